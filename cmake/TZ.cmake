@@ -1,0 +1,50 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+# A host stand-in module: one shared library per folder, so that both plug-ins
+# and the host program share one copy of every host singleton.
+#   tz_host_module(<name> SOURCES ... DEPENDS host_x ... [LIBS ...])
+function(tz_host_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS;LIBS" ${ARGN})
+  add_library(host_${name} SHARED ${M_SOURCES})
+  target_include_directories(host_${name} PUBLIC ${PROJECT_SOURCE_DIR}/host/include)
+  target_link_libraries(host_${name} PUBLIC ${M_DEPENDS} PRIVATE ${M_LIBS})
+  set_target_properties(host_${name} PROPERTIES OUTPUT_NAME tzhost_${name})
+endfunction()
+
+# A subsystem of a plug-in: an object library whose objects go into the
+# plug-in's shared library and into the tests that exercise it directly.
+#   tz_plugin_subsystem(<target> SOURCES ... DEPENDS ...)
+function(tz_plugin_subsystem target)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${target} OBJECT ${M_SOURCES})
+  target_link_libraries(${target} PUBLIC ${M_DEPENDS})
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# A test program: one per tested area, its cases discovered by CTest.
+#   tz_add_gtest(<name> SOURCES ... LIBS ...)
+function(tz_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# A plug-in deliverable: a shared library named as the product names it, made of its
+# subsystems' objects, exporting only GetPlugIn.
+#   tz_plugin_library(<target> "<file name>" <object libraries>...)
+function(tz_plugin_library target file_name)
+  add_library(${target} SHARED)
+  foreach(objects ${ARGN})
+    target_link_libraries(${target} PRIVATE ${objects})
+  endforeach()
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME "${file_name}" PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${TZ_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINKER_LANGUAGE CXX)
+  # Only the entry point leaves the library.
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map")
+endfunction()

@@ -1,0 +1,3 @@
+#include "base/UID.h"
+
+const UIDRef UIDRef::gNull{};

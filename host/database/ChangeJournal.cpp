@@ -1,0 +1,361 @@
+#include "database/ChangeJournal.h"
+
+#include "DataBase.h"
+#include "database/IInvalHandler.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+
+namespace {
+
+// What one object was at the start of a frame, a mark or a step (or after it, for redo):
+// whether it existed, and the images of the implementations that changed since, or of
+// all of them (`fFull`) when it was deleted or is to be recreated.
+struct Record {
+    bool fExisted = false;
+    bool fFull = false;
+    ClassID fClass;
+    std::map<ImplementationID, ImageBytes> fSlots;
+};
+
+// Records by database (in the order the databases were first touched), then by UID.
+class RecordSet {
+public:
+    Record* Find(IDataBase* db, UID uid)
+    {
+        auto* records = Of(db);
+        if (!records) return nullptr;
+        auto found = records->find(uid);
+        return found == records->end() ? nullptr : &found->second;
+    }
+    Record& Add(IDataBase* db, UID uid)
+    {
+        auto* records = Of(db);
+        if (!records) records = &fByDataBase.emplace_back(db, std::map<UID, Record>()).second;
+        return (*records)[uid];
+    }
+    bool IsEmpty() const { return fByDataBase.empty(); }
+    std::vector<IDataBase*> GetDataBases() const
+    {
+        std::vector<IDataBase*> dbs;
+        for (const auto& entry : fByDataBase) dbs.push_back(entry.first);
+        return dbs;
+    }
+    void Forget(IDataBase* db)
+    {
+        std::erase_if(fByDataBase, [db](const auto& entry) { return entry.first == db; });
+    }
+    template <class F>
+    void ForEach(F f) const
+    {
+        for (const auto& [db, records] : fByDataBase)
+            for (const auto& [uid, record] : records) f(db, uid, record);
+    }
+
+    // Folds a later span into this one: what this span recorded first is the older state.
+    void Adopt(const RecordSet& later)
+    {
+        later.ForEach([this](IDataBase* db, UID uid, const Record& theirs) {
+            Record* mine = Find(db, uid);
+            if (!mine) {
+                Add(db, uid) = theirs;
+                return;
+            }
+            if (!mine->fExisted || mine->fFull) return;
+            for (const auto& [impl, bytes] : theirs.fSlots) mine->fSlots.emplace(impl, bytes);
+            mine->fFull = theirs.fFull;
+        });
+    }
+
+private:
+    std::map<UID, Record>* Of(IDataBase* db)
+    {
+        for (auto& entry : fByDataBase)
+            if (entry.first == db) return &entry.second;
+        return nullptr;
+    }
+
+    std::vector<std::pair<IDataBase*, std::map<UID, Record>>> fByDataBase;
+};
+
+Record& RecordOfExisting(RecordSet& set, DataBase* db, UID uid)
+{
+    if (Record* record = set.Find(db, uid)) return *record;
+    Record& record = set.Add(db, uid);
+    record.fExisted = true;
+    record.fClass = db->GetClass(uid);
+    return record;
+}
+
+// Puts every object of `set` back in the state the set describes. Nothing is journaled.
+void Apply(const RecordSet& set)
+{
+    set.ForEach([](IDataBase* idb, UID uid, const Record& record) {
+        DataBase* db = DataBase::From(idb);
+        if (!db) return;
+        db->MarkModified();
+        if (!record.fExisted) {
+            db->RemoveObject(uid);
+            return;
+        }
+        // An object that is gone can only come back whole.
+        if (!db->IsValidUID(uid)) {
+            if (record.fFull) db->RestoreObject(uid, ObjectImage{record.fClass, record.fSlots});
+            return;
+        }
+        for (const auto& [impl, bytes] : record.fSlots) db->RestoreSlot(uid, impl, bytes);
+    });
+}
+
+// The state now of every object `before` names, in the same shape.
+RecordSet AfterImages(const RecordSet& before)
+{
+    RecordSet after;
+    before.ForEach([&after](IDataBase* idb, UID uid, const Record& was) {
+        DataBase* db = DataBase::From(idb);
+        Record& now = after.Add(idb, uid);
+        if (!db || !db->IsValidUID(uid)) return;
+        now.fExisted = true;
+        now.fClass = db->GetClass(uid);
+        if (was.fExisted && !was.fFull) {
+            for (const auto& slot : was.fSlots) now.fSlots[slot.first] = db->CaptureSlot(uid, slot.first);
+            return;
+        }
+        now.fSlots = db->CaptureObject(uid).fSlots;
+        now.fFull = true;
+    });
+    return after;
+}
+
+void RevertWithHandlers(const RecordSet& set)
+{
+    std::vector<IInvalHandler*> handlers;
+    for (IDataBase* db : set.GetDataBases())
+        if (DataBase::From(db)) {
+            auto more = db->GetInvalHandlers();
+            handlers.insert(handlers.end(), more.begin(), more.end());
+        }
+    for (IInvalHandler* handler : handlers) handler->BeforeRevert_InvalAll();
+    Apply(set);
+    for (IInvalHandler* handler : handlers) handler->AfterRevert_InvalAll();
+}
+
+struct Mark {
+    int32 fID;
+    RecordSet fRecords;
+};
+
+struct Collector {
+    IDataBase* fDataBase;
+    IInvalHandler* fHandler;
+};
+
+struct Frame {
+    RecordSet fRecords;
+    std::vector<Mark> fMarks;
+};
+
+struct Cookie {
+    IDataBase* fDataBase;
+    std::unique_ptr<IInvalCookie> fCookie;
+};
+
+class JournalStep final : public Step {
+public:
+    JournalStep(std::set<JournalStep*>& registry, std::string name, RecordSet before, RecordSet after, std::vector<Cookie> cookies)
+        : fRegistry(registry), fName(std::move(name)), fBefore(std::move(before)), fAfter(std::move(after)), fCookies(std::move(cookies))
+    {
+        fRegistry.insert(this);
+    }
+    ~JournalStep() override { fRegistry.erase(this); }
+
+    const std::string& GetName() const override { return fName; }
+    void SetName(const std::string& name) override { fName = name; }
+    bool IsEmpty() const override { return fBefore.IsEmpty() && fCookies.empty(); }
+    std::vector<IDataBase*> GetDataBases() const override
+    {
+        std::vector<IDataBase*> dbs = fBefore.GetDataBases();
+        for (const Cookie& cookie : fCookies)
+            if (std::find(dbs.begin(), dbs.end(), cookie.fDataBase) == dbs.end()) dbs.push_back(cookie.fDataBase);
+        return dbs;
+    }
+    void Undo() override
+    {
+        for (const Cookie& c : fCookies) c.fCookie->InvalBeforeUndo();
+        Apply(fBefore);
+        for (const Cookie& c : fCookies) c.fCookie->InvalAfterUndo();
+    }
+    void Redo() override
+    {
+        for (const Cookie& c : fCookies) c.fCookie->InvalBeforeRedo();
+        Apply(fAfter);
+        for (const Cookie& c : fCookies) c.fCookie->InvalAfterRedo();
+    }
+
+    void Forget(IDataBase* db)
+    {
+        fBefore.Forget(db);
+        fAfter.Forget(db);
+        std::erase_if(fCookies, [db](const Cookie& c) { return c.fDataBase == db; });
+    }
+
+private:
+    std::set<JournalStep*>& fRegistry;
+    std::string fName;
+    RecordSet fBefore;
+    RecordSet fAfter;
+    std::vector<Cookie> fCookies;
+};
+
+}  // namespace
+
+struct ChangeJournal::State {
+    std::vector<Frame> fFrames;
+    std::vector<Collector> fCollectors;  // for the outermost frame
+    int32 fNextMark = 1;
+    std::set<JournalStep*> fSteps;  // live steps, which must hear of databases going away
+
+    // The innermost frame's record set and those of its marks: each span keeps its own
+    // before-state.
+    template <class F>
+    void ForEachOpenSpan(F f)
+    {
+        if (fFrames.empty()) return;
+        f(fFrames.back().fRecords);
+        for (Mark& mark : fFrames.back().fMarks) f(mark.fRecords);
+    }
+};
+
+ChangeJournal::ChangeJournal() : fState(std::make_unique<State>()) {}
+ChangeJournal::~ChangeJournal() = default;
+
+ChangeJournal& ChangeJournal::Get()
+{
+    // Never destroyed: steps and databases may outlive any static destruction order.
+    static ChangeJournal* journal = new ChangeJournal();
+    return *journal;
+}
+
+int32 ChangeJournal::GetDepth() const
+{
+    return static_cast<int32>(fState->fFrames.size());
+}
+
+void ChangeJournal::BeginFrame()
+{
+    fState->fFrames.emplace_back();
+}
+
+std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
+{
+    if (fState->fFrames.empty()) return nullptr;
+    Frame child = std::move(fState->fFrames.back());
+    fState->fFrames.pop_back();
+    if (!fState->fFrames.empty()) {
+        fState->ForEachOpenSpan([&child](RecordSet& span) { span.Adopt(child.fRecords); });
+        return nullptr;
+    }
+    std::vector<Cookie> cookies;
+    for (const Collector& collector : std::exchange(fState->fCollectors, {}))
+        if (IInvalCookie* cookie = collector.fHandler->EndCollectingInvals())
+            cookies.push_back(Cookie{collector.fDataBase, std::unique_ptr<IInvalCookie>(cookie)});
+    if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
+    RecordSet after = AfterImages(child.fRecords);
+    return std::make_unique<JournalStep>(fState->fSteps, name, std::move(child.fRecords), std::move(after), std::move(cookies));
+}
+
+void ChangeJournal::AbortFrame()
+{
+    if (fState->fFrames.empty()) return;
+    Frame frame = std::move(fState->fFrames.back());
+    fState->fFrames.pop_back();
+    RevertWithHandlers(frame.fRecords);
+    if (!fState->fFrames.empty()) return;
+    // The collectors' step will never be: they end collecting and their cookies go.
+    for (const Collector& collector : std::exchange(fState->fCollectors, {}))
+        delete collector.fHandler->EndCollectingInvals();
+}
+
+int32 ChangeJournal::SetMark()
+{
+    if (fState->fFrames.empty()) return 0;
+    const int32 id = fState->fNextMark++;
+    fState->fFrames.back().fMarks.push_back(Mark{id, {}});
+    return id;
+}
+
+void ChangeJournal::RollBackToMark(int32 mark)
+{
+    if (fState->fFrames.empty()) return;
+    std::vector<Mark>& marks = fState->fFrames.back().fMarks;
+    auto found = std::find_if(marks.begin(), marks.end(), [mark](const Mark& m) { return m.fID == mark; });
+    if (found == marks.end()) return;
+    RevertWithHandlers(found->fRecords);
+    found->fRecords = RecordSet();
+    marks.erase(found + 1, marks.end());
+}
+
+void ChangeJournal::RecordPreImage(IDataBase* idb, UID uid, int32 slot)
+{
+    DataBase* db = DataBase::From(idb);
+    if (!db || fState->fFrames.empty()) return;
+    const ImplementationID impl = db->GetSlotImplementation(uid, slot);
+    if (!impl.IsValid()) return;
+    std::optional<ImageBytes> image;  // taken once, whatever number of spans want it
+    fState->ForEachOpenSpan([&](RecordSet& span) {
+        Record& record = RecordOfExisting(span, db, uid);
+        if (!record.fExisted || record.fFull || record.fSlots.count(impl)) return;
+        if (!image) image = db->CaptureSlot(uid, impl);
+        record.fSlots.emplace(impl, *image);
+    });
+}
+
+void ChangeJournal::RecordCreation(IDataBase* db, UID uid)
+{
+    if (!DataBase::From(db)) return;
+    fState->ForEachOpenSpan([&](RecordSet& span) {
+        if (!span.Find(db, uid)) span.Add(db, uid);
+    });
+}
+
+void ChangeJournal::RecordDeletion(IDataBase* idb, UID uid)
+{
+    DataBase* db = DataBase::From(idb);
+    if (!db) return;
+    std::optional<ObjectImage> image;
+    fState->ForEachOpenSpan([&](RecordSet& span) {
+        Record& record = RecordOfExisting(span, db, uid);
+        if (!record.fExisted || record.fFull) return;
+        if (!image) image = db->CaptureObject(uid);
+        // Implementations already recorded keep their older pre-images.
+        for (const auto& [impl, bytes] : image->fSlots) record.fSlots.emplace(impl, bytes);
+        record.fFull = true;
+    });
+}
+
+bool ChangeJournal::StartCollecting(IDataBase* db, IInvalHandler* handler)
+{
+    if (fState->fFrames.empty() || !handler || !DataBase::From(db) || !db->GetUndoSupport()) return false;
+    auto& collectors = fState->fCollectors;
+    const bool known = std::any_of(collectors.begin(), collectors.end(), [handler](const Collector& c) { return c.fHandler == handler; });
+    if (!known) collectors.push_back(Collector{db, handler});
+    return true;
+}
+
+void ChangeJournal::StopCollecting(IDataBase* db, IInvalHandler* handler)
+{
+    std::erase_if(fState->fCollectors, [&](const Collector& c) { return c.fDataBase == db && c.fHandler == handler; });
+}
+
+void ChangeJournal::ForgetDataBase(IDataBase* db)
+{
+    for (Frame& frame : fState->fFrames) {
+        frame.fRecords.Forget(db);
+        for (Mark& mark : frame.fMarks) mark.fRecords.Forget(db);
+    }
+    std::erase_if(fState->fCollectors, [db](const Collector& c) { return c.fDataBase == db; });
+    for (JournalStep* step : fState->fSteps) step->Forget(db);
+}

@@ -1,0 +1,354 @@
+#include "DataBase.h"
+
+#include "base/MemoryStream.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace {
+
+std::set<const IDataBase*>& LiveDataBases()
+{
+    static std::set<const IDataBase*> live;
+    return live;
+}
+
+std::function<std::vector<PluginID>()>& LoadedPlugInsProvider()
+{
+    static std::function<std::vector<PluginID>()> provider;
+    return provider;
+}
+
+// Implementations stream themselves while being read or restored; PreDirty calls they
+// make meanwhile are not changes and must not reach the journal.
+class QuietScope {
+public:
+    explicit QuietScope(int32& depth) : fDepth(depth) { ++fDepth; }
+    ~QuietScope() { --fDepth; }
+
+private:
+    int32& fDepth;
+};
+
+ImageBytes WriteImage(const Boss::Slot& slot)
+{
+    MemoryStream out;
+    slot.fFactory->fReadWrite(slot.fObject, &out, slot.fImpl);
+    return out.GetBytes();
+}
+
+void ReadImage(const Boss::Slot& slot, const ImageBytes& bytes, const IPMStream::ReferenceMap* map)
+{
+    MemoryStream in(bytes);
+    in.SetReferenceMap(map);
+    slot.fFactory->fReadWrite(slot.fObject, &in, slot.fImpl);
+}
+
+}  // namespace
+
+DataBase::DataBase(const std::string& name) : fName(name)
+{
+    LiveDataBases().insert(this);
+}
+
+DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
+    : fName(std::move(contents.fName)),
+      fNextUID(contents.fNextUID),
+      fRoot(contents.fRoot),
+      fFile(file),
+      fSavedBy(std::move(contents.fPlugIns))
+{
+    for (auto& [uid, image] : contents.fObjects) fObjects[uid] = Entry{image.fClass, nullptr, std::move(image.fSlots)};
+    LiveDataBases().insert(this);
+}
+
+DataBase::~DataBase()
+{
+    LiveDataBases().erase(this);
+    ChangeJournal::Get().ForgetDataBase(this);
+    fClosing = true;
+    fHistory.Discard();
+    // Objects that others still hold outlive the database, homeless.
+    for (auto& [uid, entry] : fObjects)
+        if (entry.fBoss) entry.fBoss->SetHome(nullptr, nullptr, kInvalidUID);
+    for (auto& [uid, entry] : fObjects)
+        if (Boss* boss = std::exchange(entry.fBoss, nullptr)) boss->Release();
+    fHandlers.clear();
+}
+
+DataBase* DataBase::From(const IDataBase* db)
+{
+    if (!db || !LiveDataBases().count(db)) return nullptr;
+    return const_cast<DataBase*>(static_cast<const DataBase*>(db));
+}
+
+void DataBase::SetLoadedPlugInsProvider(std::function<std::vector<PluginID>()> provider)
+{
+    LoadedPlugInsProvider() = std::move(provider);
+}
+
+bool DataBase::Journaling() const
+{
+    return fUndoSupport && ChangeJournal::Get().IsRecording();
+}
+
+UID DataBase::AllocateUID()
+{
+    return UID(fNextUID++);
+}
+
+DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls)
+{
+    Entry& entry = fObjects[uid];
+    entry.fClass = cls;
+    if (Journaling()) ChangeJournal::Get().RecordCreation(this, uid);
+    MarkModified();
+    return entry;
+}
+
+UID DataBase::NewUID(ClassID cls)
+{
+    if (fClosing || !ObjectModel::Get().IsClassDeclared(cls)) return kInvalidUID;
+    Boss* boss = nullptr;
+    try {
+        boss = new Boss(cls);
+    } catch (...) {
+        return kInvalidUID;
+    }
+    const UID uid = AllocateUID();
+    boss->SetHome(this, this, uid);
+    boss->AddRef();
+    AddEntry(uid, cls).fBoss = boss;
+    return uid;
+}
+
+UID DataBase::NewUIDFromImage(const ObjectImage& image)
+{
+    if (fClosing) return kInvalidUID;
+    const UID uid = AllocateUID();
+    AddEntry(uid, image.fClass).fStored = image.fSlots;
+    return uid;
+}
+
+void DataBase::DeleteUID(UID uid)
+{
+    if (!IsValidUID(uid)) return;
+    if (Journaling()) ChangeJournal::Get().RecordDeletion(this, uid);
+    RemoveObject(uid);
+    MarkModified();
+}
+
+void DataBase::RemoveObject(UID uid)
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end()) return;
+    Boss* boss = found->second.fBoss;
+    fObjects.erase(found);
+    if (!boss) return;
+    boss->SetHome(nullptr, nullptr, kInvalidUID);
+    boss->Release();
+}
+
+ClassID DataBase::GetClass(UID uid) const
+{
+    auto found = fObjects.find(uid);
+    return found == fObjects.end() ? kInvalidClass : found->second.fClass;
+}
+
+std::vector<UID> DataBase::GetUIDs() const
+{
+    std::vector<UID> uids;
+    uids.reserve(fObjects.size());
+    for (const auto& entry : fObjects) uids.push_back(entry.first);
+    return uids;
+}
+
+void DataBase::SetRootUID(UID uid)
+{
+    fRoot = uid;
+    MarkModified();
+}
+
+IPMUnknown* DataBase::Instantiate(UID uid, PMIID iid)
+{
+    auto found = fObjects.find(uid);
+    if (fClosing || found == fObjects.end()) return nullptr;
+    Entry& entry = found->second;
+    if (!entry.fBoss && !InstantiateEntry(uid, entry, nullptr)) return nullptr;
+    return entry.fBoss->QueryInterface(iid);
+}
+
+bool DataBase::InstantiateMapped(UID uid, const IPMStream::ReferenceMap* map)
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end() || found->second.fBoss) return false;
+    return InstantiateEntry(uid, found->second, map);
+}
+
+bool DataBase::InstantiateEntry(UID uid, Entry& entry, const IPMStream::ReferenceMap* map)
+{
+    if (fClosing || !ObjectModel::Get().IsClassDeclared(entry.fClass)) return false;
+    Boss* boss = nullptr;
+    try {
+        boss = new Boss(entry.fClass);
+    } catch (...) {
+        return false;
+    }
+    boss->AddRef();
+    boss->SetHome(this, this, uid);
+    std::vector<ImplementationID> consumed;
+    try {
+        QuietScope quiet(fQuiet);
+        for (const Boss::Slot& slot : boss->GetSlots()) {
+            auto stored = entry.fStored.find(slot.fImpl);
+            if (!slot.fObject || !slot.fFactory || !slot.fFactory->IsPersistent() || stored == entry.fStored.end()) continue;
+            ReadImage(slot, stored->second, map);
+            consumed.push_back(slot.fImpl);
+        }
+    } catch (...) {
+        // Bytes the implementation cannot read leave the object as stored, not half-built.
+        boss->SetHome(nullptr, nullptr, kInvalidUID);
+        boss->Release();
+        return false;
+    }
+    for (ImplementationID impl : consumed) entry.fStored.erase(impl);
+    entry.fBoss = boss;
+    return true;
+}
+
+const Boss::Slot* DataBase::LiveSlot(const Entry& entry, ImplementationID impl) const
+{
+    if (!entry.fBoss) return nullptr;
+    const int32 index = entry.fBoss->FindSlot(impl);
+    if (index < 0) return nullptr;
+    const Boss::Slot& slot = entry.fBoss->GetSlots()[static_cast<size_t>(index)];
+    return slot.fObject && slot.fFactory && slot.fFactory->IsPersistent() ? &slot : nullptr;
+}
+
+void DataBase::PreDirty(Boss* boss, int32 slot)
+{
+    if (fQuiet > 0 || fClosing || !boss) return;
+    MarkModified();
+    const auto& slots = boss->GetSlots();
+    if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
+    if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
+    ChangeJournal::Get().RecordPreImage(this, boss->GetUID(), slot);
+}
+
+ImplementationID DataBase::GetSlotImplementation(UID uid, int32 slot) const
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end() || !found->second.fBoss) return kInvalidImpl;
+    const auto& slots = found->second.fBoss->GetSlots();
+    return slot >= 0 && slot < static_cast<int32>(slots.size()) ? slots[static_cast<size_t>(slot)].fImpl : kInvalidImpl;
+}
+
+ImageBytes DataBase::CaptureSlot(UID uid, ImplementationID impl) const
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end()) return {};
+    if (const Boss::Slot* slot = LiveSlot(found->second, impl)) return WriteImage(*slot);
+    auto stored = found->second.fStored.find(impl);
+    return stored == found->second.fStored.end() ? ImageBytes() : stored->second;
+}
+
+ObjectImage DataBase::CaptureObject(UID uid) const
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end()) return {};
+    const Entry& entry = found->second;
+    ObjectImage image{entry.fClass, entry.fStored};
+    if (!entry.fBoss) return image;
+    for (const Boss::Slot& slot : entry.fBoss->GetSlots())
+        if (LiveSlot(entry, slot.fImpl) == &slot) image.fSlots[slot.fImpl] = WriteImage(slot);
+    return image;
+}
+
+void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& bytes)
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end()) return;
+    const Boss::Slot* slot = LiveSlot(found->second, impl);
+    if (!slot) {
+        found->second.fStored[impl] = bytes;
+        return;
+    }
+    QuietScope quiet(fQuiet);
+    ReadImage(*slot, bytes, nullptr);
+}
+
+void DataBase::RestoreObject(UID uid, const ObjectImage& image)
+{
+    if (IsValidUID(uid)) {
+        for (const auto& [impl, bytes] : image.fSlots) RestoreSlot(uid, impl, bytes);
+        return;
+    }
+    fObjects[uid] = Entry{image.fClass, nullptr, image.fSlots};
+    fNextUID = std::max(fNextUID, uid.Get() + 1);
+}
+
+int32 DataBase::SaveAs(const std::filesystem::path& file)
+{
+    DataBaseContents contents{fName, fRoot, fNextUID, {}, {}};
+    if (LoadedPlugInsProvider()) contents.fPlugIns = LoadedPlugInsProvider()();
+    for (const auto& entry : fObjects) contents.fObjects.emplace(entry.first, CaptureObject(entry.first));
+    const ErrorCode error = DataBaseFile::Write(file, contents);
+    if (error != kSuccess) return error;
+    fFile = file;
+    fSavedBy = std::move(contents.fPlugIns);
+    fModified = false;
+    return kSuccess;
+}
+
+int32 DataBase::Save()
+{
+    return HasFile() ? SaveAs(fFile) : kDataBaseNoFileError;
+}
+
+bool DataBase::SetUndoSupport(bool on)
+{
+    return std::exchange(fUndoSupport, on);
+}
+
+void DataBase::AttachInvalHandler(IInvalHandler* handler, uint32 id)
+{
+    std::unique_ptr<IInvalHandler>& held = fHandlers[id];
+    if (!handler || held.get() == handler) return;
+    if (held) ChangeJournal::Get().StopCollecting(this, held.get());
+    held.reset(handler);
+}
+
+IInvalHandler* DataBase::GetInvalHandler(uint32 id) const
+{
+    auto found = fHandlers.find(id);
+    return found == fHandlers.end() ? nullptr : found->second.get();
+}
+
+void DataBase::DetachInvalHandler(uint32 id)
+{
+    auto found = fHandlers.find(id);
+    if (found == fHandlers.end()) return;
+    ChangeJournal::Get().StopCollecting(this, found->second.get());
+    fHandlers.erase(found);
+}
+
+std::vector<IInvalHandler*> DataBase::GetInvalHandlers() const
+{
+    std::vector<IInvalHandler*> handlers;
+    for (const auto& entry : fHandlers) handlers.push_back(entry.second.get());
+    return handlers;
+}
+
+IPMUnknown* InstantiateInterface(IDataBase* db, UID uid, PMIID iid)
+{
+    return db ? db->Instantiate(uid, iid) : nullptr;
+}
+
+bool UIDRef::ExistsInDB() const
+{
+    const DataBase* db = DataBase::From(fDataBase);
+    return db && db->IsValidUID(fUID);
+}

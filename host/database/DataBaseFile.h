@@ -1,0 +1,28 @@
+#pragma once
+// The database file, big-endian throughout:
+//   "TZDB", int32 format version, name (PMString), uint32 root UID, uint32 next UID,
+//   int32 count + uint32 IDs of the plug-ins loaded at save,
+//   int32 object count, then per object in ascending UID order: uint32 UID, uint32 class,
+//   int32 slot count, and per slot: uint32 implementation ID, int32 length, the bytes.
+
+#include "base/UID.h"
+#include "ObjectImage.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+struct DataBaseContents {
+    std::string fName;
+    UID fRoot = kInvalidUID;
+    uint32 fNextUID = 1;
+    std::vector<PluginID> fPlugIns;
+    std::map<UID, ObjectImage> fObjects;
+};
+
+namespace DataBaseFile {
+// Writes a temporary file beside `file`, then renames it over `file`; on any failure
+// the temporary file is removed and `file` stays as it was.
+ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents);
+ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents);
+}  // namespace DataBaseFile

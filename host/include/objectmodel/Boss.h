@@ -1,0 +1,72 @@
+#pragma once
+// A boss: one object made of implementations, one per interface ID, sharing one
+// reference count. Bosses are built by the object model from class declarations;
+// persistent ones belong to a database, which keeps them alive while they exist.
+
+#include "objectmodel/IPMUnknown.h"
+#include "base/UID.h"
+
+#include <vector>
+
+struct InterfaceFactory;
+class Boss;
+
+// The owner of persistent bosses (a database) hears of PreDirty; it holds one reference
+// to each of its bosses while the object exists.
+class IBossHome {
+public:
+    virtual ~IBossHome() = default;
+    virtual void PreDirty(Boss* boss, int32 slot) = 0;
+};
+
+class Boss final : public IPMUnknown {
+public:
+    struct Slot {
+        PMIID fIID;
+        ImplementationID fImpl;
+        const InterfaceFactory* fFactory = nullptr;
+        IPMUnknown* fObject = nullptr;
+    };
+
+    // Builds every implementation of `cls`; the new boss has no reference yet. When an
+    // implementation's constructor throws, those already built are destroyed and the
+    // exception goes on to the caller (who answers the failure as null).
+    explicit Boss(ClassID cls);
+
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override;
+    void Release() const override;
+
+    ClassID GetClass() const { return fClass; }
+    int32 GetRefCount() const { return fRefCount; }
+    const std::vector<Slot>& GetSlots() const { return fSlots; }
+    // Slot of an implementation object, or -1.
+    int32 FindSlot(const IPMUnknown* implementation) const;
+    int32 FindSlot(ImplementationID impl) const;
+
+    // Persistent bosses: their database and UID.
+    void SetHome(IBossHome* home, IDataBase* db, UID uid);
+    IBossHome* GetHome() const { return fHome; }
+    IDataBase* GetDataBase() const { return fDataBase; }
+    UID GetUID() const { return fUID; }
+
+private:
+    friend Boss* GetBoss(const IPMUnknown* object);
+    ~Boss() override;
+    void DestroyImplementations();
+
+    ClassID fClass;
+    std::vector<Slot> fSlots;
+    mutable int32 fRefCount = 0;
+    mutable bool fDying = false;
+    IBossHome* fHome = nullptr;
+    IDataBase* fDataBase = nullptr;
+    UID fUID = kInvalidUID;
+};
+
+// The boss behind any interface pointer (no reference added), or null.
+Boss* GetBoss(const IPMUnknown* object);
+ClassID GetClass(const IPMUnknown* object);
+IDataBase* GetDataBase(const IPMUnknown* object);
+UID GetUID(const IPMUnknown* object);
+UIDRef GetUIDRef(const IPMUnknown* object);

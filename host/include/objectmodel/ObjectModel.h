@@ -1,0 +1,61 @@
+#pragma once
+// The process-wide object model: implementation factories by ID, boss classes from the
+// plug-ins' declarations, plug-in string tables. One per process; the host program and
+// tests reset it between runs.
+
+#include "objectmodel/IPMUnknown.h"
+#include "objectmodel/Resources.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct InterfaceFactory;
+class PMString;
+
+class ObjectModel {
+public:
+    static ObjectModel& Get();
+
+    // Forgets every registration and string table (tests start from a clean host).
+    void Reset();
+
+    // Registration walk: every record of `list`, in list order. A second record with an
+    // ID already registered is refused and reported in the answer (false).
+    bool RegisterFactories(PluginID plugin, InterfaceFactory* list);
+    bool RegisterFactory(PluginID plugin, const InterfaceFactory* record);
+    // Classes, add-ins (to classes declared before or after), string and error tables.
+    // A class declared twice keeps its first declaration.
+    void RegisterResources(const PlugInResources& resources);
+
+    const InterfaceFactory* FindFactory(ImplementationID impl) const;
+    PluginID GetOwningPlugIn(ImplementationID impl) const;
+    std::vector<ImplementationID> GetRegisteredImplementations(PluginID plugin) const;
+
+    bool IsClassDeclared(ClassID cls) const;
+    // The interfaces a new boss of `cls` gets: declarations, parent's, then add-ins.
+    std::vector<InterfaceImplPair> GetClassInterfaces(ClassID cls) const;
+    ClassID GetParentClass(ClassID cls) const;
+    // Implementation answering `iid` on `cls`, or kInvalidImpl.
+    ImplementationID GetImplementation(ClassID cls, PMIID iid) const;
+    std::vector<ClassID> GetDeclaredClasses() const;
+
+    // Text of a string-table key in the current locale; false when no table has it.
+    bool LookUpString(const std::u16string& key, std::u16string& text) const;
+    void SetLocale(const std::string& locale);
+    // Error-string tables: key of `code`, empty when none lists it.
+    std::string LookUpErrorStringKey(int32 code) const;
+
+private:
+    ObjectModel();
+    struct State;
+    std::unique_ptr<State> fState;
+};
+
+// A new non-persistent boss of class `cls`, answering `iid` (one reference), or null
+// when the class is unknown or lacks the interface.
+IPMUnknown* CreateObject(ClassID cls, PMIID iid);
+
+// Registers the host stand-in's own implementations (HostFactoryList()) under
+// kHostPluginID; the host start-up calls it before any plug-in registers.
+void RegisterHostImplementations();

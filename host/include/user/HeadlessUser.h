@@ -1,0 +1,115 @@
+#pragma once
+// The person in front of the headless host. Whatever would wait for someone (an alert, a
+// chooser, a cancel button, a held key) asks here: the answer comes from a script that a
+// test or the host program lined up, or is the default when the script has nothing for
+// it, and the question is recorded. One per process; tests call Reset() first.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "user/UserEvent.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class BaseProgressBar;
+
+class HeadlessUser {
+public:
+    // A scripted alert answer: a button by its 1-based position, and whether the alert's
+    // check box (don't show again, apply to all) is ticked.
+    struct AlertAnswer {
+        int16 fButton = 1;
+        bool fTicked = false;
+    };
+    // A scripted chooser answer: a path, or the cancel button.
+    struct ChooserAnswer {
+        bool fCancel = true;
+        PMString fPath;
+    };
+
+    static HeadlessUser& Get();
+
+    // Empties the script and the record, forgets don't-show-again ticks, releases keys,
+    // clears the clipboard, shows alerts again and forgets open progress bars.
+    void Reset();
+
+    // --- The script. Each kind is its own queue, answered in order.
+    // Alerts with a single button and no check box take no answer: there is nothing to choose.
+    void QueueAlertAnswer(int16 button, bool tickCheckBox = false);
+    void QueueChooserAnswer(const PMString& path);
+    void QueueChooserCancel();
+    // The next cancellable, visible progress bar is cancelled once its position reaches
+    // `position`. With a title, the next such bar whose title (the key or its translation)
+    // equals it; titled entries are matched before untitled ones.
+    void QueueProgressCancel(int32 position);
+    void QueueProgressCancel(const PMString& title, int32 position);
+    // Scripted answers not yet taken, of every kind.
+    size_t CountPendingAnswers() const;
+
+    // Keys stay held (ModifierKeys bits) until the script changes them.
+    void SetModifierKeys(uint32 keys) { fModifierKeys = keys; }
+    uint32 GetModifierKeys() const { return fModifierKeys; }
+
+    // The test's own view of the system clipboard: not recorded (ExternalClipboard is).
+    void SetClipboardText(const PMString& text) { fClipboardText = text; }
+    const PMString& GetClipboardText() const { return fClipboardText; }
+
+    // --- Alert settings.
+    bool GetShowAlerts() const { return fShowAlerts; }
+    void SetShowAlerts(bool show) { fShowAlerts = show; }
+    bool IsDontShowAgainTicked(int32 alertID) const { return fDontShowAgain.count(alertID) != 0; }
+    void SetDontShowAgainTicked(int32 alertID, bool ticked);
+    std::vector<int32> GetDontShowAgainTicked() const { return {fDontShowAgain.begin(), fDontShowAgain.end()}; }
+    void ResetDontShowAgain() { fDontShowAgain.clear(); }
+
+    // --- The record.
+    const std::vector<UserEvent>& GetRecord() const { return fRecord; }
+    std::vector<UserEvent> GetRecord(UserEventKind kind) const;
+    // One line per event, each ending in "\n".
+    std::string Dump() const;
+    void ClearRecord() { fRecord.clear(); }
+
+    // --- For the user module's own classes (alerts, bars, choosers, keys).
+    void Record(UserEvent event) { fRecord.push_back(std::move(event)); }
+    std::optional<AlertAnswer> TakeAlertAnswer();
+    std::optional<ChooserAnswer> TakeChooserAnswer();
+    // The position at which the bar with this title is to be cancelled, if the script says so.
+    std::optional<int32> TakeProgressCancel(const PMString& key, const PMString& shown);
+
+    // Open bars by number, in opening order; numbers restart at 1 after Reset().
+    int32 RegisterProgressBar(BaseProgressBar* bar);
+    void UnregisterProgressBar(int32 number, const BaseProgressBar* bar);
+    bool IsRegistered(int32 number, const BaseProgressBar* bar) const;
+    BaseProgressBar* FindProgressBar(int32 number) const;
+    // Number of the most recently opened bar still open, 0 when none.
+    int32 GetInnermostProgressBar() const;
+
+    // Bars opened while display is suppressed are hidden (and cannot be cancelled).
+    void PushProgressSuppression() { ++fProgressSuppression; }
+    void PopProgressSuppression();
+    bool AreProgressBarsSuppressed() const { return fProgressSuppression > 0; }
+
+private:
+    HeadlessUser() = default;
+
+    struct ProgressCancel {
+        std::optional<PMString> fTitle;
+        int32 fPosition = 0;
+    };
+
+    std::deque<AlertAnswer> fAlertAnswers;
+    std::deque<ChooserAnswer> fChooserAnswers;
+    std::deque<ProgressCancel> fProgressCancels;
+    uint32 fModifierKeys = 0;
+    PMString fClipboardText;
+    bool fShowAlerts = true;
+    std::set<int32> fDontShowAgain;
+    std::vector<UserEvent> fRecord;
+    std::map<int32, BaseProgressBar*> fOpenBars;
+    int32 fLastBarNumber = 0;
+    int32 fProgressSuppression = 0;
+};

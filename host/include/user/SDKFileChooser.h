@@ -1,0 +1,58 @@
+#pragma once
+// What the file and folder choosers share: a title, filters, showing the dialog and the
+// choice. Showing asks the headless user for the next scripted chooser answer (a path, or
+// cancel); with nothing scripted the dialog is cancelled. Filters are recorded only: the
+// headless user's answer is taken as given.
+
+#include "base/BaseTypes.h"
+#include "base/IDFile.h"
+#include "base/PMString.h"
+
+#include <string>
+#include <vector>
+
+class SDKFileChooser {
+public:
+    virtual ~SDKFileChooser() = default;
+
+    // A string key or text, translated when the dialog is shown.
+    void SetTitle(const PMString& title) { fTitle = title; }
+    // Asks and records; afterwards IsChosen and GetPath tell the outcome.
+    void ShowDialog();
+    bool16 IsChosen() const { return fChosen ? kTrue : kFalse; }
+    // The chosen path as answered; empty before showing or after a cancel.
+    const PMString& GetPath() const { return fPath; }
+    // The chosen path as a file (host or POSIX form accepted); empty when none was chosen.
+    IDFile GetIDFile() const;
+
+protected:
+    enum class Kind { kOpenFile, kSaveFile, kFolder };
+    explicit SDKFileChooser(Kind kind) : fKind(kind) {}
+
+    // Files of a four-character type (a second code may be 0), an extension without the dot
+    // and the filter's name (a string key).
+    void AddFilter(uint32 typeCode, uint32 otherTypeCode, const PMString& extension, const PMString& description);
+    // Files of one of the host's file types.
+    void AddFilter(int32 hostFileType, const PMString& description);
+    // Every file, under the name "All Documents".
+    void AddAllFiles();
+    void SetDefaultName(const PMString& name) { fDefaultName = name; }
+
+private:
+    struct Filter {
+        uint32 fTypeCode = 0;
+        uint32 fOtherTypeCode = 0;
+        int32 fHostFileType = 0;
+        bool fAllFiles = false;
+        PMString fExtension;
+        PMString fDescription;
+    };
+    static std::string DescribeFilter(const Filter& filter, const PMString& shownName);
+
+    Kind fKind;
+    PMString fTitle;
+    PMString fDefaultName;
+    std::vector<Filter> fFilters;
+    bool fChosen = false;
+    PMString fPath;
+};

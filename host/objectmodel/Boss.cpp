@@ -1,0 +1,136 @@
+#include "objectmodel/Boss.h"
+
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+
+Boss::Boss(ClassID cls) : fClass(cls)
+{
+    // Implementations may query their siblings while they are built; the provisional
+    // reference keeps such a query from destroying the half-built boss.
+    fRefCount = 1;
+    const ObjectModel& model = ObjectModel::Get();
+    const std::vector<InterfaceImplPair> pairs = model.GetClassInterfaces(cls);
+    fSlots.reserve(pairs.size());
+    try {
+        for (const InterfaceImplPair& pair : pairs) {
+            Slot slot{pair.fIID, pair.fImpl, model.FindFactory(pair.fImpl), nullptr};
+            if (slot.fFactory && slot.fFactory->fCreate) slot.fObject = slot.fFactory->fCreate(this);
+            fSlots.push_back(slot);
+        }
+    } catch (...) {
+        fDying = true;
+        DestroyImplementations();
+        throw;
+    }
+    fRefCount = 0;
+}
+
+Boss::~Boss()
+{
+    DestroyImplementations();
+}
+
+void Boss::DestroyImplementations()
+{
+    for (auto slot = fSlots.rbegin(); slot != fSlots.rend(); ++slot) {
+        if (slot->fObject && slot->fFactory && slot->fFactory->fDestroy) slot->fFactory->fDestroy(slot->fObject);
+        slot->fObject = nullptr;
+    }
+}
+
+IPMUnknown* Boss::QueryInterface(PMIID iid) const
+{
+    if (iid == IID_IBOSS) {
+        AddRef();
+        return const_cast<Boss*>(this);
+    }
+    for (const Slot& slot : fSlots) {
+        if (slot.fIID != iid || !slot.fObject) continue;
+        AddRef();
+        return slot.fObject;
+    }
+    return nullptr;
+}
+
+void Boss::AddRef() const
+{
+    ++fRefCount;
+}
+
+void Boss::Release() const
+{
+    // Implementations may take and drop references while they are destroyed.
+    if (--fRefCount > 0 || fDying) return;
+    fDying = true;
+    delete this;
+}
+
+int32 Boss::FindSlot(const IPMUnknown* implementation) const
+{
+    for (size_t i = 0; i < fSlots.size(); ++i)
+        if (implementation && fSlots[i].fObject == implementation) return static_cast<int32>(i);
+    return -1;
+}
+
+int32 Boss::FindSlot(ImplementationID impl) const
+{
+    for (size_t i = 0; i < fSlots.size(); ++i)
+        if (fSlots[i].fImpl == impl) return static_cast<int32>(i);
+    return -1;
+}
+
+void Boss::SetHome(IBossHome* home, IDataBase* db, UID uid)
+{
+    fHome = home;
+    fDataBase = db;
+    fUID = uid;
+}
+
+Boss* GetBoss(const IPMUnknown* object)
+{
+    if (!object) return nullptr;
+    if (auto* boss = dynamic_cast<const Boss*>(object)) return const_cast<Boss*>(boss);
+    IPMUnknown* answer = object->QueryInterface(IID_IBOSS);
+    if (!answer) return nullptr;
+    auto* boss = dynamic_cast<Boss*>(answer);
+    if (!boss) {
+        answer->Release();
+        return nullptr;
+    }
+    // Give back the query's reference without the end-of-life check: the caller's own
+    // reference (or the boss's provisional one while it is being built) keeps it alive.
+    --boss->fRefCount;
+    return boss;
+}
+
+ClassID GetClass(const IPMUnknown* object)
+{
+    const Boss* boss = GetBoss(object);
+    return boss ? boss->GetClass() : kInvalidClass;
+}
+
+IDataBase* GetDataBase(const IPMUnknown* object)
+{
+    const Boss* boss = GetBoss(object);
+    return boss ? boss->GetDataBase() : nullptr;
+}
+
+UID GetUID(const IPMUnknown* object)
+{
+    const Boss* boss = GetBoss(object);
+    return boss ? boss->GetUID() : kInvalidUID;
+}
+
+UIDRef GetUIDRef(const IPMUnknown* object)
+{
+    const Boss* boss = GetBoss(object);
+    return boss ? UIDRef(boss->GetDataBase(), boss->GetUID()) : UIDRef::gNull;
+}
+
+void PreDirtyImplementation(IPMUnknown* object, const IPMUnknown* implementation)
+{
+    Boss* boss = GetBoss(object);
+    if (!boss || !boss->GetHome()) return;
+    const int32 slot = boss->FindSlot(implementation);
+    if (slot >= 0) boss->GetHome()->PreDirty(boss, slot);
+}

@@ -1,0 +1,213 @@
+#include "objectmodel/ObjectModel.h"
+
+#include "base/PMString.h"
+#include "base/UnicodeUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+InterfaceFactory*& HostFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+namespace {
+
+struct RegisteredFactory {
+    const InterfaceFactory* fRecord;
+    PluginID fPlugin;
+};
+
+bool Names(const std::vector<InterfaceImplPair>& pairs, PMIID iid)
+{
+    return std::any_of(pairs.begin(), pairs.end(), [iid](const InterfaceImplPair& p) { return p.fIID == iid; });
+}
+
+// Appends the pairs of `more` whose interfaces `into` does not name yet.
+void AddMissing(std::vector<InterfaceImplPair>& into, const std::vector<InterfaceImplPair>& more)
+{
+    for (const InterfaceImplPair& pair : more)
+        if (!Names(into, pair.fIID)) into.push_back(pair);
+}
+
+void InstallTranslator()
+{
+    PMString::SetTranslator([](const std::u16string& key, std::u16string& text) {
+        return ObjectModel::Get().LookUpString(key, text);
+    });
+}
+
+}  // namespace
+
+struct ObjectModel::State {
+    std::map<ImplementationID, RegisteredFactory> fFactories;
+    std::map<ClassID, ClassDeclaration> fClasses;
+    // Add-ins may arrive before the class they extend is declared.
+    std::map<ClassID, std::vector<InterfaceImplPair>> fAddIns;
+    std::map<std::string, std::unordered_map<std::u16string, std::u16string>> fStrings;  // by locale
+    std::map<int32, std::string> fErrorKeys;
+    std::string fLocale = "en_US";
+
+    // Declared interfaces of `cls` and its add-ins, its own declarations first.
+    std::vector<InterfaceImplPair> OwnInterfaces(ClassID cls) const
+    {
+        std::vector<InterfaceImplPair> pairs;
+        if (auto decl = fClasses.find(cls); decl != fClasses.end()) pairs = decl->second.fInterfaces;
+        if (auto addIns = fAddIns.find(cls); addIns != fAddIns.end()) AddMissing(pairs, addIns->second);
+        return pairs;
+    }
+};
+
+ObjectModel::ObjectModel() : fState(std::make_unique<State>())
+{
+    InstallTranslator();
+}
+
+ObjectModel& ObjectModel::Get()
+{
+    static ObjectModel model;
+    return model;
+}
+
+void ObjectModel::Reset()
+{
+    fState = std::make_unique<State>();
+    InstallTranslator();
+}
+
+bool ObjectModel::RegisterFactories(PluginID plugin, InterfaceFactory* list)
+{
+    bool allAccepted = true;
+    for (const InterfaceFactory* record = list; record; record = record->fNext)
+        allAccepted = RegisterFactory(plugin, record) && allAccepted;
+    return allAccepted;
+}
+
+bool ObjectModel::RegisterFactory(PluginID plugin, const InterfaceFactory* record)
+{
+    if (!record || !record->fImpl.IsValid()) return false;
+    return fState->fFactories.emplace(record->fImpl, RegisteredFactory{record, plugin}).second;
+}
+
+void ObjectModel::RegisterResources(const PlugInResources& resources)
+{
+    for (const ClassDeclaration& decl : resources.fClasses) fState->fClasses.emplace(decl.fClass, decl);
+    for (const AddInDeclaration& addIn : resources.fAddIns) {
+        auto& pairs = fState->fAddIns[addIn.fClass];
+        pairs.insert(pairs.end(), addIn.fInterfaces.begin(), addIn.fInterfaces.end());
+    }
+    for (const StringTable& table : resources.fStringTables) {
+        auto& strings = fState->fStrings[table.fLocale];
+        for (const StringTableEntry& entry : table.fEntries)
+            strings.emplace(UnicodeUtils::UTF8ToUTF16(entry.fKey), UnicodeUtils::UTF8ToUTF16(entry.fText));
+    }
+    for (const ErrorStringTable& table : resources.fErrorStringTables)
+        for (const ErrorStringEntry& entry : table.fEntries) fState->fErrorKeys.emplace(entry.fCode, entry.fKey);
+}
+
+const InterfaceFactory* ObjectModel::FindFactory(ImplementationID impl) const
+{
+    auto found = fState->fFactories.find(impl);
+    return found == fState->fFactories.end() ? nullptr : found->second.fRecord;
+}
+
+PluginID ObjectModel::GetOwningPlugIn(ImplementationID impl) const
+{
+    auto found = fState->fFactories.find(impl);
+    return found == fState->fFactories.end() ? kInvalidPlugin : found->second.fPlugin;
+}
+
+std::vector<ImplementationID> ObjectModel::GetRegisteredImplementations(PluginID plugin) const
+{
+    std::vector<ImplementationID> impls;
+    for (const auto& [impl, factory] : fState->fFactories)
+        if (factory.fPlugin == plugin) impls.push_back(impl);
+    return impls;
+}
+
+bool ObjectModel::IsClassDeclared(ClassID cls) const
+{
+    return fState->fClasses.count(cls) != 0;
+}
+
+std::vector<InterfaceImplPair> ObjectModel::GetClassInterfaces(ClassID cls) const
+{
+    auto decl = fState->fClasses.find(cls);
+    if (decl == fState->fClasses.end()) return {};
+    // Declarations first, then what the parent gives (one level), then add-ins; the class's
+    // own declarations and add-ins win over what it inherits.
+    const std::vector<InterfaceImplPair> own = fState->OwnInterfaces(cls);
+    std::vector<InterfaceImplPair> pairs = decl->second.fInterfaces;
+    const ClassID parent = decl->second.fParent;
+    if (parent.IsValid() && parent != cls)
+        for (const InterfaceImplPair& pair : fState->OwnInterfaces(parent))
+            if (!Names(own, pair.fIID)) pairs.push_back(pair);
+    AddMissing(pairs, own);
+    return pairs;
+}
+
+ClassID ObjectModel::GetParentClass(ClassID cls) const
+{
+    auto decl = fState->fClasses.find(cls);
+    return decl == fState->fClasses.end() ? kInvalidClass : decl->second.fParent;
+}
+
+ImplementationID ObjectModel::GetImplementation(ClassID cls, PMIID iid) const
+{
+    for (const InterfaceImplPair& pair : GetClassInterfaces(cls))
+        if (pair.fIID == iid) return pair.fImpl;
+    return kInvalidImpl;
+}
+
+std::vector<ClassID> ObjectModel::GetDeclaredClasses() const
+{
+    std::vector<ClassID> classes;
+    for (const auto& entry : fState->fClasses) classes.push_back(entry.first);
+    return classes;
+}
+
+bool ObjectModel::LookUpString(const std::u16string& key, std::u16string& text) const
+{
+    auto table = fState->fStrings.find(fState->fLocale);
+    if (table == fState->fStrings.end()) return false;
+    auto found = table->second.find(key);
+    if (found == table->second.end()) return false;
+    text = found->second;
+    return true;
+}
+
+void ObjectModel::SetLocale(const std::string& locale)
+{
+    fState->fLocale = locale;
+}
+
+std::string ObjectModel::LookUpErrorStringKey(int32 code) const
+{
+    auto found = fState->fErrorKeys.find(code);
+    return found == fState->fErrorKeys.end() ? std::string() : found->second;
+}
+
+IPMUnknown* CreateObject(ClassID cls, PMIID iid)
+{
+    if (!ObjectModel::Get().IsClassDeclared(cls)) return nullptr;
+    Boss* boss = nullptr;
+    try {
+        boss = new Boss(cls);
+    } catch (...) {
+        return nullptr;
+    }
+    boss->AddRef();
+    IPMUnknown* answer = boss->QueryInterface(iid);
+    boss->Release();  // the boss dies here when it lacks `iid`
+    return answer;
+}
+
+void RegisterHostImplementations()
+{
+    ObjectModel::Get().RegisterFactories(kHostPluginID, HostFactoryList());
+}

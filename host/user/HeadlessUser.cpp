@@ -1,0 +1,144 @@
+#include "user/HeadlessUser.h"
+
+#include <algorithm>
+
+HeadlessUser& HeadlessUser::Get()
+{
+    static HeadlessUser user;
+    return user;
+}
+
+void HeadlessUser::Reset()
+{
+    fAlertAnswers.clear();
+    fChooserAnswers.clear();
+    fProgressCancels.clear();
+    fModifierKeys = 0;
+    fClipboardText.clear();
+    fShowAlerts = true;
+    fDontShowAgain.clear();
+    fRecord.clear();
+    // Bars still alive from before stay harmless: they are no longer registered, so their
+    // later steps are neither recorded nor taken for a new bar of the same number.
+    fOpenBars.clear();
+    fLastBarNumber = 0;
+    fProgressSuppression = 0;
+}
+
+void HeadlessUser::QueueAlertAnswer(int16 button, bool tickCheckBox)
+{
+    fAlertAnswers.push_back({button, tickCheckBox});
+}
+
+void HeadlessUser::QueueChooserAnswer(const PMString& path)
+{
+    fChooserAnswers.push_back({false, path});
+}
+
+void HeadlessUser::QueueChooserCancel()
+{
+    fChooserAnswers.push_back({true, PMString()});
+}
+
+void HeadlessUser::QueueProgressCancel(int32 position)
+{
+    fProgressCancels.push_back({std::nullopt, position});
+}
+
+void HeadlessUser::QueueProgressCancel(const PMString& title, int32 position)
+{
+    fProgressCancels.push_back({title, position});
+}
+
+size_t HeadlessUser::CountPendingAnswers() const
+{
+    return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size();
+}
+
+void HeadlessUser::SetDontShowAgainTicked(int32 alertID, bool ticked)
+{
+    if (ticked)
+        fDontShowAgain.insert(alertID);
+    else
+        fDontShowAgain.erase(alertID);
+}
+
+std::vector<UserEvent> HeadlessUser::GetRecord(UserEventKind kind) const
+{
+    std::vector<UserEvent> events;
+    std::copy_if(fRecord.begin(), fRecord.end(), std::back_inserter(events),
+                 [kind](const UserEvent& e) { return e.fKind == kind; });
+    return events;
+}
+
+std::string HeadlessUser::Dump() const
+{
+    std::string text;
+    for (const auto& event : fRecord) text += event.ToString() + "\n";
+    return text;
+}
+
+std::optional<HeadlessUser::AlertAnswer> HeadlessUser::TakeAlertAnswer()
+{
+    if (fAlertAnswers.empty()) return std::nullopt;
+    AlertAnswer answer = fAlertAnswers.front();
+    fAlertAnswers.pop_front();
+    return answer;
+}
+
+std::optional<HeadlessUser::ChooserAnswer> HeadlessUser::TakeChooserAnswer()
+{
+    if (fChooserAnswers.empty()) return std::nullopt;
+    ChooserAnswer answer = fChooserAnswers.front();
+    fChooserAnswers.pop_front();
+    return answer;
+}
+
+std::optional<int32> HeadlessUser::TakeProgressCancel(const PMString& key, const PMString& shown)
+{
+    auto titled = std::find_if(fProgressCancels.begin(), fProgressCancels.end(), [&](const ProgressCancel& c) {
+        return c.fTitle && (c.fTitle->Units() == key.Units() || c.fTitle->Units() == shown.Units());
+    });
+    auto chosen = titled != fProgressCancels.end()
+                      ? titled
+                      : std::find_if(fProgressCancels.begin(), fProgressCancels.end(),
+                                     [](const ProgressCancel& c) { return !c.fTitle; });
+    if (chosen == fProgressCancels.end()) return std::nullopt;
+    int32 position = chosen->fPosition;
+    fProgressCancels.erase(chosen);
+    return position;
+}
+
+int32 HeadlessUser::RegisterProgressBar(BaseProgressBar* bar)
+{
+    fOpenBars[++fLastBarNumber] = bar;
+    return fLastBarNumber;
+}
+
+void HeadlessUser::UnregisterProgressBar(int32 number, const BaseProgressBar* bar)
+{
+    if (IsRegistered(number, bar)) fOpenBars.erase(number);
+}
+
+bool HeadlessUser::IsRegistered(int32 number, const BaseProgressBar* bar) const
+{
+    auto found = fOpenBars.find(number);
+    return found != fOpenBars.end() && found->second == bar;
+}
+
+BaseProgressBar* HeadlessUser::FindProgressBar(int32 number) const
+{
+    auto found = fOpenBars.find(number);
+    return found == fOpenBars.end() ? nullptr : found->second;
+}
+
+int32 HeadlessUser::GetInnermostProgressBar() const
+{
+    return fOpenBars.empty() ? 0 : fOpenBars.rbegin()->first;
+}
+
+void HeadlessUser::PopProgressSuppression()
+{
+    // A suppressor that outlived Reset() must not drive the count below zero.
+    if (fProgressSuppression > 0) --fProgressSuppression;
+}

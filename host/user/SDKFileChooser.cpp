@@ -1,0 +1,107 @@
+#include "user/SDKFileChooser.h"
+
+#include "base/FileUtils.h"
+#include "user/HeadlessUser.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kAllFilesKey = "All Documents";
+
+PMString Shown(PMString text)
+{
+    text.Translate();
+    return text;
+}
+
+const char* KindName(int kind)
+{
+    static const char* const kNames[] = {"open-file", "save-file", "folder"};
+    return kNames[kind];
+}
+
+// 'TEXT' when the four bytes are printable, 0x... otherwise.
+std::string TypeCode(uint32 code)
+{
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        char c = static_cast<char>((code >> shift) & 0xFF);
+        if (c < 0x20 || c > 0x7E) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(code));
+            return hex;
+        }
+        text += c;
+    }
+    return text + "'";
+}
+
+}  // namespace
+
+void SDKFileChooser::AddFilter(uint32 typeCode, uint32 otherTypeCode, const PMString& extension,
+                               const PMString& description)
+{
+    Filter filter;
+    filter.fTypeCode = typeCode;
+    filter.fOtherTypeCode = otherTypeCode;
+    filter.fExtension = extension;
+    filter.fDescription = description;
+    fFilters.push_back(filter);
+}
+
+void SDKFileChooser::AddFilter(int32 hostFileType, const PMString& description)
+{
+    Filter filter;
+    filter.fHostFileType = hostFileType;
+    filter.fDescription = description;
+    fFilters.push_back(filter);
+}
+
+void SDKFileChooser::AddAllFiles()
+{
+    Filter filter;
+    filter.fAllFiles = true;
+    filter.fDescription = kAllFilesKey;
+    fFilters.push_back(filter);
+}
+
+IDFile SDKFileChooser::GetIDFile() const
+{
+    return fChosen ? FileUtils::PMStringToSysFile(fPath) : IDFile();
+}
+
+std::string SDKFileChooser::DescribeFilter(const Filter& filter, const PMString& shownName)
+{
+    std::string text = QuoteForRecord(shownName);
+    if (filter.fAllFiles) return text + " all";
+    if (filter.fHostFileType != 0) return text + " type " + std::to_string(filter.fHostFileType);
+    if (filter.fTypeCode != 0) text += " " + TypeCode(filter.fTypeCode);
+    if (filter.fOtherTypeCode != 0) text += " " + TypeCode(filter.fOtherTypeCode);
+    if (!filter.fExtension.IsEmpty()) text += " ." + filter.fExtension.GetUTF8String();
+    return text;
+}
+
+void SDKFileChooser::ShowDialog()
+{
+    auto& user = HeadlessUser::Get();
+    auto answer = user.TakeChooserAnswer();
+    fChosen = answer && !answer->fCancel;
+    fPath = fChosen ? answer->fPath : PMString();
+
+    UserEvent event;
+    event.fKind = UserEventKind::kChooser;
+    event.fAction = KindName(static_cast<int>(fKind));
+    event.fText = Shown(fTitle);
+    for (const auto& filter : fFilters) {
+        PMString name = Shown(filter.fDescription);
+        event.fDetail += (event.fDetail.empty() ? "filters " : "; ") + DescribeFilter(filter, name);
+        event.fChoices.push_back(name);
+    }
+    if (!fDefaultName.IsEmpty())
+        event.fDetail += (event.fDetail.empty() ? "" : " ") + std::string("name ") + QuoteForRecord(fDefaultName);
+    event.fAnswer = fChosen ? 1 : 0;
+    event.fAnswerText = fPath;
+    event.fSource = answer ? UserAnswerSource::kQueued : UserAnswerSource::kDefault;
+    user.Record(std::move(event));
+}

@@ -1,0 +1,109 @@
+#include "base/FileStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8>;
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        fFolder = fs::temp_directory_path() / ("tz-filestream-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(fFolder);
+        fs::create_directories(fFolder);
+    }
+    void TearDown() override { fs::remove_all(fFolder); }
+
+    static Bytes Contents(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Write(IPMStream* stream, Bytes bytes) { stream->XferBytes(bytes.data(), static_cast<int32>(bytes.size())); }
+
+    fs::path fFolder;
+};
+
+TEST_F(FileStreamTest, WrittenFileReadsBack)
+{
+    const fs::path file = fFolder / "data.bin";
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->IsWriting());
+        int32 value = 0x0A0B0C0D;
+        out->XferInt32(value);
+        out->Seek(0, IPMStream::kSeekFromStart);  // patch the first byte before it reaches the file
+        uchar first = 0x7F;
+        out->XferByte(first);
+        out->Close();
+        EXPECT_EQ(out->GetStreamState(), IPMStream::kStreamStateGood);
+    }
+    EXPECT_EQ(Contents(file), (Bytes{0x7F, 0x0B, 0x0C, 0x0D}));
+
+    InterfacePtr<IPMStream> in(StreamUtil::CreateFileStreamRead(file));
+    ASSERT_TRUE(in);
+    int32 value = 0;
+    in->XferInt32(value);
+    EXPECT_EQ(value, 0x7F0B0C0D);
+    in->XferInt32(value);
+    EXPECT_EQ(in->GetStreamState(), IPMStream::kStreamStateEOF);
+}
+
+TEST_F(FileStreamTest, AppendingKeepsWhatTheFileHeld)
+{
+    const fs::path file = fFolder / "log.bin";
+    for (uint8 round : {1, 2}) {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file, true));
+        ASSERT_TRUE(out);
+        Write(out, {round, round});
+        out->Flush();
+        Write(out, {9});
+        // The destructor closes, and so writes the rest.
+    }
+    EXPECT_EQ(Contents(file), (Bytes{1, 1, 9, 2, 2, 9}));
+}
+
+TEST_F(FileStreamTest, FilesThatCannotBeOpenedGiveNoStream)
+{
+    EXPECT_EQ(StreamUtil::CreateFileStreamRead(fFolder / "missing"), nullptr);
+    EXPECT_EQ(StreamUtil::CreateFileStreamRead(fFolder), nullptr);
+    EXPECT_EQ(StreamUtil::CreateFileStreamWrite(fFolder / "no-such-folder" / "x"), nullptr);
+}
+
+TEST_F(FileStreamTest, WriteFailureShowsInTheStateAfterClose)
+{
+    // A file-size limit makes the write fail part-way, as a full disk would; as root a
+    // read-only folder would not stop the write.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(fFolder / "big.bin"));
+    ASSERT_TRUE(out);
+    Write(out, Bytes(4096, 0x55));
+    out->Close();
+    const IPMStream::StreamState state = out->GetStreamState();
+
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(state, IPMStream::kStreamStateFailure);
+}
+
+}  // namespace

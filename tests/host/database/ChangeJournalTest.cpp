@@ -1,0 +1,318 @@
+#include "TestRecord.h"
+
+#include "database/DBUtils.h"
+#include "database/IInvalHandler.h"
+
+namespace {
+
+class ChangeJournalTest : public DataBaseTestBase {
+protected:
+    void SetUp() override
+    {
+        DataBaseTestBase::SetUp();
+        fDB = DataBaseFactory::CreateDataBase("Doc");
+        fA = NewRecord(db(), 1, "a");
+        fB = NewRecord(db(), 2, "b");
+    }
+    void TearDown() override
+    {
+        fDB.reset();
+        DataBaseTestBase::TearDown();
+    }
+    IDataBase* db() const { return fDB.get(); }
+    // "uid:number text link" of every object, ascending.
+    std::string State() const
+    {
+        std::string state;
+        for (UID uid : db()->GetUIDs())
+            state += (state.empty() ? "" : " | ") + std::to_string(uid.Get()) + ":" + Describe(db(), uid);
+        return state;
+    }
+    static std::unique_ptr<Step> Commit(const char* name = "Step") { return ChangeJournal::Get().CommitFrame(name); }
+
+    std::unique_ptr<IDataBase> fDB;
+    UID fA, fB;
+};
+
+TEST_F(ChangeJournalTest, PreDirtiedChangeIsUndoneAndRedoneInPlace)
+{
+    InterfacePtr<ITestRecord> held = Record(db(), fA);
+    ChangeJournal::Get().BeginFrame();
+    held->Set(10, "ten", fB);
+    held->Set(11, "eleven", fB);  // the pre-image is taken once per step
+    auto step = Commit("Edit");
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->GetName(), "Edit");
+    EXPECT_EQ(step->GetDataBases(), std::vector<IDataBase*>{db()});
+
+    step->Undo();
+    EXPECT_EQ(held->GetNumber(), 1);  // the pointer held across undo sees the old state
+    EXPECT_EQ(held->GetText(), PMString("a"));
+    step->Redo();
+    EXPECT_EQ(held->GetNumber(), 11);
+    EXPECT_EQ(held->GetLink(), fB);
+    EXPECT_EQ(Record(db(), fA).get(), held.get());
+}
+
+TEST_F(ChangeJournalTest, CreationAndDeletionAreUndoneAndRedone)
+{
+    const std::string start = State();
+    ChangeJournal::Get().BeginFrame();
+    const UID created = NewRecord(db(), 3, "new", fA);
+    db()->DeleteUID(fB);
+    auto step = Commit();
+    ASSERT_TRUE(step);
+    const std::string done = State();
+    EXPECT_EQ(done, "1:1 a 0 | 3:3 new 1");
+
+    step->Undo();
+    EXPECT_EQ(State(), start);
+    EXPECT_FALSE(db()->IsValidUID(created));
+    step->Redo();
+    EXPECT_EQ(State(), done);
+    step->Undo();
+    EXPECT_EQ(State(), start);
+    // A UID taken once is not taken again, even when its object was undone away.
+    EXPECT_GT(db()->NewUID(kTestRecordClass), created);
+}
+
+TEST_F(ChangeJournalTest, DeletionAfterAnEditRestoresTheStateBeforeBoth)
+{
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(100, "edited", kInvalidUID);
+    ChangeJournal::Get().BeginFrame();
+    db()->DeleteUID(fA);
+    EXPECT_FALSE(Commit());  // inner frames answer no step
+    auto step = Commit();
+    step->Undo();
+    EXPECT_EQ(Describe(db(), fA), "1 a 0");
+    step->Redo();
+    EXPECT_FALSE(db()->IsValidUID(fA));
+}
+
+TEST_F(ChangeJournalTest, AbortedInnerFrameRevertsOnlyItsOwnChanges)
+{
+    const std::string start = State();
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(10, "outer", kInvalidUID);
+
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(20, "inner", kInvalidUID);
+    Record(db(), fB)->Set(21, "inner", kInvalidUID);
+    const UID created = NewRecord(db(), 22, "inner");
+    db()->DeleteUID(fB);
+    ChangeJournal::Get().AbortFrame();
+    EXPECT_EQ(State(), "1:10 outer 0 | 2:2 b 0");
+    EXPECT_FALSE(db()->IsValidUID(created));
+
+    Record(db(), fB)->Set(30, "after", kInvalidUID);
+    auto step = Commit();
+    ASSERT_TRUE(step);
+    const std::string done = State();
+    EXPECT_EQ(done, "1:10 outer 0 | 2:30 after 0");
+    step->Undo();
+    EXPECT_EQ(State(), start);
+    step->Redo();
+    EXPECT_EQ(State(), done);
+}
+
+TEST_F(ChangeJournalTest, AbortingTheOutermostFrameLeavesNoTrace)
+{
+    const std::string start = State();
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(10, "gone", kInvalidUID);
+    NewRecord(db(), 3, "gone");
+    ChangeJournal::Get().AbortFrame();
+    EXPECT_EQ(State(), start);
+    EXPECT_EQ(ChangeJournal::Get().GetDepth(), 0);
+
+    ChangeJournal::Get().BeginFrame();
+    EXPECT_FALSE(Commit());  // nothing happened: no step
+}
+
+TEST_F(ChangeJournalTest, RollBackToMarkRestoresTheStateAtTheMark)
+{
+    const std::string start = State();
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(10, "before mark", kInvalidUID);
+    const int32 mark = ChangeJournal::Get().SetMark();
+    const std::string atMark = State();
+
+    for (int round = 0; round < 2; ++round) {
+        Record(db(), fA)->Set(20, "after mark", kInvalidUID);
+        Record(db(), fB)->Set(21, "after mark", kInvalidUID);
+        NewRecord(db(), 22, "after mark");
+        const int32 later = ChangeJournal::Get().SetMark();
+        db()->DeleteUID(fB);
+        ChangeJournal::Get().RollBackToMark(later);
+        EXPECT_TRUE(db()->IsValidUID(fB)) << round;
+        ChangeJournal::Get().RollBackToMark(mark);  // the mark stays usable
+        EXPECT_EQ(State(), atMark) << round;
+    }
+    Record(db(), fB)->Set(30, "kept", kInvalidUID);
+    auto step = Commit();
+    ASSERT_TRUE(step);
+    const std::string done = State();
+    step->Undo();
+    EXPECT_EQ(State(), start);
+    step->Redo();
+    EXPECT_EQ(State(), done);
+}
+
+// Logs every call of a handler and of the cookies it hands out.
+struct LoggingHandler : IInvalHandler {
+    struct Cookie : IInvalCookie {
+        Cookie(std::vector<std::string>& log, std::string name) : fLog(log), fName(std::move(name)) {}
+        void Merge(IInvalCookie*) override {}
+        void InvalBeforeUndo() override { fLog.push_back(fName + " before undo"); }
+        void InvalAfterUndo() override { fLog.push_back(fName + " after undo"); }
+        void InvalBeforeRedo() override { fLog.push_back(fName + " before redo"); }
+        void InvalAfterRedo() override { fLog.push_back(fName + " after redo"); }
+        std::vector<std::string>& fLog;
+        std::string fName;
+    };
+    LoggingHandler(std::vector<std::string>& log, std::string name, IDataBase* db)
+        : fLog(log), fName(std::move(name)), fDB(db)
+    {
+    }
+    IInvalCookie* EndCollectingInvals() override
+    {
+        fLog.push_back(fName + " end collecting");
+        return new Cookie(fLog, fName);
+    }
+    uint32 GetID() const override { return 1; }
+    void BeforeRevert_InvalAll() override { fLog.push_back(fName + " before revert: " + DataBaseTestBase::Describe(fDB, UID(1))); }
+    void AfterRevert_InvalAll() override { fLog.push_back(fName + " after revert: " + DataBaseTestBase::Describe(fDB, UID(1))); }
+
+    std::vector<std::string>& fLog;
+    std::string fName;
+    IDataBase* fDB;
+};
+
+TEST_F(ChangeJournalTest, CookiesRunAroundUndoAndRedoInOrder)
+{
+    std::vector<std::string> log;
+    auto* handler = new LoggingHandler(log, "h", db());
+    DBUtils::AttachInvalHandler(db(), handler, 1);
+    auto other = DataBaseFactory::CreateDataBase("Other");
+    auto* otherHandler = new LoggingHandler(log, "o", other.get());
+    DBUtils::AttachInvalHandler(other.get(), otherHandler, 1);
+
+    ChangeJournal::Get().BeginFrame();
+    EXPECT_TRUE(DBUtils::StartCollectingInvals(db(), handler));
+    EXPECT_TRUE(DBUtils::StartCollectingInvals(db(), handler));  // asking twice collects once
+    ChangeJournal::Get().BeginFrame();
+    EXPECT_TRUE(DBUtils::StartCollectingInvals(other.get(), otherHandler));
+    Record(db(), fA)->Set(5, "changed", kInvalidUID);
+    EXPECT_FALSE(Commit());
+    EXPECT_TRUE(log.empty());
+    auto step = Commit();
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->GetDataBases(), (std::vector<IDataBase*>{db(), other.get()}));
+
+    step->Undo();
+    step->Redo();
+    EXPECT_EQ(log, (std::vector<std::string>{"h end collecting", "o end collecting", "h before undo", "o before undo",
+                                             "h after undo", "o after undo", "h before redo", "o before redo",
+                                             "h after redo", "o after redo"}));
+
+    // A step with only a cookie is still a step.
+    log.clear();
+    ChangeJournal::Get().BeginFrame();
+    DBUtils::StartCollectingInvals(db(), handler);
+    auto cookieOnly = Commit();
+    ASSERT_TRUE(cookieOnly);
+    EXPECT_FALSE(cookieOnly->IsEmpty());
+}
+
+TEST_F(ChangeJournalTest, AbortRunsTheRevertCallsOfTouchedDataBasesAroundTheRevert)
+{
+    std::vector<std::string> log;
+    auto* handler = new LoggingHandler(log, "h", db());
+    DBUtils::AttachInvalHandler(db(), handler, 1);
+    auto untouched = DataBaseFactory::CreateDataBase("Untouched");
+    DBUtils::AttachInvalHandler(untouched.get(), new LoggingHandler(log, "u", untouched.get()), 1);
+
+    ChangeJournal::Get().BeginFrame();
+    DBUtils::StartCollectingInvals(db(), handler);
+    Record(db(), fA)->Set(5, "changed", kInvalidUID);
+    ChangeJournal::Get().AbortFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"h before revert: 5 changed 0", "h after revert: 1 a 0", "h end collecting"}));
+}
+
+TEST_F(ChangeJournalTest, CollectingIsRefusedWithoutAFrameOrWithUndoSupportOff)
+{
+    std::vector<std::string> log;
+    auto* handler = new LoggingHandler(log, "h", db());
+    DBUtils::AttachInvalHandler(db(), handler, 1);
+    EXPECT_FALSE(DBUtils::StartCollectingInvals(db(), handler));
+
+    EXPECT_TRUE(db()->SetUndoSupport(false));
+    ChangeJournal::Get().BeginFrame();
+    EXPECT_FALSE(DBUtils::StartCollectingInvals(db(), handler));
+    Record(db(), fA)->Set(5, "unjournaled", kInvalidUID);
+    NewRecord(db(), 6, "unjournaled");
+    EXPECT_FALSE(Commit());  // nothing was recorded
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(db()->SetUndoSupport(true));
+}
+
+TEST_F(ChangeJournalTest, PreDirtyMarksTheDataBaseModified)
+{
+    ASSERT_EQ(db()->SaveAs(fFolder / "doc.tzdb"), kSuccess);
+    Record(db(), fA)->Set(5, "outside any frame", kInvalidUID);
+    EXPECT_TRUE(db()->IsModified());
+
+    ASSERT_EQ(db()->Save(), kSuccess);
+    db()->SetUndoSupport(false);
+    Record(db(), fA)->Set(6, "undo off", kInvalidUID);
+    EXPECT_TRUE(db()->IsModified());
+}
+
+TEST_F(ChangeJournalTest, StepsSurviveTheirDataBaseGoingAway)
+{
+    auto other = DataBaseFactory::CreateDataBase("Other");
+    const UID inOther = NewRecord(other.get(), 7, "other");
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fA)->Set(5, "changed", kInvalidUID);
+    Record(other.get(), inOther)->Set(8, "changed", kInvalidUID);
+    auto step = Commit();
+    other.reset();
+    EXPECT_EQ(step->GetDataBases(), std::vector<IDataBase*>{db()});
+    step->Undo();
+    EXPECT_EQ(Describe(db(), fA), "1 a 0");
+}
+
+TEST_F(ChangeJournalTest, UndoHistoryMovesStepsAcross)
+{
+    UndoHistory& history = db()->GetUndoHistory();
+    for (int32 i = 1; i <= 2; ++i) {
+        ChangeJournal::Get().BeginFrame();
+        Record(db(), fA)->Set(10 * i, "step", kInvalidUID);
+        history.Push(Commit(("Step " + std::to_string(i)).c_str()));
+    }
+    history.Push(nullptr);  // an empty step is no step
+    EXPECT_EQ(history.GetUndoCount(), 2);
+    EXPECT_EQ(history.GetUndoName(), "Step 2");
+    EXPECT_FALSE(history.CanRedo());
+
+    EXPECT_TRUE(history.Undo());
+    EXPECT_EQ(Record(db(), fA)->GetNumber(), 10);
+    EXPECT_EQ(history.GetRedoName(), "Step 2");
+    EXPECT_TRUE(history.Undo());
+    EXPECT_FALSE(history.Undo());
+    EXPECT_EQ(Record(db(), fA)->GetNumber(), 1);
+    EXPECT_TRUE(history.Redo());
+    EXPECT_EQ(Record(db(), fA)->GetNumber(), 10);
+
+    // A new step drops what could have been redone.
+    ChangeJournal::Get().BeginFrame();
+    Record(db(), fB)->Set(3, "new", kInvalidUID);
+    history.Push(Commit("Step 3"));
+    EXPECT_FALSE(history.CanRedo());
+    EXPECT_EQ(history.GetUndoName(), "Step 3");
+    history.Discard();
+    EXPECT_FALSE(history.CanUndo());
+}
+
+}  // namespace

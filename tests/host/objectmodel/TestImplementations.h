@@ -1,0 +1,40 @@
+#pragma once
+// Small interfaces and implementations the object-model tests build bosses from. The
+// same number 0x7001 is at once a class, an interface and an implementation ID.
+
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/IDs.h"
+
+#include <string>
+#include <vector>
+
+class ITestValue : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID{0x7001};
+    virtual std::string Name() const = 0;
+};
+
+class ITestOther : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID{0x7003};
+    virtual std::string Name() const = 0;
+};
+
+constexpr ClassID kTestClass{0x7001};
+constexpr ClassID kTestChildClass{0x7010};
+constexpr ClassID kTestThrowingClass{0x7020};
+constexpr ClassID kTestAddInClass{0x7030};
+
+constexpr PMIID IID_ITESTVALUE = ITestValue::kDefaultIID;
+constexpr PMIID IID_ITESTOTHER = ITestOther::kDefaultIID;
+constexpr PMIID IID_ITESTMISSING{0x7099};
+
+// ITestOther on kTestClass is 0x7001, the class's own number, in the implementation space.
+constexpr ImplementationID kTestOtherImpl{0x7001};
+constexpr ImplementationID kTestValueImpl{0x7002};
+constexpr ImplementationID kTestChildValueImpl{0x7004};
+constexpr ImplementationID kTestThrowingImpl{0x7005};
+constexpr ImplementationID kTestQueryingImpl{0x7006};
+
+// Constructions and destructions of test implementations, in order.
+std::vector<std::string>& TestLog();
