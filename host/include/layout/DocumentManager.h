@@ -1,0 +1,60 @@
+#pragma once
+// The open documents of the session and their life cycle. Each document is the root of a
+// database the manager owns. The steps fire the document signals (after new, after open,
+// before save, before save as, before close), and the document list tells observers of
+// the session's subject (IID_IDOCUMENTLIST_PROTOCOL) which documents came and went.
+//
+// Opening a document calls FixUpData of every loaded plug-in that the file does not list
+// among the plug-ins it was last saved with.
+
+#include "base/BaseTypes.h"
+#include "base/IDFile.h"
+#include "base/UID.h"
+#include "layout/NewDocumentSettings.h"
+
+#include <memory>
+#include <vector>
+
+class IDataBase;
+class IDocument;
+
+class DocumentManager {
+public:
+    static DocumentManager& Get();
+
+    ErrorCode NewDocument(const NewDocumentSettings& settings, UIDRef* document);
+    // A file that is open already answers that document (no second copy of its database).
+    // Errors: the database's own (missing file, not a database file), or kFailure when the
+    // file's root object is not a document.
+    ErrorCode OpenDocument(const IDFile& file, UIDRef* document);
+    // kFailure for a document that has no file yet (save it with SaveDocumentAs).
+    ErrorCode SaveDocument(const UIDRef& document);
+    // The document takes the file's name; later saves go to that file.
+    ErrorCode SaveDocumentAs(const UIDRef& document, const IDFile& file);
+    // Unsaved changes are dropped: asking the user is the caller's part.
+    ErrorCode CloseDocument(const UIDRef& document);
+    // Closes every document without signals or notifications (the session ends).
+    void Reset();
+
+    int32 GetDocumentCount() const;
+    UIDRef GetNthDocument(int32 index) const;  // in opening order
+    bool IsOpen(const IDataBase* db) const;
+    // The document the user works in: the one made, opened or set last; when it closes,
+    // the newest of the others.
+    UIDRef GetFrontDocument() const;
+    void SetFrontDocument(const UIDRef& document);
+    // The IDocument of the front document (one reference), or null.
+    IDocument* QueryFrontDocument() const;
+
+private:
+    DocumentManager();
+    ~DocumentManager();
+    int32 FindDocument(const IDataBase* db) const;
+    UIDRef Adopt(std::unique_ptr<IDataBase> db);
+    void FixUpData(IDocument* document, IDataBase* db) const;
+
+    struct Entry;
+    std::vector<std::unique_ptr<Entry>> fDocuments;
+    IDataBase* fFront = nullptr;
+    int32 fUntitledCount = 0;
+};

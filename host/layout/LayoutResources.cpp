@@ -1,0 +1,64 @@
+#include "layout/LayoutSetup.h"
+
+#include "layout/LayoutIDs.h"
+
+#include "commands/CommandsIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "session/SessionIDs.h"
+
+namespace {
+
+PlugInResources MakeResources()
+{
+    PlugInResources r;
+    r.fPluginID = kHostPluginID;
+    r.fName = "host layout";
+    r.fClasses = {
+        {kDocBoss,
+         kInvalidClass,
+         {{IID_IDOCUMENT, kDocumentImpl},
+          {IID_ISPREADLIST, kSpreadListImpl},
+          {IID_ILAYERLIST, kLayerListImpl},
+          {IID_ICOMMANDMGR, kCommandMgrImpl},
+          {IID_ISUBJECT, kCSubjectImpl}}},
+        {kDocWorkspaceBoss, kInvalidClass, {{IID_ISUBJECT, kCSubjectImpl}}},
+        {kDocLayerBoss, kInvalidClass, {{IID_IDOCUMENTLAYER, kDocLayerImpl}}},
+        {kSpreadBoss, kInvalidClass, {{IID_ISPREAD, kSpreadImpl}, {IID_IHIERARCHY, kHierarchyImpl}}},
+        {kSpreadLayerBoss, kInvalidClass, {{IID_ISPREADLAYER, kSpreadLayerImpl}, {IID_IHIERARCHY, kHierarchyImpl}}},
+        {kPageBoss,
+         kInvalidClass,
+         {{IID_IHIERARCHY, kHierarchyImpl},
+          {IID_IGEOMETRY, kGeometryImpl},
+          {IID_ITRANSFORM, kTransformImpl},
+          {IID_IMARGINS, kMarginsImpl}}},
+        {kSplineItemBoss,
+         kInvalidClass,
+         {{IID_IHIERARCHY, kHierarchyImpl},
+          {IID_IGEOMETRY, kGeometryImpl},
+          {IID_ITRANSFORM, kTransformImpl},
+          {IID_IGRAPHICFRAMEDATA, kGraphicFrameDataImpl}}},
+        {kMultiColumnItemBoss,
+         kInvalidClass,
+         {{IID_IHIERARCHY, kHierarchyImpl}, {IID_IMULTICOLUMNTEXTFRAME, kMultiColumnTextFrameImpl}}},
+        {kNewPageItemCmdBoss,
+         kInvalidClass,
+         {{IID_ICOMMAND, kNewPageItemCmdImpl}, {IID_INEWPAGEITEMCMDDATA, kNewPageItemCmdDataImpl}}},
+    };
+    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
+    return r;
+}
+
+}  // namespace
+
+namespace LayoutSetup {
+
+const PlugInResources& GetResources()
+{
+    static const PlugInResources resources = MakeResources();
+    return resources;
+}
+
+}  // namespace LayoutSetup
+
+[[maybe_unused]] static const bool gLayoutResourcesAdded = AddHostResources(&LayoutSetup::GetResources);

@@ -1,0 +1,96 @@
+#include "layout/IFrameList.h"
+#include "layout/IGeometry.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/INewPageItemCmdData.h"
+#include "layout/ITransform.h"
+
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+class NewPageItemCmdData : public CPMUnknown<INewPageItemCmdData> {
+public:
+    explicit NewPageItemCmdData(IPMUnknown* boss) : CPMUnknown<INewPageItemCmdData>(boss) {}
+
+    void Set(const UIDRef& parent, const PMRect& boundsInParent, UID story, int32 threadIndex) override
+    {
+        fParent = parent;
+        fBounds = boundsInParent;
+        fStory = story;
+        fThreadIndex = threadIndex;
+    }
+    UIDRef GetParent() const override { return fParent; }
+    PMRect GetBounds() const override { return fBounds; }
+    UID GetStory() const override { return fStory; }
+    int32 GetThreadIndex() const override { return fThreadIndex; }
+
+private:
+    UIDRef fParent;
+    PMRect fBounds;
+    UID fStory;
+    int32 fThreadIndex = -1;
+};
+
+// Page items keep their inner bounds centred on the inner origin and their place in the
+// parent in the transform, so that scaling and rotating about the centre stay simple.
+class NewPageItemCmd : public Command {
+public:
+    explicit NewPageItemCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Create Frame", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<INewPageItemCmdData> data(this, IID_INEWPAGEITEMCMDDATA);
+        const UIDRef parentRef = data ? data->GetParent() : UIDRef::gNull;
+        IDataBase* db = parentRef.GetDataBase();
+        InterfacePtr<IHierarchy> parent(parentRef, IID_IHIERARCHY);
+        const PMRect bounds = data ? data->GetBounds() : PMRect();
+        if (!parent || bounds.Width() < 0.0 || bounds.Height() < 0.0) return Fail();
+
+        InterfacePtr<IFrameList> frames;
+        if (data->GetStory().IsValid()) {
+            frames = InterfacePtr<IFrameList>(UIDRef(db, data->GetStory()), IID_IFRAMELIST);
+            if (!frames) return Fail();
+        }
+
+        const UID item = db->NewUID(kSplineItemBoss);
+        const PMPoint centre = bounds.GetCenter();
+        const PMRect inner(-bounds.Width() / 2.0, -bounds.Height() / 2.0, bounds.Width() / 2.0, bounds.Height() / 2.0);
+        InterfacePtr<IGeometry> geometry(db, item, IID_IGEOMETRY);
+        InterfacePtr<ITransform> transform(db, item, IID_ITRANSFORM);
+        if (!geometry || !transform) return Fail();
+        geometry->SetPathBoundingBox(inner);
+        transform->SetInnerToParentMatrix(PMMatrix(1.0, 0.0, 0.0, 1.0, centre.X(), centre.Y()));
+        parent->AddChild(item);
+
+        if (frames) {
+            const UID textFrame = db->NewUID(kMultiColumnItemBoss);
+            InterfacePtr<IMultiColumnTextFrame> mcf(db, textFrame, IID_IMULTICOLUMNTEXTFRAME);
+            InterfacePtr<IHierarchy> itemHierarchy(db, item, IID_IHIERARCHY);
+            if (!mcf || !itemHierarchy) return Fail();
+            mcf->SetTextModelUID(data->GetStory());
+            itemHierarchy->AddChild(textFrame);
+            frames->InsertFrame(textFrame, data->GetThreadIndex());
+        }
+
+        UIDList created(db);
+        created.Append(item);
+        SetItemList(created);
+    }
+
+private:
+    void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(NewPageItemCmdData, kNewPageItemCmdDataImpl)
+REGISTER_HOST_IMPLEMENTATION(NewPageItemCmd, kNewPageItemCmdImpl)

@@ -1,0 +1,254 @@
+#include "testing/DocumentDumper.h"
+
+#include "base/UnicodeUtils.h"
+#include "database/IDataBase.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IGeometry.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/IMargins.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/ISpreadList.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttrReport.h"
+#include "text/IAttributeStrand.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::string Number(PMReal value)
+{
+    double v = std::round(value.GetValue() * 1000.0) / 1000.0;
+    if (v == 0.0) v = 0.0;  // no "-0"
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    std::string s(text);
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+std::string Rect(const PMRect& r)
+{
+    return Number(r.Left()) + " " + Number(r.Top()) + " " + Number(r.Right()) + " " + Number(r.Bottom());
+}
+
+std::string Hex(uint32 value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string Uid(UID uid)
+{
+    return "uid " + std::to_string(uid.Get());
+}
+
+std::string Quote(const PMString& text)
+{
+    return "\"" + DocumentDumper::EscapeText(WideString(text)) + "\"";
+}
+
+bool Shows(UTF32TextChar c)
+{
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
+    if (c == '<' || c == 0xFEFF || c == 0xFFFD) return false;
+    if ((c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029 || c == 0x00AD) return false;
+    if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF)) return false;
+    return true;
+}
+
+std::string Indent(int32 depth)
+{
+    return std::string(static_cast<size_t>(depth) * 2, ' ');
+}
+
+std::string DescribeAttribute(const AttributeBossList& list, int32 n, IDataBase* db)
+{
+    std::string text = Hex(list.GetClassN(n).Get());
+    InterfacePtr<IAttrReport> report(static_cast<IAttrReport*>(list.QueryBossN(n, IID_IATTRREPORT)));
+    if (!report) return text;
+    PMString description;
+    report->AppendDescription(&description, db, &list);
+    if (!description.IsEmpty()) text += " " + DocumentDumper::EscapeText(WideString(description));
+    return text;
+}
+
+class Dumper {
+public:
+    explicit Dumper(IDataBase* db) : fDB(db) {}
+
+    std::string Document()
+    {
+        Layers();
+        InterfacePtr<ISpreadList> spreads(fDB, fDB->GetRootUID(), IID_ISPREADLIST);
+        for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) Item(spreads->GetNthSpreadUID(i), 0);
+        Stories();
+        return fOut.str();
+    }
+
+    std::string Story(UID story, int32 depth)
+    {
+        InterfacePtr<ITextModel> model(fDB, story, IID_ITEXTMODEL);
+        if (!model) {
+            fOut << Indent(depth) << "story " << Uid(story) << " (no text model)\n";
+            return fOut.str();
+        }
+        fOut << Indent(depth) << "story " << Uid(story) << " length " << model->TotalLength();
+        InterfacePtr<IFrameList> frames(model->QueryFrameList());
+        fOut << " frames";
+        if (!frames || frames->GetFrameCount() == 0) fOut << " none";
+        for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) fOut << " " << frames->GetNthFrameUID(i).Get();
+        fOut << "\n";
+        fOut << Indent(depth + 1) << "text \"" << DocumentDumper::EscapeText(model->GetText(0, model->TotalLength()))
+             << "\"\n";
+        Runs(model, depth + 1);
+        return fOut.str();
+    }
+
+private:
+    void Layers()
+    {
+        InterfacePtr<ILayerList> layers(fDB, fDB->GetRootUID(), IID_ILAYERLIST);
+        for (int32 i = 0; layers && i < layers->GetLayerCount(); ++i) {
+            const UID uid = layers->GetNthLayerUID(i);
+            InterfacePtr<IDocumentLayer> layer(fDB, uid, IID_IDOCUMENTLAYER);
+            if (!layer) continue;
+            fOut << "layer " << Uid(uid) << " " << Quote(layer->GetName()) << (layer->IsVisible() ? " shown" : " hidden")
+                 << (layer->IsLocked() ? " locked" : " unlocked")
+                 << (layers->GetActiveLayerUID() == uid ? " active" : "") << "\n";
+        }
+    }
+
+    void Item(UID uid, int32 depth)
+    {
+        fOut << Indent(depth) << Describe(uid) << "\n";
+        InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
+        for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
+    }
+
+    std::string Describe(UID uid)
+    {
+        const ClassID cls = fDB->GetClass(uid);
+        const UIDRef ref(fDB, uid);
+        std::string text;
+        if (cls == kSpreadBoss) {
+            InterfacePtr<ISpread> spread(ref, IID_ISPREAD);
+            text = "spread " + Uid(uid) + " pages " + std::to_string(spread ? spread->GetNumPages() : 0);
+        } else if (cls == kSpreadLayerBoss) {
+            InterfacePtr<ISpreadLayer> layer(ref, IID_ISPREADLAYER);
+            text = layer && layer->IsPagesLayer() ? "page layer " + Uid(uid)
+                                                  : "layer " + Uid(uid) + " of " + Uid(layer ? layer->GetDocLayerUID() : kInvalidUID);
+        } else if (cls == kPageBoss) {
+            text = "page " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref)) + Margins(ref);
+        } else if (cls == kSplineItemBoss) {
+            text = "spline " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
+            InterfacePtr<IGraphicFrameData> frame(ref, IID_IGRAPHICFRAMEDATA);
+            if (frame && frame->IsTextFrame()) text += " text " + Uid(frame->GetTextContentUID());
+        } else if (cls == kMultiColumnItemBoss) {
+            InterfacePtr<IMultiColumnTextFrame> frame(ref, IID_IMULTICOLUMNTEXTFRAME);
+            text = "text frame " + Uid(uid);
+            if (frame) {
+                text += " story " + Uid(frame->GetTextModelUID()) + " thread " + std::to_string(frame->GetFrameIndex());
+            }
+        } else {
+            text = "item " + Uid(uid) + " class " + Hex(cls.Get());
+        }
+        return text;
+    }
+
+    static std::string Margins(const UIDRef& page)
+    {
+        InterfacePtr<IMargins> margins(page, IID_IMARGINS);
+        if (!margins) return "";
+        PMReal left, top, right, bottom;
+        margins->GetMargins(&left, &top, &right, &bottom);
+        return " margins " + Number(left) + " " + Number(top) + " " + Number(right) + " " + Number(bottom);
+    }
+
+    void Stories()
+    {
+        InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), IID_ISTORYLIST);
+        for (int32 i = 0; stories && i < stories->GetAllTextModelCount(); ++i)
+            Story(stories->GetNthTextModelUID(i).GetUID(), 0);
+    }
+
+    void Runs(ITextModel* model, int32 depth)
+    {
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        if (!strand) return;
+        for (int32 position = 0; position < strand->GetLength();) {
+            int32 length = 0;
+            boost::shared_ptr<AttributeBossList> overrides = strand->GetLocalOverrides(position, &length);
+            if (length <= 0) break;
+            fOut << Indent(depth) << "run " << position << " " << length << ":";
+            if (!overrides || overrides->CountBosses() == 0) fOut << " none";
+            for (int32 n = 0; overrides && n < overrides->CountBosses(); ++n)
+                fOut << (n ? "; " : " ") << DescribeAttribute(*overrides, n, fDB);
+            fOut << "\n";
+            position += length;
+        }
+    }
+
+    IDataBase* fDB;
+    std::ostringstream fOut;
+};
+
+}  // namespace
+
+namespace DocumentDumper {
+
+std::string Dump(IDataBase* db)
+{
+    if (!db) return "";
+    return Dumper(db).Document();
+}
+
+std::string Dump(const UIDRef& document)
+{
+    return Dump(document.GetDataBase());
+}
+
+std::string DumpStory(const UIDRef& story)
+{
+    if (!story.GetDataBase()) return "";
+    return Dumper(story.GetDataBase()).Story(story.GetUID(), 0);
+}
+
+std::string EscapeText(const WideString& text)
+{
+    const std::u16string& units = text.Units();
+    std::u16string shown;
+    std::string out;
+    for (size_t i = 0; i < units.size();) {
+        size_t count = 1;
+        const UTF32TextChar c = UnicodeUtils::CodePointAt(units, i, &count);
+        if (Shows(c)) {
+            shown.append(units, i, count);
+        } else {
+            out += UnicodeUtils::UTF16ToUTF8(shown);
+            shown.clear();
+            char code[16];
+            std::snprintf(code, sizeof code, "<%04X>", static_cast<unsigned>(c));
+            out += code;
+        }
+        i += count;
+    }
+    return out + UnicodeUtils::UTF16ToUTF8(shown);
+}
+
+}  // namespace DocumentDumper

@@ -1,0 +1,247 @@
+#include "text/AttributeBossList.h"
+
+#include "UnknownTextAttr.h"
+#include "text/IAttrCompare.h"
+
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <algorithm>
+
+namespace {
+
+using Slot = IUnknownTextAttr::Slot;
+
+IPMUnknown* AsBoss(const IPMUnknown* object)
+{
+    return object ? object->QueryInterface(IID_IBOSS) : nullptr;
+}
+
+// The data of every persistent interface, each streamed on its own so that a reader can
+// skip an interface it does not know.
+std::vector<Slot> CaptureSlots(const IPMUnknown* attribute, bool16 swapping)
+{
+    InterfacePtr<IUnknownTextAttr> unknown(attribute, IID_IUNKNOWNTEXTATTR);
+    if (unknown) return unknown->GetKeptSlots();
+    std::vector<Slot> slots;
+    const Boss* boss = GetBoss(attribute);
+    if (!boss) return slots;
+    for (const Boss::Slot& slot : boss->GetSlots()) {
+        if (!slot.fObject || !slot.fFactory || !slot.fFactory->IsPersistent()) continue;
+        MemoryStream out;
+        out.SetSwapping(swapping);
+        slot.fFactory->fReadWrite(slot.fObject, &out, slot.fImpl);
+        slots.push_back(Slot{slot.fImpl, out.GetBytes()});
+    }
+    return slots;
+}
+
+void WriteAttribute(IPMStream* stream, const IPMUnknown* attribute)
+{
+    uint32 cls = AttributeBossList::GetAttributeClass(attribute).Get();
+    stream->XferUInt32(cls);
+    std::vector<Slot> slots = CaptureSlots(attribute, stream->GetSwapping());
+    int32 count = static_cast<int32>(slots.size());
+    stream->XferInt32(count);
+    for (Slot& slot : slots) {
+        uint32 impl = slot.fImpl.Get();
+        int32 length = static_cast<int32>(slot.fBytes.size());
+        stream->XferUInt32(impl);
+        stream->XferInt32(length);
+        stream->XferBytes(slot.fBytes.data(), length);
+    }
+}
+
+// Reads each slot's data straight from `stream` so that references go through its map.
+InterfacePtr<IPMUnknown> ReadAttribute(IPMStream* stream)
+{
+    uint32 cls = 0;
+    int32 count = 0;
+    stream->XferUInt32(cls);
+    stream->XferInt32(count);
+    if (stream->GetStreamState() != IPMStream::kStreamStateGood || count < 0) return {};
+
+    InterfacePtr<IPMUnknown> attribute(CreateObject(ClassID(cls), IID_IBOSS));
+    Boss* boss = GetBoss(attribute);
+    std::vector<Slot> kept;
+    for (int32 i = 0; i < count; ++i) {
+        uint32 impl = 0;
+        int32 length = 0;
+        stream->XferUInt32(impl);
+        stream->XferInt32(length);
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood || length < 0) return {};
+        const int64 start = stream->GetPosition();
+        const int32 index = boss ? boss->FindSlot(ImplementationID(impl)) : -1;
+        const Boss::Slot* slot = index >= 0 ? &boss->GetSlots()[index] : nullptr;
+        if (slot && slot->fObject && slot->fFactory && slot->fFactory->IsPersistent()) {
+            slot->fFactory->fReadWrite(slot->fObject, stream, slot->fImpl);
+        } else if (!boss) {
+            Slot raw{ImplementationID(impl), std::vector<uint8>(static_cast<size_t>(length))};
+            stream->XferBytes(raw.fBytes.data(), length);
+            kept.push_back(std::move(raw));
+        }
+        stream->Seek(start + length, IPMStream::kSeekFromStart);
+    }
+    if (boss) return attribute;
+
+    InterfacePtr<IUnknownTextAttr> standIn(static_cast<IUnknownTextAttr*>(
+        CreateObject(kUnknownTextAttrBoss, IID_IUNKNOWNTEXTATTR)));
+    if (!standIn) return {};
+    standIn->Keep(ClassID(cls), std::move(kept));
+    return InterfacePtr<IPMUnknown>(AsBoss(standIn));
+}
+
+}  // namespace
+
+AttributeBossList::AttributeBossList() = default;
+AttributeBossList::AttributeBossList(const AttributeBossList& other) = default;
+AttributeBossList& AttributeBossList::operator=(const AttributeBossList& other) = default;
+AttributeBossList::~AttributeBossList() = default;
+
+int32 AttributeBossList::CountBosses() const
+{
+    return static_cast<int32>(fAttributes.size());
+}
+
+ClassID AttributeBossList::GetClassN(int32 n) const
+{
+    if (n < 0 || n >= CountBosses()) return kInvalidClass;
+    return GetAttributeClass(fAttributes[n]);
+}
+
+IPMUnknown* AttributeBossList::QueryBossN(int32 n, PMIID iid) const
+{
+    if (n < 0 || n >= CountBosses()) return nullptr;
+    return fAttributes[n]->QueryInterface(iid);
+}
+
+IPMUnknown* AttributeBossList::QueryByClassID(ClassID cls, PMIID iid) const
+{
+    return QueryBossN(Find(cls), iid);
+}
+
+bool16 AttributeBossList::ContainsAttribute(ClassID cls) const
+{
+    return Find(cls) >= 0 ? kTrue : kFalse;
+}
+
+void AttributeBossList::ApplyAttribute(const IPMUnknown* attribute)
+{
+    InterfacePtr<IPMUnknown> copy(CopyAttribute(attribute));
+    if (copy) Put(std::move(copy));
+}
+
+void AttributeBossList::ApplyAttributes(const AttributeBossList* other)
+{
+    if (!other || other == this) return;
+    for (const InterfacePtr<IPMUnknown>& attribute : other->fAttributes) Put(attribute);
+}
+
+void AttributeBossList::ClearOverride(ClassID cls)
+{
+    const int32 index = Find(cls);
+    if (index >= 0) fAttributes.erase(fAttributes.begin() + index);
+}
+
+void AttributeBossList::ClearOverrides(const AttributeBossList* other)
+{
+    if (!other) return;
+    if (other == this) return ClearAllOverrides();
+    for (int32 i = 0; i < other->CountBosses(); ++i) ClearOverride(other->GetClassN(i));
+}
+
+void AttributeBossList::ClearAllOverrides()
+{
+    fAttributes.clear();
+}
+
+bool16 AttributeBossList::IsEqual(const AttributeBossList& other, IDataBase* db) const
+{
+    if (CountBosses() != other.CountBosses()) return kFalse;
+    for (size_t i = 0; i < fAttributes.size(); ++i) {
+        if (!AttributesEqual(fAttributes[i], other.fAttributes[i], db)) return kFalse;
+    }
+    return kTrue;
+}
+
+AttributeBossList* AttributeBossList::Duplicate() const
+{
+    auto* copy = new AttributeBossList;
+    for (const InterfacePtr<IPMUnknown>& attribute : fAttributes) copy->ApplyAttribute(attribute);
+    return copy;
+}
+
+void AttributeBossList::ReadWrite(IPMStream* stream)
+{
+    int32 count = CountBosses();
+    stream->XferInt32(count);
+    if (stream->IsWriting()) {
+        for (const InterfacePtr<IPMUnknown>& attribute : fAttributes) WriteAttribute(stream, attribute);
+        return;
+    }
+    fAttributes.clear();
+    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        InterfacePtr<IPMUnknown> attribute = ReadAttribute(stream);
+        if (attribute) Put(std::move(attribute));
+    }
+}
+
+bool16 AttributeBossList::AttributesEqual(const IPMUnknown* a, const IPMUnknown* b, IDataBase* db)
+{
+    if (!a || !b) return a == b ? kTrue : kFalse;
+    const Boss* bossA = GetBoss(a);
+    const Boss* bossB = GetBoss(b);
+    if (bossA == bossB) return kTrue;
+    if (GetAttributeClass(a) != GetAttributeClass(b)) return kFalse;
+    InterfacePtr<IAttrCompare> compare(a, IID_IATTRCOMPARE);
+    if (compare) return compare->Compare(db, b) ? kTrue : kFalse;
+    return CaptureSlots(a, kFalse) == CaptureSlots(b, kFalse) ? kTrue : kFalse;
+}
+
+IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
+{
+    if (!GetBoss(attribute)) return nullptr;
+    InterfacePtr<IUnknownTextAttr> unknown(attribute, IID_IUNKNOWNTEXTATTR);
+    if (unknown) {
+        InterfacePtr<IUnknownTextAttr> copy(
+            static_cast<IUnknownTextAttr*>(CreateObject(kUnknownTextAttrBoss, IID_IUNKNOWNTEXTATTR)));
+        if (!copy) return nullptr;
+        copy->Keep(unknown->GetKeptClass(), unknown->GetKeptSlots());
+        return AsBoss(copy);
+    }
+    MemoryStream out;
+    WriteAttribute(&out, attribute);
+    MemoryStream in(out.GetBytes());
+    return ReadAttribute(&in).forget();
+}
+
+ClassID AttributeBossList::GetAttributeClass(const IPMUnknown* attribute)
+{
+    InterfacePtr<IUnknownTextAttr> unknown(attribute, IID_IUNKNOWNTEXTATTR);
+    if (unknown) return unknown->GetKeptClass();
+    return GetClass(attribute);
+}
+
+int32 AttributeBossList::Find(ClassID cls) const
+{
+    for (size_t i = 0; i < fAttributes.size(); ++i)
+        if (GetAttributeClass(fAttributes[i]) == cls) return static_cast<int32>(i);
+    return -1;
+}
+
+void AttributeBossList::Put(InterfacePtr<IPMUnknown> attribute)
+{
+    const ClassID cls = GetAttributeClass(attribute);
+    if (!cls.IsValid()) return;
+    const int32 index = Find(cls);
+    if (index >= 0) {
+        fAttributes[index] = std::move(attribute);
+        return;
+    }
+    auto at = std::find_if(fAttributes.begin(), fAttributes.end(),
+                           [cls](const InterfacePtr<IPMUnknown>& a) { return cls < GetAttributeClass(a); });
+    fAttributes.insert(at, std::move(attribute));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The story's text. Changed only by the text commands, which call the operations below
+// inside their Do; each journals the text and keeps the character strand in step.
+
+#include "text/ITextModel.h"
+
+#include "objectmodel/CPMUnknown.h"
+
+#include <string>
+
+class AttributeStrand;
+
+class TextModel : public CPMUnknown<ITextModel> {
+public:
+    explicit TextModel(IPMUnknown* boss);
+
+    int32 TotalLength() const override;
+    int32 GetPrimaryStoryThreadSpan() const override;
+    int32 GetStoryThreadSpan(int32 at, int32* threadStart) const override;
+    IFrameList* QueryFrameList() const override;
+    UIDRef GetUIDRef() const override;
+    IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override;
+    WideString GetText(int32 start, int32 length) const override;
+    textchar GetChar(int32 at) const override;
+
+    // For the text commands. Both refuse (false, nothing changed) a position outside
+    // [0, TotalLength - 1] or a range reaching the final paragraph mark.
+    bool Insert(int32 at, const std::u16string& text);
+    bool Delete(int32 at, int32 length);
+    // A new story: only the final paragraph mark, and its character strand.
+    void Initialize(UID charStrand);
+    AttributeStrand* GetCharStrand() const;
+
+    void ReadWrite(IPMStream* stream, ImplementationID impl);
+
+private:
+    std::u16string fText;
+    UID fCharStrand;
+};

@@ -1,0 +1,151 @@
+// Documents: what a new document holds, the life-cycle signals, the document list and
+// the front document, and FixUpData for plug-ins a file was not saved with.
+
+#include "LayoutTestFixture.h"
+
+#include "commands/CmdUtils.h"
+#include "database/DataBaseIDs.h"
+#include "layout/IDocument.h"
+#include "layout/IDocumentCommands.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/IObserver.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/SessionIDs.h"
+#include "testing/DocumentDumper.h"
+
+using Log = std::vector<std::string>;
+
+class DocumentLifeCycleTest : public LayoutTest {
+protected:
+    static UIDRef NewDocument(int32 pages = 1, int32 perSpread = 1)
+    {
+        NewDocumentSettings settings;
+        settings.fPageCount = pages;
+        settings.fPagesPerSpread = perSpread;
+        UIDRef document;
+        EXPECT_EQ(DocumentManager::Get().NewDocument(settings, &document), kSuccess);
+        return document;
+    }
+
+    static std::string Name(const UIDRef& document)
+    {
+        InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+        return doc ? doc->GetName().GetUTF8String() : "";
+    }
+};
+
+TEST_F(DocumentLifeCycleTest, NewDocumentHoldsSpreadsPagesAndOneLayer)
+{
+    const UIDRef document = NewDocument(3, 2);
+
+    EXPECT_EQ(Name(document), "Untitled-1");
+    EXPECT_EQ(DocumentDumper::Dump(document),
+              "layer uid 3 \"Layer 1\" shown unlocked active\n"
+              "spread uid 4 pages 2\n"
+              "  page layer uid 5\n"
+              "    page uid 7 bounds 0 0 612 792 margins 36 36 36 36\n"
+              "    page uid 8 bounds 612 0 1224 792 margins 36 36 36 36\n"
+              "  layer uid 6 of uid 3\n"
+              "spread uid 9 pages 1\n"
+              "  page layer uid 10\n"
+              "    page uid 12 bounds 0 0 612 792 margins 36 36 36 36\n"
+              "  layer uid 11 of uid 3\n");
+    EXPECT_FALSE(CmdUtils::CanUndo(document.GetDataBase()));
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    EXPECT_TRUE(doc->GetDocWorkSpace().ExistsInDB());
+    EXPECT_EQ(Name(NewDocument()), "Untitled-2");
+}
+
+TEST_F(DocumentLifeCycleTest, LifeCycleFiresSignalsInOrder)
+{
+    const UIDRef document = NewDocument();
+    EXPECT_EQ(DocumentManager::Get().SaveDocument(document), kFailure) << "no file yet";
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("a.tzd")), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("a.tzd"), &reopened), kSuccess);
+
+    EXPECT_EQ(TestLog(), (Log{"after new Untitled-1", "before save as Untitled-1", "before save a.tzd",
+                              "before close a.tzd", "after open a.tzd"}));
+    EXPECT_EQ(Name(reopened), "a.tzd");
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 1);
+}
+
+TEST_F(DocumentLifeCycleTest, OpeningFailsWithoutSignalAndAnOpenFileIsNotOpenedTwice)
+{
+    UIDRef document;
+    EXPECT_EQ(DocumentManager::Get().OpenDocument(File("missing.tzd"), &document), kDataBaseFileNotFoundError);
+    EXPECT_TRUE(TestLog().empty());
+
+    const UIDRef made = NewDocument();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(made, File("b.tzd")), kSuccess);
+    NewDocument();
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("b.tzd"), &document), kSuccess);
+    EXPECT_EQ(document, made);
+    EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), made);
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 2);
+}
+
+TEST_F(DocumentLifeCycleTest, DocumentListTellsObserversAndKeepsTheFrontDocument)
+{
+    InterfacePtr<IObserver> observer(static_cast<IObserver*>(CreateObject(kListObserverBoss, IID_IOBSERVER)));
+    InterfacePtr<ISubject> subject(GetExecutionContextSession(), IID_ISUBJECT);
+    ASSERT_TRUE(observer && subject);
+    subject->AttachObserver(observer, IID_IDOCUMENTLIST_PROTOCOL, IID_IOBSERVER);
+
+    const UIDRef first = NewDocument();
+    const UIDRef second = NewDocument();
+    EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), second);
+    DocumentManager::Get().SetFrontDocument(first);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(first), kSuccess);
+    EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), second);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(second), kSuccess);
+    EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), UIDRef::gNull);
+    subject->DetachObserver(observer, IID_IDOCUMENTLIST_PROTOCOL, IID_IOBSERVER);
+
+    EXPECT_EQ(TestLog(), (Log{"list added Untitled-1", "list front Untitled-1", "after new Untitled-1",
+                              "list added Untitled-2", "list front Untitled-2", "after new Untitled-2",
+                              "list front Untitled-1", "before close Untitled-1", "list removed Untitled-1",
+                              "list front Untitled-2", "before close Untitled-2", "list removed Untitled-2",
+                              "list front none"}));
+}
+
+TEST_F(DocumentLifeCycleTest, DocumentCommandsUtilityReachesTheManager)
+{
+    Utils<IDocumentCommands> commands;
+    ASSERT_TRUE(commands);
+    UIDRef document;
+    ASSERT_EQ(commands->New(&document), kSuccess);
+    ASSERT_EQ(commands->SaveAs(document, File("c.tzd")), kSuccess);
+    ASSERT_EQ(commands->Close(document), kSuccess);
+    ASSERT_EQ(commands->Open(&document, File("c.tzd")), kSuccess);
+    EXPECT_EQ(Name(document), "c.tzd");
+}
+
+// Alpha was loaded when the file was saved, beta was not: only beta is asked to fix it up,
+// after the after-open responders ran.
+TEST_F(DocumentLifeCycleTest, OpenCallsFixUpDataOfPlugInsTheFileWasNotSavedWith)
+{
+    Stop();
+    Start(false);
+    const UIDRef document = NewDocument();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("d.tzd")), kSuccess);
+    EXPECT_EQ(document.GetDataBase()->GetSavedByPlugIns(), std::vector<PluginID>{kAlphaPluginID});
+    Stop();
+
+    Start(true);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("d.tzd"), &reopened), kSuccess);
+    EXPECT_EQ(TestLog(), (Log{"after open d.tzd", "beta fixup d.tzd"}));
+
+    // Saved again with both loaded, the file asks nobody next time.
+    ASSERT_EQ(DocumentManager::Get().SaveDocument(reopened), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(reopened), kSuccess);
+    TestLog().clear();
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("d.tzd"), &reopened), kSuccess);
+    EXPECT_EQ(TestLog(), (Log{"after open d.tzd"}));
+}

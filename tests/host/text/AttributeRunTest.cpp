@@ -1,0 +1,168 @@
+// Attribute runs: applying, merging equal neighbours (through a plug-in's comparer where
+// there is one), inheriting on insert, and reading attributes back.
+
+#include "TextTestFixture.h"
+
+#include "testing/TestAttributes.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttrString.h"
+
+namespace {
+
+PMString Str(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+}  // namespace
+
+class AttributeRunTest : public TextTest {
+protected:
+    InterfacePtr<IAttributeStrand> Strand() const
+    {
+        return InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    }
+};
+
+TEST_F(AttributeRunTest, EqualNeighboursMergeAndDifferentOnesSplit)
+{
+    MakeStory("Hello world");
+    ASSERT_EQ(Apply(0, 5, {TestAttributes::PointSize(12)}), kSuccess);
+    ASSERT_EQ(Apply(5, 6, {TestAttributes::PointSize(12)}), kSuccess);
+    EXPECT_EQ(Runs(), "run 0 11: 0x1B03 12 pt\nrun 11 1: none\n");
+
+    ASSERT_EQ(Apply(3, 2, {TestAttributes::FontStyle(Str("Bold"))}), kSuccess);
+    EXPECT_EQ(Runs(),
+              "run 0 3: 0x1B03 12 pt\n"
+              "run 3 2: 0x1B03 12 pt; 0xF08001 font style Bold\n"
+              "run 5 6: 0x1B03 12 pt\n"
+              "run 11 1: none\n");
+
+    // Deleting the middle run leaves two equal neighbours: one run again.
+    ASSERT_EQ(Delete(3, 2), kSuccess);
+    EXPECT_EQ(Runs(), "run 0 9: 0x1B03 12 pt\nrun 9 1: none\n");
+
+    // A range running past the end is cut there; the final mark takes attributes too.
+    ASSERT_EQ(Apply(4, 20, {TestAttributes::PointSize(9.5)}), kSuccess);
+    EXPECT_EQ(Runs(), "run 0 4: 0x1B03 12 pt\nrun 4 6: 0x1B03 9.5 pt\n");
+    EXPECT_EQ(Apply(10, 1, {TestAttributes::PointSize(8)}), kFailure) << "starts outside the story";
+    EXPECT_EQ(Apply(0, 0, {TestAttributes::PointSize(8)}), kFailure) << "empty range";
+}
+
+TEST_F(AttributeRunTest, InsertedTextTakesTheAttributesOfTheCharacterBefore)
+{
+    MakeStory("abcd");
+    ASSERT_EQ(Apply(0, 2, {TestAttributes::PointSize(12)}), kSuccess);
+    ASSERT_EQ(Insert(2, "XY"), kSuccess);
+    ASSERT_EQ(Insert(0, "<"), kSuccess);
+    EXPECT_EQ(Text(), "<003C>abXYcd<000D>");
+    EXPECT_EQ(Runs(), "run 0 5: 0x1B03 12 pt\nrun 5 3: none\n");
+}
+
+TEST_F(AttributeRunTest, PlugInComparerDecidesWhatIsEqualElseAllDataCounts)
+{
+    MakeStory("abcdefgh");
+    ASSERT_EQ(Apply(0, 2, {MakeTestAttr(kTestAttrBoss, 1, "a")}), kSuccess);
+    ASSERT_EQ(Apply(2, 2, {MakeTestAttr(kTestAttrBoss, 1, "b")}), kSuccess);
+    ASSERT_EQ(Apply(4, 2, {MakeTestAttr(kPlainTestAttrBoss, 1, "a")}), kSuccess);
+    ASSERT_EQ(Apply(6, 2, {MakeTestAttr(kPlainTestAttrBoss, 1, "b")}), kSuccess);
+    EXPECT_EQ(Runs(),
+              "run 0 4: 0x7E01 value 1 note a\n"
+              "run 4 2: 0x7E02 value 1 note a\n"
+              "run 6 2: 0x7E02 value 1 note b\n"
+              "run 8 1: none\n");
+
+    ASSERT_EQ(Apply(1, 1, {MakeTestAttr(kTestAttrBoss, 2)}), kSuccess);
+    EXPECT_EQ(Runs(),
+              "run 0 1: 0x7E01 value 1 note a\n"
+              "run 1 1: 0x7E01 value 2 note \n"
+              "run 2 2: 0x7E01 value 1 note a\n"
+              "run 4 2: 0x7E02 value 1 note a\n"
+              "run 6 2: 0x7E02 value 1 note b\n"
+              "run 8 1: none\n");
+}
+
+TEST_F(AttributeRunTest, StrandAnswersRunsAndAttributesOverRanges)
+{
+    MakeStory("abcdef");
+    ASSERT_EQ(Apply(0, 4, {TestAttributes::PointSize(12)}), kSuccess);
+    ASSERT_EQ(Apply(2, 2, {TestAttributes::FontStyle(Str("Bold"))}), kSuccess);
+    InterfacePtr<IAttributeStrand> strand = Strand();
+    ASSERT_TRUE(strand);
+    EXPECT_EQ(strand->GetLength(), 7);
+    EXPECT_EQ(strand->GetRunCount(), 3);
+
+    int32 length = 0, start = 0;
+    boost::shared_ptr<AttributeBossList> overrides = strand->GetLocalOverrides(3, &length, &start);
+    ASSERT_TRUE(overrides);
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(overrides->CountBosses(), 2);
+    EXPECT_FALSE(strand->GetLocalOverrides(5, &length, &start)) << "a run without overrides";
+    EXPECT_EQ(length, 2);
+    EXPECT_FALSE(strand->GetLocalOverrides(7, &length, &start));
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(start, -1);
+    EXPECT_EQ(strand->GetRunLength(1), 1);
+    EXPECT_EQ(strand->GetRunStart(1), 0);
+
+    // Changing the copy handed out changes nothing in the story.
+    overrides->ClearAllOverrides();
+    EXPECT_EQ(Runs(), "run 0 2: 0x1B03 12 pt\nrun 2 2: 0x1B03 12 pt; 0xF08001 font style Bold\nrun 4 3: none\n");
+
+    bool16 same = kFalse;
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        strand->QueryAttributeByClass(0, 4, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER, &same)));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->Get(), 12.0);
+    EXPECT_TRUE(same);
+    InterfacePtr<IPMUnknown> none(strand->QueryAttributeByClass(0, 4, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING, &same));
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(same);
+    InterfacePtr<ITextAttrString> style(static_cast<ITextAttrString*>(
+        strand->QueryAttributeByClass(2, 2, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING, &same)));
+    ASSERT_TRUE(style);
+    EXPECT_EQ(style->Get().GetUTF8String(), "Bold");
+    EXPECT_TRUE(same);
+    InterfacePtr<IPMUnknown> sizeAfter(strand->QueryAttributeByClass(3, 3, kTextAttrPointSizeBoss, IID_IBOSS, &same));
+    EXPECT_FALSE(same) << "12 pt, then none";
+}
+
+TEST_F(AttributeRunTest, AttributeBossListKeepsOneCopyPerClass)
+{
+    MakeStory("");
+    InterfacePtr<IPMUnknown> size = TestAttributes::PointSize(10);
+    AttributeBossList list;
+    list.ApplyAttribute(MakeTestAttr(kTestAttrBoss, 3));
+    list.ApplyAttribute(size);
+    list.ApplyAttribute(TestAttributes::FontStyle(Str("Italic")));
+    ASSERT_EQ(list.CountBosses(), 3);
+    EXPECT_EQ(list.GetClassN(0), kTextAttrPointSizeBoss) << "in class order";
+    EXPECT_EQ(list.GetClassN(1), kTestAttrBoss);
+    EXPECT_EQ(list.GetClassN(2), kTextAttrFontStyleBoss);
+
+    // The list keeps a copy: the caller's attribute stays the caller's.
+    InterfacePtr<ITextAttrRealNumber>(size, IID_ITEXTATTRREALNUMBER)->Set(99);
+    InterfacePtr<ITextAttrRealNumber> kept(
+        static_cast<ITextAttrRealNumber*>(list.QueryByClassID(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    EXPECT_EQ(kept->Get(), 10.0);
+
+    list.ApplyAttribute(TestAttributes::PointSize(11));
+    EXPECT_EQ(list.CountBosses(), 3) << "replaced, not added";
+    std::unique_ptr<AttributeBossList> copy(list.Duplicate());
+    EXPECT_TRUE(copy->IsEqual(list));
+    InterfacePtr<ITextAttrRealNumber>(static_cast<ITextAttrRealNumber*>(copy->QueryBossN(0, IID_ITEXTATTRREALNUMBER)))
+        ->Set(12);
+    EXPECT_FALSE(copy->IsEqual(list)) << "a duplicate owns its attributes";
+
+    AttributeBossList remove;
+    remove.ApplyAttribute(TestAttributes::PointSize(1));
+    copy->ClearOverrides(&remove);
+    EXPECT_FALSE(copy->ContainsAttribute(kTextAttrPointSizeBoss));
+    copy->ClearOverride(kTestAttrBoss);
+    EXPECT_EQ(copy->CountBosses(), 1);
+    EXPECT_TRUE(copy->ContainsAttribute(kTextAttrFontStyleBoss));
+    EXPECT_EQ(copy->QueryByClassID(kTestAttrBoss, IID_ITESTATTRDATA), nullptr);
+}
