@@ -1,0 +1,18 @@
+#pragma once
+// The jobs of the headless host program. Each prints what it did to `out` and answers
+// the program's exit status.
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+struct JobOptions {
+    std::filesystem::path fSandboxRoot;                     // empty: a fresh temporary one
+    std::vector<std::filesystem::path> fPlugInLibraries;  // empty: the bundled plug-ins
+};
+
+// Builds a document from the example's product list, saves it, opens it again and
+// prints the host summary and the document dump.
+int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out);
+// Opens a saved document and prints its dump.
+int RunDumpJob(const std::filesystem::path& document, const JobOptions& options, std::ostream& out);

@@ -1,0 +1,114 @@
+#pragma once
+// An ordered list of reference-counted objects that owns one reference per element (an
+// object in the list twice holds two). Works for any T with AddRef and Release, so it
+// serves the family of ITBRefCountedObject and the few classes that count themselves.
+//
+// Out-of-range indices are not errors: the getters answer nil and Remove does nothing.
+
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+
+#include <algorithm>
+#include <utility>
+
+template <class T>
+class TBRefCountedList {
+public:
+    // Answers true when a must come before b; must be a strict weak order.
+    using CompareProc = bool (*)(void const* a, void const* b);
+
+    TBRefCountedList() = default;
+    // A copy holds its own reference on every element.
+    TBRefCountedList(const TBRefCountedList& other) { Append(other); }
+    ~TBRefCountedList() { EmptyList(); }
+
+    // The new references are taken before the old ones are dropped, so assigning a list
+    // that one of this list's elements owns (or the list itself) keeps `other` alive.
+    TBRefCountedList& operator=(const TBRefCountedList& other)
+    {
+        K2Vector<T*> elements(other.fElements);
+        for (T* element : elements) AddRefTo(element);
+        std::swap(fElements, elements);
+        ReleaseAll(elements);
+        return *this;
+    }
+
+    int32 Length() const { return fElements.Length(); }
+
+    // Borrowed: no reference is added.
+    T* GetAt(uint32 index) const { return index < Size() ? fElements[index] : nullptr; }
+
+    // One reference for the caller, who releases it.
+    T* QueryByIndex(uint32 index) const
+    {
+        T* element = GetAt(index);
+        AddRefTo(element);
+        return element;
+    }
+
+    void Append(T* element)
+    {
+        fElements.Append(element);
+        AddRefTo(element);
+    }
+
+    // Inserts `element` directly after the element at `index`: -1 puts it first and
+    // Length() - 1 last. Indices beyond either end are held to that end.
+    void Append(T* element, int32 index)
+    {
+        const int64 position = std::clamp<int64>(int64{index} + 1, 0, Length());
+        fElements.Insert(fElements.begin() + position, element);
+        AddRefTo(element);
+    }
+
+    // Appends every element of `other` in order; appending a list to itself doubles it.
+    void Append(const TBRefCountedList& other)
+    {
+        const int32 count = other.Length();
+        fElements.Preallocate(fElements.size() + static_cast<size_t>(count));
+        for (int32 i = 0; i < count; ++i) Append(other.fElements[static_cast<size_t>(i)]);
+    }
+
+    // The element leaves the list before it is released, so its destructor never sees
+    // itself in a list that no longer owns it.
+    void Remove(uint32 index)
+    {
+        if (index >= Size()) return;
+        T* element = fElements[index];
+        fElements.Remove(static_cast<int32>(index));
+        ReleaseFrom(element);
+    }
+
+    // Unstable: elements that compare equal keep no particular order. Counts are untouched.
+    void Sort(CompareProc compare)
+    {
+        std::sort(fElements.begin(), fElements.end(),
+                  [compare](const T* a, const T* b) { return compare(a, b); });
+    }
+
+    // Releases every element, first to last, then leaves the list empty.
+    void EmptyList()
+    {
+        K2Vector<T*> elements;
+        std::swap(fElements, elements);
+        ReleaseAll(elements);
+    }
+
+private:
+    uint32 Size() const { return static_cast<uint32>(fElements.size()); }
+
+    static void AddRefTo(T* element)
+    {
+        if (element) element->AddRef();
+    }
+    static void ReleaseFrom(T* element)
+    {
+        if (element) element->Release();
+    }
+    static void ReleaseAll(const K2Vector<T*>& elements)
+    {
+        for (T* element : elements) ReleaseFrom(element);
+    }
+
+    K2Vector<T*> fElements;
+};

@@ -1,0 +1,143 @@
+#include "TBTagBoundsAttrData.h"
+
+#include "base/IPMStream.h"
+#include "objectmodel/InterfaceFactory.h"
+
+REGISTER_PERSISTENT_IMPLEMENTATION(TBTagBoundsAttrData, kTBTagBoundsAttrDataImpl)
+
+namespace {
+
+constexpr int16 kStreamVersion = 3;
+
+bool CarriesRecord(int16 type)
+{
+    return type == 2 || type == 3 || type == 6 || type == 7;
+}
+
+bool CarriesField(int16 type)
+{
+    return type >= 2 && type <= 7;
+}
+
+bool16 Is(bool condition)
+{
+    return condition ? kTrue : kFalse;
+}
+
+}  // namespace
+
+TBTagBoundsAttrData::TBTagBoundsAttrData(IPMUnknown* boss) : CPMUnknown<ITBTagBoundsAttrData>(boss) {}
+
+void TBTagBoundsAttrData::SetType(int16 type)
+{
+    if (fType != type) fType = type;
+}
+
+bool16 TBTagBoundsAttrData::IsFieldMarker() const
+{
+    return Is(fType == eFieldStart || fType == eFieldEnd);
+}
+
+bool16 TBTagBoundsAttrData::IsFieldSpecifier() const
+{
+    return Is(fType == eSpecifierStart || fType == eSpecifierEnd);
+}
+
+bool16 TBTagBoundsAttrData::IsMarkerTypeSpecified() const
+{
+    return Is(fType != eUnspecified);
+}
+
+bool16 TBTagBoundsAttrData::IsFieldOrLockedFieldMarker() const
+{
+    return Is(CarriesRecord(fType));
+}
+
+bool16 TBTagBoundsAttrData::IsUpdatableStartMarker() const
+{
+    return Is(fType == eFieldStart || fType == eSpecifierStart);
+}
+
+bool16 TBTagBoundsAttrData::IsStartMarker() const
+{
+    return Is(fType == eFieldStart || fType == eSpecifierStart || fType == eLockedFieldStart);
+}
+
+bool16 TBTagBoundsAttrData::IsEndMarker() const
+{
+    return Is(fType == eFieldEnd || fType == eSpecifierEnd || fType == eLockedFieldEnd);
+}
+
+void TBTagBoundsAttrData::SetUniqueIdentifier(const PMString& key)
+{
+    if (!(fUniqueIdentifier == key)) fUniqueIdentifier = key;
+}
+
+void TBTagBoundsAttrData::SetFieldName(const PMString& name)
+{
+    if (!(fFieldName == name)) fFieldName = name;
+}
+
+void TBTagBoundsAttrData::SetProjectName(const PMString& name)
+{
+    if (!(fProjectName == name)) fProjectName = name;
+}
+
+void TBTagBoundsAttrData::SetError(int16 error)
+{
+    if (fError != error) fError = error;
+}
+
+bool16 TBTagBoundsAttrData::IsOppositeEndMarker(const ITBTagBoundsAttrData* other) const
+{
+    if (!other) return kFalse;
+    const int16 theirs = other->GetType();
+    if (fType == eUnspecified || theirs == eUnspecified) return kFalse;
+    // Partners pair 2 with 3, 4 with 5 and 6 with 7: the even type is the start.
+    const int16 start = (fType % 2 == 0) ? fType : static_cast<int16>(fType - 1);
+    const int16 partner = (fType == start) ? static_cast<int16>(start + 1) : start;
+    if (fType < eFieldStart || fType > eLockedFieldEnd || theirs != partner) return kFalse;
+    return Is(fFieldName == other->GetFieldName() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
+              fProjectName == other->GetProjectName());
+}
+
+bool16 TBTagBoundsAttrData::Compare(const ITBTagBoundsAttrData* other) const
+{
+    if (other == this) return kTrue;
+    return Is(CompareIngnoreError(other) && fError == other->GetError());
+}
+
+bool16 TBTagBoundsAttrData::CompareIngnoreError(const ITBTagBoundsAttrData* other) const
+{
+    if (other == this) return kTrue;
+    if (!other) return kFalse;
+    return Is(fType == other->GetType() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
+              fProjectName == other->GetProjectName() && fFieldName == other->GetFieldName());
+}
+
+void TBTagBoundsAttrData::Clone(const ITBTagBoundsAttrData* other)
+{
+    if (!other || other == this) return;
+    SetUniqueIdentifier(other->GetUniqueIdentifier());
+    SetFieldName(other->GetFieldName());
+    SetProjectName(other->GetProjectName());
+    SetType(other->GetType());
+    SetError(other->GetError());
+}
+
+void TBTagBoundsAttrData::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int16 version = kStreamVersion;
+    stream->XferInt16(version);
+    if (stream->IsReading() && version <= 2) {
+        fUniqueIdentifier.ReadWrite(stream);
+        fFieldName.ReadWrite(stream);
+        fProjectName.ReadWrite(stream);
+        stream->XferInt16(fType);
+        return;
+    }
+    stream->XferInt16(fType);
+    if (CarriesRecord(fType)) fUniqueIdentifier.ReadWrite(stream);
+    if (CarriesField(fType)) fFieldName.ReadWrite(stream);
+    if (CarriesRecord(fType)) fProjectName.ReadWrite(stream);
+}

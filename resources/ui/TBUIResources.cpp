@@ -1,0 +1,16 @@
+#include "TBUIResources.h"
+
+#include "TBUIID.h"
+
+const PlugInResources& TBUIResources()
+{
+    static const PlugInResources resources{
+        .fPluginID = kTBUIPluginID,
+        .fName = "Tabrova Zodi UI",
+        .fClasses = {},
+        .fAddIns = {},
+        .fStringTables = {},
+        .fErrorStringTables = {},
+    };
+    return resources;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The user-interface plug-in's declared resources, handed to the host at registration.
+
+#include "objectmodel/Resources.h"
+
+const PlugInResources& TBUIResources();

@@ -1,0 +1,7 @@
+#pragma once
+// IDs of the user-interface plug-in, by kind. Its numbers carry the prefixes 0x8cc and
+// 0x146c; one number may name an implementation here and an interface or class there.
+
+#include "objectmodel/IDs.h"
+
+constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
