@@ -48,3 +48,9 @@ function(tz_plugin_library target file_name)
   # Only the entry point leaves the library.
   target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map")
 endfunction()
+
+# Every host module, for programs that stand on the whole host (tests, the host program).
+set(TZ_HOST_LIBRARIES host_testing host_user host_layout host_text host_commands host_session host_database
+    host_objectmodel host_base)
+
+include(${CMAKE_CURRENT_LIST_DIR}/TZModel.cmake)

@@ -1,0 +1,19 @@
+# The model plug-in is made of one object library per subsystem folder; each folder's
+# CMakeLists.txt declares it with tz_model_subsystem, which also enters it in the list
+# the plug-in library and the model's tests link.
+#   tz_model_subsystem(<name> SOURCES ... DEPENDS ...)   -> target tz_model_<name>
+function(tz_model_subsystem name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+  tz_plugin_subsystem(tz_model_${name} SOURCES ${M_SOURCES} DEPENDS tz_model_interfaces ${M_DEPENDS})
+  target_include_directories(tz_model_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY TZ_MODEL_OBJECT_LIBRARIES tz_model_${name})
+endfunction()
+
+# A test program over the model plug-in's code, linked in directly (with the plug-in's
+# own GetPlugIn), plus the whole host stand-in.
+#   tz_model_test(<name> SOURCES ... [LIBS ...])
+function(tz_model_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
+  tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS ${model_objects} ${T_LIBS} ${TZ_HOST_LIBRARIES})
+endfunction()
