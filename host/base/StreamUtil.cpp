@@ -1,6 +1,7 @@
 #include "base/StreamUtil.h"
 
 #include "base/FileStream.h"
+#include "base/XferBytesStream.h"
 
 namespace StreamUtil {
 
@@ -28,6 +29,16 @@ IPMStream* CreateFileStreamRead(const std::filesystem::path& file)
 IPMStream* CreateFileStreamWrite(const std::filesystem::path& file, bool append)
 {
     return FileStream::OpenForWrite(file, append);
+}
+
+IPMStream* CreateMemoryStreamRead(IXferBytes* bytes)
+{
+    return bytes ? new XferBytesStream(bytes, false) : nullptr;
+}
+
+IPMStream* CreateMemoryStreamWrite(IXferBytes* bytes)
+{
+    return bytes ? new XferBytesStream(bytes, true) : nullptr;
 }
 
 }  // namespace StreamUtil

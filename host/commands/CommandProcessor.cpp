@@ -290,8 +290,9 @@ ErrorCode CommandProcessor::Run(ICommand* command)
         return result;
     }
 
-    RunGuarded([command] { command->DoNotify(); });
+    // Done before DoNotify: observers told from there ask whether the change stands.
     command->SetCommandState(ICommand::kDone);
+    RunGuarded([command] { command->DoNotify(); });
     // Still inside the command's step: what observers do in answer joins it.
     Announce(subject, kAfterDoMessage, command);
     fState->CloseSequencesAbove(index);

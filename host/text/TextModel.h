@@ -7,6 +7,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <string>
+#include <vector>
 
 class AttributeStrand;
 
@@ -22,9 +23,12 @@ public:
     IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override;
     WideString GetText(int32 start, int32 length) const override;
     textchar GetChar(int32 at) const override;
+    int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const override;
+    bool16 AddOwnedThread(UID owner, int32 key) override;
 
     // For the text commands. Both refuse (false, nothing changed) a position outside
-    // [0, TotalLength - 1] or a range reaching the final paragraph mark.
+    // [0, TotalLength - 1] or a range reaching the terminator of its thread (the final
+    // paragraph mark for the primary thread) or crossing into another thread.
     bool Insert(int32 at, const std::u16string& text);
     bool Delete(int32 at, int32 length);
     // A new story: only the final paragraph mark, and its character strand.
@@ -34,6 +38,17 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 
 private:
+    // One thread of the text, in text order; the first is the primary thread.
+    struct Thread {
+        int32 fSpan = 1;
+        UID fOwner;
+        int32 fKey = 0;
+    };
+    // Index of the thread holding `at` with its start, or -1.
+    int32 FindThread(int32 at, int32* threadStart) const;
+    int32 FindOwnedThread(UID owner, int32 key, int32* threadStart) const;
+
     std::u16string fText;
     UID fCharStrand;
+    std::vector<Thread> fThreads;
 };

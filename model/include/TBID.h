@@ -10,22 +10,133 @@
 constexpr PluginID kTBPluginID{0x53500};  // the model plug-in; also the prefix of its string keys
 
 // Interfaces.
+constexpr PMIID IID_ITBPROJECTMANAGER{0x53556};           // the project manager, on the session workspace; also its change protocol
+constexpr PMIID IID_ITBFILEUTILS{0x5355E};                // the file-system service, on the utility boss
+constexpr PMIID IID_ITBDEBUGUTILS{0x53540};               // the debug log, on the utility boss
 constexpr PMIID IID_ITBERRORUTILS{0x53569};               // error-code texts, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
+constexpr PMIID IID_ITBUTILS{0x5355D};                    // the general utility service, on the utility boss
+constexpr PMIID IID_ITBIDLEPROCESSLIST{0x53522};          // the queue of idle processes, on the generic idler's boss
+constexpr PMIID IID_ITBPANELUPDATEPROTOCOL{0x146C08};     // protocol on the workspace subject: the panels must refresh
+constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application preferences, on the session workspace and set-preferences commands
+constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
+constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
+constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
+constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set-page-item-data command
+constexpr PMIID IID_ITBPLACEDCOUNTCMDDATA{0x53527};       // the entries of the placed-count commands
+constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of the set-page-item commands
+constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
+constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
+constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
+constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
+constexpr PMIID IID_ITBDOCOBSERVER{0x5350E};              // the document observer, on every document; also the ID it attaches under
+constexpr PMIID IID_ITBDOCUMENTLISTOBSERVER{0x53559};     // the document-list observer, on the session
+constexpr PMIID IID_ITBCOMMANDINTERCEPTOR{0x5355A};       // the document command interceptor, on the session
+constexpr PMIID IID_ITBVERSIONDATA{0x535CD};              // a document's version data, on every document
+constexpr PMIID IID_ITBRULESETFACADE{0x5359C};            // the formatting-rule facade, on every story
+constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model observer, on every table; also the ID it attaches under
+constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
+constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBErrorStringServiceBoss{0x53522};  // the plug-in's error-string service and its provider
+constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
+constexpr ClassID kTBPanelUpdateIdlerBoss{0x53551};      // the idle task that refreshes the data source panels
+constexpr ClassID kTBStartupShutdownBoss{0x535F7};       // the start-up/shut-down service and its provider
+constexpr ClassID kTBLazyStartupShutdownBoss{0x19154B};  // the lazy start-up service (start-up scripts) and its provider
+constexpr ClassID kTBSetPreferencesCmdBoss{0x5353D};              // the set-preferences command
+constexpr ClassID kTBDiscardHistoryCmdBoss{0x5357B};              // the command that discards a document's undo history
+constexpr ClassID kTBSetRecordsLibraryStatusCmdBoss{0x5353B};     // sets a status flag on records of a project
+constexpr ClassID kTBIncrementPlacedCountCmdBoss{0x5355C};        // raises placed counts of fields
+constexpr ClassID kTBDecrementPlacedCountCmdBoss{0x5355D};        // lowers placed counts of fields
+constexpr ClassID kTBSetAutoPickupDataCmdBoss{0x53590};           // sets an object's auto-pickup data
+constexpr ClassID kTBDeleteFieldMarkerCmdBoss{0x53542};           // deletes a field marker in a story
+constexpr ClassID kTBCleanupStoryCmdBoss{0x53543};                // cleans up the field markers of a story range
+constexpr ClassID kTBPlaceFieldCmdBoss{0x53544};                  // places a record field into text
+constexpr ClassID kTBSetPageItemDataCmdBoss{0x53553};             // sets or clears a page item's tag data
+constexpr ClassID kTBSetPageItemProjectNameCmdBoss{0x5357A};      // renames the data source of a page item's tag
+constexpr ClassID kTBPreDeletePageItemCmdBoss{0x5355B};           // prepares page items for their deletion
+constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page item's error flag
+constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
+constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
+constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
+constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
+constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
+constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
+constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
+
+// Services.
+constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
+
+// Messages (change classes broadcast on subjects).
+constexpr MessageID kTBPreferencesChangedMessage{0x5353D};  // on IID_ITBPREFERENCES of the workspace: the application preferences changed
+constexpr MessageID kTBBeforeMergeCellsMessage{0x5350E};     // on the table protocol: cells are about to be merged
+constexpr MessageID kTBBeforeTableCommandMessage{0x5350D};   // on the table protocol: host table command 0xB670 is about to run
+constexpr MessageID kTBBeforeTableToTextMessage{0x53510};    // on the table protocol: the table is about to become text
+constexpr MessageID kTBDeletedRecordsPurgedMessage{0x5350A};  // on IID_ITBPROJECTMANAGER: a project's deleted records were purged
+constexpr MessageID kTBProjectSynchronisedMessage{0x5352C};   // on IID_ITBPROJECTMANAGER: a project was synchronised
+constexpr MessageID kTBFieldDefinitionsAdoptedMessage{0x535A7};  // on IID_ITBPROJECTMANAGER: all views adopted the field definitions
+constexpr MessageID kTBVersionDataRefreshedMessage{0x535E2};  // on IID_ITBVERSIONDATA of a document: its internal data was refreshed
 
 // Implementations.
+constexpr ImplementationID kTBProjectManagerImpl{0x535A4};          // ITBProjectManager
+constexpr ImplementationID kTBFileUtilsImpl{0x53521};               // ITBFileUtils
+constexpr ImplementationID kTBDebugUtilsImpl{0x53565};              // ITBDebugUtils
 constexpr ImplementationID kTBErrorStringServiceImpl{0x53522};      // the plug-in's codes for the host's error strings
 constexpr ImplementationID kTBErrorUtilsImpl{0x5359D};              // ITBErrorUtils
 constexpr ImplementationID kTBRefCountedObjectHolderImpl{0x535C8};  // ITBRefCountedObjectHolder
 constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBoundsAttrData (persistent)
+constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
+constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call
+constexpr ImplementationID kTBIdleProcessListImpl{0x53576};                 // ITBIdleProcessList
+constexpr ImplementationID kTBPanelUpdateIdlerImpl{0x53577};                // IIdleTask: refreshes the data source panels once
+constexpr ImplementationID kTBStartupShutdownServiceProviderImpl{0x535F6};  // announces the start-up/shut-down service
+constexpr ImplementationID kTBStartupShutdownServiceImpl{0x535F7};          // IStartupShutdownService of the plug-in
+constexpr ImplementationID kTBLazyStartupShutdownServiceImpl{0x19154B};     // IStartupShutdownService that runs the start-up scripts
+constexpr ImplementationID kTBPreferencesImpl{0x53557};                  // ITBPreferences (persistent)
+constexpr ImplementationID kTBSetPreferencesCmdImpl{0x53558};            // the set-preferences command
+constexpr ImplementationID kTBCommandsImpl{0x535B7};                     // ITBCommands
+constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
+constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList
+constexpr ImplementationID kTBPlaceFieldCmdDataImpl{0x53563};            // ITBPlaceFieldCmdData
+constexpr ImplementationID kTBSetPageItemDataCmdDataImpl{0x5357E};       // ITBSetPageItemDataCmdData
+constexpr ImplementationID kTBPlacedCountCmdDataImpl{0x5358E};           // ITBPlacedCountCmdData
+constexpr ImplementationID kTBSetPageItemErrorCmdDataImpl{0x5359B};      // ITBSetPageItemErrorCmdData
+constexpr ImplementationID kTBSetRecordsLibraryStatusCmdImpl{0x53554};   // the set-records-flags command
+constexpr ImplementationID kTBIncrementPlacedCountCmdImpl{0x5358F};      // the increment-placed-count command
+constexpr ImplementationID kTBDecrementPlacedCountCmdImpl{0x53590};      // the decrement-placed-count command
+constexpr ImplementationID kTBSetAutoPickupDataCmdImpl{0x535E8};         // the set-auto-pickup-data command
+constexpr ImplementationID kTBDeleteFieldMarkerCmdImpl{0x5355D};         // the delete-field-marker command
+constexpr ImplementationID kTBCleanupStoryCmdImpl{0x5355E};              // the clean-up-story command
+constexpr ImplementationID kTBPlaceFieldCmdImpl{0x53562};                // the place-field command
+constexpr ImplementationID kTBSetPageItemDataCmdImpl{0x53579};           // the set-page-item-data command
+constexpr ImplementationID kTBSetPageItemProjectNameCmdImpl{0x535BD};    // the set-page-item-project-name command
+constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the set-page-item-error command
+constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
+constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
+constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
+constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command
+constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
+constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
+constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out
+constexpr ImplementationID kTBDocObserverImpl{0x5352C};             // IObserver of one document
+constexpr ImplementationID kTBDocumentListObserverImpl{0x53502};    // IObserver of the application's document list
+constexpr ImplementationID kTBCommandInterceptorImpl{0x53503};      // ICommandInterceptor of the session
+constexpr ImplementationID kTBVersionDataImpl{0x191538};            // ITBVersionData (persistent)
+constexpr ImplementationID kTBRuleSetFacadeImpl{0x535B8};           // ITBRuleSetFacade (persistent while the rules model is not built)
+constexpr ImplementationID kTBFormattingRulesSetAppliedRuleSetCmdImpl{0x191500};  // the set-applied-rule-set command
+constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver of one table
+constexpr ImplementationID kTBPageItemDataImpl{0x53578};            // ITBPageItemData (persistent)
+constexpr ImplementationID kTBProjectImpl{0x53542};                 // ITBProject
+constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
+
+// Invalidation handlers (IDs under which a handler sits on a database).
+constexpr uint32 kTBPlaceCountInvalHandlerID = 0x53500;  // the placed-count handler of the workspace and of each document
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format

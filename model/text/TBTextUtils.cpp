@@ -1,14 +1,25 @@
 #include "TBTextUtils.h"
 
+#include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagProcessor.h"
 #include "TBID.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "layout/IDocument.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+
+#include <vector>
 
 namespace {
 
@@ -59,4 +70,391 @@ bool16 TBTextUtils::DocumentContainsTags(IDocument* document)
         if (StoryContainsTags(stories->GetNthUserAccessibleStoryUID(i))) return kTrue;
     }
     return kFalse;
+}
+
+namespace {
+
+void Log(ITBTagProcessor* processor, const char* message)
+{
+    if (processor) processor->LogMessage(message);
+}
+
+IAttributeStrand* QueryCharStrand(ITextModel* story)
+{
+    return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
+}
+
+// The field-marker data among the local overrides of the run at `position`, with the
+// characters from there to the run's end and the run's start. Runs without overrides
+// count as runs without a marker.
+ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32& runStart)
+{
+    auto overrides = strand->GetLocalOverrides(position, &runCount, &runStart);
+    if (!overrides) {
+        runCount = strand->GetRunLength(position);
+        runStart = strand->GetRunStart(position);
+        return nullptr;
+    }
+    return static_cast<ITBTagBoundsAttrData*>(
+        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
+
+// Story weight, the unit of a whole-document walk's progress.
+int32 StoryWeight(ITextModel* story)
+{
+    return story->TotalLength() / 100 + 1;
+}
+
+}  // namespace
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
+{
+    Log(processor, "ProcessAllDocumentStories");
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    if (!doc || !stories) return;
+    const int32 count = stories->GetUserAccessibleStoryCount();
+    PMString counted("Number Of Stories = ");
+    counted.AppendNumber(count);
+    processor->LogMessage(counted);
+
+    // No story carries a formatting-rule set until the formatting rules model does; the
+    // rule-set pass then has nothing to hand over.
+    if (processor->RequiresRuleSetProcessing()) processor->ProgressCallback(0, 0);
+
+    // Collected from the last story down, walked in story order.
+    std::vector<UIDRef> collected;
+    int32 total = 0;
+    for (int32 i = count - 1; i >= 0; --i) {
+        const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
+        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
+        if (!story) break;
+        bool seen = false;
+        for (const UIDRef& other : collected) seen = seen || other == ref;
+        if (seen) continue;
+        collected.push_back(ref);
+        total += StoryWeight(story);
+    }
+    processor->ProgressCallback(0, total);
+    int32 done = 0;
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+        InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
+        if (story) {
+            done += StoryWeight(story);
+            ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+        }
+        processor->ProgressCallback(done, total);
+    }
+}
+
+void TBTextUtils::ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags)
+{
+    const UIDRef ref = story->GetUIDRef();
+    processor->PreProcessStory(ref);
+    ProcessTextModelRange(story, 0, story->GetPrimaryStoryThreadSpan() - 1, processor, flags);
+    processor->PostProcessStory(ref);
+}
+
+void TBTextUtils::ProcessTextModel(const UIDRef& storyRef, ITBTagProcessor* processor, int32 flags)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return;
+    if (processor->ShouldProcessIndividualTags(story)) ProcessTextModel(story, processor, flags & ~eRuleSets);
+}
+
+void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,
+                                        int32 flags)
+{
+    if (!processor->ShouldProcessIndividualTags(story)) return;
+    processor->LogMessage("ProcessTextModelRange");
+    if (end + 1 == story->TotalLength()) {
+        processor->LogMessage("ProcessTextModelRange - pEndPos == pTextModel->TotalLength() - 1 - setting back");
+        --end;
+    }
+    if (end < start) {
+        processor->LogMessage("ProcessTextModelRange - pEndPos < pStartPos");
+        return;
+    }
+    const UIDRef ref = story->GetUIDRef();
+    const int32 length = end - start + 1;
+    processor->PreProcessStoryRange(ref, start, length);
+    ProcessOwnedItemsInRange(story, start, length, processor, flags);
+
+    int32 at = -1;
+    int32 runCount = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    bool16 more = WalkFindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue);
+    while (more && at >= start) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        int32 next = at - 1;
+        int32 partnerAt = -1;
+        ITBTagBoundsAttrData* partner = nullptr;
+        if (marker->IsStartMarker()) {
+            processor->LogMessage("Found IsStartMarker");
+            if (WalkForwardsFindEndMarker(processor, story, at + 1, end, marker, partnerAt, partner)) {
+                InterfacePtr<ITBTagBoundsAttrData> endMarker(partner);
+                processor->ProcessTag(story, at, partnerAt - at + 1, marker, endMarker, kFalse);
+            }
+        } else if (marker->IsEndMarker()) {
+            processor->LogMessage("Found IsEndMarker");
+            if (WalkBackwardsFindStartMarker(processor, story, at - 1, start, marker, partnerAt, partner)) {
+                InterfacePtr<ITBTagBoundsAttrData> startMarker(partner);
+                processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, marker,
+                                      partnerAt >= start ? kTrue : kFalse);
+                next = partnerAt - 1;
+            }
+        }
+        found = nullptr;
+        more = WalkFindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue);
+    }
+    if (found) found->Release();
+
+    InterfacePtr<ITBPageItemData> storyData(story, IID_ITBPAGEITEMDATA);
+    if (storyData) processor->ProcessAdornedStory(story, story->TotalLength() - 1, storyData);
+    processor->PostProcessStoryRange(ref, start, length);
+}
+
+// The host keeps no owned-item strand yet (anchored frames, tables anchored in text), so
+// a range has no owned items to visit; the walk says so as it would for a story without
+// a strand.
+bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel*, int32, int32, ITBTagProcessor* processor, int32 flags)
+{
+    processor->LogMessage("ProcessOwnedItemsInRange");
+    if (flags == eNone) {
+        processor->LogMessage("ProcessOwnedItemsInRange: pProcess == eNone");
+        return kTrue;
+    }
+    processor->LogMessage("ProcessOwnedItemsInRange: ownedItemStrand == nil");
+    processor->LogMessage("ProcessOwnedItemsInRange: returning kFalse");
+    return kFalse;
+}
+
+bool16 TBTextUtils::ProcessTableModelInRange(ITextModel* story, ITableModel* table, ITBTagProcessor* processor,
+                                             int32 flags)
+{
+    if (!processor->ProcessTable(table)) return kTrue;
+    for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+        int32 start = 0;
+        int32 length = 0;
+        if (GetTableCellStartLength(cell, table, start, length))
+            ProcessTextModelRange(story, start, start + length - 1, processor, flags);
+    }
+    return kTrue;
+}
+
+bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                   eWalkDirection direction, int32& position, int32& runCount,
+                                   ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly)
+{
+    data = nullptr;
+    if (start < 0 || start > story->TotalLength() - 1) {
+        Log(processor, "WalkFindMarker: pStartPos < 0 || pStartPos > pTextModel->TotalLength() - 1");
+        return kFalse;
+    }
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) {
+        Log(processor, "WalkFindMarker: attribStrand == nil");
+        Log(processor, "WalkFindMarker: return kFalse");
+        return kFalse;
+    }
+    int32 p = start;
+    for (;;) {
+        int32 count = 0;
+        int32 runStart = -1;
+        InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, runStart));
+        if (marker) {
+            Log(processor, "WalkFindMarker: pData != nil");
+            const bool accepted = marker->GetType() != ITBTagBoundsAttrData::eUnspecified &&
+                                  (!zeroWidthOnly || IsZeroWidthNoBreakChar(story, p));
+            if (accepted) {
+                position = p;
+                runCount = count;
+                data = marker.forget();
+                return kTrue;
+            }
+        }
+        p = direction == eForwards ? p + count : runStart - 1;
+        if (count == 0) {
+            Log(processor, "WalkFindMarker: count is 0");
+            break;
+        }
+        if (direction == eForwards ? p > limit : p < limit) break;
+    }
+    Log(processor, "WalkFindMarker: return kFalse");
+    return kFalse;
+}
+
+bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                              ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
+                                              ITBTagBoundsAttrData*& partner)
+{
+    Log(processor, "WalkFindOppositeEndMarker");
+    partner = nullptr;
+    int32 p = start;
+    for (;;) {
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!WalkFindMarker(processor, story, p, limit, direction, p, count, found, kTrue)) {
+            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker == kFalse");
+            break;
+        }
+        InterfacePtr<ITBTagBoundsAttrData> candidate(found);
+        if (!candidate) {
+            Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker returned TRUE but no data!");
+            break;
+        }
+        if (candidate->IsOppositeEndMarker(marker)) {
+            Log(processor, "WalkFindOppositeEndMarker  data->IsOppositeEndMarker(pMarkerData) == kTrue");
+            position = p;
+            partner = candidate.forget();
+            return kTrue;
+        }
+        p = direction == eForwards ? p + count : p - 1;
+        if (direction == eForwards ? p > limit : p < limit) break;
+    }
+    Log(processor, "WalkFindOppositeEndMarker  returning kFalse");
+    return kFalse;
+}
+
+bool16 TBTextUtils::WalkForwardsFindEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                              ITBTagBoundsAttrData* marker, int32& position,
+                                              ITBTagBoundsAttrData*& partner)
+{
+    Log(processor, "WalkForwardsFindEndMarker");
+    return WalkFindOppositeEndMarker(processor, story, start, limit, marker, eForwards, position, partner);
+}
+
+bool16 TBTextUtils::WalkBackwardsFindStartMarker(ITBTagProcessor* processor, ITextModel* story, int32 start,
+                                                 int32 limit, ITBTagBoundsAttrData* marker, int32& position,
+                                                 ITBTagBoundsAttrData*& partner)
+{
+    Log(processor, "WalkBackwardsFindStartMarker");
+    return WalkFindOppositeEndMarker(processor, story, start, limit, marker, eBackwards, position, partner);
+}
+
+ITBTagBoundsAttrData* TBTextUtils::QueryBoundsData(ITextModel* story, int32 position)
+{
+    if (!story) return nullptr;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return nullptr;
+    int32 count = 0;
+    int32 runStart = -1;
+    return QueryRunMarker(strand, position, count, runStart);
+}
+
+bool16 TBTextUtils::IsZeroWidthNoBreakChar(ITextModel* story, int32 position)
+{
+    return IsMarkerCharacter(story->GetChar(position)) ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::IsPositionInsideOfTag(ITextModel* story, int32 position)
+{
+    int32 at = -1;
+    int32 count = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    if (!WalkFindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> marker(found);
+    if (marker->IsStartMarker()) return at < position ? kTrue : kFalse;
+    return marker->IsEndMarker() && at == position ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return kFalse;
+    int32 p = story->TotalLength() - 1;
+    while (p >= 0) {
+        int32 start = -1;
+        const int32 span = story->GetStoryThreadSpan(p, &start);
+        if (span <= 0) break;
+        CleanUpTags(storyRef, start, span);
+        p = start - 1;
+    }
+    return kTrue;
+}
+
+// Marker attributes spread onto ordinary characters are left as they are: the host has
+// no command yet that takes a local override away again. The searches pass them over.
+bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 length)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return kFalse;
+    if (length == -1) length = story->TotalLength();
+    int32 p = start + length - 1;
+    while (p >= start) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!WalkFindMarker(nullptr, story, p, start, eBackwards, at, count, found, kFalse)) break;
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        p = at - 1;
+        if (!IsZeroWidthNoBreakChar(story, at)) continue;
+        if (marker->IsEndMarker()) {
+            int32 partnerAt = -1;
+            ITBTagBoundsAttrData* partner = nullptr;
+            if (WalkFindOppositeEndMarker(nullptr, story, at, start, marker, eBackwards, partnerAt, partner)) {
+                InterfacePtr<ITBTagBoundsAttrData> held(partner);
+                if (!DeleteMarkersInRange(story, partnerAt + 1, at - 1)) return kFalse;
+                p = partnerAt - 1;
+                continue;
+            }
+        }
+        // A start marker met here has no end marker after it; an end marker without its
+        // start marker is an orphan too.
+        if (!KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 last)
+{
+    const UIDRef storyRef = story->GetUIDRef();
+    int32 p = last;
+    while (p >= first) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!WalkFindMarker(nullptr, story, p, first, eBackwards, at, count, found, kFalse)) break;
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        if (at < first) break;
+        if (IsZeroWidthNoBreakChar(story, at) && !KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+        p = at - 1;
+    }
+    return kTrue;
+}
+
+// The host's text has no pair kerning, so no marker character needs keeping for it: the
+// character is deleted through the story's own delete command, undoable with the step.
+bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 position)
+{
+    InterfacePtr<ITextModelCmds> commands(storyRef, IID_ITEXTMODELCMDS);
+    if (!commands) return kFalse;
+    InterfacePtr<ICommand> command(commands->DeleteCmd(position, 1));
+    if (!command) return kFalse;
+    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}
+
+ITextModel* TBTextUtils::QueryTextModelForTableModel(ITableModel* table)
+{
+    if (!table) return nullptr;
+    InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+    return container ? container->QueryTextModel() : nullptr;
+}
+
+bool16 TBTextUtils::GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start, int32& length)
+{
+    InterfacePtr<ITextModel> story(QueryTextModelForTableModel(table));
+    if (!story) return kFalse;
+    const GridID id = table->GetGridID(cell);
+    if (id == kInvalidGridID) return kFalse;
+    int32 threadStart = -1;
+    const int32 span = story->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), id, &threadStart);
+    if (span <= 0) return kFalse;
+    const int32 total = story->TotalLength();
+    if (threadStart < 0 || threadStart >= total || span > total) return kFalse;
+    start = threadStart;
+    length = span;
+    return kTrue;
 }

@@ -32,6 +32,14 @@ public:
     bool16 GetAttribute(TimeAttribute which, IDTime& time) const;
     bool16 SetAttribute(TimeAttribute which, const IDTime& time);
 
+    // What the file system reports about the object. kFile: a regular file (a link to one
+    // counts); kInvisible: hidden, as IsHidden; kLink: a symbolic link, the only kind of
+    // alias this file system has.
+    enum FileAttribute : int32 { kFile = 16, kInvisible = 17, kLink = 18 };
+    bool16 GetAttribute(FileAttribute which) const;
+    // The object a link finally points to; false when this is no link or its target is missing.
+    bool16 ResolveLink(IDFile& target) const;
+
     // Creates an empty file when missing (its folder must exist) and sets its
     // modification time to the host clock's now.
     bool16 Touch();

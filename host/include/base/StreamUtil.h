@@ -8,6 +8,7 @@
 #include <vector>
 
 class IPMStream;
+class IXferBytes;
 class MemoryStream;
 
 namespace StreamUtil {
@@ -17,4 +18,8 @@ MemoryStream* CreateMemoryStreamRead(std::vector<uint8> bytes);
 MemoryStream* CreatePointerStreamRead(const void* bytes, size_t count);
 IPMStream* CreateFileStreamRead(const std::filesystem::path& file);
 IPMStream* CreateFileStreamWrite(const std::filesystem::path& file, bool append = false);
+// Streams over a caller's byte buffer, from its current position; the buffer must outlive
+// the stream. Null when `bytes` is null.
+IPMStream* CreateMemoryStreamRead(IXferBytes* bytes);
+IPMStream* CreateMemoryStreamWrite(IXferBytes* bytes);
 }  // namespace StreamUtil

@@ -14,6 +14,7 @@ constexpr ClassID kSpreadLayerBoss{0xF07005};      // a spread's share of one do
 constexpr ClassID kPageBoss{0xF07006};             // a page: bounds and margins
 constexpr ClassID kMultiColumnItemBoss{0xF07007};  // the text frame inside a spline: shows part of a story
 constexpr ClassID kNewPageItemCmdBoss{0xF07009};   // command: a new spline item, optionally a text frame
+constexpr ClassID kAddToHierarchyCmdBoss{0x2C19};  // command: existing items put under a parent (IHierarchyCmdData)
 
 // Interfaces.
 constexpr PMIID IID_IDOCUMENT{0xE02};               // IDocument: the document
@@ -31,6 +32,9 @@ constexpr PMIID IID_IDOCUMENTLAYER{0xF07001};       // IDocumentLayer: a documen
 constexpr PMIID IID_ISPREADLAYER{0xF07002};         // ISpreadLayer: the document layer of a spread layer
 constexpr PMIID IID_IFRAMELIST{0xF07003};           // IFrameList: a story's text frames in thread order
 constexpr PMIID IID_INEWPAGEITEMCMDDATA{0xF07005};  // INewPageItemCmdData: what kNewPageItemCmdBoss makes
+constexpr PMIID IID_IHIERARCHYCMDDATA{0x2C12};      // IHierarchyCmdData: where kAddToHierarchyCmdBoss puts its items
+// Protocol on a document's subject: its hierarchy changed. The changer is the command.
+constexpr PMIID IID_IHIERARCHY_PROTOCOL{0x2C2A};
 
 // Implementations.
 constexpr ImplementationID kDocumentImpl{0xF07010};
@@ -49,8 +53,14 @@ constexpr ImplementationID kMultiColumnTextFrameImpl{0xF0701C};
 constexpr ImplementationID kDocumentCommandsImpl{0xF0701D};
 constexpr ImplementationID kNewPageItemCmdImpl{0xF0701E};
 constexpr ImplementationID kNewPageItemCmdDataImpl{0xF0701F};
+constexpr ImplementationID kAddToHierarchyCmdImpl{0xF07040};
+constexpr ImplementationID kHierarchyCmdDataImpl{0xF07041};
 
 // Messages on the document-list protocol (IID_IDOCUMENTLIST_PROTOCOL, session subject).
 constexpr MessageID kDocumentAddedMessage{0xF07001};         // changedBy: the IDocument just opened or made
 constexpr MessageID kDocumentRemovedMessage{0xF07002};       // changedBy: the IDocument about to close
 constexpr MessageID kFrontDocumentChangedMessage{0xF07003};  // changedBy: the new front IDocument, or null
+
+// Messages on IID_IHIERARCHY_PROTOCOL (document subject), sent once the command is done,
+// with the command as changer and the items concerned as its item list.
+constexpr MessageID kItemsAddedToHierarchyMessage{0x2C19};  // items were added (moved in, pasted, duplicated)

@@ -16,6 +16,8 @@ constexpr PluginID kHostPluginID{0x1};
 //   commands    0xF04000-0xF04FFF
 //   layout      0xF07000-0xF07FFF
 //   text        0xF08000-0xF08FFF
+//   tables      0xF0A000-0xF0AFFF
+//   scripting   0xF0D000-0xF0DFFF
 // Host implementation IDs always come from the block, even where the interface has a
 // known number, so that two modules may implement one interface without a clash.
 
@@ -36,6 +38,8 @@ constexpr PMIID IID_IPOINTERDATA{0x1018};          // IPointerData: one pointer 
 constexpr PMIID IID_ISTRINGLISTDATA{0x102B};       // IStringListData: a list of PMString
 constexpr PMIID IID_IWIDESTRINGDATA{0x1037};       // IWideStringData: one WideString
 constexpr PMIID IID_IINTLISTDATA{0xF00003};        // IIntListData: a list of int32
+constexpr PMIID IID_IRANGEDATA{0x1015};            // IRangeData: a text range (start, end, lean)
+constexpr PMIID IID_ITWOINTDATA{0xB607};           // ITwoIntData: two integers, such as a first row and a row count
 
 // Host implementations.
 constexpr ImplementationID kServiceRegistryImpl{0xF00010};  // IK2ServiceRegistry over ServiceRegistry::Get()
@@ -50,3 +54,5 @@ constexpr ImplementationID kPointerDataImpl{0xF00018};      // IPointerData
 constexpr ImplementationID kStringListDataImpl{0xF00019};   // IStringListData
 constexpr ImplementationID kWideStringDataImpl{0xF0001A};   // IWideStringData
 constexpr ImplementationID kIntListDataImpl{0xF0001B};      // IIntListData
+constexpr ImplementationID kRangeDataImpl{0xF0001C};        // IRangeData
+constexpr ImplementationID kTwoIntDataImpl{0xF0001D};       // ITwoIntData

@@ -15,6 +15,14 @@ class ITextModel : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITEXTMODEL;
 
+    // One change of a multiple replacement: `fLength` code units at `fPosition` (of the
+    // text before any change of the list) give way to `fText`.
+    struct SingleReplacementInfo {
+        int32 fPosition = 0;
+        int32 fLength = 0;
+        WideString fText;
+    };
+
     // Every thread, every terminator.
     virtual int32 TotalLength() const = 0;
     // The primary thread with its final paragraph mark: the text the frames show.
@@ -34,4 +42,14 @@ public:
     virtual WideString GetText(int32 start, int32 length) const = 0;
     // The code unit at `at`, or 0 outside the story.
     virtual textchar GetChar(int32 at) const = 0;
+
+    // Threads after the primary one belong to an owner object (a table keeps one per
+    // cell) under a key the owner chooses. The span of the thread (owner, key), its
+    // terminator included, and its start through `threadStart`; 0 when there is none.
+    virtual int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart = nullptr) const = 0;
+
+    // A change, for the commands of the threads' owners (journaled for undo): a new thread
+    // holding only its terminator, after every other; kFalse when (owner, key) is taken or
+    // the owner is invalid.
+    virtual bool16 AddOwnedThread(UID owner, int32 key) = 0;
 };

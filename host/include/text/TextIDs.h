@@ -16,6 +16,9 @@ constexpr ClassID kInsertTextCmdBoss{0xF08003};       // command: insert text
 constexpr ClassID kDeleteTextCmdBoss{0xF08004};       // command: delete a range
 constexpr ClassID kApplyTextAttrCmdBoss{0xF08005};    // command: apply attributes to a range of a strand
 constexpr ClassID kNewStoryCmdBoss{0xF08006};         // command: a new empty story in a document
+constexpr ClassID kPasteCmdBoss{0x212};               // command: copies of page items (the clipboard's) put under a parent
+constexpr ClassID kStoryCopyCmdBoss{0xBF57};          // command: a story's text and attributes copied into another story
+constexpr ClassID kDuplicateCmdBoss{0xF08040};        // command: a copy of each page item, just in front of it
 
 // Interfaces.
 constexpr PMIID IID_ITEXTMODEL{0x202};            // ITextModel: a story's text
@@ -47,6 +50,9 @@ constexpr ImplementationID kInsertTextCmdImpl{0xF0801D};
 constexpr ImplementationID kDeleteTextCmdImpl{0xF0801E};
 constexpr ImplementationID kApplyTextAttrCmdImpl{0xF0801F};
 constexpr ImplementationID kNewStoryCmdImpl{0xF08020};
+constexpr ImplementationID kPasteCmdImpl{0xF08040};
+constexpr ImplementationID kDuplicateCmdImpl{0xF08041};
+constexpr ImplementationID kStoryCopyCmdImpl{0xF08042};
 
 // Messages on the story's subject, protocol IID_ITEXTMODEL.
 constexpr MessageID kTextChangedMessage{0xF08001};  // text or attributes of the story changed

@@ -1,0 +1,37 @@
+#pragma once
+// Rewrites a file without ever leaving it half written: the new bytes go to a temporary
+// file in the same folder, which Commit() moves over the file only when every byte was
+// written and the temporary file closed cleanly. Until then, and after any failure, the
+// file keeps its old content. A replacer that is destroyed without Commit discards its bytes.
+
+#include "base/BaseTypes.h"
+
+#include <filesystem>
+
+class IDFile;
+class IPMStream;
+
+class FileReplacer {
+public:
+    explicit FileReplacer(const IDFile& file);
+    ~FileReplacer();
+    FileReplacer(const FileReplacer&) = delete;
+    FileReplacer& operator=(const FileReplacer&) = delete;
+
+    // The writing stream on the temporary file (borrowed), or null when the file cannot be
+    // written there (missing folder, a folder in the file's place, no permission).
+    IPMStream* GetStream() const { return fStream; }
+    // Closes the stream and moves the new file into place; kSuccess only when every step
+    // worked. The replaced file keeps its permissions; through a link, the linked file is
+    // replaced. Later calls answer the first result.
+    ErrorCode Commit();
+
+private:
+    void Discard();
+
+    std::filesystem::path fTarget;
+    std::filesystem::path fTemporary;
+    IPMStream* fStream = nullptr;
+    bool fDone = false;
+    ErrorCode fResult = kFailure;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the scripting object model knows of the call it is serving.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+
+class IPMUnknown;
+class IScriptManager;
+
+namespace ScriptInfo {
+
+// The language (manager), engine and naming conventions a request comes from. Pointers
+// are borrowed for the length of the call.
+class EngineContext {
+public:
+    EngineContext() = default;
+    EngineContext(IScriptManager* manager, uint32 formatIdentifier, const PMString& locale,
+                  IPMUnknown* engine = nullptr)
+        : fManager(manager), fFormatIdentifier(formatIdentifier), fLocale(locale), fEngine(engine)
+    {
+    }
+
+    IScriptManager* GetManager() const { return fManager; }
+    uint32 GetFormatIdentifier() const { return fFormatIdentifier; }
+    const PMString& GetLocale() const { return fLocale; }
+    // Null when the request comes from no engine in particular.
+    IPMUnknown* GetEngine() const { return fEngine; }
+
+private:
+    IScriptManager* fManager = nullptr;
+    uint32 fFormatIdentifier = 0;
+    PMString fLocale;
+    IPMUnknown* fEngine = nullptr;
+};
+
+}  // namespace ScriptInfo

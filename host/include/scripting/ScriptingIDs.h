@@ -1,0 +1,60 @@
+#pragma once
+// IDs of the scripting module: script managers and their engines, runners, script
+// arguments, scriptable objects and their labels. Numbers the plug-ins use keep their
+// value; the module's own come from 0xF0D000-0xF0DFFF.
+
+#include "base/BaseTypes.h"
+#include "objectmodel/IDs.h"
+
+// Four-character codes of the scripting object model ('pgit').
+using ScriptID = uint32;
+
+// Boss classes.
+constexpr ClassID kJavaScriptManagerBoss{0x13407};      // the JavaScript manager: provider, ".jsx" runner, preferences
+constexpr ClassID kJavaScriptEngineBoss{0xF0D001};      // the JavaScript manager's engine and its preferences
+constexpr ClassID kScriptRequestDataBoss{0xF0D002};     // what a finished script run answered
+constexpr ClassID kSetScriptLabelCmdBoss{0xF0D003};     // command: sets one script label on each item of its list
+constexpr ClassID kCallbackScriptRunnerBoss{0xF0D004};  // runs the C++ callbacks that tests map to script paths
+
+// Interfaces.
+constexpr PMIID IID_ISCRIPTMANAGER{0x7701};  // IScriptManager: a scripting language's manager and its engines
+// IScript: a scriptable object. The plug-ins also name a label store 0x7703 in a few places;
+// here labels answer only under IID_ISCRIPTLABEL (0x770B), and 0x7703 is IScript alone.
+constexpr PMIID IID_ISCRIPT{0x7703};
+constexpr PMIID IID_ISCRIPTPREFERENCES{0x7708};        // IScriptPreferences: user interaction, name format, locale
+constexpr PMIID IID_ISCRIPTLABEL{0x770B};              // IScriptLabel: key/value labels of an object
+constexpr PMIID IID_ISCRIPTUTILS{0x7715};              // IScriptUtils: runners, managers, labels (utility boss)
+constexpr PMIID IID_ISCRIPTARGS{0x7719};               // IScriptArgs: named script arguments (utility boss)
+constexpr PMIID IID_ISCRIPTRUNNER{0xF0D001};           // IScriptRunner: runs script files of its extensions
+constexpr PMIID IID_ISCRIPTREQUESTDATA{0xF0D002};      // IScriptRequestData: the values a script run answered
+constexpr PMIID IID_ISETSCRIPTLABELCMDDATA{0xF0D003};  // ISetScriptLabelCmdData: key and value to set
+
+// Services.
+constexpr ServiceID kScriptManagerService{0x7701};  // providers are script managers (IScriptManager on the boss)
+
+// Implementations.
+constexpr ImplementationID kJavaScriptManagerProviderImpl{0xF0D010};  // provides kScriptManagerService
+constexpr ImplementationID kJavaScriptManagerImpl{0xF0D011};          // IScriptManager of kJavaScriptManagerBoss
+constexpr ImplementationID kJavaScriptRunnerImpl{0xF0D012};           // IScriptRunner for ".jsx" files (Duktape)
+constexpr ImplementationID kScriptPreferencesImpl{0xF0D013};          // IScriptPreferences, for managers and engines
+constexpr ImplementationID kScriptRequestDataImpl{0xF0D014};          // IScriptRequestData
+constexpr ImplementationID kScriptUtilsImpl{0xF0D015};                // IScriptUtils
+constexpr ImplementationID kScriptArgsImpl{0xF0D016};                 // IScriptArgs
+constexpr ImplementationID kScriptLabelImpl{0xF0D017};                // IScriptLabel (persistent)
+constexpr ImplementationID kPageItemScriptImpl{0xF0D018};             // IScript of page items
+constexpr ImplementationID kSetScriptLabelCmdImpl{0xF0D019};          // ICommand of kSetScriptLabelCmdBoss
+constexpr ImplementationID kSetScriptLabelCmdDataImpl{0xF0D01A};      // ISetScriptLabelCmdData
+constexpr ImplementationID kCallbackScriptRunnerImpl{0xF0D01B};       // IScriptRunner of kCallbackScriptRunnerBoss
+
+// Script element IDs.
+constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item
+
+// User-interaction levels (IScriptPreferences).
+constexpr int32 kInteractWithAll = 0x65496E41;  // 'eInA': alerts and dialogs are shown
+constexpr int32 kNeverInteract = 0x654E7672;    // 'eNvr': nothing waits for the user
+
+// The name format and locale a new set of preferences starts with.
+constexpr uint32 kJavaScriptNameFormat = 0xF0D001;  // names as the JavaScript object model spells them
+
+// Error codes (ErrorCode values, not an ID space).
+constexpr ErrorCode kScriptErrorCode = 0xF0D001;  // a script did not compile or threw; the run parameters say where

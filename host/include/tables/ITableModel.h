@@ -1,0 +1,36 @@
+#pragma once
+// A table: a grid of rows and columns. Every cell has a grid ID that stays with it while
+// the table lives; the cell's text is the thread of the table's story (its text container)
+// owned by the table under that grid ID, so text commands and marker walks work in cells
+// as in any story range.
+
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/K2Vector.h"
+#include "base/TableTypes.h"
+#include "objectmodel/IPMUnknown.h"
+#include "tables/TablesIDs.h"
+
+using GridID = int32;
+constexpr GridID kInvalidGridID = 0;
+
+class ITableModel : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITABLEMODEL;
+
+    virtual RowRange GetTotalRows() const = 0;
+    virtual ColRange GetTotalCols() const = 0;
+    // Every cell of the table.
+    virtual GridArea GetTotalArea() const = 0;
+    virtual bool16 IsValidGridAddress(const GridAddress& cell) const = 0;
+    // kInvalidGridID for an address outside the table; an invalid address for an unknown ID.
+    virtual GridID GetGridID(const GridAddress& cell) const = 0;
+    virtual GridAddress GetGridAddress(GridID id) const = 0;
+    // The cells of `area` that lie in the table, in the table's own order (row by row,
+    // left to right).
+    virtual K2Vector<GridAddress> GetCellsInArea(const GridArea& area) const = 0;
+
+    // Building the table (its commands only; journaled for undo): `rows` by `cols` cells,
+    // each with a new grid ID.
+    virtual void SetGrid(int32 rows, int32 cols) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The merged cells of a table: rectangles of cells that show as one, anchored at their top
+// left cell. Cells outside every merged area stand alone.
+
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "objectmodel/IPMUnknown.h"
+#include "tables/TablesIDs.h"
+
+class ITableSpans : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITABLESPANS;
+
+    // The merged area holding `cell`, or the cell alone; empty for a cell outside the table.
+    virtual GridArea GetCellArea(const GridAddress& cell) const = 0;
+    // Whether `cell` is the top left cell of its area (every cell standing alone is).
+    virtual bool16 IsAnchor(const GridAddress& cell) const = 0;
+    // Whether `area` lies in the table, holds more than one cell and cuts through no merged area.
+    virtual bool16 CanMerge(const GridArea& area) const = 0;
+
+    // For the table commands (journaled): merges `area`, which takes in the merged areas inside it.
+    virtual void Merge(const GridArea& area) = 0;
+};

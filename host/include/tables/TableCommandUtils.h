@@ -1,0 +1,21 @@
+#pragma once
+// The commands that change a table's structure. Each has the table as its item list and
+// one reference for the caller; null when the class is not registered. They are announced
+// to command interceptors and to the document's command-manager observers like every command.
+//
+// So far only merging changes the table; inserting rows or columns, splitting a cell and
+// turning a table into text are refused (kFailure) until the table model carries them out.
+
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/UID.h"
+
+class ICommand;
+
+namespace TableCommandUtils {
+ICommand* CreateMergeCellsCmd(const UIDRef& table, const GridArea& area);
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
+ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
+ICommand* CreateTableToTextCmd(const UIDRef& table);
+}  // namespace TableCommandUtils

@@ -1,0 +1,38 @@
+#pragma once
+// IDs of the tables module: table models, their text, table targets and table commands.
+// Numbers the plug-ins use keep their value; the module's own come from 0xF0A000-0xF0AFFF.
+
+#include "objectmodel/IDs.h"
+
+// Boss classes.
+constexpr ClassID kTableModelBoss{0xF0A001};   // a table: its grid, and the story holding its cells' text
+constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and the selected cells
+constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
+constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: first new row, count)
+constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: first new column, count)
+constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
+constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
+constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
+
+// Interfaces.
+constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
+constexpr PMIID IID_ITABLETARGET{0xB617};         // ITableTarget: a table and the selected cells
+constexpr PMIID IID_ITABLETEXTCONTAINER{0xB64F};  // ITableTextContainer: the story holding the cells' text
+constexpr PMIID IID_INEWTABLECMDDATA{0xB613};     // INewTableCmdData: what kNewTableCmdBoss makes
+constexpr PMIID IID_ITABLESPANS{0xF0A020};        // ITableSpans: the table's merged cells
+
+// Implementations.
+constexpr ImplementationID kTableModelImpl{0xF0A010};
+constexpr ImplementationID kTableTextContainerImpl{0xF0A011};
+constexpr ImplementationID kTableTargetImpl{0xF0A012};
+constexpr ImplementationID kNewTableCmdImpl{0xF0A013};
+constexpr ImplementationID kNewTableCmdDataImpl{0xF0A014};
+constexpr ImplementationID kTableSpansImpl{0xF0A021};
+constexpr ImplementationID kMergeCellsCmdImpl{0xF0A030};
+constexpr ImplementationID kInsertRowsCmdImpl{0xF0A031};
+constexpr ImplementationID kInsertColsCmdImpl{0xF0A032};
+constexpr ImplementationID kSplitCellCmdImpl{0xF0A033};
+constexpr ImplementationID kTableToTextCmdImpl{0xF0A034};
+
+// Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
+constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -1,0 +1,54 @@
+#include "scripting/ScriptingSetup.h"
+
+#include "ScriptingState.h"
+
+#include "commands/CommandsIDs.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "scripting/ScriptingIDs.h"
+
+namespace {
+
+PlugInResources MakeResources()
+{
+    PlugInResources r;
+    r.fPluginID = kHostPluginID;
+    r.fName = "host scripting";
+    r.fClasses = {
+        {kJavaScriptManagerBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kJavaScriptManagerProviderImpl},
+          {IID_ISCRIPTMANAGER, kJavaScriptManagerImpl},
+          {IID_ISCRIPTRUNNER, kJavaScriptRunnerImpl},
+          {IID_ISCRIPTPREFERENCES, kScriptPreferencesImpl}}},
+        {kJavaScriptEngineBoss, kInvalidClass, {{IID_ISCRIPTPREFERENCES, kScriptPreferencesImpl}}},
+        {kScriptRequestDataBoss, kInvalidClass, {{IID_ISCRIPTREQUESTDATA, kScriptRequestDataImpl}}},
+        {kSetScriptLabelCmdBoss,
+         kInvalidClass,
+         {{IID_ICOMMAND, kSetScriptLabelCmdImpl}, {IID_ISETSCRIPTLABELCMDDATA, kSetScriptLabelCmdDataImpl}}},
+        {kCallbackScriptRunnerBoss, kInvalidClass, {{IID_ISCRIPTRUNNER, kCallbackScriptRunnerImpl}}},
+    };
+    r.fAddIns = {
+        {kUtilsBoss, {{IID_ISCRIPTUTILS, kScriptUtilsImpl}, {IID_ISCRIPTARGS, kScriptArgsImpl}}},
+        {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
+    };
+    return r;
+}
+
+}  // namespace
+
+namespace ScriptingSetup {
+
+const PlugInResources& GetResources()
+{
+    // Asked for at every start of the object model: script arguments and callbacks of an
+    // earlier run must not reach this one.
+    ScriptingState::Reset();
+    static const PlugInResources resources = MakeResources();
+    return resources;
+}
+
+}  // namespace ScriptingSetup
+
+[[maybe_unused]] static const bool gScriptingResourcesAdded = AddHostResources(&ScriptingSetup::GetResources);

@@ -1,0 +1,60 @@
+#include "tables/TableCommandUtils.h"
+
+#include "tables/TablesIDs.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/IIntListData.h"
+#include "objectmodel/ITwoIntData.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+ICommand* Create(ClassID cls, const UIDRef& table)
+{
+    ICommand* command = CmdUtils::CreateCommand(cls);
+    if (command) command->SetItemList(UIDList(table));
+    return command;
+}
+
+ICommand* CreateWithTwoInts(ClassID cls, const UIDRef& table, int32 first, int32 second)
+{
+    ICommand* command = Create(cls, table);
+    InterfacePtr<ITwoIntData> data(command, IID_ITWOINTDATA);
+    if (data) data->Set(first, second);
+    return command;
+}
+
+}  // namespace
+
+namespace TableCommandUtils {
+
+ICommand* CreateMergeCellsCmd(const UIDRef& table, const GridArea& area)
+{
+    ICommand* command = Create(kMergeCellsCmdBoss, table);
+    InterfacePtr<IIntListData> data(command, IID_IINTLISTDATA);
+    if (data) data->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right()});
+    return command;
+}
+
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
+{
+    return CreateWithTwoInts(kInsertRowsCmdBoss, table, firstRow, count);
+}
+
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count)
+{
+    return CreateWithTwoInts(kInsertColsCmdBoss, table, firstCol, count);
+}
+
+ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell)
+{
+    return CreateWithTwoInts(kSplitCellCmdBoss, table, cell.Row(), cell.Col());
+}
+
+ICommand* CreateTableToTextCmd(const UIDRef& table)
+{
+    return Create(kTableToTextCmdBoss, table);
+}
+
+}  // namespace TableCommandUtils

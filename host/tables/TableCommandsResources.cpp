@@ -1,0 +1,42 @@
+// The table structure commands' classes, the merged cells and the subject of every table,
+// registered beside the tables module's own classes.
+
+#include "tables/TablesIDs.h"
+
+#include "commands/CommandsIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
+#include "session/SessionIDs.h"
+
+namespace {
+
+const PlugInResources& TableCommandsResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = kHostPluginID;
+        r.fName = "host table commands";
+        r.fClasses = {
+            {kMergeCellsCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kMergeCellsCmdImpl}, {IID_IINTLISTDATA, kIntListDataImpl}}},
+            {kInsertRowsCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kInsertRowsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kInsertColsCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kInsertColsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kSplitCellCmdBoss, kInvalidClass, {{IID_ICOMMAND, kSplitCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kTableToTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTableToTextCmdImpl}}},
+        };
+        // Declared by the table model's own class first, should it come to declare them.
+        r.fAddIns = {{kTableModelBoss, {{IID_ITABLESPANS, kTableSpansImpl}, {IID_ISUBJECT, kCSubjectImpl}}}};
+        return r;
+    }();
+    return resources;
+}
+
+}  // namespace
+
+[[maybe_unused]] static const bool gTableCommandsResourcesAdded = AddHostResources(&TableCommandsResources);

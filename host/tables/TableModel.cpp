@@ -1,0 +1,78 @@
+// The table's grid: rows, columns and the grid ID of every cell, row by row.
+
+#include "tables/ITableModel.h"
+
+#include "base/IPMStream.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class TableModel : public CPMUnknown<ITableModel> {
+public:
+    explicit TableModel(IPMUnknown* boss) : CPMUnknown<ITableModel>(boss) {}
+
+    RowRange GetTotalRows() const override { return RowRange(0, fRows); }
+    ColRange GetTotalCols() const override { return ColRange(0, fCols); }
+    GridArea GetTotalArea() const override { return GridArea(0, 0, fRows, fCols); }
+
+    bool16 IsValidGridAddress(const GridAddress& cell) const override
+    {
+        return GetTotalArea().Contains(cell) ? kTrue : kFalse;
+    }
+
+    GridID GetGridID(const GridAddress& cell) const override
+    {
+        if (!IsValidGridAddress(cell)) return kInvalidGridID;
+        return fGridIDs[static_cast<size_t>(cell.Row() * fCols + cell.Col())];
+    }
+
+    GridAddress GetGridAddress(GridID id) const override
+    {
+        const auto found = std::find(fGridIDs.begin(), fGridIDs.end(), id);
+        if (id == kInvalidGridID || found == fGridIDs.end()) return GridAddress(-1, -1);
+        const int32 index = static_cast<int32>(found - fGridIDs.begin());
+        return GridAddress(index / fCols, index % fCols);
+    }
+
+    K2Vector<GridAddress> GetCellsInArea(const GridArea& area) const override
+    {
+        K2Vector<GridAddress> cells;
+        for (int32 row = std::max(area.Top(), 0); row < std::min(area.Bottom(), fRows); ++row)
+            for (int32 col = std::max(area.Left(), 0); col < std::min(area.Right(), fCols); ++col)
+                cells.push_back(GridAddress(row, col));
+        return cells;
+    }
+
+    void SetGrid(int32 rows, int32 cols) override
+    {
+        PreDirty();
+        fRows = std::max(rows, 0);
+        fCols = std::max(cols, 0);
+        fGridIDs.resize(static_cast<size_t>(fRows * fCols));
+        for (GridID& id : fGridIDs) id = fNextGridID++;
+    }
+
+    // Rows, columns, the next grid ID, then every cell's grid ID.
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        stream->XferInt32(fRows);
+        stream->XferInt32(fCols);
+        stream->XferInt32(fNextGridID);
+        if (stream->IsReading()) fGridIDs.assign(static_cast<size_t>(std::max(fRows * fCols, 0)), kInvalidGridID);
+        for (GridID& id : fGridIDs) stream->XferInt32(id);
+    }
+
+private:
+    int32 fRows = 0;
+    int32 fCols = 0;
+    GridID fNextGridID = 1;
+    std::vector<GridID> fGridIDs;
+};
+
+}  // namespace
+
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableModel, kTableModelImpl)

@@ -1,0 +1,90 @@
+// The merged areas of a table, kept beside its grid.
+
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+
+#include "base/IPMStream.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool Contains(const GridArea& outer, const GridArea& inner)
+{
+    return inner.Top() >= outer.Top() && inner.Left() >= outer.Left() && inner.Bottom() <= outer.Bottom() &&
+           inner.Right() <= outer.Right();
+}
+
+bool Overlaps(const GridArea& a, const GridArea& b)
+{
+    return a.Top() < b.Bottom() && b.Top() < a.Bottom() && a.Left() < b.Right() && b.Left() < a.Right();
+}
+
+class TableSpans : public CPMUnknown<ITableSpans> {
+public:
+    explicit TableSpans(IPMUnknown* boss) : CPMUnknown<ITableSpans>(boss) {}
+
+    GridArea GetCellArea(const GridAddress& cell) const override
+    {
+        if (!TotalArea().Contains(cell)) return GridArea();
+        for (const GridArea& merged : fMerged)
+            if (merged.Contains(cell)) return merged;
+        return GridArea(cell);
+    }
+
+    bool16 IsAnchor(const GridAddress& cell) const override
+    {
+        const GridArea area = GetCellArea(cell);
+        return !area.IsEmpty() && area.GetTopLeft() == cell ? kTrue : kFalse;
+    }
+
+    bool16 CanMerge(const GridArea& area) const override
+    {
+        if (area.IsEmpty() || !Contains(TotalArea(), area)) return kFalse;
+        if (area.GetRowCount() * area.GetColCount() < 2) return kFalse;
+        for (const GridArea& merged : fMerged)
+            if (Overlaps(area, merged) && !Contains(area, merged)) return kFalse;
+        return kTrue;
+    }
+
+    void Merge(const GridArea& area) override
+    {
+        if (!CanMerge(area)) return;
+        PreDirty();
+        std::erase_if(fMerged, [&area](const GridArea& merged) { return Contains(area, merged); });
+        fMerged.push_back(area);
+    }
+
+    // The count, then each area's top, left, bottom and right.
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        int32 count = static_cast<int32>(fMerged.size());
+        stream->XferInt32(count);
+        if (stream->IsReading()) fMerged.assign(static_cast<size_t>(std::max(count, 0)), GridArea());
+        for (GridArea& area : fMerged) {
+            int32 top = area.Top(), left = area.Left(), bottom = area.Bottom(), right = area.Right();
+            stream->XferInt32(top);
+            stream->XferInt32(left);
+            stream->XferInt32(bottom);
+            stream->XferInt32(right);
+            area = GridArea(top, left, bottom, right);
+        }
+    }
+
+private:
+    GridArea TotalArea() const
+    {
+        InterfacePtr<ITableModel> model(this, IID_ITABLEMODEL);
+        return model ? model->GetTotalArea() : GridArea();
+    }
+
+    std::vector<GridArea> fMerged;
+};
+
+}  // namespace
+
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableSpans, kTableSpansImpl)

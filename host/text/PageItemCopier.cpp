@@ -1,0 +1,94 @@
+#include "PageItemCopier.h"
+
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+void AppendOnce(UIDList& list, UID uid)
+{
+    if (uid.IsValid() && list.Location(uid) < 0) list.Append(uid);
+}
+
+// The story a frame shows and the strand the story keeps its attributes in.
+void AddStoryOf(const UIDRef& object, UIDList& objects, UIDList& stories)
+{
+    InterfacePtr<IMultiColumnTextFrame> frame(object, IID_IMULTICOLUMNTEXTFRAME);
+    if (!frame) return;
+    const UIDRef storyRef = frame->GetTextModelRef();
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story || stories.Location(storyRef.GetUID()) >= 0) return;
+    stories.Append(storyRef.GetUID());
+    AppendOnce(objects, storyRef.GetUID());
+    InterfacePtr<IPMUnknown> strand(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
+    if (strand) AppendOnce(objects, ::GetUID(strand));
+}
+
+// A copied story keeps only the copied frames of its thread, and joins the document's stories.
+void AdoptStory(const UIDRef& story, IStoryList* storyList)
+{
+    InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
+    if (frames)
+        for (int32 i = frames->GetFrameCount() - 1; i >= 0; --i)
+            if (!frames->GetNthFrameUID(i).IsValid()) frames->RemoveFrame(i);
+    if (storyList) storyList->AddStory(story.GetUID());
+}
+
+// Whether an ancestor of `item` is among `items`: the item then travels with it.
+bool LiesInsideAnother(const IHierarchy* item, const UIDList& items)
+{
+    InterfacePtr<IHierarchy> parent(item->QueryParent());
+    while (parent) {
+        if (items.Location(::GetUID(parent)) >= 0) return true;
+        parent.reset(parent->QueryParent());
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace PageItemCopier {
+
+UIDList Copy(const UIDList& items, IDataBase* target)
+{
+    IDataBase* source = items.GetDataBase();
+    UIDList objects(source);
+    UIDList stories(source);
+    std::vector<int32> topIndex;  // per item: its place in `objects`, -1 when not copied
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
+        if (!item || objects.Location(items[i]) >= 0 || LiesInsideAnother(item, items)) {
+            topIndex.push_back(-1);
+            continue;
+        }
+        topIndex.push_back(objects.Length());
+        UIDList subtree(source);
+        item->GetDescendents(&subtree, IID_IHIERARCHY, kTrue);
+        for (int32 j = 0; j < subtree.Length(); ++j) AppendOnce(objects, subtree[j]);
+    }
+    const int32 pageItemCount = objects.Length();
+    for (int32 j = 0; j < pageItemCount; ++j) AddStoryOf(objects.GetRef(j), objects, stories);
+
+    UIDList copies(target);
+    if (!target || objects.IsEmpty()) {
+        for (size_t i = 0; i < topIndex.size(); ++i) copies.Append(kInvalidUID);
+        return copies;
+    }
+    const UIDList copied = DataBaseFactory::CopyObjects(objects, target);
+    InterfacePtr<IStoryList> storyList(target, target->GetRootUID(), IID_ISTORYLIST);
+    for (int32 s = 0; s < stories.Length(); ++s) {
+        const UID copy = copied[objects.Location(stories[s])];
+        if (copy.IsValid()) AdoptStory(UIDRef(target, copy), storyList);
+    }
+    for (int32 index : topIndex) copies.Append(index < 0 ? kInvalidUID : copied[index]);
+    return copies;
+}
+
+}  // namespace PageItemCopier

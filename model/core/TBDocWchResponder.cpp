@@ -1,0 +1,75 @@
+#include "TBDocWchResponder.h"
+
+#include "ITBVersionData.h"
+#include "TBID.h"
+#include "TBPlaceCountInvalHandler.h"
+#include "database/DBUtils.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IDocumentSignalData.h"
+#include "session/IObserver.h"
+#include "session/ISignalMgr.h"
+#include "session/SessionIDs.h"
+
+REGISTER_IMPLEMENTATION(TBDocWchResponder, kTBDocWchResponderImpl)
+
+TBDocWchResponder::TBDocWchResponder(IPMUnknown* boss) : CResponder(boss) {}
+
+void TBDocWchResponder::Respond(ISignalMgr* signalManager)
+{
+    if (!signalManager) return;
+    const ServiceID signal = signalManager->GetSignal();
+    InterfacePtr<IDocumentSignalData> data(signalManager, IID_IDOCUMENTSIGNALDATA);
+    if (!data) return;
+    const UIDRef document = data->GetDocument();
+
+    if (signal == kAfterNewDocSignalResponderService || signal == kAfterOpenDocSignalResponderService) {
+        AttachDocumentObserver(document);
+        AttachDocumentInvalHandler(document);
+    } else if (signal == kBeforeSaveDocSignalResponderService || signal == kBeforeSaveAsDocSignalResponderService) {
+        HandleBeforeSaveDocForVersionedDocument(document);
+    } else if (signal == kBeforeCloseDocSignalResponderService) {
+        // The observer and the handler go before the close event runs.
+        DetachDocumentObserver(document);
+        DetachDocumentInvalHandler(document);
+        HandleBeforeCloseDocForVersionedDocument(document);
+    }
+}
+
+void TBDocWchResponder::AttachDocumentObserver(const UIDRef& document)
+{
+    InterfacePtr<IObserver> observer(document, IID_ITBDOCOBSERVER);
+    if (observer) observer->AutoAttach();
+}
+
+void TBDocWchResponder::AttachDocumentInvalHandler(const UIDRef& document)
+{
+    IDataBase* db = document.GetDataBase();
+    if (!db) return;
+    DBUtils::AttachInvalHandler(db, new TBPlaceCountInvalHandler(), kTBPlaceCountInvalHandlerID);
+}
+
+void TBDocWchResponder::DetachDocumentObserver(const UIDRef& document)
+{
+    InterfacePtr<IObserver> observer(document, IID_ITBDOCOBSERVER);
+    if (observer) observer->AutoDetach();
+}
+
+void TBDocWchResponder::DetachDocumentInvalHandler(const UIDRef& document)
+{
+    IDataBase* db = document.GetDataBase();
+    if (db && DBUtils::GetInvalHandler(db, kTBPlaceCountInvalHandlerID))
+        DBUtils::DetachInvalHandler(db, kTBPlaceCountInvalHandlerID);
+}
+
+void TBDocWchResponder::HandleBeforeSaveDocForVersionedDocument(const UIDRef& document)
+{
+    InterfacePtr<ITBVersionData> versionData(document, IID_ITBVERSIONDATA);
+    if (versionData && versionData->IsVersionedDocument()) versionData->HandleSaveDocumentEvent();
+}
+
+void TBDocWchResponder::HandleBeforeCloseDocForVersionedDocument(const UIDRef& document)
+{
+    InterfacePtr<ITBVersionData> versionData(document, IID_ITBVERSIONDATA);
+    if (versionData && versionData->IsVersionedDocument()) versionData->HandleCloseDocumentEvent();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The system's data on a tagged page item: which data source, record and field it shows,
+// and what synchronisation found. Only the kinds, error flags and the getters the walks
+// read, and the plain setters; scripting's list form comes with the field-marker subsystem.
+
+#include "TBID.h"
+#include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBPageItemData : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBPAGEITEMDATA;
+
+    enum eType : int32 {
+        kUntagged = 0,
+        kFieldFrame = 1,           // data source, record key and field name
+        kFieldSpecifierFrame = 2,  // a field name only
+        kLockedFieldFrame = 3,     // like a field frame, but not updated
+    };
+
+    // What synchronising the page item with its data found.
+    enum eErrorFlag : int32 {
+        kPageItemErrorNone = 0,
+        kPageItemErrorMatches = 1,
+        kPageItemErrorDiffers = 2,
+        kPageItemErrorExcluded = 3,
+    };
+
+    // Each setter marks the data changed only when the value differs. Changes that must be
+    // undoable and move placed counts go through the page-item tag commands instead.
+    virtual void SetProjectName(const PMString& name) = 0;
+    virtual const PMString& GetProjectName() const = 0;
+    virtual void SetUniqueIdentifier(const PMString& key) = 0;
+    // The record key.
+    virtual const PMString& GetUniqueIdentifier() const = 0;
+    virtual void SetFieldName(const PMString& name) = 0;
+    virtual const PMString& GetFieldName() const = 0;
+    virtual void SetType(eType type) = 0;
+    virtual eType GetType() const = 0;
+    virtual void SetError(eErrorFlag error) = 0;
+    virtual eErrorFlag GetError() const = 0;
+    virtual void SetSpiderImport(bool16 spiderImport) = 0;
+    virtual bool16 GetSpiderImport() const = 0;
+
+    virtual bool16 IsFieldOrSpecifier() const = 0;    // type 1 or 2
+    virtual bool16 IsFieldOrLockedField() const = 0;  // type 1 or 3
+    virtual bool16 IsField() const = 0;               // type 1
+    // Project name, record key and field name are all set.
+    virtual bool16 HasRecordData() const = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The formatting-rule side of a story: the rule set applied to it, and handing that on to
+// a copy of the story.
+
+#include "TBID.h"
+#include "base/UID.h"
+#include "base/WideString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBRuleSetFacade : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBRULESETFACADE;
+
+    // Names the rule set applied to the story through the set-applied-rule-set command,
+    // processed at once; an empty name detaches it. 0 when nothing had to change or the
+    // command succeeded; otherwise its error code, with the global error code reset.
+    virtual ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const = 0;
+    // The name of the rule set applied to the story; empty when none.
+    virtual WideString GetAppliedRuleSet() const = 0;
+    // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
+    // 0 when scheduled; otherwise the error code, with the global error code reset.
+    virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
+};

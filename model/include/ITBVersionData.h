@@ -1,0 +1,39 @@
+#pragma once
+// A document's version data: which data source the document's versions are built from and
+// which of its fields names the version. A document whose data names both is a versioned
+// document: it runs that data source's script events before it is saved or closed, and
+// refreshes its internal data when the data source changes.
+
+#include "TBID.h"
+#include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBProject;
+
+class ITBVersionData : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBVERSIONDATA;
+
+    // The settings; each setter marks the data changed only when the value differs.
+    virtual const PMString& GetDataSourceName() const = 0;
+    virtual void SetDataSourceName(const PMString& name) = 0;
+    virtual const PMString& GetVersionFieldName() const = 0;
+    virtual void SetVersionFieldName(const PMString& name) = 0;
+
+    // Both the data source name and the version field name are set.
+    virtual bool16 IsVersionedDocument() const = 0;
+    // The open data source the data names, or nil (borrowed: the workspace keeps it open).
+    virtual ITBProject* GetLinkedDataSource() const = 0;
+
+    // Run the data source's script event "PreSaveVersionedDocument" or
+    // "PreCloseVersionedDocument" with the document, when the data source is open:
+    // 0 when the event was run, 2 when a step before it failed.
+    virtual ErrorCode HandleSaveDocumentEvent() = 0;
+    virtual ErrorCode HandleCloseDocumentEvent() = 0;
+
+    // Rebuilds what the data keeps in memory from the data source, and tells the document's
+    // observers (kTBVersionDataRefreshedMessage on this interface's protocol). No undo step.
+    virtual void Process_RefreshInternalData() = 0;
+    // How often the internal data was rebuilt since the document was opened.
+    virtual int32 GetRefreshCount() const = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Settings of the scope "Tabrova" that replace values built into the code: parts of the
+// plug-in that cannot wait for a caller to hand them a value read them here. Each falls
+// back to its built-in value when there is no session, no preference store, no entry, or
+// an entry the setting cannot use; the built-in values are the settings' declared
+// defaults, so a store that holds them writes nothing.
+
+#include "ITBDataProvider.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+
+class TBTabrovaSettings {
+public:
+    TBTabrovaSettings() = delete;
+
+    // The key of encrypted XML attributes (TBXMLClassMapper): 128 printable ASCII characters.
+    static PMString GetXMLAttributeKey();
+    // The default key of file and data encryption (TBEncryption): any text but the empty one.
+    static PMString GetDefaultEncryptionKey();
+
+    // The declarations of these settings, appended to the store's option table.
+    static void AppendOptions(K2Vector<ITBDataProvider::Option>& options);
+};

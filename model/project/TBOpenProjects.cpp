@@ -1,0 +1,48 @@
+#include "TBOpenProjects.h"
+
+#include "TBID.h"
+#include "TBProject.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+
+namespace {
+
+IDataBase* WorkspaceDataBase()
+{
+    ISession* session = GetExecutionContextSession();
+    return session ? session->GetWorkspaceDataBase() : nullptr;
+}
+
+}  // namespace
+
+namespace TBOpenProjects {
+
+ITBProject* QueryProjectByName(const PMString& name)
+{
+    IDataBase* db = WorkspaceDataBase();
+    if (!db) return nullptr;
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) != kTBProjectBoss) continue;
+        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+        if (project && project->GetProjectName() == name) return project.forget();
+    }
+    return nullptr;
+}
+
+UIDRef OpenProject(const PMString& name)
+{
+    IDataBase* db = WorkspaceDataBase();
+    if (!db) return UIDRef::gNull;
+    InterfacePtr<ITBProject> open(QueryProjectByName(name));
+    if (open) return ::GetUIDRef(open);
+    const UID uid = db->NewUID(kTBProjectBoss);
+    InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+    auto* made = dynamic_cast<TBProject*>(project.get());
+    if (!made) return UIDRef::gNull;
+    made->SetProjectName(name);
+    return UIDRef(db, uid);
+}
+
+}  // namespace TBOpenProjects

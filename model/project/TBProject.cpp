@@ -1,0 +1,126 @@
+#include "TBProject.h"
+
+#include "ITBField.h"
+#include "ITBFileUtils.h"
+#include "ITBPreferences.h"
+#include "ITBProjectManager.h"
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBScriptArg.h"
+#include "TBScriptEventResult.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/K2Vector.h"
+#include "layout/IDocument.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "user/ModifierKeys.h"
+
+REGISTER_PERSISTENT_IMPLEMENTATION(TBProject, kTBProjectImpl)
+
+namespace {
+
+using ScriptArgs = K2Vector<TBScriptArg, K2Allocator<TBScriptArg>>;
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+PMString Untranslatable(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+// `folder` joined with "<event>.jsx", when that file exists.
+bool16 FindScript(PMString folder, const PMString& eventName, IDFile& file)
+{
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils || folder.IsEmpty()) return kFalse;
+    fileUtils->BuildPath(eventName, folder);
+    folder.Append(".jsx");
+    return fileUtils->DoesFileExist(folder, &file);
+}
+
+ScriptArgs MakeArguments(const PMString& projectName, ITBRecord* record, ITBField* field, UIDRef* item,
+                         IDocument* document, PMString* path)
+{
+    ScriptArgs arguments;
+    arguments.push_back(TBScriptArg(Untranslatable("datasource"), Untranslatable(projectName)));
+    if (record) arguments.push_back(TBScriptArg(Untranslatable("key"), Untranslatable(record->GetUniqueIdentifier())));
+    if (field) arguments.push_back(TBScriptArg(Untranslatable("field"), Untranslatable(field->GetName())));
+    if (item) {
+        PMString id;
+        id.AppendNumber(static_cast<int32>(item->GetUID().Get()));
+        arguments.push_back(TBScriptArg(Untranslatable("id"), Untranslatable(id)));
+    }
+    if (path) arguments.push_back(TBScriptArg(Untranslatable("path"), Untranslatable(*path)));
+    if (document)
+        arguments.push_back(TBScriptArg(Untranslatable("documentTitle"), Untranslatable(document->GetName())));
+    return arguments;
+}
+
+}  // namespace
+
+TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
+
+ITBRecord* TBProject::FindRecord(const PMString& key) const
+{
+    for (int32 i = 0; i < fRecords.Length(); ++i) {
+        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
+        if (record && record->GetUniqueIdentifier() == key) return record;
+    }
+    return nullptr;
+}
+
+bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return kFalse;
+    PMString projectScripts;
+    manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, &projectScripts, nullptr);
+    if (FindScript(projectScripts, eventName, file)) return kTrue;
+
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!preferences || preferences->GetProjectHome().IsEmpty()) return kFalse;
+    PMString workspaceScripts = Untranslatable(preferences->GetProjectHome());
+    workspaceScripts.Append(":Scripts");
+    return FindScript(workspaceScripts, eventName, file);
+}
+
+TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
+                                      IDocument* document, ITBProductGroupWrapper*, PMString* path)
+{
+    const TBError none(kSuccess);
+    IDFile script;
+    if (!GetScriptFile(eventName, script)) return none;
+    Utils<ITBUtils> utils;
+    if (!utils) return none;
+    const ScriptArgs arguments = MakeArguments(fName, record, field, item, document, path);
+    const int16 debug = IsShiftKeyPressed() && IsOptionAltKeyPressed() ? kTrue : kFalse;
+    try {
+        const TBScriptEventResult result = utils->RunScript(script, &arguments, kTrue, debug);
+        return result.fCode != 0 ? TBError(result.fCode, result.fMessage, kTrue) : none;
+    } catch (const TBError& error) {
+        return error;
+    }
+}
+
+void TBProject::SetProjectName(const PMString& name)
+{
+    if (fName == name) return;
+    PreDirty();
+    fName = Untranslatable(name);
+}
+
+void TBProject::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int16 version = 1;
+    stream->XferInt16(version);
+    fName.ReadWrite(stream);
+    if (stream->IsReading()) fName.SetTranslatable(kFalse);
+}

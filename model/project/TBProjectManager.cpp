@@ -1,0 +1,243 @@
+#include "TBProjectManager.h"
+
+#include "TBOpenProjects.h"
+
+#include "ITBFileUtils.h"
+#include "ITBPreferences.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/PMString.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/IK2ServiceRegistry.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/IWorkspace.h"
+
+#include <iterator>
+
+REGISTER_IMPLEMENTATION(TBProjectManager, kTBProjectManagerImpl)
+
+namespace {
+
+constexpr const char* kFileNames[] = {
+    "Snapshot.dat",   "UserDatasource.xml",   "Fields.xml",          "Datasource.xml",  "Tags.xml",
+    "Pagination.xml", "View.xml",             "DuringPagination.jsx", "AfterPagination.jsx", "DynamicData.xml",
+    "SuppressedUI.xml", "FieldGroups.xml",    "SnapshotFormatting.dat",
+};
+
+constexpr const char* kFolderNames[] = {"Images", "Assets", "Data", "Configurations", "Scripts", "XSLT", "Data"};
+
+// The per-user cache of a multi-user workspace lies in the host's local cached-data folder.
+constexpr const char* kLocalCacheFolderName = "Tabrova Workspace";
+
+PMString Untranslatable(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+bool IsLocalCacheFile(ITBProjectManager::eFileSelector selector)
+{
+    return selector == ITBProjectManager::eSnapshotFile || selector == ITBProjectManager::eUserDatasourceFile ||
+           selector == ITBProjectManager::ePaginationFile || selector == ITBProjectManager::eSnapshotFormattingFile;
+}
+
+bool HasWorkspace()
+{
+    ISession* session = GetExecutionContextSession();
+    if (!session) return false;
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    return workspace.get() != nullptr;
+}
+
+bool IsMultiUserWorkspace(const ITBPreferences& preferences)
+{
+    return preferences.GetIsMultiUserWorkspace() != kFalse;
+}
+
+// Parent part and sub-project part: split at the first "/" when it has text on both sides.
+void SplitName(const PMString& name, PMString& parent, PMString& child)
+{
+    parent = name;
+    child.Clear();
+    const int32 slash = name.IndexOfWChar(u'/');
+    if (slash <= 0 || slash + 1 >= name.CharCount()) return;
+    parent = name.Substring(0, slash);
+    child = name.Substring(slash + 1);
+}
+
+// Joins the ":"-separated items of a project name with BuildPath, so that each is one
+// folder level and empty items add nothing.
+void ProjectNameToRelativePath(ITBFileUtils& fileUtils, const PMString& name, PMString& path)
+{
+    int32 start = 0;
+    while (start <= name.CharCount()) {
+        int32 colon = name.IndexOfWChar(u':', start);
+        if (colon < 0) colon = name.CharCount();
+        fileUtils.BuildPath(name.Substring(start, colon - start), path);
+        start = colon + 1;
+    }
+}
+
+IK2ServiceRegistry* QueryServiceRegistry()
+{
+    ISession* session = GetExecutionContextSession();
+    if (!session) return nullptr;
+    return static_cast<IK2ServiceRegistry*>(session->QueryInterface(IID_IK2SERVICEREGISTRY));
+}
+
+}  // namespace
+
+TBProjectManager::TBProjectManager(IPMUnknown* boss) : CPMUnknown<ITBProjectManager>(boss) {}
+
+void TBProjectManager::ProjectChange(ITBProject* project, ClassID change)
+{
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    if (!subject) return;
+    subject->Change(MessageID{change.Get()}, IID_ITBPROJECTMANAGER, project);
+}
+
+void TBProjectManager::GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const
+{
+    relativePath = Untranslatable(PMString());
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils) return;
+    PMString parent;
+    PMString child;
+    SplitName(projectName, parent, child);
+    ProjectNameToRelativePath(*fileUtils.get(), parent, relativePath);
+    if (child.IsEmpty()) return;
+    fileUtils->BuildPath("Data", relativePath);
+    fileUtils->BuildPath("Data Sources", relativePath);
+    fileUtils->BuildPath(child, relativePath);
+}
+
+bool TBProjectManager::GetBaseFolder(bool local, PMString& base) const
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!preferences) return false;
+    if (!local || !IsMultiUserWorkspace(*preferences)) {
+        base = Untranslatable(preferences->GetProjectHome());
+        return true;
+    }
+    IDFile cache;
+    if (!FileUtils::GetAppLocalCachedDataFolder(cache, kLocalCacheFolderName)) return false;
+    base = FileUtils::SysFileToPMString(cache);
+    return true;
+}
+
+void TBProjectManager::GetPathToFile(const PMString& projectName, eFileSelector selector, PMString* path,
+                                     IDFile* file) const
+{
+    if (!path && !file) return;
+    if (!HasWorkspace()) return;
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils) return;
+    PMString composed;
+    if (!GetBaseFolder(IsLocalCacheFile(selector), composed)) return;
+    PMString relative;
+    GetWorkspaceFolderRelativePath(projectName, relative);
+    fileUtils->BuildPath(relative, composed);
+    fileUtils->BuildPath("Data", composed);
+    fileUtils->BuildPath(FileSelectorToFileName(selector), composed);
+    if (path) *path = composed;
+    if (file) FileUtils::PMStringToIDFile(composed, *file);
+}
+
+const char* TBProjectManager::FileSelectorToFileName(eFileSelector selector) const
+{
+    if (selector < 0 || selector >= static_cast<int32>(std::size(kFileNames))) return "";
+    return kFileNames[selector];
+}
+
+const char* TBProjectManager::FolderSelectorToFolderName(eFolderSelector selector) const
+{
+    if (selector < 0 || selector >= static_cast<int32>(std::size(kFolderNames))) return "";
+    return kFolderNames[selector];
+}
+
+void TBProjectManager::GetPathToFolder(const PMString& projectName, eFolderSelector selector, PMString* path,
+                                       IDFile* folder) const
+{
+    if (!path && !folder) return;
+    if (!HasWorkspace()) return;
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils) return;
+    PMString composed;
+    if (!GetBaseFolder(selector == eLocalDataFolder, composed)) return;
+    PMString relative;
+    if (!projectName.IsEmpty()) GetWorkspaceFolderRelativePath(projectName, relative);
+    fileUtils->BuildPath(relative, composed);
+    fileUtils->BuildPath(FolderSelectorToFolderName(selector), composed);
+
+    IDFile composedFile;
+    FileUtils::PMStringToIDFile(composed, composedFile);
+    IDFile resolved;
+    if (fileUtils->ResolveAlias(composedFile, resolved)) {
+        if (path) *path = FileUtils::SysFileToPMString(resolved);
+        if (folder) *folder = resolved;
+        return;
+    }
+    if (path) *path = composed;
+    if (folder) *folder = composedFile;
+}
+
+void TBProjectManager::GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
+    if (!registry) return;
+    const int32 count = registry->GetServiceProviderCount(kTBDataProviderService);
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kTBDataProviderService, i));
+        if (!provider) continue;
+        // Until data providers carry their own interface, the provider's service name
+        // serves as both its name and its display name.
+        PMString name;
+        provider->GetName(&name);
+        if (name == PMString("Lua") || name == PMString("LUA")) continue;
+        names.push_back(Untranslatable(name));
+        displayNames.push_back(Untranslatable(name));
+    }
+}
+
+ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16) const
+{
+    return TBOpenProjects::QueryProjectByName(name);
+}
+
+int32 TBProjectManager::RemoveUnusedProjects()
+{
+    if (fUnusedProjectsRemoved) return 1;
+    if (!HasWorkspace()) return 2;
+    fUnusedProjectsRemoved = true;
+    // No project is open, so none is left without a view to close.
+    return kSuccess;
+}
+
+bool16 TBProjectManager::GetDataProviderClassID(const PMString& name, ClassID& id)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
+    if (!registry) return kFalse;
+    const int32 count = registry->GetServiceProviderCount(kTBDataProviderService);
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kTBDataProviderService, i));
+        if (!provider) continue;
+        PMString providerName;
+        provider->GetName(&providerName);
+        if (!(providerName == name)) continue;
+        id = registry->GetNthServiceProviderID(kTBDataProviderService, i);
+        return kTrue;
+    }
+    return kFalse;
+}
+
+void TBProjectManager::NewSynchroniseWithDocument(const UIDRef&) const
+{
+    throw TBError(kTBMessageErr, Untranslatable("Checking a document against its data sources is not available yet."));
+}

@@ -1,0 +1,65 @@
+#include "TBRuleSetFacade.h"
+
+#include "TBID.h"
+#include "base/IPMStream.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IWideStringData.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleSetFacade, kTBRuleSetFacadeImpl)
+
+namespace {
+
+constexpr int32 kCopyPriority = 4;
+
+// A non-zero result leaves the global error code at success: the caller decides how to report.
+ErrorCode Settle(ErrorCode result)
+{
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+}  // namespace
+
+TBRuleSetFacade::TBRuleSetFacade(IPMUnknown* boss) : CPMUnknown<ITBRuleSetFacade>(boss) {}
+
+ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const
+{
+    if (fAppliedRuleSet == ruleSetName) return kSuccess;
+    return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
+}
+
+ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
+{
+    // The story's black-box data would follow here; no story keeps any yet.
+    return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(GetAppliedRuleSet(), targetStory, kFalse));
+}
+
+ErrorCode TBRuleSetFacade::ProcessOrScheduleSetAppliedRuleSetCmd(const WideString& name, const UIDRef& target,
+                                                                 bool16 processNow) const
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBFormattingRulesSetAppliedRuleSetCmdBoss));
+    InterfacePtr<IWideStringData> data(command, IID_IWIDESTRINGDATA);
+    if (!command || !data) return kFailure;
+    data->Set(name);
+    command->SetItemList(UIDList(target));
+    return processNow ? CmdUtils::ProcessCommand(command) : CmdUtils::ScheduleCommand(command, kCopyPriority);
+}
+
+void TBRuleSetFacade::SetRuleSetName(const WideString& name)
+{
+    if (fAppliedRuleSet == name) return;
+    PreDirty();
+    fAppliedRuleSet = name;
+}
+
+void TBRuleSetFacade::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int16 version = 1;
+    stream->XferInt16(version);
+    fAppliedRuleSet.ReadWrite(stream);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The visitor every document walk calls: the story walk hands it field-marker pairs,
+// tagged stories, tables and anchored items; the frame processor manager hands it page
+// items. Processors are plain objects owned by whoever runs the walk.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+
+class IFormField;
+class ITableModel;
+class ITBLogFile;
+class ITBPageItemData;
+class ITBRulePersistData;
+class ITBTagBoundsAttrData;
+class ITextModel;
+class RangeData;
+
+class ITBTagProcessor {
+public:
+    // Once per field-marker pair: `start` is the start marker's index, `length` runs
+    // through the end marker. `insideRange` is false when the walk met an end marker
+    // whose start marker lies before the walked range.
+    virtual bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                              ITBTagBoundsAttrData* endMarker, bool16 insideRange) = 0;
+    // Once per story tagged as a whole; `lastIndex` is the story's total length - 1.
+    virtual bool16 ProcessAdornedStory(ITextModel* story, int32 lastIndex, ITBPageItemData* data) = 0;
+    // True: the anchored frame is handled and gets no further callback in this walk.
+    virtual bool16 ProcessFormattingRule(const UIDRef& item) = 0;
+    // 1: the rule box is handled and gets no further callback.
+    virtual int32 ProcessRuleBox(const UIDRef& frame, ITBRulePersistData* ruleData) = 0;
+    virtual bool16 ProcessFormField(const UIDRef& item, IFormField* formField) = 0;
+    // True makes the walk go through the table's cells.
+    virtual bool16 ProcessTable(ITableModel* table) = 0;
+    virtual bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) = 0;
+    virtual bool16 ProcessUnadornedFrame(const UIDRef& frame) = 0;
+    virtual bool16 ProcessScriptLabelFrame(const UIDRef& item, const PMString& label) = 0;
+    virtual bool16 ProcessAllFrame(const UIDRef& item) = 0;
+    virtual void PreProcessStory(const UIDRef& story) = 0;
+    virtual void PostProcessStory(const UIDRef& story) = 0;
+    virtual void PreProcessStoryRange(const UIDRef& story, int32 start, int32 length) = 0;
+    virtual void PostProcessStoryRange(const UIDRef& story, int32 start, int32 length) = 0;
+    virtual void ProgressCallback(int32 done, int32 total) = 0;
+    virtual bool16 RequiresRuleSetProcessing() = 0;
+    virtual bool16 ProcessRuleSetStory(ITextModel* story, RangeData* range) = 0;
+    // False skips the story's individual markers.
+    virtual bool16 ShouldProcessIndividualTags(ITextModel* story) = 0;
+    virtual void LogMessage(const PMString& message) = 0;
+    virtual void LogMessage(int32 line) = 0;
+    virtual ~ITBTagProcessor() = default;
+    virtual void SetLogFile(ITBLogFile* logFile) = 0;
+    virtual void LogMessage(const char* message) = 0;
+    // Keeps the first error of a run only.
+    virtual void LogError(const PMString& fieldName, const PMString& message) = 0;
+    virtual bool16 HasError() = 0;
+    virtual const PMString& GetErrorMessage() = 0;
+};

@@ -1,0 +1,16 @@
+// The project manager on the session workspace.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+#include "session/SessionIDs.h"
+
+namespace {
+
+void AddProjectManagerResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kWorkspaceBoss, {{IID_ITBPROJECTMANAGER, kTBProjectManagerImpl}}});
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddProjectManagerResources)

@@ -1,0 +1,19 @@
+// The general utility service on the utility boss, and the texts of the tag processors.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+namespace {
+
+void AddUtilsResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBUTILS, kTBUtilsImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBErrorPopulatingFieldKey", "The field \"~1\" could not be filled: ~2"},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddUtilsResources)

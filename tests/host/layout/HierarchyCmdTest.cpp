@@ -1,0 +1,154 @@
+// The add-to-hierarchy command: moving items under another parent as one undoable step,
+// refusing cycles, and telling the document's hierarchy observers once it is done.
+
+#include "LayoutTestFixture.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/HierarchyUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/IHierarchyCmdData.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+
+namespace {
+
+// Records what reaches a document's hierarchy protocol: the message, whether the command was
+// done by then, whether it carried IHierarchyCmdData, and its item list.
+class HierarchyRecorder : public CObserver {
+public:
+    explicit HierarchyRecorder(IPMUnknown* boss) : CObserver(boss) {}
+    void Update(MessageID message, ISubject*, PMIID protocol, void* changedBy) override
+    {
+        if (protocol != IID_IHIERARCHY_PROTOCOL) return;
+        auto* command = static_cast<ICommand*>(changedBy);
+        InterfacePtr<IHierarchyCmdData> data(command, IID_IHIERARCHYCMDDATA);
+        fHeard.push_back(Heard{message, command->GetCommandState(), data != nullptr, command->GetItemListReference()});
+    }
+    struct Heard {
+        MessageID fMessage;
+        ICommand::CommandState fState;
+        bool fHasHierarchyData;
+        UIDList fItems;
+    };
+    std::vector<Heard> fHeard;
+};
+
+// A boss-less observer: enough for a subject, which only calls through the pointer.
+struct StandaloneRecorder {
+    struct Counter : IPMUnknown {
+        IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+        void AddRef() const override {}
+        void Release() const override {}
+    } fBoss;
+    HierarchyRecorder fObserver{&fBoss};
+};
+
+class HierarchyCmdTest : public LayoutTest {
+protected:
+    // Two pages with a frame each (frames 0 and 1) on their own spreads.
+    UIDRef Build()
+    {
+        fDocument =
+            fBuilder.Pages(2).TextFrame(0, PMRect(0, 0, 10, 10), "a").TextFrame(1, PMRect(0, 0, 10, 10), "b").Build();
+        return fDocument;
+    }
+    UIDRef LayerOf(int32 frame) const
+    {
+        InterfacePtr<IHierarchy> item(fBuilder.GetFrame(frame), IID_IHIERARCHY);
+        return UIDRef(fDocument.GetDataBase(), item->GetParentUID());
+    }
+    ErrorCode Add(const UIDList& items, const UIDRef& parent, int32 index = -1)
+    {
+        InterfacePtr<ICommand> command(HierarchyUtils::CreateAddToHierarchyCmd(items, parent, index));
+        if (!command) return kFailure;
+        const ErrorCode result = CmdUtils::ProcessCommand(command);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+};
+
+TEST_F(HierarchyCmdTest, MovingAnItemIsOneStepAndObserversHearItDoneWithItsData)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(fDocument);
+    StandaloneRecorder recorder;
+    InterfacePtr<ISubject> subject(fDocument, IID_ISUBJECT);
+    subject->AttachObserver(&recorder.fObserver, IID_IHIERARCHY_PROTOCOL);
+
+    ASSERT_EQ(Add(UIDList(fBuilder.GetFrame(0)), LayerOf(1), 0), kSuccess);
+    InterfacePtr<IHierarchy> target(LayerOf(1), IID_IHIERARCHY);
+    EXPECT_EQ(target->GetChildUID(0), fBuilder.GetFrame(0).GetUID());
+    EXPECT_EQ(target->GetChildUID(1), fBuilder.GetFrame(1).GetUID());
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), 1);
+
+    ASSERT_EQ(recorder.fObserver.fHeard.size(), 1u);
+    const auto& heard = recorder.fObserver.fHeard[0];
+    EXPECT_EQ(heard.fMessage, kItemsAddedToHierarchyMessage);
+    EXPECT_EQ(heard.fState, ICommand::kDone);
+    EXPECT_TRUE(heard.fHasHierarchyData);
+    EXPECT_EQ(heard.fItems, UIDList(fBuilder.GetFrame(0)));
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(recorder.fObserver.fHeard.size(), 1u) << "undo tells no hierarchy observer";
+    subject->DetachObserver(&recorder.fObserver, IID_IHIERARCHY_PROTOCOL);
+}
+
+TEST_F(HierarchyCmdTest, ReorderingWithinOneParentKeepsTheAskedPosition)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    ASSERT_EQ(Add(UIDList(fBuilder.GetFrame(1)), LayerOf(0)), kSuccess);
+    InterfacePtr<IHierarchy> layer(LayerOf(0), IID_IHIERARCHY);
+    ASSERT_EQ(layer->GetChildCount(), 2);
+    // Frame 0 sits at 0; asking for position 2 (past itself) puts it last.
+    ASSERT_EQ(Add(UIDList(fBuilder.GetFrame(0)), LayerOf(0), 2), kSuccess);
+    EXPECT_EQ(layer->GetChildUID(0), fBuilder.GetFrame(1).GetUID());
+    EXPECT_EQ(layer->GetChildUID(1), fBuilder.GetFrame(0).GetUID());
+}
+
+TEST_F(HierarchyCmdTest, RefusedMovesChangeNothingAndTellNobody)
+{
+    ASSERT_TRUE(Build().GetDataBase());
+    IDataBase* db = fDocument.GetDataBase();
+    const std::string before = DocumentDumper::Dump(fDocument);
+    StandaloneRecorder recorder;
+    InterfacePtr<ISubject> subject(fDocument, IID_ISUBJECT);
+    subject->AttachObserver(&recorder.fObserver, IID_IHIERARCHY_PROTOCOL);
+
+    InterfacePtr<IHierarchy> frame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+    const UIDRef textFrame(db, frame->GetChildUID(0));
+    DocumentBuilder other;
+    const UIDRef otherDocument = other.Build();
+    struct Case {
+        const char* fName;
+        UIDList fItems;
+        UIDRef fParent;
+    };
+    const Case cases[] = {
+        {"into itself", UIDList(fBuilder.GetFrame(0)), fBuilder.GetFrame(0)},
+        {"into its own text frame", UIDList(fBuilder.GetFrame(0)), textFrame},
+        {"into another document", UIDList(fBuilder.GetFrame(0)), otherDocument},
+        {"under an object without hierarchy", UIDList(fBuilder.GetFrame(0)), fDocument},
+        {"nothing to move", UIDList(db), LayerOf(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        EXPECT_EQ(Add(c.fItems, c.fParent), kFailure);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    }
+    EXPECT_FALSE(CmdUtils::CanUndo(db));
+    EXPECT_TRUE(recorder.fObserver.fHeard.empty());
+    subject->DetachObserver(&recorder.fObserver, IID_IHIERARCHY_PROTOCOL);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// Tables whose cells are threads of a story: made by one undoable command, cell text
+// edited through the story's own commands, kept across save and open.
+
+#include "tables/ITableModel.h"
+#include "tables/ITableTarget.h"
+#include "tables/ITableTextContainer.h"
+#include "tables/TableUtils.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/PlugInManager.h"
+#include "session/SessionSetup.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class TableModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSandbox = std::filesystem::temp_directory_path() /
+                   ("tz-tables-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(fSandbox);
+        std::filesystem::create_directories(fSandbox);
+        FileUtils::SetSandboxRoot(fSandbox);
+        StartObjectModel();
+        DataBaseFactory::SetLoadedPlugInsProvider([] { return PlugInManager::Get().GetLoadedPlugInIDs(); });
+        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+
+        DocumentBuilder builder;
+        fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "Intro").Build();
+        fStoryRef = builder.GetStory(0);
+        fStory = InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL);
+        ASSERT_TRUE(fStory);
+    }
+
+    void TearDown() override
+    {
+        fStory.reset();
+        DocumentManager::Get().Reset();
+        SessionSetup::EndSession();
+        StopObjectModel();
+        DataBaseFactory::SetLoadedPlugInsProvider(nullptr);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    ErrorCode Run(ICommand* command)
+    {
+        InterfacePtr<ICommand> held(command);
+        if (!held) return kFailure;
+        const ErrorCode result = CmdUtils::ProcessCommand(held);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+
+    // Where the cell's thread starts; -1 when the story has none for it.
+    int32 CellStart(const UIDRef& table, const GridAddress& cell) const
+    {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        int32 start = -1;
+        if (fStory->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(cell), &start) == 0) return -1;
+        return start;
+    }
+
+    std::string Text() const { return DocumentDumper::EscapeText(fStory->GetText(0, fStory->TotalLength())); }
+
+    std::filesystem::path fSandbox;
+    UIDRef fDocument;
+    UIDRef fStoryRef;
+    InterfacePtr<ITextModel> fStory;
+};
+
+TEST_F(TableModelTest, EveryCellIsAnEmptyThreadAfterThePrimaryOne)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 3);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+    ASSERT_TRUE(model && container);
+    EXPECT_EQ(container->GetTextModelUID(), fStoryRef.GetUID());
+    EXPECT_EQ(model->GetTotalRows(), RowRange(0, 2));
+    EXPECT_EQ(model->GetTotalCols(), ColRange(0, 3));
+
+    EXPECT_EQ(fStory->GetPrimaryStoryThreadSpan(), 6);
+    EXPECT_EQ(fStory->TotalLength(), 12);
+    const auto cells = model->GetCellsInArea(model->GetTotalArea());
+    ASSERT_EQ(cells.size(), 6u);
+    for (int32 i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cells[i], GridAddress(i / 3, i % 3)) << "row by row";
+        EXPECT_EQ(model->GetGridAddress(model->GetGridID(cells[i])), cells[i]);
+        EXPECT_EQ(CellStart(table, cells[i]), 6 + i);
+    }
+    EXPECT_EQ(model->GetGridID(GridAddress(2, 0)), kInvalidGridID);
+    EXPECT_EQ(model->GetCellsInArea(GridArea(1, 1, 5, 5)).size(), 2u) << "clipped to the table";
+}
+
+TEST_F(TableModelTest, CellTextIsEditedThroughTheStoryAndMovesTheCellsAfterIt)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
+    InterfacePtr<ITextModelCmds> commands(fStoryRef, IID_ITEXTMODELCMDS);
+    ASSERT_EQ(Run(commands->InsertCmd(CellStart(table, GridAddress(0, 1)), boost::make_shared<WideString>("ab"))),
+              kSuccess);
+    EXPECT_EQ(CellStart(table, GridAddress(0, 0)), 6);
+    EXPECT_EQ(CellStart(table, GridAddress(0, 1)), 7);
+    EXPECT_EQ(CellStart(table, GridAddress(1, 0)), 10);
+    EXPECT_EQ(Text(), "Intro<000D><000D>ab<000D><000D><000D>");
+
+    EXPECT_EQ(Run(commands->DeleteCmd(7, 3)), kFailure) << "a cell's terminator stays";
+    EXPECT_EQ(Run(commands->DeleteCmd(5, 2)), kFailure) << "no range crosses two threads";
+    EXPECT_EQ(Run(commands->DeleteCmd(7, 2)), kSuccess);
+    EXPECT_EQ(Text(), "Intro<000D><000D><000D><000D><000D>");
+}
+
+TEST_F(TableModelTest, MakingATableIsOneStepThatUndoesAndRedoes)
+{
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 1, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    const std::string after = DocumentDumper::Dump(fDocument);
+    IDataBase* db = fDocument.GetDataBase();
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(fStory->GetOwnedThreadSpan(table.GetUID(), 1), 0);
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+    EXPECT_EQ(CellStart(table, GridAddress(0, 1)), 7);
+}
+
+TEST_F(TableModelTest, BadTablesAreRefused)
+{
+    EXPECT_EQ(TableUtils::CreateTable(fStoryRef, 0, 2), UIDRef::gNull);
+    EXPECT_EQ(TableUtils::CreateTable(fStoryRef, 2, -1), UIDRef::gNull);
+    EXPECT_EQ(TableUtils::CreateTable(fDocument, 1, 1), UIDRef::gNull) << "not a story";
+    EXPECT_EQ(fStory->TotalLength(), 6);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(TableModelTest, CellsSurviveSaveAndOpen)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
+    InterfacePtr<ITextModelCmds> commands(fStoryRef, IID_ITEXTMODELCMDS);
+    ASSERT_EQ(Run(commands->InsertCmd(CellStart(table, GridAddress(1, 0)), boost::make_shared<WideString>("xyz"))),
+              kSuccess);
+    const UID tableUID = table.GetUID();
+    const UID storyUID = fStoryRef.GetUID();
+    const std::string text = Text();
+    fStory.reset();
+
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Table.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(manager.OpenDocument(file, &reopened), kSuccess);
+
+    fStory = InterfacePtr<ITextModel>(reopened.GetDataBase(), storyUID, IID_ITEXTMODEL);
+    ASSERT_TRUE(fStory);
+    EXPECT_EQ(Text(), text);
+    const UIDRef again(reopened.GetDataBase(), tableUID);
+    EXPECT_EQ(CellStart(again, GridAddress(1, 0)), 8);
+    EXPECT_EQ(CellStart(again, GridAddress(1, 1)), 12);
+    InterfacePtr<ITableTarget> target(TableUtils::QueryNewTableTarget(again, GridArea(0, 0, 1, 2)));
+    ASSERT_TRUE(target);
+    InterfacePtr<ITableModel> model(target->QueryModel());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetTotalArea(), GridArea(0, 0, 2, 2));
+}
+
+}  // namespace

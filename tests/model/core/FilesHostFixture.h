@@ -1,0 +1,79 @@
+#pragma once
+// A running host with the model plug-in linked in, in a fresh sandbox folder per test, and
+// helpers for the files a test lays out and reads back.
+
+#include "ITBPreferences.h"
+#include "TBDebugUtils.h"
+#include "base/FileUtils.h"
+#include "base/HostClock.h"
+#include "base/IDFile.h"
+#include "base/PMString.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "session/ISession.h"
+#include "testing/HeadlessHost.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+class FilesHostFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSandbox = std::filesystem::temp_directory_path() /
+                   ("tz-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(fSandbox);
+        std::filesystem::create_directories(fSandbox);
+        HeadlessUser::Get().Reset();
+        FileUtils::SetComputerName("Headless Host");
+        TBDebugUtils::ResetProcessState();
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        ASSERT_EQ(fHost->Start(), kSuccess);
+    }
+    void TearDown() override
+    {
+        fHost.reset();
+        HostClock::UseSystemClock();
+        FileUtils::SetComputerName("Headless Host");
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    // Makes `folder` (created) the workspace folder.
+    void SetWorkspace(const std::filesystem::path& folder, bool multiUser = false)
+    {
+        std::filesystem::create_directories(folder);
+        SetProjectHome(HostPath(folder), multiUser);
+    }
+    void SetProjectHome(const PMString& home, bool multiUser = false)
+    {
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        ASSERT_TRUE(preferences) << "the workspace carries the preferences";
+        preferences->SetProjectHome(home);
+        preferences->SetIsMultiUserWorkspace(multiUser ? kTrue : kFalse);
+    }
+
+    static PMString HostPath(const std::filesystem::path& path)
+    {
+        return FileUtils::SysFileToPMString(IDFile(path));
+    }
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+    }
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};

@@ -1,0 +1,211 @@
+// The project manager on the workspace: where a data source's files and folders lie, the
+// registered data providers, and change notifications.
+
+#include "FilesHostFixture.h"
+#include "ITBProjectManager.h"
+#include "TBError.h"
+
+#include "objectmodel/CServiceProvider.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr PluginID kTestProvidersPluginID{0xFE3000};
+constexpr const char* kProviderNames[] = {"File", "Lua", "LUA", "lua", "Excel"};
+
+ClassID ProviderClass(int n)
+{
+    return ClassID{0xFE3000u + static_cast<uint32>(n)};
+}
+
+template <int N>
+class TestDataProvider : public CServiceProvider {
+public:
+    explicit TestDataProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
+    void GetName(PMString* name) const override
+    {
+        if (name) *name = PMString(kProviderNames[N]);
+    }
+    ServiceID GetServiceID() const override { return kTBDataProviderService; }
+};
+
+template <int N>
+InterfaceFactory* ProviderFactory()
+{
+    static InterfaceFactory record{ImplementationID{0xFE3000u + N}, &CreateImplementation<TestDataProvider<N>>,
+                                   &DestroyImplementation<TestDataProvider<N>>,
+                                   []() -> size_t { return sizeof(TestDataProvider<N>); }};
+    return &record;
+}
+
+// Registers the five providers of kProviderNames as a plug-in of their own.
+void RegisterTestProviders()
+{
+    const InterfaceFactory* records[] = {ProviderFactory<0>(), ProviderFactory<1>(), ProviderFactory<2>(),
+                                         ProviderFactory<3>(), ProviderFactory<4>()};
+    PlugInResources resources{kTestProvidersPluginID, "Test providers", {}, {}, {}, {}};
+    for (int n = 0; n < 5; ++n) {
+        ObjectModel::Get().RegisterFactory(kTestProvidersPluginID, records[n]);
+        resources.fClasses.push_back({ProviderClass(n), kInvalidClass, {{IID_IK2SERVICEPROVIDER, records[n]->fImpl}}});
+    }
+    RegisterPlugInResources(resources);
+}
+
+// Hears what the workspace's subject says; lives on no boss.
+class ChangeRecorder : public IObserver {
+public:
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(MessageID message, ISubject*, PMIID protocol, void* changedBy) override
+    {
+        fChanges.push_back({message, protocol, changedBy});
+    }
+    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
+    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
+
+    struct Change {
+        MessageID fMessage;
+        PMIID fProtocol;
+        void* fChangedBy;
+    };
+    std::vector<Change> fChanges;
+};
+
+class TBProjectManagerTest : public FilesHostFixture {
+protected:
+    void SetUp() override
+    {
+        FilesHostFixture::SetUp();
+        fWorkspace = fSandbox / "Workspace";
+        SetWorkspace(fWorkspace);
+        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
+        ASSERT_TRUE(fManager);
+    }
+    void TearDown() override
+    {
+        fManager.reset();
+        FilesHostFixture::TearDown();
+    }
+
+    std::string FilePath(const char* project, ITBProjectManager::eFileSelector selector, IDFile* file = nullptr)
+    {
+        PMString path;
+        fManager->GetPathToFile(PMString(project), selector, &path, file);
+        return path.GetUTF8String();
+    }
+    std::string FolderPath(const char* project, ITBProjectManager::eFolderSelector selector)
+    {
+        PMString path;
+        fManager->GetPathToFolder(PMString(project), selector, &path, nullptr);
+        return path.GetUTF8String();
+    }
+    std::string Root() const { return HostPath(fWorkspace).GetUTF8String(); }
+    std::string Cache() const { return HostPath(fSandbox / "Caches/Tabrova Workspace").GetUTF8String(); }
+
+    fs::path fWorkspace;
+    InterfacePtr<ITBProjectManager> fManager;
+};
+
+TEST_F(TBProjectManagerTest, FilesOfADataSource)
+{
+    IDFile file;
+    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFile, &file), Root() + ":Shop:Data:Snapshot.dat");
+    EXPECT_EQ(file, IDFile(fWorkspace / "Shop/Data/Snapshot.dat"));
+    EXPECT_EQ(FilePath("A:B/C", ITBProjectManager::eFieldsFile),
+              Root() + ":A:B:Data:Data Sources:C:Data:Fields.xml");
+    EXPECT_EQ(FilePath("", ITBProjectManager::eSuppressedUIFile), Root() + ":Data:SuppressedUI.xml");
+    EXPECT_EQ(FilePath("/x", ITBProjectManager::eViewFile), Root() + ":/x:Data:View.xml") << "not split";
+    EXPECT_EQ(FilePath("Shop", static_cast<ITBProjectManager::eFileSelector>(99)), Root() + ":Shop:Data");
+    fManager->GetPathToFile(PMString("Shop"), ITBProjectManager::eFieldsFile, nullptr, nullptr);
+
+    SetWorkspace(fWorkspace, /*multiUser=*/true);
+    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFile), Cache() + ":Shop:Data:Snapshot.dat");
+    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFormattingFile),
+              Cache() + ":Shop:Data:SnapshotFormatting.dat");
+    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eFieldsFile), Root() + ":Shop:Data:Fields.xml");
+}
+
+TEST_F(TBProjectManagerTest, FoldersOfADataSource)
+{
+    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eScriptsFolder), Root() + ":Shop:Scripts");
+    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eLocalDataFolder), Root() + ":Shop:Data");
+    EXPECT_EQ(FolderPath("Shop", static_cast<ITBProjectManager::eFolderSelector>(7)), Root() + ":Shop");
+
+    // A folder that is a link is followed.
+    fs::create_directories(fSandbox / "Elsewhere");
+    fs::create_directories(fWorkspace / "Shop");
+    fs::create_directory_symlink(fSandbox / "Elsewhere", fWorkspace / "Shop/Images");
+    IDFile folder;
+    fManager->GetPathToFolder(PMString("Shop"), ITBProjectManager::eImagesFolder, nullptr, &folder);
+    EXPECT_EQ(folder, IDFile(fs::canonical(fSandbox / "Elsewhere")));
+
+    SetWorkspace(fWorkspace, /*multiUser=*/true);
+    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eLocalDataFolder), Cache() + ":Shop:Data");
+    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eDataFolder), Root() + ":Shop:Data");
+}
+
+TEST_F(TBProjectManagerTest, DataProvidersFromTheServiceRegistry)
+{
+    RegisterTestProviders();
+    K2Vector<PMString> names{PMString("before")};
+    K2Vector<PMString> displayNames;
+    fManager->GetProviderNames(names, displayNames);
+    ASSERT_EQ(names.size(), displayNames.size() + 1);
+
+    std::vector<std::string> ours;
+    for (const PMString& name : names) {
+        const std::string text = name.GetUTF8String();
+        if (text == "before" || std::count(std::begin(kProviderNames), std::end(kProviderNames), text)) ours.push_back(text);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{"before", "File", "lua", "Excel"}));
+
+    ClassID id{0x1234};
+    EXPECT_TRUE(fManager->GetDataProviderClassID(PMString("Excel"), id));
+    EXPECT_EQ(id, ProviderClass(4));
+    ClassID unchanged{0x1234};
+    EXPECT_FALSE(fManager->GetDataProviderClassID(PMString("excel"), unchanged));
+    EXPECT_EQ(unchanged, ClassID{0x1234});
+}
+
+TEST_F(TBProjectManagerTest, ProjectChangeIsBroadcastOnTheWorkspace)
+{
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    ASSERT_TRUE(subject);
+    ChangeRecorder recorder;
+    subject->AttachObserver(&recorder, IID_ITBPROJECTMANAGER);
+    int projectStandIn = 0;
+    fManager->ProjectChange(reinterpret_cast<ITBProject*>(&projectStandIn), ClassID{0x5350A});
+    subject->DetachObserver(&recorder, IID_ITBPROJECTMANAGER);
+
+    ASSERT_EQ(recorder.fChanges.size(), 1u);
+    EXPECT_EQ(recorder.fChanges[0].fMessage, MessageID{0x5350A});
+    EXPECT_EQ(recorder.fChanges[0].fProtocol, IID_ITBPROJECTMANAGER);
+    EXPECT_EQ(recorder.fChanges[0].fChangedBy, &projectStandIn);
+}
+
+TEST_F(TBProjectManagerTest, NoProjectsYet)
+{
+    EXPECT_EQ(fManager->QueryProjectByName(PMString("Shop"), kTrue), nullptr);
+    EXPECT_EQ(fManager->RemoveUnusedProjects(), 0);
+    EXPECT_EQ(fManager->RemoveUnusedProjects(), 1) << "once per run";
+    EXPECT_THROW(fManager->NewSynchroniseWithDocument(UIDRef()), TBError);
+}
+
+}  // namespace
