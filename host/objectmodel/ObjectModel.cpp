@@ -186,6 +186,11 @@ void ObjectModel::SetLocale(const std::string& locale)
     fState->fLocale = locale;
 }
 
+const std::string& ObjectModel::GetLocale() const
+{
+    return fState->fLocale;
+}
+
 std::string ObjectModel::LookUpErrorStringKey(int32 code) const
 {
     auto found = fState->fErrorKeys.find(code);

@@ -38,6 +38,12 @@ constexpr PMIID IID_ITBRULESETFACADE{0x5359C};            // the formatting-rule
 constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model observer, on every table; also the ID it attaches under
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
+constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
+constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
+constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
+constexpr PMIID IID_ITBBUILDINFO{0x1915C4};              // the plug-in's version, on the utility boss (number of our choosing; 0x535C4 is the barcode utilities)
+constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers, on the utility boss (number of our choosing)
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
@@ -131,6 +137,13 @@ constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver
 constexpr ImplementationID kTBPageItemDataImpl{0x53578};            // ITBPageItemData (persistent)
 constexpr ImplementationID kTBProjectImpl{0x53542};                 // ITBProject
 constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
+constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
+constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
+constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
+constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
+constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
+constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringListData
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -174,3 +187,4 @@ constexpr ErrorCode kTBErrorRenamingStorageErr = 0x5355A;       // storage could
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;       // formatting-rule data could not be read
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created
+constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)

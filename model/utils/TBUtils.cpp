@@ -8,6 +8,7 @@
 #include "TBScripts.h"
 #include "TBTagProcessor.h"
 #include "TBTagProcessorRuns.h"
+#include "TBTextServices.h"
 
 #include "commands/ICommandHistory.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -245,19 +246,19 @@ bool16 TBUtils::ParseForTABLE(const WideString&, int&, int&) const
     NotAvailable("ParseForTABLE");
 }
 
-std::string TBUtils::SHA1Encode(std::string&, int16) const
+std::string TBUtils::SHA1Encode(std::string& data, int16 hex) const
 {
-    NotAvailable("SHA1Encode");
+    return TBTextServices::SHA1Encode(data, hex);
 }
 
-std::string TBUtils::SHA256Encode(const std::string&) const
+std::string TBUtils::SHA256Encode(const std::string& data) const
 {
-    NotAvailable("SHA256Encode");
+    return TBTextServices::SHA256Encode(data);
 }
 
-bool16 TBUtils::SHA1Encode(WideString&, const char*, int, int16) const
+bool16 TBUtils::SHA1Encode(WideString& digest, const char* bytes, int length, int16 hex) const
 {
-    NotAvailable("SHA1Encode");
+    return TBTextServices::SHA1Encode(digest, bytes, length, hex);
 }
 
 void TBUtils::DecodeEntities(PMString&) const
@@ -429,9 +430,9 @@ ErrorCode TBUtils::SetScriptLabel(InterfacePtr<IScript> script, const PMString& 
     return TBScripts::SetScriptLabel(script, value);
 }
 
-ErrorCode TBUtils::CopyTextToClipboard(const PMString&) const
+ErrorCode TBUtils::CopyTextToClipboard(const PMString& text) const
 {
-    NotAvailable("CopyTextToClipboard");
+    return TBTextServices::CopyTextToClipboard(text);
 }
 
 int32 TBUtils::GetScriptUserInteractionLevel() const
@@ -439,14 +440,14 @@ int32 TBUtils::GetScriptUserInteractionLevel() const
     return TBScripts::GetScriptUserInteractionLevel();
 }
 
-char* TBUtils::strptime(const char*, const char*, tm*) const
+char* TBUtils::strptime(const char* text, const char* format, tm* time) const
 {
-    NotAvailable("strptime");
+    return TBTextServices::strptime(text, format, time);
 }
 
-size_t TBUtils::strftime(PMString&, const char*, const tm*) const
+size_t TBUtils::strftime(PMString& out, const char* format, const tm* time) const
 {
-    NotAvailable("strftime");
+    return TBTextServices::strftime(out, format, time);
 }
 
 PMString TBUtils::GetMostUsedDataSourceOnSpread(ISpread*) const
@@ -464,9 +465,9 @@ bool16 TBUtils::ExecuteCommands(ITBProject*, ITBRecord*, const PMString&, PMStri
     NotAvailable("ExecuteCommands");
 }
 
-int TBUtils::LinguisticCompare(const PMString&, const PMString&, ILanguage*) const
+int TBUtils::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* language) const
 {
-    NotAvailable("LinguisticCompare");
+    return TBTextServices::LinguisticCompare(a, b, language);
 }
 
 bool16 TBUtils::ExpandScriptDocumentationProcess(PMString&) const
@@ -475,10 +476,10 @@ bool16 TBUtils::ExpandScriptDocumentationProcess(PMString&) const
 }
 
 bool16 TBUtils::TextDiffhelper(
-    int, const unsigned short*, int, const unsigned short*,
-    K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>&) const
+    int oldLength, const unsigned short* oldText, int newLength, const unsigned short* newText,
+    K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>& replacements) const
 {
-    NotAvailable("TextDiffhelper");
+    return TBTextServices::TextDiff(oldLength, oldText, newLength, newText, replacements);
 }
 
 bool16 TBUtils::ImportDataMatrix(std::string&, const UIDRef&, std::string&) const
@@ -523,7 +524,7 @@ IDFile TBUtils::PMStringToSysFile(const PMString*) const
 
 const char* TBUtils::GetApplicationLocale() const
 {
-    NotAvailable("GetApplicationLocale");
+    return TBTextServices::GetApplicationLocale();
 }
 
 bool16 TBUtils::DownloadURLBasedImage(ITBProject*, ITBRecord*, ITBField*, PMString*) const

@@ -43,6 +43,8 @@ public:
     // Text of a string-table key in the current locale; false when no table has it.
     bool LookUpString(const std::u16string& key, std::u16string& text) const;
     void SetLocale(const std::string& locale);
+    // The locale of the user interface ("en_US" unless set): the one the string tables answer in.
+    const std::string& GetLocale() const;
     // Error-string tables: key of `code`, empty when none lists it.
     std::string LookUpErrorStringKey(int32 code) const;
 

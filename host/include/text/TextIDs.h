@@ -31,6 +31,7 @@ constexpr PMIID IID_ITEXTATTRREALNUMBER{0x1B06};  // ITextAttrRealNumber: an att
 constexpr PMIID IID_ITEXTATTRSTRING{0x1B08};      // ITextAttrString: an attribute's string value
 constexpr PMIID IID_IATTRCOMPARE{0x1B69};         // IAttrCompare: equality of two attributes of a class
 constexpr PMIID IID_IUNKNOWNTEXTATTR{0xF08001};   // IUnknownTextAttr: the kept bytes of an absent class
+constexpr PMIID IID_ILANGUAGE{0xF08002};          // ILanguage: a text language and its ICU locale
 
 // Implementations.
 constexpr ImplementationID kTextModelImpl{0xF08010};

@@ -1,0 +1,328 @@
+#include "TBTextServices.h"
+
+#include "base/PMString.h"
+#include "base/WideString.h"
+#include "objectmodel/ObjectModel.h"
+#include "text/ILanguage.h"
+#include "user/ExternalClipboard.h"
+
+#include <dtl/dtl.hpp>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <openssl/evp.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// ---- Digests ----
+
+std::string ToHex(const unsigned char* bytes, size_t count)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        hex.push_back(kDigits[bytes[i] >> 4]);
+        hex.push_back(kDigits[bytes[i] & 0x0F]);
+    }
+    return hex;
+}
+
+// The digest bytes of `length` bytes; digests of in-memory data cannot fail short of the
+// library itself failing, which answers an empty string.
+std::string Digest(const EVP_MD* algorithm, const void* bytes, size_t length)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    static const char kNothing = 0;
+    if (!EVP_Digest(length ? bytes : &kNothing, length, digest, &size, algorithm, nullptr)) return std::string();
+    return std::string(reinterpret_cast<const char*>(digest), size);
+}
+
+std::string HexOf(const std::string& digest)
+{
+    return ToHex(reinterpret_cast<const unsigned char*>(digest.data()), digest.size());
+}
+
+// ---- Locales ----
+
+// Indexed by the host's user-interface language number.
+constexpr std::array<const char*, 41> kLocaleNames = {
+    "",      "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "es_ES", "pt_BR", "sv_SE", "da_DK", "nl_NL",
+    "it_IT", "nb_NO", "fi_FI", "el_GR", "cs_CZ", "pl_PL", "hr_HR", "hu_HU", "ru_RU", "sk_SK", "sq_AL",
+    "tr_TR", "ro_RO", "bg_BG", "be_BY", "et_EE", "lv_LV", "lt_LT", "sl_SI", "uk_UA", "he_IL", "ar_AE",
+    "zh_CN", "zh_TW", "ko_KR", "ta_IN", "th_TH", "vi_VN", "en_AE", "en_IL",
+};
+constexpr int32 kEnglishLanguage = 1;
+
+// Locale names come from date formats in configuration files: only plain names are
+// handed to the C library, which would otherwise also take a path to locale files.
+bool IsPlainLocaleName(const std::string& name)
+{
+    if (name.size() > 64) return false;
+    for (char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.' || c == '@';
+        if (!plain) return false;
+    }
+    return name.find("..") == std::string::npos;
+}
+
+// A copy of the calling thread's locale with its time category from `name`, or null when
+// the C library has no such locale. A bare name ("fr_FR") is tried in its UTF-8 form
+// first, because the results are handed on as UTF-8.
+locale_t NewTimeLocale(const std::string& name)
+{
+    if (!IsPlainLocaleName(name)) return nullptr;
+    locale_t base = duplocale(uselocale(nullptr));
+    if (!base) return nullptr;
+    const bool bare = !name.empty() && name.find_first_of(".@") == std::string::npos;
+    const std::string candidates[] = {bare ? name + ".UTF-8" : name, name};
+    for (const std::string& candidate : candidates) {
+        // On success newlocale takes `base` over; on failure `base` stays ours.
+        if (locale_t made = newlocale(LC_TIME_MASK, candidate.c_str(), base)) return made;
+    }
+    freelocale(base);
+    return nullptr;
+}
+
+std::string SwapSeparators(std::string name)
+{
+    for (char& c : name) {
+        if (c == '_')
+            c = '-';
+        else if (c == '-')
+            c = '_';
+    }
+    return name;
+}
+
+// The calling thread's time locale for one format: the one named by the format's prefix
+// ("[de_DE]%A"), else the application's. A name the C library refuses (after swapping "_"
+// and "-" once) leaves the thread's locale as it is. The thread's locale comes back when
+// the object goes.
+class ScopedTimeLocale {
+public:
+    explicit ScopedTimeLocale(const char* format) : fFormat(format)
+    {
+        std::string name = TBTextServices::GetApplicationLocale();
+        bool prefixed = false;
+        if (format[0] == '[') {
+            if (const char* close = std::strchr(format + 1, ']')) {
+                name.assign(format + 1, close);
+                fFormat = close + 1;
+                prefixed = true;
+            }
+        }
+        fLocale = NewTimeLocale(name);
+        if (!fLocale && prefixed) fLocale = NewTimeLocale(SwapSeparators(name));
+        if (fLocale) fPrevious = uselocale(fLocale);
+    }
+    ~ScopedTimeLocale()
+    {
+        if (!fLocale) return;
+        uselocale(fPrevious);
+        freelocale(fLocale);
+    }
+    ScopedTimeLocale(const ScopedTimeLocale&) = delete;
+    ScopedTimeLocale& operator=(const ScopedTimeLocale&) = delete;
+
+    const char* Format() const { return fFormat; }
+
+private:
+    const char* fFormat;
+    locale_t fLocale = nullptr;
+    locale_t fPrevious = nullptr;
+};
+
+// The character set the thread's time names are written in.
+std::string TimeCodeset()
+{
+#ifdef _NL_TIME_CODESET
+    const char* codeset = nl_langinfo(_NL_TIME_CODESET);
+#else
+    const char* codeset = nl_langinfo(CODESET);
+#endif
+    return codeset ? codeset : "";
+}
+
+bool IsUTF8OrASCII(const std::string& codeset)
+{
+    return codeset.empty() || codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968" ||
+           codeset == "ASCII";
+}
+
+// Text in the thread's time character set as UTF-8; the bytes as they are when the set
+// cannot be converted.
+std::string TimeTextToUTF8(const char* text, size_t count)
+{
+    const std::string codeset = TimeCodeset();
+    if (IsUTF8OrASCII(codeset)) return std::string(text, count);
+    iconv_t converter = iconv_open("UTF-8", codeset.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(text, count);
+    std::string result(count * 4, '\0');
+    char* in = const_cast<char*>(text);
+    size_t inLeft = count;
+    char* out = result.data();
+    size_t outLeft = result.size();
+    const size_t done = iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    if (done == static_cast<size_t>(-1)) return std::string(text, count);
+    result.resize(result.size() - outLeft);
+    return result;
+}
+
+// Day of the week (0 = Sunday) of a Gregorian date, month 1-12.
+int Weekday(int year, int month, int day)
+{
+    if (month < 3) {
+        day += year;
+        --year;
+    } else {
+        day += year - 2;
+    }
+    return (23 * month / 9 + day + 4 + year / 4 - year / 100 + year / 400) % 7;
+}
+
+}  // namespace
+
+std::string TBTextServices::SHA1Encode(const std::string& data, int16 hex)
+{
+    const std::string digest = Digest(EVP_sha1(), data.data(), data.size());
+    return hex ? HexOf(digest) : digest;
+}
+
+bool16 TBTextServices::SHA1Encode(WideString& digest, const char* bytes, int length, int16 hex)
+{
+    if (length < 0 || (length > 0 && !bytes)) return kFalse;
+    const std::string raw = Digest(EVP_sha1(), bytes, static_cast<size_t>(length));
+    if (hex) {
+        digest = WideString(HexOf(raw).c_str());
+        return kTrue;
+    }
+    digest.clear();
+    for (char byte : raw) digest.Append(static_cast<textchar>(static_cast<unsigned char>(byte)));
+    return kTrue;
+}
+
+std::string TBTextServices::SHA256Encode(const std::string& data)
+{
+    return HexOf(Digest(EVP_sha256(), data.data(), data.size()));
+}
+
+size_t TBTextServices::strftime(PMString& out, const char* format, const tm* time)
+{
+    out.clear();
+    out.SetTranslatable(kFalse);
+    if (!format || !time) return 0;
+    ScopedTimeLocale locale(format);
+    char buffer[255];
+    const size_t count = ::strftime(buffer, sizeof buffer, locale.Format(), time);
+    if (count == 0) return 0;
+    out.SetUTF8String(TimeTextToUTF8(buffer, count));
+    return count;
+}
+
+char* TBTextServices::strptime(const char* text, const char* format, tm* time)
+{
+    if (!text || !format || !time) return nullptr;
+    ScopedTimeLocale locale(format);
+    char* end = ::strptime(text, locale.Format(), time);
+    // Normalised even when parsing failed, as callers have always had it.
+    time->tm_isdst = -1;
+    std::mktime(time);
+    time->tm_wday = Weekday(time->tm_year + 1900, time->tm_mon + 1, time->tm_mday);
+    return end;
+}
+
+const char* TBTextServices::GetLocaleName(int32 uiLanguage)
+{
+    if (uiLanguage == 39 || uiLanguage == 40) uiLanguage = kEnglishLanguage;
+    if (uiLanguage < 0 || uiLanguage >= static_cast<int32>(kLocaleNames.size())) return "en_US";
+    return kLocaleNames[static_cast<size_t>(uiLanguage)];
+}
+
+const char* TBTextServices::GetApplicationLocale()
+{
+    // The host names its user-interface language by the locale of its string tables; the
+    // language number is that name's place in the table.
+    const std::string& host = ObjectModel::Get().GetLocale();
+    const auto found = std::find(kLocaleNames.begin(), kLocaleNames.end(), host);
+    if (found == kLocaleNames.end()) return "en_US";
+    return GetLocaleName(static_cast<int32>(std::distance(kLocaleNames.begin(), found)));
+}
+
+int TBTextServices::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* language)
+{
+    if (!language) return LinguisticCompare(a, b, GetApplicationLocale());
+    return LinguisticCompare(a, b, language->GetICULocaleName().GetUTF8String().c_str());
+}
+
+int TBTextServices::LinguisticCompare(const PMString& a, const PMString& b, const char* icuLocale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(icuLocale), status));
+    if (U_FAILURE(status) || !collator) return a.Compare(kFalse, b);
+    const std::u16string& left = a.Units();
+    const std::u16string& right = b.Units();
+    const UCollationResult result = collator->compare(left.data(), static_cast<int32_t>(left.size()), right.data(),
+                                                      static_cast<int32_t>(right.size()), status);
+    if (U_FAILURE(status)) return a.Compare(kFalse, b);
+    if (result == UCOL_LESS) return -1;
+    if (result == UCOL_GREATER) return 1;
+    return 0;
+}
+
+bool16 TBTextServices::TextDiff(
+    int oldLength, const unsigned short* oldText, int newLength, const unsigned short* newText,
+    K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>& replacements)
+{
+    if (oldLength < 0 || newLength < 0) return kFalse;
+    if ((oldLength > 0 && !oldText) || (newLength > 0 && !newText)) return kFalse;
+    const std::u16string before(reinterpret_cast<const char16_t*>(oldText), static_cast<size_t>(oldLength));
+    const std::u16string after(reinterpret_cast<const char16_t*>(newText), static_cast<size_t>(newLength));
+    dtl::Diff<char16_t, std::u16string> diff(before, after);
+    diff.compose();
+
+    const size_t countBefore = replacements.size();
+    ITextModel::SingleReplacementInfo run;
+    bool inRun = false;
+    int32 position = 0;  // in the old text
+    auto endRun = [&] {
+        if (inRun) replacements.push_back(run);
+        inRun = false;
+    };
+    for (const auto& [unit, info] : diff.getSes().getSequence()) {
+        if (info.type == dtl::SES_COMMON) {
+            endRun();
+            ++position;
+            continue;
+        }
+        if (!inRun) {
+            run = ITextModel::SingleReplacementInfo{position, 0, WideString()};
+            inRun = true;
+        }
+        if (info.type == dtl::SES_DELETE) {
+            ++run.fLength;
+            ++position;
+        } else {
+            run.fText.Append(static_cast<textchar>(unit));
+        }
+    }
+    endRun();
+    return replacements.size() > countBefore ? kTrue : kFalse;
+}
+
+ErrorCode TBTextServices::CopyTextToClipboard(const PMString& text)
+{
+    ExternalClipboard::SetText(text);
+    return kSuccess;
+}

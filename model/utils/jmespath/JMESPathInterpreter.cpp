@@ -1,0 +1,215 @@
+#include "JMESPathInterpreter.h"
+
+#include "JMESPathException.h"
+#include "JMESPathFunctions.h"
+#include "JMESPathValues.h"
+
+#include <vector>
+
+namespace {
+
+// Python's slice rule for one end: negative counts from the end, and the result is
+// clamped to the range a step in that direction can use.
+std::int64_t AdjustSliceEnd(std::int64_t length, std::int64_t end, std::int64_t step)
+{
+    if (end < 0) {
+        end += length;
+        if (end < 0) end = step < 0 ? -1 : 0;
+    } else if (end >= length) {
+        end = step < 0 ? length - 1 : length;
+    }
+    return end;
+}
+
+}  // namespace
+
+JMESPathHandle JMESPathInterpreter::Visit(const JMESPathNode& node, const JMESPathValue& current)
+{
+    switch (node.fKind) {
+        case JMESPathNodeKind::kCurrent: return JMESPathHandle::Borrow(current);
+        case JMESPathNodeKind::kField: return VisitField(node, current);
+        case JMESPathNodeKind::kSubExpression:
+        case JMESPathNodeKind::kPipe: return VisitChain(node, current);
+        case JMESPathNodeKind::kIndex: return VisitIndex(node, current);
+        case JMESPathNodeKind::kSlice: return VisitSlice(node, current);
+        case JMESPathNodeKind::kListProjection: return VisitListProjection(node, current);
+        case JMESPathNodeKind::kValueProjection: return VisitValueProjection(node, current);
+        case JMESPathNodeKind::kFilterProjection: return VisitFilterProjection(node, current);
+        case JMESPathNodeKind::kFlatten: return VisitFlatten(node, current);
+        case JMESPathNodeKind::kComparator: return VisitComparator(node, current);
+        case JMESPathNodeKind::kOr: {
+            JMESPathHandle left = Visit(*node.fChildren[0], current);
+            if (JMESPathValues::IsTruthy(left.Get())) return left;
+            return Visit(*node.fChildren[1], current);
+        }
+        case JMESPathNodeKind::kAnd: {
+            JMESPathHandle left = Visit(*node.fChildren[0], current);
+            if (!JMESPathValues::IsTruthy(left.Get())) return left;
+            return Visit(*node.fChildren[1], current);
+        }
+        case JMESPathNodeKind::kNot:
+            return JMESPathHandle::Own(!JMESPathValues::IsTruthy(Visit(*node.fChildren[0], current).Get()));
+        case JMESPathNodeKind::kMultiSelectList: return VisitMultiSelectList(node, current);
+        case JMESPathNodeKind::kMultiSelectHash: return VisitMultiSelectHash(node, current);
+        case JMESPathNodeKind::kLiteral: return JMESPathHandle::Borrow(node.fValue);
+        case JMESPathNodeKind::kFunction: return VisitFunction(node, current);
+        case JMESPathNodeKind::kExpressionReference:
+            throw JMESPathException(JMESPathErrorKind::kInvalidType,
+                                    "an expression reference (&) can only be given to a function", node.fPosition);
+    }
+    return {};
+}
+
+JMESPathHandle JMESPathInterpreter::VisitChain(const JMESPathNode& node, const JMESPathValue& current)
+{
+    JMESPathHandle result = Visit(*node.fChildren[0], current);
+    for (std::size_t i = 1; i < node.fChildren.size(); ++i) {
+        JMESPathHandle next = Visit(*node.fChildren[i], result.Get());
+        // What `next` borrows may live inside `result`, which is about to go.
+        if (result.IsOwned() && !next.IsOwned()) next = JMESPathHandle::Own(next.Get());
+        result = std::move(next);
+    }
+    return result;
+}
+
+JMESPathHandle JMESPathInterpreter::VisitField(const JMESPathNode& node, const JMESPathValue& current)
+{
+    if (!current.is_object()) return {};
+    auto member = current.find(node.fName);
+    if (member == current.end()) return {};
+    return JMESPathHandle::Borrow(*member);
+}
+
+JMESPathHandle JMESPathInterpreter::VisitIndex(const JMESPathNode& node, const JMESPathValue& current)
+{
+    if (!current.is_array()) return {};
+    const auto length = static_cast<std::int64_t>(current.size());
+    const std::int64_t index = node.fIndex < 0 ? node.fIndex + length : node.fIndex;
+    if (index < 0 || index >= length) return {};
+    return JMESPathHandle::Borrow(current[static_cast<std::size_t>(index)]);
+}
+
+JMESPathHandle JMESPathInterpreter::VisitSlice(const JMESPathNode& node, const JMESPathValue& current)
+{
+    if (!current.is_array()) return {};
+    const auto length = static_cast<std::int64_t>(current.size());
+    const std::int64_t step = node.fSliceStep.value_or(1);
+    const std::int64_t start =
+        node.fSliceStart ? AdjustSliceEnd(length, *node.fSliceStart, step) : (step < 0 ? length - 1 : 0);
+    const std::int64_t stop =
+        node.fSliceStop ? AdjustSliceEnd(length, *node.fSliceStop, step) : (step < 0 ? -1 : length);
+    JMESPathValue result = JMESPathValue::array();
+    for (std::int64_t i = start; step > 0 ? i < stop : i > stop; i += step) {
+        result.push_back(current[static_cast<std::size_t>(i)]);
+    }
+    return JMESPathHandle::Own(std::move(result));
+}
+
+void JMESPathInterpreter::Project(const JMESPathNode& node, const JMESPathValue& element, JMESPathValue& results)
+{
+    JMESPathHandle value = Visit(node, element);
+    if (!value.Get().is_null()) results.push_back(value.Take());
+}
+
+JMESPathHandle JMESPathInterpreter::VisitListProjection(const JMESPathNode& node, const JMESPathValue& current)
+{
+    JMESPathHandle left = Visit(*node.fChildren[0], current);
+    if (!left.Get().is_array()) return {};
+    JMESPathValue results = JMESPathValue::array();
+    for (const auto& element : left.Get()) Project(*node.fChildren[1], element, results);
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitValueProjection(const JMESPathNode& node, const JMESPathValue& current)
+{
+    JMESPathHandle left = Visit(*node.fChildren[0], current);
+    if (!left.Get().is_object()) return {};
+    JMESPathValue results = JMESPathValue::array();
+    for (const auto& element : left.Get()) Project(*node.fChildren[1], element, results);
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitFilterProjection(const JMESPathNode& node, const JMESPathValue& current)
+{
+    JMESPathHandle left = Visit(*node.fChildren[0], current);
+    if (!left.Get().is_array()) return {};
+    JMESPathValue results = JMESPathValue::array();
+    for (const auto& element : left.Get()) {
+        if (JMESPathValues::IsTruthy(Visit(*node.fChildren[2], element).Get())) {
+            Project(*node.fChildren[1], element, results);
+        }
+    }
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitFlatten(const JMESPathNode& node, const JMESPathValue& current)
+{
+    JMESPathHandle left = Visit(*node.fChildren[0], current);
+    if (!left.Get().is_array()) return {};
+    JMESPathValue results = JMESPathValue::array();
+    for (const auto& element : left.Get()) {
+        if (element.is_array()) {
+            for (const auto& inner : element) results.push_back(inner);
+        } else {
+            results.push_back(element);
+        }
+    }
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitComparator(const JMESPathNode& node, const JMESPathValue& current)
+{
+    const JMESPathHandle left = Visit(*node.fChildren[0], current);
+    const JMESPathHandle right = Visit(*node.fChildren[1], current);
+    const JMESPathValue& a = left.Get();
+    const JMESPathValue& b = right.Get();
+    switch (node.fComparator) {
+        case JMESPathComparator::kEqual: return JMESPathHandle::Own(JMESPathValues::Equal(a, b));
+        case JMESPathComparator::kNotEqual: return JMESPathHandle::Own(!JMESPathValues::Equal(a, b));
+        default: break;
+    }
+    // Order is defined for numbers only; anything else compares to null.
+    if (!a.is_number() || !b.is_number()) return {};
+    const int order = JMESPathValues::Compare(a, b);
+    switch (node.fComparator) {
+        case JMESPathComparator::kLess: return JMESPathHandle::Own(order < 0);
+        case JMESPathComparator::kLessOrEqual: return JMESPathHandle::Own(order <= 0);
+        case JMESPathComparator::kGreater: return JMESPathHandle::Own(order > 0);
+        default: return JMESPathHandle::Own(order >= 0);
+    }
+}
+
+JMESPathHandle JMESPathInterpreter::VisitMultiSelectList(const JMESPathNode& node, const JMESPathValue& current)
+{
+    if (current.is_null()) return {};
+    JMESPathValue results = JMESPathValue::array();
+    for (const auto& child : node.fChildren) results.push_back(Visit(*child, current).Take());
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitMultiSelectHash(const JMESPathNode& node, const JMESPathValue& current)
+{
+    if (current.is_null()) return {};
+    JMESPathValue results = JMESPathValue::object();
+    for (std::size_t i = 0; i < node.fChildren.size(); ++i) {
+        results[node.fKeys[i]] = Visit(*node.fChildren[i], current).Take();
+    }
+    return JMESPathHandle::Own(std::move(results));
+}
+
+JMESPathHandle JMESPathInterpreter::VisitFunction(const JMESPathNode& node, const JMESPathValue& current)
+{
+    // The handles keep borrowed and computed arguments alive for the call.
+    std::vector<JMESPathHandle> values(node.fChildren.size());
+    std::vector<JMESPathFunctionArgument> arguments(node.fChildren.size());
+    for (std::size_t i = 0; i < node.fChildren.size(); ++i) {
+        const JMESPathNode& child = *node.fChildren[i];
+        if (child.fKind == JMESPathNodeKind::kExpressionReference) {
+            arguments[i].fExpression = child.fChildren[0].get();
+        } else {
+            values[i] = Visit(child, current);
+            arguments[i].fValue = &values[i].Get();
+        }
+    }
+    return JMESPathHandle::Own(JMESPathFunctions::Call(*node.fFunction, arguments, *this));
+}
