@@ -1,11 +1,15 @@
 #include "HostRun.h"
 #include "Jobs.h"
 
-#include "base/IDFile.h"
+#include "ITBPreferenceManager.h"
+#include "TBID.h"
 #include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/PMRect.h"
 #include "base/WideString.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
@@ -58,6 +62,42 @@ std::string CatalogueText(const std::filesystem::path& example)
     return text;
 }
 
+// The workspace's scoped settings store, or null.
+InterfacePtr<ITBPreferenceManager> QuerySettings()
+{
+    return InterfacePtr<ITBPreferenceManager>(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+}
+
+// Changes one setting through the model's store (which writes the preferences file), then
+// starts the host again on the same sandbox and reads the value back from the file.
+bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions& options, std::ostream& out)
+{
+    static const PMString kKey("CacheFormattedData"), kScope("Tabrova");
+    auto settings = QuerySettings();
+    if (!settings || !settings->SetKeyValue(kKey, PMString("false"), kScope, kTrue)) {
+        out << "The settings store is not available.\n";
+        return false;
+    }
+    IDFile preferences;
+    FileUtils::GetUserPreferencesFolder(preferences);
+    const auto file = preferences.GetPath() / "Norvane Software" / "Tabrova Zodi Preferences.xml";
+    out << "Preferences file written: " << file.string() << "\n";
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) out << "  " << line << "\n";
+
+    JobOptions again = options;
+    again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
+    host->Quit();
+    host = StartHostForJob(again, out);
+    PMString value;
+    auto reread = QuerySettings();
+    const bool found = reread && reread->GetKeyValue(kKey, value, kScope);
+    out << "Read back after a restart: " << kKey.GetUTF8String() << " = "
+        << (found ? value.GetUTF8String() : std::string("(absent)")) << "\n\n";
+    return found && value == PMString("false");
+}
+
 }  // namespace
 
 int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
@@ -96,12 +136,25 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         return 1;
     }
     host->RunIdle();
+    const bool sameInThisRun = DocumentDumper::Dump(reopened) == built;
+
+    // A new run of the host on the same sandbox: settings and the document come back from disk.
+    const bool settingsKept = ShowSettingsRoundTrip(host, options, out);
+    if (!host->IsRunning()) return 1;
+    if (manager.OpenDocument(file, &reopened) != kSuccess) {
+        out << "The saved document could not be opened after the restart.\n";
+        return 1;
+    }
+    host->RunIdle();
     const std::string dump = DocumentDumper::Dump(reopened);
+    const bool same = sameInThisRun && dump == built;
+    const bool succeeded = same && settingsKept;
 
     out << "Saved and reopened: " << file.GetPath().string() << "\n";
-    out << "Reopened document matches the one built: " << (dump == built ? "yes" : "NO") << "\n\n";
+    out << "Reopened document matches the one built (same run and after a restart): " << (same ? "yes" : "NO")
+        << "\n\n";
     out << host->Summary() << "\n";
     out << "Document dump:\n" << dump;
     host->Quit();
-    return dump == built ? 0 : 1;
+    return succeeded ? 0 : 1;
 }

@@ -421,8 +421,11 @@ void TBPreferenceManager::ReadValues(ITBXMLClassMapper* container, const PMStrin
         PMString text;
         value->ReadWriteAttribute("key", key, kFalse);
         value->ReadWriteAttribute("value", text, kFalse);
-        if (IsLogging(log))
-            log->SuperLog("\"%s\" = \"%s\"\r\n", key.GetPlatformString().c_str(), text.GetPlatformString().c_str());
+        if (IsLogging(log)) {
+            const std::string shown =
+                TBTabrovaSettings::HoldsKey(key) ? "(a key, not logged)" : text.GetPlatformString();
+            log->SuperLog("\"%s\" = \"%s\"\r\n", key.GetPlatformString().c_str(), shown.c_str());
+        }
         Store(key, text, scope);
     }
 }

@@ -68,6 +68,11 @@ PMString TBTabrovaSettings::GetDefaultEncryptionKey()
     return Untranslatable(PMString(kBuiltInEncryptionKey, PMString::kDontTranslateDuringCall));
 }
 
+bool16 TBTabrovaSettings::HoldsKey(const PMString& name)
+{
+    return name == PMString(kXMLAttributeKeySetting) || name == PMString(kDefaultEncryptionKeySetting) ? kTrue : kFalse;
+}
+
 void TBTabrovaSettings::AppendOptions(K2Vector<ITBDataProvider::Option>& options)
 {
     options.push_back(ITBDataProvider::Option(

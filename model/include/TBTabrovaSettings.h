@@ -18,6 +18,9 @@ public:
     // The default key of file and data encryption (TBEncryption): any text but the empty one.
     static PMString GetDefaultEncryptionKey();
 
+    // True for the names of the settings above: their values are keys, kept out of the log.
+    static bool16 HoldsKey(const PMString& name);
+
     // The declarations of these settings, appended to the store's option table.
     static void AppendOptions(K2Vector<ITBDataProvider::Option>& options);
 };

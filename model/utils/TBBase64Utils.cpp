@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kLineLength = 72;  // the codec's; it writes a line feed after each full line
 // The codec counts in int: larger buffers go through it in pieces, its state carrying the
 // line position and any partial group from one piece to the next.
-constexpr size_t kPiece = size_t{1} << 24;
+constexpr size_t kPiece = size_t{1} << 22;
 
 // Characters of the encoded text of `length` bytes with a line feed after every complete
 // line, plus the codec's closing line feed; false when that does not fit in memory sizes.

@@ -274,7 +274,11 @@ JMESPathValue NotNull(const Arguments& arguments, JMESPathInterpreter&)
 JMESPathValue Reverse(const Arguments& arguments, JMESPathInterpreter&)
 {
     const JMESPathValue& subject = Value(arguments, 0);
-    if (subject.is_array()) return JMESPathValue(subject.rbegin(), subject.rend());
+    if (subject.is_array()) {
+        JMESPathValue reversed = JMESPathValue::array();
+        for (auto it = subject.rbegin(); it != subject.rend(); ++it) reversed.push_back(*it);
+        return reversed;
+    }
     // Whole code points move, their bytes keep their order.
     const std::string& text = Text(arguments, 0);
     std::string reversed;

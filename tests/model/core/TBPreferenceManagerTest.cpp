@@ -3,6 +3,7 @@
 // the option table and the settings that replace built-in keys.
 
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "TBCDataProvider.h"
 #include "TBDebugUtils.h"
 #include "TBEncryption.h"
@@ -10,6 +11,7 @@
 #include "TBTabrovaSettings.h"
 #include "TBXMLClassMapper.h"
 #include "TBXMLObjectStream.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -82,6 +84,23 @@ std::string XPath(const fs::path& file, const std::string& expression)
 bool IsWellFormed(const fs::path& file)
 {
     return std::system(("xmllint --noout '" + file.string() + "'").c_str()) == 0;
+}
+
+// Runs `action` while no file of this process may grow beyond a few hundred bytes: a disk
+// that fills up half-way through a write.
+template <class Action>
+auto WithFullDisk(Action action)
+{
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 300;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto result = action();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    return result;
 }
 
 std::string Document(const std::string& preferences)
@@ -440,17 +459,7 @@ TEST_F(TBPreferenceManagerTest, SaveThatFailsHalfWayReportsFailureAndKeepsTheOld
     const std::string before = ReadBytes(PreferencesFile());
     for (int i = 0; i < 50; ++i) fStore->SetKeyValue(("Key" + std::to_string(i)).c_str(), "value", kTabrova, kFalse);
 
-    // A full disk, as far as this process is concerned.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 300;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool16 saved = fStore->Save();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-
+    const bool16 saved = WithFullDisk([&] { return fStore->Save(); });
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadBytes(PreferencesFile()), before);
     std::vector<fs::path> left;
@@ -460,12 +469,51 @@ TEST_F(TBPreferenceManagerTest, SaveThatFailsHalfWayReportsFailureAndKeepsTheOld
     EXPECT_TRUE(fStore->Save());
 }
 
+TEST_F(TBPreferenceManagerTest, ImportThatCannotBeSavedChangesNothing)
+{
+    fStore->SetKeyValue("StartMarker", "{{", kTabrova, kTrue);
+    const std::string before = ReadBytes(PreferencesFile());
+    std::string values;
+    for (int i = 0; i < 50; ++i) values += "<value key=\"Key" + std::to_string(i) + "\" value=\"value\"/>";
+    const fs::path imported = fSandbox / "big.xml";
+    WriteBytes(imported,
+               Document("<preferences><scope name=\"Tabrova\"><values>" + values + "</values></scope></preferences>"));
+
+    PMString error;
+    EXPECT_FALSE(WithFullDisk([&] { return fStore->Import(IDFile(imported), &error); }));
+    EXPECT_EQ(error, PMString("Error Writing To Stream"));
+    EXPECT_EQ(ReadBytes(PreferencesFile()), before);
+    EXPECT_EQ(Entries({"Tabrova"}), "Tabrova:StartMarker={{ ");
+}
+
 TEST_F(TBPreferenceManagerTest, WithoutAPreferencesFolderEveryReadIsAbsent)
 {
     fs::remove_all(fSandbox / "Preferences");
     WriteBytes(fSandbox / "Preferences", "a file where the folder should be");
     EXPECT_FALSE(fStore->SetKeyValue("StartMarker", "{{", kTabrova, kTrue));
     EXPECT_EQ(Value("StartMarker"), "<absent>");
+}
+
+TEST_F(TBPreferenceManagerTest, ReadingIsLoggedWithoutTheKeys)
+{
+    const fs::path workspace = fSandbox / "Workspace";
+    fs::create_directories(workspace);
+    WriteBytes(workspace / "Tabrova Zodi Log.txt", "");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+
+    WriteBytes(PreferencesFile(), Document("<preferences><scope name=\"Tabrova\"><values>"
+                                           "<value key=\"StartMarker\" value=\"{{\"/>"
+                                           "<value key=\"DefaultEncryptionKey\" value=\"s3cret\"/>"
+                                           "</values></scope></preferences>"));
+    EXPECT_EQ(Value("StartMarker"), "{{");
+    const std::string log = ReadBytes(workspace / "Tabrova Zodi Log.txt");
+    EXPECT_NE(log.find("TBPreferenceManager::ReadWriteXML(ITBXMLClassMapper * pXML) - reading"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("\"StartMarker\" = \"{{\""), std::string::npos) << log;
+    EXPECT_NE(log.find("DefaultEncryptionKey"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
 }
 
 TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)

@@ -1,0 +1,115 @@
+#include "TBJSONEvaluation.h"
+
+#include "TBMustacheRenderer.h"
+#include "jmespath/JMESPath.h"
+
+#include <rapidjson/error/en.h>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+std::string DescribeCompileError(const JMESPathError& error)
+{
+    if (error.fKind == JMESPathErrorKind::kSyntax) {
+        return "Error at position: " + std::to_string(error.fPosition) + "\n";
+    }
+    return error.fMessage;
+}
+
+bool16 SearchJSON(const std::string& json, const std::string& expressionText, std::string& result)
+{
+    const JMESPathExpression expression(expressionText);
+    if (!expression.IsValid()) {
+        result = DescribeCompileError(expression.GetCompileError());
+        return kFalse;
+    }
+    const JMESPathValue document = JMESPathValue::parse(json);
+    const JMESPathResult found = expression.Search(document);
+    if (!found.fSucceeded) {
+        result = found.fError.fMessage;
+        return kFalse;
+    }
+    result = found.fValue.dump();
+    return kTrue;
+}
+
+mstch::node ToNode(const rapidjson::Value& value)
+{
+    if (value.IsArray()) return to_array(value);
+    if (value.IsObject()) return to_object(value);
+    return to_value(value);
+}
+
+}  // namespace
+
+bool16 evaluate_jmespath(const std::string& json, const std::string& expression, std::string& result)
+{
+    try {
+        return SearchJSON(json, expression, result);
+    } catch (const std::exception& failure) {
+        result = failure.what();
+    } catch (...) {
+        result = "unhandled exception";
+    }
+    return kFalse;
+}
+
+bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result)
+{
+    try {
+        rapidjson::Document document;
+        document.Parse(json.c_str(), json.size());
+        if (document.HasParseError()) {
+            char message[512];
+            std::snprintf(message, sizeof(message), "JSON parse error: %s (%lu)",
+                          rapidjson::GetParseError_En(document.GetParseError()),
+                          static_cast<unsigned long>(document.GetErrorOffset()));
+            result = message;
+            return kFalse;
+        }
+        // Only an object has members to become the template's names; anything else would
+        // be read as one.
+        if (!document.IsObject()) {
+            result = "JSON root is not an object";
+            return kFalse;
+        }
+        result = TBMustacheRenderer::Render(templateText, to_object(document));
+        return kTrue;
+    } catch (...) {
+        result = "unhandled exception";
+    }
+    return kFalse;
+}
+
+mstch::node to_value(const rapidjson::Value& value)
+{
+    if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
+    if (value.IsBool()) return value.GetBool();
+    if (value.IsInt()) return value.GetInt();
+    // Doubles are the numbers written with a fraction or exponent and those too large
+    // for 64 bits; other integers beyond 32 bits have no template value.
+    if (value.IsDouble()) return value.GetDouble();
+    return nullptr;
+}
+
+mstch::map to_object(const rapidjson::Value& object)
+{
+    mstch::map map;
+    if (!object.IsObject()) return map;
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        // insert keeps what is there: the first of a repeated name wins.
+        map.insert({std::string(member->name.GetString(), member->name.GetStringLength()), ToNode(member->value)});
+    }
+    return map;
+}
+
+mstch::array to_array(const rapidjson::Value& array)
+{
+    mstch::array items;
+    if (!array.IsArray()) return items;
+    items.reserve(array.Size());
+    for (const auto& element : array.GetArray()) items.push_back(ToNode(element));
+    return items;
+}
