@@ -61,6 +61,28 @@ UIDList CopyObjects(const UIDList& objects, IDataBase* target)
     return copies;
 }
 
+ErrorCode WriteDataBase(IDataBase* db, IPMStream* out)
+{
+    DataBase* from = DataBase::From(db);
+    if (!from || !out) return kFailure;
+    DataBaseContents contents{from->GetName(), from->GetRootUID(), 1, {}, {}};
+    for (UID uid : from->GetUIDs()) {
+        contents.fObjects.emplace(uid, from->CaptureObject(uid));
+        contents.fNextUID = uid.Get() + 1;
+    }
+    DataBaseFile::WriteTo(*out, contents);
+    return out->GetStreamState() == IPMStream::kStreamStateGood ? kSuccess : kDataBaseWriteError;
+}
+
+std::unique_ptr<IDataBase> OpenDataBase(IPMStream* in, int32* error)
+{
+    DataBaseContents contents;
+    const ErrorCode result = in ? DataBaseFile::ReadFrom(*in, contents) : kNotADataBaseFileError;
+    if (error) *error = result;
+    if (result != kSuccess) return nullptr;
+    return std::make_unique<DataBase>(std::filesystem::path(), std::move(contents));
+}
+
 void SetLoadedPlugInsProvider(std::function<std::vector<PluginID>()> provider)
 {
     DataBase::SetLoadedPlugInsProvider(std::move(provider));

@@ -174,4 +174,18 @@ ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents)
     return ReadContents(*in, size, contents) ? kSuccess : kNotADataBaseFileError;
 }
 
+void WriteTo(IPMStream& out, const DataBaseContents& contents)
+{
+    WriteContents(out, contents);
+}
+
+ErrorCode ReadFrom(IPMStream& in, DataBaseContents& contents)
+{
+    const int64 start = in.GetPosition();
+    const int64 size = in.Seek(0, IPMStream::kSeekFromEnd);
+    in.Seek(start, IPMStream::kSeekFromStart);
+    contents = DataBaseContents{};
+    return ReadContents(in, size, contents) ? kSuccess : kNotADataBaseFileError;
+}
+
 }  // namespace DataBaseFile

@@ -8,6 +8,8 @@
 #include "base/UID.h"
 #include "ObjectImage.h"
 
+class IPMStream;
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,4 +27,7 @@ namespace DataBaseFile {
 // the temporary file is removed and `file` stays as it was.
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents);
 ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents);
+// The same form inside another stream (a snippet), from and at the stream's position.
+void WriteTo(IPMStream& out, const DataBaseContents& contents);
+ErrorCode ReadFrom(IPMStream& in, DataBaseContents& contents);
 }  // namespace DataBaseFile

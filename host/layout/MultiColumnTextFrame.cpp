@@ -1,6 +1,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 
 #include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
 
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
@@ -33,6 +34,19 @@ public:
         return index >= 0 && index == frames->GetFrameCount() - 1 ? kTrue : kFalse;
     }
 
+    int32 GetTextStart() const override
+    {
+        int32 start = -1, span = 0;
+        GetTextRange(&start, &span);
+        return start;
+    }
+    int32 GetTextSpan() const override
+    {
+        int32 start = -1, span = 0;
+        GetTextRange(&start, &span);
+        return span;
+    }
+
     void SetTextModelUID(UID story) override
     {
         if (story == fStory) return;
@@ -43,6 +57,13 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID) { stream->XferReference(fStory); }
 
 private:
+    void GetTextRange(int32* start, int32* span) const
+    {
+        InterfacePtr<IFrameList> frames(QueryFrameList());
+        InterfacePtr<IFrameListCompanion> companion(frames, IID_IFRAMELISTCOMPANION);
+        if (companion) companion->GetFrameTextRange(frames->GetFrameIndex(::GetUID(this)), start, span);
+    }
+
     IFrameList* QueryFrameList() const
     {
         IDataBase* db = ::GetDataBase(this);

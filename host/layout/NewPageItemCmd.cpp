@@ -3,6 +3,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/INewPageItemCmdData.h"
+#include "layout/IPathGeometry.h"
 #include "layout/ITransform.h"
 
 #include "commands/Command.h"
@@ -29,12 +30,15 @@ public:
     PMRect GetBounds() const override { return fBounds; }
     UID GetStory() const override { return fStory; }
     int32 GetThreadIndex() const override { return fThreadIndex; }
+    void SetPathKind(int32 kind) override { fPathKind = kind; }
+    int32 GetPathKind() const override { return fPathKind; }
 
 private:
     UIDRef fParent;
     PMRect fBounds;
     UID fStory;
     int32 fThreadIndex = -1;
+    int32 fPathKind = IPathGeometry::kRectangle;
 };
 
 // Page items keep their inner bounds centred on the inner origin and their place in the
@@ -70,14 +74,19 @@ protected:
         geometry->SetPathBoundingBox(inner);
         transform->SetInnerToParentMatrix(PMMatrix(1.0, 0.0, 0.0, 1.0, centre.X(), centre.Y()));
         parent->AddChild(item);
+        InterfacePtr<IPathGeometry> path(db, item, IID_IPATHGEOMETRY);
+        if (path && !frames) path->SetPathKind(static_cast<IPathGeometry::PathKind>(data->GetPathKind()));
 
         if (frames) {
             const UID textFrame = db->NewUID(kMultiColumnItemBoss);
             InterfacePtr<IMultiColumnTextFrame> mcf(db, textFrame, IID_IMULTICOLUMNTEXTFRAME);
             InterfacePtr<IHierarchy> itemHierarchy(db, item, IID_IHIERARCHY);
-            if (!mcf || !itemHierarchy) return Fail();
+            InterfacePtr<IHierarchy> textHierarchy(db, textFrame, IID_IHIERARCHY);
+            if (!mcf || !itemHierarchy || !textHierarchy) return Fail();
             mcf->SetTextModelUID(data->GetStory());
             itemHierarchy->AddChild(textFrame);
+            // Its one column (more come with the column command).
+            textHierarchy->AddChild(db->NewUID(kTextColumnItemBoss));
             frames->InsertFrame(textFrame, data->GetThreadIndex());
         }
 

@@ -7,6 +7,7 @@
 #include "layout/ISpread.h"
 #include "layout/ITransform.h"
 #include "layout/LayoutIDs.h"
+#include "layout/TransformUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -50,19 +51,18 @@ UIDRef GetPageItemParent(const UIDRef& page, UID docLayer)
     return layer.IsValid() ? UIDRef(db, layer) : UIDRef::gNull;
 }
 
+// Spreads lie one below the other on the pasteboard: these answers are in the spread's own space.
 PMRect PageToSpread(const UIDRef& page, const PMRect& rect)
 {
-    InterfacePtr<ITransform> transform(page, IID_ITRANSFORM);
-    return transform ? transform->GetInnerToPasteboardMatrix().Transform(rect) : rect;
+    InterfacePtr<IPMUnknown> object(page, IID_IBOSS);
+    return object ? InnerToSpreadMatrix(object).Transform(rect) : rect;
 }
 
 PMRect GetPasteboardBounds(const UIDRef& item)
 {
     InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
     if (!geometry) return PMRect();
-    InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
-    return transform ? geometry->GetPathBoundingBox(transform->GetInnerToPasteboardMatrix())
-                     : geometry->GetPathBoundingBox();
+    return geometry->GetPathBoundingBox(InnerToSpreadMatrix(geometry));
 }
 
 }  // namespace PageItemUtils

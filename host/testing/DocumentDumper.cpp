@@ -9,13 +9,34 @@
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
 #include "layout/IMargins.h"
+#include "layout/IMasterItemUtils.h"
+#include "layout/IMasterOverrideList.h"
+#include "layout/IMasterPage.h"
+#include "layout/IMasterSpread.h"
+#include "layout/IMasterSpreadList.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageItemLock.h"
+#include "layout/IPageItemVisibility.h"
+#include "layout/IPageList.h"
+#include "layout/ISection.h"
+#include "layout/ISectionList.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadLayer.h"
 #include "layout/ISpreadList.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
+#include "layout/IGraphicStyle.h"
+#include "layout/IImagePixelBounds.h"
+#include "layout/IPathGeometry.h"
+#include "layout/ITextColumns.h"
+#include "layout/ITextFrameColumn.h"
+#include "layout/ITextInset.h"
+#include "layout/ITransform.h"
+#include "text/IAnchoredObjectData.h"
+#include "text/IItemStrand.h"
+#include "text/IOwnedItem.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
@@ -65,7 +86,7 @@ std::string Quote(const PMString& text)
 bool Shows(UTF32TextChar c)
 {
     if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return false;
-    if (c == '<' || c == 0xFEFF || c == 0xFFFD) return false;
+    if (c == '<' || c == 0xFEFF || c == 0xFFFC || c == 0xFFFD) return false;
     if ((c >= 0x200B && c <= 0x200F) || c == 0x2028 || c == 0x2029 || c == 0x00AD) return false;
     if ((c >= 0xD800 && c <= 0xDFFF) || (c >= 0xE000 && c <= 0xF8FF)) return false;
     return true;
@@ -94,8 +115,12 @@ public:
     std::string Document()
     {
         Layers();
+        Sections();
         InterfacePtr<ISpreadList> spreads(fDB, fDB->GetRootUID(), IID_ISPREADLIST);
         for (int32 i = 0; spreads && i < spreads->GetSpreadCount(); ++i) Item(spreads->GetNthSpreadUID(i), 0);
+        InterfacePtr<IMasterSpreadList> masters(fDB, fDB->GetRootUID(), IID_IMASTERSPREADLIST);
+        for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
+            Item(masters->GetNthMasterSpreadUID(i), 0);
         Stories();
         return fOut.str();
     }
@@ -116,6 +141,7 @@ public:
         fOut << Indent(depth + 1) << "text \"" << DocumentDumper::EscapeText(model->GetText(0, model->TotalLength()))
              << "\"\n";
         Runs(model, depth + 1);
+        OwnedItems(model, depth + 1);
         return fOut.str();
     }
 
@@ -133,9 +159,47 @@ private:
         }
     }
 
+    void Sections()
+    {
+        InterfacePtr<ISectionList> sections(fDB, fDB->GetRootUID(), IID_ISECTIONLIST);
+        for (int32 i = 0; sections && i < sections->GetSectionCount(); ++i) {
+            const UID uid = sections->GetNthSectionUID(i);
+            InterfacePtr<ISection> section(fDB, uid, IID_ISECTION);
+            if (!section) continue;
+            static const char* const kStyles[] = {"arabic", "upper-roman", "lower-roman", "upper-letters",
+                                                  "lower-letters"};
+            const SectionNumbering numbering = section->GetNumbering();
+            const int32 style = numbering.fStyle;
+            fOut << "section " << Uid(uid) << " start page " << Uid(section->GetStartPageUID()) << " prefix "
+                 << Quote(numbering.fPrefix) << " number "
+                 << (numbering.fStartNumber == SectionNumbering::kContinueNumbering
+                         ? std::string("continued")
+                         : std::to_string(numbering.fStartNumber))
+                 << " " << (style >= 0 && style < 5 ? kStyles[style] : "style " + std::to_string(style))
+                 << (numbering.fIncludePrefix ? " prefix-in-numbers" : "") << "\n";
+        }
+    }
+
+    // What a page carries besides its place: its master and its overrides of master items,
+    // then the master items that show on it.
+    void PageDetails(UID page, int32 depth)
+    {
+        InterfacePtr<IMasterOverrideList> overrides(fDB, page, IID_IMASTEROVERRIDELIST);
+        for (int32 n = 0; overrides && n < overrides->GetOverrideCount(); ++n) {
+            const UID override = overrides->GetNthOverrideItem(n);
+            fOut << Indent(depth) << "override " << Uid(overrides->GetNthMasterItem(n))
+                 << (override.IsValid() ? " by " + Uid(override) : std::string(" deleted")) << "\n";
+        }
+        Utils<IMasterItemUtils> masterItems;
+        if (!masterItems) return;
+        const UIDList shown = masterItems->GetMasterItems(UIDRef(fDB, page), kFalse);
+        for (int32 i = 0; i < shown.Length(); ++i) fOut << Indent(depth) << "shows " << Uid(shown[i]) << "\n";
+    }
+
     void Item(UID uid, int32 depth)
     {
         fOut << Indent(depth) << Describe(uid) << "\n";
+        if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
         InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
     }
@@ -148,26 +212,135 @@ private:
         if (cls == kSpreadBoss) {
             InterfacePtr<ISpread> spread(ref, IID_ISPREAD);
             text = "spread " + Uid(uid) + " pages " + std::to_string(spread ? spread->GetNumPages() : 0);
+        } else if (cls == kMasterPagesBoss) {
+            InterfacePtr<ISpread> spread(ref, IID_ISPREAD);
+            InterfacePtr<IMasterSpread> master(ref, IID_IMASTERSPREAD);
+            text = "master spread " + Uid(uid) + " " + Quote(master ? master->GetName() : PMString()) + " pages " +
+                   std::to_string(spread ? spread->GetNumPages() : 0);
         } else if (cls == kSpreadLayerBoss) {
             InterfacePtr<ISpreadLayer> layer(ref, IID_ISPREADLAYER);
             text = layer && layer->IsPagesLayer() ? "page layer " + Uid(uid)
                                                   : "layer " + Uid(uid) + " of " + Uid(layer ? layer->GetDocLayerUID() : kInvalidUID);
         } else if (cls == kPageBoss) {
-            text = "page " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref)) + Margins(ref);
+            text = "page " + Uid(uid) + " " + Quote(PageString(uid)) + " bounds " +
+                   Rect(PageItemUtils::GetPasteboardBounds(ref)) + Margins(ref) + MasterOf(ref);
         } else if (cls == kSplineItemBoss) {
             text = "spline " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
             InterfacePtr<IGraphicFrameData> frame(ref, IID_IGRAPHICFRAMEDATA);
             if (frame && frame->IsTextFrame()) text += " text " + Uid(frame->GetTextContentUID());
+            text += SplineDetails(ref);
+            text += ItemFlags(ref);
+        } else if (cls == kGroupItemBoss) {
+            text = "group " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref)) + ItemFlags(ref);
         } else if (cls == kMultiColumnItemBoss) {
             InterfacePtr<IMultiColumnTextFrame> frame(ref, IID_IMULTICOLUMNTEXTFRAME);
             text = "text frame " + Uid(uid);
             if (frame) {
                 text += " story " + Uid(frame->GetTextModelUID()) + " thread " + std::to_string(frame->GetFrameIndex());
             }
+            InterfacePtr<ITextColumns> columns(ref, IID_ITEXTCOLUMNS);
+            if (columns && columns->GetNumberOfColumns() != 1)
+                text += " columns " + std::to_string(columns->GetNumberOfColumns()) + " gutter " + Number(columns->GetGutter());
+        } else if (cls == kTextColumnItemBoss) {
+            InterfacePtr<ITextFrameColumn> column(ref, IID_ITEXTFRAMECOLUMN);
+            text = "column " + Uid(uid);
+            if (column)
+                text += " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref)) + " shows " +
+                        std::to_string(column->GetTextStart()) + " " + std::to_string(column->GetTextSpan());
+        } else if (cls == kImageItemBoss) {
+            InterfacePtr<IImagePixelBounds> pixels(ref, IID_IIMAGEPIXELBOUNDS);
+            text = "image " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
+            if (pixels)
+                text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
+                        Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
+            text += ScaleAndAngle(ref);
+        } else if (cls == kInlineBoss) {
+            text = "inline " + Uid(uid) + InlineDetails(ref);
         } else {
             text = "item " + Uid(uid) + " class " + Hex(cls.Get());
         }
         return text;
+    }
+
+    // Shape, stroke, insets and a matrix that does more than move: what bounds do not show.
+    static std::string SplineDetails(const UIDRef& spline)
+    {
+        std::string text;
+        InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
+        if (path && path->GetPathKind() == IPathGeometry::kOval) text += " oval";
+        if (path && path->GetPathKind() == IPathGeometry::kLine) text += " line";
+        InterfacePtr<IGraphicStyle> style(spline, IID_IGRAPHICSTYLE);
+        if (style && style->GetStrokeWeight() != 0.0) {
+            static const char* const kAlignments[] = {"", " inside", " outside"};
+            const int32 alignment = style->GetStrokeAlignment();
+            text += " stroke " + Number(style->GetStrokeWeight()) + (alignment >= 0 && alignment < 3 ? kAlignments[alignment] : "");
+        }
+        InterfacePtr<ITextInset> inset(spline, IID_ITEXTINSET);
+        if (inset && !(inset->GetInset() == PMRect())) text += " insets " + Rect(inset->GetInset());
+        return text + ScaleAndAngle(spline);
+    }
+
+    static std::string ScaleAndAngle(const UIDRef& item)
+    {
+        InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+        if (!transform) return "";
+        const PMMatrix m = transform->GetInnerToParentMatrix();
+        std::string text;
+        if (m.GetXScale() != 1.0 || m.GetYScale() != 1.0) text += " scale " + Number(m.GetXScale()) + " " + Number(m.GetYScale());
+        if (m.GetRotationAngle() != 0.0) text += " angle " + Number(m.GetRotationAngle());
+        return text;
+    }
+
+    static std::string InlineDetails(const UIDRef& anchor)
+    {
+        std::string text;
+        InterfacePtr<IOwnedItem> owned(anchor, IID_IOWNEDITEM);
+        if (owned) text += " story " + Uid(owned->GetTextModelUID()) + " index " + std::to_string(owned->GetTextIndex());
+        InterfacePtr<IHierarchy> hierarchy(anchor, IID_IHIERARCHY);
+        text += " in " + (hierarchy && hierarchy->GetParentUID().IsValid() ? Uid(hierarchy->GetParentUID()) : "no column");
+        InterfacePtr<IAnchoredObjectData> data(anchor, IID_IANCHOREDOBJECTDATA);
+        if (data && data->GetPosition() != IAnchoredObjectData::kInline) text += " position " + std::to_string(data->GetPosition());
+        if (data && (data->GetXOffset() != 0.0 || data->GetYOffset() != 0.0))
+            text += " offset " + Number(data->GetXOffset()) + " " + Number(data->GetYOffset());
+        return text;
+    }
+
+    // Inlines with what they hold; other owned items by class.
+    void OwnedItems(ITextModel* model, int32 depth)
+    {
+        InterfacePtr<IItemStrand> strand(static_cast<IItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        if (strand) strand->CollectOwnedItems(0, model->TotalLength(), &items);
+        for (const OwnedItemData& item : items) {
+            if (item.fClassID == kInlineBoss) {
+                Item(item.fUID, depth);
+                continue;
+            }
+            fOut << Indent(depth) << "owned " << Uid(item.fUID) << " class " << Hex(item.fClassID.Get()) << " index "
+                 << item.fAt << "\n";
+        }
+    }
+
+    PMString PageString(UID page) const
+    {
+        InterfacePtr<IPageList> pages(fDB, fDB->GetRootUID(), IID_IPAGELIST);
+        PMString name;
+        if (pages) pages->GetPageString(page, &name);
+        return name;
+    }
+
+    static std::string MasterOf(const UIDRef& page)
+    {
+        InterfacePtr<IMasterPage> master(page, IID_IMASTERPAGE);
+        if (!master || !master->GetMasterSpreadUID().IsValid()) return "";
+        return " master " + Uid(master->GetMasterSpreadUID()) + " page " + std::to_string(master->GetMasterPageIndex());
+    }
+
+    static std::string ItemFlags(const UIDRef& item)
+    {
+        InterfacePtr<IPageItemVisibility> visibility(item, IID_IPAGEITEMVISIBILITY);
+        InterfacePtr<IPageItemLock> lock(item, IID_IPAGEITEMLOCK);
+        return std::string(visibility && visibility->IsHidden() ? " hidden" : "") + (lock && lock->IsLocked() ? " locked" : "");
     }
 
     static std::string Margins(const UIDRef& page)

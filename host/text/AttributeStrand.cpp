@@ -3,6 +3,8 @@
 #include "base/IPMStream.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "text/TextIDs.h"
 
 #include <algorithm>
 
@@ -21,7 +23,7 @@ int32 AttributeStrand::GetRunCount() const
 }
 
 boost::shared_ptr<AttributeBossList> AttributeStrand::GetLocalOverrides(int32 position, int32* runLength,
-                                                                       int32* runStart) const
+                                                                        int32* runStart) const
 {
     int32 start = -1;
     const int32 index = FindRun(position, &start);
@@ -76,7 +78,7 @@ void AttributeStrand::Reset(int32 length)
     if (length > 0) fRuns.push_back(Run{length, {}});
 }
 
-void AttributeStrand::Inserted(int32 at, int32 count)
+void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
 {
     if (count <= 0) return;
     PreDirty();
@@ -84,7 +86,7 @@ void AttributeStrand::Inserted(int32 at, int32 count)
         fRuns.push_back(Run{count, {}});
         return;
     }
-    const int32 index = at > 0 ? FindRun(at - 1) : 0;
+    const int32 index = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
     fRuns[index >= 0 ? index : fRuns.size() - 1].fLength += count;
 }
 
@@ -102,14 +104,55 @@ void AttributeStrand::Deleted(int32 at, int32 count)
 
 void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& list)
 {
-    const int32 total = GetLength();
-    if (start < 0 || length <= 0 || start >= total || list.CountBosses() == 0) return;
-    length = std::min(length, total - start);
-    PreDirty();
-    const int32 first = SplitAt(start);
-    const int32 end = start + length < total ? SplitAt(start + length) : static_cast<int32>(fRuns.size());
+    if (list.CountBosses() == 0) return;
+    int32 first = 0;
+    int32 end = 0;
+    if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) fRuns[i].fAttributes.ApplyAttributes(&list);
     MergeEqualNeighbours();
+}
+
+void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& list)
+{
+    int32 first = 0;
+    int32 end = 0;
+    if (!SplitRange(start, length, &first, &end)) return;
+    int32 covered = 0;
+    for (int32 i = first; i < end; ++i) covered += fRuns[i].fLength;
+    fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
+    fRuns.insert(fRuns.begin() + first, Run{covered, list});
+    MergeEqualNeighbours();
+}
+
+void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(const IPMUnknown*)>& remove)
+{
+    int32 first = 0;
+    int32 end = 0;
+    if (!SplitRange(start, length, &first, &end)) return;
+    for (int32 i = first; i < end; ++i) {
+        AttributeBossList& list = fRuns[i].fAttributes;
+        for (int32 n = list.CountBosses() - 1; n >= 0; --n) {
+            InterfacePtr<IPMUnknown> attribute(list.QueryBossN(n, IID_IBOSS));
+            if (remove(attribute)) list.ClearOverride(list.GetClassN(n));
+        }
+    }
+    MergeEqualNeighbours();
+}
+
+void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)
+{
+    const int32 length = GetLength();
+    for (size_t i = 0; i < paragraphStarts.size(); ++i) {
+        const int32 start = paragraphStarts[i];
+        const int32 end = std::min(i + 1 < paragraphStarts.size() ? paragraphStarts[i + 1] : to, length);
+        if (end <= from || start >= to || start >= end) continue;
+        if (GetRunLength(start) >= end - start) continue;
+        int32 runStart = -1;
+        const int32 index = FindRun(start, &runStart);
+        if (index < 0) continue;
+        const AttributeBossList first = fRuns[index].fAttributes;
+        Set(start, end - start, first);
+    }
 }
 
 void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
@@ -148,6 +191,17 @@ int32 AttributeStrand::SplitAt(int32 position)
     fRuns[index].fLength = position - start;
     fRuns.insert(fRuns.begin() + index + 1, std::move(tail));
     return index + 1;
+}
+
+bool AttributeStrand::SplitRange(int32 start, int32 length, int32* first, int32* end)
+{
+    const int32 total = GetLength();
+    if (start < 0 || length <= 0 || start >= total) return false;
+    length = std::min(length, total - start);
+    PreDirty();
+    *first = SplitAt(start);
+    *end = start + length < total ? SplitAt(start + length) : static_cast<int32>(fRuns.size());
+    return true;
 }
 
 void AttributeStrand::MergeEqualNeighbours()

@@ -1,10 +1,10 @@
 // The paste, duplicate and story copy commands.
 
 #include "AttributeStrand.h"
-#include "PageItemCopier.h"
 #include "TextModel.h"
 
 #include "layout/HierarchyUtils.h"
+#include "layout/PageItemContentHooks.h"
 #include "layout/IHierarchy.h"
 
 #include "commands/Command.h"
@@ -53,7 +53,7 @@ protected:
         InterfacePtr<IHierarchy> parent(items.GetRef(0), IID_IHIERARCHY);
         if (!parent) return Fail();
 
-        const UIDList copies = Made(PageItemCopier::Copy(*source, items.GetDataBase()));
+        const UIDList copies = Made(PageItemContentHooks::Copy(*source, items.GetDataBase()));
         if (copies.IsEmpty()) return Fail();
         for (int32 i = 0; i < copies.Length(); ++i) parent->AddChild(copies[i]);
         SetItemList(copies);
@@ -74,7 +74,7 @@ protected:
         const UIDList& items = GetItemListReference();
         IDataBase* db = items.GetDataBase();
         if (!db || items.IsEmpty()) return Fail();
-        const UIDList copies = PageItemCopier::Copy(items, db);
+        const UIDList copies = PageItemContentHooks::Copy(items, db);
         for (int32 i = 0; i < copies.Length(); ++i) {
             if (!copies[i].IsValid()) continue;
             InterfacePtr<IHierarchy> original(items.GetRef(i), IID_IHIERARCHY);
@@ -119,10 +119,14 @@ private:
     // Run by run, the final paragraph mark included: the target then reads like the source.
     static void CopyAttributes(const TextModel& source, TextModel& target)
     {
-        AttributeStrand* from = source.GetCharStrand();
-        AttributeStrand* to = target.GetCharStrand();
+        CopyRuns(source.GetCharStrand(), target.GetCharStrand(), target.TotalLength());
+        CopyRuns(source.GetParaStrand(), target.GetParaStrand(), target.TotalLength());
+    }
+
+    static void CopyRuns(AttributeStrand* from, AttributeStrand* to, int32 length)
+    {
         if (!from || !to) return;
-        to->Reset(target.TotalLength());
+        to->Reset(length);
         for (int32 at = 0; at < from->GetLength();) {
             int32 runLength = 0;
             auto overrides = from->GetLocalOverrides(at, &runLength, nullptr);

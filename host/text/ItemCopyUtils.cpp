@@ -1,5 +1,7 @@
 #include "text/ItemCopyUtils.h"
 
+#include "PageItemCopier.h"
+
 #include "text/TextIDs.h"
 
 #include "commands/CmdUtils.h"
@@ -35,6 +37,11 @@ ICommand* CreateStoryCopyCmd(const UIDRef& source, const UIDRef& target)
     if (data) data->Set(source);
     command->SetItemList(UIDList(target));
     return command;
+}
+
+UIDList CopyPageItems(const UIDList& items, IDataBase* target)
+{
+    return PageItemCopier::Copy(items, target);
 }
 
 }  // namespace ItemCopyUtils

@@ -3,6 +3,7 @@
 #include "layout/IFrameList.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "text/IItemStrand.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
@@ -17,7 +18,7 @@ void AppendOnce(UIDList& list, UID uid)
     if (uid.IsValid() && list.Location(uid) < 0) list.Append(uid);
 }
 
-// The story a frame shows and the strand the story keeps its attributes in.
+// The story a frame shows and the strands the story keeps its attributes in.
 void AddStoryOf(const UIDRef& object, UIDList& objects, UIDList& stories)
 {
     InterfacePtr<IMultiColumnTextFrame> frame(object, IID_IMULTICOLUMNTEXTFRAME);
@@ -27,8 +28,20 @@ void AddStoryOf(const UIDRef& object, UIDList& objects, UIDList& stories)
     if (!story || stories.Location(storyRef.GetUID()) >= 0) return;
     stories.Append(storyRef.GetUID());
     AppendOnce(objects, storyRef.GetUID());
-    InterfacePtr<IPMUnknown> strand(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
-    if (strand) AppendOnce(objects, ::GetUID(strand));
+    for (ClassID strandClass : {kCharAttrStrandBoss, kParaAttrStrandBoss}) {
+        InterfacePtr<IPMUnknown> strand(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND));
+        if (strand) AppendOnce(objects, ::GetUID(strand));
+    }
+    // Page items anchored in the story's text go with it (the copied strand forgets the rest).
+    InterfacePtr<IItemStrand> owned(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    OwnedItemDataList items;
+    if (owned) owned->CollectOwnedItems(0, story->TotalLength(), &items);
+    for (const OwnedItemData& item : items) {
+        InterfacePtr<IHierarchy> anchored(storyRef.GetDataBase(), item.fUID, IID_IHIERARCHY);
+        UIDList tree(storyRef.GetDataBase());
+        if (anchored) anchored->GetDescendents(&tree, IID_IHIERARCHY, kTrue);
+        for (int32 j = 0; j < tree.Length(); ++j) AppendOnce(objects, tree[j]);
+    }
 }
 
 // A copied story keeps only the copied frames of its thread, and joins the document's stories.
@@ -73,8 +86,8 @@ UIDList Copy(const UIDList& items, IDataBase* target)
         item->GetDescendents(&subtree, IID_IHIERARCHY, kTrue);
         for (int32 j = 0; j < subtree.Length(); ++j) AppendOnce(objects, subtree[j]);
     }
-    const int32 pageItemCount = objects.Length();
-    for (int32 j = 0; j < pageItemCount; ++j) AddStoryOf(objects.GetRef(j), objects, stories);
+    // The list grows as stories bring their anchored items, whose text frames bring theirs.
+    for (int32 j = 0; j < objects.Length(); ++j) AddStoryOf(objects.GetRef(j), objects, stories);
 
     UIDList copies(target);
     if (!target || objects.IsEmpty()) {

@@ -1,21 +1,54 @@
 #include "TextCommands.h"
 
 #include "AttributeStrand.h"
+#include "StyleRefs.h"
 #include "TextModel.h"
 #include "text/IStoryList.h"
+#include "text/IStyleGroupManager.h"
+#include "text/StyleUtils.h"
 
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
+
+#include <numeric>
 
 namespace {
 
 PMString Name(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+bool IsFormatting(const IPMUnknown* attribute)
+{
+    return StyleRefs::IsFormatting(attribute);
+}
+
+// Replaces [at, at + length) by `text`. With `keep` and something replaced, the new text
+// takes the character overrides of the first replaced character;
+// otherwise those an insertion takes. `overrides` are then applied to it.
+bool ReplaceRange(TextModel& story, int32 at, int32 length, const std::u16string& text, bool keep,
+                  const AttributeBossList* overrides)
+{
+    if (!story.IsDeletableRange(at, length)) return false;
+    AttributeStrand* characters = story.GetCharStrand();
+    std::unique_ptr<AttributeBossList> replaced;
+    if (keep && length > 0 && characters) {
+        boost::shared_ptr<AttributeBossList> first = characters->GetLocalOverrides(at);
+        replaced = std::make_unique<AttributeBossList>(first ? *first : AttributeBossList());
+    }
+    if (!story.Delete(at, length)) return false;
+    if (text.empty()) return true;
+    if (!story.Insert(at, text)) return false;
+    const int32 count = static_cast<int32>(text.size());
+    if (replaced && characters) characters->Set(at, count, *replaced);
+    if (overrides && characters) characters->Apply(at, count, *overrides);
+    return true;
 }
 
 }  // namespace
@@ -49,7 +82,11 @@ PMString InsertTextCmd::CreateName()
 void InsertTextCmd::Do()
 {
     TextModel* story = GetStory();
-    if (!story || !story->Insert(fPosition, fText.Units())) Fail();
+    if (!story || !story->Insert(fPosition, fText.Units())) return Fail();
+    AttributeStrand* characters = story->GetCharStrand();
+    if (!characters || fText.empty()) return;
+    if (fKillOverrides) characters->Clear(fPosition, fText.Length(), IsFormatting);
+    if (GetOverrides()) characters->Apply(fPosition, fText.Length(), *GetOverrides());
 }
 
 PMString DeleteTextCmd::CreateName()
@@ -61,6 +98,50 @@ void DeleteTextCmd::Do()
 {
     TextModel* story = GetStory();
     if (!story || !story->Delete(fStart, fLength)) Fail();
+}
+
+PMString ReplaceTextCmd::CreateName()
+{
+    return Name("Replace Text");
+}
+
+void ReplaceTextCmd::Do()
+{
+    TextModel* story = GetStory();
+    if (!story || !ReplaceRange(*story, fStart, fLength, fText.Units(), fKeep, GetOverrides())) Fail();
+}
+
+PMString MultiReplaceTextCmd::CreateName()
+{
+    return Name("Replace Text");
+}
+
+// Every entry is checked against the text as it is before anything changes; they are
+// then applied from the end backwards, so that each position still names what it named.
+void MultiReplaceTextCmd::Do()
+{
+    TextModel* story = GetStory();
+    if (!story) return Fail();
+    std::vector<size_t> order(fList.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this](size_t a, size_t b) { return fList[a].fPosition < fList[b].fPosition; });
+    int32 reached = 0;
+    for (size_t index : order) {
+        const ITextModel::SingleReplacementInfo& entry = fList[index];
+        if (entry.fPosition < reached || !story->IsDeletableRange(entry.fPosition, entry.fLength)) return Fail();
+        reached = entry.fPosition + entry.fLength;
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const ITextModel::SingleReplacementInfo& entry = fList[*it];
+        if (!ReplaceRange(*story, entry.fPosition, entry.fLength, entry.fText.Units(), fKeep, GetOverrides()))
+            return Fail();
+    }
+}
+
+void MultiReplaceTextCmd::DoNotify()
+{
+    if (fNotify) TextCommand::DoNotify();
 }
 
 void ApplyTextAttrCmd::Set(int32 start, int32 length, const AttributeBossList& list, ClassID strand)
@@ -77,12 +158,101 @@ PMString ApplyTextAttrCmd::CreateName()
 }
 
 // A range running past the story's end is cut at the end; one starting outside fails.
+// The paragraph strand takes whole paragraphs.
 void ApplyTextAttrCmd::Do()
 {
     TextModel* story = GetStory();
-    AttributeStrand* strand = story && fStrand == kCharAttrStrandBoss ? story->GetCharStrand() : nullptr;
-    if (!strand || !fList || fStart < 0 || fStart >= story->TotalLength() || fLength <= 0) return Fail();
-    strand->Apply(fStart, std::min(fLength, story->TotalLength() - fStart), *fList);
+    if (!story || !fList) return Fail();
+    int32 start = fStart;
+    int32 length = fLength;
+    AttributeStrand* strand = nullptr;
+    if (fStrand == kCharAttrStrandBoss) {
+        strand = story->GetCharStrand();
+        if (start < 0 || start >= story->TotalLength() || length <= 0) return Fail();
+        length = std::min(length, story->TotalLength() - start);
+    } else if (fStrand == kParaAttrStrandBoss) {
+        strand = story->GetParaStrand();
+        if (!story->WidenToParagraphs(&start, &length)) return Fail();
+    }
+    if (!strand) return Fail();
+    strand->Apply(start, length, *fList);
+}
+
+PMString ApplyStyleCmd::CreateName()
+{
+    return Name("Apply Style");
+}
+
+void ApplyStyleCmd::Do()
+{
+    TextModel* story = GetStory();
+    IDataBase* db = story ? ::GetDataBase(story) : nullptr;
+    const bool paragraphs = fStrand == kParaAttrStrandBoss;
+    if (!db || (!paragraphs && fStrand != kCharAttrStrandBoss)) return Fail();
+    const IStyleInfo::StyleKind kind = paragraphs ? IStyleInfo::kParagraphStyle : IStyleInfo::kCharacterStyle;
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, kind));
+    InterfacePtr<IStyleInfo> info(db, fStyle.IsValid() && db->IsValidUID(fStyle) ? fStyle : kInvalidUID,
+                                  IID_ISTYLEINFO);
+    if (!manager || !info || info->GetStyleKind() != kind) return Fail();
+
+    int32 start = fStart;
+    int32 length = fLength;
+    if (paragraphs ? !story->WidenToParagraphs(&start, &length)
+                   : start < 0 || start >= story->TotalLength() || length <= 0)
+        return Fail();
+    length = std::min(length, story->TotalLength() - start);
+    AttributeStrand* strand = paragraphs ? story->GetParaStrand() : story->GetCharStrand();
+    AttributeStrand* characters = story->GetCharStrand();
+    if (!strand || !characters) return Fail();
+
+    const ClassID referenceClass = StyleRefs::AttributeClassFor(kind);
+    if (fStyle == manager->GetRootStyleUID()) {
+        strand->Clear(start, length, [referenceClass](const IPMUnknown* a) { return ::GetClass(a) == referenceClass; });
+    } else {
+        InterfacePtr<IPMUnknown> reference = StyleRefs::MakeReference(db, fStyle);
+        if (!reference) return Fail();
+        AttributeBossList list;
+        list.ApplyAttribute(reference);
+        strand->Apply(start, length, list);
+    }
+
+    const auto clear = [&](const std::function<bool(const IPMUnknown*)>& remove) {
+        characters->Clear(start, length, remove);
+        if (paragraphs) strand->Clear(start, length, remove);
+    };
+    if (fClearAll) {
+        clear(IsFormatting);
+    } else if (fClearConflicting) {
+        const AttributeBossList shown = StyleUtils::GetResolvedAttributes(UIDRef(db, fStyle));
+        clear([&shown](const IPMUnknown* a) { return IsFormatting(a) && shown.ContainsAttribute(::GetClass(a)); });
+    }
+}
+
+void ApplyStyleCmd::DoNotify()
+{
+    if (fNotify) TextCommand::DoNotify();
+}
+
+PMString ClearOverridesCmd::CreateName()
+{
+    return Name("Clear Overrides");
+}
+
+void ClearOverridesCmd::Do()
+{
+    TextModel* story = GetStory();
+    AttributeStrand* characters = story ? story->GetCharStrand() : nullptr;
+    if (!characters || fStart < 0 || fStart >= story->TotalLength() || fLength <= 0) return Fail();
+    const AttributeBossList* classes = fClasses.get();
+    const auto remove = [classes](const IPMUnknown* a) {
+        return IsFormatting(a) && (!classes || classes->ContainsAttribute(::GetClass(a)));
+    };
+    const int32 length = std::min(fLength, story->TotalLength() - fStart);
+    characters->Clear(fStart, length, remove);
+    int32 start = fStart;
+    int32 widened = length;
+    AttributeStrand* paragraphs = story->GetParaStrand();
+    if (paragraphs && story->WidenToParagraphs(&start, &widened)) paragraphs->Clear(start, widened, remove);
 }
 
 PMString NewStoryCmd::CreateName()
@@ -99,10 +269,11 @@ void NewStoryCmd::Do()
 
     const UID story = db->NewUID(kTextStoryBoss);
     const UID strand = db->NewUID(kCharAttrStrandBoss);
+    const UID paragraphs = db->NewUID(kParaAttrStrandBoss);
     InterfacePtr<ITextModel> model(db, story, IID_ITEXTMODEL);
     auto* text = dynamic_cast<TextModel*>(model.get());
     if (!text) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-    text->Initialize(strand);
+    text->Initialize(strand, paragraphs);
     stories->AddStory(story);
 
     UIDList created(db);
@@ -112,5 +283,9 @@ void NewStoryCmd::Do()
 
 REGISTER_HOST_IMPLEMENTATION(InsertTextCmd, kInsertTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteTextCmd, kDeleteTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ReplaceTextCmd, kReplaceTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(MultiReplaceTextCmd, kMultiReplaceTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyTextAttrCmd, kApplyTextAttrCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ApplyStyleCmd, kApplyStyleCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ClearOverridesCmd, kClearOverridesCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(NewStoryCmd, kNewStoryCmdImpl)

@@ -4,6 +4,7 @@
 // come from the journal: Do changes the model through PreDirty-ing operations only.
 
 #include "text/AttributeBossList.h"
+#include "text/ITextModelCmds.h"
 
 #include "base/WideString.h"
 #include "commands/Command.h"
@@ -25,13 +26,27 @@ protected:
     void DoNotify() override;
 };
 
-class InsertTextCmd : public TextCommand {
+// Keeps its own copy of the list it is given (or none).
+class OverridesHolder {
+public:
+    void SetOverrides(const AttributeBossList* overrides)
+    {
+        fOverrides.reset(overrides && overrides->CountBosses() > 0 ? overrides->Duplicate() : nullptr);
+    }
+    const AttributeBossList* GetOverrides() const { return fOverrides.get(); }
+
+private:
+    std::unique_ptr<AttributeBossList> fOverrides;
+};
+
+class InsertTextCmd : public TextCommand, public OverridesHolder {
 public:
     explicit InsertTextCmd(IPMUnknown* boss) : TextCommand(boss) {}
-    void Set(int32 position, const WideString& text)
+    void Set(int32 position, const WideString& text, bool16 killOverrides)
     {
         fPosition = position;
         fText = text;
+        fKillOverrides = killOverrides != kFalse;
     }
 
 protected:
@@ -41,6 +56,7 @@ protected:
 private:
     int32 fPosition = 0;
     WideString fText;
+    bool fKillOverrides = false;
 };
 
 class DeleteTextCmd : public TextCommand {
@@ -61,6 +77,49 @@ private:
     int32 fLength = 0;
 };
 
+class ReplaceTextCmd : public TextCommand, public OverridesHolder {
+public:
+    explicit ReplaceTextCmd(IPMUnknown* boss) : TextCommand(boss) {}
+    void Set(int32 start, int32 length, const WideString& text, bool16 keepReplacedAttributes)
+    {
+        fStart = start;
+        fLength = length;
+        fText = text;
+        fKeep = keepReplacedAttributes != kFalse;
+    }
+
+protected:
+    PMString CreateName() override;
+    void Do() override;
+
+private:
+    int32 fStart = 0;
+    int32 fLength = 0;
+    WideString fText;
+    bool fKeep = true;
+};
+
+class MultiReplaceTextCmd : public TextCommand, public OverridesHolder {
+public:
+    explicit MultiReplaceTextCmd(IPMUnknown* boss) : TextCommand(boss) {}
+    void Set(const ITextModelCmds::ReplacementList& list, bool16 keepReplacedAttributes, bool16 notify)
+    {
+        fList = list;
+        fKeep = keepReplacedAttributes != kFalse;
+        fNotify = notify != kFalse;
+    }
+
+protected:
+    PMString CreateName() override;
+    void Do() override;
+    void DoNotify() override;
+
+private:
+    ITextModelCmds::ReplacementList fList;
+    bool fKeep = true;
+    bool fNotify = true;
+};
+
 class ApplyTextAttrCmd : public TextCommand {
 public:
     explicit ApplyTextAttrCmd(IPMUnknown* boss) : TextCommand(boss) {}
@@ -76,6 +135,57 @@ private:
     int32 fLength = 0;
     std::unique_ptr<AttributeBossList> fList;
     ClassID fStrand;
+};
+
+class ApplyStyleCmd : public TextCommand {
+public:
+    explicit ApplyStyleCmd(IPMUnknown* boss) : TextCommand(boss) {}
+    void Set(int32 start, int32 length, UID style, ClassID strand, bool16 clearConflicting, bool16 clearAll,
+             bool16 notify)
+    {
+        fStart = start;
+        fLength = length;
+        fStyle = style;
+        fStrand = strand;
+        fClearConflicting = clearConflicting != kFalse;
+        fClearAll = clearAll != kFalse;
+        fNotify = notify != kFalse;
+    }
+
+protected:
+    PMString CreateName() override;
+    void Do() override;
+    void DoNotify() override;
+
+private:
+    int32 fStart = 0;
+    int32 fLength = 0;
+    UID fStyle;
+    ClassID fStrand;
+    bool fClearConflicting = true;
+    bool fClearAll = false;
+    bool fNotify = true;
+};
+
+class ClearOverridesCmd : public TextCommand {
+public:
+    explicit ClearOverridesCmd(IPMUnknown* boss) : TextCommand(boss) {}
+    // Keeps its own copy of `classes` (null: every class).
+    void Set(int32 start, int32 length, const AttributeBossList* classes)
+    {
+        fStart = start;
+        fLength = length;
+        fClasses.reset(classes && classes->CountBosses() > 0 ? new AttributeBossList(*classes) : nullptr);
+    }
+
+protected:
+    PMString CreateName() override;
+    void Do() override;
+
+private:
+    int32 fStart = 0;
+    int32 fLength = 0;
+    std::unique_ptr<AttributeBossList> fClasses;
 };
 
 // Item list: any object of the document (its root is taken). After Do: the new story.

@@ -1,6 +1,7 @@
 #include "TextModel.h"
 
 #include "AttributeStrand.h"
+#include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
 
@@ -75,11 +76,13 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
 {
     if (!owner.IsValid() || FindOwnedThread(owner, key, nullptr) >= 0) return kFalse;
     AttributeStrand* strand = GetCharStrand();
+    AttributeStrand* paragraphs = GetParaStrand();
     PreDirty();
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fThreads.push_back(Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
+    if (paragraphs) paragraphs->Inserted(at, 1);
     return kTrue;
 }
 
@@ -95,10 +98,12 @@ UIDRef TextModel::GetUIDRef() const
 
 IPMUnknown* TextModel::QueryStrand(ClassID strand, PMIID iid) const
 {
-    if (strand != kCharAttrStrandBoss || !fCharStrand.IsValid()) return nullptr;
+    // The owned-item strand is kept by the story itself.
+    if (strand == kOwnedItemStrandBoss) return QueryInterface(iid);
+    const UID uid = strand == kCharAttrStrandBoss ? fCharStrand : strand == kParaAttrStrandBoss ? fParaStrand : kInvalidUID;
     IDataBase* db = ::GetDataBase(this);
-    if (!db || !db->IsValidUID(fCharStrand)) return nullptr;
-    return db->Instantiate(fCharStrand, iid);
+    if (!uid.IsValid() || !db || !db->IsValidUID(uid)) return nullptr;
+    return db->Instantiate(uid, iid);
 }
 
 WideString TextModel::GetText(int32 start, int32 length) const
@@ -118,10 +123,16 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     if (thread < 0) return false;
     if (text.empty()) return true;
     AttributeStrand* strand = GetCharStrand();
+    AttributeStrand* paragraphs = GetParaStrand();
     PreDirty();
+    const int32 count = static_cast<int32>(text.size());
     fText.insert(static_cast<size_t>(at), text);
-    fThreads[static_cast<size_t>(thread)].fSpan += static_cast<int32>(text.size());
-    if (strand) strand->Inserted(at, static_cast<int32>(text.size()));
+    fThreads[static_cast<size_t>(thread)].fSpan += count;
+    if (strand) strand->Inserted(at, count);
+    // New text belongs to the paragraph it lands in, whatever stands before it.
+    if (paragraphs) paragraphs->Inserted(at, count, true);
+    AlignParagraphs(at, at + count);
+    if (ItemStrand* owned = ItemStrand::Of(this)) owned->Inserted(at, count);
     return true;
 }
 
@@ -134,30 +145,108 @@ bool TextModel::Delete(int32 at, int32 length)
     if (at + length > start + owner.fSpan - 1) return false;
     if (length == 0) return true;
     AttributeStrand* strand = GetCharStrand();
+    AttributeStrand* paragraphs = GetParaStrand();
     PreDirty();
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(length));
     owner.fSpan -= length;
     if (strand) strand->Deleted(at, length);
+    if (paragraphs) paragraphs->Deleted(at, length);
+    // Paragraphs joined by the deletion take the attributes of the first of them.
+    AlignParagraphs(at, at + 1);
+    // Items anchored in the deleted text go with it.
+    if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, length);
     return true;
 }
 
-void TextModel::Initialize(UID charStrand)
+bool TextModel::IsDeletableRange(int32 at, int32 length) const
+{
+    int32 start = 0;
+    const int32 thread = FindThread(at, &start);
+    return thread >= 0 && length >= 0 && at + length <= start + fThreads[static_cast<size_t>(thread)].fSpan - 1;
+}
+
+void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty();
     fText.assign(1, kParagraphMark);
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;
+    fParaStrand = paraStrand;
     if (AttributeStrand* strand = GetCharStrand()) strand->Reset(TotalLength());
+    if (AttributeStrand* strand = GetParaStrand()) strand->Reset(TotalLength());
 }
 
-// The strand lives in the same database, which keeps it alive; no reference is kept here.
-AttributeStrand* TextModel::GetCharStrand() const
+// The strands live in the same database, which keeps them alive; no reference is kept here.
+AttributeStrand* TextModel::GetStrand(UID uid) const
 {
-    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    IDataBase* db = ::GetDataBase(this);
+    if (!uid.IsValid() || !db || !db->IsValidUID(uid)) return nullptr;
+    InterfacePtr<IAttributeStrand> strand(static_cast<IAttributeStrand*>(db->Instantiate(uid, IID_IATTRIBUTESTRAND)));
     return dynamic_cast<AttributeStrand*>(strand.get());
 }
 
-// The text, the strand, then the threads: their count and each one's span, owner and key.
+AttributeStrand* TextModel::GetCharStrand() const
+{
+    return GetStrand(fCharStrand);
+}
+
+AttributeStrand* TextModel::GetParaStrand() const
+{
+    return GetStrand(fParaStrand);
+}
+
+void TextModel::GetParagraph(int32 at, int32* start, int32* end) const
+{
+    const int32 length = TotalLength();
+    at = std::clamp(at, 0, length - 1);
+    int32 first = at;
+    while (first > 0 && fText[static_cast<size_t>(first - 1)] != kParagraphMark) --first;
+    int32 last = at;
+    while (last < length - 1 && fText[static_cast<size_t>(last)] != kParagraphMark) ++last;
+    if (start) *start = first;
+    if (end) *end = last + 1;
+}
+
+std::vector<int32> TextModel::GetParagraphStarts() const
+{
+    std::vector<int32> starts(1, 0);
+    for (size_t i = 0; i + 1 < fText.size(); ++i)
+        if (fText[i] == kParagraphMark) starts.push_back(static_cast<int32>(i + 1));
+    return starts;
+}
+
+bool TextModel::WidenToParagraphs(int32* start, int32* length) const
+{
+    if (!start || !length || *start < 0 || *start >= TotalLength() || *length < 0) return false;
+    int32 first = 0;
+    int32 end = 0;
+    GetParagraph(*start, &first, nullptr);
+    GetParagraph(std::min(*start + std::max(*length - 1, 0), TotalLength() - 1), nullptr, &end);
+    *start = first;
+    *length = end - first;
+    return true;
+}
+
+void TextModel::AlignParagraphs(int32 from, int32 to)
+{
+    AttributeStrand* paragraphs = GetParaStrand();
+    if (!paragraphs) return;
+    int32 first = 0;
+    int32 end = 0;
+    GetParagraph(from, &first, nullptr);
+    GetParagraph(std::max(from, to - 1), nullptr, &end);
+    std::vector<int32> starts;
+    for (int32 at = first; at < end;) {
+        starts.push_back(at);
+        int32 next = 0;
+        GetParagraph(at, nullptr, &next);
+        at = next;
+    }
+    paragraphs->AlignToParagraphs(starts, first, end);
+}
+
+// The text, the character strand, the threads (their count and each one's span, owner and
+// key), then the paragraph strand.
 void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
 {
     WideString text(fText);
@@ -172,6 +261,8 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
         stream->XferReference(thread.fOwner);
         stream->XferInt32(thread.fKey);
     }
+    if (stream->IsReading()) fParaStrand = kInvalidUID;
+    stream->XferReference(fParaStrand);
     if (!stream->IsReading()) return;
     fText = text.Units();
     fThreads =

@@ -1,6 +1,6 @@
 #pragma once
 // The story's text. Changed only by the text commands, which call the operations below
-// inside their Do; each journals the text and keeps the character strand in step.
+// inside their Do; each journals the text and keeps the strands in step.
 
 #include "text/ITextModel.h"
 
@@ -31,9 +31,22 @@ public:
     // paragraph mark for the primary thread) or crossing into another thread.
     bool Insert(int32 at, const std::u16string& text);
     bool Delete(int32 at, int32 length);
-    // A new story: only the final paragraph mark, and its character strand.
-    void Initialize(UID charStrand);
+    // Whether Delete(at, length) would be accepted (length 0 included).
+    bool IsDeletableRange(int32 at, int32 length) const;
+    // A new story: only the final paragraph mark, and its strands.
+    void Initialize(UID charStrand, UID paraStrand = kInvalidUID);
     AttributeStrand* GetCharStrand() const;
+    AttributeStrand* GetParaStrand() const;
+    // The paragraph [start, end) that holds `at` (its end just past its mark), and every
+    // paragraph's start.
+    void GetParagraph(int32 at, int32* start, int32* end) const;
+    std::vector<int32> GetParagraphStarts() const;
+    // [start, start + length) widened to the paragraphs it touches (length 0: the
+    // paragraph holding `start`); false outside the story.
+    bool WidenToParagraphs(int32* start, int32* length) const;
+    // Each paragraph touching [from, to) takes the paragraph overrides of its first
+    // character again (after an edit, or after runs were set by hand).
+    void AlignParagraphs(int32 from, int32 to);
 
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 
@@ -48,7 +61,10 @@ private:
     int32 FindThread(int32 at, int32* threadStart) const;
     int32 FindOwnedThread(UID owner, int32 key, int32* threadStart) const;
 
+    AttributeStrand* GetStrand(UID strand) const;
+
     std::u16string fText;
     UID fCharStrand;
+    UID fParaStrand;
     std::vector<Thread> fThreads;
 };

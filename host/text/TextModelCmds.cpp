@@ -14,11 +14,14 @@ class TextModelCmds : public CPMUnknown<ITextModelCmds> {
 public:
     explicit TextModelCmds(IPMUnknown* boss) : CPMUnknown<ITextModelCmds>(boss) {}
 
-    ICommand* InsertCmd(int32 position, const boost::shared_ptr<WideString>& text) override
+    ICommand* InsertCmd(int32 position, const boost::shared_ptr<WideString>& text, const AttributeBossList* overrides,
+                        bool16 killOverrides) override
     {
         if (!text) return nullptr;
         auto command = Create<InsertTextCmd>(kInsertTextCmdBoss);
-        if (command) command.second->Set(position, *text);
+        if (!command) return nullptr;
+        command.second->Set(position, *text, killOverrides);
+        command.second->SetOverrides(overrides);
         return command.first.forget();
     }
 
@@ -29,12 +32,49 @@ public:
         return command.first.forget();
     }
 
+    ICommand* ReplaceCmd(int32 start, int32 length, const boost::shared_ptr<WideString>& text,
+                         const AttributeBossList* overrides, bool16 keepReplacedAttributes) override
+    {
+        if (!text) return nullptr;
+        auto command = Create<ReplaceTextCmd>(kReplaceTextCmdBoss);
+        if (!command) return nullptr;
+        command.second->Set(start, length, *text, keepReplacedAttributes);
+        command.second->SetOverrides(overrides);
+        return command.first.forget();
+    }
+
+    ICommand* ReplaceCmd(const boost::shared_ptr<ReplacementList>& list, const AttributeBossList* overrides,
+                         bool16 keepReplacedAttributes, bool16 notify) override
+    {
+        if (!list) return nullptr;
+        auto command = Create<MultiReplaceTextCmd>(kMultiReplaceTextCmdBoss);
+        if (!command) return nullptr;
+        command.second->Set(*list, keepReplacedAttributes, notify);
+        command.second->SetOverrides(overrides);
+        return command.first.forget();
+    }
+
     ICommand* ApplyCmd(int32 start, int32 length, const boost::shared_ptr<AttributeBossList>& list,
                        ClassID strand) override
     {
         if (!list) return nullptr;
         auto command = Create<ApplyTextAttrCmd>(kApplyTextAttrCmdBoss);
         if (command) command.second->Set(start, length, *list, strand);
+        return command.first.forget();
+    }
+
+    ICommand* ApplyStyleCmd(int32 start, int32 length, UID style, ClassID strand, bool16 clearConflicting,
+                            bool16 clearAll, bool16 notify) override
+    {
+        auto command = Create<::ApplyStyleCmd>(kApplyStyleCmdBoss);
+        if (command) command.second->Set(start, length, style, strand, clearConflicting, clearAll, notify);
+        return command.first.forget();
+    }
+
+    ICommand* ClearOverridesCmd(int32 start, int32 length, const boost::shared_ptr<AttributeBossList>& classes) override
+    {
+        auto command = Create<::ClearOverridesCmd>(kClearOverridesCmdBoss);
+        if (command) command.second->Set(start, length, classes.get());
         return command.first.forget();
     }
 

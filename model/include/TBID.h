@@ -44,6 +44,7 @@ constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strin
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
 constexpr PMIID IID_ITBBUILDINFO{0x1915C4};              // the plug-in's version, on the utility boss (number of our choosing; 0x535C4 is the barcode utilities)
 constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers, on the utility boss (number of our choosing)
+constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
@@ -144,6 +145,7 @@ constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListDat
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
 constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringListData
+constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -7,6 +7,9 @@
 
 class TBField : public TTBRefCountedObject<ITBField> {
 public:
+    // Bit of the field's flags that marks a complex field (one with child fields).
+    static constexpr int32 kComplexFieldFlag = 1 << 5;
+
     TBField() = default;
     TBField(const PMString& name, const PMString& content) : fName(name), fContent(content) {}
 
@@ -14,8 +17,14 @@ public:
     void SetName(const PMString& name) { fName = name; }
     const PMString& GetContent() const { return fContent; }
     void SetContent(const PMString& content) { fContent = content; }
+    int32 GetFlags() const { return fFlags; }
+    bool16 IsComplex() const { return (fFlags & kComplexFieldFlag) ? kTrue : kFalse; }
+
+protected:
+    void SetFlags(int32 flags) { fFlags = flags; }
 
 private:
     PMString fName;
     PMString fContent;
+    int32 fFlags = 0;
 };

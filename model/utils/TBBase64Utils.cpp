@@ -51,7 +51,8 @@ int64 TBBase64Utils::Encode(const char* data, unsigned long length, char** text)
     size_t written = 0;
     for (size_t done = 0; done < length;) {
         const size_t piece = std::min(kPiece, length - done);
-        written += static_cast<size_t>(base64_encode_block(data + done, static_cast<int>(piece), out + written, &state));
+        written +=
+            static_cast<size_t>(base64_encode_block(data + done, static_cast<int>(piece), out + written, &state));
         done += piece;
     }
     written += static_cast<size_t>(base64_encode_blockend(out + written, &state));
@@ -79,7 +80,8 @@ int64 TBBase64Utils::Decode(const char* text, unsigned long length, char** data)
     size_t produced = 0;
     for (size_t done = 0; done < length;) {
         const size_t piece = std::min(kPiece, static_cast<size_t>(length) - done);
-        produced += static_cast<size_t>(base64_decode_block(text + done, static_cast<int>(piece), out + produced, &state));
+        produced +=
+            static_cast<size_t>(base64_decode_block(text + done, static_cast<int>(piece), out + produced, &state));
         done += piece;
     }
     *data = out;

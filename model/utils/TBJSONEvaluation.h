@@ -6,8 +6,8 @@
 
 #include "base/BaseTypes.h"
 
-#include <mstch/mstch.hpp>
 #include <rapidjson/document.h>
+#include <mstch/mstch.hpp>
 
 #include <string>
 

@@ -6,8 +6,17 @@
 
 namespace {
 
-enum class TokenType { kText, kVariable, kUnescapedVariable, kSectionOpen, kInvertedOpen, kSectionClose, kComment,
-                       kPartial, kDelimiterChange };
+enum class TokenType {
+    kText,
+    kVariable,
+    kUnescapedVariable,
+    kSectionOpen,
+    kInvertedOpen,
+    kSectionClose,
+    kComment,
+    kPartial,
+    kDelimiterChange
+};
 
 struct Token {
     TokenType fType = TokenType::kText;
@@ -50,9 +59,10 @@ public:
             if (close == std::string::npos) close = text.find(fClose, inner);
             if (close == std::string::npos) break;
             AddText(text.substr(textStart, pos - textStart));
-            AddTag(text.substr(inner, close - inner));
+            // The tag may change the delimiters: step over the one that closed it first.
             pos = close + fClose.size();
             textStart = pos;
+            AddTag(text.substr(inner, close - inner));
         }
         AddText(text.substr(textStart));
         return std::move(fTokens);
@@ -89,13 +99,27 @@ private:
             token.fType = TokenType::kVariable;
             std::size_t nameStart = 1;
             switch (trimmed.empty() ? '\0' : trimmed.front()) {
-                case '#': token.fType = TokenType::kSectionOpen; break;
-                case '^': token.fType = TokenType::kInvertedOpen; break;
-                case '/': token.fType = TokenType::kSectionClose; break;
-                case '&': token.fType = TokenType::kUnescapedVariable; break;
-                case '!': token.fType = TokenType::kComment; break;
-                case '>': token.fType = TokenType::kPartial; break;
-                default: nameStart = 0; break;
+                case '#':
+                    token.fType = TokenType::kSectionOpen;
+                    break;
+                case '^':
+                    token.fType = TokenType::kInvertedOpen;
+                    break;
+                case '/':
+                    token.fType = TokenType::kSectionClose;
+                    break;
+                case '&':
+                    token.fType = TokenType::kUnescapedVariable;
+                    break;
+                case '!':
+                    token.fType = TokenType::kComment;
+                    break;
+                case '>':
+                    token.fType = TokenType::kPartial;
+                    break;
+                default:
+                    nameStart = 0;
+                    break;
             }
             token.fText = Trim(trimmed.substr(std::min(nameStart, trimmed.size())));
         }
@@ -184,13 +208,27 @@ std::string EscapeHTML(const std::string& text)
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '\'': out += "&#39;"; break;
-            case '"': out += "&quot;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '/': out += "&#x2F;"; break;
-            default: out += c; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '/':
+                out += "&#x2F;";
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -223,14 +261,23 @@ private:
     {
         const Token& token = *element.fToken;
         switch (token.fType) {
-            case TokenType::kText: out += token.fText; break;
-            case TokenType::kVariable: out += Stringify(Find(token.fText), true); break;
-            case TokenType::kUnescapedVariable: out += Stringify(Find(token.fText), false); break;
-            case TokenType::kSectionOpen: RenderSection(element, out); break;
+            case TokenType::kText:
+                out += token.fText;
+                break;
+            case TokenType::kVariable:
+                out += Stringify(Find(token.fText), true);
+                break;
+            case TokenType::kUnescapedVariable:
+                out += Stringify(Find(token.fText), false);
+                break;
+            case TokenType::kSectionOpen:
+                RenderSection(element, out);
+                break;
             case TokenType::kInvertedOpen:
                 if (IsEmpty(Find(token.fText))) RenderWith(kNull, element.fChildren, out);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

@@ -6,13 +6,13 @@
 #include "text/ILanguage.h"
 #include "user/ExternalClipboard.h"
 
-#include <dtl/dtl.hpp>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <openssl/evp.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <dtl/dtl.hpp>
 
 #include <algorithm>
 #include <array>
@@ -146,7 +146,8 @@ private:
 // The character set the thread's time names are written in.
 std::string TimeCodeset()
 {
-#ifdef _NL_TIME_CODESET
+#ifdef __GLIBC__
+    // The time category may use another set than the character category.
     const char* codeset = nl_langinfo(_NL_TIME_CODESET);
 #else
     const char* codeset = nl_langinfo(CODESET);

@@ -54,10 +54,9 @@ public:
 
     // Appends one replacement (position and length in the old text, new characters) per
     // changed run of the new text against the old; true when it appended any.
-    static bool16 TextDiff(int oldLength, const unsigned short* oldText, int newLength,
-                           const unsigned short* newText,
-                           K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>&
-                               replacements);
+    static bool16 TextDiff(
+        int oldLength, const unsigned short* oldText, int newLength, const unsigned short* newText,
+        K2Vector<ITextModel::SingleReplacementInfo, K2Allocator<ITextModel::SingleReplacementInfo>>& replacements);
 
     // Puts the text on the system clipboard, where other applications find it: kSuccess,
     // or 2 when the clipboard refuses it.

@@ -6,8 +6,10 @@
 #include "TBGraphicUtils.h"
 #include "TBID.h"
 #include "TBScripts.h"
+#include "TBSnippetExport.h"
 #include "TBTagProcessor.h"
 #include "TBTagProcessorRuns.h"
+#include "TBTextConversions.h"
 #include "TBTextServices.h"
 
 #include "commands/ICommandHistory.h"
@@ -88,29 +90,29 @@ void TBUtils::GetAvailableFunctionList(StringList&, StringList&, StringList&, St
     NotAvailable("GetAvailableFunctionList");
 }
 
-void TBUtils::ConvertFromUI(PMString&) const
+void TBUtils::ConvertFromUI(PMString& text) const
 {
-    NotAvailable("ConvertFromUI");
+    TBTextConversions::ConvertFromUI(text);
 }
 
-void TBUtils::ConvertToUI(PMString&) const
+void TBUtils::ConvertToUI(PMString& text) const
 {
-    NotAvailable("ConvertToUI");
+    TBTextConversions::ConvertToUI(text);
 }
 
-ErrorCode TBUtils::ExportPageItemsToFile(const UIDList&, const INXOptions&) const
+ErrorCode TBUtils::ExportPageItemsToFile(const UIDList& items, const INXOptions& options) const
 {
-    NotAvailable("ExportPageItemsToFile");
+    return TBSnippetExport::ExportPageItemsToFile(items, options);
 }
 
-PMPoint TBUtils::ExportPageItemsToFile(const IDFile&, const UIDList&, const INXOptions&) const
+PMPoint TBUtils::ExportPageItemsToFile(const IDFile& file, const UIDList& items, const INXOptions& options) const
 {
-    NotAvailable("ExportPageItemsToFile");
+    return TBSnippetExport::ExportPageItemsToFile(file, items, options);
 }
 
-int32 TBUtils::ExportGroups(const UIDList&) const
+int32 TBUtils::ExportGroups(const UIDList& items) const
 {
-    NotAvailable("ExportGroups");
+    return TBSnippetExport::ExportGroups(items);
 }
 
 UID TBUtils::FindStyleByName(IStyleGroupManager*, const PMString&) const
@@ -180,9 +182,9 @@ void TBUtils::OpenFileInBrowser(const IDFile&) const
     NotAvailable("OpenFileInBrowser");
 }
 
-void TBUtils::EncodeEntities(PMString&) const
+void TBUtils::EncodeEntities(PMString& text) const
 {
-    NotAvailable("EncodeEntities");
+    TBTextConversions::EncodeEntities(text);
 }
 
 bool16 TBUtils::IsEncypted(unsigned char* bytes, int length, int& markerLength) const
@@ -230,9 +232,9 @@ bool16 TBUtils::GetRectsForCollisionDetection(const UIDList&, K2Vector<PMRect>*)
     NotAvailable("GetRectsForCollisionDetection");
 }
 
-void TBUtils::CleanUpHTML(PMString&) const
+void TBUtils::CleanUpHTML(PMString& text) const
 {
-    NotAvailable("CleanUpHTML");
+    TBTextConversions::CleanUpHTML(text);
 }
 
 bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(Selection::TextRange&, ITBProject*, ITBRecord*, const PMString&,
@@ -261,9 +263,9 @@ bool16 TBUtils::SHA1Encode(WideString& digest, const char* bytes, int length, in
     return TBTextServices::SHA1Encode(digest, bytes, length, hex);
 }
 
-void TBUtils::DecodeEntities(PMString&) const
+void TBUtils::DecodeEntities(PMString& text) const
 {
-    NotAvailable("DecodeEntities");
+    TBTextConversions::DecodeEntities(text);
 }
 
 ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>&, ITextModel*,
@@ -394,9 +396,9 @@ bool16 TBUtils::OverrideAndDeleteItems(const UIDRef&, UIDList) const
     NotAvailable("OverrideAndDeleteItems");
 }
 
-std::string TBUtils::ConvertJSONtoXML(const std::string&) const
+std::string TBUtils::ConvertJSONtoXML(const std::string& json) const
 {
-    NotAvailable("ConvertJSONtoXML");
+    return TBTextConversions::ConvertJSONtoXML(json);
 }
 
 K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument*) const
@@ -553,9 +555,9 @@ void TBUtils::ExecuteAllScriptsInFolder(IDFile& folder) const
     TBScripts::ExecuteAllScriptsInFolder(folder);
 }
 
-bool16 TBUtils::RemoveIllegalFieldNameChars(PMString&) const
+bool16 TBUtils::RemoveIllegalFieldNameChars(PMString& name) const
 {
-    NotAvailable("RemoveIllegalFieldNameChars");
+    return TBTextConversions::RemoveIllegalFieldNameChars(name);
 }
 
 bool16 TBUtils::GetGraphicPath(const UIDRef&, PMString&) const

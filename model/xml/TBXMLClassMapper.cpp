@@ -1,5 +1,6 @@
 #include "TBXMLClassMapper.h"
 
+#include "ITBClassFactory.h"
 #include "ITBXMLParser.h"
 #include "TBStringUtils.h"
 #include "TBTabrovaSettings.h"
@@ -9,6 +10,7 @@
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "objectmodel/Utils.h"
 
 #include <cstdio>
 #include <new>
@@ -49,10 +51,33 @@ ITBXMLClassMapper::eMode ModeOf(const ITBXMLClassMapper& mapper)
     return ITBXMLClassMapper::eRead;
 }
 
+// Children are made by the class factory of the running plug-in. A tree used without a
+// host (a tool, a test of the tree alone) has no utility boss to ask, and gets the same
+// classes directly. Running out of memory is reported as the mapper's own error.
+ITBXMLNode* NewNode()
+{
+    try {
+        Utils<ITBClassFactory> factory;
+        return factory ? factory->NewXMLNode() : new TBXMLNode;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+ITBXMLClassMapper* NewMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mode)
+{
+    try {
+        Utils<ITBClassFactory> factory;
+        return factory ? factory->NewXMLClassMapper(node, mode) : new TBXMLClassMapper(node, mode);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 // One reference for the caller of GetChildNodeMapper and CreateChildNodeMapper.
 ITBXMLClassMapper* NewChildMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mode)
 {
-    auto* mapper = new (std::nothrow) TBXMLClassMapper(node, mode);
+    ITBXMLClassMapper* mapper = NewMapper(node, mode);
     if (!mapper) Throw("Can't create child node wrapper");
     mapper->AddRef();
     return mapper;
@@ -418,7 +443,7 @@ ITBXMLClassMapper* TBXMLClassMapper::CreateChildNodeMapper(const PMString& name)
 {
     ITBXMLNode* node = RequireNode("No node");
     if (fMode != eWrite) Throw("Bad mapper read/write mode");
-    auto* child = new (std::nothrow) TBXMLNode;
+    ITBXMLNode* child = NewNode();
     if (!child) Throw("Can't create child node");
     child->SetName(name);
     child->SetParent(node);

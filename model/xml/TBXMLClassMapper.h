@@ -28,6 +28,8 @@ public:
     // read at the first use in a run, replaces it (TBTabrovaSettings).
     static const PMString fKey;
 
+    // A mapper without an element, in read mode.
+    TBXMLClassMapper() = default;
     // A mapper on a given element; no checks.
     TBXMLClassMapper(ITBXMLNode* node, eMode mode);
     // The root mapper of a parser's document: the "tabrova" element below the parser's

@@ -16,7 +16,8 @@ void AddServicesResources(PlugInResources& r)
                           {IID_ITBBUILDINFO, kTBBuildInfoImpl},
                           {IID_ITBMETRICS, kTBMetricsImpl}}});
     r.fAddIns.push_back(
-        {kSessionBoss, {{IID_ITBOBJECTREGISTRY, kTBObjectRegistryImpl}, {IID_ITBSECURITYSETTINGS, kTBSecuritySettingImpl}}});
+        {kSessionBoss,
+         {{IID_ITBOBJECTREGISTRY, kTBObjectRegistryImpl}, {IID_ITBSECURITYSETTINGS, kTBSecuritySettingImpl}}});
     // The list data (kTBWStringListDataImpl, kTBIntListDataImpl) is carried by the bosses of
     // the commands that need it, declared with those commands.
 

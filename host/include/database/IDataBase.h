@@ -16,6 +16,7 @@
 #include <vector>
 
 class IInvalHandler;
+class IPMStream;
 class UndoHistory;
 
 class IDataBase {
@@ -70,6 +71,12 @@ std::unique_ptr<IDataBase> OpenDataBase(const std::filesystem::path& file, int32
 // the copied objects are remapped, references to objects outside the set become invalid.
 // Answers the new UIDs in the order given.
 UIDList CopyObjects(const UIDList& objects, IDataBase* target);
+// The whole database in its file form, written at the stream's position (snippets carry
+// one); the database's own file and modified state stay as they were.
+ErrorCode WriteDataBase(IDataBase* db, IPMStream* out);
+// A database read from the stream's position, in the form WriteDataBase writes; it has
+// no file. Null with `error` set when the bytes are no database.
+std::unique_ptr<IDataBase> OpenDataBase(IPMStream* in, int32* error = nullptr);
 // Names the plug-ins a save records as loaded (IDataBase::GetSavedByPlugIns). The
 // session installs it; without one, files record none.
 void SetLoadedPlugInsProvider(std::function<std::vector<PluginID>()> provider);

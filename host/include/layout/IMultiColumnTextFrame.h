@@ -15,6 +15,10 @@ public:
     // Place of this frame in its story's thread (0 the first), -1 when not threaded.
     virtual int32 GetFrameIndex() const = 0;
     virtual bool16 IsLastFrame() const = 0;
+    // The first text index the frame shows and how many it shows (see IFrameListCompanion);
+    // a frame showing nothing answers a span of 0 at the index where its text would begin.
+    virtual int32 GetTextStart() const = 0;
+    virtual int32 GetTextSpan() const = 0;
 
     // Changes (inside commands: journaled for undo).
     virtual void SetTextModelUID(UID story) = 0;

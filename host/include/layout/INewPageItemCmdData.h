@@ -18,4 +18,8 @@ public:
     virtual PMRect GetBounds() const = 0;
     virtual UID GetStory() const = 0;
     virtual int32 GetThreadIndex() const = 0;
+    // The new spline's shape (IPathGeometry::PathKind; a rectangle unless set). A text frame
+    // is always a rectangle.
+    virtual void SetPathKind(int32 kind) = 0;
+    virtual int32 GetPathKind() const = 0;
 };

@@ -64,3 +64,206 @@ constexpr MessageID kFrontDocumentChangedMessage{0xF07003};  // changedBy: the n
 // Messages on IID_IHIERARCHY_PROTOCOL (document subject), sent once the command is done,
 // with the command as changer and the items concerned as its item list.
 constexpr MessageID kItemsAddedToHierarchyMessage{0x2C19};  // items were added (moved in, pasted, duplicated)
+
+// ---- Layout structure: spreads and pages, sections, masters and overrides, groups, layers,
+// the page-item commands. Invented numbers of this part come from 0xF07400-0xF075FF in every space.
+
+// Boss classes.
+constexpr ClassID kGroupItemBoss{0xF07400};     // a group: its members are its children, its bounds theirs
+constexpr ClassID kMasterPagesBoss{0xF07401};   // a master spread: pages and layers like a spread, listed apart
+constexpr ClassID kSectionBoss{0xF07402};       // a section: page numbering from its first page on
+// Commands (item lists and data as layout/PageItemCommandUtils.h, LayerCommandUtils.h and
+// PageCommandUtils.h say).
+constexpr ClassID kDeleteUIDsCmdBoss{0x13F};                   // command: delete objects by UID
+constexpr ClassID kNewLayerCmdBoss{0x304};                     // command: a new document layer
+constexpr ClassID kShowLayerCmdBoss{0x308};                    // command: show or hide document layers (IBoolData)
+constexpr ClassID kDeleteLayerCmdBoss{0x30B};                  // command: delete document layers and their items
+constexpr ClassID kSetActiveLayerCmdBoss{0x322};               // command: make a document layer the active one
+constexpr ClassID kUngroupCmdBoss{0x404};                      // command: dissolve groups
+constexpr ClassID kGroupCmdBoss{0x405};                        // command: group items (IGroupCmdData)
+constexpr ClassID kDeletePageCmdBoss{0x509};                   // command: delete document pages
+constexpr ClassID kDuplicateSpreadCmdBoss{0x52B};              // command: copy spreads into a document
+constexpr ClassID kMoveToSpreadCmdBoss{0x541};                 // command: move items to another spread (IUIDData)
+constexpr ClassID kDeleteCmdBoss{0xF02};                       // command: delete page items, with clean-up hooks
+constexpr ClassID kDeletePageItemCmdBoss{0xF03};               // command: delete page items, no clean-up hooks
+constexpr ClassID kNewMasterSpreadCmdBoss{0x1404};             // command: a new master spread
+constexpr ClassID kDeleteSpreadCmdBoss{0x1405};                // command: delete spreads or master spreads
+constexpr ClassID kOverrideMasterPageItemCmdBoss{0x1406};      // command: local overrides of master items on pages
+constexpr ClassID kRemoveFromHierarchyCmdBoss{0x2C1A};         // command: take items out of their parents
+constexpr ClassID kConvertItemToFrameCmdBoss{0x2C1F};          // command: items become frames (a group: held by a new frame)
+constexpr ClassID kBringToFrontCmdBoss{0x2C74};                // command: item to the front of its parent
+constexpr ClassID kBringForwardCmdBoss{0x2C75};                // command: item one step forward
+constexpr ClassID kSendBackwardCmdBoss{0x2C76};                // command: item one step backward
+constexpr ClassID kSendToBackCmdBoss{0x2C77};                  // command: item to the back of its parent
+constexpr ClassID kSectionCmdBoss{0x4C03};                     // command: make, change or remove sections
+constexpr ClassID kReplacePageItemCmdBoss{0x7313};             // command: one item takes another's place
+constexpr ClassID kNewSpreadCmdBoss{0xF07403};                 // command: a new spread of pages
+constexpr ClassID kApplyMasterSpreadCmdBoss{0xF07404};         // command: apply a master spread to pages (IUIDData)
+constexpr ClassID kShowHidePageItemsCmdBoss{0xF07405};         // command: show or hide page items (IBoolData)
+constexpr ClassID kLockPageItemsCmdBoss{0xF07406};             // command: lock or unlock page items (IBoolData)
+constexpr ClassID kLockLayerCmdBoss{0xF07407};                 // command: lock or unlock document layers (IBoolData)
+constexpr ClassID kRemoveLocalOverridesCmdBoss{0xF07408};      // command: local overrides deleted, masters show again
+
+// Interfaces.
+constexpr PMIID IID_IGROUPCMDDATA{0x401};                      // IGroupCmdData: the items kGroupCmdBoss groups
+constexpr PMIID IID_IPAGELIST{0x52C};                          // IPageList: the document's pages in order
+constexpr PMIID IID_ILAYOUTUTILS{0x832};                       // ILayoutUtils (utility): owner page, page type
+constexpr PMIID IID_IDUPLICATESPREADCMDDATA{0x1005};           // IDuplicateSpreadCmdData: target of kDuplicateSpreadCmdBoss
+constexpr PMIID IID_IOVERRIDEMASTERPAGEITEMCMDDATA{0x1404};    // IOverrideMasterPageItemCmdData: what to override, and the result
+constexpr PMIID IID_IMASTERPAGETRANSFORM{0x1407};              // IMasterPageTransform: applied master page to this page
+constexpr PMIID IID_IMASTEROVERRIDELIST{0x1409};               // IMasterOverrideList: (master item, override) pairs
+constexpr PMIID IID_IOVERRIDEGEOMETRYUTILS{0x1413};            // IOverrideGeometryUtils (utility): where master items show
+// Marker carried by a frame's text content (the multi-column item): no page item of its own,
+// so walks that collect page items leave it (and what is inside it) out.
+constexpr PMIID IID_ITEXTCONTENTMARKER{0x171F};
+constexpr PMIID IID_IMASTERITEMUTILS{0x2C2F};                  // IMasterItemUtils (utility): master item lists before override
+constexpr PMIID IID_IPAGEITEMTYPEUTILS{0x2C38};                // IPageItemTypeUtils (utility): group, frame, text frame tests
+// Marker carried by pages: walks of a spread's items that collect page items leave them out.
+constexpr PMIID IID_IPAGEMARKER{0x3301};
+constexpr PMIID IID_ISECTIONLIST{0x4C02};                      // ISectionList: sections and page strings
+constexpr PMIID IID_IREPLACEPAGEITEMCMDDATA{0x730A};           // IReplacePageItemCmdData: old and new item
+constexpr PMIID IID_IMASTERSPREADLIST{0xF07400};               // IMasterSpreadList: the document's master spreads
+constexpr PMIID IID_IMASTERSPREAD{0xF07401};                   // IMasterSpread: a master spread's prefix and name
+constexpr PMIID IID_IMASTERPAGE{0xF07402};                     // IMasterPage: the master page applied to a page
+constexpr PMIID IID_ISECTION{0xF07403};                        // ISection: a section's first page and numbering
+constexpr PMIID IID_ISECTIONCMDDATA{0xF07404};                 // ISectionCmdData: numbering kSectionCmdBoss sets
+constexpr PMIID IID_INEWMASTERSPREADCMDDATA{0xF07405};         // INewMasterSpreadCmdData: what kNewMasterSpreadCmdBoss makes
+constexpr PMIID IID_INEWSPREADCMDDATA{0xF07406};               // INewSpreadCmdData: what kNewSpreadCmdBoss makes
+constexpr PMIID IID_IDELETECLEANUP{0xF07407};                  // IDeleteCleanup: commands around a page item's deletion
+constexpr PMIID IID_IPAGEITEMVISIBILITY{0xF07408};             // IPageItemVisibility: a page item's hidden flag
+constexpr PMIID IID_IPAGEITEMLOCK{0xF07409};                   // IPageItemLock: a page item's lock flag
+constexpr PMIID IID_IPAGEITEMVISIBILITYFACADE{0xF0740A};       // IPageItemVisibilityFacade (utility): show and hide
+
+// Implementations.
+constexpr ImplementationID kPageListImpl{0xF07400};
+constexpr ImplementationID kSectionListImpl{0xF07401};
+constexpr ImplementationID kSectionImpl{0xF07402};
+constexpr ImplementationID kMasterSpreadListImpl{0xF07403};
+constexpr ImplementationID kMasterSpreadImpl{0xF07404};
+constexpr ImplementationID kMasterPageImpl{0xF07405};
+constexpr ImplementationID kMasterOverrideListImpl{0xF07406};  // persistent on pages; plain data on command bosses
+constexpr ImplementationID kMasterPageTransformImpl{0xF07407};
+constexpr ImplementationID kGroupGeometryImpl{0xF07408};
+constexpr ImplementationID kPageItemVisibilityImpl{0xF07409};
+constexpr ImplementationID kPageItemLockImpl{0xF0740A};
+constexpr ImplementationID kMarkerImpl{0xF0740B};  // an interface with nothing but its presence
+constexpr ImplementationID kLayoutUtilsImpl{0xF07410};
+constexpr ImplementationID kOverrideGeometryUtilsImpl{0xF07411};
+constexpr ImplementationID kMasterItemUtilsImpl{0xF07412};
+constexpr ImplementationID kPageItemTypeUtilsImpl{0xF07413};
+constexpr ImplementationID kPageItemVisibilityFacadeImpl{0xF07414};
+constexpr ImplementationID kGroupCmdDataImpl{0xF07420};
+constexpr ImplementationID kDuplicateSpreadCmdDataImpl{0xF07421};
+constexpr ImplementationID kOverrideMasterPageItemCmdDataImpl{0xF07422};
+constexpr ImplementationID kReplacePageItemCmdDataImpl{0xF07423};
+constexpr ImplementationID kSectionCmdDataImpl{0xF07424};
+constexpr ImplementationID kNewMasterSpreadCmdDataImpl{0xF07425};
+constexpr ImplementationID kNewSpreadCmdDataImpl{0xF07426};
+constexpr ImplementationID kDeleteUIDsCmdImpl{0xF07430};
+constexpr ImplementationID kNewLayerCmdImpl{0xF07431};
+constexpr ImplementationID kShowLayerCmdImpl{0xF07432};
+constexpr ImplementationID kDeleteLayerCmdImpl{0xF07433};
+constexpr ImplementationID kSetActiveLayerCmdImpl{0xF07434};
+constexpr ImplementationID kUngroupCmdImpl{0xF07435};
+constexpr ImplementationID kGroupCmdImpl{0xF07436};
+constexpr ImplementationID kDeletePageCmdImpl{0xF07437};
+constexpr ImplementationID kDuplicateSpreadCmdImpl{0xF07438};
+constexpr ImplementationID kMoveToSpreadCmdImpl{0xF07439};
+constexpr ImplementationID kDeleteCmdImpl{0xF0743A};
+constexpr ImplementationID kDeletePageItemCmdImpl{0xF0743B};
+constexpr ImplementationID kNewMasterSpreadCmdImpl{0xF0743C};
+constexpr ImplementationID kDeleteSpreadCmdImpl{0xF0743D};
+constexpr ImplementationID kOverrideMasterPageItemCmdImpl{0xF0743E};
+constexpr ImplementationID kRemoveFromHierarchyCmdImpl{0xF0743F};
+constexpr ImplementationID kConvertItemToFrameCmdImpl{0xF07440};
+constexpr ImplementationID kBringToFrontCmdImpl{0xF07441};
+constexpr ImplementationID kBringForwardCmdImpl{0xF07442};
+constexpr ImplementationID kSendBackwardCmdImpl{0xF07443};
+constexpr ImplementationID kSendToBackCmdImpl{0xF07444};
+constexpr ImplementationID kSectionCmdImpl{0xF07445};
+constexpr ImplementationID kReplacePageItemCmdImpl{0xF07446};
+constexpr ImplementationID kNewSpreadCmdImpl{0xF07447};
+constexpr ImplementationID kApplyMasterSpreadCmdImpl{0xF07448};
+constexpr ImplementationID kShowHidePageItemsCmdImpl{0xF07449};
+constexpr ImplementationID kLockPageItemsCmdImpl{0xF0744A};
+constexpr ImplementationID kLockLayerCmdImpl{0xF0744B};
+constexpr ImplementationID kRemoveLocalOverridesCmdImpl{0xF0744C};
+
+// ---- Geometry, frames and their content, text frame columns and insets. Invented numbers of
+// this part come from 0xF07600-0xF077FF in every space.
+
+// Boss classes.
+constexpr ClassID kImageItemBoss{0xF07600};        // an image: the content of a graphic frame, its pixels' box
+constexpr ClassID kTextColumnItemBoss{0xF07601};   // one column of a multi-column text frame (ITextFrameColumn)
+constexpr ClassID kNewImageItemCmdBoss{0xF07602};  // command: a new image item, without parent (IImagePixelBounds)
+constexpr ClassID kSetStrokeCmdBoss{0xF07603};     // command: stroke weight and alignment of items (IGraphicStyle, IIntData)
+constexpr ClassID kChangeNumOfColumnsCmdBoss{0x267};     // command: the column count of text frames (ITextColumns)
+constexpr ClassID kPlaceItemInFrameCmdBoss{0x2C20};      // command: an item placed as a frame's content (IPlacePIData)
+constexpr ClassID kSetTransformMatrixCmdBoss{0x2C27};    // command: items' inner-to-parent matrices (ISetMatrixCmdData)
+constexpr ClassID kResizeItemsCmdBoss{0x2C28};           // command: items resized about a point (IResizeItemsCmdData)
+constexpr ClassID kFitFrameToContentCmdBoss{0x2C29};     // command: frames take their content's bounds
+constexpr ClassID kFitContentToFrameCmdBoss{0x2C2A};     // command: content stretched to its frame
+constexpr ClassID kFitContentPropCmdBoss{0x2C2B};        // command: content fitted or filled proportionally
+constexpr ClassID kCenterContentInFrameCmdBoss{0x2C2C};  // command: content centred in its frame
+constexpr ClassID kAlignContentInFrameCmdBoss{0x2C2D};   // command: content aligned to a point of its frame
+constexpr ClassID kTransformPageItemsCmdBoss{0x2C44};    // command: items scaled, moved, rotated (ITransformCmdData)
+constexpr ClassID kSetTextInsetCmdBoss{0x370E};          // command: text insets of frames (ITextInset)
+constexpr ClassID kContentAwareFitCmdBoss{0x1B985};      // command: content fills its frame, centred
+constexpr ClassID kFitPageItemInWindowCmdBoss{0x1D02C};  // command: a view shows an item (recorded; no view here)
+
+// Interfaces.
+constexpr PMIID IID_ITEXTCOLUMNS{0x256};               // ITextColumns: column count and gutter of a text frame
+constexpr PMIID IID_IFRAMELISTCOMPANION{0x241};        // IFrameListCompanion (story): which frame and column shows an index
+constexpr PMIID IID_IVIEWDATA{0x61E};                  // IPointerData: the view of kFitPageItemInWindowCmdBoss
+constexpr PMIID IID_IPLACEPIDATA{0x2C02};              // IPlacePIData: where a placed item goes
+constexpr PMIID IID_ISETMATRIXCMDDATA{0x2C16};         // ISetMatrixCmdData: matrices kSetTransformMatrixCmdBoss sets
+constexpr PMIID IID_IRESIZEITEMSCMDDATA{0x2C17};       // IResizeItemsCmdData: how kResizeItemsCmdBoss resizes
+constexpr PMIID IID_IALIGNCONTENTDATA{0x2C18};         // IAlignContentData: where kAlignContentInFrameCmdBoss aligns
+constexpr PMIID IID_ITRANSFORMCMDDATA{0x2C28};         // ITransformCmdData: what kTransformPageItemsCmdBoss does
+constexpr PMIID IID_IPASTEBOARDUTILS{0x2C3B};          // IPasteboardUtils (utility): the spread nearest a point
+constexpr PMIID IID_IPROPORTIONALFITDATA{0x2C43};      // IBoolData of kFitContentPropCmdBoss: kTrue fills, kFalse fits
+constexpr PMIID IID_ITRANSFORMFACADE{0x2C59};          // ITransformFacade (utility): scale, move, rotate items
+constexpr PMIID IID_IGEOMETRYFACADE{0x2C5A};           // IGeometryFacade (utility): bounds in a space, resize
+constexpr PMIID IID_ITEXTINSET{0x370C};                // ITextInset: a frame's text insets
+constexpr PMIID IID_IIMAGEPIXELBOUNDS{0x6604};         // IImagePixelBounds: an image's size in pixels and resolution
+constexpr PMIID IID_IGRAPHICSTYLE{0x6E02};             // IGraphicStyle: stroke weight and alignment of a spline
+constexpr PMIID IID_IFITFRAMETOCONTENTOPTION{0xCA17};  // IBoolData of kFitFrameToContentCmdBoss: an option kept on it
+constexpr PMIID IID_IPATHGEOMETRY{0x16CF};             // IPathGeometry: a spline's shape (rectangle, oval, line)
+constexpr PMIID IID_IGRAPHICATTRIBUTEUTILS{0x16D9};    // IGraphicAttributeUtils (utility): strokes read and set
+constexpr PMIID IID_IFRAMETYPE{0x16201};               // IFrameType: what kind of frame a spline is
+constexpr PMIID IID_ITEXTFRAMECOLUMN{0xF07600};        // ITextFrameColumn: a column's place, bounds and text
+
+// Implementations.
+constexpr ImplementationID kSpreadTransformImpl{0xF07600};      // ITransform of spreads: their place on the pasteboard
+constexpr ImplementationID kGraphicStyleImpl{0xF07601};         // persistent on splines; plain data on kSetStrokeCmdBoss
+constexpr ImplementationID kPathGeometryImpl{0xF07602};
+constexpr ImplementationID kFrameTypeImpl{0xF07603};
+constexpr ImplementationID kTextColumnsImpl{0xF07604};          // persistent on text frames; plain data on the command
+constexpr ImplementationID kTextInsetImpl{0xF07605};            // persistent on splines; plain data on the command
+constexpr ImplementationID kTextFrameColumnImpl{0xF07606};
+constexpr ImplementationID kTextColumnGeometryImpl{0xF07607};   // IGeometry of a column: follows its frame
+constexpr ImplementationID kImagePixelBoundsImpl{0xF07608};     // persistent on images; plain data on the command
+constexpr ImplementationID kGeometryFacadeImpl{0xF07610};
+constexpr ImplementationID kTransformFacadeImpl{0xF07611};
+constexpr ImplementationID kPasteboardUtilsImpl{0xF07612};
+constexpr ImplementationID kGraphicAttributeUtilsImpl{0xF07613};
+constexpr ImplementationID kTransformCmdDataImpl{0xF07620};
+constexpr ImplementationID kResizeItemsCmdDataImpl{0xF07621};
+constexpr ImplementationID kSetMatrixCmdDataImpl{0xF07622};
+constexpr ImplementationID kPlacePIDataImpl{0xF07623};
+constexpr ImplementationID kAlignContentDataImpl{0xF07624};
+constexpr ImplementationID kTransformPageItemsCmdImpl{0xF07630};
+constexpr ImplementationID kResizeItemsCmdImpl{0xF07631};
+constexpr ImplementationID kSetTransformMatrixCmdImpl{0xF07632};
+constexpr ImplementationID kSetStrokeCmdImpl{0xF07633};
+constexpr ImplementationID kNewImageItemCmdImpl{0xF07634};
+constexpr ImplementationID kPlaceItemInFrameCmdImpl{0xF07635};
+constexpr ImplementationID kFitFrameToContentCmdImpl{0xF07636};
+constexpr ImplementationID kFitContentToFrameCmdImpl{0xF07637};
+constexpr ImplementationID kFitContentPropCmdImpl{0xF07638};
+constexpr ImplementationID kCenterContentInFrameCmdImpl{0xF07639};
+constexpr ImplementationID kAlignContentInFrameCmdImpl{0xF0763A};
+constexpr ImplementationID kContentAwareFitCmdImpl{0xF0763B};
+constexpr ImplementationID kFitPageItemInWindowCmdImpl{0xF0763C};
+constexpr ImplementationID kChangeNumOfColumnsCmdImpl{0xF0763D};
+constexpr ImplementationID kSetTextInsetCmdImpl{0xF0763E};

@@ -24,6 +24,7 @@ UIDRef CreateSplineItem(const UIDRef& parent, const PMRect& boundsInParent, UID 
 UIDRef GetPageItemParent(const UIDRef& page, UID docLayer = kInvalidUID);
 // `rect` given in the page's space (0,0 its top left corner), in its spread's space.
 PMRect PageToSpread(const UIDRef& page, const PMRect& rect);
-// The item's path bounds in its spread's space (pasteboard).
+// The item's path bounds in its spread's space (for the first spread, the pasteboard's;
+// later spreads lie further down the pasteboard: IGeometryFacade has bounds in any space).
 PMRect GetPasteboardBounds(const UIDRef& item);
 }  // namespace PageItemUtils

@@ -17,7 +17,9 @@ constexpr PluginID kHostPluginID{0x1};
 //   layout      0xF07000-0xF07FFF
 //   text        0xF08000-0xF08FFF
 //   tables      0xF0A000-0xF0AFFF
+//   links       0xF0B000-0xF0BFFF
 //   scripting   0xF0D000-0xF0DFFF
+//   snippets    0xF14000-0xF14FFF
 // Host implementation IDs always come from the block, even where the interface has a
 // known number, so that two modules may implement one interface without a clash.
 

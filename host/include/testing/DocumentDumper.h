@@ -1,9 +1,16 @@
 #pragma once
 // Stable text of a document, for whole-state comparisons in tests and for people:
-// layers, spreads with their layers, pages and page items (bounds in spread space),
-// text frames with their story, then every story with its text and attribute runs.
+// layers, sections, spreads with their layers, pages (page string, master, overrides of
+// master items and the master items that show on them) and page items (groups and
+// splines with their bounds in spread space, hidden and locked flags), text frames with
+// their story, then the master spreads like the spreads, then every story with its text
+// and attribute runs.
+// Splines also show their shape when not a rectangle, stroke, text insets and a matrix that
+// scales or turns them; images their pixels and resolution; text frames their columns,
+// each with its bounds and the text it shows (start, span); stories, after their runs,
+// the items anchored in their text (inlines with what they hold).
 // The document's name (its file's) is left out: saving under another name changes
-// nothing in the document. Characters that do not show (U+FEFF, controls, '<' itself)
+// nothing in the document. Characters that do not show (U+FEFF, U+FFFC, controls, '<' itself)
 // are written as <XXXX>.
 
 #include "base/UID.h"

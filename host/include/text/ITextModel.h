@@ -34,8 +34,8 @@ public:
     // The frames showing the primary thread, in thread order (one reference).
     virtual IFrameList* QueryFrameList() const = 0;
     virtual UIDRef GetUIDRef() const = 0;
-    // A strand of the story by its class (kCharAttrStrandBoss), answering `iid` (one
-    // reference), or null when the story keeps no such strand.
+    // A strand of the story by its class (kCharAttrStrandBoss, kParaAttrStrandBoss),
+    // answering `iid` (one reference), or null when the story keeps no such strand.
     virtual IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const = 0;
 
     // The code units [start, start + length), clipped to the story.

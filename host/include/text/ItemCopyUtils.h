@@ -9,6 +9,7 @@
 #include "base/UID.h"
 
 class ICommand;
+class IDataBase;
 
 namespace ItemCopyUtils {
 // Copies of `source` (page items of one database: a document or the clipboard's scrap) put
@@ -22,4 +23,10 @@ ICommand* CreateDuplicateCmd(const UIDList& items);
 // character attributes of story `source`, which may lie in another database. Item list: the
 // target; its IUIDData: the source.
 ICommand* CreateStoryCopyCmd(const UIDRef& source, const UIDRef& target);
+// Copies of `items` (page items of one database) with everything below them and the stories
+// of their text frames, made in `target` with fresh UIDs, for callers that put them in place
+// themselves (snippets). The copies have no parent yet; copied stories join the story list
+// of `target`'s root. In the order given; kInvalidUID where an item was not copied or lies
+// inside another listed item. Journaled when called inside a command.
+UIDList CopyPageItems(const UIDList& items, IDataBase* target);
 }  // namespace ItemCopyUtils

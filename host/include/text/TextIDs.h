@@ -7,7 +7,7 @@
 // Boss classes.
 constexpr ClassID kTextStoryBoss{0x201};          // a story: text model, frame list, character strand
 constexpr ClassID kCharAttrStrandBoss{0x235};     // the character attribute strand of a story
-constexpr ClassID kParaAttrStrandBoss{0x236};     // the paragraph attribute strand (not kept yet)
+constexpr ClassID kParaAttrStrandBoss{0x236};     // the paragraph attribute strand: runs cover whole paragraphs
 constexpr ClassID kTextAttrColorBoss{0x1B01};     // attribute: fill colour (a swatch UID, ITextAttrUID)
 constexpr ClassID kTextAttrPointSizeBoss{0x1B03}; // attribute: point size (ITextAttrRealNumber)
 constexpr ClassID kTextAttrFontStyleBoss{0xF08001};   // attribute: font style name (ITextAttrString)
@@ -19,6 +19,21 @@ constexpr ClassID kNewStoryCmdBoss{0xF08006};         // command: a new empty st
 constexpr ClassID kPasteCmdBoss{0x212};               // command: copies of page items (the clipboard's) put under a parent
 constexpr ClassID kStoryCopyCmdBoss{0xBF57};          // command: a story's text and attributes copied into another story
 constexpr ClassID kDuplicateCmdBoss{0xF08040};        // command: a copy of each page item, just in front of it
+// Styles, text editing beyond insert and delete, notes.
+constexpr ClassID kStyleBoss{0xF08050};               // a paragraph or character style of a document
+constexpr ClassID kStyleGroupBoss{0xF08051};          // a style group, or the root of a style manager's hierarchy
+constexpr ClassID kTextAttrParaStyleBoss{0xF08052};   // attribute: the paragraph style of a paragraph (paragraph strand)
+constexpr ClassID kTextAttrCharStyleBoss{0xF08053};   // attribute: the character style of a range (character strand)
+constexpr ClassID kNewStyleCmdBoss{0xF08055};         // command: a new style in a style manager (IStyleCmdData)
+constexpr ClassID kNewStyleGroupCmdBoss{0xF08056};    // command: a new style group (IStyleCmdData)
+constexpr ClassID kEditStyleCmdBoss{0xF08057};        // command: a style's name, based-on style or attributes (IStyleCmdData)
+constexpr ClassID kReplaceTextCmdBoss{0xF08058};      // command: a range of a story replaced by text
+constexpr ClassID kMultiReplaceTextCmdBoss{0xF08059}; // command: a list of replacements applied as one change
+constexpr ClassID kApplyStyleCmdBoss{0xF0805A};       // command: a style applied to a range
+constexpr ClassID kClearOverridesCmdBoss{0xF0805B};   // command: local overrides of a range removed
+constexpr ClassID kMoveTextCmdBoss{0xF0805C};         // command: a range moved from one story into another
+constexpr ClassID kNoteBoss{0xA429};                  // a note: text kept beside a story, anchored at a character
+constexpr ClassID kCreateNoteCmdBoss{0xA484};         // command: a new note at a text position (INoteData, IIntData, IBoolData)
 
 // Interfaces.
 constexpr PMIID IID_ITEXTMODEL{0x202};            // ITextModel: a story's text
@@ -32,6 +47,15 @@ constexpr PMIID IID_ITEXTATTRSTRING{0x1B08};      // ITextAttrString: an attribu
 constexpr PMIID IID_IATTRCOMPARE{0x1B69};         // IAttrCompare: equality of two attributes of a class
 constexpr PMIID IID_IUNKNOWNTEXTATTR{0xF08001};   // IUnknownTextAttr: the kept bytes of an absent class
 constexpr PMIID IID_ILANGUAGE{0xF08002};          // ILanguage: a text language and its ICU locale
+constexpr PMIID IID_ISTYLEINFO{0x218};            // IStyleInfo: a style's name, kind and based-on style
+constexpr PMIID IID_ITEXTATTRIBUTES{0x21B};       // ITextAttributes: the attributes a style defines itself
+constexpr PMIID IID_ITEXTUTILS{0x28A};            // ITextUtils (utility): new stories, moving text between stories
+constexpr PMIID IID_ITEXTATTRIBUTEUTILS{0x28D};   // ITextAttributeUtils (utility): attributes and the commands applying them
+constexpr PMIID IID_ISTYLEGROUPHIERARCHY{0xCA0B}; // IStyleGroupHierarchy: a node of a style manager's tree
+constexpr PMIID IID_IPARASTYLEGROUPMANAGER{0xCA0C};  // IStyleGroupManager of the paragraph styles (document workspace)
+constexpr PMIID IID_ICHARSTYLEGROUPMANAGER{0xCA0D};  // IStyleGroupManager of the character styles (document workspace)
+constexpr PMIID IID_INOTEDATA{0xBB0F};            // INoteData: a note's text and collapsed flag
+constexpr PMIID IID_ISTYLECMDDATA{0xF08050};      // IStyleCmdData: what the style commands make or change
 
 // Implementations.
 constexpr ImplementationID kTextModelImpl{0xF08010};
@@ -54,6 +78,50 @@ constexpr ImplementationID kNewStoryCmdImpl{0xF08020};
 constexpr ImplementationID kPasteCmdImpl{0xF08040};
 constexpr ImplementationID kDuplicateCmdImpl{0xF08041};
 constexpr ImplementationID kStoryCopyCmdImpl{0xF08042};
+constexpr ImplementationID kParaStyleGroupManagerImpl{0xF08060};
+constexpr ImplementationID kCharStyleGroupManagerImpl{0xF08061};
+constexpr ImplementationID kStyleGroupHierarchyImpl{0xF08062};
+constexpr ImplementationID kStyleInfoImpl{0xF08063};
+constexpr ImplementationID kTextAttributesImpl{0xF08064};
+constexpr ImplementationID kStyleRefAttrReportImpl{0xF08065};
+constexpr ImplementationID kStyleCmdDataImpl{0xF08067};
+constexpr ImplementationID kNewStyleCmdImpl{0xF08068};
+constexpr ImplementationID kNewStyleGroupCmdImpl{0xF08069};
+constexpr ImplementationID kEditStyleCmdImpl{0xF0806A};
+constexpr ImplementationID kReplaceTextCmdImpl{0xF0806B};
+constexpr ImplementationID kMultiReplaceTextCmdImpl{0xF0806C};
+constexpr ImplementationID kApplyStyleCmdImpl{0xF0806D};
+constexpr ImplementationID kClearOverridesCmdImpl{0xF0806E};
+constexpr ImplementationID kMoveTextCmdImpl{0xF0806F};
+constexpr ImplementationID kTextUtilsImpl{0xF08070};
+constexpr ImplementationID kTextAttributeUtilsImpl{0xF08071};
+constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteData of a note
+constexpr ImplementationID kNoteCmdDataImpl{0xF08073};      // INoteData of the create-note command
+constexpr ImplementationID kCreateNoteCmdImpl{0xF08074};
 
 // Messages on the story's subject, protocol IID_ITEXTMODEL.
 constexpr MessageID kTextChangedMessage{0xF08001};  // text or attributes of the story changed
+
+// ---- Owned items: anchored and inline objects held by a story's text. Invented numbers of
+// this part come from 0xF08400-0xF084FF in every space.
+
+// Boss classes.
+constexpr ClassID kOwnedItemStrandBoss{0x208};  // the owned-item strand (QueryStrand answers the story's own IItemStrand)
+constexpr ClassID kChangeILGCmdBoss{0x20A};     // command: a page item becomes an inline at a text index (IRangeData, IUIDData)
+constexpr ClassID kChangeAnchoredObjectDataCmdBoss{0x2D4};  // command: anchored-object settings (IAnchoredObjectData, IIntData mask)
+constexpr ClassID kInlineBoss{0xF08400};        // the text-owned anchor of an anchored or inline page item
+
+// Interfaces.
+constexpr PMIID IID_IITEMSTRAND{0x215};            // IItemStrand: a story's owned items by text index
+constexpr PMIID IID_IANCHOREDOBJECTDATA{0x23B};    // IAnchoredObjectData: how an anchored item sits at its anchor
+constexpr PMIID IID_IOWNEDITEM{0x282};             // IOwnedItem: the story and text index holding an owned item
+
+// Implementations.
+constexpr ImplementationID kItemStrandImpl{0xF08400};
+constexpr ImplementationID kFrameListCompanionImpl{0xF08401};
+constexpr ImplementationID kOwnedItemImpl{0xF08402};
+constexpr ImplementationID kAnchoredObjectDataImpl{0xF08403};  // persistent on inlines; plain data on the command
+constexpr ImplementationID kInlineHierarchyImpl{0xF08404};
+constexpr ImplementationID kInlineTransformImpl{0xF08405};
+constexpr ImplementationID kChangeILGCmdImpl{0xF08406};
+constexpr ImplementationID kChangeAnchoredObjectDataCmdImpl{0xF08407};

@@ -13,13 +13,20 @@ namespace {
 const char* KindName(JMESPathErrorKind kind)
 {
     switch (kind) {
-        case JMESPathErrorKind::kSyntax: return "syntax";
-        case JMESPathErrorKind::kInvalidType: return "invalid-type";
-        case JMESPathErrorKind::kInvalidArity: return "invalid-arity";
-        case JMESPathErrorKind::kUnknownFunction: return "unknown-function";
-        case JMESPathErrorKind::kInvalidValue: return "invalid-value";
-        case JMESPathErrorKind::kInternal: return "internal";
-        case JMESPathErrorKind::kNone: break;
+        case JMESPathErrorKind::kSyntax:
+            return "syntax";
+        case JMESPathErrorKind::kInvalidType:
+            return "invalid-type";
+        case JMESPathErrorKind::kInvalidArity:
+            return "invalid-arity";
+        case JMESPathErrorKind::kUnknownFunction:
+            return "unknown-function";
+        case JMESPathErrorKind::kInvalidValue:
+            return "invalid-value";
+        case JMESPathErrorKind::kInternal:
+            return "internal";
+        case JMESPathErrorKind::kNone:
+            break;
     }
     return "none";
 }

@@ -16,7 +16,15 @@ using JMESPathValue = nlohmann::ordered_json;
 
 // The error kinds of the language, plus kInternal for what the language does not name
 // (memory exhaustion and the like).
-enum class JMESPathErrorKind { kNone, kSyntax, kInvalidType, kInvalidArity, kUnknownFunction, kInvalidValue, kInternal };
+enum class JMESPathErrorKind {
+    kNone,
+    kSyntax,
+    kInvalidType,
+    kInvalidArity,
+    kUnknownFunction,
+    kInvalidValue,
+    kInternal
+};
 
 struct JMESPathError {
     JMESPathErrorKind fKind = JMESPathErrorKind::kNone;

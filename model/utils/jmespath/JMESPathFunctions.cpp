@@ -296,9 +296,8 @@ JMESPathValue Reverse(const Arguments& arguments, JMESPathInterpreter&)
 JMESPathValue Sort(const Arguments& arguments, JMESPathInterpreter&)
 {
     JMESPathValue sorted = Value(arguments, 0);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const JMESPathValue& a, const JMESPathValue& b) {
-        return JMESPathValues::Compare(a, b) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const JMESPathValue& a, const JMESPathValue& b) { return JMESPathValues::Compare(a, b) < 0; });
     return sorted;
 }
 
@@ -450,7 +449,8 @@ void JMESPathFunctions::CheckArity(const JMESPathFunction& function, std::size_t
                             position);
 }
 
-JMESPathValue JMESPathFunctions::Call(const JMESPathFunction& function, const std::vector<JMESPathFunctionArgument>& arguments,
+JMESPathValue JMESPathFunctions::Call(const JMESPathFunction& function,
+                                      const std::vector<JMESPathFunctionArgument>& arguments,
                                       JMESPathInterpreter& interpreter)
 {
     CheckTypes(function, arguments);

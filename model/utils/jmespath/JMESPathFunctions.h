@@ -28,8 +28,8 @@ enum JMESPathParameterType : unsigned {
     kJMESPathExpression = 1u << 6,
     kJMESPathArrayOfNumbers = 1u << 7,
     kJMESPathArrayOfStrings = 1u << 8,
-    kJMESPathAny = kJMESPathNumber | kJMESPathString | kJMESPathBoolean | kJMESPathArray | kJMESPathObject |
-                   kJMESPathNull,
+    kJMESPathAny =
+        kJMESPathNumber | kJMESPathString | kJMESPathBoolean | kJMESPathArray | kJMESPathObject | kJMESPathNull,
 };
 
 using JMESPathFunctionBody = JMESPathValue (*)(const std::vector<JMESPathFunctionArgument>& arguments,

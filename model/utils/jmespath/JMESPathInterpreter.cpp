@@ -26,17 +26,27 @@ std::int64_t AdjustSliceEnd(std::int64_t length, std::int64_t end, std::int64_t 
 JMESPathHandle JMESPathInterpreter::Visit(const JMESPathNode& node, const JMESPathValue& current)
 {
     switch (node.fKind) {
-        case JMESPathNodeKind::kCurrent: return JMESPathHandle::Borrow(current);
-        case JMESPathNodeKind::kField: return VisitField(node, current);
+        case JMESPathNodeKind::kCurrent:
+            return JMESPathHandle::Borrow(current);
+        case JMESPathNodeKind::kField:
+            return VisitField(node, current);
         case JMESPathNodeKind::kSubExpression:
-        case JMESPathNodeKind::kPipe: return VisitChain(node, current);
-        case JMESPathNodeKind::kIndex: return VisitIndex(node, current);
-        case JMESPathNodeKind::kSlice: return VisitSlice(node, current);
-        case JMESPathNodeKind::kListProjection: return VisitListProjection(node, current);
-        case JMESPathNodeKind::kValueProjection: return VisitValueProjection(node, current);
-        case JMESPathNodeKind::kFilterProjection: return VisitFilterProjection(node, current);
-        case JMESPathNodeKind::kFlatten: return VisitFlatten(node, current);
-        case JMESPathNodeKind::kComparator: return VisitComparator(node, current);
+        case JMESPathNodeKind::kPipe:
+            return VisitChain(node, current);
+        case JMESPathNodeKind::kIndex:
+            return VisitIndex(node, current);
+        case JMESPathNodeKind::kSlice:
+            return VisitSlice(node, current);
+        case JMESPathNodeKind::kListProjection:
+            return VisitListProjection(node, current);
+        case JMESPathNodeKind::kValueProjection:
+            return VisitValueProjection(node, current);
+        case JMESPathNodeKind::kFilterProjection:
+            return VisitFilterProjection(node, current);
+        case JMESPathNodeKind::kFlatten:
+            return VisitFlatten(node, current);
+        case JMESPathNodeKind::kComparator:
+            return VisitComparator(node, current);
         case JMESPathNodeKind::kOr: {
             JMESPathHandle left = Visit(*node.fChildren[0], current);
             if (JMESPathValues::IsTruthy(left.Get())) return left;
@@ -49,10 +59,14 @@ JMESPathHandle JMESPathInterpreter::Visit(const JMESPathNode& node, const JMESPa
         }
         case JMESPathNodeKind::kNot:
             return JMESPathHandle::Own(!JMESPathValues::IsTruthy(Visit(*node.fChildren[0], current).Get()));
-        case JMESPathNodeKind::kMultiSelectList: return VisitMultiSelectList(node, current);
-        case JMESPathNodeKind::kMultiSelectHash: return VisitMultiSelectHash(node, current);
-        case JMESPathNodeKind::kLiteral: return JMESPathHandle::Borrow(node.fValue);
-        case JMESPathNodeKind::kFunction: return VisitFunction(node, current);
+        case JMESPathNodeKind::kMultiSelectList:
+            return VisitMultiSelectList(node, current);
+        case JMESPathNodeKind::kMultiSelectHash:
+            return VisitMultiSelectHash(node, current);
+        case JMESPathNodeKind::kLiteral:
+            return JMESPathHandle::Borrow(node.fValue);
+        case JMESPathNodeKind::kFunction:
+            return VisitFunction(node, current);
         case JMESPathNodeKind::kExpressionReference:
             throw JMESPathException(JMESPathErrorKind::kInvalidType,
                                     "an expression reference (&) can only be given to a function", node.fPosition);
@@ -164,18 +178,25 @@ JMESPathHandle JMESPathInterpreter::VisitComparator(const JMESPathNode& node, co
     const JMESPathValue& a = left.Get();
     const JMESPathValue& b = right.Get();
     switch (node.fComparator) {
-        case JMESPathComparator::kEqual: return JMESPathHandle::Own(JMESPathValues::Equal(a, b));
-        case JMESPathComparator::kNotEqual: return JMESPathHandle::Own(!JMESPathValues::Equal(a, b));
-        default: break;
+        case JMESPathComparator::kEqual:
+            return JMESPathHandle::Own(JMESPathValues::Equal(a, b));
+        case JMESPathComparator::kNotEqual:
+            return JMESPathHandle::Own(!JMESPathValues::Equal(a, b));
+        default:
+            break;
     }
     // Order is defined for numbers only; anything else compares to null.
     if (!a.is_number() || !b.is_number()) return {};
     const int order = JMESPathValues::Compare(a, b);
     switch (node.fComparator) {
-        case JMESPathComparator::kLess: return JMESPathHandle::Own(order < 0);
-        case JMESPathComparator::kLessOrEqual: return JMESPathHandle::Own(order <= 0);
-        case JMESPathComparator::kGreater: return JMESPathHandle::Own(order > 0);
-        default: return JMESPathHandle::Own(order >= 0);
+        case JMESPathComparator::kLess:
+            return JMESPathHandle::Own(order < 0);
+        case JMESPathComparator::kLessOrEqual:
+            return JMESPathHandle::Own(order <= 0);
+        case JMESPathComparator::kGreater:
+            return JMESPathHandle::Own(order > 0);
+        default:
+            return JMESPathHandle::Own(order >= 0);
     }
 }
 

@@ -119,32 +119,51 @@ private:
         if (IsIdentifierStart(c)) return Identifier();
         if (IsDigit(c) || c == '-') return Number();
         switch (c) {
-            case '.': return Make(JMESPathTokenKind::kDot, start, 1);
-            case '*': return Make(JMESPathTokenKind::kStar, start, 1);
-            case ']': return Make(JMESPathTokenKind::kRightBracket, start, 1);
-            case '{': return Make(JMESPathTokenKind::kLeftBrace, start, 1);
-            case '}': return Make(JMESPathTokenKind::kRightBrace, start, 1);
-            case '(': return Make(JMESPathTokenKind::kLeftParen, start, 1);
-            case ')': return Make(JMESPathTokenKind::kRightParen, start, 1);
-            case ',': return Make(JMESPathTokenKind::kComma, start, 1);
-            case ':': return Make(JMESPathTokenKind::kColon, start, 1);
-            case '@': return Make(JMESPathTokenKind::kCurrent, start, 1);
+            case '.':
+                return Make(JMESPathTokenKind::kDot, start, 1);
+            case '*':
+                return Make(JMESPathTokenKind::kStar, start, 1);
+            case ']':
+                return Make(JMESPathTokenKind::kRightBracket, start, 1);
+            case '{':
+                return Make(JMESPathTokenKind::kLeftBrace, start, 1);
+            case '}':
+                return Make(JMESPathTokenKind::kRightBrace, start, 1);
+            case '(':
+                return Make(JMESPathTokenKind::kLeftParen, start, 1);
+            case ')':
+                return Make(JMESPathTokenKind::kRightParen, start, 1);
+            case ',':
+                return Make(JMESPathTokenKind::kComma, start, 1);
+            case ':':
+                return Make(JMESPathTokenKind::kColon, start, 1);
+            case '@':
+                return Make(JMESPathTokenKind::kCurrent, start, 1);
             case '[':
                 if (Peek(1) == ']') return Make(JMESPathTokenKind::kFlatten, start, 2);
                 if (Peek(1) == '?') return Make(JMESPathTokenKind::kFilter, start, 2);
                 return Make(JMESPathTokenKind::kLeftBracket, start, 1);
-            case '|': return Either('|', JMESPathTokenKind::kOr, JMESPathTokenKind::kPipe);
-            case '&': return Either('&', JMESPathTokenKind::kAnd, JMESPathTokenKind::kExpressionReference);
-            case '!': return Either('=', JMESPathTokenKind::kNotEqual, JMESPathTokenKind::kNot);
-            case '<': return Either('=', JMESPathTokenKind::kLessOrEqual, JMESPathTokenKind::kLess);
-            case '>': return Either('=', JMESPathTokenKind::kGreaterOrEqual, JMESPathTokenKind::kGreater);
+            case '|':
+                return Either('|', JMESPathTokenKind::kOr, JMESPathTokenKind::kPipe);
+            case '&':
+                return Either('&', JMESPathTokenKind::kAnd, JMESPathTokenKind::kExpressionReference);
+            case '!':
+                return Either('=', JMESPathTokenKind::kNotEqual, JMESPathTokenKind::kNot);
+            case '<':
+                return Either('=', JMESPathTokenKind::kLessOrEqual, JMESPathTokenKind::kLess);
+            case '>':
+                return Either('=', JMESPathTokenKind::kGreaterOrEqual, JMESPathTokenKind::kGreater);
             case '=':
                 if (Peek(1) == '=') return Make(JMESPathTokenKind::kEqual, start, 2);
                 Fail("'=' is no operator (did you mean '=='?)", start);
-            case '"': return QuotedIdentifier();
-            case '\'': return RawString();
-            case '`': return Literal();
-            default: break;
+            case '"':
+                return QuotedIdentifier();
+            case '\'':
+                return RawString();
+            case '`':
+                return Literal();
+            default:
+                break;
         }
         Fail(std::string("unexpected character '") + c + "'", start);
     }
@@ -168,9 +187,8 @@ private:
         if (end >= fText.size() || !IsDigit(fText[end])) Fail("'-' must be followed by digits", start);
         std::int64_t magnitude = 0;
         for (; end < fText.size() && IsDigit(fText[end]); ++end) {
-            if (magnitude < kNumberLimit) magnitude = magnitude * 10 + (fText[end] - '0');
+            magnitude = magnitude <= kNumberLimit / 10 ? magnitude * 10 + (fText[end] - '0') : kNumberLimit;
         }
-        if (magnitude > kNumberLimit) magnitude = kNumberLimit;
         JMESPathToken token = Make(JMESPathTokenKind::kNumber, start, end - start);
         token.fNumber = negative ? -magnitude : magnitude;
         return token;
@@ -266,35 +284,64 @@ std::vector<JMESPathToken> JMESPathLexer::Tokenize(std::string_view expression)
 const char* JMESPathLexer::Describe(JMESPathTokenKind kind)
 {
     switch (kind) {
-        case JMESPathTokenKind::kEnd: return "the end of the expression";
-        case JMESPathTokenKind::kUnquotedIdentifier: return "an identifier";
-        case JMESPathTokenKind::kQuotedIdentifier: return "a quoted identifier";
-        case JMESPathTokenKind::kNumber: return "a number";
-        case JMESPathTokenKind::kLiteral: return "a literal";
-        case JMESPathTokenKind::kDot: return "'.'";
-        case JMESPathTokenKind::kStar: return "'*'";
-        case JMESPathTokenKind::kFlatten: return "'[]'";
-        case JMESPathTokenKind::kFilter: return "'[?'";
-        case JMESPathTokenKind::kLeftBracket: return "'['";
-        case JMESPathTokenKind::kRightBracket: return "']'";
-        case JMESPathTokenKind::kLeftBrace: return "'{'";
-        case JMESPathTokenKind::kRightBrace: return "'}'";
-        case JMESPathTokenKind::kLeftParen: return "'('";
-        case JMESPathTokenKind::kRightParen: return "')'";
-        case JMESPathTokenKind::kComma: return "','";
-        case JMESPathTokenKind::kColon: return "':'";
-        case JMESPathTokenKind::kPipe: return "'|'";
-        case JMESPathTokenKind::kOr: return "'||'";
-        case JMESPathTokenKind::kAnd: return "'&&'";
-        case JMESPathTokenKind::kNot: return "'!'";
-        case JMESPathTokenKind::kCurrent: return "'@'";
-        case JMESPathTokenKind::kExpressionReference: return "'&'";
-        case JMESPathTokenKind::kEqual: return "'=='";
-        case JMESPathTokenKind::kNotEqual: return "'!='";
-        case JMESPathTokenKind::kLess: return "'<'";
-        case JMESPathTokenKind::kLessOrEqual: return "'<='";
-        case JMESPathTokenKind::kGreater: return "'>'";
-        case JMESPathTokenKind::kGreaterOrEqual: return "'>='";
+        case JMESPathTokenKind::kEnd:
+            return "the end of the expression";
+        case JMESPathTokenKind::kUnquotedIdentifier:
+            return "an identifier";
+        case JMESPathTokenKind::kQuotedIdentifier:
+            return "a quoted identifier";
+        case JMESPathTokenKind::kNumber:
+            return "a number";
+        case JMESPathTokenKind::kLiteral:
+            return "a literal";
+        case JMESPathTokenKind::kDot:
+            return "'.'";
+        case JMESPathTokenKind::kStar:
+            return "'*'";
+        case JMESPathTokenKind::kFlatten:
+            return "'[]'";
+        case JMESPathTokenKind::kFilter:
+            return "'[?'";
+        case JMESPathTokenKind::kLeftBracket:
+            return "'['";
+        case JMESPathTokenKind::kRightBracket:
+            return "']'";
+        case JMESPathTokenKind::kLeftBrace:
+            return "'{'";
+        case JMESPathTokenKind::kRightBrace:
+            return "'}'";
+        case JMESPathTokenKind::kLeftParen:
+            return "'('";
+        case JMESPathTokenKind::kRightParen:
+            return "')'";
+        case JMESPathTokenKind::kComma:
+            return "','";
+        case JMESPathTokenKind::kColon:
+            return "':'";
+        case JMESPathTokenKind::kPipe:
+            return "'|'";
+        case JMESPathTokenKind::kOr:
+            return "'||'";
+        case JMESPathTokenKind::kAnd:
+            return "'&&'";
+        case JMESPathTokenKind::kNot:
+            return "'!'";
+        case JMESPathTokenKind::kCurrent:
+            return "'@'";
+        case JMESPathTokenKind::kExpressionReference:
+            return "'&'";
+        case JMESPathTokenKind::kEqual:
+            return "'=='";
+        case JMESPathTokenKind::kNotEqual:
+            return "'!='";
+        case JMESPathTokenKind::kLess:
+            return "'<'";
+        case JMESPathTokenKind::kLessOrEqual:
+            return "'<='";
+        case JMESPathTokenKind::kGreater:
+            return "'>'";
+        case JMESPathTokenKind::kGreaterOrEqual:
+            return "'>='";
     }
     return "a token";
 }

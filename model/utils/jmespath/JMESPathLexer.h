@@ -46,9 +46,9 @@ enum class JMESPathTokenKind {
 struct JMESPathToken {
     JMESPathTokenKind fKind = JMESPathTokenKind::kEnd;
     std::size_t fPosition = 0;
-    std::string fText;          // identifiers: the name
-    JMESPathValue fValue;       // literals and raw strings
-    std::int64_t fNumber = 0;   // numbers, saturated far beyond any array length
+    std::string fText;         // identifiers: the name
+    JMESPathValue fValue;      // literals and raw strings
+    std::int64_t fNumber = 0;  // numbers, saturated far beyond any array length
 };
 
 class JMESPathLexer {

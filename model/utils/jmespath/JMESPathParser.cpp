@@ -20,24 +20,37 @@ constexpr int kMaxDepth = 256;
 int BindingPower(JMESPathTokenKind kind)
 {
     switch (kind) {
-        case JMESPathTokenKind::kPipe: return 1;
-        case JMESPathTokenKind::kOr: return 2;
-        case JMESPathTokenKind::kAnd: return 3;
+        case JMESPathTokenKind::kPipe:
+            return 1;
+        case JMESPathTokenKind::kOr:
+            return 2;
+        case JMESPathTokenKind::kAnd:
+            return 3;
         case JMESPathTokenKind::kEqual:
         case JMESPathTokenKind::kNotEqual:
         case JMESPathTokenKind::kLess:
         case JMESPathTokenKind::kLessOrEqual:
         case JMESPathTokenKind::kGreater:
-        case JMESPathTokenKind::kGreaterOrEqual: return 5;
-        case JMESPathTokenKind::kFlatten: return 9;
-        case JMESPathTokenKind::kStar: return 20;
-        case JMESPathTokenKind::kFilter: return 21;
-        case JMESPathTokenKind::kDot: return 40;
-        case JMESPathTokenKind::kNot: return 45;
-        case JMESPathTokenKind::kLeftBrace: return 50;
-        case JMESPathTokenKind::kLeftBracket: return 55;
-        case JMESPathTokenKind::kLeftParen: return 60;
-        default: return 0;
+        case JMESPathTokenKind::kGreaterOrEqual:
+            return 5;
+        case JMESPathTokenKind::kFlatten:
+            return 9;
+        case JMESPathTokenKind::kStar:
+            return 20;
+        case JMESPathTokenKind::kFilter:
+            return 21;
+        case JMESPathTokenKind::kDot:
+            return 40;
+        case JMESPathTokenKind::kNot:
+            return 45;
+        case JMESPathTokenKind::kLeftBrace:
+            return 50;
+        case JMESPathTokenKind::kLeftBracket:
+            return 55;
+        case JMESPathTokenKind::kLeftParen:
+            return 60;
+        default:
+            return 0;
     }
 }
 
@@ -74,12 +87,18 @@ NodePtr CurrentNode(std::size_t position)
 JMESPathComparator ComparatorOf(JMESPathTokenKind kind)
 {
     switch (kind) {
-        case JMESPathTokenKind::kNotEqual: return JMESPathComparator::kNotEqual;
-        case JMESPathTokenKind::kLess: return JMESPathComparator::kLess;
-        case JMESPathTokenKind::kLessOrEqual: return JMESPathComparator::kLessOrEqual;
-        case JMESPathTokenKind::kGreater: return JMESPathComparator::kGreater;
-        case JMESPathTokenKind::kGreaterOrEqual: return JMESPathComparator::kGreaterOrEqual;
-        default: return JMESPathComparator::kEqual;
+        case JMESPathTokenKind::kNotEqual:
+            return JMESPathComparator::kNotEqual;
+        case JMESPathTokenKind::kLess:
+            return JMESPathComparator::kLess;
+        case JMESPathTokenKind::kLessOrEqual:
+            return JMESPathComparator::kLessOrEqual;
+        case JMESPathTokenKind::kGreater:
+            return JMESPathComparator::kGreater;
+        case JMESPathTokenKind::kGreaterOrEqual:
+            return JMESPathComparator::kGreaterOrEqual;
+        default:
+            return JMESPathComparator::kEqual;
     }
 }
 
@@ -179,8 +198,10 @@ JMESPathParser::NodePtr JMESPathParser::Prefix(JMESPathToken& token)
                                 : ParseProjectionRight(BindingPower(JMESPathTokenKind::kStar));
             return MakeNode(JMESPathNodeKind::kValueProjection, position, CurrentNode(position), std::move(right));
         }
-        case JMESPathTokenKind::kFilter: return ParseFilter(CurrentNode(position), position);
-        case JMESPathTokenKind::kLeftBrace: return ParseMultiSelectHash(position);
+        case JMESPathTokenKind::kFilter:
+            return ParseFilter(CurrentNode(position), position);
+        case JMESPathTokenKind::kLeftBrace:
+            return ParseMultiSelectHash(position);
         case JMESPathTokenKind::kLeftParen: {
             NodePtr inner = Expression(0);
             Expect(JMESPathTokenKind::kRightParen);
@@ -193,11 +214,14 @@ JMESPathParser::NodePtr JMESPathParser::Prefix(JMESPathToken& token)
         }
         case JMESPathTokenKind::kNot:
             return MakeNode(JMESPathNodeKind::kNot, position, Expression(BindingPower(JMESPathTokenKind::kNot)));
-        case JMESPathTokenKind::kLeftBracket: return ParsePrefixBracket(token);
-        case JMESPathTokenKind::kCurrent: return CurrentNode(position);
+        case JMESPathTokenKind::kLeftBracket:
+            return ParsePrefixBracket(token);
+        case JMESPathTokenKind::kCurrent:
+            return CurrentNode(position);
         case JMESPathTokenKind::kExpressionReference:
             return MakeNode(JMESPathNodeKind::kExpressionReference, position, Expression(0));
-        default: break;
+        default:
+            break;
     }
     Unexpected(token);
 }
@@ -225,8 +249,10 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
             NodePtr right = Expression(BindingPower(kind));
             return MakeNode(nodeKind, position, std::move(left), std::move(right));
         }
-        case JMESPathTokenKind::kLeftParen: return ParseFunction(std::move(left), position);
-        case JMESPathTokenKind::kFilter: return ParseFilter(std::move(left), position);
+        case JMESPathTokenKind::kLeftParen:
+            return ParseFunction(std::move(left), position);
+        case JMESPathTokenKind::kFilter:
+            return ParseFilter(std::move(left), position);
         case JMESPathTokenKind::kEqual:
         case JMESPathTokenKind::kNotEqual:
         case JMESPathTokenKind::kLess:
@@ -253,7 +279,8 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
             NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kStar));
             return MakeNode(JMESPathNodeKind::kListProjection, position, std::move(left), std::move(right));
         }
-        default: break;
+        default:
+            break;
     }
     Unexpected(token);
 }

@@ -46,12 +46,12 @@ TEST_F(DocumentLifeCycleTest, NewDocumentHoldsSpreadsPagesAndOneLayer)
               "layer uid 3 \"Layer 1\" shown unlocked active\n"
               "spread uid 4 pages 2\n"
               "  page layer uid 5\n"
-              "    page uid 7 bounds 0 0 612 792 margins 36 36 36 36\n"
-              "    page uid 8 bounds 612 0 1224 792 margins 36 36 36 36\n"
+              "    page uid 7 \"1\" bounds 0 0 612 792 margins 36 36 36 36\n"
+              "    page uid 8 \"2\" bounds 612 0 1224 792 margins 36 36 36 36\n"
               "  layer uid 6 of uid 3\n"
               "spread uid 9 pages 1\n"
               "  page layer uid 10\n"
-              "    page uid 12 bounds 0 0 612 792 margins 36 36 36 36\n"
+              "    page uid 12 \"3\" bounds 0 0 612 792 margins 36 36 36 36\n"
               "  layer uid 11 of uid 3\n");
     EXPECT_FALSE(CmdUtils::CanUndo(document.GetDataBase()));
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);

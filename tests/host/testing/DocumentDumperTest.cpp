@@ -10,6 +10,19 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/FrameUtils.h"
+#include "layout/IGraphicAttributeUtils.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/ITextColumns.h"
+#include "layout/ITransformFacade.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/Utils.h"
+#include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +49,14 @@ protected:
         std::filesystem::remove_all(fSandbox);
     }
 
+    // The first page of the document.
+    static UID GetPage(IDataBase* db)
+    {
+        InterfacePtr<ISpreadList> spreads(db, db->GetRootUID(), IID_ISPREADLIST);
+        InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);
+        return spread->GetNthPageUID(0);
+    }
+
     std::filesystem::path fSandbox;
 };
 
@@ -55,17 +76,19 @@ TEST_F(DocumentDumperTest, BuiltDocumentDumpsAndComesBackFromItsFileUnchanged)
         "layer uid 3 \"Layer 1\" shown unlocked active\n"
         "spread uid 4 pages 1\n"
         "  page layer uid 5\n"
-        "    page uid 7 bounds 0 0 612 792 margins 36 36 36 36\n"
+        "    page uid 7 \"1\" bounds 0 0 612 792 margins 36 36 36 36\n"
         "  layer uid 6 of uid 3\n"
-        "    spline uid 14 bounds 36 36 300 200 text uid 15\n"
-        "      text frame uid 15 story uid 12 thread 0\n"
+        "    spline uid 15 bounds 36 36 300 200 text uid 16\n"
+        "      text frame uid 16 story uid 12 thread 0\n"
+        "        column uid 17 bounds 36 36 300 200 shows 0 15\n"
         "spread uid 8 pages 1\n"
         "  page layer uid 9\n"
-        "    page uid 11 bounds 0 0 612 792 margins 36 36 36 36\n"
+        "    page uid 11 \"2\" bounds 0 0 612 792 margins 36 36 36 36\n"
         "  layer uid 10 of uid 3\n"
-        "    spline uid 16 bounds 36 36 300 100.5 text uid 17\n"
-        "      text frame uid 17 story uid 12 thread 1\n"
-        "story uid 12 length 15 frames 15 17\n"
+        "    spline uid 18 bounds 36 36 300 100.5 text uid 19\n"
+        "      text frame uid 19 story uid 12 thread 1\n"
+        "        column uid 20 bounds 36 36 300 100.5 shows 15 0\n"
+        "story uid 12 length 15 frames 16 19\n"
         "  text \"Price\xC2\xA0<FEFF>12<FEFF><0009>EUR<000D>\"\n"
         "  run 0 5: 0x1B03 14 pt; 0xF08001 font style Bold\n"
         "  run 5 1: none\n"
@@ -98,4 +121,62 @@ TEST(DocumentDumperEscapeTest, CharactersThatDoNotShowAreWrittenAsCodes)
         {u"\uE00Bgroup", "<E00B>group"},
     };
     for (const auto& c : cases) EXPECT_EQ(DocumentDumper::EscapeText(WideString(c.text)), c.expected);
+}
+
+// What bounds alone do not tell: shapes, strokes, matrices, images, columns, insets and the
+// items anchored in a story's text.
+TEST_F(DocumentDumperTest, GeometryFramesAndAnchoredItemsDumpAsText)
+{
+    DocumentBuilder builder;
+    const UIDRef document =
+        builder.TextFrame(0, PMRect(36, 36, 336, 136), WideString(std::u16string_view(u"A\uFFFC"))).Build();
+    IDataBase* db = document.GetDataBase();
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(db, GetPage(db)));
+    const UIDRef oval = FrameUtils::CreateSpline(layer, PMRect(100, 300, 200, 350), IPathGeometry::kOval);
+    const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(300, 300, 400, 400));
+    const UIDRef image = FrameUtils::CreateImageItem(db, 300, 150, 144);
+    const UIDRef inlined = FrameUtils::CreateSpline(layer, PMRect(0, 0, 20, 10));
+    ASSERT_TRUE(oval.GetDataBase() && frame.GetDataBase() && image.GetDataBase() && inlined.GetDataBase());
+    const auto run = [](ICommand* made) {
+        InterfacePtr<ICommand> command(made);
+        return command ? CmdUtils::ProcessCommand(command) : kFailure;
+    };
+    ASSERT_EQ(run(Utils<IGraphicAttributeUtils>()->CreateStrokeWeightCmd(UIDList(oval), 2)), kSuccess);
+    ASSERT_EQ(Utils<ITransformFacade>()->TransformItems(UIDList(oval), Transform::PasteboardCoordinates(),
+                                                        Transform::TransformOrigin::FromPointIndex(PMRect::kCenter),
+                                                        Transform::TransformValue::RotateBy(90)),
+              kSuccess);
+    ASSERT_EQ(run(FrameUtils::CreatePlaceItemInFrameCmd(image, frame)), kSuccess);
+    InterfacePtr<ICommand> columns(CmdUtils::CreateCommand(kChangeNumOfColumnsCmdBoss));
+    InterfacePtr<ITextColumns> count(columns, IID_ITEXTCOLUMNS);
+    count->SetNumberOfColumns(2);
+    columns->SetItemList(UIDList(builder.GetFrame(0)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(columns), kSuccess);
+    InterfacePtr<ICommand> anchor(CmdUtils::CreateCommand(kChangeILGCmdBoss));
+    InterfacePtr<IRangeData> range(anchor, IID_IRANGEDATA);
+    InterfacePtr<IUIDData> item(anchor, IID_IUIDDATA);
+    range->Set(1, 1);
+    item->Set(inlined);
+    anchor->SetItemList(UIDList(builder.GetStory(0)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(anchor), kSuccess);
+
+    const std::string expected =
+        "layer uid 3 \"Layer 1\" shown unlocked active\n"
+        "spread uid 4 pages 1\n"
+        "  page layer uid 5\n"
+        "    page uid 7 \"1\" bounds 0 0 612 792 margins 36 36 36 36\n"
+        "  layer uid 6 of uid 3\n"
+        "    spline uid 11 bounds 36 36 336 136 text uid 12\n"
+        "      text frame uid 12 story uid 8 thread 0 columns 2 gutter 12\n"
+        "        column uid 13 bounds 36 36 180 136 shows 0 3\n"
+        "        column uid 18 bounds 192 36 336 136 shows 3 0\n"
+        "    spline uid 14 bounds 125 275 175 375 oval stroke 2 angle 90\n"
+        "    spline uid 15 bounds 300 300 400 400\n"
+        "      image uid 16 bounds 300 300 450 375 pixels 300 150 at 144\n"
+        "story uid 8 length 3 frames 12\n"
+        "  text \"A<FFFC><000D>\"\n"
+        "  run 0 3: none\n"
+        "  inline uid 19 story uid 8 index 1 in uid 13\n"
+        "    spline uid 17 bounds 36 36 56 46\n";
+    EXPECT_EQ(DocumentDumper::Dump(document), expected);
 }

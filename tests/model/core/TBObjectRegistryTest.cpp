@@ -80,7 +80,8 @@ TEST_F(ObjectRegistryTest, ThreadsWorkingOnDisjointAddressesLeaveAConsistentSet)
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(misses[t], 0) << "thread " << t;
         for (int i = 0; i < kPerThread; ++i)
-            ASSERT_EQ(registry->IsRegistered(&blocks[t][i]) != kFalse, i % 2 == 0) << "thread " << t << " address " << i;
+            ASSERT_EQ(registry->IsRegistered(&blocks[t][i]) != kFalse, i % 2 == 0)
+                << "thread " << t << " address " << i;
     }
 }
 

@@ -47,6 +47,8 @@ TEST_P(JMESPathQueryTest, GivesExpectedResult)
     EXPECT_TRUE(Matches(GetParam()));
 }
 
+// One row per case; the tables keep their own layout.
+// clang-format off
 constexpr const char* kNested = R"({"foo": {"bar": {"baz": "correct"}}, "odd": {"foo bar": 1, "\u2713": 2, "q\"t": 3}})";
 
 INSTANTIATE_TEST_SUITE_P(Identifiers, JMESPathQueryTest, ::testing::Values(
@@ -418,6 +420,8 @@ INSTANTIATE_TEST_SUITE_P(ConversionFunctions, JMESPathQueryTest, ::testing::Valu
     QueryCase{kFunctions, "abs(i,)", "!syntax"},
     QueryCase{kFunctions, "abs(i i)", "!syntax"}));
 
+// clang-format on
+
 struct PositionCase {
     const char* fExpression;
     JMESPathErrorKind fKind;
@@ -487,8 +491,8 @@ TEST(JMESPathSearchTest, ResultsComputedFromTemporariesOutliveThem)
 {
     // The left side of each pipe is built during the search; what the right side picks
     // out of it must survive it.
-    const auto result = JMESPathSearch("people[*].tags | [0] | [1]",
-                                       JMESPathValue::parse(R"({"people": [{"tags": ["x", "y"]}]})"));
+    const auto result =
+        JMESPathSearch("people[*].tags | [0] | [1]", JMESPathValue::parse(R"({"people": [{"tags": ["x", "y"]}]})"));
     ASSERT_TRUE(result.fSucceeded);
     EXPECT_EQ(result.fValue.dump(), R"("y")");
     const auto sorted = JMESPathSearch("sort_by(@, &a)[0].a", JMESPathValue::parse(R"([{"a": "b"}, {"a": "a"}])"));

@@ -22,9 +22,9 @@ namespace {
 std::string Expected(const std::string& bytes)
 {
     std::string plain(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data()),
-                                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                                       static_cast<int>(bytes.size()));
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(plain.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     plain.resize(static_cast<size_t>(length));
     std::string text;
     for (size_t at = 0; at < plain.size(); at += 72) {

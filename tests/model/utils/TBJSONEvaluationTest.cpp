@@ -11,6 +11,11 @@
 
 namespace {
 
+bool IsEmptyValue(const mstch::node& node)
+{
+    return boost::get<std::nullptr_t>(&node) != nullptr;
+}
+
 struct Evaluation {
     bool16 fSucceeded;
     std::string fText;
@@ -145,7 +150,8 @@ TEST(EvaluateMustacheTest, InvalidJSONGivesTheParseErrorAndOffset)
     const Evaluation evaluation = Render(R"({"a":)", "{{a}}");
     EXPECT_EQ(evaluation.fSucceeded, kFalse);
     EXPECT_EQ(evaluation.fText, "JSON parse error: Invalid value. (5)");
-    EXPECT_EQ(Render(R"({} {})", "").fText, "JSON parse error: The document root must not be followed by other values. (3)");
+    EXPECT_EQ(Render(R"({} {})", "").fText,
+              "JSON parse error: The document root must not be followed by other values. (3)");
 }
 
 TEST(EvaluateMustacheTest, RootThatIsNoObjectIsRefused)
@@ -164,15 +170,20 @@ TEST(JSONTemplateValuesTest, ConvertEachKindOfValue)
                        "o": {"k": [1, {"m": "n"}]}, "o2": {"k": 1}})");
     ASSERT_FALSE(document.HasParseError());
 
-    EXPECT_EQ(boost::get<std::string>(to_value(document["s"])), "x");
-    EXPECT_EQ(boost::get<bool>(to_value(document["t"])), true);
-    EXPECT_EQ(boost::get<int>(to_value(document["i"])), 7);
-    EXPECT_NE(boost::get<std::nullptr_t>(&to_value(document["big"]).get()), nullptr);  // no template value
-    EXPECT_EQ(boost::get<double>(to_value(document["d"])), 1.5);
-    EXPECT_EQ(boost::get<double>(to_value(document["huge"])), 1e300);
-    EXPECT_NE(boost::get<std::nullptr_t>(&to_value(document["z"]).get()), nullptr);
+    const mstch::node text = to_value(document["s"]);
+    const mstch::node flag = to_value(document["t"]);
+    const mstch::node small = to_value(document["i"]);
+    const mstch::node real = to_value(document["d"]);
+    const mstch::node huge = to_value(document["huge"]);
+    EXPECT_EQ(boost::get<std::string>(text), "x");
+    EXPECT_EQ(boost::get<bool>(flag), true);
+    EXPECT_EQ(boost::get<int>(small), 7);
+    EXPECT_EQ(boost::get<double>(real), 1.5);
+    EXPECT_EQ(boost::get<double>(huge), 1e300);
+    EXPECT_TRUE(IsEmptyValue(to_value(document["big"])));
+    EXPECT_TRUE(IsEmptyValue(to_value(document["z"])));
     // Objects and arrays given to to_value directly are empty values.
-    EXPECT_NE(boost::get<std::nullptr_t>(&to_value(document["o"]).get()), nullptr);
+    EXPECT_TRUE(IsEmptyValue(to_value(document["o"])));
 
     const mstch::map root = to_object(document);
     const auto& inner = boost::get<mstch::map>(root.at("o"));

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
-#include <locale.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -160,6 +160,8 @@ TEST_F(LocaleTest, LocalePrefixNamesTheLanguageOfTheNames)
         {"[de_DE]%A, %d. %B %Y", "Donnerstag, 29. Februar 2024"},
         {"[fr_FR]%B", "février"},  // UTF-8, whatever the locale's own character set
         {"[de_DE.UTF-8]%B", "Februar"},
+        {"[fr_FR.ISO-8859-1]%B", "février"},  // converted from the locale's character set
+        {"[fr_FR@euro]%B %Y", "février 2024"},
         {"%A %B", "Thursday February"},        // the application's locale
         {"[fr_FR%A", "[fr_FRThursday"},        // no closing bracket: the format as it stands
         {"[xx_YY]%A", "Thursday"},             // refused both ways: the locale that was current
@@ -202,8 +204,8 @@ TEST_F(LocaleTest, ThreadsFormattingInDifferentLocalesDoNotDisturbEachOther)
         const char* expected;
         int wrong = 0;
     };
-    std::vector<Worker> workers = {{"[de_DE]%A", "Donnerstag"}, {"[fr_FR]%A", "jeudi"}, {"%A", "Thursday"},
-                                   {"[sv_SE]%A", "torsdag"}};
+    std::vector<Worker> workers = {
+        {"[de_DE]%A", "Donnerstag"}, {"[fr_FR]%A", "jeudi"}, {"%A", "Thursday"}, {"[sv_SE]%A", "torsdag"}};
     std::vector<std::thread> threads;
     for (Worker& worker : workers) {
         threads.emplace_back([&worker, &day] {
@@ -303,11 +305,9 @@ TEST_F(LocaleTest, ComparisonFollowsTheLanguagesCollation)
         int expected;
     };
     const Case cases[] = {
-        {u"ä", u"z", &swedish, 1},  // Swedish sorts ä after z
-        {u"ä", u"z", &german, -1},
-        {u"apple", u"Banana", &german, -1},  // not code-unit order, where "B" < "a"
-        {u"Müller", u"Müller", &german, 0},
-        {u"b", u"a", &german, 1},
+        {u"ä", u"z", &swedish, 1},                                               // Swedish sorts ä after z
+        {u"ä", u"z", &german, -1},          {u"apple", u"Banana", &german, -1},  // not code-unit order, where "B" < "a"
+        {u"Müller", u"Müller", &german, 0}, {u"b", u"a", &german, 1},
         {u"apple", u"Banana", nullptr, -1},  // the application's locale
     };
     for (const Case& c : cases)
@@ -353,12 +353,9 @@ TEST(TextServicesDiff, OneReplacementPerChangedRun)
         std::vector<std::tuple<int32, int32, std::u16string>> expected;
     };
     const Case cases[] = {
-        {u"abc", u"abc", {}},
-        {u"abc", u"abXc", {{2, 0, u"X"}}},
-        {u"abc", u"ac", {{1, 1, u""}}},
-        {u"", u"xyz", {{0, 0, u"xyz"}}},
-        {u"abc", u"", {{0, 3, u""}}},
-        {u"a1b2c", u"aXbYc", {{1, 1, u"X"}, {3, 1, u"Y"}}},
+        {u"abc", u"abc", {}},           {u"abc", u"abXc", {{2, 0, u"X"}}},
+        {u"abc", u"ac", {{1, 1, u""}}}, {u"", u"xyz", {{0, 0, u"xyz"}}},
+        {u"abc", u"", {{0, 3, u""}}},   {u"a1b2c", u"aXbYc", {{1, 1, u"X"}, {3, 1, u"Y"}}},
     };
     for (const Case& c : cases) {
         const Replacements replacements = Diff(c.before, c.after);

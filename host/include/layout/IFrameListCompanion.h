@@ -1,0 +1,36 @@
+#pragma once
+// Which text frame, and which of its columns, shows a text index of a story: on the story,
+// beside its frame list. Kept by the story; declared here so that frames can ask it
+// without knowing the text module.
+//
+// Until text is composed, the rule is: the primary thread runs through the columns of the
+// thread's frames in order. A column break (kTextChar_ColumnBreak) ends a column's text and
+// a frame break (kTextChar_FrameBreak) a frame's; the break itself is shown where it
+// stands. Everything else stays in the column it began in, so a single frame shows the
+// whole story. Text after a break in the last column of the last frame is overset. Indices
+// of other threads (table cells, notes) are shown by no frame.
+
+#include "base/UID.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/IPMUnknown.h"
+
+// The break characters of the rule above.
+constexpr char16_t kTextChar_ColumnBreak = 0x001C;
+constexpr char16_t kTextChar_FrameBreak = 0x001D;
+
+class IFrameListCompanion : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_IFRAMELISTCOMPANION;
+
+    // Index in the story's frame list of the frame showing `at`; -1 when no frame shows it
+    // (overset, outside the primary thread, or a story without frames).
+    virtual int32 GetFrameIndex(int32 at) const = 0;
+    // The column (a kTextColumnItemBoss) showing `at`; kInvalidUID when none does.
+    virtual UID GetColumnUID(int32 at) const = 0;
+    // What the n-th frame of the list shows: through `start` its first index, through `span`
+    // how many. A frame showing nothing answers span 0 at the index where its text would
+    // begin (the primary thread's span when everything went before it).
+    virtual void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const = 0;
+    // The same for one column of one of the story's frames; (-1, 0) for another column.
+    virtual void GetColumnTextRange(UID column, int32* start, int32* span) const = 0;
+};

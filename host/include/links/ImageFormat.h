@@ -1,0 +1,24 @@
+#pragma once
+// Image files known by their headers, read without their pixels: PNG (IHDR; pHYs for the
+// resolution), JPEG (the first start-of-frame marker; the JFIF density), GIF (the logical
+// screen) and BMP (the info header; its pixels per metre). Without a stated resolution,
+// 72 pixels per inch.
+
+#include "base/BaseTypes.h"
+#include "base/PMReal.h"
+
+#include <string>
+
+class IPMStream;
+
+namespace ImageFormat {
+struct Header {
+    std::string fFormat;  // "PNG", "JPEG", "GIF", "BMP"
+    int32 fWidth = 0;
+    int32 fHeight = 0;
+    PMReal fResolution = 72.0;
+};
+// Reads from the stream's current position. False when it is none of these formats or its
+// header is cut short or names an empty image.
+bool ReadHeader(IPMStream* stream, Header* header);
+}  // namespace ImageFormat

@@ -1,0 +1,60 @@
+#pragma once
+// IDs of the links module: links and link resources, URI utilities, import providers and
+// the import commands. Numbers the plug-ins use keep their value; the module's own come
+// from 0xF0B000-0xF0BFFF.
+
+#include "objectmodel/IDs.h"
+
+// Boss classes.
+constexpr ClassID kLinkBoss{0xF0B001};                 // a link: a placed object and the resource it came from
+constexpr ClassID kLinkResourceBoss{0xF0B002};         // a link resource: a URI, the file's stamp, embedded bytes
+constexpr ClassID kImageImportProviderBoss{0xF0B003};  // import provider: PNG, JPEG, GIF and BMP images
+constexpr ClassID kTextImportProviderBoss{0xF0B004};   // import provider: plain text files into a new story
+constexpr ClassID kEmbedLinkCmdBoss{0xF0B005};         // command: links' files kept in the document (item list: links)
+constexpr ClassID kRelinkCmdBoss{0xF0B006};            // command: links pointed at another URI (IStringData: the URI)
+constexpr ClassID kUpdateLinkCmdBoss{0xF0B007};        // command: links take their files as they are now
+constexpr ClassID kImportResourceCmdBoss{0x7304};      // command: a resource imported (IImportResourceCmdData)
+constexpr ClassID kImportAndPlaceCmdBoss{0x7312};      // command: a resource imported and placed (with IPlacePIData)
+constexpr ClassID kRestoreLinkCmdBoss{0x8C0C};         // command: a link pointed at a file again (IRestoreLinkCmdData)
+
+// Interfaces.
+constexpr PMIID IID_IIMPORTPROVIDER{0xF0B001};       // IImportProvider: what an import provider reads
+constexpr PMIID IID_ILINKMANAGER{0xF0B002};          // ILinkManager (document): its links and link resources
+constexpr PMIID IID_ILINKRESOURCE{0xF0B003};         // ILinkResource: a resource content came from
+constexpr PMIID IID_IDATALINK{0xF0B004};             // IDataLink: a link's file, name and state
+constexpr PMIID IID_ILINKOBJECT{0xF0B005};           // ILinkObject: a page item links may point at
+constexpr PMIID IID_IIMPORTPREVIEW{0x730E};          // IImportPreview: an import provider's preview
+constexpr PMIID IID_IIMPORTRESOURCECMDDATA{0x7307};  // IImportResourceCmdData: what the import commands import
+constexpr PMIID IID_IRESTORELINKCMDDATA{0x8C0E};     // IRestoreLinkCmdData: what kRestoreLinkCmdBoss restores
+constexpr PMIID IID_ILINK{0x8C0F};                   // ILink: a link's object and resource
+constexpr PMIID IID_ILINKFACADE{0x8C57};             // ILinkFacade (utility): link states, embedding, relinking
+constexpr PMIID IID_IURIUTILS{0x16204};              // IURIUtils (utility): files and URIs
+
+// Services.
+constexpr ServiceID kImportProviderService{0x7301};  // import providers, asked in registration order
+
+// Implementations.
+constexpr ImplementationID kLinkImpl{0xF0B010};
+constexpr ImplementationID kLinkResourceImpl{0xF0B011};
+constexpr ImplementationID kDataLinkImpl{0xF0B012};  // IDataLink of links and of link resources
+constexpr ImplementationID kLinkManagerImpl{0xF0B013};
+constexpr ImplementationID kLinkObjectImpl{0xF0B014};
+constexpr ImplementationID kLinkFacadeImpl{0xF0B015};
+constexpr ImplementationID kURIUtilsImpl{0xF0B016};
+constexpr ImplementationID kImageImportProviderImpl{0xF0B017};
+constexpr ImplementationID kImageImportPreviewImpl{0xF0B018};
+constexpr ImplementationID kTextImportProviderImpl{0xF0B019};
+constexpr ImplementationID kImportProviderServiceImpl{0xF0B01A};  // IK2ServiceProvider of the import providers
+constexpr ImplementationID kImportResourceCmdDataImpl{0xF0B01B};
+constexpr ImplementationID kImportResourceCmdImpl{0xF0B01C};
+constexpr ImplementationID kImportAndPlaceCmdImpl{0xF0B01D};
+constexpr ImplementationID kRestoreLinkCmdDataImpl{0xF0B01E};
+constexpr ImplementationID kRestoreLinkCmdImpl{0xF0B01F};
+constexpr ImplementationID kEmbedLinkCmdImpl{0xF0B020};
+constexpr ImplementationID kRelinkCmdImpl{0xF0B021};
+constexpr ImplementationID kUpdateLinkCmdImpl{0xF0B022};
+
+// Error codes.
+constexpr ErrorCode kImportNoProviderError = 0xF0B001;  // no import provider reads the resource
+constexpr ErrorCode kImportResourceMissingError =
+    0xF0B002;  // the resource cannot be reached (no such file, no handler)

@@ -1,0 +1,183 @@
+// The layer commands: new, show or hide, lock, delete, make active.
+
+#include "LayoutStructure.h"
+#include "PageItemDeleter.h"
+#include "SpreadBuilder.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/ISpreadList.h"
+#include "layout/LayoutIDs.h"
+
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <vector>
+
+namespace {
+
+void Fail()
+{
+    ErrorUtils::PMSetGlobalErrorCode(kFailure);
+}
+
+bool AllDocLayers(const UIDList& layers)
+{
+    IDataBase* db = layers.GetDataBase();
+    if (!db) return false;
+    InterfacePtr<ILayerList> list(db, db->GetRootUID(), IID_ILAYERLIST);
+    for (int32 i = 0; i < layers.Length(); ++i)
+        if (!list || list->GetLayerIndex(layers[i]) < 0) return false;
+    return true;
+}
+
+bool NameInUse(ILayerList* layers, IDataBase* db, const PMString& name)
+{
+    for (int32 i = 0; i < layers->GetLayerCount(); ++i) {
+        InterfacePtr<IDocumentLayer> layer(db, layers->GetNthLayerUID(i), IID_IDOCUMENTLAYER);
+        if (layer && layer->GetName().IsEqual(name)) return true;
+    }
+    return false;
+}
+
+class NewLayerCmd : public Command {
+public:
+    explicit NewLayerCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("New Layer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        IDataBase* db = GetItemListReference().GetDataBase();
+        InterfacePtr<ILayerList> layers(db, db ? db->GetRootUID() : kInvalidUID, IID_ILAYERLIST);
+        if (!layers) return Fail();
+        InterfacePtr<IStringData> nameData(this, IID_ISTRINGDATA);
+        PMString name = nameData ? nameData->Get() : PMString();
+        // Layer names are unique: a name in use is refused rather than changed.
+        if (!name.IsEmpty() && NameInUse(layers, db, name)) return Fail();
+        for (int32 n = 1; name.IsEmpty() || NameInUse(layers, db, name); ++n) {
+            name = PMString("Layer ", PMString::kDontTranslateDuringCall);
+            name.AppendNumber(n);
+        }
+        const UID layer = SpreadBuilder::CreateDocLayer(db, name);
+        if (!layer.IsValid()) return Fail();
+        layers->SetActiveLayerUID(layer);
+        SetItemList(UIDList(UIDRef(db, layer)));
+    }
+};
+
+template <bool kLock>
+class LayerFlagCmd : public Command {
+public:
+    explicit LayerFlagCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override
+    {
+        InterfacePtr<IBoolData> flag(this, IID_IBOOLDATA);
+        const bool on = flag && flag->Get();
+        if constexpr (kLock) return PMString(on ? "Lock Layer" : "Unlock Layer", PMString::kDontTranslateDuringCall);
+        return PMString(on ? "Show Layer" : "Hide Layer", PMString::kDontTranslateDuringCall);
+    }
+
+    void Do() override
+    {
+        const UIDList& layers = GetItemListReference();
+        InterfacePtr<IBoolData> flag(this, IID_IBOOLDATA);
+        if (!flag || !AllDocLayers(layers)) return Fail();
+        for (int32 i = 0; i < layers.Length(); ++i) {
+            InterfacePtr<IDocumentLayer> layer(layers.GetRef(i), IID_IDOCUMENTLAYER);
+            if (!layer) return Fail();
+            if constexpr (kLock) {
+                if (layer->IsLocked() != flag->Get()) layer->SetLocked(flag->Get());
+            } else {
+                if (layer->IsVisible() != flag->Get()) layer->SetVisible(flag->Get());
+            }
+        }
+    }
+};
+
+using ShowLayerCmd = LayerFlagCmd<false>;
+using LockLayerCmd = LayerFlagCmd<true>;
+
+class DeleteLayerCmd : public Command {
+public:
+    explicit DeleteLayerCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Layer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& given = GetItemListReference();
+        IDataBase* db = given.GetDataBase();
+        if (!AllDocLayers(given)) return Fail();
+        UIDList layers(db);
+        for (int32 i = 0; i < given.Length(); ++i)
+            if (layers.Location(given[i]) < 0) layers.Append(given[i]);
+        InterfacePtr<ILayerList> list(db, db->GetRootUID(), IID_ILAYERLIST);
+        if (layers.Length() >= list->GetLayerCount()) return Fail();
+
+        std::vector<UID> spreads;
+        InterfacePtr<ISpreadList> spreadList(db, db->GetRootUID(), IID_ISPREADLIST);
+        for (int32 i = 0; spreadList && i < spreadList->GetSpreadCount(); ++i)
+            spreads.push_back(spreadList->GetNthSpreadUID(i));
+        InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
+        for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
+            spreads.push_back(masters->GetNthMasterSpreadUID(i));
+
+        for (int32 i = 0; i < layers.Length(); ++i) {
+            for (UID spread : spreads) RemoveSpreadLayer(UIDRef(db, spread), layers[i]);
+            list->RemoveLayer(list->GetLayerIndex(layers[i]));
+            db->DeleteUID(layers[i]);
+        }
+    }
+
+private:
+    static void RemoveSpreadLayer(const UIDRef& spread, UID docLayer)
+    {
+        IDataBase* db = spread.GetDataBase();
+        const UID layer = LayoutStructure::GetSpreadLayer(spread, docLayer);
+        InterfacePtr<IHierarchy> layerHierarchy(db, layer, IID_IHIERARCHY);
+        if (!layerHierarchy) return;
+        UIDList items(db);
+        for (int32 c = 0; c < layerHierarchy->GetChildCount(); ++c) items.Append(layerHierarchy->GetChildUID(c));
+        layerHierarchy.reset();
+        PageItemDeleter::Delete(items);
+        InterfacePtr<IHierarchy> spreadHierarchy(spread, IID_IHIERARCHY);
+        spreadHierarchy->RemoveChild(spreadHierarchy->GetChildIndex(layer));
+        db->DeleteUID(layer);
+    }
+};
+
+class SetActiveLayerCmd : public Command {
+public:
+    explicit SetActiveLayerCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Set Active Layer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& layers = GetItemListReference();
+        if (layers.Length() != 1 || !AllDocLayers(layers)) return Fail();
+        IDataBase* db = layers.GetDataBase();
+        InterfacePtr<ILayerList> list(db, db->GetRootUID(), IID_ILAYERLIST);
+        list->SetActiveLayerUID(layers[0]);
+    }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(NewLayerCmd, kNewLayerCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ShowLayerCmd, kShowLayerCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(LockLayerCmd, kLockLayerCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteLayerCmd, kDeleteLayerCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetActiveLayerCmd, kSetActiveLayerCmdImpl)

@@ -1,0 +1,165 @@
+#include "LayoutStructure.h"
+
+#include "layout/IHierarchy.h"
+#include "layout/IMasterOverrideList.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/IPageList.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/ITransform.h"
+#include "layout/LayoutIDs.h"
+
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+ClassID ClassOf(const UIDRef& object)
+{
+    IDataBase* db = object.GetDataBase();
+    return db && object.GetUID().IsValid() ? db->GetClass(object.GetUID()) : kInvalidClass;
+}
+
+}  // namespace
+
+namespace LayoutStructure {
+
+bool IsPageItem(const UIDRef& object)
+{
+    const ClassID cls = ClassOf(object);
+    if (!cls.IsValid() || cls == kSpreadBoss || cls == kMasterPagesBoss || cls == kSpreadLayerBoss ||
+        cls == kPageBoss || cls == kMultiColumnItemBoss)
+        return false;
+    InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);
+    if (!hierarchy) return false;
+    // The columns inside a frame's text content are the text's, not page items.
+    for (InterfacePtr<IHierarchy> parent(hierarchy->QueryParent()); parent; parent.reset(parent->QueryParent()))
+        if (::GetClass(parent) == kMultiColumnItemBoss) return false;
+    return true;
+}
+
+bool IsSpread(const UIDRef& object)
+{
+    const ClassID cls = ClassOf(object);
+    return cls == kSpreadBoss || cls == kMasterPagesBoss;
+}
+
+bool IsMasterSpread(const UIDRef& object)
+{
+    return ClassOf(object) == kMasterPagesBoss;
+}
+
+bool IsPage(const UIDRef& object)
+{
+    return ClassOf(object) == kPageBoss;
+}
+
+bool IsDocumentPage(const UIDRef& page)
+{
+    IDataBase* db = page.GetDataBase();
+    if (!IsPage(page)) return false;
+    InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
+    return pages && pages->GetPageIndex(page.GetUID()) >= 0;
+}
+
+std::vector<UID> GetAllPages(IDataBase* db)
+{
+    std::vector<UID> all;
+    if (!db) return all;
+    InterfacePtr<IPageList> pages(db, db->GetRootUID(), IID_IPAGELIST);
+    for (int32 i = 0; pages && i < pages->GetPageCount(); ++i) all.push_back(pages->GetNthPageUID(i));
+    InterfacePtr<IMasterSpreadList> masters(db, db->GetRootUID(), IID_IMASTERSPREADLIST);
+    for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i) {
+        InterfacePtr<ISpread> spread(db, masters->GetNthMasterSpreadUID(i), IID_ISPREAD);
+        for (int32 p = 0; spread && p < spread->GetNumPages(); ++p) all.push_back(spread->GetNthPageUID(p));
+    }
+    return all;
+}
+
+UIDList GetTopLevelItems(const UIDRef& spread)
+{
+    UIDList items(spread.GetDataBase());
+    InterfacePtr<IHierarchy> hierarchy(spread, IID_IHIERARCHY);
+    for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> layer(hierarchy->QueryChild(i));
+        InterfacePtr<ISpreadLayer> layerData(layer, IID_ISPREADLAYER);
+        if (!layerData || layerData->IsPagesLayer()) continue;
+        for (int32 c = 0; c < layer->GetChildCount(); ++c) items.Append(layer->GetChildUID(c));
+    }
+    return items;
+}
+
+UID GetSpreadLayer(const UIDRef& spread, UID docLayer)
+{
+    InterfacePtr<ISpread> spreadData(spread, IID_ISPREAD);
+    return spreadData ? spreadData->GetSpreadLayerUID(docLayer) : kInvalidUID;
+}
+
+UID GetDocLayer(const UIDRef& item)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    InterfacePtr<ISpreadLayer> layer(item.GetDataBase(), hierarchy ? hierarchy->GetLayerUID() : kInvalidUID,
+                                     IID_ISPREADLAYER);
+    return layer ? layer->GetDocLayerUID() : kInvalidUID;
+}
+
+PMMatrix GetInnerToPasteboard(const UIDRef& object)
+{
+    InterfacePtr<IHierarchy> current(object, IID_IHIERARCHY);
+    while (current) {
+        InterfacePtr<ITransform> transform(current, IID_ITRANSFORM);
+        if (transform) return transform->GetInnerToPasteboardMatrix();
+        current.reset(current->QueryParent());
+    }
+    return PMMatrix();
+}
+
+PMMatrix GetInnerToSpread(const UIDRef& object)
+{
+    InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);
+    const UID spread = hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID;
+    if (!spread.IsValid() || spread == object.GetUID())
+        return spread.IsValid() ? PMMatrix() : GetInnerToPasteboard(object);
+    return GetInnerToPasteboard(object) * GetInnerToPasteboard(UIDRef(object.GetDataBase(), spread)).Inverse();
+}
+
+void MoveUnder(const UIDRef& item, const UIDRef& parent, int32 at)
+{
+    InterfacePtr<IHierarchy> parentHierarchy(parent, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> itemHierarchy(item, IID_IHIERARCHY);
+    if (!parentHierarchy || !itemHierarchy) return;
+    // An item without a parent lies where its own matrix puts it.
+    const PMMatrix onSpread = GetInnerToPasteboard(item);
+    InterfacePtr<IHierarchy> formerParent(itemHierarchy->QueryParent());
+    if (formerParent) formerParent->RemoveChild(formerParent->GetChildIndex(item.GetUID()));
+    parentHierarchy->AddChild(item.GetUID(), at);
+    InterfacePtr<ITransform> transform(item, IID_ITRANSFORM);
+    if (transform) transform->SetInnerToParentMatrix(onSpread * GetInnerToPasteboard(parent).Inverse());
+}
+
+std::vector<int32> GetStackingPath(const UIDRef& item)
+{
+    std::vector<int32> path;
+    InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
+    while (current) {
+        InterfacePtr<IHierarchy> parent(current->QueryParent());
+        if (!parent) break;
+        path.insert(path.begin(), parent->GetChildIndex(::GetUID(current)));
+        current = parent;
+    }
+    return path;
+}
+
+void ForgetOverridesOf(IDataBase* db, UID object)
+{
+    for (UID page : GetAllPages(db)) {
+        InterfacePtr<IMasterOverrideList> overrides(db, page, IID_IMASTEROVERRIDELIST);
+        if (!overrides || overrides->GetOverrideCount() == 0) continue;
+        overrides->RemoveOverride(object);
+        const int32 n = overrides->FindOverrideItem(object);
+        if (n >= 0) overrides->SetNthOverrideItem(n, kInvalidUID);
+    }
+}
+
+}  // namespace LayoutStructure

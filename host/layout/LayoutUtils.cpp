@@ -1,0 +1,124 @@
+#include "layout/ILayoutUtils.h"
+
+#include "LayoutStructure.h"
+#include "layout/IGeometry.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadLayer.h"
+#include "layout/PageItemUtils.h"
+
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool Holds(const PMRect& r, const PMPoint& p)
+{
+    return p.X() >= r.Left() && p.X() <= r.Right() && p.Y() >= r.Top() && p.Y() <= r.Bottom();
+}
+
+PMReal OverlapArea(PMRect a, const PMRect& b)
+{
+    return a.Intersect(b) ? a.Width() * a.Height() : PMReal(0.0);
+}
+
+PMReal Distance(const PMRect& r, const PMPoint& p)
+{
+    const double dx = std::max({r.Left().GetValue() - p.X().GetValue(), 0.0, p.X().GetValue() - r.Right().GetValue()});
+    const double dy = std::max({r.Top().GetValue() - p.Y().GetValue(), 0.0, p.Y().GetValue() - r.Bottom().GetValue()});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+class LayoutUtils : public CPMUnknown<ILayoutUtils> {
+public:
+    explicit LayoutUtils(IPMUnknown* boss) : CPMUnknown<ILayoutUtils>(boss) {}
+
+    UID GetOwnerPageUID(const IHierarchy* item, bool16 nearestPage) const override
+    {
+        if (!item) return kInvalidUID;
+        IDataBase* db = ::GetDataBase(item);
+        const UIDRef ref(db, ::GetUID(item));
+        if (LayoutStructure::IsPage(ref)) return ref.GetUID();
+        InterfacePtr<ISpread> spread(db, item->GetSpreadUID(), IID_ISPREAD);
+        if (!spread || spread->GetNumPages() == 0) return kInvalidUID;
+
+        const PMRect bounds = BoundsOf(ref);
+        const PMPoint centre = bounds.GetCenter();
+        UID best;
+        PMReal bestArea = 0.0;
+        for (int32 i = 0; i < spread->GetNumPages(); ++i) {
+            const UIDRef page(db, spread->GetNthPageUID(i));
+            const PMRect pageBounds = PageItemUtils::GetPasteboardBounds(page);
+            if (Holds(pageBounds, centre)) return page.GetUID();
+            const PMReal area = OverlapArea(pageBounds, bounds);
+            if (area > bestArea) {
+                bestArea = area;
+                best = page.GetUID();
+            }
+        }
+        if (best.IsValid() || !nearestPage) return best;
+        return NearestPage(spread, db, centre);
+    }
+
+    PageType GetPageType(const UIDRef& page) const override
+    {
+        InterfacePtr<IHierarchy> hierarchy(page, IID_IHIERARCHY);
+        InterfacePtr<ISpread> spread(page.GetDataBase(), hierarchy ? hierarchy->GetSpreadUID() : kInvalidUID,
+                                     IID_ISPREAD);
+        if (!spread || spread->GetNumPages() < 2) return kUnisexPage;
+        const int32 index = spread->GetPageIndex(page.GetUID());
+        if (index == 0) return kLeftPage;
+        return index == spread->GetNumPages() - 1 ? kRightPage : kUnisexPage;
+    }
+
+    IPMUnknown* QueryItemCarrying(const IHierarchy* item, PMIID iid) const override
+    {
+        InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
+        while (current) {
+            InterfacePtr<ISpreadLayer> layer(current, IID_ISPREADLAYER);
+            if (layer) return nullptr;
+            IPMUnknown* carrier = current->QueryInterface(iid);
+            if (carrier) return carrier;
+            current.reset(current->QueryParent());
+        }
+        return nullptr;
+    }
+
+private:
+    // Items without geometry of their own (a text frame's content) lie where their parent does.
+    static PMRect BoundsOf(const UIDRef& item)
+    {
+        InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
+        while (current) {
+            InterfacePtr<IGeometry> geometry(current, IID_IGEOMETRY);
+            if (geometry) return PageItemUtils::GetPasteboardBounds(::GetUIDRef(current));
+            current.reset(current->QueryParent());
+        }
+        return PMRect();
+    }
+
+    static UID NearestPage(const ISpread* spread, IDataBase* db, const PMPoint& centre)
+    {
+        UID nearest;
+        PMReal nearestDistance = -1.0;
+        for (int32 i = 0; i < spread->GetNumPages(); ++i) {
+            const UIDRef page(db, spread->GetNthPageUID(i));
+            const PMReal distance = Distance(PageItemUtils::GetPasteboardBounds(page), centre);
+            if (nearestDistance < 0.0 || distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = page.GetUID();
+            }
+        }
+        return nearest;
+    }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(LayoutUtils, kLayoutUtilsImpl)

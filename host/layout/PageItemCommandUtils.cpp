@@ -1,0 +1,110 @@
+#include "layout/PageItemCommandUtils.h"
+
+#include "layout/IGroupCmdData.h"
+#include "layout/IReplacePageItemCmdData.h"
+#include "layout/LayoutIDs.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+ICommand* WithItems(ClassID cls, const UIDList& items)
+{
+    ICommand* command = CmdUtils::CreateCommand(cls);
+    if (command) command->SetItemList(items);
+    return command;
+}
+
+ICommand* WithFlag(ClassID cls, const UIDList& items, bool16 flag)
+{
+    InterfacePtr<ICommand> command(WithItems(cls, items));
+    InterfacePtr<IBoolData> data(command, IID_IBOOLDATA);
+    if (!data) return nullptr;
+    data->Set(flag);
+    return command.forget();
+}
+
+}  // namespace
+
+namespace PageItemCommandUtils {
+
+ICommand* CreateDeleteCmd(const UIDList& items)
+{
+    return WithItems(kDeleteCmdBoss, items);
+}
+
+ICommand* CreateDeletePageItemCmd(const UIDList& items)
+{
+    return WithItems(kDeletePageItemCmdBoss, items);
+}
+
+ICommand* CreateDeleteUIDsCmd(const UIDList& objects)
+{
+    return WithItems(kDeleteUIDsCmdBoss, objects);
+}
+
+ICommand* CreateGroupCmd(const UIDList& items)
+{
+    InterfacePtr<ICommand> command(WithItems(kGroupCmdBoss, items));
+    InterfacePtr<IGroupCmdData> data(command, IID_IGROUPCMDDATA);
+    if (!data) return nullptr;
+    data->Set(new UIDList(items));
+    return command.forget();
+}
+
+ICommand* CreateUngroupCmd(const UIDList& groups)
+{
+    return WithItems(kUngroupCmdBoss, groups);
+}
+
+ICommand* CreateRemoveFromHierarchyCmd(const UIDList& items)
+{
+    return WithItems(kRemoveFromHierarchyCmdBoss, items);
+}
+
+ICommand* CreateArrangeCmd(ClassID which, const UIDList& items)
+{
+    if (which != kBringToFrontCmdBoss && which != kBringForwardCmdBoss && which != kSendBackwardCmdBoss &&
+        which != kSendToBackCmdBoss)
+        return nullptr;
+    return WithItems(which, items);
+}
+
+ICommand* CreateReplacePageItemCmd(const UIDRef& oldItem, const UIDRef& newItem, bool16 deleteOld)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kReplacePageItemCmdBoss));
+    InterfacePtr<IReplacePageItemCmdData> data(command, IID_IREPLACEPAGEITEMCMDDATA);
+    if (!data) return nullptr;
+    data->Set(oldItem.GetDataBase(), oldItem.GetUID(), newItem.GetUID(), deleteOld);
+    return command.forget();
+}
+
+ICommand* CreateConvertItemToFrameCmd(const UIDList& items)
+{
+    return WithItems(kConvertItemToFrameCmdBoss, items);
+}
+
+ICommand* CreateMoveToSpreadCmd(const UIDList& items, const UIDRef& spread)
+{
+    InterfacePtr<ICommand> command(WithItems(kMoveToSpreadCmdBoss, items));
+    InterfacePtr<IUIDData> data(command, IID_IUIDDATA);
+    if (!data) return nullptr;
+    data->Set(spread);
+    return command.forget();
+}
+
+ICommand* CreateShowHidePageItemsCmd(const UIDList& items, bool16 show)
+{
+    return WithFlag(kShowHidePageItemsCmdBoss, items, show);
+}
+
+ICommand* CreateLockPageItemsCmd(const UIDList& items, bool16 lock)
+{
+    return WithFlag(kLockPageItemsCmdBoss, items, lock);
+}
+
+}  // namespace PageItemCommandUtils

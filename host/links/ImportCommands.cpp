@@ -1,0 +1,173 @@
+// The import commands: a resource read by an import provider, and for import and place
+// the image put into a frame.
+
+#include "LinkEdits.h"
+#include "links/IImportResourceCmdData.h"
+
+#include "base/AFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IImagePixelBounds.h"
+#include "layout/IPlacePIData.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+PMString Name(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// A failure keeps the code a nested command left, else sets `code`.
+void Fail(ErrorCode code = kFailure)
+{
+    if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) ErrorUtils::PMSetGlobalErrorCode(code);
+}
+
+UIDRef Failed(ErrorCode code = kFailure)
+{
+    Fail(code);
+    return UIDRef::gNull;
+}
+
+class ImportResourceCmdData : public CPMUnknown<IImportResourceCmdData> {
+public:
+    explicit ImportResourceCmdData(IPMUnknown* boss) : CPMUnknown<IImportResourceCmdData>(boss) {}
+
+    void Set(IDataBase* db, const URI& uri, K2::UIFlags uiFlags, bool16 option1, bool16 option2, bool16 option3,
+             UID preferences) override
+    {
+        fDataBase = db;
+        fURI = uri;
+        fUIFlags = uiFlags;
+        fOptions[0] = option1;
+        fOptions[1] = option2;
+        fOptions[2] = option3;
+        fPreferences = preferences;
+    }
+    IDataBase* GetDataBase() const override { return fDataBase; }
+    const URI& GetURI() const override { return fURI; }
+    K2::UIFlags GetUIFlags() const override { return fUIFlags; }
+    bool16 GetOption(int32 n) const override { return n >= 1 && n <= 3 ? fOptions[n - 1] : kFalse; }
+    UID GetPreferences() const override { return fPreferences; }
+
+private:
+    IDataBase* fDataBase = nullptr;
+    URI fURI;
+    K2::UIFlags fUIFlags = K2::kSuppressUI;
+    bool16 fOptions[3] = {kFalse, kFalse, kFalse};
+    UID fPreferences;
+};
+
+class StreamHolder {
+public:
+    explicit StreamHolder(IPMStream* stream) : fStream(stream) {}
+    ~StreamHolder()
+    {
+        if (fStream) fStream->Release();
+    }
+    StreamHolder(const StreamHolder&) = delete;
+    StreamHolder& operator=(const StreamHolder&) = delete;
+    IPMStream* get() const { return fStream; }
+
+private:
+    IPMStream* fStream;
+};
+
+// Imports what the command's data names; the item made, or UIDRef::gNull (the global error
+// code set).
+UIDRef Import(const IImportResourceCmdData* data)
+{
+    IDataBase* db = data ? data->GetDataBase() : nullptr;
+    IDFile file;
+    if (!db) return Failed();
+    if (!data->GetURI().ToFile(file) || !AFile(file).Exists() || AFile(file).IsDirectory())
+        return Failed(kImportResourceMissingError);
+    StreamHolder stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
+    InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get());
+    if (!provider) return Failed(kImportNoProviderError);
+    const PMString format = provider->GetFormatName(stream.get());
+    stream.get()->SetStreamState(IPMStream::kStreamStateGood);
+    stream.get()->Seek(0, IPMStream::kSeekFromStart);
+
+    UIDRef imported;
+    bool16 linkable = kFalse;
+    if (provider->ImportThis(db, stream.get(), data->GetUIFlags(), &imported, &linkable) != kSuccess ||
+        !imported.GetDataBase())
+        return Failed();
+    if (linkable) {
+        const UID resource = LinkEdits::ResourceFor(db, data->GetURI(), format);
+        if (!resource.IsValid() || !LinkEdits::MakeLink(db, imported.GetUID(), resource).IsValid()) return Failed();
+    }
+    return imported;
+}
+
+class ImportResourceCmd : public Command {
+public:
+    explicit ImportResourceCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return Name("Import"); }
+
+    void Do() override
+    {
+        InterfacePtr<IImportResourceCmdData> data(this, IID_IIMPORTRESOURCECMDDATA);
+        const UIDRef imported = Import(data);
+        if (imported.GetDataBase()) SetItemList(UIDList(imported));
+    }
+};
+
+class ImportAndPlaceCmd : public Command {
+public:
+    explicit ImportAndPlaceCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return Name("Place"); }
+
+    void Do() override
+    {
+        InterfacePtr<IImportResourceCmdData> data(this, IID_IIMPORTRESOURCECMDDATA);
+        InterfacePtr<IPlacePIData> place(this, IID_IPLACEPIDATA);
+        const UIDRef parent = place ? place->GetParent() : UIDRef::gNull;
+        InterfacePtr<IHierarchy> parentHierarchy(parent, IID_IHIERARCHY);
+        if (!parentHierarchy || !data || data->GetDataBase() != parent.GetDataBase()) return Fail();
+        const UIDRef image = Import(data);
+        if (!image.GetDataBase()) return;
+        InterfacePtr<IImagePixelBounds> pixels(image, IID_IIMAGEPIXELBOUNDS);
+        if (!pixels) return Fail();
+
+        const K2Vector<PMPoint>* points = place->GetPoints();
+        InterfacePtr<IGraphicFrameData> frameData(parent, IID_IGRAPHICFRAMEDATA);
+        UIDRef frame = parent;
+        if (!frameData) {
+            // A new frame of the image's size, its top-left corner at the first point.
+            const PMPoint at = points && !points->empty() ? points->front() : PMPoint();
+            const PMRect box = pixels->GetPointBounds();
+            frame =
+                FrameUtils::CreateSpline(parent, PMRect(at.X(), at.Y(), at.X() + box.Width(), at.Y() + box.Height()));
+            if (!frame.GetDataBase()) return Fail();
+            points = nullptr;
+        } else if (frameData->IsTextFrame()) {
+            return Fail();
+        }
+        InterfacePtr<ICommand> placing(FrameUtils::CreatePlaceItemInFrameCmd(image, frame, points));
+        if (!placing || CmdUtils::ProcessCommand(placing) != kSuccess) return Fail();
+        SetItemList(UIDList(image));
+    }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(ImportResourceCmdData, kImportResourceCmdDataImpl)
+REGISTER_HOST_IMPLEMENTATION(ImportResourceCmd, kImportResourceCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ImportAndPlaceCmd, kImportAndPlaceCmdImpl)

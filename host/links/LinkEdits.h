@@ -1,0 +1,39 @@
+#pragma once
+// What the import and link commands share. Functions that change the document are for a
+// command's Do (journaled).
+
+#include "links/IImportProvider.h"
+#include "links/ILinkManager.h"
+
+#include "base/IDFile.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+#include "base/URI.h"
+#include "objectmodel/InterfacePtr.h"
+
+class IDataBase;
+class IPMStream;
+
+namespace LinkEdits {
+// The provider that reads `stream`: the first answering kCanImport, else the first
+// answering kMightImport; the stream is rewound after each question. Null when none.
+InterfacePtr<IImportProvider> FindProvider(IPMStream* stream);
+// Whether `file` is there and a provider surely reads it (kCanImport).
+bool IsImportable(const IDFile& file);
+InterfacePtr<ILinkManager> QueryManager(IDataBase* db);
+
+// The resource of `uri` (found, else made and listed), stamped with its file as it is now;
+// `format` becomes its format name when not empty.
+UID ResourceFor(IDataBase* db, const URI& uri, const PMString& format);
+// A new link from `object` to `resource`, listed.
+UID MakeLink(IDataBase* db, UID object, UID resource);
+// `resource` goes when no link uses it any more.
+void DropIfUnused(IDataBase* db, UID resource);
+// An image item takes the size of the image in `file` (its top-left corner stays where it
+// is); through `format` the image's format. False when `object` is no image item or the
+// file no image (nothing changed then).
+bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format = nullptr);
+// `link` points at `uri`, its object takes the file's image size. False (nothing changed)
+// when the file is not there or not importable.
+bool Relink(IDataBase* db, UID link, const URI& uri);
+}  // namespace LinkEdits

@@ -1,0 +1,37 @@
+#pragma once
+// The owned-item strand of a story (kept on the story itself) and the calls the text model
+// makes into it as its text changes, inside the text commands' Do (journaled).
+
+#include "text/IItemStrand.h"
+
+#include "objectmodel/CPMUnknown.h"
+
+#include <vector>
+
+class IPMStream;
+class IPMUnknown;
+
+class ItemStrand : public CPMUnknown<IItemStrand> {
+public:
+    explicit ItemStrand(IPMUnknown* boss);
+
+    int32 GetOwnedItemCount() const override;
+    void CollectOwnedItems(int32 start, int32 length, OwnedItemDataList* list) const override;
+    UID GetOwnedUID(int32 at, ClassID cls) const override;
+    int32 GetTextIndex(UID item) const override;
+    bool16 AddOwnedItem(int32 at, UID item, ClassID cls) override;
+    void RemoveOwnedItem(UID item) override;
+
+    // `count` characters went in at `at`: items at or after it move along.
+    void Inserted(int32 at, int32 count);
+    // [at, at + count) went: the items anchored there are deleted, later ones move back.
+    void Deleted(int32 at, int32 count);
+
+    void ReadWrite(IPMStream* stream, ImplementationID impl);
+
+    // The strand of `story` (any interface of the story boss), or null.
+    static ItemStrand* Of(const IPMUnknown* story);
+
+private:
+    std::vector<OwnedItemData> fItems;  // in text order
+};

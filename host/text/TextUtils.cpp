@@ -1,0 +1,155 @@
+// The text utilities and the command that moves text between stories.
+
+#include "text/ITextUtils.h"
+
+#include "AttributeStrand.h"
+#include "TextModel.h"
+#include "text/IItemStrand.h"
+#include "text/IOwnedItem.h"
+#include "text/StoryUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISubject.h"
+
+namespace {
+
+TextModel* AsTextModel(const UIDRef& ref)
+{
+    InterfacePtr<ITextModel> model(ref, IID_ITEXTMODEL);
+    return dynamic_cast<TextModel*>(model.get());
+}
+
+// Item list: the source story; the destination and the range are set by the utility.
+class MoveTextCmd : public Command {
+public:
+    explicit MoveTextCmd(IPMUnknown* boss) : Command(boss) {}
+    void Set(int32 start, int32 length, const UIDRef& destination, int32 position)
+    {
+        fStart = start;
+        fLength = length;
+        fDestination = destination;
+        fPosition = position;
+    }
+
+protected:
+    PMString CreateName() override { return PMString("Move Text", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        TextModel* source = items.Length() == 1 ? AsTextModel(items.GetRef(0)) : nullptr;
+        TextModel* destination = AsTextModel(fDestination);
+        if (!source || !destination || source == destination || items.GetDataBase() != fDestination.GetDataBase() ||
+            fLength <= 0 || !source->IsDeletableRange(fStart, fLength) || fPosition < 0 ||
+            fPosition >= destination->TotalLength())
+            return Fail();
+
+        const WideString text = source->GetText(fStart, fLength);
+        if (!destination->Insert(fPosition, text.Units())) return Fail();
+        CopyCharacterRuns(*source, *destination);
+        CopyParagraphRuns(*source, *destination, text);
+        destination->AlignParagraphs(fPosition, fPosition + fLength);
+        if (!MoveOwnedItems(*source, *destination) || !source->Delete(fStart, fLength)) return Fail();
+        fSource = items.GetRef(0);
+        SetItemList(UIDList(fDestination));
+    }
+
+    void DoNotify() override
+    {
+        for (const UIDRef& story : {fSource, fDestination}) {
+            InterfacePtr<ISubject> subject(story, IID_ISUBJECT);
+            if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        }
+    }
+
+private:
+    static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+    void CopyCharacterRuns(const TextModel& source, TextModel& destination) const
+    {
+        AttributeStrand* from = source.GetCharStrand();
+        AttributeStrand* to = destination.GetCharStrand();
+        if (!from || !to) return;
+        for (int32 at = fStart; at < fStart + fLength;) {
+            int32 runLength = 0;
+            boost::shared_ptr<AttributeBossList> overrides = from->GetLocalOverrides(at, &runLength);
+            if (runLength <= 0) break;
+            runLength = std::min(runLength, fStart + fLength - at);
+            to->Set(fPosition + at - fStart, runLength, overrides ? *overrides : AttributeBossList());
+            at += runLength;
+        }
+    }
+
+    // Paragraphs the moved text ends keep their paragraph attributes; the text after the
+    // last moved mark joins the destination's paragraph.
+    void CopyParagraphRuns(const TextModel& source, TextModel& destination, const WideString& text) const
+    {
+        AttributeStrand* from = source.GetParaStrand();
+        AttributeStrand* to = destination.GetParaStrand();
+        if (!from || !to) return;
+        int32 segment = 0;
+        for (int32 i = 0; i < text.Length(); ++i) {
+            if (text[i] != 0x000D) continue;
+            boost::shared_ptr<AttributeBossList> overrides = from->GetLocalOverrides(fStart + i);
+            to->Set(fPosition + segment, i + 1 - segment, overrides ? *overrides : AttributeBossList());
+            segment = i + 1;
+        }
+    }
+
+    // Owned items (notes, inline items) go along with their anchor characters: the
+    // destination holds them before the source text, and with it its items, goes.
+    bool MoveOwnedItems(const TextModel& source, const TextModel& destination) const
+    {
+        InterfacePtr<IItemStrand> from(
+            static_cast<IItemStrand*>(source.QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        InterfacePtr<IItemStrand> to(
+            static_cast<IItemStrand*>(destination.QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        if (!from || !to) return true;
+        OwnedItemDataList items;
+        from->CollectOwnedItems(fStart, fLength, &items);
+        IDataBase* db = fDestination.GetDataBase();
+        for (const OwnedItemData& item : items) {
+            from->RemoveOwnedItem(item.fUID);
+            if (!to->AddOwnedItem(fPosition + item.fAt - fStart, item.fUID, item.fClassID)) return false;
+            InterfacePtr<IOwnedItem> owned(db, item.fUID, IID_IOWNEDITEM);
+            if (owned) owned->SetTextModelUID(fDestination.GetUID());
+        }
+        return true;
+    }
+
+    int32 fStart = 0;
+    int32 fLength = 0;
+    UIDRef fDestination;
+    int32 fPosition = 0;
+    UIDRef fSource;
+};
+
+class TextUtils : public CPMUnknown<ITextUtils> {
+public:
+    explicit TextUtils(IPMUnknown* boss) : CPMUnknown<ITextUtils>(boss) {}
+
+    ICommand* QueryNewStoryCmd(IDataBase* db) const override { return StoryUtils::CreateNewStoryCmd(db); }
+    UIDRef CreateNewStory(IDataBase* db) const override { return StoryUtils::CreateStory(db); }
+
+    ICommand* QueryMoveTextCmd(const UIDRef& source, int32 start, int32 length, const UIDRef& destination,
+                               int32 position) const override
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveTextCmdBoss));
+        auto* move = dynamic_cast<MoveTextCmd*>(command.get());
+        if (!move) return nullptr;
+        move->Set(start, length, destination, position);
+        command->SetItemList(UIDList(source));
+        return command.forget();
+    }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(MoveTextCmd, kMoveTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(TextUtils, kTextUtilsImpl)

@@ -1,0 +1,64 @@
+#pragma once
+// One node of a product/group wrapper tree: the system's picture of a selection of records
+// arranged in groups. The root is a top-level group node for one project, inner nodes are
+// groups and leaves are records. A group holds one reference on each child; a child's
+// parent is a borrowed back pointer.
+//
+// Only what the subsystems built so far call is declared; the pagination subsystem gives
+// the tree the rest of its operations.
+
+#include "ITBRefCountedObject.h"
+#include "base/PMString.h"
+
+class ITBField;
+class ITBProject;
+class ITBRecord;
+
+class ITBProductGroupWrapper : public ITBRefCountedObject {
+public:
+    // What GetType answers.
+    enum eWrapperType : int32 { kRecordWrapper = 0, kGroupWrapper = 1 };
+
+    // 1 for group nodes (the top-level node included), 0 for record nodes.
+    virtual int32 GetType() const = 0;
+    // "group" or "record".
+    virtual PMString GetTypeName() const = 0;
+    // The wrapper flag given at construction: whether the node may carry a geometry file.
+    virtual bool16 HasGeometry() const = 0;
+
+    // Children of a group, in order; a record node has none and ignores Append.
+    virtual int32 Length() const = 0;
+    // Borrowed; nil out of range.
+    virtual ITBProductGroupWrapper* GetByIndex(uint32 index) const = 0;
+    // Appends with a reference and makes this node the child's parent.
+    virtual void Append(ITBProductGroupWrapper* child) = 0;
+    // Releases and removes child `index`; false out of range.
+    virtual bool16 RemoveByIndex(int32 index) = 0;
+    virtual ITBProductGroupWrapper* GetParent() const = 0;
+    virtual void SetParent(ITBProductGroupWrapper* parent) = 0;
+    // The position among the parent's children, -1 without a parent.
+    virtual int32 IndexPosition() const = 0;
+    // The first record leaf in document order (a record node answers itself), or nil.
+    virtual ITBProductGroupWrapper* GetFirstRecordWrapper() = 0;
+
+    // The name of the field a group groups by; empty for records.
+    virtual PMString GetGroupName() const = 0;
+    virtual void SetGroupName(const PMString& name) = 0;
+    // A record's key; a group's is empty until groups know their field contents.
+    virtual PMString GetName() const = 0;
+
+    // The tree's project: a node without its own asks its parent. Setting takes a
+    // reference on the new project and releases the old one.
+    virtual ITBProject* GetRootProject() const = 0;
+    virtual void SetRootProject(ITBProject* project) = 0;
+
+    // Fields by name, matched as the record matches them: a record node answers from its
+    // record and project (the project only when the record has the field), a group
+    // forwards to its first record leaf; nil without one.
+    virtual ITBField* GetFieldByName(const PMString& name) const = 0;
+    virtual ITBProject* GetProjectForField(const PMString& name) const = 0;
+    virtual ITBRecord* GetRecordForField(const PMString& name) const = 0;
+
+    virtual void SetSelected(bool16 selected) = 0;
+    virtual bool16 GetSelected() const = 0;
+};

@@ -1,0 +1,31 @@
+#include "TBProductGroupWrapperCommon.h"
+
+#include "ITBProject.h"
+
+TBProductGroupWrapperCommon::~TBProductGroupWrapperCommon()
+{
+    if (fRootProject) fRootProject->Release();
+}
+
+int32 TBProductGroupWrapperCommon::IndexPosition() const
+{
+    if (!fParent) return -1;
+    for (int32 i = 0; i < fParent->Length(); ++i) {
+        if (fParent->GetByIndex(static_cast<uint32>(i)) == this) return i;
+    }
+    return -1;
+}
+
+ITBProject* TBProductGroupWrapperCommon::GetRootProject() const
+{
+    if (fRootProject) return fRootProject;
+    return fParent ? fParent->GetRootProject() : nullptr;
+}
+
+void TBProductGroupWrapperCommon::SetRootProject(ITBProject* project)
+{
+    // The new reference first: `project` may be the one this node holds.
+    if (project) project->AddRef();
+    if (fRootProject) fRootProject->Release();
+    fRootProject = project;
+}

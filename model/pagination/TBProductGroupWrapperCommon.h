@@ -1,0 +1,34 @@
+#pragma once
+// What every node of a product/group wrapper tree shares: the parent back pointer, the
+// wrapper flag (may carry a geometry file), the selection flag and the tree's project,
+// which a node without its own asks its parent for.
+
+#include "ITBProductGroupWrapper.h"
+#include "TTBRefCountedObject.h"
+
+class TBProductGroupWrapperCommon : public TTBRefCountedObject<ITBProductGroupWrapper> {
+public:
+    explicit TBProductGroupWrapperCommon(bool16 hasGeometry) : fHasGeometry(hasGeometry ? kTrue : kFalse) {}
+    ~TBProductGroupWrapperCommon() override;
+    TBProductGroupWrapperCommon(const TBProductGroupWrapperCommon&) = delete;
+    TBProductGroupWrapperCommon& operator=(const TBProductGroupWrapperCommon&) = delete;
+
+    bool16 HasGeometry() const override { return fHasGeometry; }
+    ITBProductGroupWrapper* GetParent() const override { return fParent; }
+    void SetParent(ITBProductGroupWrapper* parent) override { fParent = parent; }
+    int32 IndexPosition() const override;
+    ITBProject* GetRootProject() const override;
+    void SetRootProject(ITBProject* project) override;
+    void SetSelected(bool16 selected) override { fSelected = selected ? kTrue : kFalse; }
+    bool16 GetSelected() const override { return fSelected; }
+
+protected:
+    // The node's own project, without asking the parent.
+    ITBProject* GetOwnRootProject() const { return fRootProject; }
+
+private:
+    ITBProductGroupWrapper* fParent = nullptr;
+    bool16 fHasGeometry;
+    bool16 fSelected = kFalse;
+    ITBProject* fRootProject = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The record node of a wrapper tree: one record of one project, a reference held on each.
+
+#include "TBProductGroupWrapperCommon.h"
+
+class TBProductWrapper : public TBProductGroupWrapperCommon {
+public:
+    TBProductWrapper(ITBProject* project, ITBRecord* record, bool16 hasGeometry);
+    ~TBProductWrapper() override;
+
+    int32 GetType() const override { return kRecordWrapper; }
+    PMString GetTypeName() const override { return PMString("record", PMString::kDontTranslateDuringCall); }
+    int32 Length() const override { return 0; }
+    ITBProductGroupWrapper* GetByIndex(uint32) const override { return nullptr; }
+    void Append(ITBProductGroupWrapper*) override {}
+    bool16 RemoveByIndex(int32) override { return kFalse; }
+    ITBProductGroupWrapper* GetFirstRecordWrapper() override { return this; }
+    PMString GetGroupName() const override { return PMString(); }
+    void SetGroupName(const PMString&) override {}
+    PMString GetName() const override;
+
+    ITBField* GetFieldByName(const PMString& name) const override;
+    ITBProject* GetProjectForField(const PMString& name) const override;
+    ITBRecord* GetRecordForField(const PMString& name) const override;
+
+    // Borrowed.
+    ITBRecord* GetRecord() const { return fRecord; }
+    ITBProject* GetProject() const { return fProject; }
+
+private:
+    ITBRecord* fRecord = nullptr;
+    ITBProject* fProject = nullptr;
+};

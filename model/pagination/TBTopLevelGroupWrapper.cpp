@@ -1,0 +1,6 @@
+#include "TBTopLevelGroupWrapper.h"
+
+TBTopLevelGroupWrapper::TBTopLevelGroupWrapper(bool16 hasGeometry, ITBProject* project) : TBGroupWrapper(hasGeometry)
+{
+    SetRootProject(project);
+}

@@ -1,0 +1,130 @@
+#include "TBLogFile.h"
+
+#include "ITBXMLNode.h"
+#include "TBID.h"
+
+#include "base/GlobalTime.h"
+#include "base/IDFile.h"
+#include "objectmodel/ObjectModel.h"
+
+namespace {
+
+constexpr const char* kVersion = "17.0.0.20211027(24841)";
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+bool IsXMLCharacter(textchar unit)
+{
+    // Surrogates pass: pairs stand for characters above U+FFFF, which XML allows.
+    if (unit == 0x9 || unit == 0xA || unit == 0xD) return true;
+    if (unit < 0x20) return false;
+    return unit != 0xFFFE && unit != 0xFFFF;
+}
+
+}  // namespace
+
+TBLogFile::TBLogFile(const PMString& title) : fTitle(title), fXSLTFileName(Untranslatable("xslt.xml"))
+{
+    PMString shownTitle(title);
+    if (shownTitle.IsTranslatable()) shownTitle.Translate();
+
+    InterfacePtr<ITBXMLParser> document(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+    if (!document) return;
+    ITBXMLNode* privateRoot = document->ResetRoot();
+    if (!privateRoot) return;
+    ITBXMLNode* root = privateRoot->GetUniqueChildNode(Untranslatable("tabrova"), kTrue);
+    if (!root) return;
+
+    PMString dateTime;
+    GetDateTimeString(dateTime);
+    root->SetAttribute(Untranslatable("datetime"), dateTime);
+    PMString cleanTitle;
+    StripInvalid(shownTitle, cleanTitle);
+    root->SetAttribute(Untranslatable("title"), cleanTitle);
+    root->SetAttribute(Untranslatable("version"), Untranslatable(kVersion));
+    fDocument = document;
+    fRoot = root;
+}
+
+ITBXMLNode* TBLogFile::NewEntry(ITBXMLNode* parent)
+{
+    if (!fRoot) return nullptr;
+    if (!parent) {
+        if (!fEntries) fEntries = fRoot->GetUniqueChildNode(Untranslatable("logentries"), kTrue);
+        parent = fEntries;
+    }
+    ITBXMLNode* entry = parent->NewChild(Untranslatable("entry"));
+    entry->SetAttribute(Untranslatable("index"), fNextIndex++);
+    fEntry = entry;
+    return entry;
+}
+
+ITBXMLNode* TBLogFile::NewEntriesCollection(ITBXMLNode* parent)
+{
+    if (!fRoot) return nullptr;
+    ITBXMLNode* collection = (parent ? parent : fRoot)->NewChild(Untranslatable("logentries"));
+    fEntries = collection;
+    fEntry = collection;
+    return collection;
+}
+
+ITBXMLNode* TBLogFile::AppendToEntry(const PMString& key, const PMString& value)
+{
+    if (!fEntry) return nullptr;
+    ITBXMLNode* pair = fEntry->NewChild(Untranslatable("keyvalue"));
+    SetAttribute(Untranslatable("key"), key, pair);
+    SetAttribute(Untranslatable("value"), value, pair);
+    return pair;
+}
+
+ITBXMLNode* TBLogFile::AppendToEntry(const PMString& key, int32 value)
+{
+    return AppendToEntry(key, PMString::AsNumber(value));
+}
+
+void TBLogFile::SetAttribute(const PMString& name, const PMString& value, ITBXMLNode* node)
+{
+    ITBXMLNode* target = node ? node : fEntry;
+    if (!fRoot || !target) return;
+    PMString clean;
+    StripInvalid(value, clean);
+    target->SetAttribute(name, clean);
+}
+
+bool16 TBLogFile::Write(const IDFile& file, bool16 withStylesheet, bool16 content)
+{
+    if (!fDocument) return kFalse;
+    // The spreadsheet and comma-separated forms belong to the tabular outputs, which are
+    // not part of the plug-in yet: writing XML under their name would mislead the reader.
+    if (fFormat == kExcel || fFormat == kCSV) return kFalse;
+    if (!withStylesheet) return fDocument->WriteToFile(file);
+    PMString instructions("<?xml-stylesheet type=\"text/xsl\" href=\"", PMString::kDontTranslateDuringCall);
+    instructions.Append(fXSLTFileName);
+    instructions.Append("\"?>");
+    return fDocument->WriteToFileWithIntructions(file, instructions, content);
+}
+
+void TBLogFile::GetDateTimeString(PMString& text)
+{
+    GlobalTime now;
+    now.CurrentTime();
+    PMString date;
+    PMString time;
+    now.DateToString(date);
+    now.TimeToString(time);
+    text = date;
+    text.Append(", ");
+    text.Append(time);
+    text.SetTranslatable(kFalse);
+}
+
+void TBLogFile::StripInvalid(const PMString& in, PMString& out)
+{
+    for (int32 i = 0; i < in.CharCount(); ++i) {
+        if (IsXMLCharacter(in[i])) out.AppendW(in[i]);
+    }
+    out.SetTranslatable(kFalse);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The structured log and report document (see ITBLogFile), held in an XML document object
+// of the plug-in. When that object cannot be made the log stays without document and every
+// building and writing operation does nothing.
+
+#include "ITBLogFile.h"
+#include "ITBXMLParser.h"
+#include "objectmodel/InterfacePtr.h"
+
+class TBLogFile : public ITBLogFile {
+public:
+    explicit TBLogFile(const PMString& title);
+    TBLogFile(const TBLogFile&) = delete;
+    TBLogFile& operator=(const TBLogFile&) = delete;
+
+    ITBXMLNode* NewEntry(ITBXMLNode* parent) override;
+    ITBXMLNode* NewEntriesCollection(ITBXMLNode* parent) override;
+    ITBXMLNode* AppendToEntry(const PMString& key, const PMString& value) override;
+    ITBXMLNode* AppendToEntry(const PMString& key, int32 value) override;
+    void SetAttribute(const PMString& name, const PMString& value, ITBXMLNode* node) override;
+    ITBXMLNode* GetRootElement() const override { return fRoot; }
+    const PMString& GetTitle() const override { return fTitle; }
+    void SetOutputFormat(int32 format) override { fFormat = format; }
+    int32 GetOutputFormat() const override { return fFormat; }
+    bool16 Write(const IDFile& file, bool16 withStylesheet, bool16 content) override;
+
+    void SetXSLTFileName(const PMString& name) { fXSLTFileName = name; }
+    // The local date in the host's short form, ", ", and the time.
+    static void GetDateTimeString(PMString& text);
+    // Appends the characters of `in` that XML 1.0 can carry to `out`.
+    static void StripInvalid(const PMString& in, PMString& out);
+
+private:
+    InterfacePtr<ITBXMLParser> fDocument;
+    ITBXMLNode* fRoot = nullptr;
+    ITBXMLNode* fEntries = nullptr;
+    ITBXMLNode* fEntry = nullptr;
+    int32 fNextIndex = 1;
+    PMString fTitle;
+    PMString fXSLTFileName;
+    int32 fFormat = kBrowser;
+};

@@ -1,0 +1,307 @@
+#include "TBSnippetExport.h"
+
+#include "ITBFileUtils.h"
+#include "ITBPageItemData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "TBFrameProcessorManager.h"
+#include "TBLogFile.h"
+#include "TBTagProcessor.h"
+#include "TBTextUtils.h"
+
+#include "base/FileUtils.h"
+#include "base/IPMStream.h"
+#include "base/K2Vector.h"
+#include "base/StreamUtil.h"
+#include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageItemVisibilityFacade.h"
+#include "layout/IPageList.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "snippets/INXOptions.h"
+#include "snippets/ISnippetExport.h"
+#include "snippets/SnippetPreview.h"
+#include "text/ITextModel.h"
+#include "user/SDKFileSaveChooser.h"
+#include "user/SDKFolderChooser.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int32 kSnippetOptions = 50;
+constexpr double kPointsPerCentimetre = 28.3464567;
+constexpr double kPreviewResolution = 150.0;  // the preview beside a snippet
+constexpr double kImageResolution = 72.0;     // a target that is itself a PNG file
+
+const PMPoint kFailed(-1, -1);
+
+PMString Plain(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+PMString SnippetExtension()
+{
+    PMString extension = Plain(".");
+    extension.Append(kSnippetFileExtension);
+    return extension;
+}
+
+// Exactly ".png" after at least one character.
+bool IsPNGTarget(const PMString& name)
+{
+    return name.CharCount() > 4 && name.EndsWith(Plain(".png"));
+}
+
+// The name without its last extension; a name without one (or only a leading ".") whole.
+PMString CutAtLastDot(const PMString& name)
+{
+    const int32 dot = name.LastIndexOfString(Plain("."));
+    return dot > 0 ? name.Substring(0, dot) : name;
+}
+
+PMString MakeSafe(const PMString& name)
+{
+    Utils<ITBFileUtils> fileUtils;
+    return fileUtils ? fileUtils->MakeFilenameSafe(name) : PMString();
+}
+
+bool IsHidden(const UIDRef& item)
+{
+    Utils<IPageItemVisibilityFacade> visibility;
+    return visibility && visibility->IsHidden(item);
+}
+
+bool HasFrameData(const IPMUnknown* item)
+{
+    return InterfacePtr<IGraphicFrameData>(item, IID_IGRAPHICFRAMEDATA) != nullptr;
+}
+
+// The bounds of the frames under the items, as the area calculator of the page-item walk
+// measures them: hidden items and the content of frames do not count.
+void Measure(IHierarchy* item, PMRect& bounds, bool& first)
+{
+    const UIDRef ref = ::GetUIDRef(item);
+    InterfacePtr<IHierarchy> parent(item->QueryParent());
+    if (!IsHidden(ref) && HasFrameData(item) && !(parent && HasFrameData(parent))) {
+        const PMRect measured = PageItemUtils::GetPasteboardBounds(ref);
+        if (first)
+            bounds = measured;
+        else
+            bounds.Union(measured);
+        first = false;
+    }
+    for (int32 i = 0; i < item->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> child(item->QueryChild(i));
+        if (child) Measure(child, bounds, first);
+    }
+}
+
+PMRect MeasureItems(const UIDList& items)
+{
+    PMRect bounds;
+    bool first = true;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
+        if (item) Measure(item, bounds, first);
+    }
+    return bounds;
+}
+
+PMString Centimetres(PMReal points)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.5f cm", points.GetValue() / kPointsPerCentimetre);
+    return Plain(text);
+}
+
+bool WriteSizeFile(const IDFile& file, const PMString& snippetName, const PMPoint& size)
+{
+    TBLogFile log(Plain("Snippet Export"));
+    ITBXMLNode* entry = log.NewEntry(nullptr);
+    if (!entry) return false;
+    log.SetAttribute(Plain("filename"), snippetName, entry);
+    log.SetAttribute(Plain("width"), Centimetres(size.X()), entry);
+    log.SetAttribute(Plain("height"), Centimetres(size.Y()), entry);
+    return log.Write(file, kTrue, kFalse) != kFalse;
+}
+
+bool ExportSnippet(const IDFile& file, const UIDList& items, const INXOptions& options)
+{
+    Utils<ISnippetExport> exporter;
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+    if (!exporter || !stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return false;
+    const ErrorCode exported = exporter->ExportToStream(stream.get(), items, &options);
+    stream->Close();
+    if (exported == kSuccess && stream->GetStreamState() == IPMStream::kStreamStateGood) return true;
+    // What was written is no snippet; leaving it would look like one.
+    std::error_code ignored;
+    std::filesystem::remove(file.GetPath(), ignored);
+    return false;
+}
+
+bool WritePreview(const IDFile& file, const UIDList& items, const PMRect& bounds, double resolution)
+{
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+    if (!stream) return false;
+    const ErrorCode written = SnippetPreview::WritePNG(stream.get(), items, bounds, resolution);
+    stream->Close();
+    return written == kSuccess && stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// The record keys of the fields placed in a frame, as met: on the frame itself and in the
+// stories of its text frames. A record placed twice gives its key twice.
+class RecordKeyCollector : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
+    {
+        if (startMarker && startMarker->IsFieldOrLockedFieldMarker()) Add(startMarker->GetUniqueIdentifier());
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData* data) override
+    {
+        if (data && data->IsFieldOrLockedField()) Add(data->GetUniqueIdentifier());
+        return kTrue;
+    }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data) override
+    {
+        if (data && data->IsFieldOrLockedField()) Add(data->GetUniqueIdentifier());
+        return kTrue;
+    }
+
+    const K2Vector<PMString>& GetKeys() const { return fKeys; }
+
+private:
+    void Add(const PMString& key)
+    {
+        if (!key.IsEmpty()) fKeys.push_back(key);
+    }
+
+    K2Vector<PMString> fKeys;
+};
+
+K2Vector<PMString> FindRecordKeys(IHierarchy* item)
+{
+    RecordKeyCollector collector;
+    const UIDRef ref = ::GetUIDRef(item);
+    TBFrameProcessorManager(ref).ProcessFrames(&collector);
+    UIDList textFrames(ref.GetDataBase());
+    item->GetDescendents(&textFrames, IID_IMULTICOLUMNTEXTFRAME, kTrue);
+    for (int32 i = 0; i < textFrames.Length(); ++i) {
+        InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+        if (story) TBTextUtils::ProcessTextModel(story, &collector, TBTextUtils::eAllButTablesInsideFields);
+    }
+    return collector.GetKeys();
+}
+
+// The page's name as the document's page list gives it, "??" on the pasteboard.
+PMString OwnerPageName(IHierarchy* item)
+{
+    PMString name = Plain("??");
+    Utils<ILayoutUtils> layoutUtils;
+    const UID page = layoutUtils ? layoutUtils->GetOwnerPageUID(item) : kInvalidUID;
+    IDataBase* db = ::GetDataBase(item);
+    InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IID_IPAGELIST);
+    if (!page.IsValid() || !pages) return name;
+    PMString pageString;
+    pages->GetPageString(page, &pageString, kFalse, kFalse, kTrue);
+    return pageString.IsEmpty() ? name : pageString;
+}
+
+void ExportFrameAs(const PMString& prefix, const PMString& pageName, const PMString& suffix, const UIDRef& frame)
+{
+    // A name that the safe-file-name routine leaves empty ("." or "..") names no file; the
+    // frame then goes under its UID like a frame without keys.
+    PMString safeSuffix = MakeSafe(suffix);
+    if (safeSuffix.IsEmpty()) safeSuffix.AppendNumber(static_cast<int32>(frame.GetUID().Get()));
+    PMString path = prefix;
+    path.Append(MakeSafe(pageName));
+    path.Append(Plain("-"));
+    path.Append(safeSuffix);
+    path.Append(SnippetExtension());
+    IDFile file;
+    if (!FileUtils::PMStringToIDFile(path, file)) return;
+    TBSnippetExport::ExportPageItemsToFile(file, UIDList(frame), INXOptions(kSnippetOptions));
+}
+
+}  // namespace
+
+ErrorCode TBSnippetExport::ExportPageItemsToFile(const UIDList& items, const INXOptions& options)
+{
+    SDKFileSaveChooser chooser;
+    chooser.AddFilter(kSnippetHostFileType, Plain("Snippet file"));
+    chooser.ShowDialog();
+    if (!chooser.IsChosen()) return kFailure;
+    const PMPoint size = ExportPageItemsToFile(chooser.GetIDFile(), items, options);
+    return size == kFailed ? kFailure : kSuccess;
+}
+
+PMPoint TBSnippetExport::ExportPageItemsToFile(const IDFile& file, const UIDList& items, const INXOptions& options)
+{
+    IDFile folder;
+    if (file.IsEmpty() || !FileUtils::GetParentDirectory(file, folder)) return kFailed;
+    // Checked before any file is opened, so that nothing is left half-written for it.
+    InterfacePtr<IHierarchy> first(items.IsEmpty() ? UIDRef::gNull : items.GetRef(0), IID_IHIERARCHY);
+    if (!first) return kFailed;
+    PMString name;
+    FileUtils::GetFileName(file, name);
+    const bool pngTarget = IsPNGTarget(name);
+    if (!pngTarget && !ExportSnippet(file, items, options)) return kFailed;
+
+    const PMString stem = CutAtLastDot(name);
+    PMString previewName = stem;
+    previewName.Append(Plain(".png"));
+    const PMRect bounds = MeasureItems(items);
+    const PMPoint size(bounds.Width(), bounds.Height());
+    const double resolution = pngTarget ? kImageResolution : kPreviewResolution;
+    if (!WritePreview(FileUtils::AppendPath(folder, previewName), items, bounds, resolution)) return kFailed;
+    if (pngTarget) return size;
+
+    PMString sizeName = stem;
+    sizeName.Append(Plain(".xml"));
+    if (!WriteSizeFile(FileUtils::AppendPath(folder, sizeName), name, size)) return kFailed;
+    return size;
+}
+
+int32 TBSnippetExport::ExportGroups(const UIDList& items)
+{
+    SDKFolderChooser chooser;
+    chooser.ShowDialog();
+    if (!chooser.IsChosen()) return 1;
+    PMString prefix = FileUtils::SysFileToPMString(chooser.GetIDFile());
+    prefix.SetTranslatable(kFalse);
+    prefix.Append(Plain(":"));
+    for (int32 i = 0; i < items.Length(); ++i) TraverseIHierarchy(prefix, items.GetRef(i));
+    return 1;
+}
+
+void TBSnippetExport::TraverseIHierarchy(const PMString& prefix, const UIDRef& item)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    if (!hierarchy) return;
+    if (item.GetDataBase()->GetClass(item.GetUID()) != kSplineItemBoss) {
+        for (int32 i = 0; i < hierarchy->GetChildCount(); ++i)
+            TraverseIHierarchy(prefix, UIDRef(item.GetDataBase(), hierarchy->GetChildUID(i)));
+        return;
+    }
+    const K2Vector<PMString> keys = FindRecordKeys(hierarchy);
+    const PMString pageName = OwnerPageName(hierarchy);
+    if (keys.empty()) {
+        PMString uid;
+        uid.AppendNumber(static_cast<int32>(item.GetUID().Get()));
+        ExportFrameAs(prefix, pageName, uid, item);
+        return;
+    }
+    for (const PMString& key : keys) ExportFrameAs(prefix, pageName, key, item);
+}

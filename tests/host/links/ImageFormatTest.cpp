@@ -1,0 +1,81 @@
+// Image sizes read from file headers, and the previews the image provider paints.
+
+#include "ImageFiles.h"
+
+#include "links/IImportPreview.h"
+#include "links/ImageFormat.h"
+#include "links/LinksIDs.h"
+
+#include "base/MemoryStream.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelStartup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(ImageFormatTest, HeadersGiveFormatSizeAndResolution)
+{
+    struct Case {
+        const char* name;
+        ImageFiles::Bytes bytes;
+        bool read;
+        const char* format;
+        int32 width;
+        int32 height;
+        double resolution;
+    };
+    ImageFiles::Bytes cut = ImageFiles::PNG(10, 10);
+    cut.resize(20);
+    ImageFiles::Bytes noFrame = ImageFiles::JPEG(10, 10);
+    noFrame.resize(8);
+    const std::string text = "just some text, long enough";
+    const Case cases[] = {
+        {"PNG", ImageFiles::PNG(640, 480), true, "PNG", 640, 480, 72.0},
+        {"PNG with pHYs", ImageFiles::PNG(20, 10, 11811), true, "PNG", 20, 10, 299.9994},
+        {"JPEG", ImageFiles::JPEG(300, 200), true, "JPEG", 300, 200, 72.0},
+        {"JPEG with JFIF", ImageFiles::JPEG(300, 200, 150), true, "JPEG", 300, 200, 150.0},
+        {"GIF", ImageFiles::GIF(33, 17), true, "GIF", 33, 17, 72.0},
+        {"BMP bottom-up", ImageFiles::BMP(64, 32, 3780), true, "BMP", 64, 32, 96.012},
+        {"BMP top-down", ImageFiles::BMP(64, -32), true, "BMP", 64, 32, 72.0},
+        {"PNG cut short", cut, false, "", 0, 0, 0},
+        {"JPEG without a frame", noFrame, false, "", 0, 0, 0},
+        {"PNG of no pixels", ImageFiles::PNG(0, 10), false, "", 0, 0, 0},
+        {"text", ImageFiles::Bytes(text.begin(), text.end()), false, "", 0, 0, 0},
+        {"nothing", {}, false, "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryStream stream(c.bytes);
+        ImageFormat::Header header;
+        ASSERT_EQ(ImageFormat::ReadHeader(&stream, &header), c.read);
+        if (!c.read) continue;
+        EXPECT_EQ(header.fFormat, c.format);
+        EXPECT_EQ(header.fWidth, c.width);
+        EXPECT_EQ(header.fHeight, c.height);
+        EXPECT_NEAR(header.fResolution.GetValue(), c.resolution, 1e-3);
+    }
+}
+
+TEST(ImageFormatTest, ThePreviewKeepsTheImagesProportionsInsideTheBox)
+{
+    StartObjectModel();
+    {
+        InterfacePtr<IImportPreview> preview(
+            static_cast<IImportPreview*>(CreateObject(kImageImportProviderBoss, IID_IIMPORTPREVIEW)));
+        ASSERT_TRUE(preview);
+        std::vector<uint8> pixels(3 * 50 * 50, 7);
+        MemoryStream stream(ImageFiles::PNG(200, 100));
+        uint32 width = 0;
+        uint32 height = 0;
+        ASSERT_EQ(preview->GetPreview(&stream, pixels.data(), 150, 50, 50, kFalse, &width, &height), kSuccess);
+        EXPECT_EQ(width, 50u);
+        EXPECT_EQ(height, 25u);
+        EXPECT_EQ(pixels[3 * 49 + 150 * 24], 0x80) << "the last painted pixel";
+        EXPECT_EQ(pixels[150 * 25], 7) << "the rows below are left as they were";
+        MemoryStream text(std::vector<uint8>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'});
+        EXPECT_NE(preview->GetPreview(&text, pixels.data(), 150, 50, 50, kFalse), kSuccess);
+    }
+    StopObjectModel();
+}

@@ -1,0 +1,230 @@
+// Snippets round-trip: page items written to a snippet come back in another document with
+// fresh UIDs and the same content, their stories with them, references among them
+// remapped, plug-in data kept even through a session without the plug-in; one undo step.
+
+#include "SnippetTestFixture.h"
+
+#include "commands/CmdUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISpreadList.h"
+#include "layout/PageItemUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/TestAttributes.h"
+#include "text/IStoryList.h"
+
+#include <set>
+
+namespace {
+
+UIDRef FirstSpread(const UIDRef& document)
+{
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    return UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(0));
+}
+
+UIDRef ParentOf(const UIDRef& item)
+{
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    return UIDRef(item.GetDataBase(), hierarchy->GetParentUID());
+}
+
+int32 StoryCount(const UIDRef& document)
+{
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    return stories->GetAllTextModelCount();
+}
+
+std::set<uint32> UIDsOf(IDataBase* db)
+{
+    std::set<uint32> uids;
+    for (UID uid : db->GetUIDs()) uids.insert(uid.Get());
+    return uids;
+}
+
+UIDRef EmptyDocument()
+{
+    DocumentBuilder builder;
+    return builder.Build();
+}
+
+}  // namespace
+
+TEST_F(SnippetTest, FramesWithTheirStoriesImportIntoAnotherDocumentWithEqualContent)
+{
+    // One frame alone, and two frames threaded on one story with runs.
+    DocumentBuilder single;
+    const UIDRef singleDocument = single.TextFrame(0, PMRect(72, 72, 300, 200), "Hello snippet").Build();
+    DocumentBuilder threaded;
+    const UIDRef threadedDocument = threaded.TextFrame(0, PMRect(36, 36, 200, 100), "Threaded text")
+                                        .Run(0, 8, {TestAttributes::PointSize(18)})
+                                        .ThreadedFrame(0, PMRect(36, 300, 200, 400))
+                                        .Build();
+    struct Case {
+        const char* fName;
+        UIDRef fDocument;
+        UIDList fItems;
+    };
+    UIDList both(threaded.GetFrame(0));
+    both.Append(threaded.GetFrame(1).GetUID());
+    for (const Case& c :
+         {Case{"single", singleDocument, UIDList(single.GetFrame(0))}, Case{"threaded", threadedDocument, both}}) {
+        SCOPED_TRACE(c.fName);
+        const std::vector<uint8> bytes = Export(c.fItems);
+        ASSERT_FALSE(bytes.empty());
+        const UIDRef target = EmptyDocument();
+        UIDList imported;
+        ASSERT_EQ(Import(bytes, FirstSpread(target), &imported), kSuccess);
+        EXPECT_EQ(imported.Length(), c.fItems.Length());
+        EXPECT_EQ(Canonical(target), Canonical(c.fDocument));
+        EXPECT_EQ(StoryCount(target), 1) << "frames of one story share one copied story";
+    }
+}
+
+TEST_F(SnippetTest, ImportTakesFreshUIDsAndIsOneUndoableStep)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(72, 72, 300, 200), "Twice").Build();
+    IDataBase* db = document.GetDataBase();
+    const std::string before = DocumentDumper::Dump(document);
+    const std::set<uint32> existing = UIDsOf(db);
+    const std::vector<uint8> bytes = Export(UIDList(builder.GetFrame(0)));
+    EXPECT_EQ(DocumentDumper::Dump(document), before) << "exporting changes nothing";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), 0);
+
+    // Back into its own document: every object is new, the original untouched.
+    UIDList imported;
+    ASSERT_EQ(Import(bytes, ParentOf(builder.GetFrame(0)), &imported), kSuccess);
+    ASSERT_EQ(imported.Length(), 1);
+    InterfacePtr<IHierarchy> copy(imported.GetRef(0), IID_IHIERARCHY);
+    UIDList copied(db);
+    copy->GetDescendents(&copied, IID_IHIERARCHY, kTrue);
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    ASSERT_EQ(stories->GetAllTextModelCount(), 2);
+    copied.Append(stories->GetNthTextModelUID(1).GetUID());
+    EXPECT_GE(copied.Length(), 3) << "spline, text frame, story";
+    for (int32 i = 0; i < copied.Length(); ++i) EXPECT_FALSE(existing.count(copied[i].Get())) << copied[i].Get();
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(imported.GetRef(0)),
+              PageItemUtils::GetPasteboardBounds(builder.GetFrame(0)));
+
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db).GetUTF8String(), "Import Snippet");
+    const std::string after = DocumentDumper::Dump(document);
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), after);
+}
+
+TEST_F(SnippetTest, ImportPlacesTheItemsTogetherAtAPosition)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(100, 100, 200, 150), "A").TextFrame(0, PMRect(150, 300, 250, 320), "B").Build();
+    UIDList items(builder.GetFrame(0));
+    items.Append(builder.GetFrame(1).GetUID());
+    const std::vector<uint8> bytes = Export(items);
+    const PMRect first = PageItemUtils::GetPasteboardBounds(builder.GetFrame(0));
+    const PMRect second = PageItemUtils::GetPasteboardBounds(builder.GetFrame(1));
+
+    const UIDRef target = EmptyDocument();
+    const PMPoint topLeft(10, 20);
+    UIDList imported;
+    ASSERT_EQ(Import(bytes, FirstSpread(target), &imported, &topLeft), kSuccess);
+    ASSERT_EQ(imported.Length(), 2);
+    const PMPoint shift = topLeft - first.LeftTop();
+    PMRect movedFirst = first, movedSecond = second;
+    movedFirst.MoveRel(shift.X(), shift.Y());
+    movedSecond.MoveRel(shift.X(), shift.Y());
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(imported.GetRef(0)), movedFirst);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(imported.GetRef(1)), movedSecond);
+
+    // Under a page item, the position is still the pasteboard's.
+    UIDList nested;
+    const PMPoint inside(400, 500);
+    ASSERT_EQ(Import(Export(UIDList(builder.GetFrame(0))), imported.GetRef(1), &nested, &inside), kSuccess);
+    ASSERT_EQ(nested.Length(), 1);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(nested.GetRef(0)).LeftTop(), inside);
+}
+
+TEST_F(SnippetTest, PlugInDataIsRemappedAndSurvivesASessionWithoutThePlugIn)
+{
+    DocumentBuilder builder;
+    ASSERT_TRUE(builder.TextFrame(0, PMRect(0, 0, 50, 50), "one")
+                    .TextFrame(0, PMRect(60, 0, 110, 50), "two")
+                    .Build()
+                    .GetDataBase());
+    {
+        InterfacePtr<ITestItemNote> note(builder.GetFrame(0), IID_ITESTITEMNOTE);
+        ASSERT_TRUE(note);
+        note->Set(42, builder.GetFrame(1).GetUID());
+    }
+    UIDList items(builder.GetFrame(0));
+    items.Append(builder.GetFrame(1).GetUID());
+    const std::vector<uint8> bytes = Export(items);
+    ASSERT_FALSE(bytes.empty());
+
+    // With the plug-in: the reference follows the copy of its partner.
+    UIDList imported;
+    ASSERT_EQ(Import(bytes, FirstSpread(EmptyDocument()), &imported), kSuccess);
+    {
+        InterfacePtr<ITestItemNote> note(imported.GetRef(0), IID_ITESTITEMNOTE);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->GetValue(), 42);
+        EXPECT_EQ(note->GetPartner(), imported[1]);
+    }
+
+    // Without it: imported, saved, and back in a session that has it again.
+    Stop();
+    Start(false);
+    const UIDRef target = EmptyDocument();
+    ASSERT_EQ(Import(bytes, FirstSpread(target), &imported), kSuccess);
+    EXPECT_FALSE(InterfacePtr<ITestItemNote>(imported.GetRef(0), IID_ITESTITEMNOTE));
+    const UID first = imported[0];
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(target, File("without.tzd")), kSuccess);
+    Stop();
+    Start(true);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("without.tzd"), &reopened), kSuccess);
+    InterfacePtr<ITestItemNote> note(reopened.GetDataBase(), first, IID_ITESTITEMNOTE);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->GetValue(), 42);
+}
+
+TEST_F(SnippetTest, RefusedExportsAndImportsChangeNothing)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(0, 0, 50, 50), "x").Build();
+    IDataBase* db = document.GetDataBase();
+    Utils<ISnippetExport> exporter;
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    EXPECT_EQ(exporter->ExportToStream(out.get(), UIDList(db)), kSnippetNothingToExportError);
+    EXPECT_EQ(exporter->ExportToStream(nullptr, UIDList(builder.GetFrame(0))), kSnippetStreamError);
+
+    // An item listed with its own content travels once.
+    InterfacePtr<IHierarchy> frame(builder.GetFrame(0), IID_IHIERARCHY);
+    UIDList withContent(builder.GetFrame(0));
+    withContent.Append(frame->GetChildUID(0));
+    UIDList imported;
+    ASSERT_EQ(Import(Export(withContent), FirstSpread(document), &imported), kSuccess);
+    EXPECT_EQ(imported.Length(), 1);
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+
+    // A document file is a database but no snippet; bytes cut short are nothing at all.
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("plain.tzd")), kSuccess);
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    std::vector<uint8> documentBytes;
+    {
+        InterfacePtr<IPMStream> in(StreamUtil::CreateFileStreamRead(File("plain.tzd").GetPath()));
+        const int64 size = in->Seek(0, IPMStream::kSeekFromEnd);
+        in->Seek(0, IPMStream::kSeekFromStart);
+        documentBytes.resize(static_cast<size_t>(size));
+        in->XferBytes(documentBytes.data(), static_cast<int32>(size));
+    }
+    std::vector<uint8> cut = Export(UIDList(builder.GetFrame(0)));
+    cut.resize(cut.size() / 2);
+    for (const auto& bytes : {documentBytes, cut, std::vector<uint8>{}})
+        EXPECT_EQ(Import(bytes, FirstSpread(document)), kNotASnippetError);
+    EXPECT_EQ(Import(Export(UIDList(builder.GetFrame(0))), UIDRef(db, UID(99999))), kSnippetParentError);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps);
+}
