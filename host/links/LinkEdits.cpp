@@ -64,7 +64,13 @@ UID ResourceFor(IDataBase* db, const URI& uri, const PMString& format)
 {
     InterfacePtr<ILinkManager> manager = QueryManager(db);
     if (!manager) return kInvalidUID;
-    UID resource = manager->FindResource(uri);
+    // An embedded resource keeps the bytes of the file as it was then; a new import takes the
+    // file as it is now, so it shares only a resource that still follows the file.
+    UID resource = kInvalidUID;
+    for (int32 i = 0; i < manager->GetResourceCount() && !resource.IsValid(); ++i) {
+        InterfacePtr<ILinkResource> found(manager->QueryResource(manager->GetNthResourceUID(i)));
+        if (found && found->GetURI() == uri && !found->IsEmbedded()) resource = manager->GetNthResourceUID(i);
+    }
     if (!resource.IsValid()) {
         resource = db->NewUID(kLinkResourceBoss);
         manager->AddResource(resource);

@@ -5,12 +5,14 @@
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageItemVisibilityFacade.h"
 #include "layout/PageItemUtils.h"
 #include "text/ITextModel.h"
 
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 #include <png.h>
 
@@ -147,9 +149,11 @@ void DrawTextBars(Raster& raster, const UIDRef& spline, const PMRect& bounds)
 }
 
 // Frames draw; groups and the content of frames are only walked through (a text frame's
-// content would otherwise paint over its own text).
+// content would otherwise paint over its own text). Hidden items and all inside them do not.
 void DrawItem(Raster& raster, const UIDRef& item)
 {
+    Utils<IPageItemVisibilityFacade> visibility;
+    if (visibility && visibility->IsHidden(item)) return;
     InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
     InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
     if (frame && geometry) {

@@ -8,22 +8,43 @@
 #include "ITBSetPageItemErrorCmdData.h"
 #include "TBID.h"
 
+#include "base/URI.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IAlignContentData.h"
+#include "layout/IGroupCmdData.h"
+#include "layout/IHierarchyCmdData.h"
+#include "layout/IPlacePIData.h"
+#include "layout/IReplacePageItemCmdData.h"
+#include "layout/ITextColumns.h"
+#include "layout/LayoutIDs.h"
+#include "links/IImportResourceCmdData.h"
+#include "links/ILink.h"
+#include "links/IRestoreLinkCmdData.h"
+#include "links/IURIUtils.h"
+#include "links/LinksIDs.h"
+#include "links/NameInfo.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/ITwoIntData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "tables/ITableModel.h"
+#include "tables/TablesIDs.h"
+#include "text/INoteData.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
 #include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBCommands, kTBCommandsImpl)
@@ -75,6 +96,58 @@ IWorkspace* QuerySessionWorkspace()
 {
     ISession* session = GetExecutionContextSession();
     return session ? session->QueryWorkspace() : nullptr;
+}
+
+// A new command of `cls` whose item list is the session workspace.
+InterfacePtr<ICommand> WorkspaceCommand(ClassID cls)
+{
+    InterfacePtr<IWorkspace> workspace(QuerySessionWorkspace());
+    if (!workspace) return InterfacePtr<ICommand>();
+    return CreateCommand(cls, UIDList(::GetUIDRef(workspace)));
+}
+
+ICommand* NameAndFlagCommand(ClassID cls, const UIDRef& project, const PMString& name, int16 flag)
+{
+    InterfacePtr<ICommand> command(CreateCommand(cls, UIDList(project)));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    InterfacePtr<IBoolData> flagData(QueryData<IBoolData>(command));
+    if (!nameData || !flagData) return nullptr;
+    flagData->Set(flag);
+    nameData->Set(name);
+    return command.forget();
+}
+
+// A 16-bit value widened with its sign.
+ICommand* ViewValueCommand(ClassID cls, const UIDRef& view, int16 value)
+{
+    InterfacePtr<ICommand> command(CreateCommand(cls, UIDList(view)));
+    InterfacePtr<IIntData> valueData(QueryData<IIntData>(command));
+    if (!valueData) return nullptr;
+    valueData->Set(static_cast<int32>(value));
+    return command.forget();
+}
+
+ITextModelCmds* QueryTextCommands(ITextModel* story)
+{
+    return story ? static_cast<ITextModelCmds*>(story->QueryInterface(IID_ITEXTMODELCMDS)) : nullptr;
+}
+
+ICommand* ProportionalFitCommand(const UIDRef& frame, bool16 fill)
+{
+    InterfacePtr<ICommand> command(CreateCommand(kFitContentPropCmdBoss, UIDList(frame)));
+    InterfacePtr<IBoolData> data(command ? InterfacePtr<IBoolData>(command.get(), IID_IPROPORTIONALFITDATA)
+                                         : InterfacePtr<IBoolData>());
+    if (!data) return nullptr;
+    data->Set(fill);
+    return command.forget();
+}
+
+// An empty URI when the file has none; the import command then fails and says so.
+URI FileToURI(const IDFile& file)
+{
+    URI uri;
+    if (Utils<IURIUtils> utils; utils) utils->IDFileToURI(file, uri);
+    return uri;
 }
 
 // "<unexpected error text> (<code>)", never translated again.
@@ -291,7 +364,9 @@ ICommand* TBCommands::QueryTBSetRulesDocDataCmd(const UIDRef& document)
     return CreateCommand(kTBSetFormattingRulesDocDataCmdBoss, UIDList(document)).forget();
 }
 
-// Builders whose commands belong to subsystems not in this build answer null.
+// Data sources, data source views, tag display and table selections. The builders whose
+// arguments are interfaces of subsystems not in this build (views' settings, filters,
+// caches, field view lists, table controllers, tag display data) answer null.
 
 ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions, const UIDRef&)
 {
@@ -301,54 +376,103 @@ ICommand* TBCommands::QueryTBFinaliseSelectionCmd(ITBTableController*)
 {
     return nullptr;
 }
-ICommand* TBCommands::QueryTBNewProjectCmd(const PMString&)
+ICommand* TBCommands::QueryTBNewProjectCmd(const PMString& name)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(WorkspaceCommand(kTBNewProjectCmdBoss));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    if (!nameData) return nullptr;
+    nameData->Set(name);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBCloseProjectCmd(UIDRef&)
+
+ICommand* TBCommands::QueryTBCloseProjectCmd(UIDRef& project)
 {
-    return nullptr;
+    return CreateCommand(kTBCloseProjectCmdBoss, UIDList(project)).forget();
 }
-ICommand* TBCommands::QueryTBLoadProjectCmd(const PMString&, int16)
+
+ICommand* TBCommands::QueryTBLoadProjectCmd(const PMString& name, int16 flag)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(WorkspaceCommand(kTBLoadProjectBossCmdBoss));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    InterfacePtr<IBoolData> flagData(QueryData<IBoolData>(command));
+    if (!nameData || !flagData) return nullptr;
+    nameData->Set(name);
+    flagData->Set(flag);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBLoadProjectCmd(UIDRef&)
+
+ICommand* TBCommands::QueryTBLoadProjectCmd(UIDRef& project)
 {
-    return nullptr;
+    return CreateCommand(kTBLoadProjectCmdBoss, UIDList(project)).forget();
 }
-ICommand* TBCommands::QueryTBSaveProjectCmd(UIDRef&, const PMString&, int16)
+
+ICommand* TBCommands::QueryTBSaveProjectCmd(UIDRef& project, const PMString& name, int16 flag)
 {
-    return nullptr;
+    return NameAndFlagCommand(kTBSaveProjectCmdBoss, project, name, flag);
 }
-ICommand* TBCommands::QueryTBNewProjectFromTemplateCmd(const PMString&, int16, const PMString&, const PMString&)
+
+ICommand* TBCommands::QueryTBNewProjectFromTemplateCmd(const PMString& name, int16 flag, const PMString& second,
+                                                       const PMString& third)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(WorkspaceCommand(kTBNewProjectFromTemplateCmdBoss));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    InterfacePtr<IBoolData> flagData(QueryData<IBoolData>(command));
+    InterfacePtr<IStringData> secondData(command.get(), IID_ITBTEMPLATESECONDSTRINGDATA);
+    InterfacePtr<IStringData> thirdData(command.get(), IID_ITBTEMPLATETHIRDSTRINGDATA);
+    if (!nameData || !flagData || !secondData || !thirdData) return nullptr;
+    nameData->Set(name);
+    flagData->Set(flag);
+    secondData->Set(second);
+    thirdData->Set(third);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBSynchroniseProjectCmd(UIDRef&, ITBProject::eSynchronizeType, int16)
+
+ICommand* TBCommands::QueryTBSynchroniseProjectCmd(UIDRef& project, ITBProject::eSynchronizeType type, int16 flag)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kTBSynchroniseProjectCmdBoss, UIDList(project)));
+    InterfacePtr<IIntData> typeData(QueryData<IIntData>(command));
+    InterfacePtr<IBoolData> flagData(QueryData<IBoolData>(command));
+    if (!typeData || !flagData) return nullptr;
+    typeData->Set(type);
+    flagData->Set(flag);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBPurgeDeletedCmd(UIDRef&)
+
+ICommand* TBCommands::QueryTBPurgeDeletedCmd(UIDRef& project)
 {
-    return nullptr;
+    return CreateCommand(kTBPurgeDeletedCmdBoss, UIDList(project)).forget();
 }
+
 ICommand* TBCommands::QueryTBSetTBPaginationOptionsCmd()
 {
-    return nullptr;
+    // No item list and no data: the caller fills the options.
+    return CmdUtils::CreateCommand(kTBSetTBPaginationOptionsCmdBoss);
 }
-ICommand* TBCommands::QueryCreateProjectStorageCmd(UIDRef&, const PMString&)
+
+ICommand* TBCommands::QueryCreateProjectStorageCmd(UIDRef& project, const PMString& text)
 {
-    return nullptr;
+    return NameAndFlagCommand(kTBCreateProjectStorageCmdBoss, project, text, kFalse);
 }
-ICommand* TBCommands::QueryTBDSVNewBossCmd(const UIDRef&, const PMString&, int16, int16)
+
+ICommand* TBCommands::QueryTBDSVNewBossCmd(const UIDRef& project, const PMString& name, int16 loadDefaults, int16 show)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kTBDSVNewBossCmdBoss, UIDList(project)));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    InterfacePtr<IBoolData> defaults(QueryData<IBoolData>(command));
+    InterfacePtr<IBoolData> showData(command ? InterfacePtr<IBoolData>(command.get(), IID_ITBSHOWNEWVIEWDATA)
+                                             : InterfacePtr<IBoolData>());
+    if (!nameData || !defaults || !showData) return nullptr;
+    nameData->Set(name);
+    defaults->Set(loadDefaults);
+    showData->Set(show);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBDSVDeleteBossCmd(UIDRef&)
+
+ICommand* TBCommands::QueryTBDSVDeleteBossCmd(UIDRef& view)
 {
-    return nullptr;
+    return CreateCommand(kTBDSVDeleteBossCmdBoss, UIDList(view)).forget();
 }
+
 ICommand* TBCommands::QueryTBDSVSetSortOptionsCmd(ITBDSVSortOptions*, int16)
 {
     return nullptr;
@@ -362,26 +486,33 @@ ICommand* TBCommands::QueryTBDSVSetAdvancedFilterOptionsCmd(ITBDSVAdvancedFilter
 {
     return nullptr;
 }
-ICommand* TBCommands::QueryTBDSVCopyBossCmd(const UIDRef&, const UIDRef&)
+ICommand* TBCommands::QueryTBDSVCopyBossCmd(const UIDRef& source, const UIDRef& target)
 {
-    return nullptr;
+    UIDList items(source);
+    items.Append(target.GetUID());
+    return CreateCommand(kTBDSVCopyBossCmdBoss, items).forget();
 }
+
 ICommand* TBCommands::QueryTBDSVFlushCacheCmd(ITBDSVCache*)
 {
     return nullptr;
 }
-ICommand* TBCommands::QueryTBDSVUpdateCacheCmd(UIDRef&, int16)
+
+ICommand* TBCommands::QueryTBDSVUpdateCacheCmd(UIDRef& view, int16 value)
 {
-    return nullptr;
+    return ViewValueCommand(kTBDSVUpdateCacheCmdBoss, view, value);
 }
-ICommand* TBCommands::QueryTBDSVPopulateCmd(UIDRef&)
+
+ICommand* TBCommands::QueryTBDSVPopulateCmd(UIDRef& view)
 {
-    return nullptr;
+    return CreateCommand(kTBDSVPopulateCmdBoss, UIDList(view)).forget();
 }
-ICommand* TBCommands::QueryTBDSVSetLockCmd(UIDRef&, int16)
+
+ICommand* TBCommands::QueryTBDSVSetLockCmd(UIDRef& view, int16 value)
 {
-    return nullptr;
+    return ViewValueCommand(kTBDSVSetLockCmdBoss, view, value);
 }
+
 ICommand* TBCommands::QueryTBDSVApplyFilterCmd(ITBDSVFilter*, ITBDSVFilter*, int16)
 {
     return nullptr;
@@ -410,163 +541,302 @@ ICommand* TBCommands::QueryTBDSVDirtyFieldViewListCmd(const UIDRef&, ITBDSVField
 {
     return nullptr;
 }
-ICommand* TBCommands::QueryTBDSVAdoptFieldDefinitionsCmd(const UIDRef&)
+ICommand* TBCommands::QueryTBDSVAdoptFieldDefinitionsCmd(const UIDRef& view)
 {
-    return nullptr;
+    return CreateCommand(kTBDSVAdoptFieldDefinitionsCmdBoss, UIDList(view)).forget();
 }
+
+// Host commands: page items, layout, text, import, links, tables and notes.
+
 ICommand* TBCommands::QueryAddPageItemAdornmentCmd(const UIDRef&, ClassID)
 {
+    // The host has no adornment command to build.
     return nullptr;
 }
-ICommand* TBCommands::QueryInsertTextCmd(ITextModel*, int32, WideString*)
+
+ICommand* TBCommands::QueryInsertTextCmd(ITextModel* story, int32 position, WideString* text)
 {
-    return nullptr;
+    InterfacePtr<ITextModelCmds> commands(QueryTextCommands(story));
+    if (!commands) return nullptr;
+    const boost::shared_ptr<WideString> shared(text);
+    return commands->InsertCmd(position, shared, nullptr, kFalse);
 }
-ICommand* TBCommands::QueryApplyStyleCmd(ITextModel*, int32, int32, UID, ClassID)
+
+ICommand* TBCommands::QueryApplyStyleCmd(ITextModel* story, int32 start, int32 second, UID style, ClassID styleClass)
 {
-    return nullptr;
+    InterfacePtr<ITextModelCmds> commands(QueryTextCommands(story));
+    if (!commands) return nullptr;
+    return commands->ApplyStyleCmd(start, second, style, styleClass, kTrue, kFalse, kTrue);
 }
-ICommand* TBCommands::QueryDeleteTextCmd(ITextModel*, int32, int32)
+
+ICommand* TBCommands::QueryDeleteTextCmd(ITextModel* story, int32 start, int32 length)
 {
-    return nullptr;
+    InterfacePtr<ITextModelCmds> commands(QueryTextCommands(story));
+    if (!commands) return nullptr;
+    return commands->DeleteCmd(start, length);
 }
-ICommand* TBCommands::QueryReplaceCmd(ITextModel*, int32, int32, WideString*, int16)
+
+ICommand* TBCommands::QueryReplaceCmd(ITextModel* story, int32 start, int32 length, WideString* text, int16 flag)
 {
-    return nullptr;
+    InterfacePtr<ITextModelCmds> commands(QueryTextCommands(story));
+    if (!commands) return nullptr;
+    const boost::shared_ptr<WideString> shared(text);
+    return commands->ReplaceCmd(start, length, shared, nullptr, flag);
 }
-ICommand* TBCommands::QueryReplaceCmd(ITextModel*, boost::shared_ptr<WideString>&, int32, int32)
+
+ICommand* TBCommands::QueryReplaceCmd(ITextModel* story, boost::shared_ptr<WideString>& text, int32 start, int32 length)
 {
-    return nullptr;
+    InterfacePtr<ITextModelCmds> commands(QueryTextCommands(story));
+    if (!commands) return nullptr;
+    return commands->ReplaceCmd(start, length, text, nullptr, kTrue);
 }
-ICommand* TBCommands::QueryDeleteCmd(const UIDList&)
+
+ICommand* TBCommands::QueryDeleteCmd(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kDeleteCmdBoss, items).forget();
 }
-ICommand* TBCommands::QueryUngroupCmd(const UIDList&)
+
+ICommand* TBCommands::QueryUngroupCmd(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kUngroupCmdBoss, items).forget();
 }
-ICommand* TBCommands::QueryImportAndPlaceCmd(const UIDRef&, K2Vector<PMPoint>&, const IDFile&, const K2::UIFlags&)
+
+ICommand* TBCommands::QueryImportAndPlaceCmd(const UIDRef& parent, K2Vector<PMPoint>& points, const IDFile& file,
+                                             const K2::UIFlags& uiFlags)
 {
-    return nullptr;
+    return static_cast<ITBCommands*>(this)->QueryImportAndPlaceResourceCmd(parent, points, FileToURI(file), uiFlags);
 }
-ICommand* TBCommands::QueryImportFileCmd(IDataBase*, const IDFile&, const K2::UIFlags&, int16, int16, int16, UID)
+
+ICommand* TBCommands::QueryImportFileCmd(IDataBase* db, const IDFile& file, const K2::UIFlags& uiFlags, int16 flag1,
+                                         int16 flag2, int16 flag3, UID uid)
 {
-    return nullptr;
+    const URI uri(FileToURI(file));
+    return static_cast<ITBCommands*>(this)->QueryImportResourceCmd(db, uri, uiFlags, flag1, flag2, flag3, uid);
 }
-ICommand* TBCommands::QueryImportResourceCmd(IDataBase*, const URI&, const K2::UIFlags&, int16, int16, int16, UID)
+
+ICommand* TBCommands::QueryImportResourceCmd(IDataBase* db, const URI& uri, const K2::UIFlags& uiFlags, int16 flag1,
+                                             int16 flag2, int16 flag3, UID uid)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kImportResourceCmdBoss));
+    InterfacePtr<IImportResourceCmdData> data(QueryData<IImportResourceCmdData>(command));
+    if (!data) return nullptr;
+    data->Set(db, uri, uiFlags, flag1, flag2, flag3, uid);
+    return command.forget();
 }
-ICommand* TBCommands::QueryImportAndPlaceResourceCmd(const UIDRef&, K2Vector<PMPoint>&, const URI&, const K2::UIFlags&)
+
+ICommand* TBCommands::QueryImportAndPlaceResourceCmd(const UIDRef& parent, K2Vector<PMPoint>& points, const URI& uri,
+                                                     const K2::UIFlags& uiFlags)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kImportAndPlaceCmdBoss));
+    InterfacePtr<IImportResourceCmdData> data(QueryData<IImportResourceCmdData>(command));
+    InterfacePtr<IPlacePIData> place(QueryData<IPlacePIData>(command));
+    if (!data || !place) return nullptr;
+    data->Set(parent.GetDataBase(), uri, uiFlags, kFalse, kFalse, kFalse, kInvalidUID);
+    place->Set(parent, &points, kFalse, kTrue, kFalse);
+    return command.forget();
 }
-ICommand* TBCommands::QueryReplacePageItemCommand(const UIDRef&, const UIDRef&, int16)
+
+ICommand* TBCommands::QueryReplacePageItemCommand(const UIDRef& oldItem, const UIDRef& newItem, int16 flag)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kReplacePageItemCmdBoss));
+    InterfacePtr<IReplacePageItemCmdData> data(QueryData<IReplacePageItemCmdData>(command));
+    if (!data) return nullptr;
+    data->Set(oldItem.GetDataBase(), oldItem.GetUID(), newItem.GetUID(), flag);
+    return command.forget();
 }
-ICommand* TBCommands::QueryFitContentProportionallyCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryFitContentProportionallyCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return ProportionalFitCommand(frame, kFalse);
 }
-ICommand* TBCommands::QueryContentAwareFitCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryContentAwareFitCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return CreateCommand(kContentAwareFitCmdBoss, UIDList(frame)).forget();
 }
-ICommand* TBCommands::QueryFillContentProportionallyCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryFillContentProportionallyCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return ProportionalFitCommand(frame, kTrue);
 }
-ICommand* TBCommands::QueryAlignContentInFrameCmd(const UIDRef&, int32)
+
+ICommand* TBCommands::QueryAlignContentInFrameCmd(const UIDRef& frame, int32 alignment)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kAlignContentInFrameCmdBoss, UIDList(frame)));
+    InterfacePtr<IAlignContentData> data(QueryData<IAlignContentData>(command));
+    if (!data) return nullptr;
+    data->Set(alignment, PMPoint(0, 0));
+    return command.forget();
 }
-ICommand* TBCommands::QueryFitContentToFrameCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryFitContentToFrameCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return CreateCommand(kFitContentToFrameCmdBoss, UIDList(frame)).forget();
 }
-ICommand* TBCommands::QueryCenterContentInFrameCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryCenterContentInFrameCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return CreateCommand(kCenterContentInFrameCmdBoss, UIDList(frame)).forget();
 }
-ICommand* TBCommands::QueryCentreContentCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryCentreContentCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return static_cast<ITBCommands*>(this)->QueryCenterContentInFrameCmd(frame);
 }
-ICommand* TBCommands::QueryConvertItemToFrameCmd(const UIDList&)
+
+ICommand* TBCommands::QueryConvertItemToFrameCmd(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kConvertItemToFrameCmdBoss, items).forget();
 }
-ICommand* TBCommands::QueryFitPageItemInWindowCmd(const UIDRef&, IControlView*)
+
+ICommand* TBCommands::QueryFitPageItemInWindowCmd(const UIDRef& item, IControlView* view)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kFitPageItemInWindowCmdBoss, UIDList(item)));
+    InterfacePtr<IPointerData> data(command ? InterfacePtr<IPointerData>(command.get(), IID_IVIEWDATA)
+                                            : InterfacePtr<IPointerData>());
+    if (!data) return nullptr;
+    data->Set(view);
+    return command.forget();
 }
-ICommand* TBCommands::QueryGroupCmd(const UIDList&)
+
+ICommand* TBCommands::QueryGroupCmd(const UIDList& items)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kGroupCmdBoss, items));
+    InterfacePtr<IGroupCmdData> data(QueryData<IGroupCmdData>(command));
+    if (!data) return nullptr;
+    data->Set(new UIDList(items));
+    return command.forget();
 }
-ICommand* TBCommands::QueryRemoveFromHierarchyCommand(const UIDList&)
+
+ICommand* TBCommands::QueryRemoveFromHierarchyCommand(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kRemoveFromHierarchyCmdBoss, items).forget();
 }
-ICommand* TBCommands::QueryChangeToILGCommand(const UIDRef&, ITextModel*, int32)
+
+ICommand* TBCommands::QueryChangeToILGCommand(const UIDRef& item, ITextModel* story, int32 position)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kChangeILGCmdBoss, UIDList(::GetUIDRef(story))));
+    InterfacePtr<IRangeData> range(QueryData<IRangeData>(command));
+    InterfacePtr<IUIDData> inline_(QueryData<IUIDData>(command));
+    if (!range || !inline_) return nullptr;
+    range->Set(position, position, 0);
+    inline_->Set(item);
+    return command.forget();
 }
-ICommand* TBCommands::QueryBringToFrontCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryBringToFrontCmd(const UIDRef& item)
 {
-    return nullptr;
+    return CreateCommand(kBringToFrontCmdBoss, UIDList(item)).forget();
 }
-ICommand* TBCommands::QueryBringForwardCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryBringForwardCmd(const UIDRef& item)
 {
-    return nullptr;
+    return CreateCommand(kBringForwardCmdBoss, UIDList(item)).forget();
 }
-ICommand* TBCommands::QuerySendToBackCmd(const UIDRef&)
+
+ICommand* TBCommands::QuerySendToBackCmd(const UIDRef& item)
 {
-    return nullptr;
+    return CreateCommand(kSendToBackCmdBoss, UIDList(item)).forget();
 }
-ICommand* TBCommands::QuerySendBackwardCmd(const UIDRef&)
+
+ICommand* TBCommands::QuerySendBackwardCmd(const UIDRef& item)
 {
-    return nullptr;
+    return CreateCommand(kSendBackwardCmdBoss, UIDList(item)).forget();
 }
-ICommand* TBCommands::QueryFitFrameToContentCmd(const UIDRef&)
+
+ICommand* TBCommands::QueryFitFrameToContentCmd(const UIDRef& frame)
 {
-    return nullptr;
+    return CreateCommand(kFitFrameToContentCmdBoss, UIDList(frame)).forget();
 }
-ICommand* TBCommands::QueryChangeNumberOfColumnsCmd(int32, const UIDRef&, int16)
+
+ICommand* TBCommands::QueryChangeNumberOfColumnsCmd(int32 columns, const UIDRef& frame, int16)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kChangeNumOfColumnsCmdBoss, UIDList(frame)));
+    InterfacePtr<ITextColumns> data(QueryData<ITextColumns>(command));
+    if (!data) return nullptr;
+    data->SetNumberOfColumns(columns);
+    return command.forget();
 }
-ICommand* TBCommands::QueryPlaceItemInFrameCmd(const UIDRef&, K2Vector<PMPoint>*, int16)
+
+ICommand* TBCommands::QueryPlaceItemInFrameCmd(const UIDRef& frame, K2Vector<PMPoint>* points, int16 flag)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kPlaceItemInFrameCmdBoss));
+    InterfacePtr<IPlacePIData> place(QueryData<IPlacePIData>(command));
+    if (!place) return nullptr;
+    place->Set(frame, points, flag, kTrue);
+    return command.forget();
 }
-ICommand* TBCommands::QueryRestoreLinkCmd(const UIDRef&, const NameInfo&, const PMString&, uint32, IDataLink::StateType)
+
+ICommand* TBCommands::QueryRestoreLinkCmd(const UIDRef& link, const NameInfo& nameInfo, const PMString& text,
+                                          uint32 number, IDataLink::StateType state)
 {
-    return nullptr;
+    InterfacePtr<ILink> linkData(link, IID_ILINK);
+    if (!linkData) return nullptr;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kRestoreLinkCmdBoss));
+    InterfacePtr<IRestoreLinkCmdData> data(QueryData<IRestoreLinkCmdData>(command));
+    if (!data) return nullptr;
+    // The link's resource: restoring it restores every link placed from it.
+    data->Set(link.GetDataBase(), linkData->GetResource(), new NameInfo(nameInfo), new PMString(text), number, state,
+              0);
+    return command.forget();
 }
-ICommand* TBCommands::QueryDeleteUIDsCommand(const UIDList&)
+
+ICommand* TBCommands::QueryDeleteUIDsCommand(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kDeleteUIDsCmdBoss, items).forget();
 }
+
 ICommand* TBCommands::QueryResizeColumnCmd(const UIDRef&, const PMReal&, int32, int32)
 {
+    // The host has no column-resize command to build.
     return nullptr;
 }
-ICommand* TBCommands::QueryInsertRowCommand(ITableModel*, int32, const PMReal&, Tables::EContinuation)
+
+ICommand* TBCommands::QueryInsertRowCommand(ITableModel* table, int32 row, const PMReal& height,
+                                            Tables::EContinuation continuation)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kInsertRowsCmdBoss, UIDList(::GetUIDRef(table))));
+    InterfacePtr<ITwoIntData> rows(QueryData<ITwoIntData>(command));
+    InterfacePtr<IRealNumberData> rowHeight(QueryData<IRealNumberData>(command));
+    InterfacePtr<IIntData> continued(QueryData<IIntData>(command));
+    if (!rows || !rowHeight || !continued) return nullptr;
+    rows->Set(row, 1);
+    rowHeight->Set(height);
+    continued->Set(continuation);
+    return command.forget();
 }
-ICommand* TBCommands::QueryAddToHierarchyCommand(const UIDList&, UID)
+
+ICommand* TBCommands::QueryAddToHierarchyCommand(const UIDList& items, UID parent)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kAddToHierarchyCmdBoss, items));
+    InterfacePtr<IHierarchyCmdData> data(QueryData<IHierarchyCmdData>(command));
+    if (!data) return nullptr;
+    UIDList parents(items.GetDataBase());
+    K2Vector<int32> indexes;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        parents.Append(parent);
+        indexes.push_back(-1);
+    }
+    data->Set(parents, indexes);
+    return command.forget();
 }
-ICommand* TBCommands::QueryCreateNoteCmd(ITextModel*, int32, int16)
+
+ICommand* TBCommands::QueryCreateNoteCmd(ITextModel* story, int32 position, int16 flag)
 {
-    return nullptr;
+    const UIDRef storyRef(::GetUIDRef(story));
+    InterfacePtr<ICommand> command(CreateCommand(kCreateNoteCmdBoss, UIDList(storyRef)));
+    InterfacePtr<IIntData> where(QueryData<IIntData>(command));
+    InterfacePtr<IBoolData> option(QueryData<IBoolData>(command));
+    InterfacePtr<INoteData> note(QueryData<INoteData>(command));
+    if (!where || !option || !note) return nullptr;
+    where->Set(position);
+    option->Set(flag);
+    note->SetText(WideString("Debug"), kFalse);
+    note->SetCollapsed(kTrue);
+    return command.forget();
 }
-ICommand* TBCommands::QueryDeletePageItemCmd(const UIDList&)
+
+ICommand* TBCommands::QueryDeletePageItemCmd(const UIDList& items)
 {
-    return nullptr;
+    return CreateCommand(kDeletePageItemCmdBoss, items).forget();
 }

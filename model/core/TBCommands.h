@@ -1,9 +1,9 @@
 #pragma once
-// The command factory (see ITBCommands). The builders of the record, marker, page-item,
-// table and history commands and of the set-preferences command are here; the builders
-// whose commands belong to subsystems not in this build (projects, data source views,
-// filters, tag display, pagination options, table selections, and the host's text, page
-// item, import, link and table commands) answer null until those arrive.
+// The command factory (see ITBCommands). The data source and view commands whose subsystems
+// are not in this build are declared with their data and fail when processed; the builders
+// whose arguments are interfaces of those subsystems (view settings, filters, caches, field
+// view lists, table controllers, tag display) answer null, and so do the two host commands
+// the host does not have (page-item adornment, column resize).
 
 #include "ITBCommands.h"
 #include "objectmodel/CPMUnknown.h"

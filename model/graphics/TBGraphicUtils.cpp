@@ -1,6 +1,14 @@
 #include "TBGraphicUtils.h"
 
 #include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/FrameUtils.h"
+#include "layout/PageItemCommandUtils.h"
+#include "links/ILink.h"
+#include "links/LinkUtils.h"
+#include "objectmodel/InterfacePtr.h"
 
 #include <array>
 #include <cstdint>
@@ -121,4 +129,40 @@ bool16 TBGraphicUtils::GetAspectRatio(IDFile& file, PMReal& ratio)
     if (!GetImageSize(file, width, height) || width <= 0 || height <= 0) return kFalse;
     ratio = PMReal(double(width) / double(height));
     return kTrue;
+}
+
+bool16 TBGraphicUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content)
+{
+    const UIDRef found = FrameUtils::GetGraphicContent(frame);
+    if (!found.GetDataBase() || found.GetUID() == kInvalidUID) return kFalse;
+    content = found;
+    return kTrue;
+}
+
+bool16 TBGraphicUtils::DeleteGraphic(const UIDRef& frame)
+{
+    UIDRef content;
+    if (!GetContentUIDRef(frame, content)) return kTrue;
+    InterfacePtr<ICommand> command(PageItemCommandUtils::CreateDeleteCmd(UIDList(content)));
+    if (!command) return kFalse;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    // The failure is answered here; the host's error state is left clean for the caller.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result == kSuccess && !GetContentUIDRef(frame, content) ? kTrue : kFalse;
+}
+
+bool16 TBGraphicUtils::ImportGraphic(const UIDRef& frame, const IDFile& file, int16, ITBProductGroupWrapper*)
+{
+    const UIDRef image = LinkUtils::PlaceFile(frame, file);
+    const bool placed = image.GetDataBase() && image.GetUID() != kInvalidUID;
+    if (!placed) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return placed ? kTrue : kFalse;
+}
+
+ILink* TBGraphicUtils::QueryLink(const UIDRef& content)
+{
+    const UID link = LinkUtils::GetLinkOf(content);
+    if (link == kInvalidUID || !content.GetDataBase()) return nullptr;
+    InterfacePtr<ILink> found(content.GetDataBase(), link, IID_ILINK);
+    return found.forget();
 }

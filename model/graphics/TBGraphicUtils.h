@@ -1,11 +1,14 @@
 #pragma once
-// Graphics services of the plug-in. Only the image measure the utility service needs is
-// here so far; placing, links and barcodes arrive with their own subsystem.
+// Graphics services of the plug-in. Only what the utility service needs is here so far:
+// image measures, a frame's content, placing a file into a frame and its link.
 
 #include "base/BaseTypes.h"
 #include "base/PMReal.h"
+#include "base/UID.h"
 
 class IDFile;
+class ILink;
+class ITBProductGroupWrapper;
 
 class TBGraphicUtils {
 public:
@@ -15,4 +18,14 @@ public:
     static bool16 GetAspectRatio(IDFile& file, PMReal& ratio);
     // The pixel size from the header, as above.
     static bool16 GetImageSize(const IDFile& file, int32& width, int32& height);
+
+    // True when `frame` holds content (an image or another page item), with its reference.
+    static bool16 GetContentUIDRef(const UIDRef& frame, UIDRef& content);
+    // Deletes the frame's content in one undoable step; true when there is none left.
+    static bool16 DeleteGraphic(const UIDRef& frame);
+    // Places `file` into `frame` (replacing its content) as a linked image; false when the
+    // file cannot be imported. `flag` and `wrapper` are accepted for callers that pass them.
+    static bool16 ImportGraphic(const UIDRef& frame, const IDFile& file, int16 flag, ITBProductGroupWrapper* wrapper);
+    // The host link of placed content (one reference for the caller), or null.
+    static ILink* QueryLink(const UIDRef& content);
 };

@@ -18,4 +18,13 @@ public:
     virtual ITBField* GetFieldByName(const PMString& name) const = 0;
     // The same, white space in either name left out of the comparison.
     virtual ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString& name) const = 0;
+
+    // How the last synchronisation left the record (kSynchroniseDeleted: gone from the data).
+    enum eSynchroniseStatus : int32 {
+        kSynchroniseUnchanged = 0,
+        kSynchroniseNew = 1,
+        kSynchroniseChanged = 2,
+        kSynchroniseDeleted = 3
+    };
+    virtual int32 GetSynchroniseStatus() const = 0;
 };

@@ -38,7 +38,7 @@ class ITBField;
 class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBLUAExecutionContext;
-class ITBNonPersistentDSV;
+class ITBDSV;
 class ITBPageItemData;
 class ITBProductGroupWrapper;
 class ITBProject;
@@ -64,7 +64,7 @@ public:
     using Availability = TBLUACommandProcessor::eCommandAvailability;
 
     // A view of `project` set up from the view package of `item`; null with `error` set.
-    virtual ITBNonPersistentDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
+    virtual ITBDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
                                                                 ITBRecordSetsPersistData* recordSets) const = 0;
     // Whether pagination keeps undo steps (the application preference); false without one.
     virtual bool16 WantUndoSupport() const = 0;
@@ -85,9 +85,9 @@ public:
     virtual bool16 OverrideItems(const UIDRef& page, UIDList masterItems, UIDList& overrides) const = 0;
     virtual bool16 OverrideItem(const UIDRef& page, const UIDRef& masterItem, UIDRef& override) const = 0;
     virtual void GetTextModels(const UIDList& frames, UIDList& stories) const = 0;
-    virtual ITBNonPersistentDSV* QueryNonPersistentDSV(const UIDRef& item, TBError& error,
+    virtual ITBDSV* QueryNonPersistentDSV(const UIDRef& item, TBError& error,
                                                        ITBRecordSetsPersistData* recordSets) const = 0;
-    virtual ITBNonPersistentDSV* QueryNonPersistentDSV2(ITBProject* project, TBError& error) const = 0;
+    virtual ITBDSV* QueryNonPersistentDSV2(ITBProject* project, TBError& error) const = 0;
     virtual WideString GetBlackBoxDataSource(const UIDRef& item) const = 0;
     virtual void ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& commands,
                                  PMString& result) const = 0;

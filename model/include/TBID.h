@@ -27,6 +27,10 @@ constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set
 constexpr PMIID IID_ITBPLACEDCOUNTCMDDATA{0x53527};       // the entries of the placed-count commands
 constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of the set-page-item commands
 constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
+constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
+constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
+constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
+constexpr PMIID IID_ITBDSVBOSSID{0x53564};                // the class of a project's views, on the project boss
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -35,6 +39,7 @@ constexpr PMIID IID_ITBDOCUMENTLISTOBSERVER{0x53559};     // the document-list o
 constexpr PMIID IID_ITBCOMMANDINTERCEPTOR{0x5355A};       // the document command interceptor, on the session
 constexpr PMIID IID_ITBVERSIONDATA{0x535CD};              // a document's version data, on every document
 constexpr PMIID IID_ITBRULESETFACADE{0x5359C};            // the formatting-rule facade, on every story
+constexpr PMIID IID_ITBRULEFACADE{0x535A5};               // the formatting rule applied to a page item, on page items
 constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model observer, on every table; also the ID it attaches under
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
@@ -45,6 +50,11 @@ constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live
 constexpr PMIID IID_ITBBUILDINFO{0x1915C4};              // the plug-in's version, on the utility boss (number of our choosing; 0x535C4 is the barcode utilities)
 constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
+constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
+constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
+constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
+constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
+constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the new-from-template command: its third string
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
@@ -69,10 +79,29 @@ constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page
 constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
 constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
 constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
+constexpr ClassID kTBNewProjectCmdBoss{0x5350F};                  // opens a new data source in the workspace
+constexpr ClassID kTBCloseProjectCmdBoss{0x5352B};                // closes a data source
+constexpr ClassID kTBLoadProjectBossCmdBoss{0x5352F};             // opens a data source by name
+constexpr ClassID kTBLoadProjectCmdBoss{0x53541};                 // loads an open data source's data
+constexpr ClassID kTBSaveProjectCmdBoss{0x5357E};                 // saves a data source
+constexpr ClassID kTBNewProjectFromTemplateCmdBoss{0x535A6};      // makes a data source from a template
+constexpr ClassID kTBSynchroniseProjectCmdBoss{0x5352C};          // synchronises a data source with its provider
+constexpr ClassID kTBPurgeDeletedCmdBoss{0x5350A};                // purges a data source's deleted records
+constexpr ClassID kTBSetTBPaginationOptionsCmdBoss{0x53575};      // sets the pagination options
+constexpr ClassID kTBCreateProjectStorageCmdBoss{0x535DF};        // creates a data source's storage (the save command's second class)
+constexpr ClassID kTBDSVNewBossCmdBoss{0x53519};                  // makes a data source view
+constexpr ClassID kTBDSVDeleteBossCmdBoss{0x53515};               // removes a data source view
+constexpr ClassID kTBDSVCopyBossCmdBoss{0x5354D};                 // copies one data source view's settings onto another
+constexpr ClassID kTBDSVUpdateCacheCmdBoss{0x53540};              // updates a data source view's cache
+constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a data source view
+constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
+constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
 constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
+constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
+constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -122,9 +151,30 @@ constexpr ImplementationID kTBSetPageItemDataCmdImpl{0x53579};           // the 
 constexpr ImplementationID kTBSetPageItemProjectNameCmdImpl{0x535BD};    // the set-page-item-project-name command
 constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the set-page-item-error command
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
+constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
 constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
 constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command
+constexpr ImplementationID kTBNewProjectBossCmdImpl{0x53513};          // the new-project command
+constexpr ImplementationID kTBCloseProjectCmdImpl{0x53543};             // the close-project command
+constexpr ImplementationID kTBLoadProjectBossCmdImpl{0x53545};          // the open-project-by-name command
+constexpr ImplementationID kTBLoadProjectCmdImpl{0x53537};              // the load-project command
+constexpr ImplementationID kTBSaveProjectCmdImpl{0x535C2};              // the save-project command (also creates storage)
+constexpr ImplementationID kTBNewProjectFromTemplateCmdImpl{0x535EA};   // the new-project-from-template command
+constexpr ImplementationID kTBSynchroniseProjectCmdImpl{0x53544};       // the synchronise-project command
+constexpr ImplementationID kTBPurgeDeletedCmdImpl{0x53561};             // the purge-deleted-records command
+constexpr ImplementationID kTBSetTBPaginationOptionsCmdImpl{0x535B6};   // the set-pagination-options command
+constexpr ImplementationID kTBDSVNewBossCmdImpl{0x53529};               // the new-view command
+constexpr ImplementationID kTBDSVDeleteBossCmdImpl{0x53517};            // the delete-view command
+constexpr ImplementationID kTBDSVCopyBossCmdImpl{0x53571};              // the copy-view command
+constexpr ImplementationID kTBDSVUpdateCacheCmdImpl{0x5355B};           // the update-view-cache command
+constexpr ImplementationID kTBDSVPopulateCmdImpl{0x53572};              // the populate-view command
+constexpr ImplementationID kTBDSVSetLockCmdImpl{0x53593};               // the set-view-lock command
+constexpr ImplementationID kTBDSVAdoptFieldDefinitionsCmdImpl{0x535F2}; // the adopt-field-definitions command
+constexpr ImplementationID kTBDSVImpl{0x5352D};                         // ITBDSV
+constexpr ImplementationID kTBDSVDataImpl{0x53540};                     // ITBDSVData
+constexpr ImplementationID kTBDSVUtilsImpl{0x53594};                    // ITBDSVUtils
+constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDSVBossID
 constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
 constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
 constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out
@@ -133,6 +183,7 @@ constexpr ImplementationID kTBDocumentListObserverImpl{0x53502};    // IObserver
 constexpr ImplementationID kTBCommandInterceptorImpl{0x53503};      // ICommandInterceptor of the session
 constexpr ImplementationID kTBVersionDataImpl{0x191538};            // ITBVersionData (persistent)
 constexpr ImplementationID kTBRuleSetFacadeImpl{0x535B8};           // ITBRuleSetFacade (persistent while the rules model is not built)
+constexpr ImplementationID kTBRuleFacadeImpl{0x53506};              // ITBRuleFacade (persistent while the rules model is not built)
 constexpr ImplementationID kTBFormattingRulesSetAppliedRuleSetCmdImpl{0x191500};  // the set-applied-rule-set command
 constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver of one table
 constexpr ImplementationID kTBPageItemDataImpl{0x53578};            // ITBPageItemData (persistent)
@@ -146,6 +197,8 @@ constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRe
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
 constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringListData
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
+constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
+constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -186,6 +239,12 @@ constexpr ErrorCode kTBTooManyKeysDefinedErr = 0x5352F;         // more key fiel
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
 constexpr ErrorCode kTBErrorRenamingStorageErr = 0x5355A;       // storage could not be renamed
+constexpr ErrorCode kTBCmdOpenParenthesisErr = 0x53575;        // ~1: a command whose name is not followed by "("
+constexpr ErrorCode kTBCmdBadIntegerErr = 0x53576;              // ~1: a command parameter that is not a valid integer
+constexpr ErrorCode kTBCmdTooManyParametersErr = 0x53577;       // ~1: a command called with too many parameters
+constexpr ErrorCode kTBCmdTooFewParametersErr = 0x53578;        // ~1: a command called with too few parameters
+constexpr ErrorCode kTBCmdUnterminatedLiteralErr = 0x53579;     // ~1: a quoted command parameter without its closing quote
+constexpr ErrorCode kTBCmdUnterminatedParameterErr = 0x5357A;   // ~1: a command parameter without "," or ")" after it
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;       // formatting-rule data could not be read
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created

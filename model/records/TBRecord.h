@@ -15,6 +15,8 @@ public:
     void SetUniqueIdentifier(const PMString& key) { fUniqueIdentifier = key; }
     ITBField* GetFieldByName(const PMString& name) const override;
     ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString& name) const override;
+    int32 GetSynchroniseStatus() const override { return fSynchroniseStatus; }
+    void SetSynchroniseStatus(int32 status) { fSynchroniseStatus = status; }
 
     // Appends `field`, taking a reference.
     void AddField(ITBField* field) { fFields.Append(field); }
@@ -22,5 +24,6 @@ public:
 
 private:
     PMString fUniqueIdentifier;
+    int32 fSynchroniseStatus = kSynchroniseUnchanged;
     TBRefCountedList<ITBField> fFields;
 };

@@ -1,12 +1,22 @@
 #include "TBUtils.h"
 
 #include "ITBPreferences.h"
+#include "TBDocumentFieldUtils.h"
+#include "TBDocumentUpdate.h"
 #include "TBEncryption.h"
 #include "TBError.h"
+#include "TBFieldCommands.h"
 #include "TBGraphicUtils.h"
+#include "TBMasterOverrides.h"
+#include "TBNonPersistentDSV.h"
 #include "TBID.h"
+#include "TBPictureImport.h"
+#include "TBDeletedRecordItems.h"
+#include "TBPageItemGeometry.h"
+#include "TBPageItemIteration.h"
 #include "TBScripts.h"
 #include "TBSnippetExport.h"
+#include "TBStylesAndFiles.h"
 #include "TBTagProcessor.h"
 #include "TBTagProcessorRuns.h"
 #include "TBTextConversions.h"
@@ -79,15 +89,16 @@ ErrorCode TBUtils::DoTagProcessorTableTarget(ITableTarget* target, TBTagProcesso
     return TBTagProcessorRuns::RunOverTableTarget(target, processor);
 }
 
-ITBNonPersistentDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef&, ITBProject*, TBError&,
+ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef&, ITBProject*, TBError&,
                                                              ITBRecordSetsPersistData*) const
 {
     NotAvailable("QueryNonPersistentDSV_Versions");
 }
 
-void TBUtils::GetAvailableFunctionList(StringList&, StringList&, StringList&, StringList&, int16) const
+void TBUtils::GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
+                                       StringList& examples, int16 kind) const
 {
-    NotAvailable("GetAvailableFunctionList");
+    TBFieldCommands::GetAvailableFunctionList(names, descriptions, parameters, examples, kind);
 }
 
 void TBUtils::ConvertFromUI(PMString& text) const
@@ -115,39 +126,40 @@ int32 TBUtils::ExportGroups(const UIDList& items) const
     return TBSnippetExport::ExportGroups(items);
 }
 
-UID TBUtils::FindStyleByName(IStyleGroupManager*, const PMString&) const
+UID TBUtils::FindStyleByName(IStyleGroupManager* manager, const PMString& name) const
 {
-    NotAvailable("FindStyleByName");
+    return TBStylesAndFiles::FindStyleByName(manager, name);
 }
 
-bool16 TBUtils::ImportPicture(const UIDRef&, ITBProject*, ITBRecord*, ITBField*, int16) const
+bool16 TBUtils::ImportPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
+                              int16 showProgress) const
 {
-    NotAvailable("ImportPicture");
+    return TBPictureImport::ImportPicture(frame, project, record, field, showProgress);
 }
 
-bool16 TBUtils::OverrideItems(const UIDRef&, UIDList, UIDList&) const
+bool16 TBUtils::OverrideItems(const UIDRef& page, UIDList masterItems, UIDList& overrides) const
 {
-    NotAvailable("OverrideItems");
+    return TBMasterOverrides::OverrideItems(page, masterItems, overrides);
 }
 
-bool16 TBUtils::OverrideItem(const UIDRef&, const UIDRef&, UIDRef&) const
+bool16 TBUtils::OverrideItem(const UIDRef& page, const UIDRef& masterItem, UIDRef& override) const
 {
-    NotAvailable("OverrideItem");
+    return TBMasterOverrides::OverrideItem(page, masterItem, override);
 }
 
-void TBUtils::GetTextModels(const UIDList&, UIDList&) const
+void TBUtils::GetTextModels(const UIDList& frames, UIDList& stories) const
 {
-    NotAvailable("GetTextModels");
+    TBPageItemIteration::GetTextModels(frames, stories);
 }
 
-ITBNonPersistentDSV* TBUtils::QueryNonPersistentDSV(const UIDRef&, TBError&, ITBRecordSetsPersistData*) const
+ITBDSV* TBUtils::QueryNonPersistentDSV(const UIDRef&, TBError&, ITBRecordSetsPersistData*) const
 {
     NotAvailable("QueryNonPersistentDSV");
 }
 
-ITBNonPersistentDSV* TBUtils::QueryNonPersistentDSV2(ITBProject*, TBError&) const
+ITBDSV* TBUtils::QueryNonPersistentDSV2(ITBProject* project, TBError& error) const
 {
-    NotAvailable("QueryNonPersistentDSV2");
+    return TBNonPersistentDSV::QueryNonPersistentDSV2(project, error);
 }
 
 WideString TBUtils::GetBlackBoxDataSource(const UIDRef&) const
@@ -155,9 +167,10 @@ WideString TBUtils::GetBlackBoxDataSource(const UIDRef&) const
     NotAvailable("GetBlackBoxDataSource");
 }
 
-void TBUtils::ProcessCommands(ITBProject*, ITBRecord*, const PMString&, PMString&) const
+void TBUtils::ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& commands,
+                              PMString& result) const
 {
-    NotAvailable("ProcessCommands");
+    TBFieldCommands::ProcessCommands(project, record, commands, result);
 }
 
 TBScriptEventResult TBUtils::RunScript(const IDFile& script,
@@ -172,14 +185,14 @@ void TBUtils::ReapplyFitting(const UIDRef&) const
     NotAvailable("ReapplyFitting");
 }
 
-void TBUtils::OpenFileInBrowser(const PMString&) const
+void TBUtils::OpenFileInBrowser(const PMString& path) const
 {
-    NotAvailable("OpenFileInBrowser");
+    TBStylesAndFiles::OpenFileInBrowser(path);
 }
 
-void TBUtils::OpenFileInBrowser(const IDFile&) const
+void TBUtils::OpenFileInBrowser(const IDFile& file) const
 {
-    NotAvailable("OpenFileInBrowser");
+    TBStylesAndFiles::OpenFileInBrowser(file);
 }
 
 void TBUtils::EncodeEntities(PMString& text) const
@@ -222,14 +235,14 @@ bool16 TBUtils::GetEncryptionKey(PMString& text, PMString& key) const
     return TBEncryption::GetEncryptionKey(text, key);
 }
 
-bool16 TBUtils::CalculateEntireBounds(const UIDList&, PMRect&, K2Vector<PMRect>*) const
+bool16 TBUtils::CalculateEntireBounds(const UIDList& items, PMRect& bounds, K2Vector<PMRect>* rects) const
 {
-    NotAvailable("CalculateEntireBounds");
+    return TBPageItemGeometry::CalculateEntireBounds(items, bounds, rects);
 }
 
-bool16 TBUtils::GetRectsForCollisionDetection(const UIDList&, K2Vector<PMRect>*) const
+bool16 TBUtils::GetRectsForCollisionDetection(const UIDList& items, K2Vector<PMRect>* rects) const
 {
-    NotAvailable("GetRectsForCollisionDetection");
+    return TBPageItemGeometry::GetRectsForCollisionDetection(items, rects);
 }
 
 void TBUtils::CleanUpHTML(PMString& text) const
@@ -237,15 +250,17 @@ void TBUtils::CleanUpHTML(PMString& text) const
     TBTextConversions::CleanUpHTML(text);
 }
 
-bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(Selection::TextRange&, ITBProject*, ITBRecord*, const PMString&,
-                                                  const PMString&, PMString&, PMString*, PMString&) const
+bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project,
+                                                  ITBRecord* record, const PMString& fieldName, const PMString& text,
+                                                  PMString& result, PMString* error, PMString& row) const
 {
-    NotAvailable("ParseAndExecuteRecordOnlyCommands");
+    return TBFieldCommands::ParseAndExecuteRecordOnlyCommands(range, project, record, fieldName, text, result, error,
+                                                              row);
 }
 
-bool16 TBUtils::ParseForTABLE(const WideString&, int&, int&) const
+bool16 TBUtils::ParseForTABLE(const WideString& html, int& columns, int& rows) const
 {
-    NotAvailable("ParseForTABLE");
+    return TBFieldCommands::ParseForTABLE(html, columns, rows);
 }
 
 std::string TBUtils::SHA1Encode(std::string& data, int16 hex) const
@@ -274,15 +289,17 @@ ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductF
     NotAvailable("GetSelectedFieldsFromTextSelection");
 }
 
-void TBUtils::GetOutermostGroup(UIDRef&) const
+void TBUtils::GetOutermostGroup(UIDRef& item) const
 {
-    NotAvailable("GetOutermostGroup");
+    TBPageItemIteration::GetOutermostGroup(item);
 }
 
-bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(IGraphicsPort*, const PMRect&, ITBProject*, ITBRecord*,
-                                                  const PMString&, const PMString&, PMString&, PMString*) const
+bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMRect& bounds, ITBProject* project,
+                                                  ITBRecord* record, const PMString& fieldName, const PMString& text,
+                                                  PMString& result, PMString* error) const
 {
-    NotAvailable("ParseAndExecuteRecordOnlyCommands");
+    return TBFieldCommands::ParseAndExecuteRecordOnlyCommands(port, bounds, project, record, fieldName, text, result,
+                                                              error);
 }
 
 int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProject*, ITBRecord*, ITBField*, PMString*,
@@ -366,14 +383,17 @@ void TBUtils::ReportLUA() const
     NotAvailable("ReportLUA");
 }
 
-ErrorCode TBUtils::RemovePageItemsThatContainOnlyDeletedRecords(const UIDRef&, const PMString&, int32&, bool16) const
+ErrorCode TBUtils::RemovePageItemsThatContainOnlyDeletedRecords(const UIDRef& document, const PMString& dataSourceName,
+                                                                int32& count, bool16 countOnly) const
 {
-    NotAvailable("RemovePageItemsThatContainOnlyDeletedRecords");
+    return TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords(document, dataSourceName, count,
+                                                                              countOnly);
 }
 
-ErrorCode TBUtils::ResizeToPageitems(const UIDRef&, const PMReal&, const PMReal&, bool16) const
+ErrorCode TBUtils::ResizeToPageitems(const UIDRef& item, const PMReal& width, const PMReal& height,
+                                     bool16 scale) const
 {
-    NotAvailable("ResizeToPageitems");
+    return TBPageItemGeometry::ResizeToPageitems(item, width, height, scale);
 }
 
 std::string TBUtils::EncryptDecrypt(const std::string& data, const std::string& key) const
@@ -391,9 +411,9 @@ void TBUtils::UpdateContentCreationCustomFields(ITBProductGroupWrapper*) const
     NotAvailable("UpdateContentCreationCustomFields");
 }
 
-bool16 TBUtils::OverrideAndDeleteItems(const UIDRef&, UIDList) const
+bool16 TBUtils::OverrideAndDeleteItems(const UIDRef& page, UIDList items) const
 {
-    NotAvailable("OverrideAndDeleteItems");
+    return TBMasterOverrides::OverrideAndDeleteItems(page, items);
 }
 
 std::string TBUtils::ConvertJSONtoXML(const std::string& json) const
@@ -401,14 +421,14 @@ std::string TBUtils::ConvertJSONtoXML(const std::string& json) const
     return TBTextConversions::ConvertJSONtoXML(json);
 }
 
-K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument*) const
+K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document) const
 {
-    NotAvailable("GetFieldNamesInDocument");
+    return TBDocumentFieldUtils::GetFieldNamesInDocument(document);
 }
 
-K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument*, const K2Vector<PMString>&) const
+K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& fieldNames) const
 {
-    NotAvailable("GetFieldNamesInDocument");
+    return TBDocumentFieldUtils::GetFieldNamesInDocument(document, fieldNames);
 }
 
 void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord*, ITBField*, PMString&) const
@@ -452,19 +472,20 @@ size_t TBUtils::strftime(PMString& out, const char* format, const tm* time) cons
     return TBTextServices::strftime(out, format, time);
 }
 
-PMString TBUtils::GetMostUsedDataSourceOnSpread(ISpread*) const
+PMString TBUtils::GetMostUsedDataSourceOnSpread(ISpread* spread) const
 {
-    NotAvailable("GetMostUsedDataSourceOnSpread");
+    return TBDocumentUpdate::GetMostUsedDataSourceOnSpread(spread);
 }
 
-PMReal TBUtils::RoundHeightForFittingUsingMultiple(const PMReal&, const PMReal&) const
+PMReal TBUtils::RoundHeightForFittingUsingMultiple(const PMReal& height, const PMReal& multiple) const
 {
-    NotAvailable("RoundHeightForFittingUsingMultiple");
+    return TBPageItemGeometry::RoundHeightForFittingUsingMultiple(height, multiple);
 }
 
-bool16 TBUtils::ExecuteCommands(ITBProject*, ITBRecord*, const PMString&, PMString&, PMString*) const
+bool16 TBUtils::ExecuteCommands(ITBProject* project, ITBRecord* record, const PMString& commands, PMString& result,
+                                PMString* error) const
 {
-    NotAvailable("ExecuteCommands");
+    return TBFieldCommands::ExecuteCommands(project, record, commands, result, error);
 }
 
 int TBUtils::LinguisticCompare(const PMString& a, const PMString& b, ILanguage* language) const
@@ -484,9 +505,9 @@ bool16 TBUtils::TextDiffhelper(
     return TBTextServices::TextDiff(oldLength, oldText, newLength, newText, replacements);
 }
 
-bool16 TBUtils::ImportDataMatrix(std::string&, const UIDRef&, std::string&) const
+bool16 TBUtils::ImportDataMatrix(std::string& data, const UIDRef& frame, std::string& error) const
 {
-    NotAvailable("ImportDataMatrix");
+    return TBPictureImport::ImportDataMatrix(data, frame, error);
 }
 
 bool16 TBUtils::DecryptDataInline(std::string& text, PMString* key, bool16* wrongKey) const
@@ -514,14 +535,14 @@ bool16 TBUtils::IsEncryptedData(std::string& text) const
     return TBEncryption::IsEncryptedData(text);
 }
 
-void TBUtils::PMStringToIDFile(const PMString&, IDFile&) const
+void TBUtils::PMStringToIDFile(const PMString& path, IDFile& file) const
 {
-    NotAvailable("PMStringToIDFile");
+    file = PMStringToSysFile(&path);
 }
 
-IDFile TBUtils::PMStringToSysFile(const PMString*) const
+IDFile TBUtils::PMStringToSysFile(const PMString* path) const
 {
-    NotAvailable("PMStringToSysFile");
+    return TBStylesAndFiles::PMStringToSysFile(path);
 }
 
 const char* TBUtils::GetApplicationLocale() const
@@ -529,20 +550,24 @@ const char* TBUtils::GetApplicationLocale() const
     return TBTextServices::GetApplicationLocale();
 }
 
-bool16 TBUtils::DownloadURLBasedImage(ITBProject*, ITBRecord*, ITBField*, PMString*) const
+bool16 TBUtils::DownloadURLBasedImage(ITBProject* project, ITBRecord* record, ITBField* field,
+                                      PMString* content) const
 {
-    NotAvailable("DownloadURLBasedImage");
+    return TBPictureImport::DownloadURLBasedImage(project, record, field, content);
 }
 
-void TBUtils::UpdateDocumentSelection(ITBProject*, const UIDRef&, eApplyFormattingRulesPrefs,
-                                      eApplyPaginationRulesPrefs, bool16, bool16, bool16) const
+void TBUtils::UpdateDocumentSelection(ITBProject* project, const UIDRef& document,
+                                      eApplyFormattingRulesPrefs formattingRules,
+                                      eApplyPaginationRulesPrefs paginationRules, bool16 updateFlag, bool16,
+                                      bool16 downloadImages) const
 {
-    NotAvailable("UpdateDocumentSelection");
+    TBDocumentUpdate::UpdateDocumentSelection(project, document, formattingRules, paginationRules, updateFlag,
+                                              downloadImages);
 }
 
-void TBUtils::AutoCheckForErrorsIfNeeded(const UIDRef&) const
+void TBUtils::AutoCheckForErrorsIfNeeded(const UIDRef& document) const
 {
-    NotAvailable("AutoCheckForErrorsIfNeeded");
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
 }
 
 int16 TBUtils::LoadLuaFile(const IDFile&, PMString&) const
@@ -565,9 +590,9 @@ bool16 TBUtils::GetGraphicPath(const UIDRef&, PMString&) const
     NotAvailable("GetGraphicPath");
 }
 
-bool16 TBUtils::GetContentUIDRef(const UIDRef&, UIDRef&) const
+bool16 TBUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
 {
-    NotAvailable("GetContentUIDRef");
+    return TBGraphicUtils::GetContentUIDRef(frame, content);
 }
 
 bool16 TBUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&, const PMString&, const PMString&) const
@@ -581,9 +606,9 @@ bool16 TBUtils::ApplyCharAttributeHelper(ITextModel*, int32, int32, const PMStri
     NotAvailable("ApplyCharAttributeHelper");
 }
 
-bool16 TBUtils::SetPageItemHelper(const UIDRef&, ITBPageItemData*, bool16) const
+bool16 TBUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked) const
 {
-    NotAvailable("SetPageItemHelper");
+    return TBDocumentFieldUtils::SetPageItemHelper(item, data, locked);
 }
 
 bool16 TBUtils::GetComputedContent(ITextModel*, int32, PMString&) const
@@ -596,14 +621,14 @@ bool16 TBUtils::SetComputedContent(ITextModel*, int32, const PMString&) const
     NotAvailable("SetComputedContent");
 }
 
-bool16 TBUtils::FileExists(const PMString&) const
+bool16 TBUtils::FileExists(const PMString& path) const
 {
-    NotAvailable("FileExists");
+    return TBStylesAndFiles::FileExists(path);
 }
 
 int32 TBUtils::GetBuildNumber() const
 {
-    NotAvailable("GetBuildNumber");
+    return TBStylesAndFiles::GetBuildNumber();
 }
 
 ErrorCode TBUtils::RunScriptTest(ITBProject* project, UIDRef& item) const

@@ -12,7 +12,7 @@ class TBUtils : public CPMUnknown<ITBUtils> {
 public:
     explicit TBUtils(IPMUnknown* boss);
 
-    ITBNonPersistentDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
+    ITBDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
                                                         ITBRecordSetsPersistData* recordSets) const override;
     bool16 WantUndoSupport() const override;
     void DiscardCommandHistory(const UIDRef& document) const override;
@@ -29,9 +29,9 @@ public:
     bool16 OverrideItems(const UIDRef& page, UIDList masterItems, UIDList& overrides) const override;
     bool16 OverrideItem(const UIDRef& page, const UIDRef& masterItem, UIDRef& override) const override;
     void GetTextModels(const UIDList& frames, UIDList& stories) const override;
-    ITBNonPersistentDSV* QueryNonPersistentDSV(const UIDRef& item, TBError& error,
+    ITBDSV* QueryNonPersistentDSV(const UIDRef& item, TBError& error,
                                                ITBRecordSetsPersistData* recordSets) const override;
-    ITBNonPersistentDSV* QueryNonPersistentDSV2(ITBProject* project, TBError& error) const override;
+    ITBDSV* QueryNonPersistentDSV2(ITBProject* project, TBError& error) const override;
     WideString GetBlackBoxDataSource(const UIDRef& item) const override;
     void ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& commands,
                          PMString& result) const override;

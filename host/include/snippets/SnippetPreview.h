@@ -2,7 +2,7 @@
 // Previews of page items as PNG images, for snippet files and image exports. A preview
 // is a plain raster of the items' geometry: white ground, each frame filled light grey with
 // a black outline, the text of a text frame as grey bars, one per line it would fill at a
-// fixed measure. The same items give the same bytes.
+// fixed measure; hidden items are left out. The same items give the same bytes.
 
 #include "base/PMRect.h"
 #include "base/UID.h"

@@ -32,6 +32,7 @@ public:
     const PMString& GetUniqueIdentifier() const override { return fKey; }
     ITBField* GetFieldByName(const PMString&) const override { return nullptr; }
     ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString&) const override { return nullptr; }
+    int32 GetSynchroniseStatus() const override { return 0; }
 
 private:
     PMString fKey;

@@ -34,7 +34,8 @@ TEST(TBPlugInTest, GetPlugInAlwaysAnswersTheOneObject)
 TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
 {
     const std::set<ImplementationID> persistent = {kTBTagBoundsAttrDataImpl, kTBPreferencesImpl,   kTBVersionDataImpl,
-                                                   kTBPageItemDataImpl,      kTBRuleSetFacadeImpl, kTBProjectImpl};
+                                                   kTBPageItemDataImpl,      kTBRuleSetFacadeImpl, kTBProjectImpl,
+                                                   kTBRuleFacadeImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

@@ -1,0 +1,102 @@
+#include "TBHTTPClient.h"
+
+#include "base/IDFile.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kLowSpeedSeconds = 60;  // a transfer slower than 1 byte/s for this long is given up
+
+void InitialiseOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+bool Fail(PMString& error, const std::string& text)
+{
+    error = PMString(text.c_str());
+    return false;
+}
+
+// One transfer into the already opened `out`.
+bool Transfer(const std::string& url, FILE* out, PMString& error)
+{
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) return Fail(error, "cannot start an HTTP transfer");
+    char message[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    // URLs come from data sources: nothing but web addresses may be fetched, redirects included.
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, message);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, out);
+    const CURLcode result = curl_easy_perform(curl.get());
+    if (result == CURLE_OK) return true;
+    std::string text = url + ": ";
+    text += message[0] ? message : curl_easy_strerror(result);
+    return Fail(error, text);
+}
+
+}  // namespace
+
+bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString& error)
+{
+    InitialiseOnce();
+    const std::string address = url.GetUTF8String();
+    if (address.empty()) return Fail(error, "no URL given");
+    if (file.GetPath().empty()) return Fail(error, address + ": no file to download to");
+
+    // The body goes to a file beside the target first, so a failed download never leaves
+    // half an image where a whole one was.
+    std::filesystem::path partial = file.GetPath();
+    partial += ".part";
+    bool done = false;
+    {
+        std::unique_ptr<FILE, FileCloser> out(std::fopen(partial.c_str(), "wb"));
+        if (!out) return Fail(error, address + ": cannot write " + partial.string());
+        done = Transfer(address, out.get(), error);
+        if (done && std::fflush(out.get()) != 0) done = Fail(error, address + ": cannot write " + partial.string());
+    }
+    std::error_code ignored;
+    if (!done) {
+        std::filesystem::remove(partial, ignored);
+        return kFalse;
+    }
+    std::error_code renamed;
+    std::filesystem::rename(partial, file.GetPath(), renamed);
+    if (renamed) {
+        std::filesystem::remove(partial, ignored);
+        return Fail(error, address + ": cannot write " + file.GetPath().string());
+    }
+    return kTrue;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The field state of documents as the utility service reads it: the names of the fields a
+// document shows and the kind of marker at a text position.
+
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+
+class IDocument;
+class ITBPageItemData;
+class ITextModel;
+class UIDRef;
+
+class TBDocumentFieldUtils {
+public:
+    // Each name once, in the order met: the marked text of every story first, then the
+    // tagged frames. Empty without a document.
+    static K2Vector<PMString> GetFieldNamesInDocument(IDocument* document);
+    // The same, limited to the names in `fieldNames`.
+    static K2Vector<PMString> GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& fieldNames);
+
+    // The ITBTagBoundsAttrData::eBoundsType of the marker at `index`; 1 (unspecified) for
+    // a character that is no marker.
+    static int32 GetMarkerCharType(ITextModel* story, int32 index);
+
+    // Tags `item` as `data`'s field, locked when `locked`, leaving placed counts alone. Only
+    // field and locked-field data are written (true without a command for anything else);
+    // false only when the command cannot be built. A failed command leaves no global error.
+    static bool16 SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked);
+};

@@ -1,0 +1,33 @@
+// The messages of the field command language's compilation errors; each names the command
+// or the part of the text at fault in "~1".
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+
+namespace {
+
+void AddFieldCommandsResources(PlugInResources& r)
+{
+    AddTBStrings(r, {
+                        {"0x53500kTBCmdOpenParenthesisErrKey", "The command ~1 must be followed by \"(\"."},
+                        {"0x53500kTBCmdBadIntegerErrKey", "\"~1\" is not a valid whole number for this command."},
+                        {"0x53500kTBCmdTooManyParametersErrKey", "The command ~1 was given too many parameters."},
+                        {"0x53500kTBCmdTooFewParametersErrKey", "The command ~1 was given too few parameters."},
+                        {"0x53500kTBCmdUnterminatedLiteralErrKey", "The quoted text \"~1\" has no closing quote."},
+                        {"0x53500kTBCmdUnterminatedParameterErrKey",
+                         "The command parameter \"~1\" is not followed by \",\" or \")\"."},
+                    });
+    for (ErrorStringTable& table : r.fErrorStringTables) {
+        if (table.fID != kTBErrorStringTableRsrcID) continue;
+        table.fEntries.push_back({kTBCmdOpenParenthesisErr, "0x53500kTBCmdOpenParenthesisErrKey"});
+        table.fEntries.push_back({kTBCmdBadIntegerErr, "0x53500kTBCmdBadIntegerErrKey"});
+        table.fEntries.push_back({kTBCmdTooManyParametersErr, "0x53500kTBCmdTooManyParametersErrKey"});
+        table.fEntries.push_back({kTBCmdTooFewParametersErr, "0x53500kTBCmdTooFewParametersErrKey"});
+        table.fEntries.push_back({kTBCmdUnterminatedLiteralErr, "0x53500kTBCmdUnterminatedLiteralErrKey"});
+        table.fEntries.push_back({kTBCmdUnterminatedParameterErr, "0x53500kTBCmdUnterminatedParameterErrKey"});
+    }
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddFieldCommandsResources)

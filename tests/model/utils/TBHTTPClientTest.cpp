@@ -1,0 +1,93 @@
+// Downloads over HTTP from a server of the test's own on 127.0.0.1.
+
+#include "LocalHTTPServer.h"
+#include "TBHTTPClient.h"
+
+#include "base/IDFile.h"
+#include "base/PMString.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TBHTTPClientTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fFolder = std::filesystem::temp_directory_path() / "tz-httpclient";
+        std::filesystem::remove_all(fFolder);
+        std::filesystem::create_directories(fFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(fFolder); }
+
+    std::filesystem::path fFolder;
+};
+
+}  // namespace
+
+TEST_F(TBHTTPClientTest, GetWritesTheWholeBodyToTheFile)
+{
+    std::string body("\x89PNG\r\n\x1a\n", 8);
+    for (int i = 0; i < 100000; ++i) body.push_back(static_cast<char>(i * 7));
+    LocalHTTPServer server({{"/images/logo.png", body}});
+    const auto file = fFolder / "logo.png";
+    PMString error;
+    ASSERT_TRUE(TBHTTPClient::GetToFile(PMString(server.URL("/images/logo.png").c_str()), IDFile(file), error))
+        << error.GetUTF8String();
+    EXPECT_EQ(ReadAll(file), body);
+    EXPECT_FALSE(std::filesystem::exists(fFolder / "logo.png.part"));
+}
+
+TEST_F(TBHTTPClientTest, FailuresGiveAnErrorTextAndLeaveTheFileAsItWas)
+{
+    // A port bound but not listening refuses connections for as long as we hold it, so no
+    // other test can take it over meanwhile.
+    const int reserved = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(reserved, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(reserved, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(getsockname(reserved, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int closedPort = ntohs(address.sin_port);
+    struct CloseAtEnd {
+        int fd;
+        ~CloseAtEnd() { close(fd); }
+    } closeAtEnd{reserved};
+    LocalHTTPServer server({});
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/a.png";
+    const struct {
+        std::string url;
+        const char* inError;
+    } cases[] = {
+        {server.URL("/missing.png"), "404"},
+        {refused, "127.0.0.1"},
+        {"file:///etc/hostname", "file:///etc/hostname"},
+        {"", "no URL"},
+    };
+    const auto file = fFolder / "kept.png";
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary) << "old";
+        PMString error;
+        EXPECT_FALSE(TBHTTPClient::GetToFile(PMString(c.url.c_str()), IDFile(file), error)) << c.url;
+        EXPECT_NE(error.GetUTF8String().find(c.inError), std::string::npos) << c.url << ": " << error.GetUTF8String();
+        EXPECT_EQ(ReadAll(file), "old") << c.url;
+        EXPECT_FALSE(std::filesystem::exists(fFolder / "kept.png.part")) << c.url;
+    }
+}

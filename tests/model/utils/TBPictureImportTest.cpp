@@ -1,0 +1,338 @@
+// Images put into frames by the utility service: Data Matrix symbols decoded back with
+// dmtxread, field pictures placed from files, URL images fetched from a local server.
+
+#include "UtilsTestHost.h"
+
+#include "ITBImageURLCaching.h"
+#include "ITBProject.h"
+#include "LocalHTTPServer.h"
+#include "TBBMPWriter.h"
+#include "TBField.h"
+#include "TBOpenProjects.h"
+#include "TBRecord.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/IImagePixelBounds.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemUtils.h"
+#include "links/ILink.h"
+#include "links/ILinkFacade.h"
+#include "links/LinkUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "testing/DocumentBuilder.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void PutBigEndian(std::string& out, uint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+uint32 CRC32(const std::string& bytes)
+{
+    uint32 crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// The beginning of a PNG file of `width` x `height` pixels: what header readers look at.
+std::string PNGHeader(uint32 width, uint32 height)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string chunk("IHDR");
+    PutBigEndian(chunk, width);
+    PutBigEndian(chunk, height);
+    chunk += std::string("\x08\x02\x00\x00\x00", 5);
+    PutBigEndian(png, 13);
+    png += chunk;
+    PutBigEndian(png, CRC32(chunk));
+    return png;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What dmtxread finds in the image file, or "" when it finds nothing.
+std::string DecodeDataMatrix(const std::filesystem::path& image)
+{
+    const std::string command = "dmtxread '" + image.string() + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) return {};
+    std::string text;
+    std::array<char, 256> buffer{};
+    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe.get())) text.append(buffer.data(), read);
+    return text;
+}
+
+}  // namespace
+
+class TBPictureImportTest : public UtilsTestHost {
+protected:
+    void SetUp() override
+    {
+        UtilsTestHost::SetUp();
+        fDocument = DocumentBuilder().Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        ASSERT_TRUE(pages);
+        fLayer = PageItemUtils::GetPageItemParent(UIDRef(DB(), pages->GetNthPageUID(0)));
+        ASSERT_TRUE(fLayer.GetDataBase());
+    }
+
+    void TearDown() override
+    {
+        DropRecord();
+        fProject.reset();
+        UtilsTestHost::TearDown();
+    }
+
+    void DropRecord()
+    {
+        if (fRecord) fRecord->Release();
+        fRecord = nullptr;
+        fField = nullptr;
+    }
+
+    IDataBase* DB() const { return fDocument.GetDataBase(); }
+    UIDRef Frame() const { return FrameUtils::CreateSpline(fLayer, PMRect(72, 72, 272, 272)); }
+
+    IDFile WritePNG(const std::string& name, uint32 width, uint32 height) const
+    {
+        WriteFile(fSandbox / name, PNGHeader(width, height));
+        return IDFile(fSandbox / name);
+    }
+
+    PMRect PixelsOf(const UIDRef& image) const
+    {
+        InterfacePtr<IImagePixelBounds> pixels(image, IID_IIMAGEPIXELBOUNDS);
+        return pixels ? pixels->GetPixelBounds() : PMRect();
+    }
+
+    ILinkFacade::LinkState LinkStateOf(const UIDRef& content) const
+    {
+        InterfacePtr<ILink> link(DB(), LinkUtils::GetLinkOf(content), IID_ILINK);
+        Utils<ILinkFacade> facade;
+        if (!link || !facade) return ILinkFacade::kMissing;
+        return facade->GetLinkState(link.get());
+    }
+
+    std::filesystem::path RoamingFile(const char* name) const
+    {
+        IDFile folder;
+        EXPECT_TRUE(FileUtils::GetAppRoamingDataFolder(folder));
+        return folder.GetPath() / name;
+    }
+
+    // Data source "Products" with record "A1" whose field "Picture" holds `content`.
+    void MakeRecord(const std::string& content)
+    {
+        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        ASSERT_TRUE(fProject);
+        DropRecord();
+        fRecord = new TBRecord("A1");
+        fRecord->AddRef();
+        fField = new TBField("Picture", PMString(content, PMString::kDontTranslateDuringCall));
+        fRecord->AddField(fField);
+    }
+
+    UIDRef fDocument;
+    UIDRef fLayer;
+    InterfacePtr<ITBProject> fProject;
+    TBRecord* fRecord = nullptr;  // one reference held
+    TBField* fField = nullptr;    // the record's
+};
+
+TEST(TBBMPWriterTest, WritesAnEightBitGreyBitmapBottomRowFirstWithPaddedRows)
+{
+    const auto file = std::filesystem::temp_directory_path() / "tz-bmpwriter.bmp";
+    TBBMPWriter bitmap(3, 2);
+    bitmap.SetPixel(0, 0, 255);  // top-left
+    bitmap.SetPixel(2, 1, 7);    // bottom-right
+    bitmap.SetPixel(3, 0, 9);    // outside: ignored
+    ASSERT_TRUE(bitmap.Write(IDFile(file)));
+    const std::string bytes = ReadFile(file);
+    std::filesystem::remove(file);
+
+    const size_t dataOffset = 14 + 40 + 1024;
+    ASSERT_EQ(bytes.size(), dataOffset + 2 * 4);
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
+    EXPECT_EQ(uint8(bytes[28]), 8);  // bits per pixel
+    EXPECT_EQ(uint8(bytes[10]), dataOffset & 0xFF);
+    EXPECT_EQ(bytes.substr(54 + 4 * 200, 4), std::string("\xC8\xC8\xC8\x00", 4));  // grey palette
+    // Bottom row first, each padded to four bytes.
+    EXPECT_EQ(bytes.substr(dataOffset), std::string("\x00\x00\x07\x00\xFF\x00\x00\x00", 8));
+
+    EXPECT_FALSE(TBBMPWriter(0, 5).Write(IDFile(file)));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(TBPictureImportTest, DataMatrixReplacesTheFrameContentByAnEmbeddedSymbolThatDecodes)
+{
+    const UIDRef frame = Frame();
+    const UIDRef old = LinkUtils::PlaceFile(frame, WritePNG("old.png", 40, 30));
+    ASSERT_TRUE(old.GetDataBase());
+
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils);
+    std::string data("HELLO");
+    std::string error;
+    ASSERT_TRUE(utils->ImportDataMatrix(data, frame, error)) << error;
+    EXPECT_EQ(error, "");
+
+    const UIDRef content = FrameUtils::GetGraphicContent(frame);
+    ASSERT_TRUE(content.GetDataBase());
+    EXPECT_NE(content.GetUID(), old.GetUID());
+    EXPECT_FALSE(DB()->IsValidUID(old.GetUID()));
+    EXPECT_EQ(LinkStateOf(content), ILinkFacade::kEmbedded);
+
+    const auto bmp = RoamingFile("DataMatrix.BMP");
+    ASSERT_TRUE(std::filesystem::exists(bmp));
+    EXPECT_EQ(DecodeDataMatrix(bmp), "HELLO");
+    // The image item has the symbol's size.
+    const std::string bytes = ReadFile(bmp);
+    const int32 width = int32(uint8(bytes[18])) | (int32(uint8(bytes[19])) << 8);
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(PixelsOf(content).Width(), PMReal(width));
+}
+
+TEST_F(TBPictureImportTest, DataMatrixEncodesUpToTheFirstZeroByteAndOverwritesTheBitmap)
+{
+    Utils<ITBUtils> utils;
+    std::string error;
+    std::string longer("A much longer text for the first symbol 0123456789");
+    const UIDRef firstFrame = Frame();
+    ASSERT_TRUE(utils->ImportDataMatrix(longer, firstFrame, error)) << error;
+    std::string cut("ABC\0DEF", 7);
+    const UIDRef secondFrame = Frame();
+    ASSERT_TRUE(utils->ImportDataMatrix(cut, secondFrame, error)) << error;
+    EXPECT_EQ(DecodeDataMatrix(RoamingFile("DataMatrix.BMP")), "ABC");
+    // Each symbol keeps its own bytes although both came from the same file.
+    InterfacePtr<ILink> firstLink(DB(), LinkUtils::GetLinkOf(FrameUtils::GetGraphicContent(firstFrame)), IID_ILINK);
+    InterfacePtr<ILink> secondLink(DB(), LinkUtils::GetLinkOf(FrameUtils::GetGraphicContent(secondFrame)), IID_ILINK);
+    ASSERT_TRUE(firstLink && secondLink);
+    EXPECT_NE(firstLink->GetResource(), secondLink->GetResource());
+    EXPECT_EQ(LinkStateOf(FrameUtils::GetGraphicContent(secondFrame)), ILinkFacade::kEmbedded);
+}
+
+TEST_F(TBPictureImportTest, DataMatrixOfNothingFailsWithTheEncoderTextAndLeavesTheFrameEmpty)
+{
+    const UIDRef frame = Frame();
+    ASSERT_TRUE(LinkUtils::PlaceFile(frame, WritePNG("old.png", 40, 30)).GetDataBase());
+    Utils<ITBUtils> utils;
+    std::string empty;
+    std::string error;
+    EXPECT_FALSE(utils->ImportDataMatrix(empty, frame, error));
+    EXPECT_EQ(error, "dmtxEncodeCreate failed");
+    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+TEST_F(TBPictureImportTest, PictureOfALocalFileIsPlacedWithItsPixelSizeAndUndoes)
+{
+    MakeRecord(WritePNG("shirt.png", 640, 480).GetPath().string());
+    const UIDRef frame = Frame();
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kTrue));
+
+    const UIDRef content = FrameUtils::GetGraphicContent(frame);
+    ASSERT_TRUE(content.GetDataBase());
+    EXPECT_EQ(PixelsOf(content), PMRect(0, 0, 640, 480));
+    EXPECT_EQ(LinkStateOf(content), ILinkFacade::kNormal);
+    // No URL: no download session, so no progress bar was shown.
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kProgress).empty());
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+}
+
+TEST_F(TBPictureImportTest, PictureOfAMissingFileFailsAndLeavesTheFrameAsItWas)
+{
+    MakeRecord((fSandbox / "nowhere.png").string());
+    const UIDRef frame = Frame();
+    Utils<ITBUtils> utils;
+    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+TEST_F(TBPictureImportTest, URLPictureIsDownloadedFromTheServerThenPlaced)
+{
+    LocalHTTPServer server({{"/img/lamp.png", PNGHeader(300, 200)}});
+    MakeRecord(server.URL("/img/lamp.png"));
+    const UIDRef frame = Frame();
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kTrue));
+
+    const UIDRef content = FrameUtils::GetGraphicContent(frame);
+    ASSERT_TRUE(content.GetDataBase());
+    EXPECT_EQ(PixelsOf(content), PMRect(0, 0, 300, 200));
+    const auto progress = HeadlessUser::Get().GetRecord(UserEventKind::kProgress);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front().fAction, "open");
+    EXPECT_EQ(progress.front().fText.GetUTF8String(), "Downloading image");
+    EXPECT_EQ(progress.back().fAction, "close");
+    Utils<ITBImageURLCaching> cache;
+    const IDFile cached =
+        cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/img/lamp.png").c_str()));
+    EXPECT_EQ(ReadFile(cached.GetPath()), PNGHeader(300, 200));
+    EXPECT_EQ(cached.GetPath().extension(), ".png");
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing failed, nothing to report";
+}
+
+TEST_F(TBPictureImportTest, FailedURLDownloadIsReportedWithItsErrorTextAndNothingIsPlaced)
+{
+    LocalHTTPServer server({});
+    MakeRecord(server.URL("/img/gone.png"));
+    const UIDRef frame = Frame();
+    Utils<ITBUtils> utils;
+    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string text = alerts[0].fText.GetUTF8String();
+    EXPECT_NE(text.find("1 images could not be downloaded."), std::string::npos) << text;
+    EXPECT_NE(text.find("/img/gone.png"), std::string::npos) << text;
+    EXPECT_NE(text.find("404"), std::string::npos) << text;
+}
+
+TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields)
+{
+    LocalHTTPServer server({{"/a.png", PNGHeader(10, 10)}});
+    Utils<ITBUtils> utils;
+    MakeRecord((fSandbox / "local.png").string());
+    EXPECT_FALSE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, nullptr));
+    MakeRecord(server.URL("/a.png"));
+    EXPECT_FALSE(utils->DownloadURLBasedImage(nullptr, fRecord, fField, nullptr));
+
+    // The text given stands for the field's content.
+    PMString other(server.URL("/missing.png").c_str());
+    EXPECT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, &other));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "failures are not reported";
+    EXPECT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, nullptr));
+    Utils<ITBImageURLCaching> cache;
+    EXPECT_TRUE(std::filesystem::exists(
+        cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/a.png").c_str())).GetPath()));
+}
