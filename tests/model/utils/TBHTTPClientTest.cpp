@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -29,7 +30,9 @@ class TBHTTPClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fFolder = std::filesystem::temp_directory_path() / "tz-httpclient";
+        // One folder per test: CTest runs the tests of this program side by side.
+        fFolder = std::filesystem::temp_directory_path() /
+                  (std::string("tz-httpclient-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(fFolder);
         std::filesystem::create_directories(fFolder);
     }
