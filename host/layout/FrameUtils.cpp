@@ -7,10 +7,10 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/INewPageItemCmdData.h"
 #include "layout/IPlacePIData.h"
-#include "layout/ImageHeaderReader.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
 
+#include "base/ImageHeaderReader.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -68,6 +68,8 @@ UIDRef CreateImageItem(IDataBase* db, const IDFile& file)
 {
     ImageHeaderReader::Header header;
     if (!ImageHeaderReader::Read(file, &header)) return UIDRef::gNull;
+    // Image items made from a file take only the formats layout places itself.
+    if (header.fFormat != "PNG" && header.fFormat != "JPEG") return UIDRef::gNull;
     return CreateImageItem(db, header.fWidth, header.fHeight, header.fResolution);
 }
 

@@ -3,8 +3,8 @@
 
 #include "links/IImportPreview.h"
 #include "links/IImportProvider.h"
-#include "links/ImageFormat.h"
 
+#include "base/ImageHeaderReader.h"
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -59,21 +59,21 @@ public:
 
     int32 CanImportThisStream(IPMStream* stream) override
     {
-        ImageFormat::Header header;
-        return ImageFormat::ReadHeader(stream, &header) ? kCanImport : kCannotImport;
+        ImageHeaderReader::Header header;
+        return ImageHeaderReader::ReadHeader(stream, &header) ? kCanImport : kCannotImport;
     }
 
     PMString GetFormatName(IPMStream* stream) override
     {
-        ImageFormat::Header header;
-        ImageFormat::ReadHeader(stream, &header);
+        ImageHeaderReader::Header header;
+        ImageHeaderReader::ReadHeader(stream, &header);
         return PMString(header.fFormat, PMString::kDontTranslateDuringCall);
     }
 
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
     {
-        ImageFormat::Header header;
-        if (!db || !ImageFormat::ReadHeader(stream, &header)) return kFailure;
+        ImageHeaderReader::Header header;
+        if (!db || !ImageHeaderReader::ReadHeader(stream, &header)) return kFailure;
         UIDRef image;
         if (!Process(FrameUtils::CreateNewImageItemCmd(db, header.fWidth, header.fHeight, header.fResolution), &image))
             return kFailure;
@@ -91,9 +91,9 @@ public:
     ErrorCode GetPreview(IPMStream* stream, uint8* pixels, uint32 bytesPerRow, uint32 maxWidth, uint32 maxHeight,
                          bool16, uint32* width, uint32* height) override
     {
-        ImageFormat::Header header;
+        ImageHeaderReader::Header header;
         if (!pixels || maxWidth == 0 || maxHeight == 0 || bytesPerRow < 3 * maxWidth ||
-            !ImageFormat::ReadHeader(stream, &header))
+            !ImageHeaderReader::ReadHeader(stream, &header))
             return kFailure;
         const double scale = std::min({1.0, double(maxWidth) / header.fWidth, double(maxHeight) / header.fHeight});
         const uint32 w = std::max<uint32>(1, static_cast<uint32>(header.fWidth * scale));

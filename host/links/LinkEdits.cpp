@@ -2,10 +2,10 @@
 
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
-#include "links/ImageFormat.h"
 #include "links/LinksIDs.h"
 
 #include "base/AFile.h"
+#include "base/ImageHeaderReader.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
@@ -115,8 +115,8 @@ bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format)
     InterfacePtr<ITransform> transform(object, IID_ITRANSFORM);
     if (!pixels || !geometry || !transform) return false;
     StreamHolder stream{StreamUtil::CreateFileStreamRead(file.GetPath())};
-    ImageFormat::Header header;
-    if (!ImageFormat::ReadHeader(stream.fStream, &header)) return false;
+    ImageHeaderReader::Header header;
+    if (!ImageHeaderReader::ReadHeader(stream.fStream, &header)) return false;
     if (format) *format = PMString(header.fFormat, PMString::kDontTranslateDuringCall);
 
     const PMRect before = geometry->GetPathBoundingBox();

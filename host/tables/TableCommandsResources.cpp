@@ -23,15 +23,26 @@ const PlugInResources& TableCommandsResources()
              {{IID_ICOMMAND, kMergeCellsCmdImpl}, {IID_IINTLISTDATA, kIntListDataImpl}}},
             {kInsertRowsCmdBoss,
              kInvalidClass,
-             {{IID_ICOMMAND, kInsertRowsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+             {{IID_ICOMMAND, kInsertRowsCmdImpl},
+              {IID_ITWOINTDATA, kTwoIntDataImpl},
+              {IID_IREALNUMBERDATA, kRealNumberDataImpl},
+              {IID_IINTDATA, kIntDataImpl}}},
             {kInsertColsCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kInsertColsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
             {kSplitCellCmdBoss, kInvalidClass, {{IID_ICOMMAND, kSplitCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
             {kTableToTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kTableToTextCmdImpl}}},
+            {kResizeColumnCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kResizeColumnCmdImpl},
+              {IID_IREALNUMBERDATA, kRealNumberDataImpl},
+              {IID_ITWOINTDATA, kTwoIntDataImpl}}},
         };
         // Declared by the table model's own class first, should it come to declare them.
-        r.fAddIns = {{kTableModelBoss, {{IID_ITABLESPANS, kTableSpansImpl}, {IID_ISUBJECT, kCSubjectImpl}}}};
+        r.fAddIns = {{kTableModelBoss, {{IID_ITABLESPANS, kTableSpansImpl},
+                                        {IID_ITABLECOLUMNWIDTHS, kTableColumnWidthsImpl},
+                                        {IID_ITABLEROWHEIGHTS, kTableRowHeightsImpl},
+                                        {IID_ISUBJECT, kCSubjectImpl}}}};
         return r;
     }();
     return resources;

@@ -56,6 +56,16 @@ public:
         for (GridID& id : fGridIDs) id = fNextGridID++;
     }
 
+    void InsertRows(int32 at, int32 count) override
+    {
+        if (at < 0 || at > fRows || count <= 0) return;
+        PreDirty();
+        std::vector<GridID> added(static_cast<size_t>(count * fCols));
+        for (GridID& id : added) id = fNextGridID++;
+        fGridIDs.insert(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols), added.begin(), added.end());
+        fRows += count;
+    }
+
     // Rows, columns, the next grid ID, then every cell's grid ID.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

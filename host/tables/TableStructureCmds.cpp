@@ -1,16 +1,26 @@
 // The commands that change a table's structure. Each works on the one table of its item
-// list. Merging is carried out; the others are refused until the table model can insert
-// rows and columns with their cells' text, split cells and hand a table's text to its story.
+// list. Merging, resizing columns and inserting rows are carried out; the others are refused
+// until the table model can insert columns, split cells and hand a table's text to its story.
 
 #include "tables/ITableModel.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableRowHeights.h"
+#include "tables/ITableTextContainer.h"
 #include "tables/ITableSpans.h"
 
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
+#include "objectmodel/IRealNumberData.h"
+#include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
+#include "session/SessionIDs.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
 
 namespace {
 
@@ -60,6 +70,25 @@ protected:
     }
 };
 
+// IRealNumberData: the new width; ITwoIntData: the first column and how many.
+class ResizeColumnCmd : public TableCommand {
+public:
+    explicit ResizeColumnCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Resize Columns", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableColumnWidths> widths(QueryTable(), IID_ITABLECOLUMNWIDTHS);
+        InterfacePtr<IRealNumberData> width(this, IID_IREALNUMBERDATA);
+        InterfacePtr<ITwoIntData> columns(this, IID_ITWOINTDATA);
+        if (!widths || !width || !columns) return Fail();
+        if (!widths->CanResize(columns->GetFirst(), columns->GetSecond(), width->Get())) return Fail();
+        widths->Resize(columns->GetFirst(), columns->GetSecond(), width->Get());
+    }
+};
+
 // A table command whose change the table model cannot make yet: refused, so that no caller
 // takes it for done.
 class RefusedTableCmd : public TableCommand {
@@ -74,9 +103,71 @@ private:
     const char* fName;
 };
 
-class InsertRowsCmd : public RefusedTableCmd {
+// ITwoIntData: the first new row (the row count to add at the end) and how many;
+// IRealNumberData: their height; IIntData: the neighbour whose height they take when no height
+// above 0 is given. Every new cell gets an empty thread of the table's story. Rows are not
+// put before a merged area, whose cells the merged cells cannot follow down yet.
+class InsertRowsCmd : public TableCommand {
 public:
-    explicit InsertRowsCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Insert Rows") {}
+    explicit InsertRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Insert Rows", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        if (!heights || !story || !rows) return Fail();
+        const int32 at = rows->GetFirst();
+        const int32 count = rows->GetSecond();
+        if (at < 0 || at > table->GetTotalRows().count || count <= 0 || CutsMergedArea(table, at)) return Fail();
+
+        const PMReal height = NewRowHeight(heights, at);
+        table->InsertRows(at, count);
+        heights->RowsInserted(at, count, height);
+        const UID tableUID = ::GetUID(table.get());
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count)))
+            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    // Whether a merged area reaches row `at` or below.
+    static bool CutsMergedArea(const InterfacePtr<ITableModel>& table, int32 at)
+    {
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        if (!spans) return false;
+        const GridArea below(at, 0, table->GetTotalRows().count, table->GetTotalCols().count);
+        for (const GridAddress& cell : table->GetCellsInArea(below)) {
+            const GridArea area = spans->GetCellArea(cell);
+            if (area.GetRowCount() * area.GetColCount() > 1) return true;
+        }
+        return false;
+    }
+
+    PMReal NewRowHeight(const InterfacePtr<ITableRowHeights>& heights, int32 at) const
+    {
+        InterfacePtr<IRealNumberData> height(this, IID_IREALNUMBERDATA);
+        if (height && height->Get() > PMReal(0)) return height->Get();
+        InterfacePtr<IIntData> continuation(this, IID_IINTDATA);
+        const int32 from = continuation ? continuation->Get() : Tables::eNoContinuation;
+        PMReal neighbour(0);
+        if (from == Tables::eContinueFromBefore) neighbour = heights->GetRowHeight(at - 1);
+        if (from == Tables::eContinueFromAfter) neighbour = heights->GetRowHeight(at);
+        return neighbour > PMReal(0) ? neighbour : PMReal(ITableRowHeights::kDefaultRowHeight);
+    }
+
+    UIDRef fStory;
 };
 
 class InsertColsCmd : public RefusedTableCmd {
@@ -101,3 +192,4 @@ REGISTER_HOST_IMPLEMENTATION(InsertRowsCmd, kInsertRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(InsertColsCmd, kInsertColsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SplitCellCmd, kSplitCellCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(TableToTextCmd, kTableToTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)

@@ -27,6 +27,7 @@
 #include "links/NameInfo.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/IClassIDData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IRangeData.h"
@@ -366,11 +367,16 @@ ICommand* TBCommands::QueryTBSetRulesDocDataCmd(const UIDRef& document)
 
 // Data sources, data source views, tag display and table selections. The builders whose
 // arguments are interfaces of subsystems not in this build (views' settings, filters,
-// caches, field view lists, table controllers, tag display data) answer null.
+// caches, field view lists, table controllers) answer null.
 
-ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions, const UIDRef&)
+ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions option,
+                                                    const UIDRef& target)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kTBSetTagsViewingPrefsCmdBoss, UIDList(target)));
+    InterfacePtr<ITBDisplayTagsData> data(QueryData<ITBDisplayTagsData>(command));
+    if (!data) return nullptr;
+    data->Set(option);
+    return command.forget();
 }
 ICommand* TBCommands::QueryTBFinaliseSelectionCmd(ITBTableController*)
 {
@@ -548,10 +554,13 @@ ICommand* TBCommands::QueryTBDSVAdoptFieldDefinitionsCmd(const UIDRef& view)
 
 // Host commands: page items, layout, text, import, links, tables and notes.
 
-ICommand* TBCommands::QueryAddPageItemAdornmentCmd(const UIDRef&, ClassID)
+ICommand* TBCommands::QueryAddPageItemAdornmentCmd(const UIDRef& item, ClassID adornment)
 {
-    // The host has no adornment command to build.
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kAddPageItemAdornmentCmdBoss, UIDList(item)));
+    InterfacePtr<IClassIDData> data(QueryData<IClassIDData>(command));
+    if (!data) return nullptr;
+    data->Set(adornment);
+    return command.forget();
 }
 
 ICommand* TBCommands::QueryInsertTextCmd(ITextModel* story, int32 position, WideString* text)
@@ -786,10 +795,15 @@ ICommand* TBCommands::QueryDeleteUIDsCommand(const UIDList& items)
     return CreateCommand(kDeleteUIDsCmdBoss, items).forget();
 }
 
-ICommand* TBCommands::QueryResizeColumnCmd(const UIDRef&, const PMReal&, int32, int32)
+ICommand* TBCommands::QueryResizeColumnCmd(const UIDRef& table, const PMReal& width, int32 first, int32 second)
 {
-    // The host has no column-resize command to build.
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommandForValidItem(kResizeColumnCmdBoss, table));
+    InterfacePtr<IRealNumberData> newWidth(QueryData<IRealNumberData>(command));
+    InterfacePtr<ITwoIntData> columns(QueryData<ITwoIntData>(command));
+    if (!newWidth || !columns) return nullptr;
+    newWidth->Set(width);
+    columns->Set(first, second);
+    return command.forget();
 }
 
 ICommand* TBCommands::QueryInsertRowCommand(ITableModel* table, int32 row, const PMReal& height,

@@ -1,9 +1,10 @@
 #pragma once
 // The command factory (see ITBCommands). The data source and view commands whose subsystems
-// are not in this build are declared with their data and fail when processed; the builders
-// whose arguments are interfaces of those subsystems (view settings, filters, caches, field
-// view lists, table controllers, tag display) answer null, and so do the two host commands
-// the host does not have (page-item adornment, column resize).
+// are not in this build are declared with their data and fail when processed. The builders
+// whose arguments are interfaces of those subsystems still answer null: view sort, group and
+// advanced-filter options, filters and filter lists (apply, delete, new, update), the filter
+// creator, the view cache (flush), field view lists (dirty) and table controllers (finalise
+// selection); so does the panel-file builder, whose file data the host does not have.
 
 #include "ITBCommands.h"
 #include "objectmodel/CPMUnknown.h"

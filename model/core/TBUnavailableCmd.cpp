@@ -35,6 +35,7 @@ REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVUpdateCacheCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVPopulateCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVSetLockCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVAdoptFieldDefinitionsCmdImpl)
+REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTagsViewingPrefsCmdImpl)
 
 TBUnavailableCmd::TBUnavailableCmd(IPMUnknown* boss) : Command(boss)
 {

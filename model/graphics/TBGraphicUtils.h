@@ -9,6 +9,7 @@
 class IDFile;
 class ILink;
 class ITBProductGroupWrapper;
+class PMString;
 
 class TBGraphicUtils {
 public:
@@ -28,4 +29,7 @@ public:
     static bool16 ImportGraphic(const UIDRef& frame, const IDFile& file, int16 flag, ITBProductGroupWrapper* wrapper);
     // The host link of placed content (one reference for the caller), or null.
     static ILink* QueryLink(const UIDRef& content);
+    // The host path of the file linked to the frame's content (a URI for a linked resource
+    // that is no file); false, with `path` unchanged, when the frame holds no linked content.
+    static bool16 GetGraphicPath(const UIDRef& frame, PMString& path);
 };

@@ -1,7 +1,6 @@
 #pragma once
 // How field markers are shown in a document's views, carried by the set-tags-viewing
-// command. Only the options are declared so far; the field-marker subsystem gives the
-// data its operations.
+// command. Until an option is set the markers are shown.
 
 #include "TBID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -14,4 +13,7 @@ public:
         kMarkersHidden = 0,  // markers are not drawn
         kMarkersShown = 1,   // markers are drawn
     };
+
+    virtual void Set(eDisplayOptions option) = 0;
+    virtual eDisplayOptions Get() const = 0;
 };

@@ -96,6 +96,7 @@ constexpr ClassID kTBDSVUpdateCacheCmdBoss{0x53540};              // updates a d
 constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a data source view
 constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
 constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
+constexpr ClassID kTBSetTagsViewingPrefsCmdBoss{0x53510};        // sets how field markers are shown for an object
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
 constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
@@ -140,6 +141,8 @@ constexpr ImplementationID kTBPlaceFieldCmdDataImpl{0x53563};            // ITBP
 constexpr ImplementationID kTBSetPageItemDataCmdDataImpl{0x5357E};       // ITBSetPageItemDataCmdData
 constexpr ImplementationID kTBPlacedCountCmdDataImpl{0x5358E};           // ITBPlacedCountCmdData
 constexpr ImplementationID kTBSetPageItemErrorCmdDataImpl{0x5359B};      // ITBSetPageItemErrorCmdData
+constexpr ImplementationID kTBDisplayTagsDataImpl{0x535A0};             // ITBDisplayTagsData
+constexpr ImplementationID kTBSetTagsViewingPrefsCmdImpl{0x53515};      // the set-tags-viewing command
 constexpr ImplementationID kTBSetRecordsLibraryStatusCmdImpl{0x53554};   // the set-records-flags command
 constexpr ImplementationID kTBIncrementPlacedCountCmdImpl{0x5358F};      // the increment-placed-count command
 constexpr ImplementationID kTBDecrementPlacedCountCmdImpl{0x53590};      // the decrement-placed-count command

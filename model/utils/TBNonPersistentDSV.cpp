@@ -1,5 +1,7 @@
 #include "TBNonPersistentDSV.h"
 
+#include "../dsv/TBDSVBlackBox.h"
+
 #include "ITBDSV.h"
 #include "ITBDSVBossID.h"
 #include "ITBDSVData.h"
@@ -40,4 +42,11 @@ ITBDSV* TBNonPersistentDSV::QueryNonPersistentDSV2(ITBProject* project, TBError&
         error = failure;
         return nullptr;
     }
+}
+
+WideString TBNonPersistentDSV::GetBlackBoxDataSource(const UIDRef& item)
+{
+    WideString name;
+    if (TBDSVBlackBox::GetDataSourceName(item, name) != kSuccess) return WideString();
+    return name;
 }

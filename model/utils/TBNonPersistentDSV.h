@@ -3,6 +3,9 @@
 // views for formatting rules, versions, the record viewer and the update suites. The caller
 // owns the returned reference. Failures come back in the error out-parameter, never thrown.
 
+#include "base/UID.h"
+#include "base/WideString.h"
+
 class ITBDSV;
 class ITBProject;
 class TBError;
@@ -10,6 +13,10 @@ class TBError;
 class TBNonPersistentDSV {
 public:
     TBNonPersistentDSV() = delete;
+
+    // The data source named by the view package kept with `item`; empty when the item has
+    // no package or its package cannot be read.
+    static WideString GetBlackBoxDataSource(const UIDRef& item);
 
     // A fresh view of `project` with default settings, initialised; null when the view
     // refuses to be initialised (error untouched) or on failure (error set).

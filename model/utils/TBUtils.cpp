@@ -7,6 +7,10 @@
 #include "TBError.h"
 #include "TBFieldCommands.h"
 #include "TBGraphicUtils.h"
+#include "TBComputedContent.h"
+#include "TBPageTaggedContent.h"
+#include "TBSelectedFields.h"
+#include "TBTextMarkers.h"
 #include "TBMasterOverrides.h"
 #include "TBNonPersistentDSV.h"
 #include "TBID.h"
@@ -162,9 +166,9 @@ ITBDSV* TBUtils::QueryNonPersistentDSV2(ITBProject* project, TBError& error) con
     return TBNonPersistentDSV::QueryNonPersistentDSV2(project, error);
 }
 
-WideString TBUtils::GetBlackBoxDataSource(const UIDRef&) const
+WideString TBUtils::GetBlackBoxDataSource(const UIDRef& item) const
 {
-    NotAvailable("GetBlackBoxDataSource");
+    return TBNonPersistentDSV::GetBlackBoxDataSource(item);
 }
 
 void TBUtils::ProcessCommands(ITBProject* project, ITBRecord* record, const PMString& commands,
@@ -283,10 +287,11 @@ void TBUtils::DecodeEntities(PMString& text) const
     TBTextConversions::DecodeEntities(text);
 }
 
-ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>&, ITextModel*,
-                                                      const RangeData&) const
+ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
+                                                      ITextModel* story, const RangeData& range) const
 {
-    NotAvailable("GetSelectedFieldsFromTextSelection");
+    TBSelectedFields::GetSelectedFieldsFromTextSelection(fields, story, range);
+    return kSuccess;
 }
 
 void TBUtils::GetOutermostGroup(UIDRef& item) const
@@ -401,9 +406,9 @@ std::string TBUtils::EncryptDecrypt(const std::string& data, const std::string& 
     return TBEncryption::EncryptDecrypt(data, key);
 }
 
-bool16 TBUtils::PageHasTaggedContent(const UIDRef&, int32) const
+bool16 TBUtils::PageHasTaggedContent(const UIDRef& document, int32 pageIndex) const
 {
-    NotAvailable("PageHasTaggedContent");
+    return TBPageTaggedContent::PageHasTaggedContent(document, pageIndex);
 }
 
 void TBUtils::UpdateContentCreationCustomFields(ITBProductGroupWrapper*) const
@@ -585,9 +590,9 @@ bool16 TBUtils::RemoveIllegalFieldNameChars(PMString& name) const
     return TBTextConversions::RemoveIllegalFieldNameChars(name);
 }
 
-bool16 TBUtils::GetGraphicPath(const UIDRef&, PMString&) const
+bool16 TBUtils::GetGraphicPath(const UIDRef& frame, PMString& path) const
 {
-    NotAvailable("GetGraphicPath");
+    return TBGraphicUtils::GetGraphicPath(frame, path);
 }
 
 bool16 TBUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
@@ -600,10 +605,11 @@ bool16 TBUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&, const PM
     NotAvailable("UpdateFieldFromDocument");
 }
 
-bool16 TBUtils::ApplyCharAttributeHelper(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&,
-                                         bool16, bool16) const
+bool16 TBUtils::ApplyCharAttributeHelper(ITextModel* story, int32 index, int32 markerType, const PMString& projectName,
+                                         const PMString& key, const PMString& fieldName, bool16 error,
+                                         bool16 apply) const
 {
-    NotAvailable("ApplyCharAttributeHelper");
+    return TBTextMarkers::ApplyCharAttribute(story, index, markerType, projectName, key, fieldName, error, apply);
 }
 
 bool16 TBUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked) const
@@ -611,14 +617,14 @@ bool16 TBUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, boo
     return TBDocumentFieldUtils::SetPageItemHelper(item, data, locked);
 }
 
-bool16 TBUtils::GetComputedContent(ITextModel*, int32, PMString&) const
+bool16 TBUtils::GetComputedContent(ITextModel* story, int32 index, PMString& command) const
 {
-    NotAvailable("GetComputedContent");
+    return TBComputedContent::GetComputedContent(story, index, command);
 }
 
-bool16 TBUtils::SetComputedContent(ITextModel*, int32, const PMString&) const
+bool16 TBUtils::SetComputedContent(ITextModel* story, int32 index, const PMString& command) const
 {
-    NotAvailable("SetComputedContent");
+    return TBComputedContent::SetComputedContent(story, index, command);
 }
 
 bool16 TBUtils::FileExists(const PMString& path) const

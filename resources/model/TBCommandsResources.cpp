@@ -40,6 +40,8 @@ void AddCommandsResources(PlugInResources& r)
         {{IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IINTDATA, kIntDataImpl}, {IID_IREALNUMBERDATA, kRealNumberDataImpl}});
     command(kTBSetTablePopulationDataCmdBoss, kTBSetTablePopulationDataCmdImpl);
     command(kTBSetFormattingRulesDocDataCmdBoss, kTBSetFormattingRulesDocDataCmdImpl);
+    command(kTBSetTagsViewingPrefsCmdBoss, kTBSetTagsViewingPrefsCmdImpl,
+            {{IID_ITBDISPLAYTAGSDATA, kTBDisplayTagsDataImpl}});
 
     AddTBStrings(
         r, {

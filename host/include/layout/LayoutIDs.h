@@ -267,3 +267,23 @@ constexpr ImplementationID kContentAwareFitCmdImpl{0xF0763B};
 constexpr ImplementationID kFitPageItemInWindowCmdImpl{0xF0763C};
 constexpr ImplementationID kChangeNumOfColumnsCmdImpl{0xF0763D};
 constexpr ImplementationID kSetTextInsetCmdImpl{0xF0763E};
+
+// Black-box data: bytes under numeric keys, kept with a page item, changed through undoable
+// commands. Invented numbers of this part come from 0xF07800-0xF078FF in every space.
+constexpr ClassID kBlackBoxEntryCmdBoss{0xF07800};         // command: adds or removes one entry on each listed item
+constexpr PMIID IID_IBLACKBOXDATA{0x1631C};                // IBlackBoxData: an item's entries (bytes under a key)
+constexpr PMIID IID_IBLACKBOXCOMMANDS{0x1631D};            // IBlackBoxCommands: add and remove entries (utility boss)
+constexpr PMIID IID_IBLACKBOXENTRYCMDDATA{0xF07800};       // IBlackBoxEntryCmdData: key, bytes and add or remove
+constexpr ImplementationID kBlackBoxDataImpl{0xF07800};    // IBlackBoxData (persistent)
+constexpr ImplementationID kBlackBoxCommandsImpl{0xF07801};  // IBlackBoxCommands
+constexpr ImplementationID kBlackBoxEntryCmdImpl{0xF07802};  // ICommand of kBlackBoxEntryCmdBoss
+constexpr ImplementationID kBlackBoxEntryCmdDataImpl{0xF07803};  // IBlackBoxEntryCmdData
+
+// Page-item adornments: classes listed with a page item, added and removed through undoable
+// commands. Invented numbers of this part come from 0xF07900-0xF079FF in every space.
+constexpr ClassID kAddPageItemAdornmentCmdBoss{0x2C3B};       // command: an adornment class (IClassIDData) added to the listed items
+constexpr ClassID kRemovePageItemAdornmentCmdBoss{0xF07900};  // command: an adornment class (IClassIDData) removed from the listed items
+constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0xF07900};         // IPageItemAdornmentList: an item's adornment classes
+constexpr ImplementationID kPageItemAdornmentListImpl{0xF07900};       // IPageItemAdornmentList (persistent)
+constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // ICommand of kAddPageItemAdornmentCmdBoss
+constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss

@@ -33,4 +33,7 @@ public:
     // Building the table (its commands only; journaled for undo): `rows` by `cols` cells,
     // each with a new grid ID.
     virtual void SetGrid(int32 rows, int32 cols) = 0;
+    // `count` rows put before row `at` (at the end for `at` = the row count), each cell with a
+    // new grid ID; nothing happens unless 0 <= at <= the row count and count > 0.
+    virtual void InsertRows(int32 at, int32 count) = 0;
 };

@@ -3,7 +3,7 @@
 // one reference for the caller; null when the class is not registered. They are announced
 // to command interceptors and to the document's command-manager observers like every command.
 //
-// So far only merging changes the table; inserting rows or columns, splitting a cell and
+// So far merging and inserting rows change the table; inserting columns, splitting a cell and
 // turning a table into text are refused (kFailure) until the table model carries them out.
 
 #include "base/GridAddress.h"

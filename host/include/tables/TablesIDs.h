@@ -8,11 +8,12 @@
 constexpr ClassID kTableModelBoss{0xF0A001};   // a table: its grid, and the story holding its cells' text
 constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and the selected cells
 constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
-constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: first new row, count)
+constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: first new row, count; IRealNumberData: height; IIntData: continuation)
 constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: first new column, count)
 constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
+constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -20,6 +21,8 @@ constexpr PMIID IID_ITABLETARGET{0xB617};         // ITableTarget: a table and t
 constexpr PMIID IID_ITABLETEXTCONTAINER{0xB64F};  // ITableTextContainer: the story holding the cells' text
 constexpr PMIID IID_INEWTABLECMDDATA{0xB613};     // INewTableCmdData: what kNewTableCmdBoss makes
 constexpr PMIID IID_ITABLESPANS{0xF0A020};        // ITableSpans: the table's merged cells
+constexpr PMIID IID_ITABLECOLUMNWIDTHS{0xF0A022}; // ITableColumnWidths: the widths of the table's columns
+constexpr PMIID IID_ITABLEROWHEIGHTS{0xF0A024};   // ITableRowHeights: the heights of the table's rows
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -33,6 +36,9 @@ constexpr ImplementationID kInsertRowsCmdImpl{0xF0A031};
 constexpr ImplementationID kInsertColsCmdImpl{0xF0A032};
 constexpr ImplementationID kSplitCellCmdImpl{0xF0A033};
 constexpr ImplementationID kTableToTextCmdImpl{0xF0A034};
+constexpr ImplementationID kTableColumnWidthsImpl{0xF0A023};
+constexpr ImplementationID kTableRowHeightsImpl{0xF0A025};
+constexpr ImplementationID kResizeColumnCmdImpl{0xF0A035};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -3,11 +3,12 @@
 
 #include "GeometryTestFixture.h"
 
+#include "base/ImageHeaderReader.h"
+
 #include "layout/IAlignContentData.h"
 #include "layout/IFrameType.h"
 #include "layout/IHierarchy.h"
 #include "layout/IImagePixelBounds.h"
-#include "layout/ImageHeaderReader.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
 

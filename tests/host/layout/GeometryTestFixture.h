@@ -20,33 +20,28 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-class GeometryTest : public ::testing::Test {
+class GeometryTest : public HostTestFixture {
 protected:
+    GeometryTest() : HostTestFixture("geometry") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-geometry-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({}, false);
     }
 
     void TearDown() override
     {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     // An empty document of `pages` pages, one per spread (US Letter).
@@ -105,8 +100,6 @@ protected:
         ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
         EXPECT_EQ(Dump(), after);
     }
-
-    std::filesystem::path fSandbox;
     UIDRef fDocument;
 };
 

@@ -11,54 +11,39 @@
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/PlugInManager.h"
 #include "session/SessionSetup.h"
+#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public HostTestFixture {
 protected:
+    LayoutTest() : HostTestFixture("layout") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-layout-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
+        MakeSandbox();
         Start(true);
     }
 
     void TearDown() override
     {
         Stop();
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     // A new session, as after quitting and launching the host again.
     void Start(bool withBeta)
     {
-        StartObjectModel();
-        ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(AlphaPlugIn()), kSuccess);
         if (withBeta) {
-            ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(BetaPlugIn()), kSuccess);
+            StartHost({AlphaPlugIn(), BetaPlugIn()}, true);
+        } else {
+            StartHost({AlphaPlugIn()}, true);
         }
-        // Saves record the loaded plug-ins; the session is meant to install this.
-        DataBaseFactory::SetLoadedPlugInsProvider([] { return PlugInManager::Get().GetLoadedPlugInIDs(); });
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
         TestLog().clear();
     }
 
-    void Stop()
-    {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        DataBaseFactory::SetLoadedPlugInsProvider(nullptr);
-    }
-
-    IDFile File(const std::string& name) const { return IDFile(fSandbox / name); }
-
-    std::filesystem::path fSandbox;
+    void Stop() { StopHost(); }
 };

@@ -21,6 +21,7 @@
 #include "objectmodel/PlugInManager.h"
 #include "session/SessionSetup.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 #include "text/StoryUtils.h"
 
 #include <gtest/gtest.h>
@@ -43,29 +44,23 @@ struct CleanupScript {
 CleanupScript& TheCleanupScript();
 PlugIn* ProbePlugIn();
 
-class StructureTest : public ::testing::Test {
+class StructureTest : public HostTestFixture {
 protected:
+    StructureTest() : HostTestFixture("structure") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-structure-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(ProbePlugIn()), kSuccess);
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({ProbePlugIn()}, false);
+        if (HasFatalFailure()) return;
         TheCleanupScript() = CleanupScript();
     }
 
     void TearDown() override
     {
         TheCleanupScript() = CleanupScript();
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        std::filesystem::remove_all(fSandbox);
+        StopHost();
+        RemoveSandbox();
     }
 
     // Processes the command (adopting the reference) and answers its error code, which it
@@ -144,6 +139,4 @@ protected:
         for (UID uid : uids) list.Append(uid);
         return list;
     }
-
-    std::filesystem::path fSandbox;
 };

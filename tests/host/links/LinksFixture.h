@@ -27,24 +27,22 @@
 #include "objectmodel/Utils.h"
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-class LinksTest : public ::testing::Test {
+class LinksTest : public HostTestFixture {
 protected:
+    LinksTest() : HostTestFixture("links") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-links-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({}, false);
+        if (HasFatalFailure()) return;
         fDocument = DocumentBuilder().Build();
         ASSERT_TRUE(fDocument.GetDataBase());
         InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
@@ -55,11 +53,9 @@ protected:
 
     void TearDown() override
     {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     IDataBase* DB() const { return fDocument.GetDataBase(); }
@@ -98,8 +94,6 @@ protected:
         InterfacePtr<IImagePixelBounds> pixels(image, IID_IIMAGEPIXELBOUNDS);
         return pixels ? pixels->GetPixelBounds() : PMRect();
     }
-
-    std::filesystem::path fSandbox;
     UIDRef fDocument;
     UIDRef fLayer;
 };

@@ -21,6 +21,7 @@
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,42 +32,35 @@
 #include <string>
 #include <vector>
 
-class SnippetTest : public ::testing::Test {
+class SnippetTest : public HostTestFixture {
 protected:
+    SnippetTest() : HostTestFixture("snippets") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-snippets-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
+        MakeSandbox();
         Start(true);
     }
 
     void TearDown() override
     {
         Stop();
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     // A new session, as after quitting and launching the host again.
     void Start(bool withEpsilon)
     {
-        StartObjectModel();
         if (withEpsilon) {
-            ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(EpsilonPlugIn()), kSuccess);
+            StartHost({EpsilonPlugIn()}, true);
+        } else {
+            StartHost({}, true);
         }
-        DataBaseFactory::SetLoadedPlugInsProvider([] { return PlugInManager::Get().GetLoadedPlugInIDs(); });
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
     }
 
     void Stop()
     {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        DataBaseFactory::SetLoadedPlugInsProvider(nullptr);
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 
@@ -119,8 +113,4 @@ protected:
         }
         return out.str();
     }
-
-    IDFile File(const std::string& name) const { return IDFile(fSandbox / name); }
-
-    std::filesystem::path fSandbox;
 };

@@ -18,6 +18,7 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -30,18 +31,15 @@
 
 namespace {
 
-class TableModelTest : public ::testing::Test {
+class TableModelTest : public HostTestFixture {
 protected:
+    TableModelTest() : HostTestFixture("tables") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-tables-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        DataBaseFactory::SetLoadedPlugInsProvider([] { return PlugInManager::Get().GetLoadedPlugInIDs(); });
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({}, true);
+        if (HasFatalFailure()) return;
 
         DocumentBuilder builder;
         fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "Intro").Build();
@@ -53,12 +51,9 @@ protected:
     void TearDown() override
     {
         fStory.reset();
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        DataBaseFactory::SetLoadedPlugInsProvider(nullptr);
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     ErrorCode Run(ICommand* command)
@@ -81,7 +76,6 @@ protected:
 
     std::string Text() const { return DocumentDumper::EscapeText(fStory->GetText(0, fStory->TotalLength())); }
 
-    std::filesystem::path fSandbox;
     UIDRef fDocument;
     UIDRef fStoryRef;
     InterfacePtr<ITextModel> fStory;

@@ -9,6 +9,7 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 #include "testing/TestAttributes.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -28,25 +29,20 @@
 
 #include <filesystem>
 
-class DocumentDumperTest : public ::testing::Test {
+class DocumentDumperTest : public HostTestFixture {
 protected:
+    DocumentDumperTest() : HostTestFixture("testing") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-testing-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({}, false);
     }
 
     void TearDown() override
     {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        std::filesystem::remove_all(fSandbox);
+        StopHost();
+        RemoveSandbox();
     }
 
     // The first page of the document.
@@ -56,8 +52,6 @@ protected:
         InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);
         return spread->GetNthPageUID(0);
     }
-
-    std::filesystem::path fSandbox;
 };
 
 TEST_F(DocumentDumperTest, BuiltDocumentDumpsAndComesBackFromItsFileUnchanged)

@@ -27,6 +27,7 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -52,26 +53,21 @@ std::u16string WithAnchors(const char* text)
 
 }  // namespace
 
-class OwnedItemTest : public ::testing::Test {
+class OwnedItemTest : public HostTestFixture {
 protected:
+    OwnedItemTest() : HostTestFixture("owned") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-owned-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
-        StartObjectModel();
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
+        MakeSandbox();
+        StartHost({}, false);
     }
 
     void TearDown() override
     {
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     // One text frame at (36, 36) on page 0 holding `text` ('@' stands for the anchor
@@ -173,7 +169,6 @@ protected:
         return text->GetChildUID(0);
     }
 
-    std::filesystem::path fSandbox;
     DocumentBuilder fBuilder;
     UIDRef fDocument;
     UIDRef fStory;

@@ -17,6 +17,7 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/HostTestFixture.h"
 #include "text/AttributeBossList.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -28,43 +29,35 @@
 #include <filesystem>
 #include <string>
 
-class TextTest : public ::testing::Test {
+class TextTest : public HostTestFixture {
 protected:
+    TextTest() : HostTestFixture("text") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-text-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        FileUtils::SetSandboxRoot(fSandbox);
+        MakeSandbox();
         Start(true);
     }
 
     void TearDown() override
     {
         Stop();
-        std::filesystem::remove_all(fSandbox);
+        RemoveSandbox();
     }
 
     void Start(bool withGamma)
     {
-        StartObjectModel();
         if (withGamma) {
-            ASSERT_EQ(PlugInManager::Get().RegisterStaticPlugIn(GammaPlugIn()), kSuccess);
+            StartHost({GammaPlugIn()}, true);
+        } else {
+            StartHost({}, true);
         }
-        // Saves record the loaded plug-ins; the session is meant to install this.
-        DataBaseFactory::SetLoadedPlugInsProvider([] { return PlugInManager::Get().GetLoadedPlugInIDs(); });
-        ASSERT_NE(SessionSetup::CreateSession(), nullptr);
     }
 
     void Stop()
     {
         fStory.reset();
-        DocumentManager::Get().Reset();
-        SessionSetup::EndSession();
-        StopObjectModel();
-        DataBaseFactory::SetLoadedPlugInsProvider(nullptr);
+        StopHost();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 
@@ -110,9 +103,6 @@ protected:
             runs += dump.substr(at + 3, dump.find('\n', at + 1) - at - 2);
         return runs;
     }
-    IDFile File(const std::string& name) const { return IDFile(fSandbox / name); }
-
-    std::filesystem::path fSandbox;
     UIDRef fDocument;
     InterfacePtr<ITextModel> fStory;
 };

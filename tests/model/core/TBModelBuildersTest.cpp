@@ -3,7 +3,7 @@
 
 #include "CommandsHostFixture.h"
 
-#include "../../host/links/ImageFiles.h"
+#include "../../host/base/ImageFiles.h"
 #include "ITBCommands.h"
 #include "TBID.h"
 #include "base/IDFile.h"
@@ -17,6 +17,7 @@
 #include "layout/IGroupCmdData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
+#include "layout/IPageItemAdornmentList.h"
 #include "layout/IPlacePIData.h"
 #include "layout/ITextColumns.h"
 #include "layout/LayoutIDs.h"
@@ -32,6 +33,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableRowHeights.h"
+#include "tables/ITableTextContainer.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/INoteData.h"
@@ -167,6 +174,48 @@ std::string LinkResources(const Scene& s)
     return links ? "link resources " + std::to_string(links->GetResourceCount()) : "no link manager";
 }
 
+// An adornment class of no meaning to the host: the command only lists it.
+constexpr ClassID kSomeAdornment{0xF07999};
+
+std::string AdornmentsOfFrame0(const Scene& s)
+{
+    InterfacePtr<IPageItemAdornmentList> list(s.fFrame0, IID_IPAGEITEMADORNMENTLIST);
+    if (!list) return "no adornment list";
+    std::string text = "adornments";
+    for (ClassID adornment : list->GetAdornments()) text += " " + std::to_string(adornment.Get());
+    return text;
+}
+
+std::string ColumnWidths(const UIDRef& table)
+{
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    if (!widths) return "no column widths";
+    std::string text = "column widths";
+    for (int32 col = 0; col < 4; ++col) text += " " + std::to_string(::ToDouble(widths->GetColumnWidth(col)));
+    return text;
+}
+
+// The rows, each with its height and its cells' grid IDs and text spans.
+std::string TableRows(const UIDRef& table)
+{
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+    InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+    InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+    if (!model || !heights || !story) return "no table";
+    std::string text;
+    for (int32 row = 0; row < model->GetTotalRows().count; ++row) {
+        text += "row " + std::to_string(::ToDouble(heights->GetRowHeight(row)));
+        for (int32 col = 0; col < model->GetTotalCols().count; ++col) {
+            const GridID id = model->GetGridID(GridAddress(row, col));
+            text += " " + std::to_string(id) + ":" +
+                    std::to_string(story->GetOwnedThreadSpan(table.GetUID(), id));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 // The group that grouping both frames made (their common parent afterwards).
 UIDList GroupOf(const Scene& scene)
 {
@@ -228,6 +277,9 @@ TEST_F(ModelBuildersTest, EveryHostCommandChangesTheDocumentAndUndoes)
          nullptr, StylesAtThree},
         {"delete UIDs", [](ITBCommands* c, const Scene& s) { return c->QueryDeleteUIDsCommand(UIDList(s.fFrame1)); }},
         {"create note", [](ITBCommands* c, const Scene& s) { return c->QueryCreateNoteCmd(Story(s), 3, 0); }},
+        {"add an adornment",
+         [](ITBCommands* c, const Scene& s) { return c->QueryAddPageItemAdornmentCmd(s.fFrame0, kSomeAdornment); },
+         nullptr, AdornmentsOfFrame0},
     };
     RunCases(cases, false);
 }
@@ -392,13 +444,116 @@ TEST_F(ModelBuildersTest, BuildersWithoutTheirHostCommandAnswerNull)
     Scene scene = MakeScene();
     ASSERT_NE(scene.fDocument, UIDRef::gNull);
     Utils<ITBCommands> commands = Commands();
-    // Commands the host lacks, or lacks the data of.
-    EXPECT_EQ(commands->QueryAddPageItemAdornmentCmd(scene.fFrame0, kSplineItemBoss), nullptr);
-    EXPECT_EQ(commands->QueryResizeColumnCmd(scene.fFrame0, PMReal(20), 0, 1), nullptr);
+    // A column resize needs a table object.
+    EXPECT_EQ(commands->QueryResizeColumnCmd(UIDRef(scene.DataBase(), kInvalidUID), PMReal(20), 0, 1), nullptr);
     // Text commands need a story; a link restore needs a link.
     EXPECT_EQ(commands->QueryDeleteTextCmd(nullptr, 0, 1), nullptr);
     EXPECT_EQ(commands->QueryRestoreLinkCmd(scene.fFrame0, NameInfo(), PMString("PNG"), 0, IDataLink::kNormal),
               nullptr);
+}
+
+// Columns of a table take the width given, and undo gives back the old ones; columns outside
+// the table or a width of 0 are refused and change nothing.
+TEST_F(ModelBuildersTest, ResizeColumnChangesTheTableAndUndoes)
+{
+    Scene scene = MakeScene();
+    const UIDRef table = TableUtils::CreateTable(scene.fStory0, 2, 3);
+    ASSERT_NE(table, UIDRef::gNull);
+    Utils<ITBCommands> commands = Commands();
+    const BuilderCase resize{"resize columns", nullptr, nullptr, [table](const Scene&) { return ColumnWidths(table); }};
+    ExpectChangesAndUndoes(scene, commands->QueryResizeColumnCmd(table, PMReal(20), 1, 2), resize);
+    EXPECT_EQ(ColumnWidths(table), "column widths 72.000000 72.000000 72.000000 0.000000");
+
+    const struct {
+        const char* fName;
+        PMReal fWidth;
+        int32 fFirst;
+        int32 fCount;
+    } refused[] = {{"past the last column", PMReal(20), 2, 2}, {"no width", PMReal(0), 0, 1}, {"no columns", PMReal(20), 0, 0}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.fName);
+        InterfacePtr<ICommand> command(commands->QueryResizeColumnCmd(table, r.fWidth, r.fFirst, r.fCount));
+        ASSERT_TRUE(command);
+        EXPECT_NE(commands->ProcessCommand(command.get(), kFalse, nullptr), kSuccess);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_EQ(ColumnWidths(table), "column widths 72.000000 72.000000 72.000000 0.000000");
+    }
+}
+
+// Rows go in with the height given, or their neighbour's when none is given, each cell with
+// its own empty text thread; undo takes them out again.
+TEST_F(ModelBuildersTest, InsertRowChangesTheTableAndUndoes)
+{
+    Scene scene = MakeScene();
+    const UIDRef table = TableUtils::CreateTable(scene.fStory0, 2, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    Utils<ITBCommands> commands = Commands();
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    const BuilderCase insert{"insert row", nullptr, nullptr, [table](const Scene&) { return TableRows(table); }};
+    ExpectChangesAndUndoes(scene, commands->QueryInsertRowCommand(model.get(), 1, PMReal(30), Tables::eNoContinuation),
+                           insert);
+
+    const struct {
+        const char* fName;
+        int32 fRow;
+        PMReal fHeight;
+        Tables::EContinuation fContinuation;
+        double fNewHeight;
+    } cases[] = {
+        {"a height given", 1, PMReal(30), Tables::eContinueFromBefore, 30},
+        {"at the end, from the row before", 2, PMReal(0), Tables::eContinueFromBefore, 30},
+        {"at the top, from the row after", 0, PMReal(0), Tables::eContinueFromAfter, 30},
+        {"no neighbour before", 0, PMReal(0), Tables::eContinueFromBefore, 18},
+        {"no continuation", 1, PMReal(0), Tables::eNoContinuation, 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fName);
+        Scene fresh = MakeScene();
+        const UIDRef t = TableUtils::CreateTable(fresh.fStory0, 2, 2);
+        InterfacePtr<ITableModel> m(t, IID_ITABLEMODEL);
+        InterfacePtr<ITableRowHeights> heights(t, IID_ITABLEROWHEIGHTS);
+        InterfacePtr<ICommand> tall(commands->QueryInsertRowCommand(m.get(), 2, PMReal(30), Tables::eNoContinuation));
+        ASSERT_EQ(commands->ProcessCommand(tall.get(), kFalse, nullptr), kSuccess);
+        // Rows 0 and 1 at the default height, row 2 at 30; the row before the end is 30 high,
+        // and for the top case row 0 is made 30 high by inserting there first.
+        if (c.fContinuation == Tables::eContinueFromAfter) {
+            InterfacePtr<ICommand> top(commands->QueryInsertRowCommand(m.get(), 0, PMReal(30), Tables::eNoContinuation));
+            ASSERT_EQ(commands->ProcessCommand(top.get(), kFalse, nullptr), kSuccess);
+        }
+        const int32 row = c.fRow == 2 ? m->GetTotalRows().count : c.fRow;
+        InterfacePtr<ICommand> command(commands->QueryInsertRowCommand(m.get(), row, c.fHeight, c.fContinuation));
+        ASSERT_EQ(commands->ProcessCommand(command.get(), kFalse, nullptr), kSuccess);
+        EXPECT_DOUBLE_EQ(::ToDouble(heights->GetRowHeight(row)), c.fNewHeight);
+        EXPECT_EQ(TableRows(t).find(":0"), std::string::npos) << "every cell has its thread";
+    }
+
+    // Not past the end, and not where a merged area would have to move.
+    InterfacePtr<ICommand> past(commands->QueryInsertRowCommand(model.get(), 3, PMReal(30), Tables::eNoContinuation));
+    EXPECT_NE(commands->ProcessCommand(past.get(), kFalse, nullptr), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 2, 1)));
+    ASSERT_EQ(commands->ProcessCommand(merge.get(), kFalse, nullptr), kSuccess);
+    const std::string merged = TableRows(table);
+    InterfacePtr<ICommand> cut(commands->QueryInsertRowCommand(model.get(), 1, PMReal(30), Tables::eNoContinuation));
+    EXPECT_NE(commands->ProcessCommand(cut.get(), kFalse, nullptr), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(TableRows(table), merged);
+}
+
+// An adornment goes only on items that can carry one; a story cannot, and the command then
+// fails without touching the frame listed with it.
+TEST_F(ModelBuildersTest, AdornmentOnAnItemWithoutAdornmentsFailsWhole)
+{
+    Scene scene = MakeScene();
+    Utils<ITBCommands> commands = Commands();
+    InterfacePtr<ICommand> command(commands->QueryAddPageItemAdornmentCmd(scene.fFrame0, kSomeAdornment));
+    ASSERT_TRUE(command);
+    UIDList items(scene.fFrame0);
+    items.Append(scene.fStory0.GetUID());
+    command->SetItemList(items);
+    EXPECT_NE(commands->ProcessCommand(command.get(), kFalse, nullptr), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(AdornmentsOfFrame0(scene), "adornments");
 }
 
 // Data sources and their views: the commands are filled as their subsystems will read them;
@@ -478,6 +633,13 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         {"lock view", commands->QueryTBDSVSetLockCmd(view, -32768), UIDList(view),
          [&](ICommand* c) { EXPECT_EQ(value(c), -32768); }},
         {"adopt field definitions", commands->QueryTBDSVAdoptFieldDefinitionsCmd(view), UIDList(view)},
+        {"tags viewing", commands->QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::kMarkersHidden, view),
+         UIDList(view),
+         [&](ICommand* c) {
+             EXPECT_EQ(::GetClass(c), kTBSetTagsViewingPrefsCmdBoss);
+             EXPECT_EQ(InterfacePtr<ITBDisplayTagsData>(c, IID_ITBDISPLAYTAGSDATA)->Get(),
+                       ITBDisplayTagsData::kMarkersHidden);
+         }},
     };
 
     PMString unavailable("0x53500kTBCommandNotAvailableKey");

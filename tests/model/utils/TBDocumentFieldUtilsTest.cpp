@@ -5,8 +5,10 @@
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBDocumentFieldUtils.h"
+#include "TBTextUtils.h"
 #include "TBID.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
@@ -15,6 +17,7 @@
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +180,243 @@ TEST_F(TBDocumentFieldUtilsTest, MostUsedDataSourceOnSpreadCountsTheFieldsOfItsF
         EXPECT_EQ(Utils<ITBUtils>()->GetMostUsedDataSourceOnSpread(spread).GetUTF8String(), c.fExpected);
     }
     EXPECT_TRUE(Utils<ITBUtils>()->GetMostUsedDataSourceOnSpread(nullptr).IsEmpty());
+}
+
+}  // namespace
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "layout/FrameUtils.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemUtils.h"
+#include "links/LinkUtils.h"
+
+#include <fstream>
+
+namespace {
+
+// Enough of a PNG file for the import provider to read its size.
+void WritePNGHeader(const std::filesystem::path& file)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    const unsigned char bytes[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,    0,    13,
+                                   'I',  'H',  'D',  'R',  0,    0,    0,    40,   0,    0,    0,    30,
+                                   8,    2,    0,    0,    0,    0x00, 0x00, 0x00, 0x00};
+    out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(TBDocumentFieldUtilsTest, GraphicPathIsTheLinkedFileOfTheFrameContent)
+{
+    const UIDRef document = DocumentBuilder().Build();
+    ASSERT_TRUE(document.GetDataBase());
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    ASSERT_TRUE(pages);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
+    const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(72, 72, 272, 272));
+    ASSERT_TRUE(frame.GetDataBase());
+    Utils<ITBUtils> utils;
+
+    PMString path("unchanged");
+    EXPECT_FALSE(utils->GetGraphicPath(frame, path)) << "an empty frame";
+    EXPECT_FALSE(utils->GetGraphicPath(UIDRef::gNull, path));
+    EXPECT_EQ(path.GetUTF8String(), "unchanged");
+
+    const std::filesystem::path file = fSandbox / "shirt.png";
+    WritePNGHeader(file);
+    ASSERT_TRUE(LinkUtils::PlaceFile(frame, IDFile(file)).GetDataBase());
+    ASSERT_TRUE(utils->GetGraphicPath(frame, path));
+    EXPECT_EQ(path.GetUTF8String(), FileUtils::SysFileToPMString(IDFile(file)).GetUTF8String());
+}
+
+}  // namespace
+
+namespace {
+
+// Pages 0 and 1 share a spread; page 1 shows a field, page 2 a tagged frame, page 0 and
+// the pasteboard only plain or untagged frames.
+TEST_F(TBDocumentFieldUtilsTest, PageHasTaggedContentLooksOnlyAtTheItemsOfThatPage)
+{
+    DocumentBuilder builder;
+    builder.Pages(3, 2);
+    builder.TextFrame(0, PMRect(36, 36, 300, 100), "plain");
+    builder.TextFrame(1, PMRect(36, 36, 300, 100), WideString(std::u16string(u"\uFEFFLamp\uFEFF")));
+    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
+    builder.Run(5, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
+    builder.TextFrame(2, PMRect(36, 36, 300, 100), "plain too");
+    builder.TextFrame(0, PMRect(-400, 36, -200, 100), WideString(std::u16string(u"\uFEFFOff\uFEFF")));
+    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
+    builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+    Utils<ITBUtils> utils;
+
+    EXPECT_FALSE(utils->PageHasTaggedContent(document, 2)) << "an untagged frame";
+    InterfacePtr<ITBPageItemData> tag(builder.GetFrame(2), IID_ITBPAGEITEMDATA);
+    ASSERT_TRUE(tag);
+    tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
+
+    struct Case {
+        int32 fPage;
+        bool fTagged;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}};
+    for (const Case& c : cases) EXPECT_EQ(utils->PageHasTaggedContent(document, c.fPage), c.fTagged) << c.fPage;
+    EXPECT_FALSE(utils->PageHasTaggedContent(UIDRef::gNull, 0));
+}
+
+}  // namespace
+
+#include "TBTextMarkers.h"
+
+namespace {
+
+// "|Lamp|": the start marker is rewritten as a locked field of another record; undo
+// brings the old marker back.
+TEST_F(TBDocumentFieldUtilsTest, ApplyCharAttributeReplacesTheMarkerUndoably)
+{
+    BuildCatalogue();
+    InterfacePtr<ITextModel> story(fFirstStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    Utils<ITBUtils> utils;
+
+    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 0, "kept?"));
+    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
+    ASSERT_TRUE(utils->ApplyCharAttributeHelper(story, 0, ITBTagBoundsAttrData::eLockedFieldStart, "DS2", "K9",
+                                                "Title", kFalse, kTrue));
+    EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 0), ITBTagBoundsAttrData::eLockedFieldStart);
+    {
+        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, 0));
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->GetProjectName().GetUTF8String(), "DS2");
+        EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), "K9");
+        EXPECT_EQ(marker->GetFieldName().GetUTF8String(), "Title");
+    }
+    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 0).IsEmpty()) << "a new marker";
+    EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 1), ITBTagBoundsAttrData::eUnspecified)
+        << "only the one character";
+    ASSERT_EQ(CmdUtils::Undo(fFirstStory.GetDataBase()), kSuccess);
+    EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 0), ITBTagBoundsAttrData::eFieldStart);
+    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
+
+    EXPECT_FALSE(utils->ApplyCharAttributeHelper(story, story->TotalLength() - 1, ITBTagBoundsAttrData::eFieldEnd,
+                                                 "DS", "K1", "Name", kFalse, kTrue));
+    EXPECT_FALSE(utils->ApplyCharAttributeHelper(nullptr, 0, ITBTagBoundsAttrData::eFieldEnd, "DS", "K1", "Name",
+                                                 kFalse, kTrue));
+}
+
+TEST_F(TBDocumentFieldUtilsTest, AdditionalMarkerDataLivesOnlyOnMarkers)
+{
+    BuildCatalogue();
+    InterfacePtr<ITextModel> story(fFirstStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 13).IsEmpty()) << "a marker without data";
+    EXPECT_FALSE(TBTextMarkers::SetAdditionalMarkerData(story, 2, "x")) << "plain text";
+    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 2).IsEmpty());
+    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 13, "price rule"));
+    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 13).GetUTF8String(), "price rule");
+    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 0).IsEmpty()) << "other markers keep theirs";
+    InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, 13));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->GetFieldName().GetUTF8String(), "Price") << "the marker data stays";
+}
+
+}  // namespace
+
+#include "TBError.h"
+#include "TBRuleFieldData.h"
+
+namespace {
+
+TEST_F(TBDocumentFieldUtilsTest, ComputedContentTravelsWithTheMarker)
+{
+    BuildCatalogue();
+    InterfacePtr<ITextModel> story(fFirstStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    Utils<ITBUtils> utils;
+
+    PMString command("left as it was");
+    EXPECT_TRUE(utils->GetComputedContent(story, 13, command));
+    EXPECT_TRUE(command.IsEmpty()) << "a marker without additional data";
+    EXPECT_FALSE(utils->GetComputedContent(nullptr, 13, command));
+
+    // Separators and non-ASCII text inside the command survive the packing.
+    const PMString computed(WideString(std::u16string(u"price * 1.2 & \"€\": 3:x")));
+    EXPECT_TRUE(utils->SetComputedContent(story, 13, computed));
+    ASSERT_TRUE(utils->GetComputedContent(story, 13, command));
+    EXPECT_EQ(command.GetUTF8String(), computed.GetUTF8String());
+    PMString other;
+    ASSERT_TRUE(utils->GetComputedContent(story, 0, other));
+    EXPECT_TRUE(other.IsEmpty()) << "only the marker at the index";
+
+    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 13, "not packed"));
+    EXPECT_FALSE(utils->GetComputedContent(story, 13, command));
+    EXPECT_TRUE(command.IsEmpty());
+}
+
+TEST(TBRuleFieldDataTest, PackedFormRoundTripsAndRejectsDamage)
+{
+    TBRuleFieldData data;
+    EXPECT_FALSE(data.HasCommand());
+    data.SetCommand(WideString(PMString("sum(a;b)")));
+    TBRuleFieldData read;
+    EXPECT_FALSE(read.SetFromString(PMString()));
+    ASSERT_TRUE(read.SetFromString(data.GetAsString()));
+    EXPECT_EQ(PMString(read.GetCommand()).GetUTF8String(), "sum(a;b)");
+
+    const std::string packed = data.GetAsString().GetUTF8String();
+    for (const std::string& damaged : {packed.substr(0, packed.size() - 1), packed + "x", std::string("junk"),
+                                       std::string("TBRFD1;99:short")}) {
+        SCOPED_TRACE(damaged);
+        PMString text;
+        text.SetUTF8String(damaged);
+        EXPECT_THROW(read.SetFromString(text), TBError);
+        EXPECT_EQ(PMString(read.GetCommand()).GetUTF8String(), "sum(a;b)") << "unchanged after a failed read";
+    }
+}
+
+}  // namespace
+
+#include "TBProjectProductFieldString.h"
+#include "base/RangeData.h"
+
+namespace {
+
+// "|Lamp| costs |12.50| (|Lamp|)": markers at 0, 5, 13, 19, 22, 27.
+TEST_F(TBDocumentFieldUtilsTest, SelectedFieldsWidenToWholeFields)
+{
+    BuildCatalogue();
+    InterfacePtr<ITextModel> story(fFirstStory, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    struct Case {
+        const char* fName;
+        int32 fStart;
+        int32 fEnd;
+        std::vector<std::string> fFields;
+    };
+    const Case cases[] = {
+        {"inside one field", 2, 3, {"Name"}},
+        {"caret inside a field", 15, 15, {"Price"}},
+        {"beginning on the end marker", 5, 8, {"Name"}},
+        {"plain text only", 7, 10, {}},
+        {"caret in plain text", 8, 8, {}},
+        {"across two fields", 3, 15, {"Name", "Price"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        K2Vector<TBProjectProductFieldString> fields;
+        fields.push_back(TBProjectProductFieldString("kept", "kept", "Kept"));
+        EXPECT_EQ(Utils<ITBUtils>()->GetSelectedFieldsFromTextSelection(fields, story, RangeData(c.fStart, c.fEnd)),
+                  kSuccess);
+        ASSERT_FALSE(fields.empty());
+        EXPECT_EQ(fields[0].GetFieldName().GetUTF8String(), "Kept") << "appended, not replaced";
+        std::multiset<std::string> names;
+        for (size_t i = 1; i < fields.size(); ++i) {
+            names.insert(fields[i].GetFieldName().GetUTF8String());
+            EXPECT_EQ(fields[i].GetProjectName().GetUTF8String(), "DS");
+            EXPECT_EQ(fields[i].GetRecordKey().GetUTF8String(), "K1");
+        }
+        EXPECT_EQ(names, std::multiset<std::string>(c.fFields.begin(), c.fFields.end()));
+    }
 }
 
 }  // namespace

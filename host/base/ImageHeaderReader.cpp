@@ -1,6 +1,7 @@
-#include "links/ImageFormat.h"
+#include "base/ImageHeaderReader.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<uint8>;
 
-Bytes Read(IPMStream* stream, size_t count)
+Bytes ReadBytes(IPMStream* stream, size_t count)
 {
     Bytes bytes(count);
     const int32 read = count > 0 ? stream->XferBytes(bytes.data(), static_cast<int32>(count)) : 0;
@@ -33,24 +34,24 @@ uint32 LittleEndian(const uint8* at, int32 count)
     return value;
 }
 
-bool Sized(ImageFormat::Header* header)
+bool Sized(ImageHeaderReader::Header* header)
 {
     return header->fWidth > 0 && header->fHeight > 0;
 }
 
-bool ReadPNG(IPMStream* stream, const Bytes& start, ImageFormat::Header* header)
+bool ReadPNG(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* header)
 {
     static const uint8 kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (!std::equal(start.begin(), start.end(), kSignature)) return false;
     header->fFormat = "PNG";
     bool sized = false;
     for (;;) {
-        const Bytes chunk = Read(stream, 8);
+        const Bytes chunk = ReadBytes(stream, 8);
         if (chunk.size() != 8) return sized;
         const uint32 length = BigEndian(chunk.data(), 4);
         const std::string type(chunk.begin() + 4, chunk.end());
         if (type == "IDAT" || type == "IEND" || length > (1u << 24)) return sized;
-        const Bytes data = Read(stream, length + 4);  // with its CRC
+        const Bytes data = ReadBytes(stream, length + 4);  // with its CRC
         if (data.size() != length + 4) return sized;
         if (type == "IHDR" && length >= 8) {
             header->fWidth = static_cast<int32>(BigEndian(data.data(), 4));
@@ -69,7 +70,7 @@ bool IsStartOfFrame(uint8 marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool ReadJPEG(IPMStream* stream, const Bytes& start, ImageFormat::Header* header)
+bool ReadJPEG(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* header)
 {
     if (start[0] != 0xFF || start[1] != 0xD8) return false;
     header->fFormat = "JPEG";
@@ -81,7 +82,7 @@ bool ReadJPEG(IPMStream* stream, const Bytes& start, ImageFormat::Header* header
             pending.erase(pending.begin());
             return byte;
         }
-        const Bytes one = Read(stream, 1);
+        const Bytes one = ReadBytes(stream, 1);
         return one.empty() ? -1 : one[0];
     };
     const auto take = [&](size_t count) {
@@ -121,7 +122,7 @@ bool ReadJPEG(IPMStream* stream, const Bytes& start, ImageFormat::Header* header
     }
 }
 
-bool ReadGIF(const Bytes& start, ImageFormat::Header* header)
+bool ReadGIF(const Bytes& start, ImageHeaderReader::Header* header)
 {
     const std::string signature(start.begin(), start.begin() + 6);
     if (signature != "GIF87a" && signature != "GIF89a") return false;
@@ -131,11 +132,11 @@ bool ReadGIF(const Bytes& start, ImageFormat::Header* header)
     return Sized(header);
 }
 
-bool ReadBMP(IPMStream* stream, const Bytes& start, ImageFormat::Header* header)
+bool ReadBMP(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* header)
 {
     if (start[0] != 'B' || start[1] != 'M') return false;
     Bytes bytes = start;
-    const Bytes rest = Read(stream, 54 - start.size());
+    const Bytes rest = ReadBytes(stream, 54 - start.size());
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     if (bytes.size() < 26) return false;
     header->fFormat = "BMP";
@@ -155,19 +156,19 @@ bool ReadBMP(IPMStream* stream, const Bytes& start, ImageFormat::Header* header)
 
 }  // namespace
 
-namespace ImageFormat {
+namespace ImageHeaderReader {
 
 bool ReadHeader(IPMStream* stream, Header* header)
 {
     if (!stream || !header) return false;
-    Bytes start = Read(stream, 8);
+    Bytes start = ReadBytes(stream, 8);
     if (start.size() < 8) return false;
     Header read;
     bool found = false;
     if (start[0] == 0x89) {
         found = ReadPNG(stream, start, &read);
     } else {
-        const Bytes more = Read(stream, 2);
+        const Bytes more = ReadBytes(stream, 2);
         start.insert(start.end(), more.begin(), more.end());
         if (start.size() < 10) return false;
         if (start[0] == 0xFF) found = ReadJPEG(stream, start, &read);
@@ -179,4 +180,14 @@ bool ReadHeader(IPMStream* stream, Header* header)
     return true;
 }
 
-}  // namespace ImageFormat
+bool Read(const IDFile& file, Header* header)
+{
+    if (!header) return false;
+    IPMStream* stream = StreamUtil::CreateFileStreamRead(file.GetPath());
+    if (!stream) return false;
+    const bool read = ReadHeader(stream, header);
+    stream->Release();
+    return read;
+}
+
+}  // namespace ImageHeaderReader

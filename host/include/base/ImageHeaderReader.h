@@ -5,13 +5,14 @@
 // 72 pixels per inch.
 
 #include "base/BaseTypes.h"
+#include "base/IDFile.h"
 #include "base/PMReal.h"
 
 #include <string>
 
 class IPMStream;
 
-namespace ImageFormat {
+namespace ImageHeaderReader {
 struct Header {
     std::string fFormat;  // "PNG", "JPEG", "GIF", "BMP"
     int32 fWidth = 0;
@@ -21,4 +22,6 @@ struct Header {
 // Reads from the stream's current position. False when it is none of these formats or its
 // header is cut short or names an empty image.
 bool ReadHeader(IPMStream* stream, Header* header);
-}  // namespace ImageFormat
+// The same, from the start of a file; false also when the file cannot be read.
+bool Read(const IDFile& file, Header* header);
+}  // namespace ImageHeaderReader

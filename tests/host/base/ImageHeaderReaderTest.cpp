@@ -1,21 +1,15 @@
-// Image sizes read from file headers, and the previews the image provider paints.
+// Image sizes read from file headers, from streams and from files.
 
 #include "ImageFiles.h"
 
-#include "links/IImportPreview.h"
-#include "links/ImageFormat.h"
-#include "links/LinksIDs.h"
-
+#include "base/ImageHeaderReader.h"
 #include "base/MemoryStream.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/ObjectModel.h"
-#include "objectmodel/ObjectModelStartup.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-TEST(ImageFormatTest, HeadersGiveFormatSizeAndResolution)
+TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
 {
     struct Case {
         const char* name;
@@ -48,34 +42,12 @@ TEST(ImageFormatTest, HeadersGiveFormatSizeAndResolution)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryStream stream(c.bytes);
-        ImageFormat::Header header;
-        ASSERT_EQ(ImageFormat::ReadHeader(&stream, &header), c.read);
+        ImageHeaderReader::Header header;
+        ASSERT_EQ(ImageHeaderReader::ReadHeader(&stream, &header), c.read);
         if (!c.read) continue;
         EXPECT_EQ(header.fFormat, c.format);
         EXPECT_EQ(header.fWidth, c.width);
         EXPECT_EQ(header.fHeight, c.height);
         EXPECT_NEAR(header.fResolution.GetValue(), c.resolution, 1e-3);
     }
-}
-
-TEST(ImageFormatTest, ThePreviewKeepsTheImagesProportionsInsideTheBox)
-{
-    StartObjectModel();
-    {
-        InterfacePtr<IImportPreview> preview(
-            static_cast<IImportPreview*>(CreateObject(kImageImportProviderBoss, IID_IIMPORTPREVIEW)));
-        ASSERT_TRUE(preview);
-        std::vector<uint8> pixels(3 * 50 * 50, 7);
-        MemoryStream stream(ImageFiles::PNG(200, 100));
-        uint32 width = 0;
-        uint32 height = 0;
-        ASSERT_EQ(preview->GetPreview(&stream, pixels.data(), 150, 50, 50, kFalse, &width, &height), kSuccess);
-        EXPECT_EQ(width, 50u);
-        EXPECT_EQ(height, 25u);
-        EXPECT_EQ(pixels[3 * 49 + 150 * 24], 0x80) << "the last painted pixel";
-        EXPECT_EQ(pixels[150 * 25], 7) << "the rows below are left as they were";
-        MemoryStream text(std::vector<uint8>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'});
-        EXPECT_NE(preview->GetPreview(&text, pixels.data(), 150, 50, 50, kFalse), kSuccess);
-    }
-    StopObjectModel();
 }

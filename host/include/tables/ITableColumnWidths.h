@@ -1,0 +1,20 @@
+#pragma once
+// The widths of a table's columns. A column nobody has resized is kDefaultColumnWidth wide.
+
+#include "base/PMReal.h"
+#include "objectmodel/IPMUnknown.h"
+#include "tables/TablesIDs.h"
+
+class ITableColumnWidths : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITABLECOLUMNWIDTHS;
+    static constexpr double kDefaultColumnWidth = 72.0;
+
+    // The width of `col`; 0 for a column outside the table.
+    virtual PMReal GetColumnWidth(int32 col) const = 0;
+    // Whether `count` columns from `first` lie in the table and `width` is above 0.
+    virtual bool16 CanResize(int32 first, int32 count, const PMReal& width) const = 0;
+
+    // For the resize command (journaled): gives `count` columns from `first` the width `width`.
+    virtual void Resize(int32 first, int32 count, const PMReal& width) = 0;
+};

@@ -1,0 +1,76 @@
+// The widths of a table's columns, kept beside its grid; only resized columns are stored.
+
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableModel.h"
+
+#include "base/IPMStream.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+class TableColumnWidths : public CPMUnknown<ITableColumnWidths> {
+public:
+    explicit TableColumnWidths(IPMUnknown* boss) : CPMUnknown<ITableColumnWidths>(boss) {}
+
+    PMReal GetColumnWidth(int32 col) const override
+    {
+        if (col < 0 || col >= ColumnCount()) return PMReal(0);
+        const auto found = fWidths.find(col);
+        return found == fWidths.end() ? PMReal(kDefaultColumnWidth) : PMReal(found->second);
+    }
+
+    bool16 CanResize(int32 first, int32 count, const PMReal& width) const override
+    {
+        if (first < 0 || count < 1 || first + count > ColumnCount()) return kFalse;
+        return width > PMReal(0) ? kTrue : kFalse;
+    }
+
+    void Resize(int32 first, int32 count, const PMReal& width) override
+    {
+        if (!CanResize(first, count, width)) return;
+        PreDirty();
+        for (int32 col = first; col < first + count; ++col) fWidths[col] = ::ToDouble(width);
+    }
+
+    // The count, then each resized column and its width.
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        int32 count = static_cast<int32>(fWidths.size());
+        stream->XferInt32(count);
+        if (stream->IsReading()) {
+            fWidths.clear();
+            for (int32 i = 0; i < count; ++i) {
+                int32 col = 0;
+                double width = 0;
+                stream->XferInt32(col);
+                stream->XferReal(width);
+                fWidths[col] = width;
+            }
+            return;
+        }
+        for (auto& [col, width] : fWidths) {
+            int32 column = col;
+            double value = width;
+            stream->XferInt32(column);
+            stream->XferReal(value);
+        }
+    }
+
+private:
+    int32 ColumnCount() const
+    {
+        InterfacePtr<ITableModel> model(this, IID_ITABLEMODEL);
+        return model ? model->GetTotalCols().count : 0;
+    }
+
+    std::map<int32, double> fWidths;
+};
+
+}  // namespace
+
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableColumnWidths, kTableColumnWidthsImpl)

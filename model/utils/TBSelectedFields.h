@@ -1,0 +1,23 @@
+#pragma once
+// The fields that a text selection touches.
+
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+
+class ITextModel;
+class RangeData;
+class TBProjectProductFieldString;
+
+class TBSelectedFields {
+public:
+    // Appends one reference per field in `range`, widened to whole fields (a selection
+    // beginning on a field's end marker takes that field in), in the order the walk meets
+    // them. Appends nothing for no story or a range that widens to nothing.
+    static void GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields, ITextModel* story,
+                                                   const RangeData& range);
+    // The position of the start marker of the field holding `position`, else `position`.
+    static int32 MovePositionToStartOfTag(ITextModel* story, int32 position);
+    // One past the end marker of the field holding `position` (or sitting at it), else
+    // `position`.
+    static int32 MovePositionToEndOfTag(ITextModel* story, int32 position);
+};
