@@ -1,0 +1,97 @@
+#include "layout/CHierarchy.h"
+
+#include "base/IPMStream.h"
+#include "database/IDataBase.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadLayer.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+
+UID CHierarchy::GetChildUID(int32 index) const
+{
+    return index >= 0 && index < fChildren.Length() ? fChildren[index] : kInvalidUID;
+}
+
+int32 CHierarchy::GetChildIndex(const IHierarchy* child) const
+{
+    if (!child || ::GetDataBase(child) != ::GetDataBase(this)) return -1;
+    return GetChildIndex(::GetUID(child));
+}
+
+IHierarchy* CHierarchy::QueryRoot() const
+{
+    InterfacePtr<IHierarchy> current(this, IID_IHIERARCHY);
+    for (;;) {
+        InterfacePtr<IHierarchy> parent(current->QueryParent());
+        if (!parent) return current.forget();
+        current = parent;
+    }
+}
+
+UID CHierarchy::GetSpreadUID() const
+{
+    InterfacePtr<IHierarchy> root(QueryRoot());
+    InterfacePtr<ISpread> spread(root, IID_ISPREAD);
+    return spread ? ::GetUID(spread) : kInvalidUID;
+}
+
+UID CHierarchy::GetLayerUID() const
+{
+    InterfacePtr<IHierarchy> current(this, IID_IHIERARCHY);
+    while (current) {
+        InterfacePtr<ISpreadLayer> layer(current, IID_ISPREADLAYER);
+        if (layer) return ::GetUID(layer);
+        current.reset(current->QueryParent());
+    }
+    return kInvalidUID;
+}
+
+void CHierarchy::GetDescendents(UIDList* list, PMIID iid, bool16 includeSelf) const
+{
+    if (!list) return;
+    InterfacePtr<IPMUnknown> self(this, iid);
+    if (includeSelf && self) list->Append(::GetUIDRef(this));
+    for (int32 i = 0; i < fChildren.Length(); ++i) {
+        InterfacePtr<IHierarchy> child(QueryChild(i));
+        if (child) child->GetDescendents(list, iid, kTrue);
+    }
+}
+
+void CHierarchy::AddChild(UID child, int32 at)
+{
+    if (!child.IsValid() || fChildren.Location(child) >= 0 || child == ::GetUID(this)) return;
+    InterfacePtr<IHierarchy> childHierarchy(QueryHierarchy(child));
+    if (!childHierarchy) return;
+    InterfacePtr<IHierarchy> formerParent(childHierarchy->QueryParent());
+    if (formerParent) formerParent->RemoveChild(formerParent->GetChildIndex(child));
+    PreDirty();
+    if (at < 0 || at > fChildren.Length()) at = fChildren.Length();
+    fChildren.insert(fChildren.begin() + at, child);
+    childHierarchy->SetParentUID(::GetUID(this));
+}
+
+void CHierarchy::RemoveChild(int32 index)
+{
+    if (index < 0 || index >= fChildren.Length()) return;
+    InterfacePtr<IHierarchy> childHierarchy(QueryChild(index));
+    PreDirty();
+    fChildren.Remove(index);
+    if (childHierarchy) childHierarchy->SetParentUID(kInvalidUID);
+}
+
+IHierarchy* CHierarchy::QueryHierarchy(UID uid) const
+{
+    IDataBase* db = ::GetDataBase(this);
+    if (!db || !uid.IsValid() || !db->IsValidUID(uid)) return nullptr;
+    return static_cast<IHierarchy*>(db->Instantiate(uid, IID_IHIERARCHY));
+}
+
+void CHierarchy::ReadWriteChildren(IPMStream* stream)
+{
+    int32 count = fChildren.Length();
+    stream->XferInt32(count);
+    if (stream->IsReading()) fChildren.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
+    for (UID& child : fChildren) stream->XferReference(child);
+}
