@@ -24,6 +24,13 @@ ICommand* CreateCommand(ClassID cls)
     return static_cast<ICommand*>(CreateObject(cls, IID_ICOMMAND));
 }
 
+ICommand* CreateCommand(ClassID cls, const UIDList& items)
+{
+    ICommand* command = CreateCommand(cls);
+    if (command) command->SetItemList(items);
+    return command;
+}
+
 ErrorCode ProcessCommand(ICommand* command)
 {
     return CommandProcessor::Get().ProcessCommand(command);

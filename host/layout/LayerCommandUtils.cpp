@@ -1,5 +1,6 @@
 #include "layout/LayerCommandUtils.h"
 
+#include "LayoutCommandBuilding.h"
 #include "layout/LayoutIDs.h"
 
 #include "commands/CmdUtils.h"
@@ -8,31 +9,11 @@
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 
-namespace {
-
-ICommand* WithItems(ClassID cls, const UIDList& items)
-{
-    ICommand* command = CmdUtils::CreateCommand(cls);
-    if (command) command->SetItemList(items);
-    return command;
-}
-
-ICommand* WithFlag(ClassID cls, const UIDList& items, bool16 flag)
-{
-    InterfacePtr<ICommand> command(WithItems(cls, items));
-    InterfacePtr<IBoolData> data(command, IID_IBOOLDATA);
-    if (!data) return nullptr;
-    data->Set(flag);
-    return command.forget();
-}
-
-}  // namespace
-
 namespace LayerCommandUtils {
 
 ICommand* CreateNewLayerCmd(const UIDRef& document, const PMString& name)
 {
-    InterfacePtr<ICommand> command(WithItems(kNewLayerCmdBoss, UIDList(document)));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewLayerCmdBoss, UIDList(document)));
     InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
     if (!data) return nullptr;
     data->Set(name);
@@ -41,22 +22,22 @@ ICommand* CreateNewLayerCmd(const UIDRef& document, const PMString& name)
 
 ICommand* CreateShowLayerCmd(const UIDList& layers, bool16 show)
 {
-    return WithFlag(kShowLayerCmdBoss, layers, show);
+    return CreateFlagCommand(kShowLayerCmdBoss, layers, show);
 }
 
 ICommand* CreateLockLayerCmd(const UIDList& layers, bool16 lock)
 {
-    return WithFlag(kLockLayerCmdBoss, layers, lock);
+    return CreateFlagCommand(kLockLayerCmdBoss, layers, lock);
 }
 
 ICommand* CreateDeleteLayerCmd(const UIDList& layers)
 {
-    return WithItems(kDeleteLayerCmdBoss, layers);
+    return CmdUtils::CreateCommand(kDeleteLayerCmdBoss, layers);
 }
 
 ICommand* CreateSetActiveLayerCmd(const UIDRef& layer)
 {
-    return WithItems(kSetActiveLayerCmdBoss, UIDList(layer));
+    return CmdUtils::CreateCommand(kSetActiveLayerCmdBoss, UIDList(layer));
 }
 
 }  // namespace LayerCommandUtils

@@ -16,13 +16,6 @@
 
 namespace {
 
-ICommand* WithItems(ClassID cls, const UIDList& items)
-{
-    ICommand* command = CmdUtils::CreateCommand(cls);
-    if (command) command->SetItemList(items);
-    return command;
-}
-
 // Commands that make something in a document aim at it from the start: their item list
 // holds the document until they put what they made there.
 UIDList DocumentList(const UIDRef& document)
@@ -36,7 +29,7 @@ namespace PageCommandUtils {
 
 ICommand* CreateNewSpreadCmd(const UIDRef& document, int32 pageCount, int32 at, UID masterSpread)
 {
-    InterfacePtr<ICommand> command(WithItems(kNewSpreadCmdBoss, DocumentList(document)));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewSpreadCmdBoss, DocumentList(document)));
     InterfacePtr<INewSpreadCmdData> data(command, IID_INEWSPREADCMDDATA);
     if (!data) return nullptr;
     data->Set(document, pageCount, at, masterSpread);
@@ -45,17 +38,17 @@ ICommand* CreateNewSpreadCmd(const UIDRef& document, int32 pageCount, int32 at, 
 
 ICommand* CreateDeletePageCmd(const UIDList& pages)
 {
-    return WithItems(kDeletePageCmdBoss, pages);
+    return CmdUtils::CreateCommand(kDeletePageCmdBoss, pages);
 }
 
 ICommand* CreateDeleteSpreadCmd(const UIDList& spreads)
 {
-    return WithItems(kDeleteSpreadCmdBoss, spreads);
+    return CmdUtils::CreateCommand(kDeleteSpreadCmdBoss, spreads);
 }
 
 ICommand* CreateDuplicateSpreadCmd(const UIDList& spreads, const UIDRef& targetDocument, int32 at)
 {
-    InterfacePtr<ICommand> command(WithItems(kDuplicateSpreadCmdBoss, spreads));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDuplicateSpreadCmdBoss, spreads));
     InterfacePtr<IDuplicateSpreadCmdData> data(command, IID_IDUPLICATESPREADCMDDATA);
     if (!data) return nullptr;
     data->Set(targetDocument, nullptr, at);
@@ -64,7 +57,7 @@ ICommand* CreateDuplicateSpreadCmd(const UIDList& spreads, const UIDRef& targetD
 
 ICommand* CreateNewSectionCmd(const UIDList& pages, const SectionNumbering& numbering)
 {
-    InterfacePtr<ICommand> command(WithItems(kSectionCmdBoss, pages));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSectionCmdBoss, pages));
     InterfacePtr<ISectionCmdData> data(command, IID_ISECTIONCMDDATA);
     InterfacePtr<IBoolData> keep(command, IID_IBOOLDATA);
     if (!data || !keep) return nullptr;
@@ -75,7 +68,7 @@ ICommand* CreateNewSectionCmd(const UIDList& pages, const SectionNumbering& numb
 
 ICommand* CreateRemoveSectionCmd(const UIDList& sectionsOrPages)
 {
-    InterfacePtr<ICommand> command(WithItems(kSectionCmdBoss, sectionsOrPages));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSectionCmdBoss, sectionsOrPages));
     InterfacePtr<IBoolData> keep(command, IID_IBOOLDATA);
     if (!keep) return nullptr;
     keep->Set(kFalse);
@@ -85,7 +78,7 @@ ICommand* CreateRemoveSectionCmd(const UIDList& sectionsOrPages)
 ICommand* CreateNewMasterSpreadCmd(const UIDRef& document, int32 pageCount, const PMString& prefix,
                                    const PMString& baseName, int32 at, int32 basedOn)
 {
-    InterfacePtr<ICommand> command(WithItems(kNewMasterSpreadCmdBoss, DocumentList(document)));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kNewMasterSpreadCmdBoss, DocumentList(document)));
     InterfacePtr<INewMasterSpreadCmdData> data(command, IID_INEWMASTERSPREADCMDDATA);
     if (!data) return nullptr;
     data->Set(document, pageCount, at, basedOn, prefix, baseName, 0);
@@ -94,7 +87,7 @@ ICommand* CreateNewMasterSpreadCmd(const UIDRef& document, int32 pageCount, cons
 
 ICommand* CreateApplyMasterSpreadCmd(const UIDList& pages, const UIDRef& masterSpread)
 {
-    InterfacePtr<ICommand> command(WithItems(kApplyMasterSpreadCmdBoss, pages));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kApplyMasterSpreadCmdBoss, pages));
     InterfacePtr<IUIDData> data(command, IID_IUIDDATA);
     if (!data) return nullptr;
     data->Set(masterSpread);
@@ -103,7 +96,7 @@ ICommand* CreateApplyMasterSpreadCmd(const UIDList& pages, const UIDRef& masterS
 
 ICommand* CreateOverrideMasterPageItemCmd(const UIDList& masterItems, const UIDRef& page)
 {
-    InterfacePtr<ICommand> command(WithItems(kOverrideMasterPageItemCmdBoss, UIDList(page)));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kOverrideMasterPageItemCmdBoss, UIDList(page)));
     InterfacePtr<IOverrideMasterPageItemCmdData> data(command, IID_IOVERRIDEMASTERPAGEITEMCMDDATA);
     if (!data) return nullptr;
     InterfacePtr<IMasterPageTransform> transform(page, IID_IMASTERPAGETRANSFORM);
@@ -114,7 +107,7 @@ ICommand* CreateOverrideMasterPageItemCmd(const UIDList& masterItems, const UIDR
 
 ICommand* CreateRemoveLocalOverridesCmd(const UIDList& overrides)
 {
-    return WithItems(kRemoveLocalOverridesCmdBoss, overrides);
+    return CmdUtils::CreateCommand(kRemoveLocalOverridesCmdBoss, overrides);
 }
 
 }  // namespace PageCommandUtils

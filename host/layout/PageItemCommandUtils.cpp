@@ -2,6 +2,7 @@
 
 #include "layout/IGroupCmdData.h"
 #include "layout/IReplacePageItemCmdData.h"
+#include "LayoutCommandBuilding.h"
 #include "layout/LayoutIDs.h"
 
 #include "commands/CmdUtils.h"
@@ -10,46 +11,26 @@
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/InterfacePtr.h"
 
-namespace {
-
-ICommand* WithItems(ClassID cls, const UIDList& items)
-{
-    ICommand* command = CmdUtils::CreateCommand(cls);
-    if (command) command->SetItemList(items);
-    return command;
-}
-
-ICommand* WithFlag(ClassID cls, const UIDList& items, bool16 flag)
-{
-    InterfacePtr<ICommand> command(WithItems(cls, items));
-    InterfacePtr<IBoolData> data(command, IID_IBOOLDATA);
-    if (!data) return nullptr;
-    data->Set(flag);
-    return command.forget();
-}
-
-}  // namespace
-
 namespace PageItemCommandUtils {
 
 ICommand* CreateDeleteCmd(const UIDList& items)
 {
-    return WithItems(kDeleteCmdBoss, items);
+    return CmdUtils::CreateCommand(kDeleteCmdBoss, items);
 }
 
 ICommand* CreateDeletePageItemCmd(const UIDList& items)
 {
-    return WithItems(kDeletePageItemCmdBoss, items);
+    return CmdUtils::CreateCommand(kDeletePageItemCmdBoss, items);
 }
 
 ICommand* CreateDeleteUIDsCmd(const UIDList& objects)
 {
-    return WithItems(kDeleteUIDsCmdBoss, objects);
+    return CmdUtils::CreateCommand(kDeleteUIDsCmdBoss, objects);
 }
 
 ICommand* CreateGroupCmd(const UIDList& items)
 {
-    InterfacePtr<ICommand> command(WithItems(kGroupCmdBoss, items));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kGroupCmdBoss, items));
     InterfacePtr<IGroupCmdData> data(command, IID_IGROUPCMDDATA);
     if (!data) return nullptr;
     data->Set(new UIDList(items));
@@ -58,12 +39,12 @@ ICommand* CreateGroupCmd(const UIDList& items)
 
 ICommand* CreateUngroupCmd(const UIDList& groups)
 {
-    return WithItems(kUngroupCmdBoss, groups);
+    return CmdUtils::CreateCommand(kUngroupCmdBoss, groups);
 }
 
 ICommand* CreateRemoveFromHierarchyCmd(const UIDList& items)
 {
-    return WithItems(kRemoveFromHierarchyCmdBoss, items);
+    return CmdUtils::CreateCommand(kRemoveFromHierarchyCmdBoss, items);
 }
 
 ICommand* CreateArrangeCmd(ClassID which, const UIDList& items)
@@ -71,7 +52,7 @@ ICommand* CreateArrangeCmd(ClassID which, const UIDList& items)
     if (which != kBringToFrontCmdBoss && which != kBringForwardCmdBoss && which != kSendBackwardCmdBoss &&
         which != kSendToBackCmdBoss)
         return nullptr;
-    return WithItems(which, items);
+    return CmdUtils::CreateCommand(which, items);
 }
 
 ICommand* CreateReplacePageItemCmd(const UIDRef& oldItem, const UIDRef& newItem, bool16 deleteOld)
@@ -85,12 +66,12 @@ ICommand* CreateReplacePageItemCmd(const UIDRef& oldItem, const UIDRef& newItem,
 
 ICommand* CreateConvertItemToFrameCmd(const UIDList& items)
 {
-    return WithItems(kConvertItemToFrameCmdBoss, items);
+    return CmdUtils::CreateCommand(kConvertItemToFrameCmdBoss, items);
 }
 
 ICommand* CreateMoveToSpreadCmd(const UIDList& items, const UIDRef& spread)
 {
-    InterfacePtr<ICommand> command(WithItems(kMoveToSpreadCmdBoss, items));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kMoveToSpreadCmdBoss, items));
     InterfacePtr<IUIDData> data(command, IID_IUIDDATA);
     if (!data) return nullptr;
     data->Set(spread);
@@ -99,12 +80,12 @@ ICommand* CreateMoveToSpreadCmd(const UIDList& items, const UIDRef& spread)
 
 ICommand* CreateShowHidePageItemsCmd(const UIDList& items, bool16 show)
 {
-    return WithFlag(kShowHidePageItemsCmdBoss, items, show);
+    return CreateFlagCommand(kShowHidePageItemsCmdBoss, items, show);
 }
 
 ICommand* CreateLockPageItemsCmd(const UIDList& items, bool16 lock)
 {
-    return WithFlag(kLockPageItemsCmdBoss, items, lock);
+    return CreateFlagCommand(kLockPageItemsCmdBoss, items, lock);
 }
 
 }  // namespace PageItemCommandUtils

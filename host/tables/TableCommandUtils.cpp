@@ -12,9 +12,7 @@ namespace {
 
 ICommand* Create(ClassID cls, const UIDRef& table)
 {
-    ICommand* command = CmdUtils::CreateCommand(cls);
-    if (command) command->SetItemList(UIDList(table));
-    return command;
+    return CmdUtils::CreateCommand(cls, UIDList(table));
 }
 
 ICommand* CreateWithTwoInts(ClassID cls, const UIDRef& table, int32 first, int32 second)

@@ -14,6 +14,7 @@
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/IDs.h"
 
 class IAbortableCmdSeq;
@@ -26,6 +27,8 @@ namespace CmdUtils {
 // A new command of class `cls` (one reference for the caller), or null when the class is
 // unknown or is no command.
 ICommand* CreateCommand(ClassID cls);
+// The same with its item list set.
+ICommand* CreateCommand(ClassID cls, const UIDList& items);
 // Processing does not take the caller's reference; the caller releases the command.
 ErrorCode ProcessCommand(ICommand* command);
 // The same, announced to interceptors as an immediate execution.
