@@ -18,7 +18,8 @@ if(TZ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-option(TZ_BUILD_BENCHMARKS "Build the Google Benchmark programs in bench/" OFF)
+# Built by default so they keep compiling; run them from a Release build.
+option(TZ_BUILD_BENCHMARKS "Build the Google Benchmark programs in bench/" ON)
 
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
