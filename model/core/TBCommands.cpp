@@ -1,5 +1,6 @@
 #include "TBCommands.h"
 
+#include "ITBDSVCache.h"
 #include "ITBDebugUtils.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBPreferences.h"
@@ -28,6 +29,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IClassIDData.h"
+#include "objectmodel/IFileData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IRangeData.h"
@@ -367,7 +369,7 @@ ICommand* TBCommands::QueryTBSetRulesDocDataCmd(const UIDRef& document)
 
 // Data sources, data source views, tag display and table selections. The builders whose
 // arguments are interfaces of subsystems not in this build (views' settings, filters,
-// caches, field view lists, table controllers) answer null.
+// field view lists, table controllers) answer null.
 
 ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions option,
                                                     const UIDRef& target)
@@ -499,9 +501,10 @@ ICommand* TBCommands::QueryTBDSVCopyBossCmd(const UIDRef& source, const UIDRef& 
     return CreateCommand(kTBDSVCopyBossCmdBoss, items).forget();
 }
 
-ICommand* TBCommands::QueryTBDSVFlushCacheCmd(ITBDSVCache*)
+ICommand* TBCommands::QueryTBDSVFlushCacheCmd(ITBDSVCache* cache)
 {
-    return nullptr;
+    if (!cache) return nullptr;
+    return CreateCommand(kTBDSVFlushCacheCmdBoss, UIDList(::GetUIDRef(cache))).forget();
 }
 
 ICommand* TBCommands::QueryTBDSVUpdateCacheCmd(UIDRef& view, int16 value)
@@ -535,9 +538,13 @@ ICommand* TBCommands::QueryTBDSVUpdateFilterCmd(ITBDSVFilterList*, ITBDSVFilter*
 {
     return nullptr;
 }
-ICommand* TBCommands::QueryTBDSVSetPanelFileCmd(UIDRef&, const IDFile&)
+ICommand* TBCommands::QueryTBDSVSetPanelFileCmd(UIDRef& view, const IDFile& file)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kTBDSVSetPanelFileCmdBoss, UIDList(view)));
+    InterfacePtr<IFileData> data(QueryData<IFileData>(command));
+    if (!data) return nullptr;
+    data->Set(file);
+    return command.forget();
 }
 ICommand* TBCommands::QueryTBSetDataFilterCreatorCmd(ITBDSVFilterCreator*, ITBDSVFilterCreator*)
 {

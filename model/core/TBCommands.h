@@ -3,8 +3,7 @@
 // are not in this build are declared with their data and fail when processed. The builders
 // whose arguments are interfaces of those subsystems still answer null: view sort, group and
 // advanced-filter options, filters and filter lists (apply, delete, new, update), the filter
-// creator, the view cache (flush), field view lists (dirty) and table controllers (finalise
-// selection); so does the panel-file builder, whose file data the host does not have.
+// creator, field view lists (dirty) and table controllers (finalise selection).
 
 #include "ITBCommands.h"
 #include "objectmodel/CPMUnknown.h"

@@ -31,6 +31,7 @@ constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view:
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
 constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
 constexpr PMIID IID_ITBDSVBOSSID{0x53564};                // the class of a project's views, on the project boss
+constexpr PMIID IID_ITBDSVCACHE{0x5351C};                 // the row cache of a view, on the view
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -58,7 +59,7 @@ constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
-constexpr ClassID kTBErrorStringServiceBoss{0x53522};  // the plug-in's error-string service and its provider
+constexpr ClassID kTBErrorStringServiceBoss{0x19154A};  // the plug-in's error-string service and its provider (a number no other class uses: 0x53522 is the delete-filter command)
 constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
 constexpr ClassID kTBPanelUpdateIdlerBoss{0x53551};      // the idle task that refreshes the data source panels
 constexpr ClassID kTBStartupShutdownBoss{0x535F7};       // the start-up/shut-down service and its provider
@@ -93,6 +94,8 @@ constexpr ClassID kTBDSVNewBossCmdBoss{0x53519};                  // makes a dat
 constexpr ClassID kTBDSVDeleteBossCmdBoss{0x53515};               // removes a data source view
 constexpr ClassID kTBDSVCopyBossCmdBoss{0x5354D};                 // copies one data source view's settings onto another
 constexpr ClassID kTBDSVUpdateCacheCmdBoss{0x53540};              // updates a data source view's cache
+constexpr ClassID kTBDSVFlushCacheCmdBoss{0x5354C};               // empties a data source view's cache
+constexpr ClassID kTBDSVSetPanelFileCmdBoss{0x53565};            // sets the file a data source view's panel shows
 constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a data source view
 constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
 constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
@@ -171,6 +174,8 @@ constexpr ImplementationID kTBDSVNewBossCmdImpl{0x53529};               // the n
 constexpr ImplementationID kTBDSVDeleteBossCmdImpl{0x53517};            // the delete-view command
 constexpr ImplementationID kTBDSVCopyBossCmdImpl{0x53571};              // the copy-view command
 constexpr ImplementationID kTBDSVUpdateCacheCmdImpl{0x5355B};           // the update-view-cache command
+constexpr ImplementationID kTBDSVFlushCacheCmdImpl{0x53570};            // the flush-view-cache command
+constexpr ImplementationID kTBDSVSetPanelFileCmdImpl{0x5359C};          // the set-panel-file command
 constexpr ImplementationID kTBDSVPopulateCmdImpl{0x53572};              // the populate-view command
 constexpr ImplementationID kTBDSVSetLockCmdImpl{0x53593};               // the set-view-lock command
 constexpr ImplementationID kTBDSVAdoptFieldDefinitionsCmdImpl{0x535F2}; // the adopt-field-definitions command
@@ -178,6 +183,7 @@ constexpr ImplementationID kTBDSVImpl{0x5352D};                         // ITBDS
 constexpr ImplementationID kTBDSVDataImpl{0x53540};                     // ITBDSVData
 constexpr ImplementationID kTBDSVUtilsImpl{0x53594};                    // ITBDSVUtils
 constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDSVBossID
+constexpr ImplementationID kTBDSVCacheImpl{0x5355A};                    // ITBDSVCache
 constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
 constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
 constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out

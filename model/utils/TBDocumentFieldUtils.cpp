@@ -1,11 +1,16 @@
 #include "TBDocumentFieldUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBTextOptions.h"
 #include "ITBPageItemData.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBFieldNameListTagProcessor.h"
+#include "TBEmbeddedCommandParser.h"
 #include "TBFrameProcessorManager.h"
+#include "TBTextConversions.h"
 #include "TBTextUtils.h"
 
 #include "base/UID.h"
@@ -17,6 +22,34 @@
 #include "objectmodel/Utils.h"
 
 namespace {
+
+// A prefix or suffix as the document shows it for `record`: meta-characters converted and
+// its record-only commands run. Empty when the commands fail, so nothing is stripped then.
+PMString ExpandDecoration(ITBRecord* record, const PMString& decoration)
+{
+    PMString text(decoration);
+    TBTextConversions::ConvertFromUI(text);
+    // Only text with commands goes through the parser, as when the decoration was put on.
+    if (!TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) return text;
+    PMString expanded;
+    TBEmbeddedCommandParser parser;
+    parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, expanded, nullptr);
+    return expanded;
+}
+
+void StripSuffix(PMString& content, const PMString& suffix)
+{
+    if (suffix.IsEmpty() || content.CharCount() < suffix.CharCount()) return;
+    const int32 at = content.LastIndexOfString(suffix);
+    if (at < 0 || at + suffix.CharCount() != content.CharCount()) return;
+    content.Truncate(suffix.CharCount());
+}
+
+void StripPrefix(PMString& content, const PMString& prefix)
+{
+    if (prefix.IsEmpty() || content.IndexOfString(prefix) != 0) return;
+    content.Remove(0, prefix.CharCount());
+}
 
 K2Vector<PMString> Gather(IDocument* document, TBFieldNameListTagProcessor& processor)
 {
@@ -68,4 +101,16 @@ bool16 TBDocumentFieldUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemDa
 
     if (commands->ProcessCommand(command) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kTrue;
+}
+
+void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content)
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (!definition) return;
+    if (ITBTextOptions* options = definition->GetTextOptions()) {
+        StripSuffix(content, ExpandDecoration(record, options->GetSuffix()));
+        StripPrefix(content, ExpandDecoration(record, options->GetPrefix()));
+    }
+    if (definition->GetType() == ITBFieldDefinition::kNumeric) field->UnApplyNumericFormat(content);
+    if (definition->GetType() == ITBFieldDefinition::kDateTime) field->UnApplyDateTimeFormat(content);
 }

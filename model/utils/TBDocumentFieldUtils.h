@@ -7,6 +7,8 @@
 #include "base/PMString.h"
 
 class IDocument;
+class ITBField;
+class ITBRecord;
 class ITBPageItemData;
 class ITextModel;
 class UIDRef;
@@ -27,4 +29,10 @@ public:
     // field and locked-field data are written (true without a command for anything else);
     // false only when the command cannot be built. A failed command leaves no global error.
     static bool16 SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked);
+
+    // Turns the text a field shows in a document back into its value, in place: strips the
+    // suffix and the prefix (their record-only commands run for `record`), then undoes the
+    // number or date and time format. Decoration is undone in the reverse order it is put on.
+    // A field without a definition keeps its text.
+    static void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content);
 };

@@ -436,9 +436,9 @@ K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document, const K
     return TBDocumentFieldUtils::GetFieldNamesInDocument(document, fieldNames);
 }
 
-void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord*, ITBField*, PMString&) const
+void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content) const
 {
-    NotAvailable("PrepareDocContentForFieldUpdate");
+    TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(record, field, content);
 }
 
 int16 TBUtils::PreprocessRecordsLUA(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString&,

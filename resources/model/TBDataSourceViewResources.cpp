@@ -12,6 +12,7 @@ void AddDataSourceViewResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ITBDSV, kTBDSVImpl},
                            {IID_ITBDSVDATA, kTBDSVDataImpl},
+                           {IID_ITBDSVCACHE, kTBDSVCacheImpl},
                            {IID_ITBDSVUTILS, kTBDSVUtilsImpl}}});
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBDSVBOSSID, kTBDSVBossIDImpl}}});
 }

@@ -37,6 +37,8 @@ void AddProjectCommandsResources(PlugInResources& r)
     command(kTBDSVDeleteBossCmdBoss, kTBDSVDeleteBossCmdImpl);
     command(kTBDSVCopyBossCmdBoss, kTBDSVCopyBossCmdImpl);
     command(kTBDSVUpdateCacheCmdBoss, kTBDSVUpdateCacheCmdImpl, {value});
+    command(kTBDSVFlushCacheCmdBoss, kTBDSVFlushCacheCmdImpl);
+    command(kTBDSVSetPanelFileCmdBoss, kTBDSVSetPanelFileCmdImpl, {{IID_IFILEDATA, kFileDataImpl}});
     command(kTBDSVPopulateCmdBoss, kTBDSVPopulateCmdImpl);
     command(kTBDSVSetLockCmdBoss, kTBDSVSetLockCmdImpl, {value});
     command(kTBDSVAdoptFieldDefinitionsCmdBoss, kTBDSVAdoptFieldDefinitionsCmdImpl);

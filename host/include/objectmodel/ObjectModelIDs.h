@@ -42,6 +42,7 @@ constexpr PMIID IID_IWIDESTRINGDATA{0x1037};       // IWideStringData: one WideS
 constexpr PMIID IID_IINTLISTDATA{0xF00003};        // IIntListData: a list of int32
 constexpr PMIID IID_IRANGEDATA{0x1015};            // IRangeData: a text range (start, end, lean)
 constexpr PMIID IID_ITWOINTDATA{0xB607};           // ITwoIntData: two integers, such as a first row and a row count
+constexpr PMIID IID_IFILEDATA{0xE03};              // IFileData: one IDFile
 
 // Host implementations.
 constexpr ImplementationID kServiceRegistryImpl{0xF00010};  // IK2ServiceRegistry over ServiceRegistry::Get()
@@ -58,3 +59,4 @@ constexpr ImplementationID kWideStringDataImpl{0xF0001A};   // IWideStringData
 constexpr ImplementationID kIntListDataImpl{0xF0001B};      // IIntListData
 constexpr ImplementationID kRangeDataImpl{0xF0001C};        // IRangeData
 constexpr ImplementationID kTwoIntDataImpl{0xF0001D};       // ITwoIntData
+constexpr ImplementationID kFileDataImpl{0xF0001E};         // IFileData

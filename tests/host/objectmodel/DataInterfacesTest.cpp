@@ -2,6 +2,7 @@
 
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IClassIDData.h"
+#include "objectmodel/IFileData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IPointerData.h"
@@ -40,6 +41,7 @@ protected:
               {IID_ISTRINGLISTDATA, kStringListDataImpl},
               {IID_IWIDESTRINGDATA, kWideStringDataImpl},
               {IID_IINTLISTDATA, kIntListDataImpl},
+              {IID_IFILEDATA, kFileDataImpl},
               {IID_ICLASSIDDATA, kClassIDDataImpl}}},
             {kBareClass, kInvalidClass, {}},
         };
@@ -73,6 +75,7 @@ TEST_F(DataInterfacesTest, EveryDataInterfaceStartsEmpty)
     EXPECT_TRUE(Data<IStringListData>()->Get().empty());
     EXPECT_TRUE(Data<IWideStringData>()->Get().empty());
     EXPECT_TRUE(Data<IIntListData>()->Get().empty());
+    EXPECT_TRUE(Data<IFileData>()->Get().IsEmpty());
     EXPECT_EQ(Data<IClassIDData>()->Get(), kInvalidClass);
 }
 
@@ -93,6 +96,8 @@ TEST_F(DataInterfacesTest, EachDataInterfaceAnswersWhatWasSetLast)
     Data<IStringListData>()->Set(K2Vector<PMString>{"b", "a"});
     Data<IWideStringData>()->Set(WideString("wide"));
     Data<IIntListData>()->Set(K2Vector<int32>{3, 1, 2});
+    Data<IFileData>()->Set(IDFile("/first.xml"));
+    Data<IFileData>()->Set(IDFile("/panels/view.xml"));
     Data<IClassIDData>()->Set(ClassID{0x2C3B});
 
     EXPECT_EQ(Data<IIntData>()->Get(), -3);
@@ -105,6 +110,7 @@ TEST_F(DataInterfacesTest, EachDataInterfaceAnswersWhatWasSetLast)
     EXPECT_EQ(Data<IStringListData>()->Get(), (K2Vector<PMString>{"b", "a"}));
     EXPECT_EQ(Data<IWideStringData>()->Get(), WideString("wide"));
     EXPECT_EQ(Data<IIntListData>()->Get(), (K2Vector<int32>{3, 1, 2}));
+    EXPECT_EQ(Data<IFileData>()->Get(), IDFile("/panels/view.xml"));
     EXPECT_EQ(Data<IClassIDData>()->Get(), ClassID{0x2C3B});
 }
 

@@ -5,6 +5,7 @@
 
 #include "../../host/base/ImageFiles.h"
 #include "ITBCommands.h"
+#include "ITBDSVCache.h"
 #include "TBID.h"
 #include "base/IDFile.h"
 #include "base/UID.h"
@@ -27,6 +28,7 @@
 #include "links/NameInfo.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/IFileData.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
@@ -568,6 +570,9 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
     InterfacePtr<IWorkspace> session(GetExecutionContextSession()->QueryWorkspace());
     ASSERT_TRUE(session);
     const UIDList workspace(::GetUIDRef(session));
+    const UIDRef cachedView(db, db->NewUID(kTBDSVBoss));
+    InterfacePtr<ITBDSVCache> cache(cachedView, IID_ITBDSVCACHE);
+    ASSERT_TRUE(cache);
 
     struct Case {
         const char* fName;
@@ -630,6 +635,11 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         {"update view cache", commands->QueryTBDSVUpdateCacheCmd(view, -3), UIDList(view),
          [&](ICommand* c) { EXPECT_EQ(value(c), -3); }},
         {"populate view", commands->QueryTBDSVPopulateCmd(view), UIDList(view)},
+        {"flush view cache", commands->QueryTBDSVFlushCacheCmd(cache), UIDList(cachedView)},
+        {"set panel file", commands->QueryTBDSVSetPanelFileCmd(view, IDFile("/panels/view.xml")), UIDList(view),
+         [&](ICommand* c) {
+             EXPECT_EQ(InterfacePtr<IFileData>(c, IID_IFILEDATA)->Get(), IDFile("/panels/view.xml"));
+         }},
         {"lock view", commands->QueryTBDSVSetLockCmd(view, -32768), UIDList(view),
          [&](ICommand* c) { EXPECT_EQ(value(c), -32768); }},
         {"adopt field definitions", commands->QueryTBDSVAdoptFieldDefinitionsCmd(view), UIDList(view)},

@@ -4,7 +4,11 @@
 
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
 #include "TBDocumentFieldUtils.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBRecord.h"
 #include "TBTextUtils.h"
 #include "TBID.h"
 
@@ -420,3 +424,66 @@ TEST_F(TBDocumentFieldUtilsTest, SelectedFieldsWidenToWholeFields)
 }
 
 }  // namespace
+
+namespace {
+
+// A field read with a definition; its format undoing is marked so that the order of the
+// steps and the choice of format show in the result.
+class DefinedField : public TBField {
+public:
+    explicit DefinedField(ITBFieldDefinition* definition) : TBField("Price", ""), fDefinition(definition) {}
+    ITBFieldDefinition* GetFieldDefinition() const override { return fDefinition; }
+    void UnApplyNumericFormat(PMString& text) const override { text = PMString("num(") + text + PMString(")"); }
+    void UnApplyDateTimeFormat(PMString& text) const override { text = PMString("date(") + text + PMString(")"); }
+
+private:
+    ITBFieldDefinition* fDefinition;
+};
+
+}  // namespace
+
+TEST_F(TBDocumentFieldUtilsTest, DocumentContentLosesDecorationAndFormat)
+{
+    TBRecord* record = new TBRecord("A1");
+    record->AddRef();
+    record->AddField(new TBField("Unit", "kg"));
+    struct Case {
+        ITBFieldDefinition::eFieldType type;
+        const char* prefix;
+        const char* suffix;
+        const char* content;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ITBFieldDefinition::kNumeric, "$", " each", "$12.50 each", "num(12.50)"},
+        {ITBFieldDefinition::kNumeric, "$", " each", "each", "num(each)"},            // shorter than the suffix
+        {ITBFieldDefinition::kNumeric, "", " each", "1 each or 2", "num(1 each or 2)"},  // suffix not at the end
+        {ITBFieldDefinition::kNumeric, "$", "", "12 $", "num(12 $)"},                    // prefix not at the start
+        {ITBFieldDefinition::kDateTime, "on ", "", "on 2024-01-02", "date(2024-01-02)"},
+        {ITBFieldDefinition::kNoType, "(", ")", "(a) (b)", "a) (b"},                     // only once each side
+        {ITBFieldDefinition::kNoType, "^t", "", "\tText", "Text"},                     // meta-characters converted
+        {ITBFieldDefinition::kNoType, "", " LOWER(Unit)", "5 kg", "5"},                // suffix commands run for the record
+        {ITBFieldDefinition::kNoType, "", " x", " x", ""},                            // whole content is the suffix
+    };
+    for (const Case& c : cases) {
+        TBFieldDefinition definition;
+        definition.SetType(c.type);
+        definition.GetTextOptions()->SetPrefix(c.prefix);
+        definition.GetTextOptions()->SetSuffix(c.suffix);
+        DefinedField field(&definition);
+        PMString content(c.content);
+        Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(record, &field, content);
+        EXPECT_EQ(content.GetUTF8String(), c.expected) << c.content;
+    }
+    record->Release();
+}
+
+TEST_F(TBDocumentFieldUtilsTest, DocumentContentOfAFieldWithoutDefinitionStays)
+{
+    TBField field("Price", "");
+    PMString content("$12.50 each");
+    Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(nullptr, &field, content);
+    EXPECT_EQ(content, PMString("$12.50 each"));
+    Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(nullptr, nullptr, content);
+    EXPECT_EQ(content, PMString("$12.50 each"));
+}
