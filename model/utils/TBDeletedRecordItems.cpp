@@ -1,5 +1,6 @@
 #include "TBDeletedRecordItems.h"
 
+#include "TBFieldSourceCollector.h"
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
@@ -33,29 +34,6 @@ namespace {
 
 constexpr int32 kAllStoryWalkFlags = 31;
 
-// Per field met, in the order met: its data source's name and its record's key.
-class FieldSourceCollector : public TBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
-                      bool16) override
-    {
-        if (startMarker && startMarker->IsFieldOrLockedFieldMarker())
-            fFields.emplace_back(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier());
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData* data) override { return Add(data); }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data) override { return Add(data); }
-
-    std::vector<std::pair<PMString, PMString>> fFields;
-
-private:
-    bool16 Add(ITBPageItemData* data)
-    {
-        if (data && data->IsFieldOrLockedField())
-            fFields.emplace_back(data->GetProjectName(), data->GetUniqueIdentifier());
-        return kTrue;
-    }
-};
 
 ITBProject* QueryOpenDataSource(const PMString& name)
 {
@@ -65,7 +43,7 @@ ITBProject* QueryOpenDataSource(const PMString& name)
     return manager ? manager->QueryProjectByName(name, 0) : nullptr;
 }
 
-void CollectFields(const UIDRef& item, FieldSourceCollector& collector)
+void CollectFields(const UIDRef& item, TBFieldSourceCollector& collector)
 {
     TBFrameProcessorManager frames(item);
     frames.ProcessFrames(&collector);
@@ -145,7 +123,7 @@ bool16 TBDeletedRecordItems::DeletePageItemIfNecessary(const UIDRef& item, const
 {
     InterfacePtr<ITBProject> dataSource(QueryOpenDataSource(dataSourceName));
     if (!dataSource) return kFalse;
-    FieldSourceCollector collector;
+    TBFieldSourceCollector collector;
     CollectFields(item, collector);
     bool deadFieldFound = false;
     for (const auto& [source, key] : collector.fFields) {

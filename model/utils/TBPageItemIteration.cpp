@@ -1,5 +1,6 @@
 #include "TBPageItemIteration.h"
 
+#include "TBFieldSourceCollector.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -106,29 +107,6 @@ Code WalkInside(IHierarchy* item, Code goOn, Walk walk)
     return goOn;
 }
 
-// Per field met, in the order met: its data source's name and its record's key.
-class FieldKeyCollector : public TBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
-                      bool16) override
-    {
-        if (startMarker && startMarker->IsFieldOrLockedFieldMarker())
-            fFields.emplace_back(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier());
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData* data) override { return Add(data); }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data) override { return Add(data); }
-
-    std::vector<std::pair<PMString, PMString>> fFields;
-
-private:
-    bool16 Add(ITBPageItemData* data)
-    {
-        if (data && data->IsFieldOrLockedField())
-            fFields.emplace_back(data->GetProjectName(), data->GetUniqueIdentifier());
-        return kTrue;
-    }
-};
 
 // Whether the record of a field can be reached: its data source is open and holds it.
 bool RecordReachable(const PMString& dataSourceName, const PMString& key)
@@ -200,7 +178,7 @@ bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy*
 {
     keys.clear();
     if (!item) return kTrue;
-    FieldKeyCollector collector;
+    TBFieldSourceCollector collector;
     const UIDRef ref = ::GetUIDRef(item);
     TBFrameProcessorManager(ref).ProcessFrames(&collector);
     UIDList textFrames(ref.GetDataBase());
