@@ -174,20 +174,26 @@ void TBPageItemIteration::GetTextModels(const UIDList& frames, UIDList& stories)
     }
 }
 
-bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy* item)
+void TBPageItemIteration::ProcessFieldsOfItem(IHierarchy* item, TBTagProcessor* processor)
 {
-    keys.clear();
-    if (!item) return kTrue;
-    TBFieldSourceCollector collector;
+    if (!item || !processor) return;
     const UIDRef ref = ::GetUIDRef(item);
-    TBFrameProcessorManager(ref).ProcessFrames(&collector);
+    TBFrameProcessorManager(ref).ProcessFrames(processor);
     UIDList textFrames(ref.GetDataBase());
     item->GetDescendents(&textFrames, IID_IMULTICOLUMNTEXTFRAME, kTrue);
     for (int32 i = 0; i < textFrames.Length(); ++i) {
         InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, &collector, kAllStoryWalkFlags);
+        if (story) TBTextUtils::ProcessTextModel(story, processor, kAllStoryWalkFlags);
     }
+}
+
+bool16 TBPageItemIteration::FindUniqueKeys(K2Vector<PMString>& keys, IHierarchy* item)
+{
+    keys.clear();
+    if (!item) return kTrue;
+    TBFieldSourceCollector collector;
+    ProcessFieldsOfItem(item, &collector);
     for (const auto& [dataSourceName, key] : collector.fFields) {
         if (RecordReachable(dataSourceName, key)) keys.push_back(key);
     }

@@ -3,10 +3,9 @@
 #include "ITBFileUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
-#include "TBFrameProcessorManager.h"
 #include "TBLogFile.h"
+#include "TBPageItemIteration.h"
 #include "TBTagProcessor.h"
-#include "TBTextUtils.h"
 
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
@@ -16,7 +15,6 @@
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
-#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IPageItemVisibilityFacade.h"
 #include "layout/IPageList.h"
 #include "layout/LayoutIDs.h"
@@ -193,15 +191,7 @@ private:
 K2Vector<PMString> FindRecordKeys(IHierarchy* item)
 {
     RecordKeyCollector collector;
-    const UIDRef ref = ::GetUIDRef(item);
-    TBFrameProcessorManager(ref).ProcessFrames(&collector);
-    UIDList textFrames(ref.GetDataBase());
-    item->GetDescendents(&textFrames, IID_IMULTICOLUMNTEXTFRAME, kTrue);
-    for (int32 i = 0; i < textFrames.Length(); ++i) {
-        InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
-        InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, &collector, TBTextUtils::eAllButTablesInsideFields);
-    }
+    TBPageItemIteration::ProcessFieldsOfItem(item, &collector);
     return collector.GetKeys();
 }
 
