@@ -88,6 +88,8 @@ bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions
 
     JobOptions again = options;
     again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
+    // The store belongs to the session that ends with Quit: no reference may outlive it.
+    settings.reset();
     host->Quit();
     host = StartHostForJob(again, out);
     PMString value;

@@ -1,10 +1,15 @@
 #include "TBEmbeddedCommandParser.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBField.h"
 #include "TBID.h"
+#include "base/UnicodeUtils.h"
+#include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
 #include <string>
@@ -50,6 +55,14 @@ const CommandRow kCommandTable[] = {
 };
 
 constexpr int32 kFieldStrCommand = 4;
+constexpr int32 kTableStrCommand = 134;
+
+// The commands that need the host's documents or scripting and so must not run while the
+// host starts, in the command language's table order. Their handlers are not part of this
+// table yet, but texts naming them are told apart already.
+const char* const kNotAtStartupCommands[] = {"SNIPPETDEPTH", "SNIPPETDIMENSIONS", "GROUPSNIPPETWIDTH",
+                                             "GROUPSNIPPETDEPTH", "GROUPSNIPPETDIMENSIONS", "CALLSCRIPT",
+                                             "SNIPPETWIDTH", "RTF2TXT"};
 
 const CommandRow* RowOf(int32 number)
 {
@@ -172,13 +185,17 @@ bool NextParameter(std::u16string& text, std::u16string& part)
     return true;
 }
 
-void CompileCommand(Element& element, std::u16string& text);
+// Field names met while compiling, as written; nil when nobody collects them.
+using NameList = TBEmbeddedCommandParser::StringList;
 
-Element LiteralPart(char letter, const std::u16string& part)
+void CompileCommand(Element& element, std::u16string& text, NameList* names);
+
+Element LiteralPart(char letter, const std::u16string& part, NameList* names)
 {
     Element literal;
     literal.fText = part;
     if (letter == 'F') {
+        if (names) names->push_back(PMString(part));
         Element field;
         field.fCommand = kFieldStrCommand;
         field.fParams.push_back(Sequence{literal});
@@ -194,7 +211,7 @@ Element LiteralPart(char letter, const std::u16string& part)
     return literal;
 }
 
-void CompileParameters(Element& element, std::u16string& text)
+void CompileParameters(Element& element, std::u16string& text, NameList* names)
 {
     const CommandRow* row = RowOf(element.fCommand);
     const std::string pattern = row->fPattern;
@@ -218,13 +235,13 @@ void CompileParameters(Element& element, std::u16string& text)
             Element call;
             call.fCommand = StartsWithCommand(text);
             if (call.fCommand != 0) {
-                CompileCommand(call, text);
+                CompileCommand(call, text, names);
                 parameter.push_back(call);
                 letter = 'C';
             } else {
                 std::u16string part;
                 const bool hasPart = NextParameter(text, part);
-                if (letter && hasPart) parameter.push_back(LiteralPart(letter, part));
+                if (letter && hasPart) parameter.push_back(LiteralPart(letter, part, names));
                 if (letter && !hasPart) {
                     if (minimum > 0) Raise(kTBCmdTooFewParametersErr, name);
                     adding = false;
@@ -246,16 +263,25 @@ void CompileParameters(Element& element, std::u16string& text)
     if (count < minimum) Raise(kTBCmdTooFewParametersErr, name);
 }
 
+// A field-content call whose name is written out (not computed) names a field.
+void CollectFieldName(const Element& element, NameList* names)
+{
+    if (!names || element.fCommand != kFieldStrCommand || element.fParams.size() != 1) return;
+    const Sequence& parameter = element.fParams[0];
+    if (parameter.size() == 1 && parameter[0].fCommand == 0) names->push_back(PMString(parameter[0].fText));
+}
+
 // `text` begins just after the command's name, at optional white space and "(".
-void CompileCommand(Element& element, std::u16string& text)
+void CompileCommand(Element& element, std::u16string& text, NameList* names)
 {
     StripWhiteSpace(text);
     if (text.empty() || text[0] != u'(') Raise(kTBCmdOpenParenthesisErr, Units(RowOf(element.fCommand)->fName));
     text.erase(0, 1);
-    CompileParameters(element, text);
+    CompileParameters(element, text, names);
+    CollectFieldName(element, names);
 }
 
-Sequence Compile(const PMString& source)
+Sequence Compile(const PMString& source, NameList* names = nullptr)
 {
     std::u16string text = source.Units();
     Sequence sequence;
@@ -270,7 +296,7 @@ Sequence Compile(const PMString& source)
         }
         if (!pending.empty()) sequence.push_back(Element{0, pending, {}});
         pending.clear();
-        CompileCommand(call, text);
+        CompileCommand(call, text, names);
         sequence.push_back(call);
     }
     if (!pending.empty()) sequence.push_back(Element{0, pending, {}});
@@ -329,6 +355,11 @@ private:
                 for (const std::u16string& arg : args) joined += arg;
                 return joined;
             }
+            case kTableStrCommand:
+                // The identifier is kept before the cell is looked up, so that a caller
+                // learns which cell was asked for even when the lookup fails.
+                fRow = PMString(args[0]);
+                break;
             default:
                 break;
         }
@@ -401,6 +432,20 @@ TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project)
     HoldProject(project);
 }
 
+TBEmbeddedCommandParser::TBEmbeddedCommandParser(const PMString& fieldName) : fFieldName(fieldName) {}
+
+TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16)
+    : fFieldName(fieldName)
+{
+    HoldProject(project);
+    if (!project) return;
+    // A project without records is still being set up; its definitions may change before
+    // anything is looked up, so the index is left for a later parser to build.
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (records && definitions) definitions->PrepareForFastAccess();
+}
+
 TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName,
                                                  IGraphicsPort* port, const PMRect& bounds)
     : fFieldName(fieldName), fPort(port), fBounds(bounds)
@@ -434,20 +479,66 @@ bool16 TBEmbeddedCommandParser::ParseAndExecuteRecordOnlyCommands(ITBProject* pr
         result = PMString(output);
         return kTrue;
     } catch (const TBError& failure) {
-        // Fields carry no error slot yet, so without an error text the message has nowhere to go.
-        if (error) *error = failure.GetErrorText();
+        if (error) {
+            *error = failure.GetErrorText();
+            return kFalse;
+        }
+        ITBField* field = record ? record->GetFieldByName(fFieldName) : nullptr;
+        if (field) {
+            field->SetErroneous(kTrue);
+            field->SetContent_Raw(failure.GetErrorText());
+        }
         return kFalse;
     }
 }
 
+bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMString& text)
+{
+    try {
+        // No command of the table acts on the whole project yet: compiling collects the
+        // names, and there is nothing further to run.
+        Compile(text, &fFieldNamesFound);
+        return kTrue;
+    } catch (const TBError&) {
+        return kFalse;
+    }
+}
+
+int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(const PMString& name) const
+{
+    if (!fProject) return -1;
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    return definitions ? definitions->GetIndexByNameFast(name) : -1;
+}
+
+int32 TBEmbeddedCommandParser::CommandCallAt(const PMString& text, int32 position)
+{
+    if (position < 0 || position >= text.CharCount()) return 0;
+    std::u16string rest = text.Units().substr(static_cast<size_t>(position));
+    return StartsWithCommand(rest);
+}
+
+bool16 TBEmbeddedCommandParser::ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text)
+{
+    if (text.CharCount() <= 2) return kFalse;
+    const std::u16string& units = text.Units();
+    for (const char* name : kNotAtStartupCommands) {
+        const std::u16string wanted = Units(name);
+        size_t at = units.find(wanted);
+        if (at == std::u16string::npos) continue;
+        at += wanted.size();
+        while (at < units.size() && UnicodeUtils::IsWhiteSpace(units[at])) ++at;
+        if (at < units.size() && units[at] == u'(') return kTrue;
+    }
+    return kFalse;
+}
+
 bool16 TBEmbeddedCommandParser::ContainsEmbeddedFunctions(const PMString& text)
 {
-    std::u16string rest = text.Units();
-    while (!rest.empty()) {
-        std::u16string probe = rest;
-        if (StartsWithCommand(probe) != 0) return kTrue;
-        rest.erase(0, 1);
-    }
+    // The shortest call, a name and "(", needs more than two characters.
+    if (text.CharCount() <= 2) return kFalse;
+    for (int32 position = 0; position < text.CharCount(); ++position)
+        if (CommandCallAt(text, position) != 0) return kTrue;
     return kFalse;
 }
 

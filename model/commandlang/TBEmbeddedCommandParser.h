@@ -24,6 +24,11 @@ public:
 
     TBEmbeddedCommandParser();
     explicit TBEmbeddedCommandParser(ITBProject* project);
+    // A parser whose current field is `fieldName`.
+    explicit TBEmbeddedCommandParser(const PMString& fieldName);
+    // A parser for `project` (nil accepted). When the project has a record list, its field
+    // definition list's fast name index is prepared for the lookups of the run.
+    TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16 flag);
     TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, IGraphicsPort* port,
                             const PMRect& bounds);
     ~TBEmbeddedCommandParser();
@@ -37,6 +42,17 @@ public:
     void SetTextRange(Selection::TextRange* range) { fTextRange = range; }
     // The row argument of the last table-string or tabular-value command run; empty when none ran.
     const PMString& GetRowIdentifier() const { return fRowIdentifier; }
+    // The same, as the field content context reads it: TABLESTR's first argument and
+    // TABULARVALUE's second.
+    PMString& GetFirstCellID() { return fRowIdentifier; }
+
+    // The field names the texts given to ParseAndExecuteProjectWideCommands referred to,
+    // as written, since the last reset.
+    const StringList& GetFieldNamesFound() const { return fFieldNamesFound; }
+    void ResetFieldNames() { fFieldNamesFound.clear(); }
+    // The index of the field in the project's definitions through their fast name index
+    // (prepared by the project constructor); -1 without a project or definitions.
+    int32 GetFieldIndexByName_NoLog(const PMString& name) const;
 
     // Compiles `text` and executes it for `record`. On success `result` holds the output and
     // true comes back; on a command error `result` is left as it was, the message goes to
@@ -44,8 +60,19 @@ public:
     bool16 ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record, const PMString& text,
                                              PMString& result, PMString* error);
 
+    // Compiles `text` as field commands, collecting every field name it refers to, and runs
+    // the commands that act on the whole project. False on a command error; the names found
+    // up to the error stay collected.
+    bool16 ParseAndExecuteProjectWideCommands(const PMString& text);
+
     // Whether a command call starts anywhere in `text`.
     static bool16 ContainsEmbeddedFunctions(const PMString& text);
+    // Whether `text` calls a command that needs the host's documents or scripting and so
+    // cannot run while the host starts. Only the first occurrence of each name counts.
+    static bool16 ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text);
+    // The number of the command whose call (name, optional white space, "(") starts at
+    // `position` of `text`, the longest name winning; 0 when none does.
+    static int32 CommandCallAt(const PMString& text, int32 position);
 
     // The listable commands for a kind of use (0 data source, 1 document; other kinds all),
     // sorted by name, with their descriptions, parameter texts and examples.
@@ -61,4 +88,5 @@ private:
     IGraphicsPort* fPort = nullptr;
     PMRect fBounds;
     PMString fRowIdentifier;
+    StringList fFieldNamesFound;
 };

@@ -1,12 +1,20 @@
 #include "TBCommands.h"
 
+#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVCache.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVFilterCreator.h"
+#include "ITBDSVFilterList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
 #include "ITBDebugUtils.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBPreferences.h"
 #include "ITBRecordList.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBSetPageItemErrorCmdData.h"
+#include "ITBTableController.h"
 #include "TBID.h"
 
 #include "base/URI.h"
@@ -127,6 +135,38 @@ ICommand* ViewValueCommand(ClassID cls, const UIDRef& view, int16 value)
     InterfacePtr<IIntData> valueData(QueryData<IIntData>(command));
     if (!valueData) return nullptr;
     valueData->Set(static_cast<int32>(value));
+    return command.forget();
+}
+
+// A new command of `cls` whose item list is the object that carries `part`; null without
+// a part.
+InterfacePtr<ICommand> PartCommand(ClassID cls, const IPMUnknown* part)
+{
+    if (!part) return InterfacePtr<ICommand>();
+    return CreateCommand(cls, UIDList(::GetUIDRef(part)));
+}
+
+// A view-settings command on the object carrying `target`, its apply flag set and its own
+// settings `I` a copy of `source` when one is given (else as the command made them).
+template <class I>
+ICommand* SettingsCommand(ClassID cls, const IPMUnknown* target, const I* source, const int16* apply)
+{
+    InterfacePtr<ICommand> command(PartCommand(cls, target));
+    InterfacePtr<I> settings(QueryData<I>(command));
+    InterfacePtr<IBoolData> flag(apply ? QueryData<IBoolData>(command) : InterfacePtr<IBoolData>());
+    if (!settings || (apply && !flag)) return nullptr;
+    if (flag) flag->Set(*apply);
+    if (source) settings->Clone(source);
+    return command.forget();
+}
+
+// A set-options command whose options the caller fills: only the apply flag is set here.
+ICommand* OptionsCommand(ClassID cls, const IPMUnknown* options, int16 apply)
+{
+    InterfacePtr<ICommand> command(PartCommand(cls, options));
+    InterfacePtr<IBoolData> flag(QueryData<IBoolData>(command));
+    if (!flag) return nullptr;
+    flag->Set(apply);
     return command.forget();
 }
 
@@ -367,9 +407,7 @@ ICommand* TBCommands::QueryTBSetRulesDocDataCmd(const UIDRef& document)
     return CreateCommand(kTBSetFormattingRulesDocDataCmdBoss, UIDList(document)).forget();
 }
 
-// Data sources, data source views, tag display and table selections. The builders whose
-// arguments are interfaces of subsystems not in this build (views' settings, filters,
-// field view lists, table controllers) answer null.
+// Data sources, data source views, tag display and table selections.
 
 ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions option,
                                                     const UIDRef& target)
@@ -380,10 +418,12 @@ ICommand* TBCommands::QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplay
     data->Set(option);
     return command.forget();
 }
-ICommand* TBCommands::QueryTBFinaliseSelectionCmd(ITBTableController*)
+ICommand* TBCommands::QueryTBFinaliseSelectionCmd(ITBTableController* controller)
 {
-    return nullptr;
+    if (!controller) return nullptr;
+    return CreateCommandForValidItem(kTBFinaliseSelectionCmdBoss, ::GetUIDRef(controller)).forget();
 }
+
 ICommand* TBCommands::QueryTBNewProjectCmd(const PMString& name)
 {
     InterfacePtr<ICommand> command(WorkspaceCommand(kTBNewProjectCmdBoss));
@@ -481,19 +521,22 @@ ICommand* TBCommands::QueryTBDSVDeleteBossCmd(UIDRef& view)
     return CreateCommand(kTBDSVDeleteBossCmdBoss, UIDList(view)).forget();
 }
 
-ICommand* TBCommands::QueryTBDSVSetSortOptionsCmd(ITBDSVSortOptions*, int16)
+ICommand* TBCommands::QueryTBDSVSetSortOptionsCmd(ITBDSVSortOptions* options, int16 apply)
 {
-    return nullptr;
+    return OptionsCommand(kTBDSVSetSortOptionsCmdBoss, options, apply);
 }
-ICommand* TBCommands::QueryTBDSVSetGroupOptionsCmd(ITBDSVGroupOptions*, int16)
+
+ICommand* TBCommands::QueryTBDSVSetGroupOptionsCmd(ITBDSVGroupOptions* options, int16 apply)
 {
-    return nullptr;
+    return OptionsCommand(kTBDSVSetGroupOptionsCmdBoss, options, apply);
 }
-ICommand* TBCommands::QueryTBDSVSetAdvancedFilterOptionsCmd(ITBDSVAdvancedFilterOptions*,
-                                                            const ITBDSVAdvancedFilterOptions*, int16)
+
+ICommand* TBCommands::QueryTBDSVSetAdvancedFilterOptionsCmd(ITBDSVAdvancedFilterOptions* target,
+                                                            const ITBDSVAdvancedFilterOptions* source, int16 apply)
 {
-    return nullptr;
+    return SettingsCommand<ITBDSVAdvancedFilterOptions>(kTBDSVSetAdvancedFilterOptionsCmdBoss, target, source, &apply);
 }
+
 ICommand* TBCommands::QueryTBDSVCopyBossCmd(const UIDRef& source, const UIDRef& target)
 {
     UIDList items(source);
@@ -522,22 +565,30 @@ ICommand* TBCommands::QueryTBDSVSetLockCmd(UIDRef& view, int16 value)
     return ViewValueCommand(kTBDSVSetLockCmdBoss, view, value);
 }
 
-ICommand* TBCommands::QueryTBDSVApplyFilterCmd(ITBDSVFilter*, ITBDSVFilter*, int16)
+ICommand* TBCommands::QueryTBDSVApplyFilterCmd(ITBDSVFilter* target, ITBDSVFilter* source, int16 apply)
 {
-    return nullptr;
+    return SettingsCommand<ITBDSVFilter>(kTBDSVApplyFilterCmdBoss, target, source, &apply);
 }
-ICommand* TBCommands::QueryTBDSVDeleteFilterCmd(ITBDSVFilterList*, const PMString&)
+
+ICommand* TBCommands::QueryTBDSVDeleteFilterCmd(ITBDSVFilterList* list, const PMString& name)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(PartCommand(kTBDSVDeleteFilterCmdBoss, list));
+    InterfacePtr<IStringData> nameData(QueryData<IStringData>(command));
+    if (!nameData) return nullptr;
+    nameData->Set(name);
+    return command.forget();
 }
-ICommand* TBCommands::QueryTBDSVNewFilterCmd(ITBDSVFilterList*, ITBDSVFilter*)
+
+ICommand* TBCommands::QueryTBDSVNewFilterCmd(ITBDSVFilterList* list, ITBDSVFilter* filter)
 {
-    return nullptr;
+    return SettingsCommand<ITBDSVFilter>(kTBDSVNewFilterCmdBoss, list, filter, nullptr);
 }
-ICommand* TBCommands::QueryTBDSVUpdateFilterCmd(ITBDSVFilterList*, ITBDSVFilter*)
+
+ICommand* TBCommands::QueryTBDSVUpdateFilterCmd(ITBDSVFilterList* list, ITBDSVFilter* filter)
 {
-    return nullptr;
+    return SettingsCommand<ITBDSVFilter>(kTBDSVUpdateFilterCmdBoss, list, filter, nullptr);
 }
+
 ICommand* TBCommands::QueryTBDSVSetPanelFileCmd(UIDRef& view, const IDFile& file)
 {
     InterfacePtr<ICommand> command(CreateCommand(kTBDSVSetPanelFileCmdBoss, UIDList(view)));
@@ -546,14 +597,25 @@ ICommand* TBCommands::QueryTBDSVSetPanelFileCmd(UIDRef& view, const IDFile& file
     data->Set(file);
     return command.forget();
 }
-ICommand* TBCommands::QueryTBSetDataFilterCreatorCmd(ITBDSVFilterCreator*, ITBDSVFilterCreator*)
+ICommand* TBCommands::QueryTBSetDataFilterCreatorCmd(ITBDSVFilterCreator* target, ITBDSVFilterCreator* source)
 {
-    return nullptr;
+    return SettingsCommand<ITBDSVFilterCreator>(kTBSetDataFilterCreatorCmdBoss, target, source, nullptr);
 }
-ICommand* TBCommands::QueryTBDSVDirtyFieldViewListCmd(const UIDRef&, ITBDSVFieldViewList*)
+
+// Without a list the command starts from the view's own columns, so processing it alone
+// marks them changed without changing them.
+ICommand* TBCommands::QueryTBDSVDirtyFieldViewListCmd(const UIDRef& view, ITBDSVFieldViewList* list)
 {
-    return nullptr;
+    InterfacePtr<ICommand> command(CreateCommand(kTBDSVDirtyFieldViewListCmdBoss, UIDList(view)));
+    InterfacePtr<ITBDSVFieldViewList> columns(QueryData<ITBDSVFieldViewList>(command));
+    if (!columns) return nullptr;
+    InterfacePtr<ITBDSVFieldViewList> own(list ? InterfacePtr<ITBDSVFieldViewList>()
+                                               : InterfacePtr<ITBDSVFieldViewList>(view, IID_ITBDSVFIELDVIEWLIST));
+    if (!list && !own) return nullptr;
+    columns->Clone(list ? list : own.get());
+    return command.forget();
 }
+
 ICommand* TBCommands::QueryTBDSVAdoptFieldDefinitionsCmd(const UIDRef& view)
 {
     return CreateCommand(kTBDSVAdoptFieldDefinitionsCmdBoss, UIDList(view)).forget();

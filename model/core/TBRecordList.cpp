@@ -1,10 +1,20 @@
 #include "TBRecordList.h"
 
 #include "TBID.h"
+#include "TBStringUtils.h"
 
 #include "objectmodel/InterfaceFactory.h"
 
 REGISTER_IMPLEMENTATION(TBRecordList, kTBRecordListImpl)
+
+namespace {
+
+bool IndexBefore(void const* a, void const* b)
+{
+    return static_cast<const ITBRecord*>(a)->GetIndex() < static_cast<const ITBRecord*>(b)->GetIndex();
+}
+
+}  // namespace
 
 void TBRecordList::Append(ITBRecord** first, ITBRecord** last)
 {
@@ -27,9 +37,38 @@ ITBRecord* TBRecordList::GetAt(int32 index) const
     return fRecords.GetAt(static_cast<uint32>(index));
 }
 
+ITBRecord* TBRecordList::GetByUniqueIdentifier(const PMString& key) const
+{
+    for (ITBRecord* record : *this)
+        if (record && record->GetUniqueIdentifier() == key) return record;
+    return nullptr;
+}
+
+ITBRecord* TBRecordList::GetByUniqueIdentifierIngoreCase(const PMString& key) const
+{
+    PMString lowered(key);
+    lowered.ToLower();
+    for (ITBRecord* record : *this)
+        if (record && TBStringUtils::CompareFieldName_FirstIsLowerCase(lowered, record->GetUniqueIdentifier()))
+            return record;
+    return nullptr;
+}
+
+void TBRecordList::SetAllUnplaced()
+{
+    for (ITBRecord* record : *this)
+        if (record) record->ResetAllFieldsPlacedStatus();
+}
+
 void TBRecordList::Remove(int32 index)
 {
     fRecords.Remove(static_cast<uint32>(index));
+}
+
+int32 TBRecordList::GetNumberOfColumns() const
+{
+    ITBRecord* first = GetAt(0);
+    return first ? first->GetNumberOfFields() : 0;
 }
 
 void TBRecordList::Copy(TBRefCountedList<ITBRecord>& records)
@@ -37,7 +76,24 @@ void TBRecordList::Copy(TBRefCountedList<ITBRecord>& records)
     // The copy first: `records` may be this very list, or hold the only references.
     TBRefCountedList<ITBRecord> copy(records);
     fRecords.EmptyList();
+    fRecords.Reserve(copy.Length());
     fRecords.Append(copy);
+}
+
+void TBRecordList::Copy(ITBRecordList* other, int16 excludeDeleted)
+{
+    if (!other) {
+        fRecords.EmptyList();
+        return;
+    }
+    // Kept aside first for the same reason as above: `other` may be this list.
+    TBRefCountedList<ITBRecord> copy(other->GetList());
+    fRecords.EmptyList();
+    fRecords.Reserve(copy.Length());
+    for (ITBRecord* record : copy) {
+        if (excludeDeleted && record && record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
+        fRecords.Append(record);
+    }
 }
 
 int32 TBRecordList::IndexOf(ITBRecord* record) const
@@ -45,4 +101,17 @@ int32 TBRecordList::IndexOf(ITBRecord* record) const
     for (int32 i = 0; i < fRecords.Length(); ++i)
         if (fRecords.GetAt(static_cast<uint32>(i)) == record) return i;
     return -1;
+}
+
+uint32 TBRecordList::GetMaximumTimeStamp() const
+{
+    uint32 latest = 0;
+    for (ITBRecord* record : *this)
+        if (record && record->GetTimeStamp() > latest) latest = record->GetTimeStamp();
+    return latest;
+}
+
+void TBRecordList::SortByIndex()
+{
+    fRecords.Sort(IndexBefore);
 }

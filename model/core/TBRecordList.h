@@ -1,5 +1,6 @@
 #pragma once
-// A list of records on a host object, one reference per entry.
+// A list of records on a host object, one reference per entry. Not persistent: records are
+// stored by the project's snapshot.
 
 #include "ITBRecordList.h"
 #include "objectmodel/CPMUnknown.h"
@@ -13,16 +14,25 @@ public:
     void AppendProductIfNotAlreadyInList(ITBRecord* record) override;
     ITBRecord* QueryByIndex(int32 index) const override;
     ITBRecord* GetAt(int32 index) const override;
+    ITBRecord* GetByUniqueIdentifier(const PMString& key) const override;
+    ITBRecord* GetByUniqueIdentifierIngoreCase(const PMString& key) const override;
+    void SetAllUnplaced() override;
     void Remove(int32 index) override;
     int32 Length() const override { return fRecords.Length(); }
     int32 size() const override { return fRecords.Length(); }
-    void Reserve(int32) override {}
+    int32 GetNumberOfColumns() const override;
+    void Reserve(int32 count) override { fRecords.Reserve(count); }
     void Sort(TBRefCountedList<ITBRecord>::CompareProc compare) override { fRecords.Sort(compare); }
+    RecordIterator begin() const override { return fRecords.begin(); }
+    RecordIterator end() const override { return fRecords.end(); }
     void EmptyList() override { fRecords.EmptyList(); }
     TBRefCountedList<ITBRecord>& GetList() override { return fRecords; }
     void Append(const TBRefCountedList<ITBRecord>& records) override { fRecords.Append(records); }
     void Copy(TBRefCountedList<ITBRecord>& records) override;
+    void Copy(ITBRecordList* other, int16 excludeDeleted) override;
     int32 IndexOf(ITBRecord* record) const override;
+    uint32 GetMaximumTimeStamp() const override;
+    void SortByIndex() override;
 
 private:
     TBRefCountedList<ITBRecord> fRecords;

@@ -1,13 +1,25 @@
 #pragma once
 // The number format of a numeric field: a display name, a mask and a category. A
-// polymorphic value class: a field definition holds one by value, and a free-standing one
-// belongs to whoever made it.
+// polymorphic value class: a field definition holds one by value, the field format list
+// keeps copies, and a free-standing one belongs to whoever made it.
 //
-// Only the stored state is here so far; turning numbers into text with the mask comes
-// with the field definitions subsystem.
+// Masks come in two kinds. A plain mask is a positive part, optionally ";" and a negative
+// part, of "#" digit positions, one decimal separator and literal text
+// ("$###,###.##;-$###,###.##"). A mask that begins with "[" is an advanced set of keyword
+// groups ("[THOUSANDS=.][DECIMAL=,][PRECISION=2][PREFIX=EUR]"), each optionally
+// conditional on the number's size ("[PREFIX(>=1000)=L]").
+//
+// Only the name, the mask and the category are state. SetupInternals splits the mask
+// once into the part masks, separators and precisions that _Apply uses for every field of
+// every record; whoever changes the mask calls it afterwards.
 
 #include "base/BaseTypes.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
+
+class IPMStream;
+class ITBField;
+class ITBRecord;
 
 class TBNumericOptions {
 public:
@@ -18,21 +30,31 @@ public:
         kFormatCategoryPercentage = 3,
     };
 
-    // The built-in whole-number format, not marked as modified.
+    // The built-in whole-number format ("#.;-#."), not marked as modified.
     TBNumericOptions();
-    TBNumericOptions(const TBNumericOptions& other) = default;
-    TBNumericOptions& operator=(const TBNumericOptions& other) = default;
-    virtual ~TBNumericOptions() = default;
+    TBNumericOptions(const PMString& name, const PMString& mask, eFormatCategory category);
+    // The copy goes through the setters, so it counts its own revisions.
+    TBNumericOptions(const TBNumericOptions& other);
+    virtual ~TBNumericOptions();
 
     // For built-in formats the name is a string-table key.
     virtual const PMString& GetName() const { return fName; }
     virtual void SetName(const PMString& name);
+    // The separators that SetupInternals found in the mask.
+    virtual char GetDecimalSeparator() const { return fDecimalSeparator; }
+    virtual char GetThousandsSeparator() const { return fThousandsSeparator; }
     virtual const PMString& GetMask() const { return fMask; }
+    // Does not run SetupInternals: callers do, once the mask is set.
     virtual void SetMask(const PMString& mask);
     virtual eFormatCategory GetCategory() const { return fCategory; }
     virtual void SetCategory(eFormatCategory category);
+    // Writes `number` formatted by the mask to `result`. `record` and `field` may be nil;
+    // they serve the field-based keywords and the textual rounding of advanced sets.
+    virtual void _Apply(const PMReal& number, PMString& result, const ITBRecord* record, const ITBField* field) const;
 
-    // Equal name, mask and category.
+    // Category, mask and name through the setters, then SetupInternals.
+    TBNumericOptions& operator=(const TBNumericOptions& other);
+    // Equal name, mask and category; the derived members and change state do not count.
     bool16 operator==(const TBNumericOptions& other) const;
 
     bool16 IsDirty() const { return fDirty; }
@@ -40,10 +62,57 @@ public:
     void SetDirty(bool16 dirty);
     int32 GetRevisionNumber() const { return fRevisionNumber; }
 
+    void SetupInternals();
+    void SetupInternals_Custom();
+    // The mask is an advanced set: it begins with "[".
+    bool16 IsCustom() const;
+    // The mask is a list of sets chosen by the field itself: it begins with "<".
+    bool16 IsCustomSet() const;
+
+    // _EvaluateAdvancedExpressionSet on the mask.
+    bool16 EvaluateAdvancedExpressions(const PMReal& number, PMString& result, const ITBRecord* record,
+                                       const ITBField* field) const;
+    // Formats `number` by the groups of `set`; false, with `result` untouched, when the
+    // set is malformed.
+    bool16 _EvaluateAdvancedExpressionSet(const PMString& set, const PMReal& number, PMString& result,
+                                          const ITBRecord* record, const ITBField* field) const;
+
+    // Splits a group "KEYWORD(condition)=value" into its parts; false when the group is
+    // empty or has no keyword before its first "=".
+    bool16 Tokenize(const PMString& group, PMString& keyword, PMString& condition, PMString& value) const;
+    // Takes a "(" ... ")" span out of `text` and gives its trimmed inside as `condition`.
+    void ExtractExpression(PMString& text, PMString& condition) const;
+    // ">=n", "<=n", ">n", "<n" or "=n" against `number`, with the real tolerance; an
+    // empty condition holds, any other one does not.
+    bool16 Evaluate(const PMString& condition, const PMReal& number) const;
+    // Decimals of a plain mask part; -1 for "all of them".
+    int32 GetPrecision(const PMString& maskPart) const;
+    void GetIntegerMask(const PMString& maskPart, PMString& out) const;
+    void GetDecimalMask(const PMString& maskPart, PMString& out) const;
+    // Plain decimal text with "." as point, rounded to `precision` decimals; -1 writes up
+    // to 10 significant digits.
+    void RealToString(const PMReal& number, PMString& out, int32 precision) const;
+
+    // Version, name, mask and category; SetupInternals runs after reading.
+    void ReadWrite(IPMStream* stream);
+
 private:
+    // Position of the last decimal separator in a plain mask part, or -1.
+    int32 LastDecimalSeparator(const PMString& maskPart) const;
+
     bool16 fDirty = kFalse;
     int32 fRevisionNumber = 0;
     PMString fName;
     PMString fMask;
     eFormatCategory fCategory = kFormatCategoryNumber;
+    PMString fPositiveMask;
+    int32 fPositivePrecision = 0;
+    PMString fNegativeMask;
+    int32 fNegativePrecision = 0;
+    char fDecimalSeparator = '.';
+    char fThousandsSeparator = ',';
+    PMString fPositiveIntegerMask;
+    PMString fPositiveDecimalMask;
+    PMString fNegativeIntegerMask;
+    PMString fNegativeDecimalMask;
 };

@@ -1,10 +1,30 @@
 #include "TBTextOptions.h"
 
+#include "ITBPreferences.h"
+#include "ITBRegExUtils.h"
+#include "TBCleansingParser.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBStringUtils.h"
 #include "TBTextConversions.h"
 
-const char* const TBTextOptions::kDefaultWhiteSpaceMetaList = " ^i^y^t^n^p^S^-^f^>^m^3^4^%^/^s^<^|";
+#include "base/IPMStream.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+
+#include <memory>
 
 namespace {
+
+constexpr int16 kStreamVersion = 5;
+
+const char16_t kRegExPrefix[] = u"REGEX:";
+const char16_t kRegExV2Prefix[] = u"REGEXV2:";
+const char16_t kSuperscriptDecimals[] = u"SUPERSCRIPTDECIMALS";
+
+// Characters a font for superscript decimals draws as the raised digits 0 to 9.
+const char16_t kSuperscriptDigits[] = u"=!\u201D#\u00A4%&/()";
 
 PMString Untranslatable(const PMString& text)
 {
@@ -13,55 +33,358 @@ PMString Untranslatable(const PMString& text)
     return copy;
 }
 
+PMString MetaConverted(const PMString& list)
+{
+    PMString characters = Untranslatable(list);
+    TBTextConversions::ConvertFromUI(characters);
+    return characters;
+}
+
+enum class PairKind { kPlain, kRegEx, kRegExV2 };
+
+// Which kind of pair `key` starts and, for an expression, its pattern.
+PairKind KindOf(const PMString& key, PMString& pattern)
+{
+    const std::u16string& units = key.Units();
+    if (units.size() >= 6 && units[5] == u':' && units.compare(0, 6, kRegExPrefix) == 0) {
+        pattern = Untranslatable(key.Substring(6));
+        return PairKind::kRegEx;
+    }
+    if (units.size() >= 8 && units[7] == u':' && units.compare(0, 8, kRegExV2Prefix) == 0) {
+        pattern = Untranslatable(key.Substring(8));
+        return PairKind::kRegExV2;
+    }
+    return PairKind::kPlain;
+}
+
+// The decimals after the first comma raised and joined to the integer part; false when the
+// text has no comma.
+bool SuperscriptDecimals(PMString& working)
+{
+    const PMString comma(",", PMString::kDontTranslateDuringCall);
+    std::unique_ptr<PMString> integer(TBStringUtils::GetItem(working, comma, 0));
+    std::unique_ptr<PMString> decimals(TBStringUtils::GetItem(working, comma, 1));
+    if (!decimals) return false;
+    for (char16_t& c : decimals->Units())
+        if (c >= u'0' && c <= u'9') c = kSuperscriptDigits[c - u'0'];
+    if (!integer) return false;
+    working = Untranslatable(*integer + *decimals);
+    return true;
+}
+
+// Replaces every `find` in `working` by `with`, searching on after each insertion.
+bool ReplaceAll(PMString& working, const PMString& find, const PMString& with)
+{
+    if (find.IsEmpty() || !working.Contains(find)) return false;
+    TBStringUtils::Replace(working, find, with);
+    return true;
+}
+
+// `text` with its field commands run for `record`; false, with `out` untouched, when they fail.
+bool RunCommands(const PMString& fieldName, ITBRecord* record, const PMString& text, PMString& out)
+{
+    TBEmbeddedCommandParser parser;
+    parser.SetFieldName(fieldName);
+    PMString error;  // a failed command only costs its output here
+    return parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, out, &error) != kFalse;
+}
+
+// A prefix or suffix as placed: caret codes converted, field commands run for `record`.
+// Failing commands contribute nothing.
+PMString Decoration(const PMString& fieldName, ITBRecord* record, const PMString& typed)
+{
+    const PMString converted = MetaConverted(typed);
+    if (!record || !TBEmbeddedCommandParser::ContainsEmbeddedFunctions(converted)) return converted;
+    PMString out;
+    if (!RunCommands(fieldName, record, converted, out)) return PMString();
+    return out;
+}
+
+ITBPreferences* QueryApplicationPreferences()
+{
+    ISession* session = GetExecutionContextSession();
+    if (!session) return nullptr;
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    if (!workspace) return nullptr;
+    return static_cast<ITBPreferences*>(workspace->QueryInterface(IID_ITBPREFERENCES));
+}
+
 }  // namespace
 
-TBTextOptions::TBTextOptions()
-    : fWhiteSpaceMetaList(kDefaultWhiteSpaceMetaList, PMString::kDontTranslateDuringCall),
-      fIgnoreWhitespaceChars(fWhiteSpaceMetaList)
+const PMString& TBTextOptions::GetDefaultWhiteSpaceMetaList()
 {
-    TBTextConversions::ConvertFromUI(fIgnoreWhitespaceChars);
+    static const PMString list(" ^i^y^t^n^p^S^-^f^>^m^3^4^%^/^s^<^|", PMString::kDontTranslateDuringCall);
+    return list;
+}
+
+const PMString& TBTextOptions::GetDefaultStripOnUpdateDataSourceMetaList()
+{
+    static const PMString list("^m^=^>^f^|^s^<^-^~^k", PMString::kDontTranslateDuringCall);
+    return list;
+}
+
+TBTextOptions::TBTextOptions()
+{
+    InterfacePtr<ITBPreferences> preferences(QueryApplicationPreferences());
+    if (preferences) fIgnoreWhiteSpaceChanges = preferences->GetIgnoreWhiteSpaceChanges() ? kTrue : kFalse;
+    // The converted lists are derived at once, so that a new object already answers with
+    // the characters its lists name.
+    fWhiteSpaceMetaList = GetDefaultWhiteSpaceMetaList();
+    fIgnoreWhitespaceChars = MetaConverted(fWhiteSpaceMetaList);
+    fUpdateWhiteSpaceMetaList = GetDefaultWhiteSpaceMetaList();
+    fUpdateIgnoreWhitespaceChars = MetaConverted(fUpdateWhiteSpaceMetaList);
+    fStripOnUpdateDataSourceMetaList = GetDefaultStripOnUpdateDataSourceMetaList();
+    fStripOnUpdateDataSourceChars = MetaConverted(fStripOnUpdateDataSourceMetaList);
+    SetDirty(kFalse);
+}
+
+TBTextOptions::TBTextOptions(ClearedTag)
+    : fTagged(kFalse), fContentHasHTMLTags(kFalse), fHTMLType(kHTMLTypeST)
+{
+}
+
+TBTextOptions::TBTextOptions(const TBTextOptions& other) : TBTextOptions(ClearedTag{})
+{
+    SetDirty(kFalse);
+    *this = other;
+}
+
+TBTextOptions& TBTextOptions::operator=(const TBTextOptions& other)
+{
+    if (this != &other) Copy(&other);
+    return *this;
+}
+
+bool16 TBTextOptions::operator==(const TBTextOptions& other) const
+{
+    const bool same = fCleansingOptions == other.fCleansingOptions && fCharacterStyle == other.fCharacterStyle &&
+                      fPrefix == other.fPrefix && fSuffix == other.fSuffix && fTagged == other.fTagged &&
+                      fContentHasHTMLTags == other.fContentHasHTMLTags &&
+                      fContentHasStyleTags == other.fContentHasStyleTags &&
+                      fPreserveLocalFormattingOnUpdate == other.fPreserveLocalFormattingOnUpdate &&
+                      fEmbedTagsInContent == other.fEmbedTagsInContent &&
+                      fIgnoreWhiteSpaceChanges == other.fIgnoreWhiteSpaceChanges && fLanguage == other.fLanguage &&
+                      fWhiteSpaceMetaList == other.fWhiteSpaceMetaList &&
+                      fUpdatesPreserveWhitespace == other.fUpdatesPreserveWhitespace &&
+                      fUpdateWhiteSpaceMetaList == other.fUpdateWhiteSpaceMetaList &&
+                      fStripOnUpdateDataSource == other.fStripOnUpdateDataSource && fHTMLType == other.fHTMLType &&
+                      fStripOnUpdateDataSourceMetaList == other.fStripOnUpdateDataSourceMetaList &&
+                      fHTMLFlags == other.fHTMLFlags;
+    return same ? kTrue : kFalse;
+}
+
+void TBTextOptions::Copy(const ITBTextOptions* other)
+{
+    if (!other || other == this) return;
+    SetCleansingOptions(other->GetCleansingOptions());
+    SetCharacterStyle(other->GetCharacterStyle());
+    SetPrefix(other->GetPrefix());
+    SetSuffix(other->GetSuffix());
+    SetTagged(other->GetTagged());
+    SetContentHasStyleTags(other->GetContentHasStyleTags());
+    SetIgnoreWhiteSpaceChanges(other->GetIgnoreWhiteSpaceChanges());
+    SetLanguage(other->GetLanguage());
+    SetContentHasHTMLTags(other->GetContentHasHTMLTags());
+    SetPreserveLocalFormattingOnUpdate(other->GetPreserveLocalFormattingOnUpdate());
+    SetEmbedTagsInContent(other->GetEmbedTagsInContent());
+    SetWhiteSpaceMetaList(other->GetWhiteSpaceMetaList());
+    SetUpdatesPreserveWhitespace(other->GetUpdatesPreserveWhitespace());
+    SetUpdateWhiteSpaceMetaList(other->GetUpdateWhiteSpaceMetaList());
+    SetStripOnUpdateDataSource(other->GetStripOnUpdateDataSource());
+    SetStripOnUpdateDataSourceMetaList(other->GetStripOnUpdateDataSourceMetaList());
+    SetHTMLType(other->GetHTMLType());
+    SetHTMLFlags(other->GetHTMLFlags());
 }
 
 void TBTextOptions::SetHTMLType(eHTMLType type)
 {
     if (type == fHTMLType) return;
-    fHTMLType = type;
     SetDirty(kTrue);
+    fHTMLType = type;
 }
 
 void TBTextOptions::SetHTMLFlags(int32 flags)
 {
     if (flags == fHTMLFlags) return;
-    fHTMLFlags = flags;
     SetDirty(kTrue);
+    fHTMLFlags = flags;
+}
+
+void TBTextOptions::SetCleansingOptions(const PMString& options)
+{
+    SetText(fCleansingOptions, options);
+    BuildReplaceSet();
 }
 
 void TBTextOptions::SetWhiteSpaceMetaList(const PMString& list)
 {
-    if (list == fWhiteSpaceMetaList) return;
-    fWhiteSpaceMetaList = Untranslatable(list);
-    fIgnoreWhitespaceChars = fWhiteSpaceMetaList;
-    TBTextConversions::ConvertFromUI(fIgnoreWhitespaceChars);
-    SetDirty(kTrue);
+    SetMetaList(fWhiteSpaceMetaList, fIgnoreWhitespaceChars, list);
+}
+
+void TBTextOptions::SetUpdateWhiteSpaceMetaList(const PMString& list)
+{
+    SetMetaList(fUpdateWhiteSpaceMetaList, fUpdateIgnoreWhitespaceChars, list);
+}
+
+void TBTextOptions::SetStripOnUpdateDataSourceMetaList(const PMString& list)
+{
+    SetMetaList(fStripOnUpdateDataSourceMetaList, fStripOnUpdateDataSourceChars, list);
 }
 
 void TBTextOptions::SetDirty(bool16 dirty)
 {
-    fDirty = dirty;
+    fDirty = dirty ? kTrue : kFalse;
     if (dirty) ++fRevisionNumber;
 }
 
 void TBTextOptions::SetText(PMString& member, const PMString& value)
 {
     if (value == member) return;
-    member = Untranslatable(value);
     SetDirty(kTrue);
+    member = Untranslatable(value);
 }
 
 void TBTextOptions::SetFlag(bool16& member, bool16 value)
 {
     const bool16 normalised = value ? kTrue : kFalse;
     if (normalised == member) return;
-    member = normalised;
     SetDirty(kTrue);
+    member = normalised;
+}
+
+void TBTextOptions::SetMetaList(PMString& list, PMString& characters, const PMString& value)
+{
+    SetText(list, value);
+    characters = MetaConverted(list);
+}
+
+void TBTextOptions::BuildReplaceSet()
+{
+    BuildReplaceSet(kTrue);
+}
+
+void TBTextOptions::BuildReplaceSetNoConversion()
+{
+    BuildReplaceSet(kFalse);
+}
+
+void TBTextOptions::BuildReplaceSet(bool16 convert)
+{
+    fReplaceSet.clear();
+    fReplaceSetHasEmbeddedFunctions = false;
+    const std::u16string& units = fCleansingOptions.Units();
+    TBCleansingParser parser(units.data(), static_cast<int32>(units.size()));
+    PMString key;
+    PMString value;
+    while (convert ? parser.GetNextPair(key, value) : parser.GetNextPairNoConversion(key, value)) {
+        fReplaceSet.emplace_back(key, value);
+        if (!fReplaceSetHasEmbeddedFunctions)
+            fReplaceSetHasEmbeddedFunctions = TBEmbeddedCommandParser::ContainsEmbeddedFunctions(value) != kFalse;
+    }
+}
+
+bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* record, const PMString& text,
+                                     PMString& result) const
+{
+    if (fReplaceSet.empty()) return kFalse;
+    PMString working = text;
+    bool changed = false;
+    for (const StringPair& pair : fReplaceSet) {
+        const PMString& key = pair.first;
+        PMString replacement = pair.second;
+        if (record && fReplaceSetHasEmbeddedFunctions && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second))
+            RunCommands(fieldName, record, pair.second, replacement);
+
+        if (text.IsEmpty() && key.IsEmpty()) {
+            working = replacement;
+            changed = true;
+            continue;
+        }
+        PMString pattern;
+        const PairKind kind = KindOf(key, pattern);
+        if (kind == PairKind::kPlain) {
+            if (ReplaceAll(working, key, replacement)) changed = true;
+            continue;
+        }
+        if (pattern.Units() == kSuperscriptDecimals) {
+            if (SuperscriptDecimals(working)) changed = true;
+            continue;
+        }
+        Utils<ITBRegExUtils> regex;
+        if (!regex) continue;
+        const bool16 replaced = kind == PairKind::kRegEx
+                                    ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
+                                    : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
+        if (replaced) changed = true;
+    }
+    if (changed) result = working;
+    return changed ? kTrue : kFalse;
+}
+
+bool16 TBTextOptions::UnApplyCleansing(const PMString& text, PMString& result) const
+{
+    if (fReplaceSet.empty()) return kFalse;
+    PMString working = text;
+    bool changed = false;
+    for (const StringPair& pair : fReplaceSet) {
+        // A pattern's matches cannot be told from its replacement's output, so putting the
+        // pattern text back would corrupt the data: expressions are not reversed.
+        PMString pattern;
+        if (KindOf(pair.first, pattern) != PairKind::kPlain) continue;
+        if (text == pair.second) {
+            working = pair.first;
+            changed = true;
+            continue;
+        }
+        if (ReplaceAll(working, pair.second, pair.first)) changed = true;
+    }
+    if (changed) result = working;
+    return changed ? kTrue : kFalse;
+}
+
+void TBTextOptions::Apply(ITBRecord* record, const PMString& text, PMString& result, const PMString& fieldName) const
+{
+    if (text.IsEmpty()) {
+        result.clear();
+        return;
+    }
+    if (fPrefix.IsEmpty() && fSuffix.IsEmpty()) {
+        result = text;
+        return;
+    }
+    PMString out;
+    out.SetTranslatable(kFalse);
+    if (!fPrefix.IsEmpty()) out.Append(Decoration(fieldName, record, fPrefix));
+    out.Append(text);
+    if (!fSuffix.IsEmpty()) out.Append(Decoration(fieldName, record, fSuffix));
+    result = out;
+}
+
+bool16 TBTextOptions::IsFormatted() const
+{
+    return !fCleansingOptions.IsEmpty() || !fPrefix.IsEmpty() || !fSuffix.IsEmpty() ? kTrue : kFalse;
+}
+
+void TBTextOptions::ReadWrite(IPMStream* stream)
+{
+    if (!stream) return;
+    int16 version = kStreamVersion;
+    stream->XferInt16(version);
+    fCharacterStyle.ReadWrite(stream);
+    fCleansingOptions.ReadWrite(stream);
+    fPrefix.ReadWrite(stream);
+    fSuffix.ReadWrite(stream);
+    if (stream->IsReading()) {
+        for (PMString* text : {&fCharacterStyle, &fCleansingOptions, &fPrefix, &fSuffix})
+            text->SetTranslatable(kFalse);
+        BuildReplaceSet();
+    }
+    if (version > 1) {
+        fLanguage.ReadWrite(stream);
+        fLanguage.SetTranslatable(kFalse);
+    }
+    if (version > 2) stream->XferBool(fTagged);
+    if (version > 3) stream->XferBool(fContentHasStyleTags);
+    if (version > 4) stream->XferBool(fIgnoreWhiteSpaceChanges);
+    else if (stream->IsReading()) fIgnoreWhiteSpaceChanges = kFalse;
 }

@@ -12,8 +12,11 @@
 
 class IDocument;
 class ITBField;
+class ITBFieldDefinition;
+class ITBFieldDefinitionList;
 class ITBProductGroupWrapper;
 class ITBRecord;
+class ITBRecordList;
 class UIDRef;
 
 class ITBProject : public IPMUnknown {
@@ -37,4 +40,40 @@ public:
     // message (code 0: none); nothing is thrown.
     virtual TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                        IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) = 0;
+    // The record FindRecord finds for the key, with a reference for the caller; nil when none.
+    virtual ITBRecord* QueryRecord(const PMString& key) const = 0;
+    // The same with leading and trailing white space left out of both keys.
+    virtual ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const = 0;
+    // Whether the cell or row of the tabular field named by `tabularKey` is placed in a
+    // document. `status` is left alone.
+    virtual bool16 GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                               int16& status) const = 0;
+    // The records that share `record`'s group-path values for the tabular field `field`, in a
+    // list the project keeps; nil with `error` set when the criteria cannot be built. A
+    // project that does not group tabular fields has none to give.
+    virtual ITBRecordList* GetRelatedRecords(ITBRecord* /*record*/, ITBField* /*field*/, PMString& error)
+    {
+        error = PMString("Group paths of tabular fields are not supported by this project.");
+        return nullptr;
+    }
+    // Counts one placement (increment 1) or one removal (0) of that cell or row.
+    virtual void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                                int16 increment, int16 contentDiffers) = 0;
+
+    // Definitions: the project's list is its boss's ITBFieldDefinitionList, its records its
+    // boss's ITBRecordList. Appends the custom field's definition to `list` (taking a
+    // reference) and a field for it to every record of `records`.
+    virtual void AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
+                                ITBRecordList* records) = 0;
+    // Removes the custom field from the project's list and its field from every record.
+    virtual void RemoveCustomField(ITBFieldDefinition* definition, int16 flag) = 0;
+    // The follow-up once custom fields were added or removed: their content is computed.
+    virtual void CustomFieldsAddedOrRemoved() = 0;
+    // Recomputes the formatted content of every field of every record.
+    virtual void RecreateFormattedContent(int16 flag) = 0;
+    // Makes the project's data source views take the current field definitions.
+    virtual void AdoptFieldDefinitionsToAllDSVs() = 0;
+    // Writes the parts of the project that `selection` names (4 field definitions, 0x40
+    // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
+    virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;
 };

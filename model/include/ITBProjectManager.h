@@ -9,6 +9,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
+class ITBFieldDefinition;
 class ITBProject;
 class PMString;
 class UIDRef;
@@ -66,6 +67,9 @@ public:
     virtual void GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames) = 0;
     // The open project of that name, with a reference for the caller, or nil.
     virtual ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const = 0;
+    // The open project whose field definition list holds that very definition, with a
+    // reference for the caller, or nil.
+    virtual ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const = 0;
     // Closes the projects no data source view refers to. Acts once per run: 0 the first
     // time, 1 for every later call, 2 without a workspace.
     virtual int32 RemoveUnusedProjects() = 0;

@@ -1,9 +1,15 @@
 #pragma once
-// The formatting-rule side of a page item: whether a rule is applied to it (a rule box).
+// The formatting-rule side of a page item: whether a rule is applied to it (a rule box), and
+// the records it was populated from.
 
 #include "TBID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class ITBDSV;
+class ITBRecordSetsCmdData;
+class TBRecordSet;
+class TBRecordSets;
 
 class ITBRuleFacade : public IPMUnknown {
 public:
@@ -14,4 +20,12 @@ public:
     virtual WideString GetAppliedRule() const = 0;
     // Journaled for undo; inside a command.
     virtual void SetAppliedRule(const WideString& ruleName) = 0;
+
+    // Stores the record sets (and the pagination level, when given) on the page item
+    // through the set-record-sets command; the command's result.
+    virtual ErrorCode ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel) = 0;
+    // Inside a command: copies the data's record sets, and its pagination level when it
+    // has one, into the page item's record-sets data. A view would be packaged onto the
+    // page item; that is not available yet and fails. 0, or the error code.
+    virtual ErrorCode StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data) = 0;
 };

@@ -8,6 +8,8 @@
 #include "ITBRefCountedObject.h"
 #include "base/PMString.h"
 
+class TBProjectProductField;
+
 class ITBTabularData : public ITBRefCountedObject {
 public:
     class ICell : public ITBRefCountedObject {
@@ -21,6 +23,9 @@ public:
         virtual void SetColSpan(int16 span) = 0;
         virtual int16 GetRowSpan() const = 0;
         virtual void SetRowSpan(int16 span) = 0;
+        // The TABLESTR command of a dynamic cell; empty for a static one.
+        virtual const PMString& GetCommand() const = 0;
+        virtual void SetCommand(const PMString& command) = 0;
     };
 
     class IRow : public ITBRefCountedObject {
@@ -45,4 +50,9 @@ public:
     virtual void SetTableStyle(const PMString& style) = 0;
     virtual const PMString& GetScriptLabel() const = 0;
     virtual void SetScriptLabel(const PMString& label) = 0;
+    // `source` names this table's tabular field (project, record, field of type tabular);
+    // `out` gets the project, record and field that the cell of `command` took its content
+    // from, as the cell's linked field names them. False leaves `out` alone.
+    virtual bool16 ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
+                                             TBProjectProductField& out) = 0;
 };

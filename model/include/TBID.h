@@ -27,6 +27,7 @@ constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set
 constexpr PMIID IID_ITBPLACEDCOUNTCMDDATA{0x53527};       // the entries of the placed-count commands
 constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of the set-page-item commands
 constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
+constexpr PMIID IID_ITBEXTERNALDATAMANAGER{0x535CF};     // the sources of a combined data source, on its project
 constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
 constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
@@ -56,6 +57,22 @@ constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's p
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
 constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the new-from-template command: its third string
+constexpr PMIID IID_ITBTABLECONTROLLER{0x53500};          // the panel table of a view: size and selection, on the view
+constexpr PMIID IID_ITBDSVFIELDVIEWLIST{0x53505};         // the columns of a view, on the view and the dirty-field-view-list command
+constexpr PMIID IID_ITBDSVFILTER{0x5350B};                // a filter: the view's current one, a named filter object, a filter command's
+constexpr PMIID IID_ITBDSVFILTERLIST{0x53510};            // the named filters of a view, on the view
+constexpr PMIID IID_ITBDSVFILTERCREATOR{0x53511};         // the settings that make filters from values, on the view and its command
+constexpr PMIID IID_ITBDSVSORTOPTIONS{0x53517};           // the sort criteria of a view, on the view and the set-sort command
+constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters of a view, on the view and its command
+constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
+constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
+constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of numeric formats, on the session workspace
+constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets carried by the set-record-sets command
+constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
+constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
+constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
+constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
@@ -106,6 +123,20 @@ constexpr ClassID kTBProjectBoss{0x53514};                // a data source (proj
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
+constexpr ClassID kTBDSVFilterBoss{0x53520};                      // a named filter of a view, in the view's database
+constexpr ClassID kTBFinaliseSelectionCmdBoss{0x5353C};           // leaves the selection to one panel table, clearing the others'
+constexpr ClassID kTBDSVSetSortOptionsCmdBoss{0x53533};           // sets a view's sort options
+constexpr ClassID kTBDSVSetGroupOptionsCmdBoss{0x5356E};          // sets a view's group options
+constexpr ClassID kTBDSVSetAdvancedFilterOptionsCmdBoss{0x53534}; // sets a view's status filters
+constexpr ClassID kTBDSVApplyFilterCmdBoss{0x53539};              // sets (and applies) a view's current filter; also the change its observers hear
+constexpr ClassID kTBDSVDeleteFilterCmdBoss{0x53522};             // deletes a named filter of a view
+constexpr ClassID kTBDSVNewFilterCmdBoss{0x53521};                // adds a named filter to a view
+constexpr ClassID kTBDSVUpdateFilterCmdBoss{0x53525};             // overwrites a named filter of a view
+constexpr ClassID kTBSetDataFilterCreatorCmdBoss{0x53526};        // sets a view's filter creator settings
+constexpr ClassID kTBDSVDirtyFieldViewListCmdBoss{0x53531};       // replaces a view's columns
+constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-defined numeric format to the workspace's format list
+constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
+constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -119,6 +150,12 @@ constexpr MessageID kTBDeletedRecordsPurgedMessage{0x5350A};  // on IID_ITBPROJE
 constexpr MessageID kTBProjectSynchronisedMessage{0x5352C};   // on IID_ITBPROJECTMANAGER: a project was synchronised
 constexpr MessageID kTBFieldDefinitionsAdoptedMessage{0x535A7};  // on IID_ITBPROJECTMANAGER: all views adopted the field definitions
 constexpr MessageID kTBVersionDataRefreshedMessage{0x535E2};  // on IID_ITBVERSIONDATA of a document: its internal data was refreshed
+constexpr MessageID kTBDSVFilterAddedMessage{0x53521};    // on IID_ITBDSVFILTERLIST of a view: a named filter was added
+constexpr MessageID kTBDSVFilterUpdatedMessage{0x53525};  // on IID_ITBDSVFILTERLIST of a view: a named filter was overwritten
+constexpr MessageID kTBDSVFilterDeletedMessage{0x53522};  // on IID_ITBDSVFILTERLIST of a view: a named filter was deleted
+constexpr MessageID kTBDSVFilterAppliedMessage{0x53539};  // on IID_ITBDSVFILTER of a view: its current filter or status filters changed
+constexpr MessageID kTBDSVFilterCreatorChangedMessage{0x53526};  // on IID_ITBDSVFILTERCREATOR of a view: its filter creator settings changed
+constexpr MessageID kTBRecordSetsPIDataChangedMessage{0x535D1};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: page items got new record sets
 
 // Implementations.
 constexpr ImplementationID kTBProjectManagerImpl{0x535A4};          // ITBProjectManager
@@ -197,6 +234,7 @@ constexpr ImplementationID kTBFormattingRulesSetAppliedRuleSetCmdImpl{0x191500};
 constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver of one table
 constexpr ImplementationID kTBPageItemDataImpl{0x53578};            // ITBPageItemData (persistent)
 constexpr ImplementationID kTBProjectImpl{0x53542};                 // ITBProject
+constexpr ImplementationID kTBExternalDataManagerImpl{0x191544};     // ITBExternalDataManager
 constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
@@ -208,12 +246,40 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBDSVSortOptionsImpl{0x5354B};            // ITBDSVSortOptions (persistent)
+constexpr ImplementationID kTBDSVGroupOptionsImpl{0x535A6};           // ITBDSVGroupOptions (persistent)
+constexpr ImplementationID kTBDSVAdvancedFilterOptionsImpl{0x5354D};  // ITBDSVAdvancedFilterOptions (persistent)
+constexpr ImplementationID kTBDSVFilterImpl{0x53523};                 // ITBDSVFilter (persistent)
+constexpr ImplementationID kTBDSVFilterListImpl{0x53533};             // ITBDSVFilterList (persistent)
+constexpr ImplementationID kTBDSVFilterCreatorImpl{0x5353B};          // ITBDSVFilterCreator (persistent)
+constexpr ImplementationID kTBDSVFieldViewListImpl{0x5351A};          // ITBDSVFieldViewList (persistent)
+constexpr ImplementationID kTBTableControllerImpl{0x19153D};          // ITBTableController (number of our choosing: 0x53506 is the rule facade)
+constexpr ImplementationID kTBFinaliseSelectionCmdImpl{0x53555};      // the finalise-selection command
+constexpr ImplementationID kTBDSVSetSortOptionsCmdImpl{0x5354C};      // the set-sort-options command
+constexpr ImplementationID kTBDSVSetGroupOptionsCmdImpl{0x535A7};     // the set-group-options command
+constexpr ImplementationID kTBDSVSetAdvancedFilterOptionsCmdImpl{0x5354E};  // the set-advanced-filter-options command
+constexpr ImplementationID kTBDSVApplyFilterCmdImpl{0x53550};         // the apply-filter command
+constexpr ImplementationID kTBDSVDeleteFilterCmdImpl{0x53535};        // the delete-filter command
+constexpr ImplementationID kTBDSVNewFilterCmdImpl{0x53534};           // the new-filter command
+constexpr ImplementationID kTBDSVUpdateFilterCmdImpl{0x5353A};        // the update-filter command
+constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set-filter-creator command
+constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
+constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
+constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
+constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command
+constexpr ImplementationID kTBRecordSetsCmdDataImpl{0x191509};     // ITBRecordSetsCmdData
+constexpr ImplementationID kTBSetRecordSetPIDataImpl{0x19150A};    // the set-record-sets command
+constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordSetsPersistData (persistent)
+constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
+constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
+constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
 
 // Invalidation handlers (IDs under which a handler sits on a database).
 constexpr uint32 kTBPlaceCountInvalHandlerID = 0x53500;  // the placed-count handler of the workspace and of each document
+constexpr uint32 kTBRecordsLibraryStatusInvalHandlerID = 0x53554;  // the records' library-status handler of the workspace: flags follow undo and redo
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format
@@ -254,6 +320,7 @@ constexpr ErrorCode kTBCmdTooManyParametersErr = 0x53577;       // ~1: a command
 constexpr ErrorCode kTBCmdTooFewParametersErr = 0x53578;        // ~1: a command called with too few parameters
 constexpr ErrorCode kTBCmdUnterminatedLiteralErr = 0x53579;     // ~1: a quoted command parameter without its closing quote
 constexpr ErrorCode kTBCmdUnterminatedParameterErr = 0x5357A;   // ~1: a command parameter without "," or ")" after it
+constexpr ErrorCode kTBFieldNotFoundErr = 0x5357D;              // ~1: a field name the record does not have
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;       // formatting-rule data could not be read
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created

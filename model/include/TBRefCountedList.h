@@ -86,6 +86,26 @@ public:
                   [compare](const T* a, const T* b) { return compare(a, b); });
     }
 
+    // Puts `element` at `index` in place of the element there, which is released after the new
+    // reference is taken (so replacing an element by itself keeps it alive).
+    void Replace(uint32 index, T* element)
+    {
+        if (index >= Size()) return;
+        AddRefTo(element);
+        T* old = fElements[index];
+        fElements[index] = element;
+        ReleaseFrom(old);
+    }
+
+    void Reserve(int32 count)
+    {
+        if (count > 0) fElements.Preallocate(static_cast<size_t>(count));
+    }
+
+    // Borrowed elements in order; valid until the list changes.
+    T* const* begin() const { return fElements.data(); }
+    T* const* end() const { return fElements.data() + fElements.size(); }
+
     // Releases every element, first to last, then leaves the list empty.
     void EmptyList()
     {

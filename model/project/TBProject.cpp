@@ -77,6 +77,47 @@ ITBRecord* TBProject::FindRecord(const PMString& key) const
     return nullptr;
 }
 
+ITBRecord* TBProject::QueryRecord(const PMString& key) const
+{
+    ITBRecord* record = FindRecord(key);
+    if (record) record->AddRef();
+    return record;
+}
+
+ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const
+{
+    PMString wanted(key);
+    wanted.StripWhiteSpace();
+    for (int32 i = 0; i < fRecords.Length(); ++i) {
+        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
+        if (!record) continue;
+        PMString candidate(record->GetUniqueIdentifier());
+        candidate.StripWhiteSpace();
+        if (candidate != wanted) continue;
+        record->AddRef();
+        return record;
+    }
+    return nullptr;
+}
+
+bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                              int16&) const
+{
+    if (!record || !field) return kFalse;
+    const auto found = fTabularPlacedCounts.find({record->GetUniqueIdentifier(), field->GetName(), tabularKey});
+    return found != fTabularPlacedCounts.end() && found->second > 0 ? kTrue : kFalse;
+}
+
+void TBProject::AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                               int16 increment, int16)
+{
+    if (!record || !field) return;
+    const std::tuple<PMString, PMString, PMString> key{record->GetUniqueIdentifier(), field->GetName(), tabularKey};
+    int32& count = fTabularPlacedCounts[key];
+    count += increment == 1 ? 1 : -1;
+    if (count <= 0) fTabularPlacedCounts.erase(key);
+}
+
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());

@@ -4,9 +4,13 @@
 // definitions come with the project core.
 
 #include "ITBProject.h"
+#include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
 #include "objectmodel/CPMUnknown.h"
+
+#include <map>
+#include <tuple>
 
 class IDFile;
 class IPMStream;
@@ -17,6 +21,14 @@ public:
 
     PMString GetProjectName() const override { return fName; }
     ITBRecord* FindRecord(const PMString& key) const override;
+    ITBRecord* QueryRecord(const PMString& key) const override;
+    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;
+    // Placements of tabular cells are counted in memory per record key, field name and
+    // tabular key.
+    bool16 GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                       int16& status) const override;
+    void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
+                                        int16 increment, int16 contentDiffers) override;
     // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;
@@ -26,8 +38,24 @@ public:
     bool16 GetScriptFile(const PMString& eventName, IDFile& file) const;
 
     void SetProjectName(const PMString& name);
-    // Appends `record`, taking a reference (records are not saved with the project yet).
-    void AddRecord(ITBRecord* record) { fRecords.Append(record); }
+    // Appends `record`, taking a reference (records are not saved with the project yet); the
+    // boss's record list, when it has one, gets it as well.
+    void AddRecord(ITBRecord* record);
+
+    void AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
+                        ITBRecordList* records) override;
+    void RemoveCustomField(ITBFieldDefinition* definition, int16 flag) override;
+    void CustomFieldsAddedOrRemoved() override;
+    void RecreateFormattedContent(int16 flag) override;
+    // The views adopt definitions by command on their own; nothing is kept here to adopt.
+    void AdoptFieldDefinitionsToAllDSVs() override {}
+    // Field definitions go to the project's "Fields.xml" when they changed or `force` is set,
+    // dynamic data to "DynamicData.xml" when there are factories; the other parts of a
+    // project are not stored yet.
+    int32 Save(int32 selection, PMString& message, int16 force) override;
+    // Computes the given fields of every record in dependency order; a custom field caught in
+    // a circular dependency gets the cycle's description as its content and is marked in error.
+    void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields);
 
     // The name; the records are rebuilt in memory.
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
@@ -35,4 +63,5 @@ public:
 private:
     PMString fName;
     TBRefCountedList<ITBRecord> fRecords;
+    std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
 };

@@ -2,13 +2,16 @@
 
 #include "TBOpenProjects.h"
 
+#include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
+#include "ITBProject.h"
 #include "ITBPreferences.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
+#include "database/IDataBase.h"
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/IK2ServiceRegistry.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -209,6 +212,21 @@ void TBProjectManager::GetProviderNames(K2Vector<PMString>& names, K2Vector<PMSt
 ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16) const
 {
     return TBOpenProjects::QueryProjectByName(name);
+}
+
+ITBProject* TBProjectManager::QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const
+{
+    ISession* session = GetExecutionContextSession();
+    IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
+    if (!db || !definition) return nullptr;
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) != kTBProjectBoss) continue;
+        InterfacePtr<ITBFieldDefinitionList> list(db, uid, IID_ITBFIELDDEFINITIONLIST);
+        if (!list || list->IndexOf(definition) < 0) continue;
+        InterfacePtr<ITBProject> project(list, IID_ITBPROJECT);
+        if (project) return project.forget();
+    }
+    return nullptr;
 }
 
 int32 TBProjectManager::RemoveUnusedProjects()

@@ -19,6 +19,7 @@ public:
                          IDFile* folder) const override;
     void GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames) override;
     ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const override;
+    ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const override;
     int32 RemoveUnusedProjects() override;
     bool16 GetDataProviderClassID(const PMString& name, ClassID& id) override;
     void NewSynchroniseWithDocument(const UIDRef& document) const override;

@@ -1,30 +1,199 @@
 #pragma once
-// One field of a record. So far it knows only its name and its text; definitions, formats
-// and placed counts come with the records subsystem.
+// The plain field (see ITBField) and the base of every other kind: raw and formatted
+// content tied to the definition, flags, placed count and document state.
 
 #include "ITBField.h"
 #include "TTBRefCountedObject.h"
 
+#include <functional>
+
+class TBNumericOptions;
+
 class TBField : public TTBRefCountedObject<ITBField> {
 public:
-    // Bit of the field's flags that marks a complex field (one with child fields).
-    static constexpr int32 kComplexFieldFlag = 1 << 5;
+    // Kept for callers that test the complex bit on the flag byte themselves.
+    static constexpr int32 kComplexFieldFlag = kComplexField;
+    // Version written by the field's stream form.
+    static constexpr int16 kStreamVersion = 2;
 
     TBField() = default;
-    TBField(const PMString& name, const PMString& content) : fName(name), fContent(content) {}
+    // A field without a definition that still answers a name (tests and free-standing
+    // values); a definition's name wins once one is set.
+    TBField(const PMString& name, const PMString& content);
+    TBField(const TBField&) = delete;
+    TBField& operator=(const TBField&) = delete;
+    ~TBField() override;
 
-    const PMString& GetName() const override { return fName; }
-    void SetName(const PMString& name) { fName = name; }
-    const PMString& GetContent() const { return fContent; }
-    void SetContent(const PMString& content) { fContent = content; }
-    int32 GetFlags() const { return fFlags; }
-    bool16 IsComplex() const { return (fFlags & kComplexFieldFlag) ? kTrue : kFalse; }
+    // Place-count updates nest: each Disable must be matched by an Enable.
+    static int16 EnablePlaceCountUpdate();
+    static int16 DisablePlaceCountUpdate();
+    static bool16 PlaceCountUpdateEnabled();
+
+    bool16 IsPlaceHolder() const override { return kFalse; }
+    bool16 IsPlaceHolderField() const override { return kFalse; }
+    bool16 IsComboCustomField() const override { return kFalse; }
+
+    const PMString& GetName() const override;
+    void SetName(const PMString&) override {}
+    const std::string& GetNameSTD() const override;
+
+    bool16 ContentIsSame(const ITBField* other) const override;
+    void CopyContent(const ITBField* other) override;
+
+    void SetUpdatedBySync(bool16 updated) override { SetFlag(kUpdatedBySync, updated); }
+    bool16 UpdatedBySync() const override { return HasFlag(kUpdatedBySync); }
+    void SetUpdatedByUser(bool16 updated) override { SetFlag(kUpdatedByUser, updated); }
+    bool16 UpdatedByUser() const override { return HasFlag(kUpdatedByUser); }
+
+    void SetCustomFieldContent(const PMString& content) override;
+    void SetContent(const PMString& content, eContentSource source, ITBRecord* record) override;
+    void SetContent_Raw(const PMString& content) override;
+    const PMString& GetContent() const override { return fContent; }
+
+    PMReal GetContentAsReal() const override;
+    bool16 IsRealValid() const override { return HasFlag(kRealValid); }
+    bool16 IsFormattedValid() const override { return HasFlag(kFormattedValid); }
+    void SetFormattedContent(const PMString& text) override;
+    void SetFormattedContentAsOK(const PMString& text) override;
+    const PMString& GetFormattedContent() const override;
+    void CreateFormattedContent(ITBRecord* record) override;
+    void ForceClearAllContent() override;
+    void SetFormattedContentValid() override { fFlags |= kFormattedValid | kRealValid; }
+
+    void SetFieldDefinition(ITBFieldDefinition* definition) override;
+    ITBFieldDefinition* GetFieldDefinition() const override { return fFieldDefinition; }
+
+    void ResetPlacedStatus() override;
+    int32 IncrementPlacedCount() override;
+    int32 DecrementPlacedCount() override;
+    int32 GetPlacedCount() const override { return fPlacedCount; }
+    bool16 IsPlaced() const override { return fPlacedCount > 0 ? kTrue : kFalse; }
+
+    bool16 IsCustom() const override;
+    bool16 IsComplexField() const override { return HasFlag(kComplexField); }
+    bool16 IsDataField() const override { return HasFlag(kDataField); }
+
+    void SetDocState(eDocState state) override { fDocState = state; }
+    eDocState GetDocState() const override { return fDocState; }
+
+    bool16 CleanseContent() override;
+
+    void ReadWrite(IPMStream* stream) override;
+
+    bool16 GetImagePath(ITBProject* project, ITBRecord* record, IDFile& file, int16* usedSubstitute,
+                        K2Vector<PMString>* triedPaths, PMString* foundPath) override;
+    bool16 GetImagePath(ITBProject* project, ITBRecord* record, IDFile& file, const PMString& content,
+                        int16* usedSubstitute, K2Vector<PMString>* triedPaths, PMString* foundPath) override;
+    bool16 GetImportedTextPath(ITBRecord* record, IDFile& file) override;
+
+    bool16 ContainsOnlyWhitespace() const override;
+
+    void UnApplyNumericFormat(PMString& text) const override;
+    void UnApplyDateTimeFormat(PMString& text) const override;
+
+    void SetErroneous(bool16 erroneous) override { SetFlag(kErroneous, erroneous); }
+    bool16 IsErroneous() const override { return HasFlag(kErroneous); }
+
+    bool16 HasSelectedImage() const override;
+    PMString GetSelectedImage() const override;
+    PMString* GetImageByIndex(int32 index) const override;
+    int32 GetImageList(K2Vector<PMString>& images, PMString& selected) const override;
+    void SetSelectedImage(const PMString& image, ITBRecord* record) override;
+
+    void AddAttribute(const PMString&, const PMString&) override {}
+    void RemoveAttribute(const PMString&) override {}
+    int32 GetAttributeCount() const override { return 0; }
+    ITBAttribute* QueryAttributeReserved() const override { return nullptr; }
+    ITBAttribute* GetAttribute(int32) const override { return nullptr; }
+    PMString GetAttributeValueReserved() const override { return PMString(); }
+    void SetAttributeValue(const PMString&, const PMString&) override {}
+    void RemoveAllAttributes() override {}
+    void AddAttributes(ITBXMLNode*) override {}
+
+    void AddChild(ITBField*) override {}
+    ITBField* GetChild(int32) const override { return nullptr; }
+    int32 GetChildCount() const override { return 0; }
+    void RemoveAllChildren() override {}
+    void AddChildren(ITBXMLNode*) override {}
+    int32 CreateStructureAsXML(PMString&) override { return 0; }
+    char* AllocateStructureBufffer(uint64& length) override;
+
+    ITBTabularData* QueryTabularData(ITBProject* project, ITBRecord* record, int32& status, PMString& error,
+                                     int16 flags) override;
+    bool16 RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error) override;
+
+    void Clone(ITBField* target) const override;
+    ITBField* Duplicate() const override;
+
+    void SetPlacedCount(int32 count) override { fPlacedCount = count; }
+    void SetFormattedRealContent(const PMReal& value) override { fContentAsReal = value; }
+    void SetFormattedFlags(Flags flags) override { fFlags = flags; }
+    bool16 HasValidFormattedContent() const override { return HasFlag(kFormattedValid); }
+
+    bool16 GetMissingImagePath(ITBProject* project, ITBRecord* record, IDFile& file) override;
+
+    bool16 GetGroupPathCriteria(ITBRecord* record, K2Vector<PMString>* names, K2Vector<PMString>* values,
+                                PMString& error) override;
+    bool16 GetGroupPathCriteriaKey(ITBRecord* record, PMString& key, PMString& error) override;
+
+    void IncrementPlacedCount(ITBProject* project, ITBRecord* record, const PMString& tabularKey,
+                              int16 contentDiffers) override;
+    void DecrementPlacedCount(ITBProject* project, ITBRecord* record, const PMString& tabularKey) override;
+
+    int32 PopulateTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record,
+                              PMString& error) override;
+
+    int32 GetReserved() const override { return 0; }
+
+    void CreateTimeFormattedContent() override;
+    PMReal ConvertFormattedTimeToReal(const PMString& text) const override;
+
+    // Text to number by the definition's import separators; fails without a definition
+    // (leaving `real` alone) and for empty text (real 0).
+    bool16 ConvertToReal(const PMString& text, PMReal& real) const;
+    bool16 ConvertToReal(PMReal& real) const { return ConvertToReal(GetFormattedContent(), real); }
+    // "(" becomes "-", a leading "-", digits and "." stay, the rest goes; true when it
+    // changed the text.
+    static bool16 StripIllegalCharsForRealConversion(PMString& text);
+    // One "<condition>format" set of a custom mask from `position` on; false when there is
+    // none. `position` becomes the index of the next "<", or -1.
+    static bool16 GetNextSets(const PMString& mask, int32& position, PMString& condition, PMString& text);
+
+    Flags GetFlags() const { return fFlags; }
+    bool16 IsComplex() const { return IsComplexField(); }
 
 protected:
-    void SetFlags(int32 flags) { fFlags = flags; }
+    bool16 HasFlag(Flags flag) const { return (fFlags & flag) ? kTrue : kFalse; }
+    void SetFlag(Flags flag, bool16 on);
+    // Fills `target` as Clone does; kinds call it from their own Clone and Duplicate.
+    void CloneBase(ITBField* target) const;
+    // Runs the definition's preprocessor into `out`; false when it did not run.
+    bool16 RunPreprocessor(ITBRecord* record, PMString& out) const;
+    void EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options);
+    // XPath through the XML data provider's utility: the first result, further ones after
+    // a carriage return; false when the utility is missing or the content or expression
+    // fails (the error text is then in `out`).
+    // Each field the definition's group path names (":" between names), found in `record`
+    // ignoring white space; a missing one fails with its message in `error`.
+    bool16 WalkGroupPath(ITBRecord* record, const std::function<void(const PMString&, const ITBField*)>& visit,
+                         PMString& error) const;
+    static bool16 Preprocess_XPath(const std::string& content, const PMString& expression, PMString& out);
 
 private:
-    PMString fName;
+    void BuildFormattedContent(ITBRecord* record);
+    // False when the text is no number and the build stops with the cleansed text.
+    bool16 FormatNumber(ITBRecord* record);
+    void FailTime();
+
+    static int16 fEnablePlaceCountUpdate;
+
+    ITBFieldDefinition* fFieldDefinition = nullptr;
+    int32 fPlacedCount = 0;
+    eDocState fDocState = kDocStateNotPlaced;
     PMString fContent;
-    int32 fFlags = 0;
+    PMString fFormattedContent;
+    PMReal fContentAsReal = 0.0;
+    Flags fFlags = 0;
+    // Answered by GetName while there is no definition.
+    PMString fOwnName;
 };

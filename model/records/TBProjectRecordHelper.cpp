@@ -21,28 +21,94 @@ ITBProject* QueryProject(const PMString& name)
 
 }  // namespace
 
+TBProjectRecordHelper::TBProjectRecordHelper(ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    Hold(project, record, field);
+}
+
+TBProjectRecordHelper::TBProjectRecordHelper(const TBProjectRecordHelper& other)
+{
+    Hold(other.fProject, other.fRecord, other.fField);
+}
+
+TBProjectRecordHelper::TBProjectRecordHelper(const PMString& projectName)
+{
+    Initialise(projectName);
+}
+
+TBProjectRecordHelper::TBProjectRecordHelper(const PMString& projectName, const PMString& recordKey, int16 retry)
+{
+    Initialise(projectName, recordKey, retry);
+}
+
+TBProjectRecordHelper::TBProjectRecordHelper(const PMString& projectName, const PMString& recordKey,
+                                             const PMString& fieldName, int16 retry)
+{
+    Initialise(projectName, recordKey, fieldName, retry);
+}
+
 TBProjectRecordHelper::~TBProjectRecordHelper()
 {
     Clear();
 }
 
-bool16 TBProjectRecordHelper::Initialise(const PMString& projectName, const PMString& recordKey,
-                                         const PMString& fieldName, int16 ignoreWhiteSpace)
+TBProjectRecordHelper& TBProjectRecordHelper::operator=(const TBProjectRecordHelper& other)
+{
+    if (&other == this) return *this;
+    Clear();
+    Hold(other.fProject, other.fRecord, other.fField);
+    return *this;
+}
+
+// Every Initialise lets go of what was held first: a helper reused for a second lookup
+// must neither keep stale objects nor leak their references.
+bool16 TBProjectRecordHelper::Initialise(const PMString& projectName)
 {
     Clear();
-    InterfacePtr<ITBProject> project(QueryProject(projectName));
-    ITBRecord* record = project ? project->FindRecord(recordKey) : nullptr;
-    if (!record) return kFalse;
-    ITBField* field = record->GetFieldByName(fieldName);
-    if (!field && ignoreWhiteSpace == 1) field = record->GetFieldByNameIgnoringWhiteSpace(fieldName);
-    if (!field) return kFalse;
+    return FindProject(projectName);
+}
 
-    fProject = project.forget();
+bool16 TBProjectRecordHelper::Initialise(const PMString& projectName, const PMString& recordKey, int16 retry)
+{
+    Clear();
+    return FindProject(projectName) && FindRecord(recordKey, retry) ? kTrue : kFalse;
+}
+
+bool16 TBProjectRecordHelper::Initialise(const PMString& projectName, const PMString& recordKey,
+                                         const PMString& fieldName, int16 retry)
+{
+    Clear();
+    return FindProject(projectName) && FindRecord(recordKey, retry) && FindField(fieldName, retry) ? kTrue : kFalse;
+}
+
+bool16 TBProjectRecordHelper::FindProject(const PMString& projectName)
+{
+    fProject = QueryProject(projectName);
+    return fProject ? kTrue : kFalse;
+}
+
+bool16 TBProjectRecordHelper::FindRecord(const PMString& recordKey, int16 retry)
+{
+    fRecord = fProject->QueryRecord(recordKey);
+    if (!fRecord && retry == 1) fRecord = fProject->QueryRecordIgnoreWhiteSpace(recordKey);
+    return fRecord ? kTrue : kFalse;
+}
+
+bool16 TBProjectRecordHelper::FindField(const PMString& fieldName, int16 retry)
+{
+    fField = fRecord->QueryFieldByName(fieldName);
+    if (!fField && retry == 1) fField = fRecord->QueryFieldByNameIgnoringWhiteSpace(fieldName);
+    return fField ? kTrue : kFalse;
+}
+
+void TBProjectRecordHelper::Hold(ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    fProject = project;
     fRecord = record;
-    fRecord->AddRef();
     fField = field;
-    fField->AddRef();
-    return kTrue;
+    if (fProject) fProject->AddRef();
+    if (fRecord) fRecord->AddRef();
+    if (fField) fField->AddRef();
 }
 
 void TBProjectRecordHelper::Clear()

@@ -1,5 +1,11 @@
 #include "TBTabularData.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "TBProjectProductField.h"
+#include "TBProjectProductFieldString.h"
+#include "TBProjectRecordHelper.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,6 +21,19 @@ void TBTabularData::DynamicCell::SetData(const PMString& data)
 {
     fData = data;
     fContent = data;
+}
+
+TBTabularData::DynamicCell::~DynamicCell()
+{
+    SetFormattingOptions(nullptr);
+}
+
+void TBTabularData::DynamicCell::SetFormattingOptions(ITBCellFormattingOptions* options)
+{
+    if (options == fFormattingOptions) return;
+    if (options) options->AddRef();
+    if (fFormattingOptions) fFormattingOptions->Release();
+    fFormattingOptions = options;
 }
 
 ITBTabularData::ICell* TBTabularData::Row::GetCell(int32 column) const
@@ -56,4 +75,33 @@ ITBTabularData::ICell* TBTabularData::GetCell(int32 column, int32 row) const
 {
     IRow* found = GetRow(row);
     return found ? found->GetCell(column) : nullptr;
+}
+
+bool16 TBTabularData::ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
+                                                TBProjectProductField& out)
+{
+    ITBField* field = source.GetField();
+    if (!field || !source.GetProduct() || !source.GetProject()) return kFalse;
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition || definition->GetType() != ITBFieldDefinition::kTabular) return kFalse;
+    if (command.IsEmpty()) return kFalse;
+
+    for (int32 r = 0; r < fRows.Length(); ++r) {
+        const IRow* row = fRows.GetAt(static_cast<uint32>(r));
+        for (int32 c = 0; row && c < row->Length(); ++c) {
+            const auto* cell = dynamic_cast<const DynamicCell*>(row->GetCell(c));
+            if (!cell || cell->GetCommand() != command) continue;
+            const ITBCellFormattingOptions* options = cell->GetFormattingOptions();
+            if (!options) return kFalse;
+            const TBProjectProductFieldString& link = options->GetLinkedField();
+            if (link.GetProjectName().IsEmpty()) return kFalse;
+            TBProjectRecordHelper helper;
+            if (!helper.Initialise(link.GetProjectName(), link.GetRecordKey(), link.GetFieldName(), 0)) return kFalse;
+            out.SetProject(helper.GetProject());
+            out.SetProduct(helper.GetRecord());
+            out.SetField(helper.GetField());
+            return kTrue;
+        }
+    }
+    return kFalse;
 }

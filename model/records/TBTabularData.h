@@ -2,6 +2,7 @@
 // The table of a tabular field (see ITBTabularData): rows holding one reference on each
 // cell, the table holding one on each row. Rows may differ in length.
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBTabularData.h"
 #include "TBRefCountedList.h"
 #include "TTBRefCountedObject.h"
@@ -19,12 +20,24 @@ public:
         void SetColSpan(int16 span) override { fColSpan = span; }
         int16 GetRowSpan() const override { return fRowSpan; }
         void SetRowSpan(int16 span) override { fRowSpan = span; }
+        const PMString& GetCommand() const override { return fCommand; }
+        void SetCommand(const PMString& command) override { fCommand = command; }
+
+        DynamicCell() = default;
+        DynamicCell(const DynamicCell&) = delete;
+        DynamicCell& operator=(const DynamicCell&) = delete;
+        ~DynamicCell() override;
+        // Borrowed; nil until set. Setting takes a reference and lets go of the old one.
+        ITBCellFormattingOptions* GetFormattingOptions() const { return fFormattingOptions; }
+        void SetFormattingOptions(ITBCellFormattingOptions* options);
 
     private:
         int16 fColSpan = 1;
         int16 fRowSpan = 1;
         PMString fData;
         PMString fContent;
+        PMString fCommand;
+        ITBCellFormattingOptions* fFormattingOptions = nullptr;
     };
 
     class Row : public TTBRefCountedObject<ITBTabularData::IRow> {
@@ -52,6 +65,9 @@ public:
     void SetTableStyle(const PMString& style) override { fTableStyle = style; }
     const PMString& GetScriptLabel() const override { return fScriptLabel; }
     void SetScriptLabel(const PMString& label) override { fScriptLabel = label; }
+    // The cell is the one whose command is `command`.
+    bool16 ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
+                                     TBProjectProductField& out) override;
 
     int32 GetFieldIDType() const { return fFieldIDType; }
     int32 GetRecordIDType() const { return fRecordIDType; }

@@ -1,8 +1,14 @@
 #include "TBRuleFacade.h"
 
+#include "ITBRecordSetsCmdData.h"
+#include "ITBRecordSetsPersistData.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleFacade, kTBRuleFacadeImpl)
 
@@ -20,4 +26,28 @@ void TBRuleFacade::ReadWrite(IPMStream* stream, ImplementationID)
     int16 version = 1;
     stream->XferInt16(version);
     fAppliedRule.ReadWrite(stream);
+}
+
+ErrorCode TBRuleFacade::ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel)
+{
+    const UIDRef item = ::GetUIDRef(this);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRecordSetsPIDataCmdBoss, UIDList(item)));
+    InterfacePtr<ITBRecordSetsCmdData> data(command, IID_ITBRECORDSETSCMDDATA);
+    if (!command || !data) return kFailure;
+    data->SetRecordSets(sets);
+    if (paginationLevel) data->SetPaginationLevel(paginationLevel);
+    return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode TBRuleFacade::StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data)
+{
+    // Packaging a view onto a page item belongs to the view model, which is not built yet;
+    // failing keeps a caller from believing the view was stored.
+    if (dsv) return kFailure;
+    if (!data) return kSuccess;
+    InterfacePtr<ITBRecordSetsPersistData> persist(this, IID_ITBRECORDSETSPERSISTDATA);
+    if (!persist) return kFailure;
+    persist->SetRecordSetsData(&data->GetRecordSets());
+    if (data->GetPaginationLevel()) persist->SetPaginationLevel(data->GetPaginationLevel());
+    return kSuccess;
 }

@@ -1,6 +1,36 @@
 #include "TBCellFormattingOptions.h"
 
+#include "base/IPMStream.h"
+
 #include <algorithm>
+
+namespace {
+
+const PMString& SectionSign()
+{
+    static const PMString sign(u"\u00A7");
+    return sign;
+}
+
+void XferReal(IPMStream* stream, PMReal& value)
+{
+    double number = ToDouble(value);
+    stream->XferReal(number);
+    value = number;
+}
+
+// The label followed by the linked field's text form, when the link names a project, a
+// record and a field.
+PMString LabelWithLink(const PMString& label, TBProjectProductFieldString link)
+{
+    PMString text(label);
+    if (link.GetProjectName().IsEmpty() || link.GetRecordKey().IsEmpty() || link.GetFieldName().IsEmpty())
+        return text;
+    link.SerializeDeSerializeString(text, 1);
+    return text;
+}
+
+}  // namespace
 
 bool16 TBCellFormattingOptions::AddRegExReplacement(const PMString& pattern, const PMString& replacement)
 {
@@ -17,4 +47,45 @@ bool16 TBCellFormattingOptions::GetRegExReplacement(int32 index, PMString& patte
     pattern = fReplacements[static_cast<size_t>(index)].first;
     replacement = fReplacements[static_cast<size_t>(index)].second;
     return kTrue;
+}
+
+void TBCellFormattingOptions::ReadWrite_ToFormattedContentFile(IPMStream* stream)
+{
+    // The table-building subsystem brings the options still missing here (strokes,
+    // justification, merges, flags); this is the part the cells' linked fields need.
+    PMString label = stream->IsReading() ? PMString() : LabelWithLink(fScriptLabel, fLinkedField);
+    label.ReadWrite(stream);
+    if (stream->IsReading()) {
+        label.SetTranslatable(kFalse);
+        const int32 separator = label.IndexOfString(SectionSign());
+        if (separator >= 0) {
+            PMString link = label.Substring(separator + 1);
+            fLinkedField.SerializeDeSerializeString(link, 0);
+            label.Truncate(label.CharCount() - separator);
+        }
+        fScriptLabel = label;
+    }
+    XferReal(stream, fCellHeight);
+    XferReal(stream, fCellWidth);
+    int32 count = static_cast<int32>(fReplacements.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) {
+        // The count is not trusted: pairs are read until it or the stream runs out.
+        fReplacements.clear();
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+            PMString pattern, replacement;
+            pattern.ReadWrite(stream);
+            replacement.ReadWrite(stream);
+            if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+            fReplacements.emplace_back(pattern, replacement);
+        }
+    } else {
+        for (auto& [pattern, replacement] : fReplacements) {
+            pattern.ReadWrite(stream);
+            replacement.ReadWrite(stream);
+        }
+    }
+    fCellStyleName.ReadWrite(stream);
+    fFill.ReadWrite(stream);
+    fCellColor.ReadWrite(stream);
 }

@@ -2,6 +2,7 @@
 // The formatting of one table cell (see ITBCellFormattingOptions); nothing set at first.
 
 #include "ITBCellFormattingOptions.h"
+#include "TBProjectProductFieldString.h"
 #include "TTBRefCountedObject.h"
 
 #include <utility>
@@ -27,6 +28,14 @@ public:
     bool16 GetRegExReplacement(int32 index, PMString& pattern, PMString& replacement) const override;
     void ClearRegExReplacements() override { fReplacements.clear(); }
 
+    void SetScriptLabel(const PMString& label) override { fScriptLabel = label; }
+    const PMString& GetScriptLabel() const override { return fScriptLabel; }
+    void SetLinkedField(const TBProjectProductFieldString& field) override { fLinkedField = field; }
+    const TBProjectProductFieldString& GetLinkedField() const override { return fLinkedField; }
+    const TBProjectProductFieldString* GetLinkedFieldReference() const override { return &fLinkedField; }
+
+    void ReadWrite_ToFormattedContentFile(IPMStream* stream) override;
+
 private:
     PMString fCellStyleName;
     PMReal fCellWidth = 0.0;
@@ -34,4 +43,6 @@ private:
     PMString fFill;
     PMString fCellColor;
     std::vector<std::pair<PMString, PMString>> fReplacements;
+    PMString fScriptLabel;
+    TBProjectProductFieldString fLinkedField;
 };

@@ -129,7 +129,7 @@ bool16 TBDeletedRecordItems::DeletePageItemIfNecessary(const UIDRef& item, const
     for (const auto& [source, key] : collector.fFields) {
         if (source != dataSourceName) continue;
         ITBRecord* record = dataSource->FindRecord(key);
-        if (record && record->GetSynchroniseStatus() != ITBRecord::kSynchroniseDeleted) return kFalse;
+        if (record && record->GetSynchroniseStatus() != ITBRecord::kDeleted) return kFalse;
         deadFieldFound = true;
     }
     if (!deadFieldFound) return kFalse;

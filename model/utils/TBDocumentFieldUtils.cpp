@@ -107,10 +107,9 @@ void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, IT
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition) return;
-    if (ITBTextOptions* options = definition->GetTextOptions()) {
-        StripSuffix(content, ExpandDecoration(record, options->GetSuffix()));
-        StripPrefix(content, ExpandDecoration(record, options->GetPrefix()));
-    }
+    const ITBTextOptions& options = definition->GetTextOptions();
+    StripSuffix(content, ExpandDecoration(record, options.GetSuffix()));
+    StripPrefix(content, ExpandDecoration(record, options.GetPrefix()));
     if (definition->GetType() == ITBFieldDefinition::kNumeric) field->UnApplyNumericFormat(content);
     if (definition->GetType() == ITBFieldDefinition::kDateTime) field->UnApplyDateTimeFormat(content);
 }

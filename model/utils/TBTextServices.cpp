@@ -18,7 +18,9 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -76,13 +78,12 @@ bool IsPlainLocaleName(const std::string& name)
     return name.find("..") == std::string::npos;
 }
 
-// A copy of the calling thread's locale with its time category from `name`, or null when
-// the C library has no such locale. A bare name ("fr_FR") is tried in its UTF-8 form
-// first, because the results are handed on as UTF-8.
-locale_t NewTimeLocale(const std::string& name)
+// The process's locale with its time category from `name`, or null when the C library has
+// no such locale. A bare name ("fr_FR") is tried in its UTF-8 form first, because the
+// results are handed on as UTF-8.
+locale_t MakeTimeLocale(const std::string& name)
 {
-    if (!IsPlainLocaleName(name)) return nullptr;
-    locale_t base = duplocale(uselocale(nullptr));
+    locale_t base = duplocale(LC_GLOBAL_LOCALE);
     if (!base) return nullptr;
     const bool bare = !name.empty() && name.find_first_of(".@") == std::string::npos;
     const std::string candidates[] = {bare ? name + ".UTF-8" : name, name};
@@ -92,6 +93,20 @@ locale_t NewTimeLocale(const std::string& name)
     }
     freelocale(base);
     return nullptr;
+}
+
+// Loading a locale costs far more than formatting one date, and formatted content formats
+// every date field of every record: each name is loaded once and kept (refusals too). The
+// names are checked and short, so the table stays small.
+locale_t TimeLocale(const std::string& name)
+{
+    if (!IsPlainLocaleName(name)) return nullptr;
+    static std::mutex guard;
+    static std::map<std::string, locale_t> loaded;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto found = loaded.find(name);
+    if (found == loaded.end()) found = loaded.emplace(name, MakeTimeLocale(name)).first;
+    return found->second;
 }
 
 std::string SwapSeparators(std::string name)
@@ -122,15 +137,13 @@ public:
                 prefixed = true;
             }
         }
-        fLocale = NewTimeLocale(name);
-        if (!fLocale && prefixed) fLocale = NewTimeLocale(SwapSeparators(name));
+        fLocale = TimeLocale(name);
+        if (!fLocale && prefixed) fLocale = TimeLocale(SwapSeparators(name));
         if (fLocale) fPrevious = uselocale(fLocale);
     }
     ~ScopedTimeLocale()
     {
-        if (!fLocale) return;
-        uselocale(fPrevious);
-        freelocale(fLocale);
+        if (fLocale) uselocale(fPrevious);
     }
     ScopedTimeLocale(const ScopedTimeLocale&) = delete;
     ScopedTimeLocale& operator=(const ScopedTimeLocale&) = delete;

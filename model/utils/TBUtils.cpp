@@ -313,10 +313,16 @@ int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProject*, ITBRecord*,
     NotAvailable("RunLUACommand");
 }
 
-int16 TBUtils::RunLUACommand(const PMString&, Variables&, ITBProject*, ITBRecord*, ITBField*, PMString*, Availability,
-                             ITBLUAExecutionContext*) const
+int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBProject* project, ITBRecord* record,
+                             ITBField* field, PMString* result, Availability availability,
+                             ITBLUAExecutionContext* context) const
 {
-    NotAvailable("RunLUACommand");
+    TBLUACommandProcessor processor(availability);
+    processor.SetProject(project);
+    processor.SetRecord(record);
+    processor.SetField(field);
+    processor.SetExecutionContext(context);
+    return processor.RunCommand(script, variables, result);
 }
 
 int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProductGroupWrapper*, PMString*, Availability) const

@@ -58,6 +58,16 @@ public:
     void Release() const override { --fCount; }
     PMString GetProjectName() const override { return PMString("Shop"); }
     ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
+    ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
+    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
+    bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
+    void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
+    void AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override {}
+    void RemoveCustomField(ITBFieldDefinition*, int16) override {}
+    void CustomFieldsAddedOrRemoved() override {}
+    void RecreateFormattedContent(int16) override {}
+    void AdoptFieldDefinitionsToAllDSVs() override {}
+    int32 Save(int32, PMString&, int16) override { return kSuccess; }
     TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
                                PMString*) override
     {
@@ -152,7 +162,7 @@ TEST_F(TBClassFactoryTest, UncountedKindsBelongToTheCaller)
               u" \u0007\u0008\t\n\r\u00A0\u00AD\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A")
         << "the default list, caret codes converted";
     text->SetPrefix(text->GetPrefix());
-    EXPECT_FALSE(text->IsDirty()) << "an unchanged value marks nothing";
+    EXPECT_FALSE(text->GetDirty()) << "an unchanged value marks nothing";
     text->SetPrefix(PMString("^t"));
     EXPECT_EQ(text->GetRevisionNumber(), 1);
 
@@ -183,11 +193,11 @@ TEST_F(TBClassFactoryTest, FieldsDefinitionsColumnsAndTagsStartInTheirDefaults)
     EXPECT_FALSE(definition->IsKeyField());
     EXPECT_FALSE(definition->IsCustomField());
     EXPECT_TRUE(definition->GetStripWhiteSpace());
-    EXPECT_EQ(definition->GetNumericOptions()->GetMask(), PMString("#.;-#."));
-    EXPECT_TRUE(definition->GetTextOptions()->GetContentHasHTMLTags());
+    EXPECT_EQ(definition->GetNumericOptions().GetMask(), PMString("#.;-#."));
+    EXPECT_TRUE(definition->GetTextOptions().GetContentHasHTMLTags());
     definition->SetName(PMString("Price"));
     definition->SetName(PMString("Price"));
-    EXPECT_EQ(definition->GetRevisionNumber(), 1);
+    EXPECT_EQ(definition->GetRawRevisionNumber(), 3) << "2 from the import separators, 1 from the name";
     EXPECT_FALSE(definition->GetName().IsTranslatable());
 
     ITBDSVFieldView* column = fFactory->NewFieldView();

@@ -7,6 +7,8 @@
 #include "ITBPlacedCountCmdData.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "TBField.h"
+#include "TBRecord.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBSetPageItemErrorCmdData.h"
 #include "TBID.h"
@@ -27,24 +29,9 @@
 
 namespace {
 
-class TestRecord : public TTBRefCountedObject<ITBRecord> {
-public:
-    const PMString& GetUniqueIdentifier() const override { return fKey; }
-    ITBField* GetFieldByName(const PMString&) const override { return nullptr; }
-    ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString&) const override { return nullptr; }
-    int32 GetSynchroniseStatus() const override { return 0; }
+using TestRecord = TBRecord;
 
-private:
-    PMString fKey;
-};
-
-class TestField : public TTBRefCountedObject<ITBField> {
-public:
-    const PMString& GetName() const override { return fName; }
-
-private:
-    PMString fName;
-};
+using TestField = TBField;
 
 template <class I>
 InterfacePtr<I> Data(ICommand* command)

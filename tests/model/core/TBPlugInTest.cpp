@@ -35,7 +35,14 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
 {
     const std::set<ImplementationID> persistent = {kTBTagBoundsAttrDataImpl, kTBPreferencesImpl,   kTBVersionDataImpl,
                                                    kTBPageItemDataImpl,      kTBRuleSetFacadeImpl, kTBProjectImpl,
-                                                   kTBRuleFacadeImpl};
+                                                   kTBRuleFacadeImpl, kTBRecordSetsPersistDataImpl,
+                                                   // the parts of a data source view its commands change
+                                                   kTBDSVSortOptionsImpl, kTBDSVGroupOptionsImpl,
+                                                   kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,
+                                                   kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
+                                                   kTBDSVFieldViewListImpl,
+                                                   // the workspace's user-defined number formats
+                                                   kTBFieldFormatListImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

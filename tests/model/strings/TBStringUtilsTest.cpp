@@ -105,3 +105,160 @@ TEST(TBStringUtilsUTF8, ConvertStringToUTF8GivesATerminatedArrayOrNil)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Joined(const TBStringUtils::StringList& parts)
+{
+    std::string out;
+    for (const PMString& part : parts) out += "[" + part.GetUTF8String() + "]";
+    return out;
+}
+
+TEST(TBStringUtilsCompare, FieldNamesIgnoreCaseButNotLength)
+{
+    EXPECT_TRUE(TBStringUtils::CompareFieldName(PMString("Pr\xC3\x89IS"), PMString("pr\xC3\xA9is")));
+    EXPECT_FALSE(TBStringUtils::CompareFieldName(PMString("Price"), PMString("Price ")));
+    EXPECT_TRUE(TBStringUtils::CompareFieldName_FirstIsLowerCase(PMString("price"), PMString("PRICE")));
+    EXPECT_FALSE(TBStringUtils::CompareFieldName_FirstIsLowerCase(PMString("Price"), PMString("price")))
+        << "the first text is taken as already lower-cased";
+
+    const auto equal = [](const char* a, const char* b, int16 caseSensitive, int16 prefix) {
+        return TBStringUtils::IsEqual(WideString(PMString(a)), WideString(PMString(b)), caseSensitive, prefix);
+    };
+    EXPECT_TRUE(equal("", "", 0, 0));
+    EXPECT_TRUE(equal("Size", "sIZE", 0, 0));
+    EXPECT_FALSE(equal("Size", "Sizes", 0, 0));
+    EXPECT_FALSE(equal("Size", "size", 1, 0));
+    EXPECT_TRUE(equal("Sizes", "SIZE", 0, 1));
+
+    EXPECT_TRUE(TBStringUtils::StartsWith(PMString("ext_Price"), PMString(""), 1));
+    EXPECT_TRUE(TBStringUtils::StartsWith(PMString("EXT_Price"), PMString("ext_"), 0));
+    EXPECT_FALSE(TBStringUtils::StartsWith(PMString("EXT_Price"), PMString("ext_"), 1));
+    EXPECT_FALSE(TBStringUtils::StartsWith(PMString("ex"), PMString("ext_"), 0));
+}
+
+TEST(TBStringUtilsSplit, GetItemKeepsEmptyItemsAndAnswersNilPastTheLast)
+{
+    struct Case {
+        const char* fText;
+        int32 fIndex;
+        const char* fExpected;  // nullptr: no item
+    };
+    const Case cases[] = {
+        {"a,b,c", 1, "b"}, {"a,,c", 1, ""}, {"a,b,", 2, ""}, {"a,b,", 3, nullptr},
+        {"abc", 0, "abc"}, {"abc", 1, nullptr}, {"", 0, nullptr}, {",", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fText) + " #" + std::to_string(c.fIndex));
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(PMString(c.fText), PMString(","), c.fIndex));
+        if (!c.fExpected) {
+            EXPECT_EQ(item, nullptr);
+            continue;
+        }
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetUTF8String(), c.fExpected);
+    }
+}
+
+TEST(TBStringUtilsSplit, TheTwoGetPartsDifferOnlyInATrailingEmptyPart)
+{
+    struct Case {
+        const char* fText;
+        const char* fByString;
+        const char* fByCharacter;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"p", "[p]", "[p]"},
+        {"\xC2\xA7p\xC2\xA7k\xC2\xA7\xC2\xA7", "[][p][k][][]", "[][p][k][]"},
+        {"a\xC2\xA7 b ", "[a][ b ]", "[a][ b ]"},
+    };
+    const PMString section("\xC2\xA7");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        TBStringUtils::StringList byString;
+        TBStringUtils::GetParts(PMString(c.fText), section, byString);
+        EXPECT_EQ(Joined(byString), c.fByString);
+        TBStringUtils::StringList byCharacter;
+        TBStringUtils::GetParts(PMString(c.fText), UTF32TextChar(0xA7), byCharacter);
+        EXPECT_EQ(Joined(byCharacter), c.fByCharacter);
+    }
+    TBStringUtils::StringList none;
+    TBStringUtils::GetParts(PMString("a,b"), PMString(""), none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(TBStringUtilsEdit, ReplaceByCharacterAndLastIndex)
+{
+    PMString path("{Images}/x/{Images}");
+    TBStringUtils::Replace(path, UTF32TextChar('{'), PMString("[$"));
+    TBStringUtils::Replace(path, UTF32TextChar('}'), PMString("$]"));
+    EXPECT_EQ(path.GetUTF8String(), "[$Images$]/x/[$Images$]");
+    EXPECT_EQ(TBStringUtils::LastIndexOfString(path, PMString("[$")), 13);
+    EXPECT_EQ(TBStringUtils::LastIndexOfString(path, PMString("zz")), -1);
+    EXPECT_EQ(TBStringUtils::LastIndexOfString(path, PMString("")), -1);
+}
+
+TEST(TBStringUtilsEdit, RoundStringRoundsHalfUpOnTheLastDigit)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0.995", "1.000"}, {"1.234", "1.230"}, {"1.235", "1.240"}, {"99.95", "100.00"},
+        {"-12.5", "13.0"},  {"9", "10"},        {"4", "0"},         {"1,25", "130"},
+    };
+    for (const auto& [digits, expected] : cases) {
+        PMString text(digits);
+        TBStringUtils::RoundString(text);
+        EXPECT_EQ(text.GetUTF8String(), expected) << digits;
+    }
+}
+
+TEST(TBStringUtilsEdit, StripAndNormalise)
+{
+    PMString text(" \t Ab c\xC2\xA0\n");
+    TBStringUtils::StripWhiteSpace(text);
+    EXPECT_EQ(text.GetUTF8String(), "Ab c");
+    PMString decomposed(u"e\u0301t\u00E9");
+    TBStringUtils::NormalizeString(decomposed);
+    EXPECT_EQ(decomposed.Units(), u"\u00E9t\u00E9");
+}
+
+TEST(TBStringUtilsExtensions, ParseExtensionListStartsEmptyAndAddsDottedForms)
+{
+    EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString("jpg;tif"))), "[][jpg][.jpg][tif][.tif]");
+    EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(".png;png;jpg;"))), "[][.png][png][jpg][.jpg]");
+    EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(""))), "[]");
+    EXPECT_EQ(Joined(TBStringUtils::ParseExtensionList(PMString(" a"))), "[][ a][. a]") << "nothing trimmed";
+}
+
+TEST(TBStringUtilsImages, ListsSelectsAndReselectsImages)
+{
+    PMString selected;
+    TBStringUtils::StringList images = TBStringUtils::GetImageList(PMString("  a.jpg\r\n{b.jpg}\r\nc.jpg \n"), selected);
+    EXPECT_EQ(Joined(images), "[a.jpg][b.jpg][c.jpg]");
+    EXPECT_EQ(selected.GetUTF8String(), "b.jpg");
+
+    images = TBStringUtils::GetImageList(PMString("a.jpg\rb.jpg"), selected);
+    EXPECT_EQ(Joined(images), "[a.jpg][b.jpg]");
+    EXPECT_EQ(selected.GetUTF8String(), "a.jpg");
+
+    selected = PMString("kept");
+    EXPECT_TRUE(TBStringUtils::GetImageList(PMString(" \n "), selected).empty());
+
+    EXPECT_TRUE(TBStringUtils::DoesFieldContainMultipleImages(PMString("a\rb")));
+    EXPECT_FALSE(TBStringUtils::DoesFieldContainMultipleImages(PMString("a b")));
+    EXPECT_EQ(TBStringUtils::DetermineImageSeparator(PMString("a\rb\r\nc")).GetUTF8String(), "\r\n");
+    EXPECT_EQ(TBStringUtils::DetermineImageSeparator(PMString("a\rb\nc")).GetUTF8String(), "\r");
+    EXPECT_EQ(TBStringUtils::DetermineImageSeparator(PMString("a")).GetUTF8String(), "\n");
+
+    EXPECT_TRUE(TBStringUtils::HasSelectedImage(PMString("a\n{b}")));
+    EXPECT_FALSE(TBStringUtils::HasSelectedImage(PMString("}a\n{b")));
+    EXPECT_EQ(TBStringUtils::GetSelectedImage(PMString("a\n{b}\nc")).GetUTF8String(), "b");
+    EXPECT_EQ(TBStringUtils::GetSelectedImage(PMString("a\n{}\nc")).GetUTF8String(), "");
+    EXPECT_EQ(TBStringUtils::GetSelectedImage(PMString("a\nc")).GetUTF8String(), "a");
+
+    EXPECT_EQ(TBStringUtils::SetSelectedImage(PMString("{a}\r\nb\r\nc"), PMString("c")).GetUTF8String(),
+              "a\r\nb\r\n{c}");
+}
+
+}  // namespace

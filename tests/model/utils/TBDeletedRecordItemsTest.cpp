@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(a);
         a->AddRecord(new TBRecord("live"));
         auto* gone = new TBRecord("gone");
-        gone->SetSynchroniseStatus(ITBRecord::kSynchroniseDeleted);
+        gone->SetSynchroniseStatus(ITBRecord::kDeleted);
         a->AddRecord(gone);
         fDocument = fBuilder.Pages(1).Build();
         ASSERT_TRUE(fDocument.GetDataBase());

@@ -468,8 +468,8 @@ TEST_F(TBDocumentFieldUtilsTest, DocumentContentLosesDecorationAndFormat)
     for (const Case& c : cases) {
         TBFieldDefinition definition;
         definition.SetType(c.type);
-        definition.GetTextOptions()->SetPrefix(c.prefix);
-        definition.GetTextOptions()->SetSuffix(c.suffix);
+        definition.GetTextOptionsPtr()->SetPrefix(c.prefix);
+        definition.GetTextOptionsPtr()->SetSuffix(c.suffix);
         DefinedField field(&definition);
         PMString content(c.content);
         Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(record, &field, content);

@@ -154,7 +154,7 @@ TEST_F(TBDocumentUpdateTest, EachUpdateIsOneNamedUndoStepBetweenItsScriptEvents)
 
     Update(document, fProject);
     EXPECT_EQ(Text(), "Name: |Lamp| Price: |12.50|");
-    fPrice->SetContent("14.00");
+    fPrice->SetContent("14.00", ITBField::kContentSourceDefault, nullptr);
     Update(document, fProject);
     EXPECT_EQ(Text(), "Name: |Lamp| Price: |14.00|");
 

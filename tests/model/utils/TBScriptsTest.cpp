@@ -56,6 +56,16 @@ public:
     }
     // Neither has a part in running scripts.
     ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
+    ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
+    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
+    bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
+    void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
+    void AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override {}
+    void RemoveCustomField(ITBFieldDefinition*, int16) override {}
+    void CustomFieldsAddedOrRemoved() override {}
+    void RecreateFormattedContent(int16) override {}
+    void AdoptFieldDefinitionsToAllDSVs() override {}
+    int32 Save(int32, PMString&, int16) override { return kSuccess; }
     TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
                                PMString*) override
     {

@@ -1,0 +1,32 @@
+#include "TBDSVCommandUtils.h"
+
+#include "ITBDSVUtils.h"
+#include "TBID.h"
+#include "commands/ICommand.h"
+#include "session/ISubject.h"
+#include "session/SessionIDs.h"
+
+namespace TBDSVCommandUtils {
+
+UIDRef GetView(const ICommand* command)
+{
+    const UIDList& items = command->GetItemListReference();
+    if (items.Length() == 0) return UIDRef();
+    return items.GetRef(0);
+}
+
+void NotifyView(ICommand* command, MessageID change, PMIID protocol)
+{
+    InterfacePtr<ISubject> subject(QueryViewPart<ISubject>(command, IID_ISUBJECT));
+    if (!subject) return;
+    subject->Change(change, protocol, command);
+}
+
+void RebuildRows(IPMUnknown* view)
+{
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    if (!utils) return;
+    utils->StartupPanel(kTrue, kTrue, kFalse);
+}
+
+}  // namespace TBDSVCommandUtils

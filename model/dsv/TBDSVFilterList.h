@@ -1,0 +1,30 @@
+#pragma once
+// ITBDSVFilterList on the view boss (persistent): UIDs of filter objects in the view's own
+// database.
+
+#include "ITBDSVFilterList.h"
+#include "base/K2Vector.h"
+#include "objectmodel/CPMUnknown.h"
+
+class IDataBase;
+class IPMStream;
+
+class TBDSVFilterList : public CPMUnknown<ITBDSVFilterList> {
+public:
+    explicit TBDSVFilterList(IPMUnknown* boss);
+
+    int32 Length() const override { return fUIDs.Length(); }
+    UID GetNthUID(int32 index) const override;
+    ITBDSVFilter* QueryNth(int32 index) const override;
+    ITBDSVFilter* QueryByName(const PMString& name) const override;
+    void Insert(UID filter) override;
+    void Append(UID filter) override;
+    void Remove(UID filter) override;
+
+    void ReadWrite(IPMStream* stream, ImplementationID implementation);
+
+private:
+    IDataBase* GetDataBase() const;
+
+    K2Vector<UID> fUIDs;
+};

@@ -1,0 +1,29 @@
+#include "TBFinaliseSelectionCmd.h"
+
+#include "ITBTableController.h"
+#include "TBDSVCommandUtils.h"
+#include "TBID.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+REGISTER_IMPLEMENTATION(TBFinaliseSelectionCmd, kTBFinaliseSelectionCmdImpl)
+
+TBFinaliseSelectionCmd::TBFinaliseSelectionCmd(IPMUnknown* boss) : Command(boss)
+{
+    SetUndoability(kAutoUndo);
+}
+
+void TBFinaliseSelectionCmd::Do()
+{
+    const UIDRef kept = TBDSVCommandUtils::GetView(this);
+    IDataBase* db = kept.GetDataBase();
+    if (!db) return;
+    for (UID uid : db->GetUIDs()) {
+        if (uid == kept.GetUID() || db->GetClass(uid) != kTBDSVBoss) continue;
+        InterfacePtr<ITBTableController> other(db, uid, IID_ITBTABLECONTROLLER);
+        if (!other) continue;
+        other->SelectRow(-1, kFalse);
+        other->SelectColumn(-1, kFalse);
+    }
+}

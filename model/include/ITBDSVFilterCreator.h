@@ -1,0 +1,22 @@
+#pragma once
+// The settings from which a data source view makes named filters out of the values of one
+// field. On the view (persistent) and on the set-filter-creator command.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBDSVFilterCreator : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBDSVFILTERCREATOR;
+
+    virtual const PMString& GetField() const = 0;
+    virtual void SetField(const PMString& field) = 0;
+    virtual bool16 GetOnSynchronize() const = 0;
+    virtual void SetOnSynchronize(bool16 on) = 0;
+    virtual bool16 GetRemovePrevious() const = 0;
+    virtual void SetRemovePrevious(bool16 on) = 0;
+    // Copies the three settings of `other`; nil changes nothing.
+    virtual void Clone(const ITBDSVFilterCreator* other) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The named filters of a data source view: UIDs of filter objects in the view's database,
+// kept in name order by Insert. Changed through the new-, update- and delete-filter
+// commands.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/UID.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBDSVFilter;
+class PMString;
+
+class ITBDSVFilterList : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBDSVFILTERLIST;
+    // The most filters a view keeps.
+    static constexpr int32 kMaxFilters = 100;
+
+    virtual int32 Length() const = 0;
+    // kInvalidUID outside the list.
+    virtual UID GetNthUID(int32 index) const = 0;
+    // The filter at `index`, one reference for the caller; nil outside the list.
+    virtual ITBDSVFilter* QueryNth(int32 index) const = 0;
+    // The first filter of that name, without regard to case; one reference; nil when none.
+    virtual ITBDSVFilter* QueryByName(const PMString& name) const = 0;
+    // Puts `filter` before the first entry whose name sorts after its own.
+    virtual void Insert(UID filter) = 0;
+    virtual void Append(UID filter) = 0;
+    // Takes `filter` out of the list; its object stays.
+    virtual void Remove(UID filter) = 0;
+};

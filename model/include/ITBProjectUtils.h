@@ -1,0 +1,22 @@
+#pragma once
+// Project-level operations on the project's boss. So far the field definitions files: saving
+// the project's definitions to one and applying one to the project.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "objectmodel/IPMUnknown.h"
+
+class IDFile;
+
+class ITBProjectUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBPROJECTUTILS;
+
+    // Writes the project's field definitions as a field definitions file; true when the
+    // project has no definitions to write.
+    virtual bool16 SaveFieldDefinitions(const IDFile& file) = 0;
+    // Applies a field definitions file (XML, or the older binary form) to the project;
+    // `count` receives the number of definitions updated and custom fields added. Failures
+    // are shown to the user; false then.
+    virtual bool16 LoadFieldDefinitions(const IDFile& file, int32& count) = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+// XPath over XML content. Offered on the utility boss by the optional XML data provider;
+// without it, callers skip their XPath work.
+
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class ITBXPathUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBXPATHUTILS;
+
+    // An opaque parsed document, owned by the caller until ReleaseDocument; nil with
+    // `error` set when the bytes are no XML.
+    virtual void* ParseDocument(const char* utf8, int32 length, PMString& error) = 0;
+    // The string values the expression selects, in document order; false with `error`
+    // set when it cannot be evaluated.
+    virtual bool16 Evaluate(void* document, const PMString& expression, K2Vector<PMString>& results,
+                            PMString& error) = 0;
+    virtual void ReleaseDocument(void* document) = 0;
+};

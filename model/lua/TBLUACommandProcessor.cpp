@@ -1,0 +1,121 @@
+#include "TBLUACommandProcessor.h"
+
+#include <lua.hpp>
+
+#include <string>
+
+TBLUACommandProcessor* TBLUACommandProcessor::fCurrent = nullptr;
+
+namespace {
+
+PMString FromLua(lua_State* state, int index)
+{
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, index, &length);
+    PMString text;
+    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+void PushText(lua_State* state, const PMString& text)
+{
+    const std::string utf8 = text.GetUTF8String();
+    lua_pushlstring(state, utf8.data(), utf8.size());
+}
+
+// Restores the processor of the enclosing run, so that a run started from inside a
+// script leaves its caller's context as it found it.
+class CurrentRun {
+public:
+    CurrentRun(TBLUACommandProcessor*& current, TBLUACommandProcessor* run) : fCurrent(current), fSaved(current)
+    {
+        fCurrent = run;
+    }
+    ~CurrentRun() { fCurrent = fSaved; }
+    CurrentRun(const CurrentRun&) = delete;
+    CurrentRun& operator=(const CurrentRun&) = delete;
+
+private:
+    TBLUACommandProcessor*& fCurrent;
+    TBLUACommandProcessor* fSaved;
+};
+
+class LuaState {
+public:
+    LuaState() : fState(luaL_newstate()) {}
+    ~LuaState()
+    {
+        if (fState) lua_close(fState);
+    }
+    LuaState(const LuaState&) = delete;
+    LuaState& operator=(const LuaState&) = delete;
+    lua_State* get() const { return fState; }
+
+private:
+    lua_State* fState;
+};
+
+}  // namespace
+
+void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variable>& variables) const
+{
+    for (const Variable& variable : variables) {
+        switch (variable.fType) {
+        case kVariableText:
+            PushText(state, variable.fText);
+            break;
+        case kVariableNumber:
+            lua_pushnumber(state, variable.fReal.GetValue());
+            break;
+        case kVariableInteger:
+            lua_pushinteger(state, variable.fInteger);
+            break;
+        default:
+            // Kinds whose script objects are not part of this runner are left out.
+            continue;
+        }
+        const std::string name = variable.fName.GetUTF8String();
+        lua_setglobal(state, name.c_str());
+    }
+}
+
+void TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& variables) const
+{
+    for (Variable& variable : variables) {
+        if (variable.fType != kVariableText && variable.fType != kVariableNumber) continue;
+        const std::string name = variable.fName.GetUTF8String();
+        lua_getglobal(state, name.c_str());
+        if (variable.fType == kVariableText) {
+            if (lua_isstring(state, -1)) variable.fText = FromLua(state, -1);
+        } else {
+            variable.fReal = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : 0.0;
+        }
+        lua_pop(state, 1);
+    }
+}
+
+int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variable>& variables, PMString* result)
+{
+    LuaState lua;
+    lua_State* state = lua.get();
+    if (!state) {
+        if (result) *result = PMString("Lua state could not be created", PMString::kDontTranslateDuringCall);
+        return 0;
+    }
+    CurrentRun current(fCurrent, this);
+    luaL_openlibs(state);
+    SetVariables(state, variables);
+
+    const std::string text = command.GetUTF8String();
+    const int top = lua_gettop(state);
+    if (luaL_loadbuffer(state, text.data(), text.size(), "command") != LUA_OK ||
+        lua_pcall(state, 0, LUA_MULTRET, 0) != LUA_OK) {
+        if (result) *result = FromLua(state, -1);
+        return 0;
+    }
+    if (result && lua_gettop(state) > top && (lua_type(state, -1) == LUA_TSTRING || lua_type(state, -1) == LUA_TNUMBER))
+        *result = FromLua(state, -1);
+    GetVariables(state, variables);
+    return 1;
+}

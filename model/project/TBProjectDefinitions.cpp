@@ -1,0 +1,221 @@
+// The project's operations on its field definitions: custom fields added and removed, their
+// content computed in dependency order, and the configuration files of the definitions and
+// the dynamic data.
+
+#include "TBProject.h"
+
+#include "ITBClassFactory.h"
+#include "ITBDynamicData.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordList.h"
+#include "ITBXMLParser.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBRefCountedPtr.h"
+#include "TBXMLClassMapper.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int32 kSaveFieldDefinitions = 0x4;
+constexpr int32 kSaveDynamicData = 0x40;
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+uint64 ModificationTime(const IDFile& file)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file.GetPath(), error);
+    if (error) return 0;
+    return static_cast<uint64>(std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
+}
+
+// Writes `write`'s object as the element `elementName` of a new document at `file`; the
+// file's modification time, or 0 when it could not be written.
+template <class Writer>
+uint64 WriteConfiguration(const IDFile& file, const char* elementName, Writer write)
+{
+    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+    Utils<ITBClassFactory> factory;
+    IDFile folder;
+    if (!parser || !factory || !FileUtils::GetParentDirectory(file, folder)) return 0;
+    if (FileUtils::CreateFolderIfNeeded(folder) != kSuccess) return 0;
+    try {
+        TBRefCountedPtr<ITBXMLClassMapper> mapper(
+            factory->NewXMLClassMapper(parser.get(), Untranslatable(elementName), ITBXMLClassMapper::eWrite), kTrue);
+        write(mapper.get());
+    } catch (const TBXMLClassMapper::RuleViolationException&) {
+        return 0;
+    }
+    if (!parser->WriteToFile(file)) return 0;
+    return ModificationTime(file);
+}
+
+}  // namespace
+
+void TBProject::AddRecord(ITBRecord* record)
+{
+    fRecords.Append(record);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (records) records->Append(record);
+}
+
+void TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list, ITBRecordList* records)
+{
+    if (!definition || !list) return;
+    Utils<ITBClassFactory> factory;
+    if (!factory) return;
+    list->Append(definition);
+    if (!records) return;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        ITBRecord* record = records->GetAt(i);
+        if (!record) continue;
+        ITBField* field = factory->NewField();
+        field->SetName(definition->GetName());
+        field->SetFieldDefinition(definition);
+        record->AddField(field);
+    }
+}
+
+void TBProject::RemoveCustomField(ITBFieldDefinition* definition, int16)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list || !definition) return;
+    const int32 index = list->IndexOf(definition);
+    if (index < 0) return;
+    // The list and the fields each hold the definition; it must outlive both removals.
+    TBRefCountedPtr<ITBFieldDefinition> hold(definition, kTrue);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (records) {
+        for (int32 i = 0; i < records->Length(); ++i) {
+            ITBRecord* record = records->GetAt(i);
+            if (record && index < record->GetNumberOfFields()) record->RemoveFieldByIndex(static_cast<int16>(index));
+        }
+    }
+    list->RemoveByIndex(index);
+    list->SetDirty(kTrue, kFalse);
+}
+
+void TBProject::CustomFieldsAddedOrRemoved()
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return;
+    TBRefCountedList<ITBFieldDefinition> custom;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->IsCustomField()) custom.Append(definition);
+    }
+    CreateFormattedContentForTheseFields(custom);
+}
+
+void TBProject::RecreateFormattedContent(int16)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return;
+    TBRefCountedList<ITBFieldDefinition> all;
+    for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
+    CreateFormattedContentForTheseFields(all);
+}
+
+void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!list || !records) return;
+    TBEmbeddedCommandParser parser(this, PMString(), 1);
+    TBRefCountedList<ITBFieldDefinition> ordered(fields);
+    ITBFieldDefinitionList::ErrorList errors;
+    list->ReorderFieldsBasedOnDependencies(ordered, &errors, &parser);
+
+    for (int32 k = 0; k < ordered.Length(); ++k) {
+        ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
+        const int32 index = list->IndexOf(definition);
+        if (index < 0) continue;
+        const ITBFieldDefinitionList::TBCircularDependencyError* cycle =
+            definition->IsCustomField() ? ITBFieldDefinitionList::FindCyclicDependencyError(errors, definition)
+                                        : nullptr;
+        PMString cycleText;
+        if (cycle) {
+            cycleText = PMString("0x53500kTBCircularDependencyTextKey");
+            cycleText.Translate();
+            cycleText.Append(cycle->fDescription);
+            cycleText.SetTranslatable(kFalse);
+        }
+        const PMString& program = definition->GetCustomFieldContent();
+        parser.SetFieldName(definition->GetName());
+        for (int32 r = 0; r < records->Length(); ++r) {
+            ITBRecord* record = records->GetAt(r);
+            ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+            if (!field) continue;
+            if (cycle) {
+                field->SetCustomFieldContent(cycleText);
+                field->SetErroneous(kTrue);
+                continue;
+            }
+            if (definition->IsCustomField() && !program.IsEmpty()) {
+                PMString result;
+                PMString error;
+                const bool16 done = parser.ParseAndExecuteRecordOnlyCommands(this, record, program, result, &error);
+                field->SetCustomFieldContent(done ? result : error);
+                field->CreateFormattedContent(record);
+                field->SetErroneous(done ? kFalse : kTrue);
+                continue;
+            }
+            field->CreateFormattedContent(record);
+            field->SetErroneous(kFalse);
+        }
+    }
+}
+
+int32 TBProject::Save(int32 selection, PMString& message, int16 force)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) {
+        message.clear();
+        return kTBInternalErr;
+    }
+    if (selection & kSaveFieldDefinitions) {
+        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+        if (list && (force || list->GetDirty())) {
+            IDFile file;
+            manager->GetPathToFile(fName, ITBProjectManager::eFieldsFile, nullptr, &file);
+            const uint64 time = WriteConfiguration(file, "fielddefinitions",
+                                                   [&list](ITBXMLClassMapper* mapper) { list->ReadWriteXML(mapper); });
+            if (time == 0) {
+                message = FileUtils::SysFileToPMString(file);
+                return kTBErrorWritingStorageErr;
+            }
+            list->SetDirty(kFalse, kTrue);
+            list->SetXMLConfigurationTimestamp(time);
+        }
+    }
+    if (selection & kSaveDynamicData) {
+        InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
+        if (dynamicData && dynamicData->HasFactories()) {
+            IDFile file;
+            manager->GetPathToFile(fName, ITBProjectManager::eDynamicDataFile, nullptr, &file);
+            const uint64 time = WriteConfiguration(
+                file, "dynamicdata", [&dynamicData](ITBXMLClassMapper* mapper) { dynamicData->ReadWriteXML(mapper); });
+            if (time == 0) {
+                message = FileUtils::SysFileToPMString(file);
+                return kTBErrorWritingStorageErr;
+            }
+            dynamicData->SetXMLConfigurationTimestamp(time);
+        }
+    }
+    return kSuccess;
+}

@@ -1,0 +1,113 @@
+#include "TBProjectUtils.h"
+
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "TBRefCountedPtr.h"
+#include "TBXMLFDEF.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "user/CAlert.h"
+
+REGISTER_IMPLEMENTATION(TBProjectUtils, kTBProjectUtilsImpl)
+
+namespace {
+
+constexpr int16 kBinaryFormVersion = 1;
+constexpr int16 kBinaryEntryVersion = 1;
+
+void ShowAlert(const char* key)
+{
+    CAlert::ErrorAlert(PMString(key));
+}
+
+bool StreamIsGood(IPMStream* stream)
+{
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+int16 Swapped(int16 value)
+{
+    const auto bits = static_cast<uint16>(value);
+    return static_cast<int16>(static_cast<uint16>((bits << 8) | (bits >> 8)));
+}
+
+// The older binary form: entries of the project's definitions are read into them, which keep
+// their logical positions; others are read and dropped.
+bool16 ReadBinaryForm(IPMStream* stream, ITBFieldDefinitionList* list, int32& count)
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) return kFalse;
+    int32 entries = 0;
+    stream->XferInt32(entries);
+    for (int32 i = 0; i < entries; ++i) {
+        int16 version = 0;
+        stream->XferInt16(version);
+        if (!StreamIsGood(stream) || version != kBinaryEntryVersion) {
+            ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
+            return kFalse;
+        }
+        PMString name;
+        name.ReadWrite(stream);
+        if (!StreamIsGood(stream)) {
+            ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
+            return kFalse;
+        }
+        name.SetTranslatable(kFalse);
+        ITBFieldDefinition* target = list->GetByName(name);
+        if (!target) {
+            TBRefCountedPtr<ITBFieldDefinition> scratch(factory->NewFieldDefinition(), kTrue);
+            scratch->ReadWrite(stream);
+            continue;
+        }
+        const int16 position = target->GetLogicalPosition();
+        target->ReadWrite(stream);
+        target->SetLogicalPosition(position);
+        target->SetName(name);
+        ++count;
+    }
+    return kTrue;
+}
+
+}  // namespace
+
+TBProjectUtils::TBProjectUtils(IPMUnknown* boss) : CPMUnknown<ITBProjectUtils>(boss) {}
+
+bool16 TBProjectUtils::SaveFieldDefinitions(const IDFile& file)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return kTrue;
+    return TBXMLFDEF::SaveAs(file, list.get());
+}
+
+bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
+{
+    count = 0;
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
+    if (!stream) return kFalse;
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!project || !list) return kFalse;
+
+    int16 version = 0;
+    stream->XferInt16(version);
+    if (version > 255) {
+        stream->SetSwapping(kTrue);
+        version = Swapped(version);
+    }
+    if (version == kBinaryFormVersion) {
+        const bool16 read = ReadBinaryForm(stream.get(), list.get(), count);
+        stream->Close();
+        return read;
+    }
+    stream->Close();
+    bool16 alerted = kFalse;
+    if (TBXMLFDEF::Merge(file, project.get(), list.get(), count, alerted)) return kTrue;
+    if (!alerted) ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
+    return kFalse;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// ITBProjectUtils on the project boss: a stateless facade over the project's definitions.
+
+#include "ITBProjectUtils.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBProjectUtils : public CPMUnknown<ITBProjectUtils> {
+public:
+    explicit TBProjectUtils(IPMUnknown* boss);
+
+    bool16 SaveFieldDefinitions(const IDFile& file) override;
+    bool16 LoadFieldDefinitions(const IDFile& file, int32& count) override;
+};

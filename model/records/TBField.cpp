@@ -1,0 +1,910 @@
+#include "TBField.h"
+
+#include "ITBDebugUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBRegExUtils.h"
+#include "ITBTextOptions.h"
+#include "ITBUtils.h"
+#include "ITBXPathUtils.h"
+#include "TBError.h"
+#include "TBNumericOptions.h"
+#include "TBStringUtils.h"
+#include "TBTextServices.h"
+
+#include "base/IPMStream.h"
+#include "base/UnicodeUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+
+#include <cmath>
+#include <ctime>
+
+// The JSON preprocessors of the utilities (their header brings the engines' own headers,
+// which this folder does not build against).
+bool16 evaluate_jmespath(const std::string& json, const std::string& expression, std::string& result);
+bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result);
+
+int16 TBField::fEnablePlaceCountUpdate = 0;
+
+namespace {
+
+const PMString kEmptyString;
+const std::string kEmptySTD;
+
+// Preprocessor flag: keep what the preprocessor gave even when it failed.
+constexpr int32 kPreprocessKeepOnFailure = 0x4;
+// What a Lua preprocessor's state is offered.
+constexpr int32 kPreprocessLuaAvailability = 0x90DC6;
+
+// Control characters the host keeps for its own text (tabs, line ends, note anchors,
+// column and frame breaks): they are content, not noise.
+bool IsHostSpecialChar(textchar c)
+{
+    switch (c) {
+    case 0x09:
+    case 0x0A:
+    case 0x0D:
+    case 0x1A:
+    case 0x1C:
+    case 0x1D:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PMString NotTranslated(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+PMString FromUTF8(const std::string& text)
+{
+    PMString result;
+    result.SetUTF8String(text);
+    result.SetTranslatable(kFalse);
+    return result;
+}
+
+bool16 Logging(Utils<ITBDebugUtils>& log)
+{
+    return (log && log->IsLogging()) ? kTrue : kFalse;
+}
+
+// Seconds since 1970 read from text, fractions cut off; unreadable text counts as 0.
+time_t SecondsFromText(PMString text)
+{
+    text.StripWhiteSpace();
+    bool failed = false;
+    const double value = text.GetAsDouble(&failed);
+    if (failed || !std::isfinite(value)) return 0;
+    return static_cast<time_t>(std::trunc(value));
+}
+
+bool BreakDownUTC(time_t seconds, tm& time)
+{
+    return gmtime_r(&seconds, &time) != nullptr;
+}
+
+ITBProject* QueryProjectOf(ITBFieldDefinition* definition)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+    return manager ? manager->QueryProjectByFieldDefinition(definition) : nullptr;
+}
+
+}  // namespace
+
+TBField::TBField(const PMString& name, const PMString& content) : fContent(content), fOwnName(name)
+{
+    fContent.SetTranslatable(kFalse);
+}
+
+TBField::~TBField()
+{
+    if (fFieldDefinition) fFieldDefinition->Release();
+}
+
+int16 TBField::EnablePlaceCountUpdate()
+{
+    return ++fEnablePlaceCountUpdate;
+}
+
+int16 TBField::DisablePlaceCountUpdate()
+{
+    return --fEnablePlaceCountUpdate;
+}
+
+bool16 TBField::PlaceCountUpdateEnabled()
+{
+    return fEnablePlaceCountUpdate >= 0 ? kTrue : kFalse;
+}
+
+void TBField::SetFlag(Flags flag, bool16 on)
+{
+    if (on)
+        fFlags |= flag;
+    else
+        fFlags &= static_cast<Flags>(~flag);
+}
+
+const PMString& TBField::GetName() const
+{
+    return fFieldDefinition ? fFieldDefinition->GetName() : fOwnName;
+}
+
+const std::string& TBField::GetNameSTD() const
+{
+    return fFieldDefinition ? fFieldDefinition->GetNameSTD() : kEmptySTD;
+}
+
+// ---------------------------------------------------------------------------------------
+// Content
+
+bool16 TBField::ContentIsSame(const ITBField* other) const
+{
+    if (!other) return kFalse;
+    return other->GetContent() == fContent ? kTrue : kFalse;
+}
+
+void TBField::CopyContent(const ITBField* other)
+{
+    if (!other) return;
+    SetContent(other->GetContent(), kContentSourceDefault, nullptr);
+}
+
+void TBField::SetCustomFieldContent(const PMString& content)
+{
+    if (content == fContent) return;
+    fContent = NotTranslated(content);
+    SetFlag(kFormattedValid, kFalse);
+}
+
+void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* record)
+{
+    if (content == fContent) return;
+    fContent = NotTranslated(content);
+    SetFlag(kFormattedValid, kFalse);
+    if (!record) return;
+    record->CreateRegularFieldsFormattedContent();
+    record->SetTimeStampAsNow();
+}
+
+void TBField::SetContent_Raw(const PMString& content)
+{
+    fContent = NotTranslated(content);
+}
+
+PMReal TBField::GetContentAsReal() const
+{
+    return HasFlag(kRealValid) ? fContentAsReal : PMReal(0.0);
+}
+
+void TBField::SetFormattedContent(const PMString& text)
+{
+    fFormattedContent = NotTranslated(text);
+}
+
+void TBField::SetFormattedContentAsOK(const PMString& text)
+{
+    SetFormattedContent(text);
+    fFlags |= kFormattedValid;
+}
+
+const PMString& TBField::GetFormattedContent() const
+{
+    if (HasFlag(kErroneous)) return kEmptyString;
+    return HasFlag(kFormattedValid) ? fFormattedContent : fContent;
+}
+
+void TBField::ForceClearAllContent()
+{
+    fContentAsReal = 0.0;
+    fFormattedContent.Clear();
+    fContent.Clear();
+    fFlags &= static_cast<Flags>(~(kFormattedValid | kRealValid));
+}
+
+void TBField::SetFieldDefinition(ITBFieldDefinition* definition)
+{
+    if (definition == fFieldDefinition) return;
+    if (definition) definition->AddRef();
+    if (fFieldDefinition) fFieldDefinition->Release();
+    fFieldDefinition = definition;
+}
+
+bool16 TBField::IsCustom() const
+{
+    return (fFieldDefinition && fFieldDefinition->IsCustomField()) ? kTrue : kFalse;
+}
+
+bool16 TBField::ContainsOnlyWhitespace() const
+{
+    for (textchar c : fContent.Units())
+        if (!UnicodeUtils::IsWhiteSpace(c)) return kFalse;
+    return kTrue;
+}
+
+bool16 TBField::CleanseContent()
+{
+    Utils<ITBDebugUtils> log;
+    const bool16 logging = Logging(log);
+    bool16 removed = kFalse;
+    std::u16string& units = fContent.Units();
+    for (size_t i = units.size(); i-- > 0;) {
+        const textchar c = units[i];
+        if (c == 0x0B) {
+            units[i] = 0x0D;
+            continue;
+        }
+        if (c >= 0x20 || IsHostSpecialChar(c)) continue;
+        if (logging && !removed) {
+            const std::string name = fFieldDefinition ? fFieldDefinition->GetName().GetUTF8String() : "Unknown";
+            log->SuperLog("Illegal control characters were detected in the field content for field '%s':",
+                          name.c_str());
+        }
+        if (logging) log->SuperLog("0x%lx ", static_cast<unsigned long>(c));
+        units.erase(i, 1);
+        removed = kTrue;
+    }
+    return removed;
+}
+
+// ---------------------------------------------------------------------------------------
+// Placed counts
+
+void TBField::ResetPlacedStatus()
+{
+    fPlacedCount = 0;
+    fDocState = kDocStateNotPlaced;
+}
+
+int32 TBField::IncrementPlacedCount()
+{
+    if (PlaceCountUpdateEnabled()) ++fPlacedCount;
+    return fPlacedCount;
+}
+
+int32 TBField::DecrementPlacedCount()
+{
+    if (!PlaceCountUpdateEnabled()) return fPlacedCount;
+    if (fPlacedCount == 1) fDocState = kDocStateNotPlaced;
+    --fPlacedCount;
+    return fPlacedCount;
+}
+
+namespace {
+
+// The related records of a tabular field placed by group path, or nil when the field is
+// counted on its own.
+ITBRecordList* RelatedRecordsOf(ITBField* field, ITBProject* project, ITBRecord* record)
+{
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!project || !record || !definition) return nullptr;
+    if (definition->GetType() != ITBFieldDefinition::kTabular) return nullptr;
+    if (definition->GetTabularFieldOptions().GetGroupPath().IsEmpty()) return nullptr;
+    PMString error;
+    return project->GetRelatedRecords(record, field, error);
+}
+
+bool IsTabularField(const ITBField* field)
+{
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    return definition && definition->GetType() == ITBFieldDefinition::kTabular;
+}
+
+// Moves the count of the field at this field's position in every related record.
+void CountRelated(ITBRecordList* related, ITBRecord* record, const PMString& name, bool increment)
+{
+    const int32 index = record->GetFieldIndexByName(name);
+    if (index < 0) return;
+    for (int32 i = 0; i < related->Length(); ++i) {
+        ITBRecord* other = related->GetAt(i);
+        ITBField* field = other ? other->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+        if (!field) continue;
+        if (increment)
+            field->IncrementPlacedCount();
+        else
+            field->DecrementPlacedCount();
+    }
+}
+
+}  // namespace
+
+void TBField::IncrementPlacedCount(ITBProject* project, ITBRecord* record, const PMString& tabularKey,
+                                   int16 contentDiffers)
+{
+    if (!PlaceCountUpdateEnabled()) return;
+    const bool groupPath = project && record && IsTabularField(this) &&
+                           !fFieldDefinition->GetTabularFieldOptions().GetGroupPath().IsEmpty();
+    if (groupPath) {
+        ITBRecordList* related = RelatedRecordsOf(this, project, record);
+        if (!related || related->Length() == 0) return;
+        CountRelated(related, record, GetName(), true);
+        if (!tabularKey.IsEmpty())
+            project->AdjustTabularFieldPlacedStatus(related->GetAt(0), this, tabularKey, 1, contentDiffers);
+        return;
+    }
+    IncrementPlacedCount();
+    if (project && IsTabularField(this) && !tabularKey.IsEmpty())
+        project->AdjustTabularFieldPlacedStatus(record, this, tabularKey, 1, contentDiffers);
+}
+
+void TBField::DecrementPlacedCount(ITBProject* project, ITBRecord* record, const PMString& tabularKey)
+{
+    if (!PlaceCountUpdateEnabled()) return;
+    const bool groupPath = project && record && IsTabularField(this) &&
+                           !fFieldDefinition->GetTabularFieldOptions().GetGroupPath().IsEmpty();
+    if (groupPath) {
+        ITBRecordList* related = RelatedRecordsOf(this, project, record);
+        if (!related || related->Length() == 0) return;
+        CountRelated(related, record, GetName(), false);
+        if (!tabularKey.IsEmpty())
+            project->AdjustTabularFieldPlacedStatus(related->GetAt(0), this, tabularKey, 0, 0);
+        return;
+    }
+    DecrementPlacedCount();
+    if (project && IsTabularField(this) && !tabularKey.IsEmpty())
+        project->AdjustTabularFieldPlacedStatus(record, this, tabularKey, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stream form and copies
+
+void TBField::ReadWrite(IPMStream* stream)
+{
+    int16 version = kStreamVersion;
+    stream->XferInt16(version);
+    uchar flags = fFlags;
+    stream->XferByte(flags);
+    int32 state = fDocState;
+    stream->XferInt32(state);
+    fContent.ReadWrite(stream);
+    if (!stream->IsReading()) return;
+    // Formatted content and number are built again; only data fields keep their bit.
+    fFlags = static_cast<Flags>(flags & ~(kFormattedValid | kRealValid | kFormattedBuilt | kDataField)) |
+             static_cast<Flags>(fFlags & kDataField);
+    fDocState = static_cast<eDocState>(state);
+    fContent.SetTranslatable(kFalse);
+}
+
+void TBField::CloneBase(ITBField* target) const
+{
+    target->SetFieldDefinition(fFieldDefinition);
+    target->SetPlacedCount(fPlacedCount);
+    target->SetDocState(fDocState);
+    target->SetContent_Raw(fContent);
+    target->SetFormattedContent(fFormattedContent);
+    target->SetFormattedRealContent(fContentAsReal);
+    target->SetFormattedFlags(fFlags);
+}
+
+void TBField::Clone(ITBField* target) const
+{
+    if (target) CloneBase(target);
+}
+
+ITBField* TBField::Duplicate() const
+{
+    auto* copy = new TBField;
+    Clone(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------
+// Building the formatted content
+
+void TBField::CreateFormattedContent(ITBRecord* record)
+{
+    if (!record || !HasFlag(kFormattedBuilt)) {
+        BuildFormattedContent(record);
+        return;
+    }
+    const Flags validBefore = fFlags & (kFormattedValid | kRealValid);
+    const PMString textBefore(fFormattedContent);
+    BuildFormattedContent(record);
+    if ((fFlags & (kFormattedValid | kRealValid)) != validBefore || !(fFormattedContent == textBefore))
+        record->SetTimeStampAsNow();
+}
+
+void TBField::BuildFormattedContent(ITBRecord* record)
+{
+    fFlags &= static_cast<Flags>(~(kFormattedValid | kRealValid));
+    fFlags |= kFormattedBuilt;
+    if (!fFieldDefinition) return;
+
+    const ITBTextOptions& textOptions = fFieldDefinition->GetTextOptions();
+    const PMString& name = fFieldDefinition->GetName();
+
+    PMString preprocessed;
+    const PMString& source = RunPreprocessor(record, preprocessed) ? preprocessed : fContent;
+    if (!textOptions.ApplyCleansing(name, record, source, fFormattedContent)) fFormattedContent = source;
+
+    switch (fFieldDefinition->GetType()) {
+    case ITBFieldDefinition::kNumeric:
+        fFlags |= kFormattedValid;
+        // Text that is no number stays as cleansed, without prefix and suffix.
+        if (!FormatNumber(record)) return;
+        break;
+    case ITBFieldDefinition::kDateTime:
+        CreateTimeFormattedContent();
+        break;
+    default:
+        fFlags |= kFormattedValid;
+        if (fFieldDefinition->GetStripWhiteSpace()) fFormattedContent.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+        break;
+    }
+    textOptions.Apply(record, fFormattedContent, fFormattedContent, name);
+    fFormattedContent.SetTranslatable(kFalse);
+}
+
+bool16 TBField::FormatNumber(ITBRecord* record)
+{
+    const TBNumericOptions& options = fFieldDefinition->GetNumericOptions();
+    PMReal real = 0.0;
+    const bool16 converted = ConvertToReal(real);
+    fContentAsReal = real;
+    SetFlag(kRealValid, converted);
+    if (options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet()) {
+        EvaluateCustomSets(record, options);
+        return kTrue;
+    }
+    if (!converted) return kFalse;
+    if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
+    if (options.GetMask() == PMString("$$$")) {
+        fFormattedContent = fContent;
+        return kTrue;
+    }
+    options._Apply(fContentAsReal, fFormattedContent, record, this);
+    return kTrue;
+}
+
+bool16 TBField::RunPreprocessor(ITBRecord* record, PMString& out) const
+{
+    const ITBFieldDefinition::ePreprocessMethod method = fFieldDefinition->GetPreprocessMethod();
+    const PMString& program = fFieldDefinition->GetPreprocess();
+    const bool keep = (fFieldDefinition->GetPreprocessFlags() & kPreprocessKeepOnFailure) != 0;
+    switch (method) {
+    case ITBFieldDefinition::kPreprocessLua: {
+        Utils<ITBUtils> utils;
+        if (!utils) return kFalse;
+        InterfacePtr<ITBProject> project(QueryProjectOf(fFieldDefinition));
+        ITBUtils::Variables variables;
+        TBLUACommandProcessor::Variable content;
+        content.fName = PMString("content");
+        content.fType = TBLUACommandProcessor::kVariableText;
+        content.fText = fContent;
+        variables.push_back(content);
+        PMString result;
+        const int16 ran = utils->RunLUACommand(program, variables, project.get(), record,
+                                               const_cast<TBField*>(this), &result,
+                                               static_cast<ITBUtils::Availability>(kPreprocessLuaAvailability),
+                                               nullptr);
+        out = (ran || keep) ? NotTranslated(result) : PMString();
+        return kTrue;
+    }
+    case ITBFieldDefinition::kPreprocessMustache:
+    case ITBFieldDefinition::kPreprocessJMESPath: {
+        if (fContent.IsEmpty()) return kFalse;
+        std::string result;
+        const std::string data = fContent.GetUTF8String();
+        const std::string expression = program.GetUTF8String();
+        const bool16 ok = method == ITBFieldDefinition::kPreprocessMustache
+                              ? evaluate_mustache(data, expression, result)
+                              : evaluate_jmespath(data, expression, result);
+        out = (ok || keep) ? FromUTF8(result) : PMString();
+        return kTrue;
+    }
+    case ITBFieldDefinition::kPreprocessXPath:
+        if (fContent.IsEmpty()) return kFalse;
+        return Preprocess_XPath(fContent.GetUTF8String(), program, out);
+    default:
+        return kFalse;
+    }
+}
+
+bool16 TBField::Preprocess_XPath(const std::string& content, const PMString& expression, PMString& out)
+{
+    // The utility comes with the optional XML data provider; without it nothing runs.
+    Utils<ITBXPathUtils> xpath;
+    if (!xpath) return kFalse;
+    PMString error;
+    void* document = xpath->ParseDocument(content.data(), static_cast<int32>(content.size()), error);
+    if (!document) {
+        out = error;
+        return kFalse;
+    }
+    K2Vector<PMString> results;
+    const bool16 evaluated = xpath->Evaluate(document, expression, results, error);
+    xpath->ReleaseDocument(document);
+    if (!evaluated) {
+        out = error;
+        return kFalse;
+    }
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (i == 0)
+            out = results[i];
+        else
+            out.AppendW(static_cast<textchar>(0x0D)).Append(results[i]);
+    }
+    out.SetTranslatable(kFalse);
+    return kTrue;
+}
+
+// ---------------------------------------------------------------------------------------
+// Numbers
+
+bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
+{
+    std::u16string cleaned;
+    const std::u16string& units = text.Units();
+    cleaned.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const textchar c = units[i];
+        if (c == u'(')
+            cleaned.push_back(u'-');
+        else if (c == u'-' && i == 0)
+            cleaned.push_back(c);
+        else if ((c >= u'0' && c <= u'9') || c == u'.')
+            cleaned.push_back(c);
+    }
+    if (cleaned == units) return kFalse;
+    text.Units() = cleaned;
+    return kTrue;
+}
+
+namespace {
+
+bool ParseReal(const PMString& text, double& value)
+{
+    bool failed = false;
+    value = text.GetAsDouble(&failed);
+    return !failed;
+}
+
+}  // namespace
+
+bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
+{
+    if (!fFieldDefinition) return kFalse;
+    real = 0.0;
+    if (text.IsEmpty()) return kFalse;
+    PMString copy(text);
+    copy.StripWhiteSpace();
+    const PMString& thousands = fFieldDefinition->GetImportThousandsSeparator();
+    if (!thousands.IsEmpty()) {
+        for (int32 at = copy.IndexOfString(thousands); at >= 0; at = copy.IndexOfString(thousands, at))
+            copy.Remove(at, thousands.CharCount());
+    }
+    const PMString& decimal = fFieldDefinition->GetImportDecimalSeparator();
+    if (!decimal.IsEmpty() && !(decimal == PMString("."))) {
+        const int32 at = copy.LastIndexOfString(decimal);
+        if (at >= 0) {
+            copy.Remove(at, decimal.CharCount());
+            copy.Insert(PMString("."), at);
+        }
+    }
+    double value = 0.0;
+    if (ParseReal(copy, value)) {
+        real = value;
+        return kTrue;
+    }
+    if (!StripIllegalCharsForRealConversion(copy) || !ParseReal(copy, value)) return kFalse;
+    real = value;
+    return kTrue;
+}
+
+bool16 TBField::GetNextSets(const PMString& mask, int32& position, PMString& condition, PMString& text)
+{
+    if (position < 0) return kFalse;
+    const int32 open = mask.IndexOfWChar(u'<', position);
+    if (open < 0) return kFalse;
+    const int32 close = mask.IndexOfWChar(u'>', open + 1);
+    if (close < 0) return kFalse;
+    condition = mask.Substring(open + 1, close - open - 1);
+    const int32 next = mask.IndexOfWChar(u'<', close + 1);
+    text = next < 0 ? mask.Substring(close + 1) : mask.Substring(close + 1, next - close - 1);
+    position = next;
+    return kTrue;
+}
+
+void TBField::EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options)
+{
+    const PMString& mask = options.GetMask();
+    Utils<ITBRegExUtils> regex;
+    PMString fallback;
+    PMString chosen;
+    bool found = false;
+    int32 position = 0;
+    PMString condition;
+    PMString text;
+    while (!found && GetNextSets(mask, position, condition, text)) {
+        if (condition.IsEmpty()) {
+            fallback = text;
+            continue;
+        }
+        if (regex && regex->Compile(condition) && regex->Match(fContent)) {
+            chosen = text;
+            found = true;
+        }
+    }
+    options._EvaluateAdvancedExpressionSet(found ? chosen : fallback, fContentAsReal, fFormattedContent, record,
+                                           this);
+}
+
+void TBField::UnApplyNumericFormat(PMString& text) const
+{
+    if (!fFieldDefinition) return;
+    const TBNumericOptions& options = fFieldDefinition->GetNumericOptions();
+    const textchar decimalChar = static_cast<unsigned char>(options.GetDecimalSeparator());
+    const textchar thousandsChar = static_cast<unsigned char>(options.GetThousandsSeparator());
+    // An empty import decimal separator reads as "." (see ConvertToReal); writing nothing
+    // would glue the decimals onto the integer part.
+    const PMString importDecimal = fFieldDefinition->GetImportDecimalSeparator().IsEmpty()
+                                       ? PMString(".")
+                                       : fFieldDefinition->GetImportDecimalSeparator();
+    const PMString& importThousands = fFieldDefinition->GetImportThousandsSeparator();
+
+    const PMString given(text);
+    text.Clear();
+    int32 separatorAt = -1;
+    for (textchar c : given.Units()) {
+        if (c == thousandsChar) {
+            text.Append(importThousands);
+        } else if (c == decimalChar) {
+            separatorAt = text.CharCount();
+            text.Append(importDecimal);
+        } else if (c == u'-' || (c >= u'0' && c <= u'9')) {
+            text.AppendW(c);
+        } else if (c == u'(') {
+            text.AppendW(static_cast<textchar>(u'-'));
+        }
+    }
+    if (options.GetCategory() != TBNumericOptions::kFormatCategoryPercentage) return;
+    // Divide by 100 in text: move the separator two places to the left.
+    int32 separatorLength = importDecimal.CharCount();
+    if (separatorAt < 0) {
+        separatorAt = text.CharCount();
+        text.Append(".");
+        separatorLength = 1;
+    }
+    while (separatorAt < 3) {
+        text.Insert(PMString("0"), 0);
+        ++separatorAt;
+    }
+    text.Remove(separatorAt, separatorLength);
+    text.Insert(importDecimal, separatorAt - 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Dates and times
+
+void TBField::FailTime()
+{
+    fFlags |= kFormattedValid | kRealValid;
+    fFormattedContent = PMString("???", PMString::kDontTranslateDuringCall);
+    fContentAsReal = 0.0;
+}
+
+void TBField::CreateTimeFormattedContent()
+{
+    if (!fFieldDefinition) return;
+    if (fFormattedContent.IsEmpty()) {
+        fFlags |= kFormattedValid | kRealValid;
+        fContentAsReal = 0.0;
+        return;
+    }
+    const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
+    const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    tm time{};
+    if (!input.empty()) {
+        const std::string text = fFormattedContent.GetUTF8String();
+        if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime();
+    } else if (!BreakDownUTC(SecondsFromText(GetFormattedContent()), time)) {
+        return FailTime();
+    }
+    PMString formatted;
+    if (TBTextServices::strftime(formatted, output.c_str(), &time) == 0 || formatted.IsEmpty()) return FailTime();
+    fFormattedContent = NotTranslated(formatted);
+    fFlags |= kFormattedValid | kRealValid;
+    if (time.tm_year == 0) time.tm_year = 100;
+    fContentAsReal = static_cast<double>(mktime(&time));
+}
+
+PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
+{
+    tm time{};
+    const std::string output = fFieldDefinition ? fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String() : "";
+    if (output.empty()) {
+        time.tm_year = 100;
+        return static_cast<double>(mktime(&time));
+    }
+    const std::string utf8 = text.GetUTF8String();
+    if (TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) && time.tm_year == 0) time.tm_year = 100;
+    return static_cast<double>(mktime(&time));
+}
+
+void TBField::UnApplyDateTimeFormat(PMString& text) const
+{
+    if (!fFieldDefinition) return;
+    const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
+    const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    tm time{};
+    bool ok = true;
+    if (!input.empty()) {
+        const std::string utf8 = text.GetUTF8String();
+        ok = TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) != nullptr;
+    } else {
+        ok = BreakDownUTC(SecondsFromText(text), time);
+    }
+    PMString result;
+    if (ok) ok = TBTextServices::strftime(result, input.c_str(), &time) != 0 && !result.IsEmpty();
+    if (ok) {
+        text = NotTranslated(result);
+        return;
+    }
+    // Writing a placeholder back would destroy the data: the field keeps what it has.
+    Utils<ITBDebugUtils> log;
+    if (Logging(log)) {
+        const std::string given = text.GetUTF8String();
+        log->SuperLog(ITBDebugUtils::kLogError,
+                      "The date '%s' of field '%s' cannot be read back; the field keeps its content.",
+                      given.c_str(), GetName().GetUTF8String().c_str());
+    }
+    text = fContent;
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding image and imported-text files and tabular data belong to other families of
+// the field; until they are built a caller gets a loud failure, never a made-up answer.
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    PMString message("ITBField::");
+    message.Append(operation);
+    message.Append(" is not available yet.");
+    throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+}  // namespace
+
+bool16 TBField::GetImagePath(ITBProject*, ITBRecord*, IDFile&, int16*, K2Vector<PMString>*, PMString*)
+{
+    NotAvailable("GetImagePath");
+}
+
+bool16 TBField::GetImagePath(ITBProject*, ITBRecord*, IDFile&, const PMString&, int16*, K2Vector<PMString>*,
+                             PMString*)
+{
+    NotAvailable("GetImagePath");
+}
+
+bool16 TBField::GetImportedTextPath(ITBRecord*, IDFile&)
+{
+    NotAvailable("GetImportedTextPath");
+}
+
+bool16 TBField::GetMissingImagePath(ITBProject*, ITBRecord*, IDFile&)
+{
+    NotAvailable("GetMissingImagePath");
+}
+
+bool16 TBField::HasSelectedImage() const
+{
+    return TBStringUtils::HasSelectedImage(GetFormattedContent());
+}
+
+PMString TBField::GetSelectedImage() const
+{
+    return TBStringUtils::GetSelectedImage(GetFormattedContent());
+}
+
+PMString* TBField::GetImageByIndex(int32 index) const
+{
+    const PMString& content = GetFormattedContent();
+    const PMString separator = TBStringUtils::DetermineImageSeparator(content);
+    int32 start = 0;
+    for (int32 i = 0; i < index; ++i) {
+        const int32 at = content.IndexOfString(separator, start);
+        if (at < 0) return nullptr;
+        start = at + separator.CharCount();
+    }
+    const int32 end = content.IndexOfString(separator, start);
+    return new PMString(content.Substring(start, end < 0 ? -1 : end - start));
+}
+
+int32 TBField::GetImageList(K2Vector<PMString>& images, PMString& selected) const
+{
+    images = TBStringUtils::GetImageList(GetFormattedContent(), selected);
+    return images.Length();
+}
+
+void TBField::SetSelectedImage(const PMString& image, ITBRecord* record)
+{
+    if (!TBStringUtils::DoesFieldContainMultipleImages(GetFormattedContent())) return;
+    PMString text = TBStringUtils::SetSelectedImage(GetFormattedContent(), image);
+    Utils<ITBUtils> utils;
+    if (utils) utils->PrepareDocContentForFieldUpdate(record, this, text);
+    SetContent(text, kContentSourceRelatedFields, record);
+    SetUpdatedByUser(kTrue);
+    CreateFormattedContent(record);
+}
+
+char* TBField::AllocateStructureBufffer(uint64& length)
+{
+    length = 0;
+    return nullptr;
+}
+
+// Tables of tabular fields are built by the tabular data sources, which are not part of
+// the plug-in yet: the caller is told so through the error text, as for any table that
+// cannot be built.
+ITBTabularData* TBField::QueryTabularData(ITBProject*, ITBRecord*, int32& status, PMString& error, int16)
+{
+    status = 1;
+    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
+    return nullptr;
+}
+
+bool16 TBField::RefreshTabularData(ITBProject*, ITBRecord*, PMString& error)
+{
+    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
+    return kFalse;
+}
+
+int32 TBField::PopulateTabularData(ITBTabularData*, ITBProject*, ITBRecord*, PMString& error)
+{
+    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
+    return 1;
+}
+
+bool16 TBField::GetGroupPathCriteria(ITBRecord* record, K2Vector<PMString>* names, K2Vector<PMString>* values,
+                                     PMString& error)
+{
+    return WalkGroupPath(record, [names, values](const PMString& name, const ITBField* field) {
+        if (names) names->push_back(name);
+        if (values) values->push_back(field->GetFormattedContent());
+    }, error);
+}
+
+bool16 TBField::GetGroupPathCriteriaKey(ITBRecord* record, PMString& key, PMString& error)
+{
+    return WalkGroupPath(record, [&key](const PMString&, const ITBField* field) {
+        key.Append(PMString("\xC2\xA7\xC2\xA7"));
+        key.Append(field->GetFormattedContent());
+    }, error);
+}
+
+bool16 TBField::WalkGroupPath(ITBRecord* record, const std::function<void(const PMString&, const ITBField*)>& visit,
+                              PMString& error) const
+{
+    if (!record || !fFieldDefinition) return kFalse;
+    const PMString& path = fFieldDefinition->GetTabularFieldOptions().GetGroupPath();
+    try {
+        int32 start = 0;
+        while (start <= path.CharCount()) {
+            int32 end = path.IndexOfWChar(u':', start);
+            if (end < 0) end = path.CharCount();
+            const PMString name = path.Substring(start, end - start);
+            const ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
+            if (!field) throw TBError(kTBFieldNotFoundErr, name);
+            visit(name, field);
+            start = end + 1;
+        }
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return kFalse;
+    }
+    return kTrue;
+}

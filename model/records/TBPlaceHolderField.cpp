@@ -1,0 +1,12 @@
+#include "TBPlaceHolderField.h"
+
+namespace {
+
+const PMString kNoContent;
+
+}  // namespace
+
+const PMString& TBPlaceHolderField::GetFormattedContent() const
+{
+    return kNoContent;
+}

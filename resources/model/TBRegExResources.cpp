@@ -1,0 +1,16 @@
+// The regular-expression service on the utility boss.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
+
+namespace {
+
+void AddRegExResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBREGEXUTILS, kTBRegExUtilsImpl}}});
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddRegExResources)

@@ -1,0 +1,634 @@
+// The view option, filter, column and selection commands: what their builders put into
+// them, what processing changes on the view, and that undo and redo bring it back.
+
+#include "ITBCommands.h"
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVFilterCreator.h"
+#include "ITBDSVFilterList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBTableController.h"
+#include "TBDSVFieldView.h"
+#include "TBID.h"
+#include "TBPlugIn.h"
+
+#include "base/UID.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/IObserver.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "testing/HeadlessHost.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::string Text(const PMString& text)
+{
+    return text.GetUTF8String();
+}
+
+// Every setting the commands change, one line per part.
+std::string DumpFilter(const ITBDSVFilter* filter)
+{
+    std::ostringstream out;
+    out << "'" << Text(filter->GetName()) << "' entire=" << filter->GetSearchEntire()
+        << " all=" << filter->GetMatchAll();
+    for (int32 i = 0; i < filter->GetParameterCount(); ++i) {
+        PMString field;
+        PMString value;
+        ITBDSVFilter::eOperand operand = ITBDSVFilter::kEquals;
+        filter->GetParameter(i, field, operand, value);
+        out << " [" << Text(field) << " " << operand << " " << Text(value) << "]";
+    }
+    return out.str();
+}
+
+std::string DumpView(const UIDRef& view)
+{
+    std::ostringstream out;
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    out << "sort:";
+    for (const auto& c : sort->GetCriteriaList())
+        out << " " << Text(c.fName) << "#" << c.fIndex << (c.fAscending ? "+" : "-");
+    InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
+    out << "\ngroup:";
+    for (const auto& c : group->GetCriteriaList()) out << " " << Text(c.fField) << "/" << Text(c.fDisplay);
+    out << " hide=" << group->GetHideSingleEmptyGroups() << " value=" << group->GetGroupOptionValue();
+    InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    out << "\nstatus: " << status->GetSynchroniseFilter() << " " << status->GetLibraryFilter() << " "
+        << status->GetPlacedFilter() << " " << status->GetFieldStatusFilter();
+    InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
+    out << "\ncurrent: " << DumpFilter(current);
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    out << "\nnamed:";
+    for (int32 i = 0; i < list->Length(); ++i) {
+        InterfacePtr<ITBDSVFilter> named(list->QueryNth(i));
+        out << "\n  " << (named ? DumpFilter(named) : "<missing>");
+    }
+    InterfacePtr<ITBDSVFilterCreator> creator(view, IID_ITBDSVFILTERCREATOR);
+    out << "\ncreator: " << Text(creator->GetField()) << " " << creator->GetOnSynchronize() << " "
+        << creator->GetRemovePrevious();
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    out << "\ncolumns(" << columns->GetHeaderCount() << "):";
+    for (int32 i = 0; i < columns->Length(); ++i) {
+        const ITBDSVFieldView* column = columns->GetByIndex(i);
+        out << " " << Text(column->GetName()) << "/" << column->GetWidth()
+            << (column->GetVisibleFlag() ? "" : "/hidden");
+    }
+    return out.str() + "\n";
+}
+
+// Hears the changes of one protocol of a subject, for as long as it lives.
+class ChangeRecorder : public IObserver {
+public:
+    ChangeRecorder(ISubject* subject, PMIID protocol) : fSubject(subject), fProtocol(protocol)
+    {
+        fSubject->AttachObserver(this, fProtocol);
+    }
+    ~ChangeRecorder() override { fSubject->DetachObserver(this, fProtocol); }
+
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(MessageID message, ISubject*, PMIID protocol, void* changedBy) override
+    {
+        fHeard.push_back({message, protocol, changedBy});
+    }
+    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
+    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
+
+    struct Heard {
+        MessageID fMessage;
+        PMIID fProtocol;
+        void* fChangedBy;
+    };
+    std::vector<Heard> fHeard;
+
+private:
+    ISubject* fSubject;
+    PMIID fProtocol;
+};
+
+class DSVCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSandbox = std::filesystem::temp_directory_path() /
+                   ("tz-dsvcommands-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(fSandbox);
+        HeadlessUser::Get().Reset();
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        ASSERT_EQ(fHost->Start(), kSuccess);
+    }
+    void TearDown() override
+    {
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    // Quits, which saves the workspace, and starts again on the same sandbox.
+    void Restart()
+    {
+        fHost.reset();
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        ASSERT_EQ(fHost->Start(), kSuccess);
+    }
+
+    IDataBase* DataBase() const { return GetExecutionContextSession()->GetWorkspaceDataBase(); }
+    Utils<ITBCommands> Commands() const { return Utils<ITBCommands>(); }
+
+    // A view with two columns and one named filter "Green", made outside any command.
+    UIDRef NewView()
+    {
+        const UIDRef view(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+        columns->Append(new TBDSVFieldView("Name"));
+        columns->Append(new TBDSVFieldView("Colour"));
+        AddNamedFilter(view, "Green");
+        return view;
+    }
+
+    UID AddNamedFilter(const UIDRef& view, const char* name)
+    {
+        const UID uid = DataBase()->NewUID(kTBDSVFilterBoss);
+        InterfacePtr<ITBDSVFilter> filter(DataBase(), uid, IID_ITBDSVFILTER);
+        filter->SetName(name);
+        filter->SetParameterCount(1);
+        filter->SetParameter(0, "Colour", ITBDSVFilter::kEquals, name);
+        InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+        list->Append(uid);
+        return uid;
+    }
+
+    // A free-standing filter to hand to builders.
+    static InterfacePtr<ITBDSVFilter> NewFilter(const char* name, const char* field, ITBDSVFilter::eOperand operand,
+                                                const char* value)
+    {
+        InterfacePtr<ITBDSVFilter> filter(static_cast<ITBDSVFilter*>(CreateObject(kTBDSVFilterBoss, IID_ITBDSVFILTER)));
+        filter->SetName(name);
+        filter->SetMatchAll(kFalse);
+        filter->SetParameterCount(1);
+        filter->SetParameter(0, field, operand, value);
+        return filter;
+    }
+
+    // Processes `command`; on success the view must read `after`, then as before once undone,
+    // then `after` again once redone.
+    void ExpectDoUndoRedo(ICommand* command, const UIDRef& view, const std::string& after)
+    {
+        ASSERT_TRUE(command);
+        const std::string before = DumpView(view);
+        ASSERT_EQ(Commands()->ProcessCommand(command), kSuccess);
+        EXPECT_EQ(DumpView(view), after);
+        ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+        EXPECT_EQ(DumpView(view), before);
+        ASSERT_EQ(CmdUtils::Redo(DataBase()), kSuccess);
+        EXPECT_EQ(DumpView(view), after);
+    }
+
+    // Processes `command` expecting failure; answers the error string the command set
+    // (before any generic text replaces an empty one), the code cleared.
+    std::string ProcessFailing(ICommand* command)
+    {
+        EXPECT_EQ(Commands()->ProcessCommand(command), kFailure);
+        const std::string error = Text(ErrorUtils::PMGetGlobalErrorString());
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return error;
+    }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};
+
+const char* const kNewView =
+    "sort:\n"
+    "group: hide=0 value=0\n"
+    "status: -1 -1 -1 -1\n"
+    "current: '' entire=1 all=1\n"
+    "named:\n"
+    "  'Green' entire=1 all=1 [Colour 5 Green]\n"
+    "creator:  0 0\n"
+    "columns(0): Name/100 Colour/100\n";
+
+// Each builder creates its class with the view part's owner as item list and fills the
+// command's own settings as asked.
+TEST_F(DSVCommandsTest, BuildersFillTheirCommands)
+{
+    Utils<ITBCommands> commands = Commands();
+    const UIDRef view = NewView();
+    InterfacePtr<ITBTableController> controller(view, IID_ITBTABLECONTROLLER);
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBDSVFilterCreator> creator(view, IID_ITBDSVFILTERCREATOR);
+    ASSERT_TRUE(controller && sort && group && status && current && list && creator);
+
+    InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kContains, "red"));
+    InterfacePtr<ITBDSVAdvancedFilterOptions> placed(static_cast<ITBDSVAdvancedFilterOptions*>(
+        CreateObject(kTBDSVSetAdvancedFilterOptionsCmdBoss, IID_ITBDSVADVANCEDFILTEROPTIONS)));
+    placed->SetPlacedFilter(2);
+    InterfacePtr<ITBDSVFilterCreator> byColour(
+        static_cast<ITBDSVFilterCreator*>(CreateObject(kTBSetDataFilterCreatorCmdBoss, IID_ITBDSVFILTERCREATOR)));
+    byColour->SetField("Colour");
+    byColour->SetRemovePrevious(kTrue);
+    InterfacePtr<ITBDSVFieldViewList> priceOnly(
+        static_cast<ITBDSVFieldViewList*>(CreateObject(kTBDSVDirtyFieldViewListCmdBoss, IID_ITBDSVFIELDVIEWLIST)));
+    priceOnly->Append(new TBDSVFieldView("Price"));
+
+    const auto flag = [](ICommand* c) { return InterfacePtr<IBoolData>(c, IID_IBOOLDATA)->Get(); };
+    const auto filterOf = [](ICommand* c) { return DumpFilter(InterfacePtr<ITBDSVFilter>(c, IID_ITBDSVFILTER)); };
+    const auto columnsOf = [](ICommand* c) {
+        InterfacePtr<ITBDSVFieldViewList> columns(c, IID_ITBDSVFIELDVIEWLIST);
+        std::string names;
+        for (int32 i = 0; i < columns->Length(); ++i) names += Text(columns->GetByIndex(i)->GetName()) + " ";
+        return names;
+    };
+    struct Case {
+        const char* fName;
+        ICommand* fCommand;
+        ClassID fClass;
+        std::function<void(ICommand*)> fCheck = nullptr;
+    };
+    std::vector<Case> cases = {
+        {"finalise selection", commands->QueryTBFinaliseSelectionCmd(controller), kTBFinaliseSelectionCmdBoss},
+        {"sort, applied", commands->QueryTBDSVSetSortOptionsCmd(sort, kTrue), kTBDSVSetSortOptionsCmdBoss,
+         [&](ICommand* c) {
+             EXPECT_TRUE(flag(c));
+             EXPECT_TRUE(InterfacePtr<ITBDSVSortOptions>(c, IID_ITBDSVSORTOPTIONS)->GetCriteriaList().empty());
+         }},
+        {"group, stored only", commands->QueryTBDSVSetGroupOptionsCmd(group, kFalse), kTBDSVSetGroupOptionsCmdBoss,
+         [&](ICommand* c) { EXPECT_FALSE(flag(c)); }},
+        {"status filters from a source", commands->QueryTBDSVSetAdvancedFilterOptionsCmd(status, placed, kTrue),
+         kTBDSVSetAdvancedFilterOptionsCmdBoss,
+         [&](ICommand* c) {
+             EXPECT_TRUE(flag(c));
+             EXPECT_TRUE(
+                 placed->Compare(InterfacePtr<ITBDSVAdvancedFilterOptions>(c, IID_ITBDSVADVANCEDFILTEROPTIONS)));
+         }},
+        {"status filters without a source", commands->QueryTBDSVSetAdvancedFilterOptionsCmd(status, nullptr, kFalse),
+         kTBDSVSetAdvancedFilterOptionsCmdBoss,
+         [&](ICommand* c) {
+             EXPECT_FALSE(flag(c));
+             EXPECT_EQ(InterfacePtr<ITBDSVAdvancedFilterOptions>(c, IID_ITBDSVADVANCEDFILTEROPTIONS)->GetPlacedFilter(),
+                       -1);
+         }},
+        {"apply a filter", commands->QueryTBDSVApplyFilterCmd(current, red, kFalse), kTBDSVApplyFilterCmdBoss,
+         [&](ICommand* c) {
+             EXPECT_FALSE(flag(c));
+             EXPECT_EQ(filterOf(c), "'Red' entire=1 all=0 [Colour 6 red]");
+         }},
+        {"apply without a source", commands->QueryTBDSVApplyFilterCmd(current, nullptr, kTrue),
+         kTBDSVApplyFilterCmdBoss,
+         [&](ICommand* c) {
+             EXPECT_TRUE(flag(c));
+             EXPECT_EQ(filterOf(c), "'' entire=1 all=1");
+         }},
+        {"delete a filter", commands->QueryTBDSVDeleteFilterCmd(list, "Green"), kTBDSVDeleteFilterCmdBoss,
+         [&](ICommand* c) { EXPECT_EQ(Text(InterfacePtr<IStringData>(c, IID_ISTRINGDATA)->Get()), "Green"); }},
+        {"new filter", commands->QueryTBDSVNewFilterCmd(list, red), kTBDSVNewFilterCmdBoss,
+         [&](ICommand* c) { EXPECT_EQ(filterOf(c), DumpFilter(red)); }},
+        {"update filter", commands->QueryTBDSVUpdateFilterCmd(list, red), kTBDSVUpdateFilterCmdBoss,
+         [&](ICommand* c) { EXPECT_EQ(filterOf(c), DumpFilter(red)); }},
+        {"filter creator", commands->QueryTBSetDataFilterCreatorCmd(creator, byColour), kTBSetDataFilterCreatorCmdBoss,
+         [&](ICommand* c) {
+             InterfacePtr<ITBDSVFilterCreator> copy(c, IID_ITBDSVFILTERCREATOR);
+             EXPECT_EQ(Text(copy->GetField()), "Colour");
+             EXPECT_TRUE(copy->GetRemovePrevious());
+         }},
+        {"columns given", commands->QueryTBDSVDirtyFieldViewListCmd(view, priceOnly), kTBDSVDirtyFieldViewListCmdBoss,
+         [&](ICommand* c) { EXPECT_EQ(columnsOf(c), "Price "); }},
+        {"columns of the view", commands->QueryTBDSVDirtyFieldViewListCmd(view, nullptr),
+         kTBDSVDirtyFieldViewListCmdBoss, [&](ICommand* c) { EXPECT_EQ(columnsOf(c), "Name Colour "); }},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        InterfacePtr<ICommand> command(c.fCommand);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(::GetClass(command.get()), c.fClass);
+        EXPECT_EQ(command->GetItemListReference(), UIDList(view));
+        if (c.fCheck) c.fCheck(command.get());
+    }
+    // Building changed nothing on the view, and the copies are the command's own.
+    EXPECT_EQ(DumpView(view), kNewView);
+}
+
+TEST_F(DSVCommandsTest, BuildersAnswerNullWhenTheyCannotFill)
+{
+    Utils<ITBCommands> commands = Commands();
+    const UIDRef filterObject(DataBase(), DataBase()->NewUID(kTBDSVFilterBoss));
+    // A view that lives in no database: its controller has no UID.
+    InterfacePtr<ITBTableController> scratch(
+        static_cast<ITBTableController*>(CreateObject(kTBDSVBoss, IID_ITBTABLECONTROLLER)));
+    ASSERT_TRUE(scratch);
+    struct Case {
+        const char* fName;
+        ICommand* fCommand;
+    };
+    const Case cases[] = {
+        {"finalise without a UID", commands->QueryTBFinaliseSelectionCmd(scratch)},
+        {"finalise without a controller", commands->QueryTBFinaliseSelectionCmd(nullptr)},
+        {"view columns of an object without columns", commands->QueryTBDSVDirtyFieldViewListCmd(filterObject, nullptr)},
+        {"sort without options", commands->QueryTBDSVSetSortOptionsCmd(nullptr, kTrue)},
+        {"new filter without a list", commands->QueryTBDSVNewFilterCmd(nullptr, nullptr)},
+        {"apply without a current filter", commands->QueryTBDSVApplyFilterCmd(nullptr, nullptr, kTrue)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        InterfacePtr<ICommand> command(c.fCommand);
+        EXPECT_FALSE(command);
+    }
+}
+
+// Every state-changing command, processed: the view reads as expected, undo restores it
+// exactly and redo repeats it.
+TEST_F(DSVCommandsTest, CommandsChangeTheViewAndUndoRestoresIt)
+{
+    Utils<ITBCommands> commands = Commands();
+    const UIDRef view = NewView();
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kEquals, "Red"));
+    InterfacePtr<ITBDSVFilter> newGreen(NewFilter("green", "Colour", ITBDSVFilter::kNotEquals, "Lime"));
+
+    struct Case {
+        const char* fName;
+        std::function<ICommand*()> fBuild;
+        // The text of kNewView that changes, and what it becomes.
+        std::vector<std::pair<std::string, std::string>> fChanges;
+    };
+    const auto withSort = [&](int16 apply) {
+        InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+        ICommand* command = commands->QueryTBDSVSetSortOptionsCmd(sort, apply);
+        ITBDSVSortOptions::SortCriteria byPrice;
+        byPrice.fIndex = 2;
+        byPrice.fAscending = kFalse;
+        byPrice.fName = "Price";
+        InterfacePtr<ITBDSVSortOptions>(command, IID_ITBDSVSORTOPTIONS)->SetCriteriaList({byPrice});
+        return command;
+    };
+    const Case cases[] = {
+        {"sort stored", [&] { return withSort(kFalse); }, {{"sort:", "sort: Price#2-"}}},
+        {"sort applied", [&] { return withSort(kTrue); }, {{"sort:", "sort: Price#2-"}}},
+        {"group",
+         [&] {
+             InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
+             ICommand* command = commands->QueryTBDSVSetGroupOptionsCmd(group, kTrue);
+             InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);
+             ITBDSVGroupOptions::GroupCriteria byColour;
+             byColour.fField = "Colour";
+             byColour.fDisplay = "Colour name";
+             wanted->SetCriteriaList({byColour});
+             wanted->SetHideSingleEmptyGroups(kTrue);
+             return command;
+         },
+         {{"group: hide=0 value=0", "group: Colour/Colour name hide=1 value=0"}}},
+        {"status filters",
+         [&] {
+             InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+             ICommand* command = commands->QueryTBDSVSetAdvancedFilterOptionsCmd(status, nullptr, kTrue);
+             InterfacePtr<ITBDSVAdvancedFilterOptions>(command, IID_ITBDSVADVANCEDFILTEROPTIONS)
+                 ->SetSynchroniseFilter(4);
+             return command;
+         },
+         {{"status: -1 -1 -1 -1", "status: 4 -1 -1 -1"}}},
+        {"apply a filter",
+         [&] {
+             InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
+             return commands->QueryTBDSVApplyFilterCmd(current, red, kTrue);
+         },
+         {{"current: '' entire=1 all=1", "current: 'Red' entire=1 all=0 [Colour 5 Red]"}}},
+        {"new filter, in name order",
+         [&] { return commands->QueryTBDSVNewFilterCmd(list, red); },
+         {{"  'Green' entire=1 all=1 [Colour 5 Green]\n",
+           "  'Green' entire=1 all=1 [Colour 5 Green]\n  'Red' entire=1 all=0 [Colour 5 Red]\n"}}},
+        {"update filter, found without regard to case",
+         [&] { return commands->QueryTBDSVUpdateFilterCmd(list, newGreen); },
+         {{"  'Green' entire=1 all=1 [Colour 5 Green]", "  'green' entire=1 all=0 [Colour 4 Lime]"}}},
+        {"delete filter",
+         [&] { return commands->QueryTBDSVDeleteFilterCmd(list, "GREEN"); },
+         {{"named:\n  'Green' entire=1 all=1 [Colour 5 Green]\n", "named:\n"}}},
+        {"filter creator",
+         [&] {
+             InterfacePtr<ITBDSVFilterCreator> creator(view, IID_ITBDSVFILTERCREATOR);
+             InterfacePtr<ITBDSVFilterCreator> source(static_cast<ITBDSVFilterCreator*>(
+                 CreateObject(kTBSetDataFilterCreatorCmdBoss, IID_ITBDSVFILTERCREATOR)));
+             source->SetField("Size");
+             source->SetOnSynchronize(kTrue);
+             return commands->QueryTBSetDataFilterCreatorCmd(creator, source);
+         },
+         {{"creator:  0 0", "creator: Size 1 0"}}},
+        {"columns",
+         [&] {
+             InterfacePtr<ITBDSVFieldViewList> wanted(static_cast<ITBDSVFieldViewList*>(
+                 CreateObject(kTBDSVDirtyFieldViewListCmdBoss, IID_ITBDSVFIELDVIEWLIST)));
+             auto* price = new TBDSVFieldView("Price");
+             price->SetWidth(60);
+             price->SetVisible(kFalse);
+             wanted->Append(price);
+             wanted->Append(new TBDSVFieldView("Name"));
+             wanted->SetHeaderCount(1);
+             return commands->QueryTBDSVDirtyFieldViewListCmd(view, wanted);
+         },
+         {{"columns(0): Name/100 Colour/100", "columns(1): Price/60/hidden Name/100"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        std::string after = kNewView;
+        for (const auto& [from, to] : c.fChanges) {
+            const size_t at = after.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            after.replace(at, from.size(), to);
+        }
+        ASSERT_EQ(DumpView(view), kNewView);
+        InterfacePtr<ICommand> command(c.fBuild());
+        ExpectDoUndoRedo(command.get(), view, after);
+        ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    }
+}
+
+// What the commands store is part of the view: it is saved with the workspace and read back,
+// named filters with their objects.
+TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
+{
+    const UIDRef view = NewView();
+    const UID viewUID = view.GetUID();
+    Utils<ITBCommands> commands = Commands();
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kRegularExpression, "^R"));
+    InterfacePtr<ICommand> add(commands->QueryTBDSVNewFilterCmd(list, red));
+    ASSERT_EQ(commands->ProcessCommand(add), kSuccess);
+    InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ICommand> setGroup(commands->QueryTBDSVSetGroupOptionsCmd(group, kFalse));
+    ITBDSVGroupOptions::GroupCriteria bySize;
+    bySize.fField = "Size";
+    bySize.fHasMatchValue = kTrue;
+    bySize.fMatchValue = "XL";
+    InterfacePtr<ITBDSVGroupOptions>(setGroup, IID_ITBDSVGROUPOPTIONS)->SetCriteriaList({bySize});
+    ASSERT_EQ(commands->ProcessCommand(setGroup), kSuccess);
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    columns->GetByIndex(1)->SetVisible(kFalse);
+    InterfacePtr<ICommand> markColumns(commands->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+    ASSERT_EQ(commands->ProcessCommand(markColumns), kSuccess);
+    const std::string saved = DumpView(view);
+    list.reset();
+    group.reset();
+    columns.reset();
+    add.reset();
+    setGroup.reset();
+    markColumns.reset();
+    red.reset();
+
+    Restart();
+    EXPECT_EQ(DumpView(UIDRef(DataBase(), viewUID)), saved);
+}
+
+// The command that only marks the columns changed leaves them as they are, and the view's
+// columns stay its own: changing the command's copy does not reach the view.
+TEST_F(DSVCommandsTest, ColumnsCopiedFromTheViewAreIndependent)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<ICommand> command(Commands()->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+    ASSERT_TRUE(command);
+    InterfacePtr<ITBDSVFieldViewList>(command, IID_ITBDSVFIELDVIEWLIST)->GetByIndex(0)->SetWidth(5);
+    EXPECT_EQ(DumpView(view), kNewView);
+    InterfacePtr<ICommand> unchanged(Commands()->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+    EXPECT_EQ(Commands()->ProcessCommand(unchanged), kSuccess);
+    EXPECT_EQ(DumpView(view), kNewView);
+}
+
+TEST_F(DSVCommandsTest, NamedFiltersAreLimitedAndUnique)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    for (int32 i = 1; i < ITBDSVFilterList::kMaxFilters - 1; ++i)
+        AddNamedFilter(view, ("F" + std::to_string(i)).c_str());
+    ASSERT_EQ(list->Length(), 99);
+
+    // A name the list holds, in another case: refused without a message.
+    InterfacePtr<ITBDSVFilter> green(NewFilter("GREEN", "Colour", ITBDSVFilter::kEquals, "x"));
+    InterfacePtr<ICommand> duplicate(Commands()->QueryTBDSVNewFilterCmd(list, green));
+    EXPECT_EQ(ProcessFailing(duplicate), "");
+    EXPECT_EQ(list->Length(), 99);
+
+    InterfacePtr<ITBDSVFilter> hundredth(NewFilter("Last", "Colour", ITBDSVFilter::kEquals, "x"));
+    InterfacePtr<ICommand> accepted(Commands()->QueryTBDSVNewFilterCmd(list, hundredth));
+    EXPECT_EQ(Commands()->ProcessCommand(accepted), kSuccess);
+    EXPECT_EQ(list->Length(), 100);
+
+    InterfacePtr<ITBDSVFilter> more(NewFilter("More", "Colour", ITBDSVFilter::kEquals, "x"));
+    InterfacePtr<ICommand> refused(Commands()->QueryTBDSVNewFilterCmd(list, more));
+    PMString limit("0x53500kTBMaximumFiltersReachedKey");
+    limit.Translate();
+    PMString error(ProcessFailing(refused).c_str());
+    error.Translate();  // the key the command set; the alert translates it
+    EXPECT_EQ(Text(error), Text(limit));
+    EXPECT_NE(Text(limit), "0x53500kTBMaximumFiltersReachedKey") << "the key has an English text";
+    EXPECT_EQ(list->Length(), 100);
+}
+
+TEST_F(DSVCommandsTest, MissingNamedFiltersFailAndChangeNothing)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+
+    InterfacePtr<ICommand> deleteGreen(Commands()->QueryTBDSVDeleteFilterCmd(list, "Green"));
+    const UID green = list->GetNthUID(0);
+    ASSERT_EQ(Commands()->ProcessCommand(deleteGreen), kSuccess);
+    EXPECT_FALSE(DataBase()->IsValidUID(green)) << "the filter object goes with its entry";
+    InterfacePtr<ICommand> again(Commands()->QueryTBDSVDeleteFilterCmd(list, "Green"));
+    EXPECT_EQ(ProcessFailing(again), "");
+
+    const std::string before = DumpView(view);
+    InterfacePtr<ITBDSVFilter> absent(NewFilter("Absent", "Colour", ITBDSVFilter::kEquals, "x"));
+    InterfacePtr<ICommand> update(Commands()->QueryTBDSVUpdateFilterCmd(list, absent));
+    EXPECT_EQ(ProcessFailing(update), "");
+    EXPECT_EQ(DumpView(view), before);
+}
+
+// Applying a filter never fails: an object that has a current filter but is no view still
+// takes the filter.
+TEST_F(DSVCommandsTest, ApplyingAFilterToAnObjectWithoutAViewSucceeds)
+{
+    const UIDRef filterObject(DataBase(), DataBase()->NewUID(kTBDSVFilterBoss));
+    InterfacePtr<ITBDSVFilter> target(filterObject, IID_ITBDSVFILTER);
+    InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kEquals, "Red"));
+    InterfacePtr<ICommand> command(Commands()->QueryTBDSVApplyFilterCmd(target, red, kTrue));
+    EXPECT_EQ(Commands()->ProcessCommand(command), kSuccess);
+    EXPECT_TRUE(target->Compare(red));
+}
+
+// Observers of the view hear the filter commands; status filters sound like an applied
+// filter; sort and group say nothing of their own.
+TEST_F(DSVCommandsTest, NotificationsGoToTheViewsSubject)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<ISubject> subject(view, IID_ISUBJECT);
+    ASSERT_TRUE(subject);
+    ChangeRecorder filters(subject, IID_ITBDSVFILTER);
+    ChangeRecorder lists(subject, IID_ITBDSVFILTERLIST);
+    Utils<ITBCommands> commands = Commands();
+
+    InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    InterfacePtr<ICommand> setStatus(commands->QueryTBDSVSetAdvancedFilterOptionsCmd(status, nullptr, kFalse));
+    ASSERT_EQ(commands->ProcessCommand(setStatus), kSuccess);
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ICommand> setSort(commands->QueryTBDSVSetSortOptionsCmd(sort, kTrue));
+    ASSERT_EQ(commands->ProcessCommand(setSort), kSuccess);
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteFilterCmd(list, "Green"));
+    ASSERT_EQ(commands->ProcessCommand(remove), kSuccess);
+
+    ASSERT_EQ(filters.fHeard.size(), 1u);
+    EXPECT_EQ(filters.fHeard[0].fMessage, kTBDSVFilterAppliedMessage);
+    EXPECT_EQ(filters.fHeard[0].fChangedBy, static_cast<void*>(setStatus.get()));
+    ASSERT_EQ(lists.fHeard.size(), 1u);
+    EXPECT_EQ(lists.fHeard[0].fMessage, kTBDSVFilterDeletedMessage);
+}
+
+// Finalising one panel's selection clears the selections of every other view's table.
+TEST_F(DSVCommandsTest, FinalisingASelectionClearsTheOtherTables)
+{
+    const UIDRef first = NewView();
+    const UIDRef second = NewView();
+    InterfacePtr<ITBTableController> kept(first, IID_ITBTABLECONTROLLER);
+    InterfacePtr<ITBTableController> other(second, IID_ITBTABLECONTROLLER);
+    for (ITBTableController* table : {kept.get(), other.get()}) {
+        table->Create(3, 4);
+        table->SelectRow(1, kFalse);
+        table->SelectRow(2, kTrue);
+        table->SelectColumn(0, kFalse);
+    }
+    InterfacePtr<ICommand> command(Commands()->QueryTBFinaliseSelectionCmd(kept));
+    ASSERT_EQ(Commands()->ProcessCommand(command), kSuccess);
+    EXPECT_EQ(kept->CountSelectedRows(), 2);
+    EXPECT_EQ(kept->CountSelectedColumns(), 1);
+    EXPECT_EQ(other->CountSelectedRows(), 0);
+    EXPECT_EQ(other->CountSelectedColumns(), 0);
+}
+
+}  // namespace

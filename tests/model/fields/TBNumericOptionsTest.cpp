@@ -1,0 +1,319 @@
+// Number formats: plain masks, advanced sets with their conditions, rounding from the
+// field's own text, change tracking, copies and the stream form.
+
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBNumericOptions.h"
+#include "TBRecord.h"
+
+#include "base/MemoryStream.h"
+#include "base/PMReal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Releaser {
+    void operator()(ITBRefCountedObject* object) const { object->Release(); }
+};
+// One reference on a new object for the length of the test.
+template <class T>
+using Held = std::unique_ptr<T, Releaser>;
+template <class T>
+Held<T> Hold(T* object)
+{
+    object->AddRef();
+    return Held<T>(object);
+}
+
+std::string Format(const char* mask, double number, const ITBRecord* record = nullptr, const ITBField* field = nullptr)
+{
+    TBNumericOptions options("test", mask, TBNumericOptions::kFormatCategoryCustom);
+    PMString result;
+    options._Apply(number, result, record, field);
+    return result.GetUTF8String();
+}
+
+struct FormatCase {
+    const char* fMask;
+    double fNumber;
+    const char* fExpected;
+};
+
+class PlainMaskTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PlainMaskTest, FormatsTheNumber)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(Format(c.fMask, c.fNumber), c.fExpected) << c.fMask << " with " << c.fNumber;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, PlainMaskTest,
+    ::testing::Values(FormatCase{"$###,###.##;-$###,###.##", 1234.5, "$1,234.50"},
+                      FormatCase{"$###,###.##;-$###,###.##", -1234.5, "-$1,234.50"},
+                      FormatCase{"$###,###.##;-$###,###.##", 0.5, "$0.50"},
+                      FormatCase{"$###,###.##;-$###,###.##", 1234567890, "$1,234,567,890.00"},
+                      FormatCase{"#.;-#.", 1234.4, "1234"}, FormatCase{"#.;-#.", -7, "-7"},
+                      FormatCase{"###.###,##", 1234567.891, "1.234.567,89"}, FormatCase{"###.###,-", 12, "12,-"},
+                      FormatCase{"###.###,-", 12.5, "12,50"}, FormatCase{"#.#%;-#.#%", 12.34, "12.3%"},
+                      FormatCase{"###,###.##*", 3.14159, "3.14159"},
+                      // Without a negative part the positive part serves both signs, unsigned.
+                      FormatCase{"###,###.##", -5, "5.00"},
+                      // No separator pattern: the whole mask is the integer part, merged from the right.
+                      FormatCase{"#,##", 1234.4, "12,34"}, FormatCase{"### ###,##", 1234567.5, "1 234 567,50"},
+                      // A ";" at the very start is no split: the whole mask serves both signs.
+                      FormatCase{";#.##", -2.5, ";2.50"},
+                      // A mask ending in ";" keeps the whole mask for negative numbers.
+                      FormatCase{"#.##;", -2.5, "2.50;"}));
+
+class AdvancedSetTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(AdvancedSetTest, FormatsTheNumber)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(Format(c.fMask, c.fNumber), c.fExpected) << c.fMask << " with " << c.fNumber;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, AdvancedSetTest,
+    ::testing::Values(
+        FormatCase{"[THOUSANDS=.][DECIMAL=,][PRECISION=2][PREFIX=EUR]", -1234.567, "EUR-1.234,57"},
+        FormatCase{"[PRECISION=3][STRIPTRAILINGZEROS=YES]", 2.5, "2.5"},
+        FormatCase{"[PRECISION=3][STRIPTRAILINGZEROES=YES]", 2, "2"},
+        FormatCase{"[PRECISION=3][STRIPTRAILINGZEROS=YES][ZERODECIMAL=.-]", 2, "2.-"},
+        FormatCase{"[PREFIX(>=1000)=L][PREFIX(<1000)=S]", 5, "S5.00"},
+        FormatCase{"[PREFIX(>=1000)=L][PREFIX(<1000)=S]", -5000, "L-5,000.00"},
+        FormatCase{"[PRECISION=2][REMOVE=0(<1)]", 0.25, ".25"}, FormatCase{"[PRECISION=2][REMOVE=0(<1)]", 1.5, "1.50"},
+        // The condition's span is cut out of the group, the rest of the value stays.
+        FormatCase{"[PRECISION=2][REMOVE=0.(<1)]", 0.25, "25"}, FormatCase{"[PRECISION=12]", 1.5, "1.5000000000"},
+        FormatCase{"[PRECISION=0][SUFFIX= pcs]", 1234567.6, "1,234,568 pcs"},
+        FormatCase{"[THOUSANDS=]", 1234567, "1234567.00"},
+        // Later groups of a keyword win; text between groups is ignored.
+        FormatCase{"[PREFIX=A]\n[PREFIX=B]", 1, "B1.00"}, FormatCase{"[PREFIX=A][COLOUR=red]", 1, "A1.00"},
+        FormatCase{"[PRECISION=1][INTEGERGYPHS=abcdefghij][DECIMALGYPHS=ABCDEFGHIJ]", 1203.5, "b,cad.F"},
+        // Meta notation names the thin space as the thousands separator.
+        FormatCase{"[THOUSANDS=^<][PRECISION=0]", 12345, "12\u2009345"},
+        // A condition without an operator never holds.
+        FormatCase{"[PREFIX(1000)=X]", 5000, "5,000.00"}));
+
+TEST(TBNumericOptionsTest, MalformedSetsFailAndLeaveTheResultAlone)
+{
+    TBNumericOptions options;
+    for (const char* set : {"[PRECISION=2", "[=2]", "[]", "[PRECISION=2][]", "[PRECISION]"}) {
+        PMString result("untouched");
+        EXPECT_FALSE(options._EvaluateAdvancedExpressionSet(set, 12.5, result, nullptr, nullptr)) << set;
+        EXPECT_EQ(result.GetUTF8String(), "untouched") << set;
+    }
+    // A malformed set created as such has no plain part masks: the integer digits alone.
+    EXPECT_EQ(Format("[PRECISION=2", 1234.56), "1234");
+}
+
+TEST(TBNumericOptionsTest, ConditionsCompareWithTheRealTolerance)
+{
+    TBNumericOptions options;
+    EXPECT_TRUE(options.Evaluate("", 5));
+    EXPECT_TRUE(options.Evaluate(">=1000", 999.999999999));
+    EXPECT_FALSE(options.Evaluate(">=1000", 999.99));
+    EXPECT_TRUE(options.Evaluate("<=10", 10.000000001));
+    EXPECT_FALSE(options.Evaluate(">10", 10.000000001));
+    EXPECT_TRUE(options.Evaluate(">10", 10.1));
+    EXPECT_FALSE(options.Evaluate("<10", 9.999999999));
+    EXPECT_TRUE(options.Evaluate("=3", 3.000000001));
+    EXPECT_FALSE(options.Evaluate("~3", 3));
+
+    PMString keyword, condition, value;
+    ASSERT_TRUE(options.Tokenize("PREFIX( >= 10 )=a=b", keyword, condition, value));
+    EXPECT_EQ(keyword.GetUTF8String(), "PREFIX");
+    EXPECT_EQ(condition.GetUTF8String(), ">= 10");
+    EXPECT_EQ(value.GetUTF8String(), "a=b");
+    ASSERT_TRUE(options.Tokenize("SUFFIX=", keyword, condition, value));
+    EXPECT_TRUE(value.IsEmpty() && condition.IsEmpty());
+}
+
+TEST(TBNumericOptionsTest, SetupFindsSeparatorsPrecisionsAndPartMasks)
+{
+    struct Case {
+        const char* fMask;
+        char fDecimal;
+        char fThousands;
+    };
+    const Case cases[] = {
+        {"###,###.##", '.', ','},
+        {"###.###,##", ',', '.'},
+        {"### ###,##", ',', ' '},
+        {"### ###.##", '.', ' '},
+        {"###.###:##", ':', '.'},
+        {"###,-", ',', '.'},
+        {"#.##", '.', ','},
+        {"#,##", '.', ','},
+        // Advanced sets take their separators from their groups.
+        {"[THOUSANDS='][DECIMAL=,]", ',', '\''},
+    };
+    for (const Case& c : cases) {
+        TBNumericOptions options("x", c.fMask, TBNumericOptions::kFormatCategoryNumber);
+        EXPECT_EQ(options.GetDecimalSeparator(), c.fDecimal) << c.fMask;
+        EXPECT_EQ(options.GetThousandsSeparator(), c.fThousands) << c.fMask;
+    }
+
+    TBNumericOptions options;
+    EXPECT_EQ(options.GetPrecision("#.##"), 2);
+    EXPECT_EQ(options.GetPrecision("#.##*"), -1);
+    EXPECT_EQ(options.GetPrecision("#.-"), 2);
+    EXPECT_EQ(options.GetPrecision("#.##%"), 2);
+    EXPECT_EQ(options.GetPrecision("###"), 0);
+    PMString part;
+    options.GetIntegerMask("$#.#.##", part);
+    EXPECT_EQ(part.GetUTF8String(), "$#.#");
+    options.GetDecimalMask("$#.#.##", part);
+    EXPECT_EQ(part.GetUTF8String(), "##");
+    options.GetDecimalMask("###", part);
+    EXPECT_TRUE(part.IsEmpty());
+}
+
+TEST(TBNumericOptionsTest, SettersMarkChangesOnlyAndCopiesCompareByStateAlone)
+{
+    TBNumericOptions options;
+    EXPECT_FALSE(options.IsDirty());
+    EXPECT_EQ(options.GetName().GetUTF8String(), "0x53500kTBWholeNumberFormatStringKey");
+    EXPECT_EQ(options.GetMask().GetUTF8String(), "#.;-#.");
+    EXPECT_EQ(options.GetCategory(), TBNumericOptions::kFormatCategoryNumber);
+    const int32 revision = options.GetRevisionNumber();
+
+    options.SetMask("#.;-#.");
+    options.SetCategory(TBNumericOptions::kFormatCategoryNumber);
+    EXPECT_FALSE(options.IsDirty());
+    EXPECT_EQ(options.GetRevisionNumber(), revision);
+
+    options.SetMask("[PRECISION=1]");
+    options.SetMask("[PRECISION=1]");
+    EXPECT_TRUE(options.IsDirty());
+    EXPECT_EQ(options.GetRevisionNumber(), revision + 1);
+    options.SetDirty(kFalse);
+    EXPECT_EQ(options.GetRevisionNumber(), revision + 1) << "the revision is never reset";
+    EXPECT_TRUE(options.IsCustom());
+    EXPECT_FALSE(options.IsCustomSet());
+
+    // The mask takes effect once set up.
+    PMString result;
+    options._Apply(2.25, result, nullptr, nullptr);
+    EXPECT_EQ(result.GetUTF8String(), "2.3");
+
+    TBNumericOptions copy(options);
+    EXPECT_TRUE(copy == options);
+    copy.SetDirty(kFalse);
+    EXPECT_TRUE(copy == options) << "the change state does not count";
+    copy._Apply(2.25, result, nullptr, nullptr);
+    EXPECT_EQ(result.GetUTF8String(), "2.3");
+
+    TBNumericOptions other;
+    other = TBNumericOptions("Dollar", "$###,###.##;-$###,###.##", TBNumericOptions::kFormatCategoryCurrency);
+    EXPECT_FALSE(other == options);
+    other._Apply(-1234.5, result, nullptr, nullptr);
+    EXPECT_EQ(result.GetUTF8String(), "-$1,234.50") << "assignment sets the part masks up";
+    EXPECT_TRUE(TBNumericOptions("<a>", "<1>", TBNumericOptions::kFormatCategoryCustom).IsCustomSet());
+}
+
+TEST(TBNumericOptionsTest, StreamFormRoundTripsAndSetsTheMaskUp)
+{
+    TBNumericOptions written("0x53500kTBPoundNumberFormatStringKey", "\u00A3###,###.##;-\u00A3###,###.##",
+                             TBNumericOptions::kFormatCategoryCurrency);
+    MemoryStream out;
+    written.ReadWrite(&out);
+    std::vector<uint8> bytes = out.GetBytes();
+
+    MemoryStream in(bytes);
+    int16 version = 0;
+    in.XferInt16(version);
+    EXPECT_EQ(version, 1);
+
+    MemoryStream reader(bytes);
+    TBNumericOptions read;
+    read.ReadWrite(&reader);
+    EXPECT_TRUE(read == written);
+    EXPECT_EQ(reader.GetPosition(), static_cast<int64>(bytes.size()));
+    PMString result;
+    read._Apply(-1234.5, result, nullptr, nullptr);
+    EXPECT_EQ(result.GetUTF8String(),
+              "-\u00A3"
+              "1,234.50");
+
+    // The version read is ignored.
+    bytes[0] ^= 0x7F;
+    bytes[1] ^= 0x7F;
+    MemoryStream other(bytes);
+    TBNumericOptions readAgain;
+    readAgain.ReadWrite(&other);
+    EXPECT_TRUE(readAgain == written);
+}
+
+// Advanced sets that read the record and the field's own text.
+class FieldBasedSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fDefinition->SetImportThousandsSeparator(",");
+        fDefinition->SetImportDecimalSeparator(".");
+    }
+
+    // A field of `content` with the test's definition.
+    Held<ITBField> Field(const char* content)
+    {
+        Held<ITBField> field = Hold<ITBField>(new TBField("Price", content));
+        field->SetFieldDefinition(fDefinition.get());
+        return field;
+    }
+
+    Held<ITBFieldDefinition> fDefinition = Hold<ITBFieldDefinition>(new TBFieldDefinition);
+};
+
+TEST_F(FieldBasedSetTest, DigitsComeFromTheRawContentRoundedAsText)
+{
+    struct Case {
+        const char* fContent;
+        double fNumber;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"1234.5678", 1234.5678, "1,234.57"},
+        {"0.995", 0.995, "1.00"},
+        {"1,999.995", 1999.995, "2,000.00"},
+        {".5", 0.5, "0.50"},
+        {"007", 7, "7.00"},
+        {"99.999", 99.999, "100.00"},
+        // The sign comes from the number, the digits from the text.
+        {"-12.345", -12.345, "-12.35"},
+    };
+    for (const Case& c : cases) {
+        Held<ITBField> field = Field(c.fContent);
+        EXPECT_EQ(Format("[PRECISION=2]", c.fNumber, nullptr, field.get()), c.fExpected) << c.fContent;
+    }
+    // Without a PRECISION group the number itself is converted.
+    Held<ITBField> field = Field("0.995");
+    EXPECT_EQ(Format("[PREFIX=]", 0.994, nullptr, field.get()), "0.99");
+}
+
+TEST_F(FieldBasedSetTest, ImportSeparatorsOfTheDefinitionAreRead)
+{
+    fDefinition->SetImportThousandsSeparator(".");
+    fDefinition->SetImportDecimalSeparator(",");
+    Held<ITBField> field = Field("1.234,565");
+    EXPECT_EQ(Format("[PRECISION=2][THOUSANDS=.][DECIMAL=,]", 1234.565, nullptr, field.get()), "1.234,57");
+}
+
+TEST_F(FieldBasedSetTest, SeparatorFieldsNameFieldsOfTheRecord)
+{
+    Held<ITBRecord> record = Hold<ITBRecord>(new TBRecord);
+    Held<ITBField> separator = Hold<ITBField>(new TBField("Sep", "'"));
+    separator->SetFormattedContentAsOK("'");
+    record->AddField(separator.get());
+    EXPECT_EQ(Format("[THOUSANDSFIELD=Sep][PRECISION=0]", 1234567, record.get()), "1'234'567");
+    // A name that is no field of the record is itself the separator.
+    EXPECT_EQ(Format("[DECIMALFIELD=Missing]", 1.5, record.get()), "1Missing50");
+    EXPECT_EQ(Format("[DECIMALFIELD=Sep]", 1.5), "1Sep50") << "no record at all";
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+#include "ITBPreferences.h"
+#include "TBID.h"
+#include "TBPlugIn.h"
+#include "TBField.h"
+#include "TBRecord.h"
+#include "TBTextOptions.h"
+
+#include "base/MemoryStream.h"
+#include "base/PMString.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+#include "testing/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Pairs(const ITBTextOptions& options)
+{
+    std::string out;
+    for (auto it = options.BeginStringPairs(); it != options.EndStringPairs(); ++it)
+        out += "[" + it->first.GetUTF8String() + "|" + it->second.GetUTF8String() + "]";
+    return out;
+}
+
+// What cleansing makes of `text`, and whether it reported a change.
+std::pair<bool, std::string> Cleansed(const TBTextOptions& options, const char* text)
+{
+    PMString result("untouched");
+    const bool changed = options.ApplyCleansing(PMString("Price"), nullptr, PMString(text), result) != kFalse;
+    return {changed, result.GetUTF8String()};
+}
+
+TBTextOptions WithCleansing(const char* cleansing)
+{
+    TBTextOptions options;
+    options.SetCleansingOptions(PMString(cleansing));
+    return options;
+}
+
+TEST(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
+{
+    EXPECT_EQ(Pairs(WithCleansing("a=b;;c;x==y=z;")), "[a|b;c][x=y|z]");
+    const TBTextOptions units = WithCleansing("cm=mm;mm=m;");
+    EXPECT_EQ(Cleansed(units, "5cm"), std::make_pair(true, std::string("5m")));
+    EXPECT_EQ(Cleansed(units, "5 inch"), std::make_pair(false, std::string("untouched")));
+}
+
+TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
+{
+    struct Case {
+        const char* fCleansing;
+        const char* fText;
+        bool fChanged;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"a = b;", "ab", false, "untouched"},
+        {"a = b;", "a x", true, " bx"},
+        {"x=y;\nb=c;", "b\nb", true, "bc"},
+        {"=N/A;", "", true, "N/A"},
+        {"=N/A;", "12", false, "untouched"},
+        {"regex:a=b;", "regex:a", true, "b"},
+        {"aa=a;", "aaaa", true, "aa"},
+        {"^t=;", "a\tb", true, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
+        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
+    }
+}
+
+TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
+{
+    struct Case {
+        const char* fText;
+        bool fChanged;
+        std::u16string fExpected;
+    };
+    const Case cases[] = {
+        {"12,50", true, u"12%="},
+        {"0,99", true, u"0))"},
+        {"1,2345", true, u"1\u201D#\u00A4%"},
+        {"3,678", true, u"3&/("},
+        {"12", false, u"untouched"},
+        {"12,", true, u"12"},
+        {"1,2,3", true, u"1\u201D"},
+    };
+    for (const char* prefix : {"REGEX:", "REGEXV2:"}) {
+        const TBTextOptions options = WithCleansing((std::string(prefix) + "SUPERSCRIPTDECIMALS=unused;").c_str());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(prefix) + " " + c.fText);
+            PMString result("untouched");
+            EXPECT_EQ(options.ApplyCleansing(PMString(), nullptr, PMString(c.fText), result) != kFalse, c.fChanged);
+            EXPECT_EQ(result.Units(), c.fExpected);
+        }
+    }
+}
+
+TEST(TBTextOptionsTest, UnApplyReversesPlainPairsAndSkipsExpressions)
+{
+    const TBTextOptions options = WithCleansing("cm=mm;=N/A;REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;");
+    struct Case {
+        const char* fText;
+        bool fChanged;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"5mm #", true, "5cm #"},
+        {"N/A", true, ""},
+        {"y#", false, "untouched"},
+        {"12%=", false, "untouched"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fText);
+        PMString result("untouched");
+        EXPECT_EQ(options.UnApplyCleansing(PMString(c.fText), result) != kFalse, c.fChanged);
+        EXPECT_EQ(result.GetUTF8String(), c.fExpected);
+    }
+}
+
+TEST(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)
+{
+    TBTextOptions options;
+    PMString result("old");
+    options.Apply(nullptr, PMString("12"), result, PMString("Price"));
+    EXPECT_EQ(result.GetUTF8String(), "12");
+    EXPECT_FALSE(options.IsFormatted());
+
+    options.SetPrefix(PMString("EUR^s"));
+    options.SetSuffix(PMString(",-"));
+    EXPECT_TRUE(options.IsFormatted());
+    PMString text("12");
+    options.Apply(nullptr, text, text, PMString("Price"));
+    EXPECT_EQ(text.Units(), u"EUR\u200812,-") << "the result may be the text itself";
+    options.Apply(nullptr, PMString(), result, PMString("Price"));
+    EXPECT_TRUE(result.IsEmpty()) << "no prefix or suffix around empty content";
+    // Without a record, commands are text.
+    options.SetPrefix(PMString("UPPER(Name) "));
+    options.Apply(nullptr, PMString("x"), result, PMString("Price"));
+    EXPECT_EQ(result.GetUTF8String(), "UPPER(Name) x,-");
+}
+
+TEST(TBTextOptionsTest, SettersMarkDirtyOnlyOnChangeAndKeepListsConverted)
+{
+    TBTextOptions options;
+    EXPECT_FALSE(options.GetDirty());
+    EXPECT_EQ(options.GetRevisionNumber(), 0);
+    EXPECT_EQ(options.GetWhiteSpaceMetaList(), TBTextOptions::GetDefaultWhiteSpaceMetaList());
+    EXPECT_EQ(options.GetStripOnUpdateDataSourceChars().Units(),
+              u"\u2003\u2013\u2002\u2001\u200A\u2008\u2009\u00AD\u2011\u200B");
+    EXPECT_EQ(options.GetUpdateIgnoreWhitespaceChars(), options.GetIgnoreWhitespaceChars());
+
+    options.SetTagged(kTrue);
+    options.SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    options.SetCleansingOptions(PMString());
+    EXPECT_FALSE(options.GetDirty());
+
+    options.SetUpdateWhiteSpaceMetaList(PMString("^t^p"));
+    options.SetEmbedTagsInContent(kTrue);
+    options.SetEmbedTagsInContent(7);
+    EXPECT_TRUE(options.GetDirty());
+    EXPECT_EQ(options.GetRevisionNumber(), 2);
+    EXPECT_EQ(options.GetUpdateIgnoreWhitespaceChars().Units(), u"\t\r");
+    options.SetDirty(kFalse);
+    EXPECT_EQ(options.GetRevisionNumber(), 2) << "clearing never counts";
+}
+
+TEST(TBTextOptionsTest, CopiesCompareEqualAndOnlyRealChangesCount)
+{
+    TBTextOptions source;
+    source.SetCleansingOptions(PMString("a=b;"));
+    source.SetPrefix(PMString("<"));
+    source.SetLanguage(PMString("German"));
+    source.SetContentHasStyleTags(kTrue);
+    source.SetPreserveLocalFormattingOnUpdate(kTrue);
+    source.SetUpdatesPreserveWhitespace(kTrue);
+    source.SetStripOnUpdateDataSource(kTrue);
+    source.SetStripOnUpdateDataSourceMetaList(PMString("^m"));
+    source.SetHTMLType(ITBTextOptions::kHTMLTypeENWS);
+    source.SetHTMLFlags(1);
+
+    TBTextOptions target;
+    target = source;
+    EXPECT_TRUE(target == source);
+    EXPECT_EQ(Pairs(target), "[a|b]") << "the copy rebuilt its pairs";
+    EXPECT_EQ(target.GetStripOnUpdateDataSourceChars().Units(), u"\u2003");
+    EXPECT_EQ(target.GetRevisionNumber(), 10);
+    target.SetDirty(kFalse);
+    target.Copy(&source);
+    EXPECT_FALSE(target.GetDirty()) << "copying equal settings changes nothing";
+
+    const TBTextOptions constructed(source);
+    EXPECT_TRUE(constructed == source);
+    EXPECT_TRUE(constructed.GetDirty());
+
+    const std::vector<void (*)(TBTextOptions&)> changes = {
+        [](TBTextOptions& o) { o.SetSuffix(PMString(">")); },
+        [](TBTextOptions& o) { o.SetCharacterStyle(PMString("Bold")); },
+        [](TBTextOptions& o) { o.SetTagged(kFalse); },
+        [](TBTextOptions& o) { o.SetContentHasHTMLTags(kFalse); },
+        [](TBTextOptions& o) { o.SetIgnoreWhiteSpaceChanges(kTrue); },
+        [](TBTextOptions& o) { o.SetWhiteSpaceMetaList(PMString(" ")); },
+        [](TBTextOptions& o) { o.SetUpdateWhiteSpaceMetaList(PMString(" ")); },
+        [](TBTextOptions& o) { o.SetEmbedTagsInContent(kTrue); },
+        [](TBTextOptions& o) { o.SetHTMLFlags(3); },
+    };
+    for (size_t i = 0; i < changes.size(); ++i) {
+        TBTextOptions changed(source);
+        changes[i](changed);
+        EXPECT_FALSE(changed == source) << "change " << i;
+    }
+}
+
+TEST(TBTextOptionsTest, StreamFormRoundTripsAndOldVersionsClearTheWhiteSpaceFlag)
+{
+    TBTextOptions source;
+    source.SetCharacterStyle(PMString("Bold"));
+    source.SetCleansingOptions(PMString("cm=mm;"));
+    source.SetPrefix(PMString("<"));
+    source.SetSuffix(PMString(">"));
+    source.SetLanguage(PMString("German"));
+    source.SetTagged(kFalse);
+    source.SetContentHasStyleTags(kTrue);
+    source.SetIgnoreWhiteSpaceChanges(kTrue);
+    source.SetEmbedTagsInContent(kTrue);  // not in the stream form
+
+    MemoryStream out;
+    source.ReadWrite(&out);
+    MemoryStream in(out.GetBytes());
+    TBTextOptions read;
+    read.ReadWrite(&in);
+    EXPECT_EQ(read.GetCharacterStyle().GetUTF8String(), "Bold");
+    EXPECT_EQ(read.GetSuffix().GetUTF8String(), ">");
+    EXPECT_EQ(read.GetLanguage().GetUTF8String(), "German");
+    EXPECT_FALSE(read.GetTagged());
+    EXPECT_TRUE(read.GetContentHasStyleTags());
+    EXPECT_TRUE(read.GetIgnoreWhiteSpaceChanges());
+    EXPECT_FALSE(read.GetEmbedTagsInContent());
+    EXPECT_EQ(Pairs(read), "[cm|mm]") << "reading rebuilds the pairs";
+
+    // A version 2 stream ends after the language.
+    MemoryStream old;
+    int16 version = 2;
+    old.XferInt16(version);
+    for (const char* text : {"Italic", "a=b;", "", "", "French"}) {
+        PMString value(text);
+        value.ReadWrite(&old);
+    }
+    MemoryStream oldIn(old.GetBytes());
+    TBTextOptions fromOld;
+    fromOld.SetIgnoreWhiteSpaceChanges(kTrue);
+    fromOld.ReadWrite(&oldIn);
+    EXPECT_EQ(fromOld.GetLanguage().GetUTF8String(), "French");
+    EXPECT_TRUE(fromOld.GetTagged()) << "left at its value";
+    EXPECT_FALSE(fromOld.GetIgnoreWhiteSpaceChanges());
+    EXPECT_EQ(Pairs(fromOld), "[a|b]");
+}
+
+TEST(TBTextOptionsTest, FieldCommandsRunForTheRecordAndFailingOnesAreKeptOrDropped)
+{
+    TBRecord* record = new TBRecord(PMString("A1"));
+    record->AddRef();
+    TBField* name = new TBField(PMString("Name"), PMString("lamp"));
+    name->AddRef();
+    record->AddField(name);
+    name->Release();
+
+    const TBTextOptions options = WithCleansing("x=UPPER(Name);y=SUBSTR(Name,z,1);");
+    PMString result;
+    ASSERT_TRUE(options.ApplyCleansing(PMString("Price"), record, PMString("x-y"), result));
+    EXPECT_EQ(result.GetUTF8String(), "LAMP-SUBSTR(Name,z,1)") << "a failing right side is used as written";
+    ASSERT_TRUE(options.ApplyCleansing(PMString("Price"), nullptr, PMString("x"), result));
+    EXPECT_EQ(result.GetUTF8String(), "UPPER(Name)") << "without a record nothing runs";
+
+    TBTextOptions decorated;
+    decorated.SetPrefix(PMString("UPPER(Name)^t"));
+    decorated.SetSuffix(PMString(" SUBSTR(Name,z,1)"));
+    decorated.Apply(record, PMString("12"), result, PMString("Price"));
+    EXPECT_EQ(result.GetUTF8String(), "LAMP\t12") << "a failing suffix contributes nothing";
+    record->Release();
+}
+
+// The regular-expression pairs reach their engines through the utility boss of a running host.
+class TBTextOptionsHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSandbox = std::filesystem::temp_directory_path() /
+                   ("tz-textoptions-" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(fSandbox);
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        ASSERT_EQ(fHost->Start(), kSuccess);
+    }
+    void TearDown() override
+    {
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};
+
+TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
+{
+    struct Case {
+        const char* fCleansing;
+        const char* fText;
+        bool fChanged;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"REGEX:([0-9]+)cm=\\1 mm;", "5cm and 12cm", true, "5 mm and 12 mm"},
+        {"REGEX:^a=b;", "aaa", true, "baa"},
+        {"REGEX:\\d=#;", "1d", true, "1#"},
+        {"REGEXV2:\\d=#;", "1d", true, "#d"},
+        {"REGEXV2:(a)(b)=$2$1;", "xabyab", true, "xbayba"},
+        {"REGEXV2:(=x;", "(a", false, "untouched"},
+        {"REGEX:[aa]=x;", "aa", false, "untouched"},
+        {"REGEX:x=y;y=z;", "x", true, "z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
+        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
+    }
+}
+
+TEST_F(TBTextOptionsHostTest, NewOptionsTakeTheApplicationsWhiteSpacePreference)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
+    ASSERT_TRUE(preferences);
+    preferences->SetIgnoreWhiteSpaceChanges(kTrue);
+    EXPECT_TRUE(TBTextOptions().GetIgnoreWhiteSpaceChanges());
+    preferences->SetIgnoreWhiteSpaceChanges(kFalse);
+    EXPECT_FALSE(TBTextOptions().GetIgnoreWhiteSpaceChanges());
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+// Field definitions files: saving a project's definitions, applying a file to a project
+// (Merge) and applying a list read from a saved view (Merge3).
+
+#include "DefinitionListFixture.h"
+
+#include "ITBField.h"
+#include "ITBProjectUtils.h"
+#include "TBFieldDefinition.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBXMLClassMapper.h"
+#include "TBXMLFDEF.h"
+
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A definition whose XML form cannot be written.
+class UnwritableDefinition : public TBFieldDefinition {
+public:
+    void ReadWriteXML(ITBXMLClassMapper*) override
+    {
+        throw TBXMLClassMapper::RuleViolationException(PMString("Mandatory attribute 'name' not found"));
+    }
+};
+
+class TBXMLFDEFTest : public DefinitionListFixture {
+protected:
+    void SetUp() override
+    {
+        DefinitionListFixture::SetUp();
+        OpenProject();
+        fRecords = InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST);
+        ASSERT_TRUE(fRecords);
+    }
+    void TearDown() override
+    {
+        fRecords = InterfacePtr<ITBRecordList>();
+        DefinitionListFixture::TearDown();
+    }
+
+    // Products with the plain fields Name and Price (the key) and one record.
+    void MakeProducts()
+    {
+        Add("Name");
+        ITBFieldDefinition* price = Add("Price");
+        price->SetKeyField(kTrue);
+        price->SetLogicalPosition(5);
+        auto* record = new TBRecord("1");
+        for (const char* name : {"Name", "Price"}) {
+            ITBField* field = Utils<ITBClassFactory>()->NewField();
+            field->SetName(name);
+            field->SetFieldDefinition(fList->GetByName(name));
+            field->SetContent_Raw(name);
+            record->AddField(field);
+        }
+        dynamic_cast<TBProject*>(fProject.get())->AddRecord(record);
+    }
+
+    // A custom field of the project, with its field in every record.
+    void AddCustom(const char* name, const char* content)
+    {
+        fProject->AddCustomField(NewDefinition(name, content), fList.get(), fRecords.get());
+    }
+
+    // A list of its own, as a file or a saved view would bring it.
+    InterfacePtr<ITBFieldDefinitionList> NewList()
+    {
+        return InterfacePtr<ITBFieldDefinitionList>(
+            static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
+    }
+
+    IDFile SaveList(ITBFieldDefinitionList* list, const char* name = "fields.xml")
+    {
+        IDFile file(fSandbox / name);
+        EXPECT_TRUE(TBXMLFDEF::SaveAs(file, list));
+        return file;
+    }
+
+    std::vector<UserEvent> Alerts() const { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
+
+    InterfacePtr<ITBRecordList> fRecords;
+};
+
+TEST_F(TBXMLFDEFTest, MergeUpdatesNamesakesAndAddsMissingCustomFields)
+{
+    MakeProducts();
+    Add("Total", "", false);
+    InterfacePtr<ITBFieldDefinitionList> file = NewList();
+    ITBFieldDefinition* price = NewDefinition("PRICE");
+    price->SetType(ITBFieldDefinition::kNumeric);
+    file->Append(price);
+    file->Append(NewDefinition("Total", "FIELDSTR(Name)"));  // custom: the project's Total is plain
+    ITBFieldDefinition* extra = NewDefinition("Label", "UPPER(Name)");
+    extra->SetKeyField(kTrue);
+    file->Append(extra);
+
+    int32 count = 0;
+    bool16 alerted = kTrue;
+    ASSERT_TRUE(TBXMLFDEF::Merge(SaveList(file.get()), fProject.get(), fList.get(), count, alerted));
+    EXPECT_FALSE(alerted);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Total", "Label"}));
+    const ITBFieldDefinition* updated = fList->GetByName("Price");
+    EXPECT_EQ(updated->GetType(), ITBFieldDefinition::kNumeric);
+    EXPECT_EQ(updated->GetName(), PMString("Price"));
+    EXPECT_TRUE(updated->IsKeyField());
+    EXPECT_EQ(updated->GetLogicalPosition(), 5);
+    EXPECT_FALSE(fList->GetByName("Total")->IsCustomField());
+    EXPECT_FALSE(fList->GetByName("Label")->IsKeyField());
+
+    ITBRecord* record = fRecords->GetAt(0);
+    ASSERT_EQ(record->GetNumberOfFields(), 3);
+    EXPECT_EQ(record->GetFieldByIndex(2)->GetFieldDefinition(), fList->GetByName("Label"));
+}
+
+TEST_F(TBXMLFDEFTest, SavingAndMergingTheSameListChangesNothing)
+{
+    MakeProducts();
+    Add("Label", "UPPER(Name)");
+    const IDFile file = SaveList(fList.get());
+    const std::string text = ReadText(file.GetPath());
+    EXPECT_NE(text.find("<tabrova"), std::string::npos);
+    EXPECT_NE(text.find("<fielddefinitions>"), std::string::npos) << text;
+
+    int32 count = 0;
+    bool16 alerted = kFalse;
+    ASSERT_TRUE(TBXMLFDEF::Merge(file, fProject.get(), fList.get(), count, alerted));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Label"}));
+}
+
+TEST_F(TBXMLFDEFTest, MergeFailures)
+{
+    MakeProducts();
+    int32 count = 5;
+    bool16 alerted = kTrue;
+    EXPECT_FALSE(TBXMLFDEF::Merge(IDFile(fSandbox / "missing.xml"), fProject.get(), fList.get(), count, alerted));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(alerted);
+    EXPECT_TRUE(Alerts().empty());
+
+    const std::filesystem::path wrong = fSandbox / "wrong.xml";
+    std::ofstream(wrong) << "<tabrova major=\"17\"><other/></tabrova>";
+    EXPECT_FALSE(TBXMLFDEF::Merge(IDFile(wrong), fProject.get(), fList.get(), count, alerted));
+    EXPECT_TRUE(alerted);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].fText.GetUTF8String().find("Mandatory node <fielddefinitions> is missing."),
+              std::string::npos)
+        << Alerts()[0].fText.GetUTF8String();
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price"}));
+
+    HeadlessUser::Get().ClearRecord();
+    const std::filesystem::path broken = fSandbox / "broken.xml";
+    std::ofstream(broken) << "<tabrova><fielddefinitions>";
+    EXPECT_FALSE(TBXMLFDEF::Merge(IDFile(broken), fProject.get(), fList.get(), count, alerted));
+    EXPECT_TRUE(alerted);
+    EXPECT_EQ(Alerts().size(), 1u) << "the parser's message";
+}
+
+TEST_F(TBXMLFDEFTest, ASaveThatFailsReportsFailureAndKeepsTheEarlierFile)
+{
+    MakeProducts();
+    const IDFile file = SaveList(fList.get());
+    const std::string before = ReadText(file.GetPath());
+
+    InterfacePtr<ITBFieldDefinitionList> broken = NewList();
+    broken->Append(NewDefinition("Fine"));
+    broken->Append(new UnwritableDefinition);
+    EXPECT_FALSE(TBXMLFDEF::SaveAs(file, broken.get()));
+    EXPECT_EQ(ReadText(file.GetPath()), before);
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].fText, PMString("Mandatory attribute 'name' not found"));
+
+    const IDFile unreachable(fSandbox / "no such folder" / "fields.xml");
+    EXPECT_FALSE(TBXMLFDEF::SaveAs(unreachable, fList.get()));
+    EXPECT_FALSE(std::filesystem::exists(unreachable.GetPath()));
+    for (const auto& entry : std::filesystem::directory_iterator(fSandbox))
+        EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
+}
+
+TEST_F(TBXMLFDEFTest, Merge3AddsAndRemovesCustomFieldsAndSaves)
+{
+    MakeProducts();
+    AddCustom("A", "UPPER(Name)");
+    AddCustom("C", "LOWER(Name)");
+    fList->SetDirty(kFalse, kTrue);
+    InterfacePtr<ITBFieldDefinitionList> view = NewList();
+    view->Append(NewDefinition("a", "LOWER(Name)"));
+    view->Append(NewDefinition("B", "FIELDSTR(Price)"));
+
+    int32 count = 0;
+    ASSERT_TRUE(TBXMLFDEF::Merge3(fProject.get(), view.get(), count));
+    EXPECT_EQ(count, 3) << "A updated, B added, C removed";
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "a", "B"})) << "Merge3 takes the view's spelling";
+    EXPECT_EQ(fRecords->GetAt(0)->GetNumberOfFields(), 4);
+    EXPECT_EQ(fRecords->GetAt(0)->GetFieldByIndex(2)->GetFormattedContent(), PMString("name"))
+        << "the changed project computed its custom fields again";
+
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile saved;
+    manager->GetPathToFile("Products", ITBProjectManager::eFieldsFile, nullptr, &saved);
+    EXPECT_TRUE(std::filesystem::exists(saved.GetPath())) << "the changed definitions were saved";
+    EXPECT_FALSE(fList->GetDirty());
+}
+
+TEST_F(TBXMLFDEFTest, Merge3WithoutTheProjectsCustomFieldsRemovesThemAll)
+{
+    MakeProducts();
+    AddCustom("X", "UPPER(Name)");
+    AddCustom("Y", "UPPER(Name)");
+    AddCustom("Z", "UPPER(Name)");
+    InterfacePtr<ITBFieldDefinitionList> view = NewList();
+    view->Append(NewDefinition("Name"));
+    int32 count = 0;
+    ASSERT_TRUE(TBXMLFDEF::Merge3(fProject.get(), view.get(), count));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(ListNames(), (Strings{"Name", "Price"}));
+    EXPECT_EQ(fRecords->GetAt(0)->GetNumberOfFields(), 2);
+}
+
+TEST_F(TBXMLFDEFTest, CustomFieldsCaughtInACycleShowTheCycle)
+{
+    MakeProducts();
+    AddCustom("A", "FIELDSTR(B)");
+    AddCustom("B", "LOWER(A)");
+    AddCustom("C", "UPPER(Name)");
+    fProject->CustomFieldsAddedOrRemoved();
+    ITBRecord* record = fRecords->GetAt(0);
+    const ITBField* a = record->GetFieldByName("A");
+    EXPECT_TRUE(a->IsErroneous());
+    EXPECT_EQ(a->GetContent(), PMString("Circular dependency: B > A > B > A"));
+    EXPECT_EQ(record->GetFieldByName("B")->GetContent(), PMString("Circular dependency: A > B > A > B"));
+    EXPECT_FALSE(record->GetFieldByName("C")->IsErroneous());
+    EXPECT_EQ(record->GetFieldByName("C")->GetFormattedContent(), PMString("NAME"));
+}
+
+TEST_F(TBXMLFDEFTest, ProjectUtilsSaveAndLoadTheProjectsDefinitions)
+{
+    MakeProducts();
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(utils);
+    const IDFile file(fSandbox / "saved.xml");
+    ASSERT_TRUE(utils->SaveFieldDefinitions(file));
+    fList->GetByName("Price")->SetType(ITBFieldDefinition::kNumeric);
+    int32 count = 0;
+    EXPECT_TRUE(utils->LoadFieldDefinitions(file, count));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(fList->GetByName("Price")->GetType(), ITBFieldDefinition::kAlpha);
+
+    const std::filesystem::path wrong = fSandbox / "wrong.xml";
+    std::ofstream(wrong) << "not xml";
+    EXPECT_FALSE(utils->LoadFieldDefinitions(IDFile(wrong), count));
+    EXPECT_EQ(Alerts().size(), 1u) << "one alert, the parser's or the loader's";
+}
+
+TEST_F(TBXMLFDEFTest, LoadReadsTheOlderBinaryForm)
+{
+    MakeProducts();
+    const std::filesystem::path path = fSandbox / "old.fdef";
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(path));
+        ASSERT_TRUE(out);
+        int16 version = 1;
+        int32 entries = 2;
+        out->XferInt16(version);
+        out->XferInt32(entries);
+        for (const char* name : {"PRICE", "Unknown"}) {
+            int16 entry = 1;
+            out->XferInt16(entry);
+            PMString text(name);
+            text.ReadWrite(out.get());
+            TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinition(name), kTrue);
+            definition->SetType(ITBFieldDefinition::kDateTime);
+            definition->ReadWrite(out.get());
+        }
+        out->Close();
+    }
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    int32 count = 0;
+    ASSERT_TRUE(utils->LoadFieldDefinitions(IDFile(path), count));
+    EXPECT_EQ(count, 1);
+    const ITBFieldDefinition* price = fList->GetByIndex(1);
+    EXPECT_EQ(price->GetType(), ITBFieldDefinition::kDateTime);
+    EXPECT_EQ(price->GetName(), PMString("PRICE")) << "the entry's spelling";
+    EXPECT_EQ(price->GetLogicalPosition(), 5);
+    EXPECT_EQ(fList->Length(), 2);
+}
+
+}  // namespace

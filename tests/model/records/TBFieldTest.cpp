@@ -1,0 +1,668 @@
+// Fields: raw and formatted content against their definitions, number and date formats
+// and their reversal, control characters, placed counts, the kinds and their stream forms.
+
+#include "ITBUtils.h"
+#include "TBAttribute.h"
+#include "TBComboCustomField.h"
+#include "TBComplexField.h"
+#include "TBDataField.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBNumericOptions.h"
+#include "TBPlaceHolderField.h"
+#include "TBPlugIn.h"
+#include "TBRecord.h"
+#include "TTBRefCountedObject.h"
+
+#include "base/MemoryStream.h"
+#include "objectmodel/Utils.h"
+#include "testing/HeadlessHost.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Holds one reference on a field or definition for the length of a test.
+template <class T>
+class Held {
+public:
+    explicit Held(T* object) : fObject(object) { fObject->AddRef(); }
+    ~Held() { fObject->Release(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    T* operator->() const { return fObject; }
+    T* get() const { return fObject; }
+
+private:
+    T* fObject;
+};
+
+std::string Text(const PMString& text)
+{
+    return text.GetUTF8String();
+}
+
+// Dates are compared as the C library sees them; the fixture pins the zone so that local
+// time is UTC whatever the machine says.
+class TBFieldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+
+    TBFieldTest() : fDefinition(new TBFieldDefinition), fField(new TBField) { fField->SetFieldDefinition(fDefinition.get()); }
+
+    void Numeric(const char* mask, TBNumericOptions::eFormatCategory category = TBNumericOptions::kFormatCategoryNumber)
+    {
+        fDefinition->SetType(ITBFieldDefinition::kNumeric);
+        TBNumericOptions options(PMString("test"), PMString(mask), category);
+        fDefinition->SetNumericOptions(options);
+    }
+
+    void Date(const char* input, const char* output)
+    {
+        fDefinition->SetType(ITBFieldDefinition::kDateTime);
+        fDefinition->SetDateTimeInputFormat(PMString(input));
+        fDefinition->SetDateTimeOutputFormat(PMString(output));
+    }
+
+    std::string Build(const char* raw)
+    {
+        fField->SetContent_Raw(PMString(raw));
+        fField->CreateFormattedContent(nullptr);
+        return Text(fField->GetFormattedContent());
+    }
+
+    Held<TBFieldDefinition> fDefinition;
+    Held<TBField> fField;
+};
+
+}  // namespace
+
+TEST_F(TBFieldTest, ReadersSeeRawContentUntilBuiltAndNothingWhileErroneous)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    fDefinition->GetTextOptionsPtr()->SetPrefix(PMString("<"));
+    EXPECT_EQ(Build("  Lamp "), "<Lamp");
+    EXPECT_TRUE(fField->IsFormattedValid());
+
+    // Same content again: nothing is invalidated.
+    fField->SetContent(PMString("  Lamp "), ITBField::kContentSourceDefault, nullptr);
+    EXPECT_TRUE(fField->IsFormattedValid());
+    // Loaders replace the raw content without touching the built text.
+    fField->SetContent_Raw(PMString("Desk"));
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "<Lamp");
+    // Any real change invalidates it: readers fall back to the raw content.
+    fField->SetContent(PMString("Chair"), ITBField::kContentSourceDefault, nullptr);
+    EXPECT_FALSE(fField->IsFormattedValid());
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "Chair");
+
+    fField->SetFormattedContentAsOK(PMString("shown"));
+    fField->SetErroneous(kTrue);
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "");
+    fField->SetErroneous(kFalse);
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "shown");
+
+    fField->ForceClearAllContent();
+    EXPECT_EQ(Text(fField->GetContent()), "");
+    EXPECT_FALSE(fField->IsFormattedValid());
+    EXPECT_FALSE(fField->IsRealValid());
+}
+
+TEST_F(TBFieldTest, RecordIsRebuiltAndStampedOnlyWhenSomethingChanged)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    Held<TBRecord> record(new TBRecord(PMString("A1")));
+    record->AddField(fField.get());
+    fField->SetContent_Raw(PMString("Lamp"));
+    fField->CreateFormattedContent(record.get());
+
+    record->SetTimeStamp(7);
+    fField->CreateFormattedContent(record.get());
+    fField->SetContent(PMString("Lamp"), ITBField::kContentSourceDefault, record.get());
+    EXPECT_EQ(record->GetTimeStamp(), 7u);
+
+    fField->SetContent(PMString("Desk"), ITBField::kContentSourceDefault, record.get());
+    EXPECT_NE(record->GetTimeStamp(), 7u);
+    EXPECT_TRUE(fField->IsFormattedValid());
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "Desk");
+
+    // A rebuild that changes the text stamps the record.
+    record->SetTimeStamp(7);
+    fField->SetContent_Raw(PMString("Chair"));
+    fField->CreateFormattedContent(record.get());
+    EXPECT_NE(record->GetTimeStamp(), 7u);
+}
+
+TEST_F(TBFieldTest, FieldWithoutDefinitionIsNeverFormatted)
+{
+    Held<TBField> bare(new TBField(PMString("Name"), PMString("raw")));
+    bare->CreateFormattedContent(nullptr);
+    EXPECT_FALSE(bare->IsFormattedValid());
+    EXPECT_EQ(Text(bare->GetFormattedContent()), "raw");
+    EXPECT_EQ(Text(bare->GetName()), "Name");
+    EXPECT_FALSE(bare->IsCustom());
+    PMString text("1,5");
+    bare->UnApplyNumericFormat(text);
+    EXPECT_EQ(Text(text), "1,5");
+}
+
+TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
+{
+    Numeric("#.##");
+    fDefinition->SetImportDecimalSeparator(PMString(","));
+    fDefinition->SetImportThousandsSeparator(PMString("."));
+    struct Case {
+        const char* raw;
+        bool converted;
+        double real;
+    };
+    for (const Case& c : {Case{"1.234,5", true, 1234.5}, Case{"(12)", true, -12.0}, Case{" 7 ", true, 7.0},
+                          Case{"abc", false, 0.0}, Case{"", false, 0.0}}) {
+        SCOPED_TRACE(c.raw);
+        PMReal real = 99.0;
+        EXPECT_EQ(fField->ConvertToReal(PMString(c.raw), real) != 0, c.converted);
+        EXPECT_EQ(real, PMReal(c.real));
+    }
+}
+
+TEST_F(TBFieldTest, NumberThatIsNoNumberKeepsCleansedTextWithoutPrefix)
+{
+    Numeric("#,##0.00");
+    fDefinition->GetTextOptionsPtr()->SetPrefix(PMString("EUR "));
+    EXPECT_EQ(Build("n/a"), "n/a");
+    EXPECT_TRUE(fField->IsFormattedValid());
+    EXPECT_FALSE(fField->IsRealValid());
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+
+    // The number goes to the mask; prefix and suffix come after.
+    PMString formatted;
+    fDefinition->GetNumericOptions()._Apply(1234.5, formatted, nullptr, nullptr);
+    EXPECT_EQ(Build("1234.5"), "EUR " + Text(formatted));
+    EXPECT_TRUE(fField->IsRealValid());
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(1234.5));
+}
+
+TEST_F(TBFieldTest, RawMaskAndPercentage)
+{
+    Numeric("$$$");
+    fDefinition->GetTextOptionsPtr()->SetCleansingOptions(PMString("1=9;"));
+    EXPECT_EQ(Build("12"), "12");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(92.0));
+
+    fDefinition->GetTextOptionsPtr()->SetCleansingOptions(PMString());
+    Numeric("#.##", TBNumericOptions::kFormatCategoryPercentage);
+    Build("0.25");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(25.0));
+}
+
+TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
+{
+    Numeric("#,##0.00");
+    fDefinition->SetImportDecimalSeparator(PMString(","));
+    fDefinition->SetImportThousandsSeparator(PMString("'"));
+    PMString text("EUR (1,234.50)");
+    fField->UnApplyNumericFormat(text);
+    EXPECT_EQ(Text(text), "-1'234,50");
+
+    Numeric("#.#", TBNumericOptions::kFormatCategoryPercentage);
+    struct Case {
+        const char* importDecimal;
+        const char* given;
+        const char* expected;
+    };
+    // An empty import separator must not glue decimals onto the integer part.
+    for (const Case& c : {Case{".", "12.5", "0.125"}, Case{".", "5", "0.05"}, Case{",", "12.5", "0,125"},
+                          Case{"", "12.5", "0.125"}}) {
+        fDefinition->SetImportDecimalSeparator(PMString(c.importDecimal));
+        PMString percentage(c.given);
+        fField->UnApplyNumericFormat(percentage);
+        EXPECT_EQ(Text(percentage), c.expected) << c.given << " with '" << c.importDecimal << "'";
+    }
+}
+
+TEST_F(TBFieldTest, DateWithoutInputFormatIsSecondsSince1970)
+{
+    Date("", "%d %b %Y %H:%M");
+    EXPECT_EQ(Build("86400"), "02 Jan 1970 00:00");
+    EXPECT_TRUE(fField->IsRealValid());
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(86400.0));
+    // Unreadable numbers count as 0; empty content is valid and 0.
+    EXPECT_EQ(Build("soon"), "01 Jan 1970 00:00");
+    EXPECT_EQ(Build(""), "");
+    EXPECT_TRUE(fField->IsFormattedValid());
+}
+
+TEST_F(TBFieldTest, DateWithoutYearFallsInto2000)
+{
+    Date("%d.%m.", "%d %B");
+    EXPECT_EQ(Build("24.12."), "24 December");
+    tm expected{};
+    expected.tm_year = 100;
+    expected.tm_mon = 11;
+    expected.tm_mday = 24;
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(static_cast<double>(mktime(&expected))));
+}
+
+TEST_F(TBFieldTest, DateThatDoesNotMatchShowsPlaceholder)
+{
+    Date("%Y-%m-%d", "%d.%m.%Y");
+    EXPECT_EQ(Build("next week"), "???");
+    EXPECT_TRUE(fField->IsFormattedValid());
+    EXPECT_TRUE(fField->IsRealValid());
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+}
+
+TEST_F(TBFieldTest, DateBackToDataSourceNotationNeverWritesPlaceholder)
+{
+    Date("%Y-%m-%d", "%d.%m.%Y");
+    fField->SetContent_Raw(PMString("2024-03-01"));
+    PMString text("24.12.2000");
+    fField->UnApplyDateTimeFormat(text);
+    EXPECT_EQ(Text(text), "2000-12-24");
+
+    // Document text that is no date leaves the data as it was.
+    PMString broken("tomorrow");
+    fField->UnApplyDateTimeFormat(broken);
+    EXPECT_EQ(Text(broken), "2024-03-01");
+
+    // Without an input format there is no notation to write back to.
+    Date("", "%d.%m.%Y");
+    fField->SetContent_Raw(PMString("86400"));
+    PMString seconds("02.01.1970");
+    fField->UnApplyDateTimeFormat(seconds);
+    EXPECT_EQ(Text(seconds), "86400");
+}
+
+TEST_F(TBFieldTest, DatesComparedByOutputFormat)
+{
+    Date("", "%d.%m.");
+    tm expected{};
+    expected.tm_year = 100;
+    expected.tm_mon = 2;
+    expected.tm_mday = 5;
+    EXPECT_EQ(fField->ConvertFormattedTimeToReal(PMString("05.03.")), PMReal(static_cast<double>(mktime(&expected))));
+}
+
+TEST_F(TBFieldTest, ControlCharactersAreRemovedAndVerticalTabsKept)
+{
+    const std::u16string withIllegal{u'A', 0x0B, u'B', 0x01, u'C', 0x09};
+    fField->SetContent_Raw(PMString(std::u16string_view(withIllegal)));
+    EXPECT_TRUE(fField->CleanseContent());
+    EXPECT_EQ(fField->GetContent().Units(), (std::u16string{u'A', 0x0D, u'B', u'C', 0x09}));
+
+    fField->SetContent_Raw(PMString(std::u16string_view(std::u16string{u'A', 0x0B, u'B'})));
+    EXPECT_FALSE(fField->CleanseContent());
+    EXPECT_EQ(fField->GetContent().Units(), (std::u16string{u'A', 0x0D, u'B'}));
+}
+
+TEST_F(TBFieldTest, WhiteSpaceOnlyContent)
+{
+    for (auto [raw, only] : {std::pair{"", true}, std::pair{" \t\r\n", true}, std::pair{" x ", false}}) {
+        fField->SetContent_Raw(PMString(raw));
+        EXPECT_EQ(fField->ContainsOnlyWhitespace() != 0, only) << raw;
+    }
+}
+
+TEST_F(TBFieldTest, PlacedCountsNestTheirDisabling)
+{
+    fField->SetDocState(ITBField::kDocStatePlaced);
+    EXPECT_EQ(fField->IncrementPlacedCount(), 1);
+    EXPECT_TRUE(fField->IsPlaced());
+    EXPECT_EQ(fField->DecrementPlacedCount(), 0);
+    EXPECT_EQ(fField->GetDocState(), ITBField::kDocStateNotPlaced);
+
+    TBField::DisablePlaceCountUpdate();
+    TBField::DisablePlaceCountUpdate();
+    TBField::EnablePlaceCountUpdate();
+    EXPECT_EQ(fField->IncrementPlacedCount(), 0);
+    TBField::EnablePlaceCountUpdate();
+    EXPECT_EQ(fField->IncrementPlacedCount(), 1);
+
+    // Without a tabular definition the project-aware forms count the field itself.
+    fField->IncrementPlacedCount(nullptr, nullptr, PMString("cell"), 0);
+    EXPECT_EQ(fField->GetPlacedCount(), 2);
+    fField->DecrementPlacedCount(nullptr, nullptr, PMString("cell"));
+    EXPECT_EQ(fField->GetPlacedCount(), 1);
+    fField->SetDocState(ITBField::kDocStateContentDiffers);
+    fField->ResetPlacedStatus();
+    EXPECT_EQ(fField->GetPlacedCount(), 0);
+    EXPECT_EQ(fField->GetDocState(), ITBField::kDocStateNotPlaced);
+}
+
+TEST_F(TBFieldTest, StreamFormDropsBuiltStateAndPlacedCount)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    Build("Lamp");
+    fField->SetUpdatedByUser(kTrue);
+    fField->SetDocState(ITBField::kDocStateContentDiffers);
+    fField->IncrementPlacedCount();
+
+    MemoryStream out;
+    fField->ReadWrite(&out);
+    MemoryStream in(out.GetBytes());
+    Held<TBField> copy(new TBField);
+    copy->ReadWrite(&in);
+
+    EXPECT_EQ(Text(copy->GetContent()), "Lamp");
+    EXPECT_EQ(copy->GetDocState(), ITBField::kDocStateContentDiffers);
+    EXPECT_TRUE(copy->UpdatedByUser());
+    EXPECT_FALSE(copy->IsFormattedValid());
+    EXPECT_EQ(copy->GetFlags() & ITBField::kFormattedBuilt, 0);
+    EXPECT_EQ(copy->GetPlacedCount(), 0);
+}
+
+TEST_F(TBFieldTest, ComplexFieldRoundTripsChildrenAndAttributes)
+{
+    Held<TBComplexField> root(new TBComplexField);
+    root->SetName(PMString("item"));
+    root->AddAttribute(PMString("id"), PMString("7"));
+    root->AddAttribute(PMString("lang"), PMString("de"));
+    root->AddAttribute(PMString("lang"), PMString("fr"));
+    root->SetAttributeValue(PMString("id"), PMString("8"));
+    root->SetAttributeValue(PMString("missing"), PMString("x"));
+    root->RemoveAttribute(PMString("lang"));
+    auto* child = new TBComplexField;
+    child->SetName(PMString("part"));
+    child->SetContent_Raw(PMString("bolt"));
+    child->AddAttribute(PMString("n"), PMString("2"));
+    root->AddChild(child);
+
+    MemoryStream out;
+    root->ReadWrite(&out);
+    root->ReadWrite_ComplexFieldData(&out);
+    MemoryStream in(out.GetBytes());
+    Held<TBComplexField> copy(new TBComplexField);
+    copy->ReadWrite(&in);
+    copy->ReadWrite_ComplexFieldData(&in);
+
+    EXPECT_EQ(Text(copy->GetName()), "item");
+    ASSERT_EQ(copy->GetAttributeCount(), 2);
+    EXPECT_EQ(Text(copy->GetAttribute(0)->GetValue()), "8");
+    EXPECT_EQ(Text(copy->GetAttribute(1)->GetValue()), "fr");
+    ASSERT_EQ(copy->GetChildCount(), 1);
+    ITBField* readChild = copy->GetChild(0);
+    EXPECT_EQ(Text(readChild->GetName()), "part");
+    EXPECT_EQ(Text(readChild->GetContent()), "bolt");
+    EXPECT_TRUE(readChild->IsComplexField());
+    EXPECT_EQ(readChild->GetAttributeCount(), 1);
+    EXPECT_TRUE(copy->ContentIsSame(root.get()));
+}
+
+TEST_F(TBFieldTest, DuplicatesKeepTheirKind)
+{
+    Held<TBComplexField> complex(new TBComplexField);
+    complex->SetName(PMString("item"));
+    complex->SetContent_Raw(PMString("x"));
+    complex->AddAttribute(PMString("a"), PMString("b"));
+    Held<ITBField> plain(complex->Duplicate());
+    EXPECT_EQ(dynamic_cast<TBComplexField*>(plain.get()), nullptr);
+    EXPECT_TRUE(plain->IsComplexField());
+    EXPECT_EQ(Text(plain->GetContent()), "x");
+    EXPECT_EQ(plain->GetAttributeCount(), 0);
+
+    Held<TBComboCustomField> combo(new TBComboCustomField);
+    combo->SetPlaceHolder(1);
+    Held<ITBField> comboCopy(combo->Duplicate());
+    EXPECT_TRUE(comboCopy->IsComboCustomField());
+    EXPECT_TRUE(comboCopy->IsPlaceHolder());
+    EXPECT_FALSE(comboCopy->IsPlaceHolderField());
+
+    Held<TBDataField> data(new TBDataField);
+    data->SetTabularDataStream(std::string("\x01\x00table", 7));
+    data->SetTabularDataExtra(5);
+    Held<ITBField> dataCopy(data->Duplicate());
+    EXPECT_TRUE(dataCopy->IsDataField());
+    EXPECT_TRUE(dataCopy->ContentIsSame(data.get()));
+    EXPECT_EQ(dynamic_cast<TBDataField*>(dataCopy.get())->GetTabularDataExtra(), 5);
+    // Data fields only ever compare with data fields.
+    EXPECT_FALSE(data->ContentIsSame(fField.get()));
+}
+
+TEST_F(TBFieldTest, DataFieldStreamIsBoundedByTheBytesPresent)
+{
+    Held<TBDataField> data(new TBDataField);
+    data->SetTabularDataFormat(0);
+    data->SetTabularDataStream(std::string(100, 'x'));
+    MemoryStream out;
+    data->ReadWrite(&out);
+    MemoryStream in(out.GetBytes());
+    Held<TBDataField> copy(new TBDataField);
+    copy->ReadWrite(&in);
+    EXPECT_EQ(copy->GetTabularDataStream(), std::string(100, 'x'));
+
+    // A count far beyond what the stream holds reads what is there and stops.
+    MemoryStream damaged;
+    int32 format = 0, extra = 0, length = 0x7FFFFFF0;
+    damaged.XferInt32(format);
+    damaged.XferInt32(extra);
+    damaged.XferInt32(length);
+    damaged.XferBytes(const_cast<char*>("abc"), 3);
+    MemoryStream damagedIn(damaged.GetBytes());
+    Held<TBDataField> partial(new TBDataField);
+    partial->ReadWrite(&damagedIn);
+    EXPECT_EQ(partial->GetTabularDataStream(), "abc");
+}
+
+TEST_F(TBFieldTest, PlaceHolderHasNoFormattedContent)
+{
+    Held<TBPlaceHolderField> holder(new TBPlaceHolderField);
+    holder->SetFieldDefinition(fDefinition.get());
+    holder->SetContent_Raw(PMString("12"));
+    holder->SetFormattedContentAsOK(PMString("shown"));
+    holder->CreateFormattedContent(nullptr);
+    holder->SetFormattedRealContent(5.0);
+    holder->SetFormattedContentValid();
+    EXPECT_TRUE(holder->IsPlaceHolder());
+    EXPECT_TRUE(holder->IsPlaceHolderField());
+    EXPECT_EQ(Text(holder->GetFormattedContent()), "");
+    EXPECT_EQ(holder->GetContentAsReal(), PMReal(-99999.0));
+}
+
+TEST_F(TBFieldTest, CloneCopiesStateAndDefinition)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    Build("Lamp");
+    fField->IncrementPlacedCount();
+    fField->SetUpdatedBySync(kTrue);
+    Held<TBField> target(new TBField);
+    fField->Clone(target.get());
+    EXPECT_EQ(target->GetFieldDefinition(), fDefinition.get());
+    EXPECT_EQ(fDefinition->GetRefCount(), 3);
+    EXPECT_EQ(target->GetPlacedCount(), 1);
+    EXPECT_EQ(target->GetFlags(), fField->GetFlags());
+    EXPECT_EQ(Text(target->GetFormattedContent()), "Lamp");
+    EXPECT_TRUE(target->ContentIsSame(fField.get()));
+}
+
+namespace {
+
+// Custom number sets and preprocessing reach the plug-in's utilities through a running
+// host.
+class TBFieldHostTest : public TBFieldTest {
+protected:
+    void SetUp() override
+    {
+        fSandbox = std::filesystem::temp_directory_path() /
+                   ("tz-field-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(fSandbox);
+        HeadlessUser::Get().Reset();
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        ASSERT_EQ(fHost->Start(), kSuccess);
+    }
+    void TearDown() override
+    {
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    void Preprocess(ITBFieldDefinition::ePreprocessMethod method, const char* program, int32 flags = 0)
+    {
+        fDefinition->SetType(ITBFieldDefinition::kAlpha);
+        fDefinition->SetPreprocessMethod(method);
+        fDefinition->SetPreprocess(PMString(program));
+        fDefinition->SetPreprocessFlags(flags);
+    }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};
+
+}  // namespace
+
+TEST_F(TBFieldHostTest, CustomSetsChooseByRawContent)
+{
+    Numeric("<^A.*>[PRECISION=1]<>[PRECISION=3]", TBNumericOptions::kFormatCategoryCustom);
+    EXPECT_EQ(Build("A12"), "12.0");
+    EXPECT_EQ(Build("B12"), "12.000");
+    // No default set and no match: an empty format text.
+    Numeric("<^A.*>[PRECISION=1]", TBNumericOptions::kFormatCategoryCustom);
+    Build("B12");
+    EXPECT_TRUE(fField->IsFormattedValid());
+}
+
+TEST_F(TBFieldHostTest, LuaPreprocessorSeesTheRawContent)
+{
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "return string.upper(content) .. '!'");
+    EXPECT_EQ(Build("lamp"), "LAMP!");
+    EXPECT_EQ(Build(""), "!");
+
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "error('no luck')");
+    EXPECT_EQ(Build("lamp"), "");
+    Preprocess(ITBFieldDefinition::kPreprocessLua, "error('no luck')", 4);
+    EXPECT_NE(Build("lamp").find("no luck"), std::string::npos);
+}
+
+TEST_F(TBFieldHostTest, JSONPreprocessors)
+{
+    Preprocess(ITBFieldDefinition::kPreprocessMustache, "Item {{name}}");
+    EXPECT_EQ(Build("{\"name\":\"Lamp\"}"), "Item Lamp");
+    EXPECT_EQ(Build("not json"), "");
+    // Empty content is not preprocessed.
+    EXPECT_EQ(Build(""), "");
+
+    Preprocess(ITBFieldDefinition::kPreprocessJMESPath, "price");
+    EXPECT_EQ(Build("{\"price\":12}"), "12");
+
+    // Without the XML data provider XPath does not run: the raw content stays.
+    Preprocess(ITBFieldDefinition::kPreprocessXPath, "/a");
+    EXPECT_EQ(Build("<a>x</a>"), "<a>x</a>");
+}
+
+TEST_F(TBFieldHostTest, ComplexFieldWritesItsStructureAsXML)
+{
+    Held<TBComplexField> item(new TBComplexField);
+    item->SetName(PMString("Item"));
+    item->AddAttribute(PMString("id"), PMString("7"));
+    auto* colour = new TBComplexField;
+    colour->SetName(PMString("Colour"));
+    colour->SetContent_Raw(PMString("Red & blue"));
+    item->AddChild(colour);
+
+    PMString xml;
+    ASSERT_EQ(item->CreateStructureAsXML(xml), 1);
+    const std::string text = Text(xml);
+    EXPECT_NE(text.find("<?xml version=\"1.0\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<Item id = \"7\">"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Colour>Red &amp; blue</Colour>"), std::string::npos) << text;
+
+    // Plain fields have no structure.
+    PMString none;
+    EXPECT_EQ(fField->CreateStructureAsXML(none), 0);
+}
+
+TEST_F(TBFieldHostTest, LuaRunnerGivesResultAndReadsVariablesBack)
+{
+    Utils<ITBUtils> utils;
+    ASSERT_TRUE(utils);
+    ITBUtils::Variables variables;
+    TBLUACommandProcessor::Variable text;
+    text.fName = PMString("name");
+    text.fType = TBLUACommandProcessor::kVariableText;
+    text.fText = PMString("lamp");
+    variables.push_back(text);
+    variables.push_back(TBLUACommandProcessor::Variable(PMString("price"), PMReal(2.5)));
+
+    PMString result("kept");
+    EXPECT_EQ(utils->RunLUACommand(PMString("name = name .. 's'; price = price * 2; return 42"), variables, nullptr,
+                                   nullptr, nullptr, &result, TBLUACommandProcessor::kAllCommands, nullptr),
+              1);
+    EXPECT_EQ(Text(result), "42");
+    EXPECT_EQ(Text(variables[0].fText), "lamps");
+    EXPECT_EQ(variables[1].fReal, PMReal(5.0));
+
+    result = PMString("kept");
+    EXPECT_EQ(utils->RunLUACommand(PMString("return {}"), variables, nullptr, nullptr, nullptr, &result,
+                                   TBLUACommandProcessor::kAllCommands, nullptr),
+              1);
+    EXPECT_EQ(Text(result), "kept");
+    EXPECT_EQ(utils->RunLUACommand(PMString("this is not lua"), variables, nullptr, nullptr, nullptr, &result,
+                                   TBLUACommandProcessor::kAllCommands, nullptr),
+              0);
+    EXPECT_NE(Text(result).find("syntax error"), std::string::npos) << Text(result);
+}
+
+TEST_F(TBFieldHostTest, SeveralImagesInOneContent)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    Build("A.jpg\r\n{B.jpg}\r\nC.jpg");
+    K2Vector<PMString> images;
+    PMString selected;
+    EXPECT_EQ(fField->GetImageList(images, selected), 3);
+    EXPECT_EQ(Text(selected), "B.jpg");
+    EXPECT_TRUE(fField->HasSelectedImage());
+    EXPECT_EQ(Text(fField->GetSelectedImage()), "B.jpg");
+    std::unique_ptr<PMString> last(fField->GetImageByIndex(2));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(Text(*last), "C.jpg");
+    EXPECT_EQ(std::unique_ptr<PMString>(fField->GetImageByIndex(3)), nullptr);
+
+    fField->SetSelectedImage(PMString("C.jpg"), nullptr);
+    EXPECT_EQ(Text(fField->GetContent()), "A.jpg\r\nB.jpg\r\n{C.jpg}");
+    EXPECT_TRUE(fField->UpdatedByUser());
+    EXPECT_EQ(Text(fField->GetSelectedImage()), "C.jpg");
+
+    // One image: nothing to choose.
+    Build("D.jpg");
+    fField->SetUpdatedByUser(kFalse);
+    fField->SetSelectedImage(PMString("E.jpg"), nullptr);
+    EXPECT_EQ(Text(fField->GetContent()), "D.jpg");
+    EXPECT_FALSE(fField->UpdatedByUser());
+}
+
+TEST_F(TBFieldTest, GroupPathNamesFieldsOfTheRecord)
+{
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    TBTabularFieldOptions options;
+    options.SetGroupPath(PMString("Family:Size"));
+    fDefinition->SetTabularFieldOptions(options);
+    Held<TBRecord> record(new TBRecord(PMString("A1")));
+    record->AddField(new TBField(PMString("Family"), PMString("Desk")));
+    record->AddField(new TBField(PMString("Size"), PMString("L")));
+
+    K2Vector<PMString> names;
+    K2Vector<PMString> values;
+    PMString error;
+    ASSERT_TRUE(fField->GetGroupPathCriteria(record.get(), &names, &values, error)) << Text(error);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(Text(names[1]), "Size");
+    EXPECT_EQ(Text(values[0]), "Desk");
+    PMString key;
+    ASSERT_TRUE(fField->GetGroupPathCriteriaKey(record.get(), key, error));
+    EXPECT_EQ(Text(key), "\xC2\xA7\xC2\xA7" "Desk" "\xC2\xA7\xC2\xA7" "L");
+
+    options.SetGroupPath(PMString("Family:Colour"));
+    fDefinition->SetTabularFieldOptions(options);
+    PMString partial;
+    EXPECT_FALSE(fField->GetGroupPathCriteriaKey(record.get(), partial, error));
+    EXPECT_EQ(Text(partial), "\xC2\xA7\xC2\xA7" "Desk");
+}

@@ -1,0 +1,194 @@
+// Record traits, record sets and their collection: equality, no duplicates, streams and
+// texts.
+
+#include "TBRecordSets.h"
+
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr ImplementationID kNoImpl{0};
+
+WideString W(const char* text)
+{
+    return WideString(text);
+}
+
+TBRecordTrait Key(const char* value)
+{
+    return TBRecordTrait(TBRecordTrait::eKeyMatch, W(value));
+}
+
+TBRecordTrait Field(const char* field, const char* value)
+{
+    return TBRecordTrait(TBRecordTrait::eFieldMatch, W(field), W(value));
+}
+
+TBRecordSet Set(std::initializer_list<TBRecordTrait> traits)
+{
+    TBRecordSet set;
+    for (const TBRecordTrait& trait : traits) set.AddTrait(trait);
+    return set;
+}
+
+template <class T>
+std::vector<uint8> Bytes(T& value)
+{
+    MemoryStream out;
+    value.ReadWrite(&out, kNoImpl);
+    return out.GetBytes();
+}
+
+template <class T>
+T Read(const std::vector<uint8>& bytes)
+{
+    T value;
+    MemoryStream in(bytes);
+    value.ReadWrite(&in, kNoImpl);
+    return value;
+}
+
+TEST(TBRecordTraitTest, EqualityIgnoresCaseButNotTypeOrFieldName)
+{
+    struct Case {
+        TBRecordTrait a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {Key("AB-1"), Key("ab-1"), true},
+        {Key("ab-1"), Key("ab-12"), false},
+        {Key("x"), Field("", "x"), false},
+        {Field("Colour", "Red"), Field("colour", "RED"), true},
+        {Field("Colour", "Red"), Field("Size", "Red"), false},
+        {TBRecordTrait(), TBRecordTrait(TBRecordTrait::eUndefined, W(""), W("")), true},
+        {TBRecordTrait(TBRecordTrait::eUndefined, W("f"), W("v")), Field("f", "v"), false},
+        // A key match built with a field name still compares it.
+        {TBRecordTrait(TBRecordTrait::eKeyMatch, W("f"), W("v")), Key("v"), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << c.a.ToString() << c.b.ToString();
+        EXPECT_EQ(c.a != c.b, !c.equal);
+    }
+}
+
+TEST(TBRecordSetTest, SetsHoldEachTraitOnceAndCompareInOrder)
+{
+    TBRecordSet set = Set({Key("k1"), Key("K1"), Field("Group", "k1")});
+    EXPECT_EQ(set.Length(), 2) << "a trait differing only in case adds nothing";
+    EXPECT_TRUE(set.ContainsTrait(Field("GROUP", "K1")));
+    EXPECT_FALSE(set.ContainsTrait(Key("k2")));
+
+    const TBRecordSet forward = Set({Key("a"), Key("b")});
+    const TBRecordSet backward = Set({Key("b"), Key("a")});
+    EXPECT_FALSE(forward == backward);
+    EXPECT_TRUE(forward == Set({Key("A"), Key("B")}));
+    EXPECT_FALSE(forward == Set({Key("a")}));
+    EXPECT_TRUE(TBRecordSet() == TBRecordSet());
+
+    TBRecordSets sets;
+    sets.AddRecordSet(forward);
+    sets.AddRecordSet(Set({Key("A"), Key("B")}));
+    EXPECT_EQ(sets.Length(), 1);
+    EXPECT_TRUE(sets.ContainsRecordSet(forward));
+    EXPECT_FALSE(sets.ContainsRecordSet(backward));
+    sets.AddRecordSet(backward);
+    EXPECT_EQ(sets.Length(), 2);
+}
+
+TEST(TBRecordSetTest, AssigningCopiesCountsAndTimeEvenWithoutSets)
+{
+    TBRecordSets source;
+    source.SetNumberOfRecords(12);
+    source.SetLatestModificationTime(0x1'0000'0001ULL);
+    TBRecordSets target;
+    target.AddRecordSet(Set({Key("old")}));
+    target = source;
+    EXPECT_EQ(target.Length(), 0);
+    EXPECT_EQ(target.GetNumberOfRecords(), 12);
+    EXPECT_EQ(target.GetLatestModificationTime(), 0x1'0000'0001ULL);
+
+    TBRecordSet copy = Set({Key("a"), Field("f", "v")});
+    TBRecordSet assigned = Set({Key("z")});
+    assigned = copy;
+    EXPECT_TRUE(assigned == copy);
+    EXPECT_TRUE(TBRecordSet(copy) == copy);
+}
+
+TEST(TBRecordSetTest, StreamsRoundTripWithFieldNamesOnlyWhereNeeded)
+{
+    TBRecordSets sets;
+    sets.AddRecordSet(Set({Key("k1"), Field("Group", "Shoes"), TBRecordTrait(TBRecordTrait::eUndefined, W("u"), W("v"))}));
+    sets.AddRecordSet(Set({Key("k2")}));
+    sets.SetNumberOfRecords(3);
+    sets.SetLatestModificationTime(1'700'000'000ULL);
+
+    const TBRecordSets read = Read<TBRecordSets>(Bytes(sets));
+    EXPECT_EQ(read.ToString(), sets.ToString());
+    EXPECT_EQ(read.GetNumberOfRecords(), 3);
+    EXPECT_EQ(read.GetLatestModificationTime(), 1'700'000'000ULL);
+    ASSERT_EQ(read.Length(), 2);
+    EXPECT_TRUE(*read.begin() == *sets.begin());
+
+    // A key match writes no field name, so one given anyway does not come back; types 0
+    // and 2 keep theirs.
+    TBRecordTrait keyWithName(TBRecordTrait::eKeyMatch, W("ignored"), W("k"));
+    std::vector<uint8> keyBytes = Bytes(keyWithName);
+    EXPECT_EQ(keyBytes.size(), 4u + 4u + 4u + 2u) << "version, type, value";
+    EXPECT_TRUE(Read<TBRecordTrait>(keyBytes).GetMatchField().empty());
+    TBRecordTrait undefined(TBRecordTrait::eUndefined, W("u"), W("v"));
+    EXPECT_EQ(Read<TBRecordTrait>(Bytes(undefined)).GetMatchField(), W("u"));
+}
+
+TEST(TBRecordSetTest, AStreamListingATraitTwiceLoadsItOnce)
+{
+    MemoryStream out;
+    int32 version = 1, count = 3;
+    out.XferInt32(version);
+    out.XferInt32(count);
+    TBRecordTrait a = Key("k1"), b = Key("K1"), c = Field("f", "v");
+    for (TBRecordTrait* trait : {&a, &b, &c}) trait->ReadWrite(&out, kNoImpl);
+
+    TBRecordSet set = Read<TBRecordSet>(out.GetBytes());
+    EXPECT_EQ(set.Length(), 2);
+    EXPECT_TRUE(set == Set({Key("k1"), Field("f", "v")}));
+    EXPECT_LT(Bytes(set).size(), out.GetBytes().size()) << "written again it is shorter";
+}
+
+TEST(TBRecordSetTest, ADamagedCountEndsWithTheStream)
+{
+    MemoryStream out;
+    int32 version = 1, count = 0x7FFFFFFF;
+    out.XferInt32(version);
+    out.XferInt32(count);
+    TBRecordTrait a = Key("k1");
+    a.ReadWrite(&out, kNoImpl);
+    const TBRecordSet set = Read<TBRecordSet>(out.GetBytes());
+    EXPECT_EQ(set.Length(), 1);
+}
+
+TEST(TBRecordSetTest, EmptyRecordSetsStreamAndPrintTheirCountOnly)
+{
+    TBRecordSets empty;
+    empty.SetNumberOfRecords(5);
+    const std::vector<uint8> bytes = Bytes(empty);
+    EXPECT_EQ(bytes.size(), 4u + 4u + 4u + 8u) << "version, count, number of records, time";
+    EXPECT_EQ(empty.ToString(), PMString("This record sets object contains 0 sets:\n"));
+}
+
+TEST(TBRecordSetTest, TextFormsNameEveryTrait)
+{
+    TBRecordSets sets;
+    sets.AddRecordSet(Set({Key("k1"), Field("Group", "Shoes"), TBRecordTrait(TBRecordTrait::eUndefined, W("u"), W("v"))}));
+    EXPECT_EQ(sets.ToString(), PMString("This record sets object contains 1 sets:\n"
+                                        "This record set contains 3 traits:\n"
+                                        "Tait type eKeyMatch value='k1'\n"
+                                        "Tait type eFieldMatch field='Group' value='Shoes'\n"
+                                        "Tait type eFieldMatch field='u' value='v'\n"));
+}
+
+}  // namespace

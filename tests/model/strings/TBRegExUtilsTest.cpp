@@ -1,0 +1,207 @@
+#include "CSRegEx.h"
+#include "TBField.h"
+#include "TBRecord.h"
+#include "TBRegExUtils.h"
+
+#include "base/PMString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::wstring Wide(const char* ascii)
+{
+    return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+TEST(CSRegExTest, CompilesOnlyWhatTheOwnLanguageAllows)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"abc", true},          {"a{3}", true},         {"(a){3}", true},   {"[a]{3}", true},
+        {"(a){2,}", true},      {"(a){,2}", false},     {"(a){0}", false},  {"(a){3,2}", false},
+        {"x??", true},          {"a**", true},          {"[a-a]", false},   {"[aa]", false},
+        {"[a-cb]", false},      {"[ab]", true},         {"[]a]", true},     {"[a-]", true},
+        {"x[ab", false},        {"\\x0041", true},      {"\\x00G1", false}, {"\\x41", false},
+        {"ab\\", false},        {"\\0", false},         {"(a", false},      {"a)", false},
+        {"(?:a)(b)", true},     {"((((((((()))))))))", true}, {"(((((((((())))))))))", false},
+        {"(?:(?:(a)))", true},  {"*a", true},           {"^$", true},       {"", true},
+    };
+    for (const auto& [pattern, compiles] : cases) {
+        CSRegEx engine;
+        EXPECT_EQ(engine.Compile(Wide(pattern)), compiles) << pattern << ": " << engine.GetErrorMessage();
+    }
+    CSRegEx engine;
+    EXPECT_FALSE(engine.Compile(Wide("x[ab")));
+    EXPECT_EQ(engine.GetErrorCode(), 5u);
+    EXPECT_STREQ(engine.GetErrorMessage(), "Missing end square bracket.");
+}
+
+TEST(CSRegExTest, MatchesWithTheOwnLanguagesMeaning)
+{
+    struct Case {
+        const char* fPattern;
+        const char* fText;
+        bool fMatches;
+        int32 fStart;
+        int32 fEnd;
+    };
+    const Case cases[] = {
+        {"a{3}", "xa{3}", true, 1, 5},   {"(a){3}", "baaa", true, 1, 4},  {"[a]{3}", "aa", false, 0, 0},
+        {"\\d", "12d", true, 2, 3},      {"\\x0041", "bA", true, 1, 2},   {"a$", "aba", true, 2, 3},
+        {"a$", "ab", false, 0, 0},       {"a$b", "xa$b", true, 1, 4},     {"^b", "ab", false, 0, 0},
+        {"a^b", "a^b", true, 0, 3},      {"x*", "", false, 0, 0},         {"^x*", "", true, 0, 0},
+        {"x*", "ab", true, 0, 0},        {"a.b", "a\nb", true, 0, 3},     {"A", "a", false, 0, 0},
+        {"a**", "aa*", true, 0, 3},      {"(a)\\1", "xaa", true, 1, 3},   {"[^a-c]+", "abxyc", true, 2, 4},
+        {"a|b$", "xa", true, 1, 2},      {"a|b$", "ax", false, 0, 0},  {"(a*)*", "bbb", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fPattern) + " on " + c.fText);
+        CSRegEx engine;
+        ASSERT_TRUE(engine.Compile(Wide(c.fPattern)));
+        ASSERT_EQ(engine.Match(Wide(c.fText)), c.fMatches);
+        if (!c.fMatches) continue;
+        EXPECT_EQ(engine.GetMatchStart(), c.fStart);
+        EXPECT_EQ(engine.GetMatchEnd(), c.fEnd);
+    }
+
+    CSRegEx alternatives;
+    ASSERT_TRUE(alternatives.Compile(Wide("(a)|b")));
+    ASSERT_TRUE(alternatives.Match(Wide("b")));
+    EXPECT_EQ(alternatives.GetGroupStart(1), 0);
+    EXPECT_EQ(alternatives.GetGroupEnd(1), 0);
+}
+
+class TBRegExUtilsTest : public ::testing::Test {
+protected:
+    TBRegExUtils fUtils{nullptr};
+};
+
+TEST_F(TBRegExUtilsTest, OldReplacementUsesGroupsAnchorsAndStopsAtEmptyMatches)
+{
+    struct Case {
+        const char* fPattern;
+        const char* fReplacement;
+        const char* fText;
+        bool fReplaced;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"(a)(b)", "\\2\\1", "xaby", true, "xbay"},
+        {"(a)(b)", "\\U\\1", "xaby", true, "xAy"},
+        {"(A)(b)", "\\L\\1\\U\\2!", "xAbyAb", true, "xaB!yaB!"},
+        {"a", "b", "aaa", true, "bbb"},
+        {"^a", "b", "aaa", true, "baa"},
+        {"x*", "-", "axb", false, "axb"},
+        {"[0-9]+", "#", "a12b345", true, "a#b#"},
+        {"(a)|b", "[\\1]", "ab", true, "[a][]"},
+        {"a", "", "banana", true, "bnn"},
+        {"", "x", "abc", false, "abc"},
+        {"[aa]", "x", "abc", false, "abc"},
+        {"z", "x", "abc", false, "abc"},
+        {"\xF0\x9F\x98\x80(.)", "\\1", "a\xF0\x9F\x98\x80" "bc", true, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fPattern) + " / " + c.fReplacement + " on " + c.fText);
+        PMString text(c.fText);
+        EXPECT_EQ(fUtils.ProcessRegExReplacement_OLD(PMString(c.fPattern), PMString(c.fReplacement), text),
+                  c.fReplaced);
+        EXPECT_EQ(text.GetUTF8String(), c.fExpected);
+    }
+}
+
+TEST_F(TBRegExUtilsTest, OldReplacementLeavesTheSharedPatternAlone)
+{
+    ASSERT_TRUE(fUtils.Compile(PMString("b+")));
+    PMString text("aaa");
+    EXPECT_TRUE(fUtils.ProcessRegExReplacement_OLD(PMString("a"), PMString("c"), text));
+    EXPECT_TRUE(fUtils.Match(PMString("abbc")));
+    EXPECT_EQ(fUtils.GetMatchStart(), 1);
+    EXPECT_EQ(fUtils.GetMatchEnd(), 3);
+}
+
+TEST_F(TBRegExUtilsTest, MatchPositionsCountCodePointsAndResetOnFailure)
+{
+    EXPECT_FALSE(fUtils.Match(PMString("abc"))) << "nothing compiled yet";
+    EXPECT_EQ(fUtils.GetMatchStart(), -1);
+    ASSERT_TRUE(fUtils.Compile(PMString(" EUR$")));
+    EXPECT_TRUE(fUtils.Match(PMString("\xF0\x9F\x98\x80" "Price EUR")));
+    EXPECT_EQ(fUtils.GetMatchStart(), 6);
+    EXPECT_EQ(fUtils.GetMatchEnd(), 10);
+    EXPECT_FALSE(fUtils.Match(PMString("Price USD")));
+    EXPECT_EQ(fUtils.GetMatchStart(), -1);
+    EXPECT_EQ(fUtils.GetMatchEnd(), -1);
+    EXPECT_FALSE(fUtils.Compile(PMString("(")));
+    EXPECT_FALSE(fUtils.Match(PMString("Price EUR"))) << "a failed compile forgets the old pattern";
+}
+
+TEST_F(TBRegExUtilsTest, NewReplacementAndSearchUseBoostPerlSyntax)
+{
+    struct Case {
+        const char* fPattern;
+        const char* fReplacement;
+        const char* fText;
+        bool fChanged;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"(a)(b)", "$2$1", "xabyab", true, "xbayba"},
+        {"(a)(b)", "$&", "xabyab", false, "xabyab"},
+        {"\\d+", "#", "a12b3", true, "a#b#"},
+        {"", "x", "abc", false, "abc"},
+        {"(", "x", "abc", false, "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fPattern) + " / " + c.fReplacement + " on " + c.fText);
+        PMString text(c.fText);
+        EXPECT_EQ(fUtils.ProcessRegExReplacement_NEW(PMString(c.fPattern), PMString(c.fReplacement), text),
+                  c.fChanged);
+        EXPECT_EQ(text.GetUTF8String(), c.fExpected);
+    }
+    EXPECT_TRUE(fUtils.RegexSearch_NEW(PMString("\\d{2}"), PMString("ab12")));
+    EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString("^\\d"), PMString("ab12")));
+    EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString(""), PMString("")));
+    EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString("[a"), PMString("[a"))) << "an invalid pattern finds nothing";
+}
+
+TEST_F(TBRegExUtilsTest, TokensAreReplacedByTheMatchingPartOfTheirField)
+{
+    PMString output("unchanged");
+    EXPECT_EQ(fUtils.ParseTokenizedString(nullptr, PMString("{A=x}"), output), ITBRegExUtils::kTokenNoRecord);
+    EXPECT_EQ(output.GetUTF8String(), "unchanged");
+
+    TBRecord* record = new TBRecord(PMString("A1"));
+    record->AddRef();
+    for (const auto& [name, content] : {std::pair{"Code", "AB-1234-X"}, std::pair{"Size", "12 cm"}}) {
+        TBField* field = new TBField(PMString(name), PMString(content));
+        field->AddRef();
+        record->AddField(field);
+        field->Release();
+    }
+    struct Case {
+        const char* fSource;
+        int32 fResult;
+        const char* fOutput;
+    };
+    const Case cases[] = {
+        {"plain", ITBRegExUtils::kTokensDone, "plain"},
+        {"Art {Code=[0-9]+}, {size=[0-9]+ }!", ITBRegExUtils::kTokensDone, "Art 1234, 12 !"},
+        {"{Code=[A-Z]+}{Code=X$}", ITBRegExUtils::kTokensDone, "ABX"},
+        {"a {Missing=x} b", ITBRegExUtils::kTokenMalformed, "a {Missing=x} b"},
+        {"{=x}", ITBRegExUtils::kTokenMalformed, "{=x}"},
+        {"{Code}", ITBRegExUtils::kTokenMalformed, "{Code}"},
+        {"{}", ITBRegExUtils::kTokenMalformed, "{}"},
+        {"{Code=A", ITBRegExUtils::kTokenMalformed, "{Code=A"},
+        {"{Size=[0-9]+}{Code=Z}", ITBRegExUtils::kTokenNotMatched, "12{Code=Z}"},
+        {"{Code=(}", ITBRegExUtils::kTokenNotMatched, "{Code=(}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fSource);
+        EXPECT_EQ(fUtils.ParseTokenizedString(record, PMString(c.fSource), output), c.fResult);
+        EXPECT_EQ(output.GetUTF8String(), c.fOutput);
+    }
+    record->Release();
+}
+
+}  // namespace
