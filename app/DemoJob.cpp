@@ -1,3 +1,4 @@
+#include "CatalogueRecords.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -49,15 +50,14 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
     return rows;
 }
 
-// "Name  Price" paragraphs, one per product, from the example's product list.
-std::string CatalogueText(const std::filesystem::path& example)
+// "Name  Price" paragraphs, one per product, from the content the model formatted.
+std::string CatalogueText(const std::vector<CatalogueRecord>& records)
 {
-    auto rows = ReadCsv(example / "products.csv");
     std::string text;
-    for (size_t r = 1; r < rows.size(); ++r) {
-        if (rows[r].size() < 3) continue;
+    for (const CatalogueRecord& record : records) {
+        if (record.fFormatted.size() < 3) continue;
         if (!text.empty()) text += '\r';
-        text += rows[r][1] + "\t" + rows[r][2];
+        text += record.fFormatted[1] + "\t" + record.fFormatted[2];
     }
     return text;
 }
@@ -112,7 +112,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!host->IsRunning()) return 1;
     host->RunIdle();
 
-    const std::string text = CatalogueText(example);
+    std::vector<CatalogueRecord> records;
+    if (!FormatCatalogueRecords(ReadCsv(example / "products.csv"), records, out)) return 1;
+    const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
     const int32 firstLine = static_cast<int32>(WideString(text.substr(0, text.find('\r')).c_str()).Length());
