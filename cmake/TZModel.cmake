@@ -10,10 +10,12 @@ function(tz_model_subsystem name)
 endfunction()
 
 # A test program over the model plug-in's code, linked in directly (with the plug-in's
-# own GetPlugIn), plus the whole host stand-in.
+# own GetPlugIn), plus the whole host stand-in. tests/model is on its include path for the
+# fixtures every subsystem's tests share (ModelHostTest.h).
 #   tz_model_test(<name> SOURCES ... [LIBS ...])
 function(tz_model_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
   tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS ${model_objects} ${T_LIBS} ${TZ_HOST_LIBRARIES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
 endfunction()

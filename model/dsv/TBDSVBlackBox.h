@@ -1,20 +1,27 @@
 #pragma once
-// The view package kept with a page item: the settings of a data source view stored in the
-// item's black-box data under the plug-in's key, headed by the name of its data source.
-// Only reading that name is here so far; packing a view and unpacking it into one are not.
+// ITBDSVBlackBox on the view boss: the view package kept with a page item, stored in the
+// item's black-box data under the plug-in's key: the name of the view's data source, then
+// the view's parts as an XML document (see TBDSVViewPartsXML). Keeps no state.
 
+#include "ITBDSVBlackBox.h"
 #include "base/BaseTypes.h"
 #include "base/UID.h"
 #include "base/WideString.h"
+#include "objectmodel/CPMUnknown.h"
 
-class TBDSVBlackBox {
+class TBDSVBlackBox : public CPMUnknown<ITBDSVBlackBox> {
 public:
-    TBDSVBlackBox() = delete;
-
     // The black-box key of the package (the plug-in's ID).
     static constexpr uint32 kPackageKey = 0x53500;
     // GetDataSourceName's answer for an item that keeps black-box data but has no package.
     static constexpr ErrorCode kNoPackage = 1;
+
+    explicit TBDSVBlackBox(IPMUnknown* boss);
+
+    ErrorCode Package(const UIDRef& pageItem, PMString& errorText) override;
+    // An item without a package is an internal failure; XML that does not parse answers
+    // kFailure with the parser's message.
+    ErrorCode Unpackage(const UIDRef& pageItem, PMString& errorText) override;
 
     // kSuccess and the name when the item has a package; kNoPackage and an empty name when
     // it has none; kFailure with `name` untouched when the item keeps no black-box data or

@@ -33,6 +33,8 @@ constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the pro
 constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
 constexpr PMIID IID_ITBDSVBOSSID{0x53564};                // the class of a project's views, on the project boss
 constexpr PMIID IID_ITBDSVCACHE{0x5351C};                 // the row cache of a view, on the view
+constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto a page item and unpacking it, on the view
+constexpr PMIID IID_ITBDSVRECORDSET{0x5359E};             // the record sets that restrict a view and populate it, on the view
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -54,6 +56,7 @@ constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
+constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
 constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the new-from-template command: its third string
@@ -137,6 +140,7 @@ constexpr ClassID kTBDSVDirtyFieldViewListCmdBoss{0x53531};       // replaces a 
 constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-defined numeric format to the workspace's format list
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
+constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -221,6 +225,8 @@ constexpr ImplementationID kTBDSVDataImpl{0x53540};                     // ITBDS
 constexpr ImplementationID kTBDSVUtilsImpl{0x53594};                    // ITBDSVUtils
 constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDSVBossID
 constexpr ImplementationID kTBDSVCacheImpl{0x5355A};                    // ITBDSVCache
+constexpr ImplementationID kTBDSVBlackBoxImpl{0x535B5};                 // ITBDSVBlackBox
+constexpr ImplementationID kTBDSVRecordSetImpl{0x191504};               // ITBDSVRecordSet
 constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
 constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
 constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out
@@ -246,6 +252,7 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBProductGroupWrapperFactoryImpl{0x53528};  // ITBProductGroupWrapperFactory
 constexpr ImplementationID kTBDSVSortOptionsImpl{0x5354B};            // ITBDSVSortOptions (persistent)
 constexpr ImplementationID kTBDSVGroupOptionsImpl{0x535A6};           // ITBDSVGroupOptions (persistent)
 constexpr ImplementationID kTBDSVAdvancedFilterOptionsImpl{0x5354D};  // ITBDSVAdvancedFilterOptions (persistent)

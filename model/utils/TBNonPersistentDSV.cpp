@@ -1,16 +1,27 @@
 #include "TBNonPersistentDSV.h"
 
 #include "../dsv/TBDSVBlackBox.h"
+#include "../dsv/TBDSVFieldView.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVBlackBox.h"
 #include "ITBDSVBossID.h"
 #include "ITBDSVData.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVRecordSet.h"
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordSetsPersistData.h"
 #include "TBError.h"
+#include "TBID.h"
 
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
 
 namespace {
 
@@ -25,7 +36,78 @@ ITBDSVData* NewViewObject(ITBProject* project)
     return data;
 }
 
+// One visible column per field definition of the project, in the definitions' order.
+void AddFieldViews(ITBProject* project, IPMUnknown* view)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    if (!definitions || !columns) throw TBError(__FILE__, __LINE__);
+    columns->EmptyList();
+    for (ITBFieldDefinition* definition : *definitions) {
+        if (!definition) throw TBError(__FILE__, __LINE__);
+        columns->Append(new TBDSVFieldView(definition->GetName()));
+    }
+}
+
+// A view of `project` set up from the package kept with `item` and populated with the
+// records of `recordSets`.
+ITBDSV* BuildFromPackage(const UIDRef& item, ITBProject* project, ITBRecordSetsPersistData* recordSets)
+{
+    InterfacePtr<ITBDSVData> data(NewViewObject(project));
+    data->SetProjectName(project->GetProjectName());
+    AddFieldViews(project, data);
+
+    InterfacePtr<ITBDSVBlackBox> package(data, IID_ITBDSVBLACKBOX);
+    InterfacePtr<ITBDSVRecordSet> records(data, IID_ITBDSVRECORDSET);
+    InterfacePtr<ITBDSVUtils> utils(data, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSV> view(data, IID_ITBDSV);
+    if (!package || !records || !utils || !view) throw TBError(__FILE__, __LINE__);
+    PMString message;
+    const ErrorCode unpacked = package->Unpackage(item, message);
+    if (unpacked != kSuccess) throw TBError(unpacked, message, kTrue);
+
+    if (recordSets && recordSets->HasRecordSetsData()) records->SetRecordSets(recordSets->GetRecordSetsData());
+    records->Populate(kTrue);
+    return view.forget();
+}
+
+// The open project the package kept with `item` names (one reference).
+ITBProject* QueryPackageProject(const UIDRef& item)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    WideString name;
+    if (TBDSVBlackBox::GetDataSourceName(item, name) != kSuccess)
+        throw TBError(kTBErrorLoadingRuleDataErr, PMString(name), kTrue);
+    ITBProject* project = manager->QueryProjectByName(PMString(name), kTrue);
+    if (!project) throw TBError(kTBErrorLoadingRuleDataErr, PMString(name), kTrue);
+    return project;
+}
+
 }  // namespace
+
+ITBDSV* TBNonPersistentDSV::QueryNonPersistentDSV(const UIDRef& item, TBError& error,
+                                                  ITBRecordSetsPersistData* recordSets)
+{
+    try {
+        InterfacePtr<ITBProject> project(QueryPackageProject(item));
+        return BuildFromPackage(item, project, recordSets);
+    } catch (const TBError& failure) {
+        error = failure;
+        return nullptr;
+    }
+}
+
+ITBDSV* TBNonPersistentDSV::QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
+                                                           ITBRecordSetsPersistData* recordSets)
+{
+    try {
+        return BuildFromPackage(item, project, recordSets);
+    } catch (const TBError& failure) {
+        error = failure;
+        return nullptr;
+    }
+}
 
 ITBDSV* TBNonPersistentDSV::QueryNonPersistentDSV2(ITBProject* project, TBError& error)
 {

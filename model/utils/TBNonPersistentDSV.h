@@ -8,6 +8,7 @@
 
 class ITBDSV;
 class ITBProject;
+class ITBRecordSetsPersistData;
 class TBError;
 
 class TBNonPersistentDSV {
@@ -21,4 +22,12 @@ public:
     // A fresh view of `project` with default settings, initialised; null when the view
     // refuses to be initialised (error untouched) or on failure (error set).
     static ITBDSV* QueryNonPersistentDSV2(ITBProject* project, TBError& error);
+
+    // A view of the open data source that the view package kept with `item` names, with a
+    // column per field definition, set up from the package and populated with the records
+    // of `recordSets` (none without record sets).
+    static ITBDSV* QueryNonPersistentDSV(const UIDRef& item, TBError& error, ITBRecordSetsPersistData* recordSets);
+    // The same for `project`, whichever data source the package names.
+    static ITBDSV* QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
+                                                  ITBRecordSetsPersistData* recordSets);
 };

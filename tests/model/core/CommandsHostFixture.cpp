@@ -52,32 +52,19 @@ REGISTER_IMPLEMENTATION(ScriptedCmd, kScriptedCmdImpl)
 
 void CommandsHostFixture::SetUp()
 {
-    fSandbox = std::filesystem::temp_directory_path() /
-               ("tz-commands-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(fSandbox);
-    HeadlessUser::Get().Reset();
     TBPasswordProtection::SetKey("");
-    Start();
+    ModelHostTest::SetUp();
 }
 
 void CommandsHostFixture::TearDown()
 {
-    fHost.reset();
+    ModelHostTest::TearDown();
     TBPasswordProtection::SetKey("");
-    std::filesystem::remove_all(fSandbox);
 }
 
-void CommandsHostFixture::Start()
+void CommandsHostFixture::HostStarted()
 {
-    fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-    ASSERT_EQ(fHost->Start(), kSuccess);
     RegisterPlugInResources(TestResources());
-}
-
-void CommandsHostFixture::Restart()
-{
-    fHost.reset();
-    Start();
 }
 
 InterfacePtr<ITBPreferences> CommandsHostFixture::WorkspacePreferences() const

@@ -3,6 +3,8 @@
 // test command that runs whatever the test gives it, so that commands can change
 // documents and fail in chosen ways.
 
+#include "ModelHostTest.h"
+
 #include "ITBCommands.h"
 #include "ITBPreferences.h"
 #include "commands/ICommand.h"
@@ -21,13 +23,13 @@
 
 using CommandScript = std::function<void(ICommand*)>;
 
-class CommandsHostFixture : public ::testing::Test {
+class CommandsHostFixture : public ModelHostTest {
 protected:
+    CommandsHostFixture() : ModelHostTest("commands") {}
+
     void SetUp() override;
     void TearDown() override;
-
-    // Quits (saving the workspace) and starts again on the same sandbox.
-    void Restart();
+    void HostStarted() override;
 
     Utils<ITBCommands> Commands() const { return Utils<ITBCommands>(); }
     InterfacePtr<ITBPreferences> WorkspacePreferences() const;
@@ -42,10 +44,6 @@ protected:
 
     std::vector<UserEvent> Alerts() const { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-
 private:
-    void Start();
     std::vector<std::unique_ptr<CommandScript>> fScripts;
 };

@@ -4,6 +4,8 @@
 // and "Name", and helpers that make documents with tagged frames and record the commands
 // the host processes.
 
+#include "ModelHostTest.h"
+
 #include "ITBPageItemData.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBPreferences.h"
@@ -90,16 +92,13 @@ public:
     std::vector<std::vector<std::string>> fPlacedCountEntries;
 };
 
-class DocWatchTest : public ::testing::Test {
+class DocWatchTest : public ModelHostTest {
 protected:
+    DocWatchTest() : ModelHostTest("docwatch") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-docwatch-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fWorkspaceFolder = fSandbox / "Workspace Folder";
         std::filesystem::create_directories(fWorkspaceFolder);
         Preferences()->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fWorkspaceFolder)));
@@ -112,8 +111,7 @@ protected:
     void TearDown() override
     {
         fRecorder.DeinstallSelf();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
+        ModelHostTest::TearDown();
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 
@@ -170,9 +168,7 @@ protected:
         return result;
     }
 
-    std::filesystem::path fSandbox;
     std::filesystem::path fWorkspaceFolder;
-    std::unique_ptr<HeadlessHost> fHost;
     UIDRef fProducts;
     CommandRecorder fRecorder;
 };

@@ -2,6 +2,8 @@
 // A running host with the model plug-in linked in, in a fresh sandbox folder per test, and
 // helpers for the files a test lays out and reads back.
 
+#include "ModelHostTest.h"
+
 #include "ITBPreferences.h"
 #include "TBDebugUtils.h"
 #include "base/FileUtils.h"
@@ -22,26 +24,21 @@
 #include <memory>
 #include <string>
 
-class FilesHostFixture : public ::testing::Test {
+class FilesHostFixture : public ModelHostTest {
 protected:
+    FilesHostFixture() : ModelHostTest("files") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        HeadlessUser::Get().Reset();
         FileUtils::SetComputerName("Headless Host");
         TBDebugUtils::ResetProcessState();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ModelHostTest::SetUp();
     }
     void TearDown() override
     {
-        fHost.reset();
+        ModelHostTest::TearDown();
         HostClock::UseSystemClock();
         FileUtils::SetComputerName("Headless Host");
-        std::filesystem::remove_all(fSandbox);
     }
 
     // Makes `folder` (created) the workspace folder.
@@ -73,7 +70,4 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };

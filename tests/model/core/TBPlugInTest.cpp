@@ -1,6 +1,8 @@
 // The plug-in object: its entry, its registrations, and the warning about documents
 // edited while it was not loaded.
 
+#include "ModelHostTest.h"
+
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
@@ -61,22 +63,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
 constexpr const char* kMarkedText = "Price: \xEF\xBB\xBF" "12.50\xEF\xBB\xBF";
 
 // A running host with this plug-in linked in; documents live in a fresh sandbox.
-class FixUpDataTest : public ::testing::Test {
+class FixUpDataTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-fixup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    FixUpDataTest() : ModelHostTest("fixup") {}
 
     // A marker character of `type` (or none) in a story, saved as if the plug-in had
     // been absent (or present), closed, and opened again.
@@ -108,9 +97,6 @@ protected:
     }
 
     std::vector<UserEvent> Alerts() const { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(FixUpDataTest, MarkedDocumentEditedWithoutThePlugInWarnsOnce)

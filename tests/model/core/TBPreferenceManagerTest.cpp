@@ -2,6 +2,8 @@
 // folder, what it writes and leaves out, reloading after outside edits, import and export,
 // the option table and the settings that replace built-in keys.
 
+#include "ModelHostTest.h"
+
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "TBCDataProvider.h"
@@ -169,34 +171,31 @@ void RegisterTestProviders()
     RegisterPlugInResources(resources);
 }
 
-class TBPreferenceManagerTest : public ::testing::Test {
+class TBPreferenceManagerTest : public ModelHostTest {
 protected:
+    TBPreferenceManagerTest() : ModelHostTest("prefstore") {}
+
     void SetUp() override
     {
-        fSandbox = fs::temp_directory_path() /
-                   ("tz-prefstore-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(fSandbox);
-        fs::create_directories(fSandbox);
-        HeadlessUser::Get().Reset();
         TBDebugUtils::ResetProcessState();
-        StartHost();
+        ModelHostTest::SetUp();
     }
     void TearDown() override
     {
         fStore.reset();
-        fHost.reset();
-        fs::remove_all(fSandbox);
+        ModelHostTest::TearDown();
+    }
+    void HostStarted() override
+    {
+        fStore.reset(QuerySessionPreferences<ITBPreferenceManager>());
+        ASSERT_TRUE(fStore) << "the workspace carries the store";
     }
 
     // A new session over the same folders: a store that has read nothing yet.
     void StartHost()
     {
         fStore.reset();
-        fHost.reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-        fStore.reset(QuerySessionPreferences<ITBPreferenceManager>());
-        ASSERT_TRUE(fStore) << "the workspace carries the store";
+        Restart();
     }
 
     fs::path PreferencesFile() const { return fSandbox / "Preferences/Norvane Software/Tabrova Zodi Preferences.xml"; }
@@ -221,8 +220,6 @@ protected:
         return out;
     }
 
-    fs::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     InterfacePtr<ITBPreferenceManager> fStore;
 };
 

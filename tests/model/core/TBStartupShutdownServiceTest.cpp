@@ -1,6 +1,8 @@
 // Start-up and shut-down of the plug-in in a running host: what start-up wires into the
 // session, what the first idle call finishes, and what shut-down takes out again.
 
+#include "ModelHostTest.h"
+
 #include "ITBIdleProcessList.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -46,22 +48,9 @@
 namespace {
 
 // A running host with this plug-in linked in, in a fresh sandbox.
-class StartupTest : public ::testing::Test {
+class StartupTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    StartupTest() : ModelHostTest("startup") {}
 
     static IDataBase* WorkspaceDataBase() { return GetExecutionContextSession()->GetWorkspaceDataBase(); }
     static bool IsScheduled(IIdleTask* task)
@@ -88,9 +77,6 @@ protected:
     {
         return InterfacePtr<ITBIdleProcessList>(TBIdleTaskManager::fTBGenericIdler, IID_ITBIDLEPROCESSLIST);
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(StartupTest, StartupQueuesThePostStartupIdlerWhichClosesUnusedProjectsOnce)

@@ -1,6 +1,8 @@
 // The view option, filter, column and selection commands: what their builders put into
 // them, what processing changes on the view, and that undo and redo bring it back.
 
+#include "ModelHostTest.h"
+
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldView.h"
@@ -133,30 +135,9 @@ private:
     PMIID fProtocol;
 };
 
-class DSVCommandsTest : public ::testing::Test {
+class DSVCommandsTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-dsvcommands-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-
-    // Quits, which saves the workspace, and starts again on the same sandbox.
-    void Restart()
-    {
-        fHost.reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
+    DSVCommandsTest() : ModelHostTest("dsvcommands") {}
 
     IDataBase* DataBase() const { return GetExecutionContextSession()->GetWorkspaceDataBase(); }
     Utils<ITBCommands> Commands() const { return Utils<ITBCommands>(); }
@@ -219,9 +200,6 @@ protected:
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return error;
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 const char* const kNewView =

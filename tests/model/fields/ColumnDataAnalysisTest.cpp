@@ -1,6 +1,8 @@
 // Proposing a field definition for a column of records without definitions: the type and
 // number format from the values, the key flag, the name, and the price recogniser.
 
+#include "ModelHostTest.h"
+
 #include "ColumnDataAnalysis.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecordList.h"
@@ -47,23 +49,11 @@ const char kWholeNumberMask[] = "#.;-#.";
 const char kDollarMask[] = "$###,###.##;-$###,###.##";
 const char kPoundMask[] = "\u00A3###,###.##;-\u00A3###,###.##";
 
-class ColumnDataAnalysisTest : public ::testing::Test {
+class ColumnDataAnalysisTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-columns-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-        RegisterPlugInResources(TestResources());
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    ColumnDataAnalysisTest() : ModelHostTest("columns") {}
+
+    void HostStarted() override { RegisterPlugInResources(TestResources()); }
 
     // One record per value, the value in field 1 behind a field 0 of its own.
     InterfacePtr<ITBRecordList> Records(const std::vector<std::string>& values) const
@@ -80,9 +70,6 @@ protected:
         }
         return list;
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(ColumnDataAnalysisTest, TypeAndFormatFollowTheValues)

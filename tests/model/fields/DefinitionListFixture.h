@@ -2,6 +2,8 @@
 // A running host with the model plug-in and one open project ("Products"), whose field
 // definition list the tests fill with named definitions.
 
+#include "ModelHostTest.h"
+
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -29,17 +31,13 @@
 #include <string>
 #include <vector>
 
-class DefinitionListFixture : public ::testing::Test {
+class DefinitionListFixture : public ModelHostTest {
 protected:
+    DefinitionListFixture() : ModelHostTest("deflist") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() /
-                   (std::string("tz-deflist-") + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         const std::filesystem::path workspace = fSandbox / "Workspace Folder";
         std::filesystem::create_directories(workspace);
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -52,8 +50,7 @@ protected:
     {
         fList = InterfacePtr<ITBFieldDefinitionList>();
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
+        ModelHostTest::TearDown();
     }
 
     // Opens the project; `enhanced` false switches the list to the legacy reorder first.
@@ -128,8 +125,6 @@ protected:
         return fields;
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     InterfacePtr<ITBProject> fProject;
     InterfacePtr<ITBFieldDefinitionList> fList;
 };

@@ -1,6 +1,8 @@
 // The "field" element of a field definition: written and read through the class mapper,
 // on a bare element and through a real file and parser.
 
+#include "ModelHostTest.h"
+
 #include "ITBXMLAttribute.h"
 #include "ITBXMLParser.h"
 #include "TBFieldDefinition.h"
@@ -502,29 +504,19 @@ TEST(TBFieldDefinitionXMLTest, BrokenElementsAreRuleViolations)
 
 // ---- through a real file
 
-class TBFieldDefinitionFileTest : public ::testing::Test {
+class TBFieldDefinitionFileTest : public ModelHostTest {
 protected:
+    TBFieldDefinitionFileTest() : ModelHostTest("fielddef") {}
+
     void SetUp() override
     {
-        fSandbox = fs::temp_directory_path() /
-                   ("tz-fielddef-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fs::create_directories(fSandbox / "files");
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        fs::remove_all(fSandbox);
     }
     static InterfacePtr<ITBXMLParser> NewParser()
     {
         return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
     }
-
-    fs::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(TBFieldDefinitionFileTest, DefinitionSurvivesAFileAndKeepsSecretsOutOfIt)

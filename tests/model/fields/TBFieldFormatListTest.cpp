@@ -2,6 +2,8 @@
 // lookups, the example-format command with undo and redo, and the user's formats kept
 // with the workspace across sessions.
 
+#include "ModelHostTest.h"
+
 #include "ITBFieldFormatList.h"
 #include "TBFieldFormatList.h"
 #include "TBID.h"
@@ -64,35 +66,16 @@ std::string Apply(const TBNumericOptions& options, double number)
     return result.GetUTF8String();
 }
 
-class TBFieldFormatListTest : public ::testing::Test {
+class TBFieldFormatListTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-formats-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        Start();
-    }
+    TBFieldFormatListTest() : ModelHostTest("formats") {}
+
     void TearDown() override
     {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
+        ModelHostTest::TearDown();
     }
-
-    void Start()
-    {
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-        RegisterPlugInResources(TestResources());
-    }
-    // Quits, which saves the workspace, and starts again on the same sandbox.
-    void Restart()
-    {
-        fHost.reset();
-        Start();
-    }
+    void HostStarted() override { RegisterPlugInResources(TestResources()); }
 
     InterfacePtr<ITBFieldFormatList> List() const
     {
@@ -109,9 +92,6 @@ protected:
         Impl(list)->ReadWrite(&out, kTBFieldFormatListImpl);
         return out.GetBytes();
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(TBFieldFormatListTest, AFreshListHoldsTheTwentyBuiltInFormats)

@@ -1,3 +1,5 @@
+#include "ModelHostTest.h"
+
 #include "ITBPreferences.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
@@ -288,25 +290,9 @@ TEST(TBTextOptionsTest, FieldCommandsRunForTheRecordAndFailingOnesAreKeptOrDropp
 }
 
 // The regular-expression pairs reach their engines through the utility boss of a running host.
-class TBTextOptionsHostTest : public ::testing::Test {
+class TBTextOptionsHostTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-textoptions-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    TBTextOptionsHostTest() : ModelHostTest("textoptions") {}
 };
 
 TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)

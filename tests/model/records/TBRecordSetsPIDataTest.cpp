@@ -2,6 +2,8 @@
 // set-record-sets command through the rule facades with undo and redo, and its notice to
 // the document's workspace.
 
+#include "ModelHostTest.h"
+
 #include "ITBDebugUtils.h"
 #include "ITBPreferences.h"
 #include "ITBRecordSetsCmdData.h"
@@ -125,29 +127,22 @@ std::string Text(const TBRecordSets& sets, const TBRecordSet* level)
     return sets.ToString().GetUTF8String() + "|" + (level ? level->ToString().GetUTF8String() : "-");
 }
 
-class TBRecordSetsPIDataTest : public ::testing::Test {
+class TBRecordSetsPIDataTest : public ModelHostTest {
 protected:
+    TBRecordSetsPIDataTest() : ModelHostTest("recordsets") {}
+
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {TestPlugIn()}; }
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() / (std::string("tz-recordsets-") + info->name());
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
         gNotices.clear();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn(), TestPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fDocument = fBuilder.Pages(1)
                         .TextFrame(0, PMRect(10, 10, 100, 100), "a")
                         .TextFrame(0, PMRect(10, 110, 100, 200), "b")
                         .TextFrame(0, PMRect(10, 210, 100, 300), "c")
                         .Build();
         ASSERT_TRUE(fDocument.GetDataBase());
-    }
-
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     IDataBase* DB() const { return fDocument.GetDataBase(); }
@@ -164,8 +159,6 @@ protected:
         return CmdUtils::ProcessCommand(command);
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     DocumentBuilder fBuilder;
     UIDRef fDocument;
 };

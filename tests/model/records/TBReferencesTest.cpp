@@ -2,6 +2,8 @@
 // references with their counts, proxies, placed state and tabular links, and the lookup of
 // open projects, records and fields by name.
 
+#include "ModelHostTest.h"
+
 #include "ITBProject.h"
 #include "TBCellFormattingOptions.h"
 #include "TBField.h"
@@ -133,16 +135,13 @@ TEST(TBCellFormattingOptionsLinkTest, LinkedFieldTravelsBehindTheScriptLabel)
 
 // A running host with one open project "Cat" holding records k1 (Name, Price) and k2
 // (Name).
-class TBReferencesTest : public ::testing::Test {
+class TBReferencesTest : public ModelHostTest {
 protected:
+    TBReferencesTest() : ModelHostTest("refs") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() / (std::string("tz-refs-") + info->name());
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Cat"), IID_ITBPROJECT);
         auto* project = dynamic_cast<TBProject*>(fProject.get());
         ASSERT_TRUE(project);
@@ -155,8 +154,7 @@ protected:
     void TearDown() override
     {
         fProject.reset();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
+        ModelHostTest::TearDown();
     }
 
     // A record of fields without definitions; nobody holds it yet.
@@ -167,8 +165,6 @@ protected:
         return record;
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     InterfacePtr<ITBProject> fProject;
     TBRecord* fK1 = nullptr;
     TBRecord* fK2 = nullptr;

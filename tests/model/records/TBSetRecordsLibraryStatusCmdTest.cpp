@@ -1,3 +1,5 @@
+#include "ModelHostTest.h"
+
 #include "RecordFixture.h"
 
 #include "ITBCommands.h"
@@ -30,16 +32,13 @@
 
 namespace {
 
-class TBSetRecordsLibraryStatusCmdTest : public ::testing::Test {
+class TBSetRecordsLibraryStatusCmdTest : public ModelHostTest {
 protected:
+    TBSetRecordsLibraryStatusCmdTest() : ModelHostTest("libstatus") {}
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() / (std::string("tz-libstatus-") + info->name());
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         const std::filesystem::path workspace = fSandbox / "Workspace";
         std::filesystem::create_directories(workspace);
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -60,8 +59,7 @@ protected:
     {
         fProject = InterfacePtr<ITBProject>();
         fRecords.EmptyList();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
+        ModelHostTest::TearDown();
     }
 
     InterfacePtr<ICommand> Command(int16 flags)
@@ -89,8 +87,6 @@ protected:
         return flags;
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     RecordFixture fFixture;
     UIDRef fProjectRef;
     InterfacePtr<ITBProject> fProject;

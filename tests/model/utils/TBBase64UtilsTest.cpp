@@ -3,7 +3,7 @@
 // checked against OpenSSL's unbroken base64.
 
 #include "ITBBase64Utils.h"
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "objectmodel/Utils.h"
 
@@ -43,11 +43,11 @@ std::string RandomBytes(size_t size, unsigned seed)
     return bytes;
 }
 
-class Base64Test : public UtilsTestHost {
+class Base64Test : public ModelHostTest {
 protected:
     void SetUp() override
     {
-        UtilsTestHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fBase64 = std::make_unique<Utils<ITBBase64Utils>>();
         ASSERT_TRUE(*fBase64) << "the utility boss carries the base64 service";
     }

@@ -2,7 +2,7 @@
 // or only counted; mixed boxes kept; master spreads after document spreads; a failed
 // deletion is neither counted nor left in the global error code.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
@@ -86,16 +86,15 @@ PlugIn* RefusingPlugIn()
 
 TZ_DEFINE_IMPLEMENTATION_(RefusingFactoryList, RefusingCleanup, kRefusingCleanupImpl, nullptr)
 
-class TBDeletedRecordItemsTest : public UtilsTestHost {
+class TBDeletedRecordItemsTest : public ModelHostTest {
 protected:
+    TBDeletedRecordItemsTest() : ModelHostTest("deleted") {}
+
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {RefusingPlugIn()}; }
+
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        fSandbox = std::filesystem::temp_directory_path() / (std::string("tz-deleted-") + info->name());
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn(), RefusingPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         gRefuseDeletion = false;
         InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("A"), IID_ITBPROJECT);
         auto* a = dynamic_cast<TBProject*>(project.get());

@@ -1,23 +1,26 @@
 // The field command entry points of the utility service: listing the commands, running
 // command text for a record, and measuring HTML tables.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
+#include "ITBUtils.h"
 #include "TBField.h"
 #include "TBID.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+
+#include "objectmodel/Utils.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace {
 
-class FieldCommandsTest : public UtilsTestHost {
+class FieldCommandsTest : public ModelHostTest {
 protected:
     void SetUp() override
     {
-        UtilsTestHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fRecord = new TBRecord("A1");
         fRecord->AddRef();
         fRecord->AddField(new TBField("Description", "Oak writing desk"));
@@ -27,7 +30,7 @@ protected:
     void TearDown() override
     {
         fRecord->Release();
-        UtilsTestHost::TearDown();
+        ModelHostTest::TearDown();
     }
 
     // Runs `text` through ExecuteCommands; the result starts as "unchanged".

@@ -1,6 +1,8 @@
 // Master items overridden onto document pages through the utility service, singly and in
 // lists, hidden on a page, all undoable.
 
+#include "ModelHostTest.h"
+
 #include "ITBUtils.h"
 #include "TBPlugIn.h"
 
@@ -52,15 +54,13 @@ UIDList RunCommand(ICommand* adopted)
 }  // namespace
 
 // A document of two pages showing master "A-Master", which holds two frames.
-class TBMasterOverridesTest : public ::testing::Test {
+class TBMasterOverridesTest : public ModelHostTest {
 protected:
+    TBMasterOverridesTest() : ModelHostTest("overrides") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-overrides-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
 
         NewDocumentSettings settings;
         settings.fPageCount = 2;
@@ -80,12 +80,6 @@ protected:
         RunCommand(PageCommandUtils::CreateApplyMasterSpreadCmd(
             List(fDB, {pages->GetNthPageUID(0), fPage.GetUID()}), masters.GetRef(0)));
         CmdUtils::DiscardHistory(fDB);
-    }
-
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     static UID FrameOn(const UIDRef& page, const PMRect& onPage)
@@ -116,8 +110,6 @@ protected:
         EXPECT_EQ(DocumentDumper::Dump(fDB), after);
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     IDataBase* fDB = nullptr;
     UID fItemA;
     UID fItemB;

@@ -1,11 +1,12 @@
 // Scratch data source views built by the utility service.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
 #include "ITBDSVUtils.h"
 #include "ITBProject.h"
+#include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBOpenProjects.h"
@@ -14,6 +15,7 @@
 #include "base/StreamUtil.h"
 #include "base/WideString.h"
 #include "layout/IBlackBoxCommands.h"
+#include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -22,7 +24,7 @@
 
 namespace {
 
-class NonPersistentDSVTest : public UtilsTestHost {};
+class NonPersistentDSVTest : public ModelHostTest {};
 
 TEST_F(NonPersistentDSVTest, ViewOfProjectIsInitialisedAndErrorUntouched)
 {

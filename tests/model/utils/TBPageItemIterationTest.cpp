@@ -2,8 +2,9 @@
 // leaving out) and the geometry built on it (bounds, collision rectangles, resizing,
 // rounding heights to a grid).
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
+#include "ITBUtils.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
 
@@ -107,7 +108,7 @@ private:
 
 }  // namespace
 
-class TBPageItemIterationTest : public UtilsTestHost {
+class TBPageItemIterationTest : public ModelHostTest {
 protected:
     // Three text frames on page 0; the second holds an anchor character at index 2.
     void MakeThreeFrames()

@@ -1,10 +1,11 @@
 // Images put into frames by the utility service: Data Matrix symbols decoded back with
 // dmtxread, field pictures placed from files, URL images fetched from a local server.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBImageURLCaching.h"
 #include "ITBProject.h"
+#include "ITBUtils.h"
 #include "LocalHTTPServer.h"
 #include "TBBMPWriter.h"
 #include "TBField.h"
@@ -24,6 +25,7 @@
 #include "links/ILinkFacade.h"
 #include "links/LinkUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 
 #include <array>
@@ -89,11 +91,11 @@ std::string DecodeDataMatrix(const std::filesystem::path& image)
 
 }  // namespace
 
-class TBPictureImportTest : public UtilsTestHost {
+class TBPictureImportTest : public ModelHostTest {
 protected:
     void SetUp() override
     {
-        UtilsTestHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fDocument = DocumentBuilder().Build();
         ASSERT_TRUE(fDocument.GetDataBase());
         InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
@@ -106,7 +108,7 @@ protected:
     {
         DropRecord();
         fProject.reset();
-        UtilsTestHost::TearDown();
+        ModelHostTest::TearDown();
     }
 
     void DropRecord()

@@ -1,6 +1,8 @@
 // Host scripts run for the rest of the system: arguments in, the reported error out, a
 // folder of start-up scripts, a data source's test script, labels and the interaction level.
 
+#include "ModelHostTest.h"
+
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -79,23 +81,9 @@ REGISTER_IMPLEMENTATION(TestProject, kTestProjectImpl)
 
 namespace {
 
-class TBScriptsTest : public ::testing::Test {
+class TBScriptsTest : public ModelHostTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-scripts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
-
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    TBScriptsTest() : ModelHostTest("scripts") {}
 
     IDFile WriteScript(const std::filesystem::path& relative, const std::string& text) const
     {
@@ -106,9 +94,6 @@ protected:
     }
 
     static std::string Text(const PMString& text) { return text.GetUTF8String(); }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(TBScriptsTest, RunScriptReadsBackWhatTheScriptReported)

@@ -2,10 +2,11 @@
 // names (cut at the last ".", safe names from pages and record keys), the choosers, and a
 // snippet that comes back into another document with fresh UIDs and equal content.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
 #include "ITBXMLAttribute.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -21,6 +22,7 @@
 #include "layout/ISpreadList.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "snippets/INXOptions.h"
 #include "snippets/ISnippetExport.h"
 #include "snippets/ISnippetImport.h"
@@ -142,12 +144,12 @@ UIDRef FirstSpread(const UIDRef& document)
     return UIDRef(document.GetDataBase(), spreads->GetNthSpreadUID(0));
 }
 
-class TBSnippetExportTest : public UtilsTestHost {
+class TBSnippetExportTest : public ModelHostTest {
 protected:
     // Exports go to a folder of their own: the host keeps its well-known folders in the sandbox.
     void SetUp() override
     {
-        UtilsTestHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fFiles = fSandbox / "files";
         std::filesystem::create_directories(fFiles);
     }

@@ -1,5 +1,7 @@
 // Styles found by typed names, typed paths turned into files, opening in the browser.
 
+#include "ModelHostTest.h"
+
 #include "ITBUtils.h"
 #include "TBPlugIn.h"
 
@@ -32,16 +34,13 @@ PMString Untranslated(const std::string& text)
 
 }  // namespace
 
-class TBStylesAndFilesTest : public ::testing::Test {
+class TBStylesAndFilesTest : public ModelHostTest {
 protected:
+    TBStylesAndFilesTest() : ModelHostTest("stylesfiles") {}
+
     void SetUp() override
     {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-stylesfiles-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         // "~" must not reach outside the sandbox.
         if (const char* home = std::getenv("HOME")) fOldHome = home;
         fHome = fSandbox / "home";
@@ -53,9 +52,8 @@ protected:
     {
         if (fOldHome) setenv("HOME", fOldHome->c_str(), 1);
         else unsetenv("HOME");
-        fHost.reset();
+        ModelHostTest::TearDown();
         HeadlessUser::Get().Reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     static std::string SysPath(const std::string& typed)
@@ -74,10 +72,8 @@ protected:
         return urls;
     }
 
-    std::filesystem::path fSandbox;
     std::filesystem::path fHome;
     std::optional<std::string> fOldHome;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(TBStylesAndFilesTest, FindStyleByNameWithAndWithoutGroups)

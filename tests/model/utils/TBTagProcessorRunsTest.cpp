@@ -1,9 +1,10 @@
 // Runs of a tag processor over a document, page items, a story range and table cells:
 // which fields the processor is handed, in which order, and which stories it sees.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
 #include "TBID.h"
 #include "TBTagProcessor.h"
 
@@ -13,6 +14,7 @@
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableTarget.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -131,7 +133,7 @@ private:
 
 using Events = std::vector<std::string>;
 
-class TBTagProcessorRunsTest : public UtilsTestHost {
+class TBTagProcessorRunsTest : public ModelHostTest {
 protected:
     // A text frame holding `text` with its markers, on page 0.
     void AddStory(DocumentBuilder& builder, const MarkedText& text, int32 top)

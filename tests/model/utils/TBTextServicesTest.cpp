@@ -1,9 +1,10 @@
 // Digests, dates with a locale prefix, the application's locale, language-aware
 // comparison, text differences and the clipboard of the utility service.
 
+#include "ModelHostTest.h"
+
 #include "ITBUtils.h"
 #include "TBTextServices.h"
-#include "UtilsTestHost.h"
 
 #include "base/PMString.h"
 #include "base/WideString.h"
@@ -52,7 +53,7 @@ std::string Hex(const std::string& bytes)
     return hex;
 }
 
-class DigestTest : public UtilsTestHost {};
+class DigestTest : public ModelHostTest {};
 
 TEST_F(DigestTest, FipsExampleVectors)
 {
@@ -390,7 +391,7 @@ TEST(TextServicesDiff, RefusesNegativeLengths)
 
 // ---- Through the utility service ----
 
-class TextServicesThroughUtilsTest : public UtilsTestHost {};
+class TextServicesThroughUtilsTest : public ModelHostTest {};
 
 TEST_F(TextServicesThroughUtilsTest, ForwardsDatesLocaleDifferencesAndClipboard)
 {

@@ -1,14 +1,16 @@
 // The utility service itself: how it is reached, and the operations too small for a
 // family of their own (undo support, command history, aspect ratio).
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
+#include "ITBUtils.h"
 #include "TBID.h"
 
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "testing/DocumentBuilder.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-class TBUtilsTest : public UtilsTestHost {
+class TBUtilsTest : public ModelHostTest {
 protected:
     void SetPaginationUndo(bool16 on)
     {

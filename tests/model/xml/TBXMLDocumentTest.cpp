@@ -2,6 +2,8 @@
 // element, objects written to and read from host streams, and files (plain and keyed)
 // holding text that needs escaping.
 
+#include "ModelHostTest.h"
+
 #include "ITBXMLParser.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
@@ -132,21 +134,14 @@ std::string ViolationOf(Action action)
     return "no exception";
 }
 
-class TBXMLDocumentTest : public ::testing::Test {
+class TBXMLDocumentTest : public ModelHostTest {
 protected:
+    TBXMLDocumentTest() : ModelHostTest("xmldoc") {}
+
     void SetUp() override
     {
-        fSandbox = fs::temp_directory_path() /
-                   ("tz-xmldoc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fs::create_directories(fSandbox / "files");
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        fs::remove_all(fSandbox);
     }
 
     static InterfacePtr<ITBXMLParser> NewParser()
@@ -154,9 +149,6 @@ protected:
         return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
     }
     fs::path Path(const char* name) const { return fSandbox / "files" / name; }
-
-    fs::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 TEST_F(TBXMLDocumentTest, RootMapperFindsOrMakesTheDocumentElement)

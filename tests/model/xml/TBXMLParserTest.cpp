@@ -1,6 +1,8 @@
 // The XML parser object: reading files, streams and buffers into node trees, and writing
 // them as plain, keyed and instruction-led files, streams and text.
 
+#include "ModelHostTest.h"
+
 #include "ITBXMLAttribute.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -95,15 +97,13 @@ constexpr const char* kDocument =
     "  <leaf/>\n"
     "</config>\n";
 
-class TBXMLParserTest : public ::testing::Test {
+class TBXMLParserTest : public ModelHostTest {
 protected:
+    TBXMLParserTest() : ModelHostTest("xmlparser") {}
+
     void SetUp() override
     {
-        fSandbox = fs::temp_directory_path() /
-                   ("tz-xmlparser-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fs::create_directories(fSandbox / "files");
         fParser = NewParser();
         ASSERT_TRUE(fParser);
@@ -111,8 +111,7 @@ protected:
     void TearDown() override
     {
         fParser = InterfacePtr<ITBXMLParser>();
-        fHost.reset();
-        fs::remove_all(fSandbox);
+        ModelHostTest::TearDown();
     }
 
     static InterfacePtr<ITBXMLParser> NewParser()
@@ -131,8 +130,6 @@ protected:
                                     separator, nullptr);
     }
 
-    fs::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
     InterfacePtr<ITBXMLParser> fParser;
 };
 

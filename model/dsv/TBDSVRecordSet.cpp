@@ -1,0 +1,140 @@
+#include "TBDSVRecordSet.h"
+
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "TBID.h"
+
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <vector>
+
+namespace {
+
+// The field position of every trait of every set, found in the first record; -2 for the
+// top-level group field, which every record has. Only field matches use theirs.
+using FieldPositions = std::vector<std::vector<int32>>;
+
+bool IsTopLevelGroupField(const WideString& name)
+{
+    return PMString(name) == PMString(TBDSVRecordSet::kTopLevelGroupField);
+}
+
+FieldPositions FindFieldPositions(const TBRecordSets& sets, const ITBRecord* first)
+{
+    FieldPositions positions;
+    for (const TBRecordSet& set : sets) {
+        std::vector<int32>& ofSet = positions.emplace_back();
+        for (const TBRecordTrait& trait : set) {
+            int32 position = -1;
+            if (trait.GetMatchType() == TBRecordTrait::eFieldMatch)
+                position = IsTopLevelGroupField(trait.GetMatchField())
+                               ? -2
+                               : first->GetFieldIndexByName(PMString(trait.GetMatchField()));
+            ofSet.push_back(position);
+        }
+    }
+    return positions;
+}
+
+// With a single record set a missing field holds and contents compare without regard to
+// case; with several, a missing field fails and contents must be equal.
+bool TraitHolds(const TBRecordTrait& trait, int32 position, const ITBRecord* record, bool lenient)
+{
+    switch (trait.GetMatchType()) {
+        case TBRecordTrait::eKeyMatch:
+            return record->GetUniqueIdentifier() == PMString(trait.GetMatchValue());
+        case TBRecordTrait::eFieldMatch: {
+            if (position == -2) return true;
+            const ITBField* field = record->GetFieldByIndex(static_cast<int16>(position));
+            if (!field) return lenient;
+            const PMString value(trait.GetMatchValue());
+            if (lenient) return field->GetFormattedContent().Compare(kFalse, value) == 0;
+            return field->GetFormattedContent() == value;
+        }
+        default:
+            return false;
+    }
+}
+
+bool SetHolds(const TBRecordSet& set, const std::vector<int32>& positions, const ITBRecord* record, bool lenient)
+{
+    size_t index = 0;
+    for (const TBRecordTrait& trait : set)
+        if (!TraitHolds(trait, positions[index++], record, lenient)) return false;
+    return true;
+}
+
+bool IsTopLevelGroupOnly(const TBRecordSets& sets)
+{
+    if (sets.Length() != 1) return false;
+    const TBRecordSet& set = *sets.begin();
+    return set.Length() == 1 && IsTopLevelGroupField(set.begin()->GetMatchField());
+}
+
+void AddMatchingRecords(const TBRecordSets& sets, const ITBRecordList* from, ITBRecordList* to)
+{
+    if (IsTopLevelGroupOnly(sets)) {
+        for (ITBRecord* record : *from) to->Append(record);
+        return;
+    }
+    if (from->Length() == 0) return;
+    const FieldPositions positions = FindFieldPositions(sets, from->GetAt(0));
+    const bool single = sets.Length() == 1;
+    for (ITBRecord* record : *from) {
+        size_t index = 0;
+        for (const TBRecordSet& set : sets) {
+            if (SetHolds(set, positions[index++], record, single)) {
+                to->Append(record);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+TBDSVRecordSet::TBDSVRecordSet(IPMUnknown* boss) : CPMUnknown<ITBDSVRecordSet>(boss) {}
+
+int32 TBDSVRecordSet::Populate(bool16)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (!utils) return kMissingObject;
+    InterfacePtr<ITBProject> project(utils->QueryProject());
+    if (!project) return kMissingObject;
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> matching(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+    if (!records || !matching) return kMissingObject;
+    AddMatchingRecords(fRecordSets, records, matching);
+    PopulateWith(matching);
+    return kPopulated;
+}
+
+void TBDSVRecordSet::PopulateWith(ITBRecordList* records)
+{
+    fPopulated = InterfacePtr<ITBRecordList>(records, IID_ITBRECORDLIST);
+    InterfacePtr<ITBTableController> table(this, IID_ITBTABLECONTROLLER);
+    if (!table) return;
+    InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
+    table->Create(columns ? columns->Length() : 0, records->Length());
+}
+
+void TBDSVRecordSet::SetRecordSets(const TBRecordSets* sets)
+{
+    fRecordSets = sets ? *sets : TBRecordSets();
+    fRecordSets.Trace();
+}
+
+ITBRecordList* TBDSVRecordSet::QueryPopulatedRecords() const
+{
+    if (fPopulated) fPopulated->AddRef();
+    return fPopulated.get();
+}
+
+REGISTER_IMPLEMENTATION(TBDSVRecordSet, kTBDSVRecordSetImpl)
