@@ -33,6 +33,9 @@ public:
 
     // The project's (data source's) name.
     virtual PMString GetProjectName() const = 0;
+    // The path of the project's image folder (its "Images" folder in the workspace), whether
+    // it exists or not; empty when there is no project manager to say where it lies.
+    virtual PMString GetImageFolderLocation() const { return PMString(); }
     // The record with exactly this key, or nil (borrowed: the project keeps it).
     virtual ITBRecord* FindRecord(const PMString& key) const = 0;
     // Runs the project's script for the event `eventName`, when it has one, with whichever
@@ -73,6 +76,9 @@ public:
     virtual void RecreateFormattedContent(int16 flag) = 0;
     // Makes the project's data source views take the current field definitions.
     virtual void AdoptFieldDefinitionsToAllDSVs() = 0;
+    // Recomputes the content-creation custom fields of the records from `first` up to (not
+    // including) `last`. A project without such fields has nothing to recompute.
+    virtual void RebuildContentCreationCustomFields(ITBRecord* const* /*first*/, ITBRecord* const* /*last*/) {}
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40
     // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
     virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;

@@ -26,7 +26,7 @@ ITBProject* QueryProjectByName(const PMString& name)
     for (UID uid : db->GetUIDs()) {
         if (db->GetClass(uid) != kTBProjectBoss) continue;
         InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
-        if (project && project->GetProjectName() == name) return project.forget();
+        if (project && project->GetProjectName().IsEqual(name, false)) return project.forget();
     }
     return nullptr;
 }

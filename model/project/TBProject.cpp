@@ -118,6 +118,14 @@ void TBProject::AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* fiel
     if (count <= 0) fTabularPlacedCounts.erase(key);
 }
 
+PMString TBProject::GetImageFolderLocation() const
+{
+    PMString path;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eImagesFolder, &path, nullptr);
+    return path;
+}
+
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());

@@ -20,6 +20,8 @@ public:
     explicit TBProject(IPMUnknown* boss);
 
     PMString GetProjectName() const override { return fName; }
+    // The workspace project manager's images folder of this project.
+    PMString GetImageFolderLocation() const override;
     ITBRecord* FindRecord(const PMString& key) const override;
     ITBRecord* QueryRecord(const PMString& key) const override;
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;
@@ -56,11 +58,17 @@ public:
     // Computes the given fields of every record in dependency order; a custom field caught in
     // a circular dependency gets the cycle's description as its content and is marked in error.
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields);
+    // The same for the content-creation custom fields, limited to the given records.
+    void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
 
     // The name; the records are rebuilt in memory.
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
+    // The given fields of the records from `first` up to `last`, in dependency order.
+    void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBRecord* const* first,
+                                              ITBRecord* const* last);
+
     PMString fName;
     TBRefCountedList<ITBRecord> fRecords;
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;

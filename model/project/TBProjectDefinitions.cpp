@@ -133,9 +133,31 @@ void TBProject::RecreateFormattedContent(int16)
 
 void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields)
 {
-    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!list || !records) return;
+    if (!records) return;
+    CreateFormattedContentForTheseFields(fields, records->begin(), records->end());
+}
+
+void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list || first == last) return;
+    TBRefCountedList<ITBFieldDefinition> contentCreation;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->IsCustomField() &&
+            definition->GetCustomFieldType() == ITBFieldDefinition::kContentCreationCustomField)
+            contentCreation.Append(definition);
+    }
+    if (contentCreation.Length() == 0) return;
+    CreateFormattedContentForTheseFields(contentCreation, first, last);
+}
+
+void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields,
+                                                     ITBRecord* const* first, ITBRecord* const* last)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return;
     TBEmbeddedCommandParser parser(this, PMString(), 1);
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
@@ -157,8 +179,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
         const PMString& program = definition->GetCustomFieldContent();
         parser.SetFieldName(definition->GetName());
-        for (int32 r = 0; r < records->Length(); ++r) {
-            ITBRecord* record = records->GetAt(r);
+        for (ITBRecord* const* at = first; at != last; ++at) {
+            ITBRecord* record = *at;
             ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
             if (!field) continue;
             if (cycle) {

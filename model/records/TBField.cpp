@@ -764,41 +764,8 @@ void TBField::UnApplyDateTimeFormat(PMString& text) const
 }
 
 // ---------------------------------------------------------------------------------------
-// Finding image and imported-text files and tabular data belong to other families of
-// the field; until they are built a caller gets a loud failure, never a made-up answer.
-
-namespace {
-
-[[noreturn]] void NotAvailable(const char* operation)
-{
-    PMString message("ITBField::");
-    message.Append(operation);
-    message.Append(" is not available yet.");
-    throw TBError(kTBUnexpectedErr, message, kTrue);
-}
-
-}  // namespace
-
-bool16 TBField::GetImagePath(ITBProject*, ITBRecord*, IDFile&, int16*, K2Vector<PMString>*, PMString*)
-{
-    NotAvailable("GetImagePath");
-}
-
-bool16 TBField::GetImagePath(ITBProject*, ITBRecord*, IDFile&, const PMString&, int16*, K2Vector<PMString>*,
-                             PMString*)
-{
-    NotAvailable("GetImagePath");
-}
-
-bool16 TBField::GetImportedTextPath(ITBRecord*, IDFile&)
-{
-    NotAvailable("GetImportedTextPath");
-}
-
-bool16 TBField::GetMissingImagePath(ITBProject*, ITBRecord*, IDFile&)
-{
-    NotAvailable("GetMissingImagePath");
-}
+// Contents that list several images. Finding the files of image and imported-text fields
+// lives in TBFieldImageLocation.cpp.
 
 bool16 TBField::HasSelectedImage() const
 {

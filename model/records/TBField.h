@@ -85,6 +85,14 @@ public:
     bool16 GetImagePath(ITBProject* project, ITBRecord* record, IDFile& file, const PMString& content,
                         int16* usedSubstitute, K2Vector<PMString>* triedPaths, PMString* foundPath) override;
     bool16 GetImportedTextPath(ITBRecord* record, IDFile& file) override;
+    // Tries the candidates of one folder setting for one image name (the definition's
+    // extensions, the name normalised when the setting asks for it); a name that climbs
+    // out of the folder ("..") is not searched.
+    bool16 LocateImageInFolder(const PMString& folder, const PMString& name, IDFile& file,
+                               K2Vector<PMString>* triedPaths, PMString* foundPath);
+    // Records `path` as tried and tests it; an existing file sets `file` and the found path.
+    bool16 LocateImageInFolder_DoesFileExist(const PMString& path, IDFile& file, K2Vector<PMString>* triedPaths,
+                                             PMString* foundPath);
 
     bool16 ContainsOnlyWhitespace() const override;
 

@@ -1,6 +1,8 @@
 // Fields: raw and formatted content against their definitions, number and date formats
 // and their reversal, control characters, placed counts, the kinds and their stream forms.
 
+#include "ModelHostTest.h"
+
 #include "ITBUtils.h"
 #include "TBAttribute.h"
 #include "TBComboCustomField.h"
@@ -49,17 +51,21 @@ std::string Text(const PMString& text)
     return text.GetUTF8String();
 }
 
-// Dates are compared as the C library sees them; the fixture pins the zone so that local
-// time is UTC whatever the machine says.
-class TBFieldTest : public ::testing::Test {
+// A field with a definition of its own, for the fixtures with and without a host.
+class FieldUnderTest {
 protected:
-    static void SetUpTestSuite()
+    // Dates are compared as the C library sees them; the fixtures pin the zone so that
+    // local time is UTC whatever the machine says.
+    static void PinTimeZoneToUTC()
     {
         setenv("TZ", "UTC", 1);
         tzset();
     }
 
-    TBFieldTest() : fDefinition(new TBFieldDefinition), fField(new TBField) { fField->SetFieldDefinition(fDefinition.get()); }
+    FieldUnderTest() : fDefinition(new TBFieldDefinition), fField(new TBField)
+    {
+        fField->SetFieldDefinition(fDefinition.get());
+    }
 
     void Numeric(const char* mask, TBNumericOptions::eFormatCategory category = TBNumericOptions::kFormatCategoryNumber)
     {
@@ -84,6 +90,11 @@ protected:
 
     Held<TBFieldDefinition> fDefinition;
     Held<TBField> fField;
+};
+
+class TBFieldTest : public ::testing::Test, protected FieldUnderTest {
+protected:
+    static void SetUpTestSuite() { PinTimeZoneToUTC(); }
 };
 
 }  // namespace
@@ -488,22 +499,11 @@ namespace {
 
 // Custom number sets and preprocessing reach the plug-in's utilities through a running
 // host.
-class TBFieldHostTest : public TBFieldTest {
+class TBFieldHostTest : public ModelHostTest, protected FieldUnderTest {
 protected:
-    void SetUp() override
-    {
-        fSandbox = std::filesystem::temp_directory_path() /
-                   ("tz-field-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(fSandbox);
-        HeadlessUser::Get().Reset();
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        ASSERT_EQ(fHost->Start(), kSuccess);
-    }
-    void TearDown() override
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    static void SetUpTestSuite() { PinTimeZoneToUTC(); }
+
+    TBFieldHostTest() : ModelHostTest("field") {}
 
     void Preprocess(ITBFieldDefinition::ePreprocessMethod method, const char* program, int32 flags = 0)
     {
@@ -512,9 +512,6 @@ protected:
         fDefinition->SetPreprocess(PMString(program));
         fDefinition->SetPreprocessFlags(flags);
     }
-
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
 };
 
 }  // namespace
