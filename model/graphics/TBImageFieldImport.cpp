@@ -1,11 +1,23 @@
 #include "TBImageFieldImport.h"
 
+#include "ITBCommands.h"
+#include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
+#include "ITBRecord.h"
 #include "TBField.h"
 #include "TBGraphicUtils.h"
+#include "../fields/TBPictureOptions.h"
 
 #include "base/IDFile.h"
 #include "base/UID.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IGeometry.h"
+#include "layout/IHierarchy.h"
+#include "layout/ITransformCmdData.h"
+#include "layout/LayoutIDs.h"
+#include "layout/TransformUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
 
@@ -43,6 +55,122 @@ IDFile PictureFileOf(ITBProject* project, ITBRecord* record, ITBField* field)
     return concrete ? FileOfPath(concrete->GetContent().GetUTF8String()) : IDFile();
 }
 
+// Bounds in pasteboard coordinates; an empty rectangle for an item without geometry.
+PMRect PasteboardBounds(const UIDRef& item)
+{
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    if (!geometry) return PMRect();
+    return geometry->GetPathBoundingBox(::InnerToPasteboardMatrix(geometry));
+}
+
+// A failed command must not stop the caller's sequence: its error is cleared and returned.
+ErrorCode Process(ICommand* command)
+{
+    if (!command) return kFailure;
+    Utils<ITBCommands> commands;
+    const ErrorCode result = commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
+    command->Release();
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+// The content's own scale becomes `horizontal` by `vertical` (1 is 100 %), about its
+// top-left corner.
+ICommand* QueryFixedScaleCmd(const UIDRef& content, const PMReal& horizontal, const PMReal& vertical)
+{
+    ICommand* command = CmdUtils::CreateCommand(kTransformPageItemsCmdBoss);
+    if (!command) return nullptr;
+    command->SetItemList(UIDList(content));
+    InterfacePtr<ITransformCmdData> data(command, IID_ITRANSFORMCMDDATA);
+    if (!data) {
+        command->Release();
+        return nullptr;
+    }
+    data->Set(Transform::PasteboardCoordinates(), Transform::TransformOrigin(),
+              Transform::TransformValue::ScaleTo(horizontal, vertical), 2);
+    return command;
+}
+
+// A scale percentage from the record's field `name`: 100 for an empty content; false for
+// a missing record or field or a content that is no number.
+bool ScaleFromField(ITBRecord* record, const PMString& name, PMReal& percent)
+{
+    ITBField* field = record ? record->GetFieldByName(name) : nullptr;
+    if (!field) return false;
+    const PMString& text = field->GetFormattedContent();
+    if (text.IsEmpty()) {
+        percent = 100.0;
+        return true;
+    }
+    bool conversionError = false;
+    const double value = text.GetAsDouble(&conversionError);
+    if (conversionError) return false;
+    percent = value;
+    return true;
+}
+
+// kSuccess, or the error that stopped the scaling.
+ErrorCode ProcessScaleCommand(ITBRecord* record, const TBPictureOptions& options, const UIDRef& content,
+                              ITBImageFieldImport::eApplyPictureOptionsContext context)
+{
+    const int32 mode = options.GetImageScale();
+    if (context == ITBImageFieldImport::kUpdateContext && mode != TBPictureOptions::kScaleFieldSpecified)
+        return kSuccess;
+    Utils<ITBCommands> commands;
+    if (!commands) return kFailure;
+    switch (mode) {
+        case TBPictureOptions::kScaleProportionally:
+            return Process(commands->QueryFitContentProportionallyCmd(content));
+        case TBPictureOptions::kScaleFill:
+            return Process(commands->QueryFitContentToFrameCmd(content));
+        case TBPictureOptions::kScaleFillProportionally:
+            return Process(commands->QueryFillContentProportionallyCmd(content));
+        case TBPictureOptions::kScaleContentAware:
+            return Process(commands->QueryContentAwareFitCmd(content));
+        case TBPictureOptions::kScaleFixed: {
+            const PMReal factor = options.GetImageScalePercent() / 100.0;
+            return Process(QueryFixedScaleCmd(content, factor, factor));
+        }
+        case TBPictureOptions::kScaleFieldSpecified: {
+            PMReal horizontal;
+            PMReal vertical;
+            if (!ScaleFromField(record, options.GetScaleField(), horizontal) ||
+                !ScaleFromField(record, options.GetScaleVField(), vertical))
+                return kFailure;
+            return Process(QueryFixedScaleCmd(content, horizontal / 100.0, vertical / 100.0));
+        }
+        default:
+            return kSuccess;  // none, or as the frame says
+    }
+}
+
+// The host's 3 x 3 position for an alignment other than the centre; -1 for none.
+int32 AlignPosition(int32 align)
+{
+    switch (align) {
+        case TBPictureOptions::kAlignTopLeft: return 0;
+        case TBPictureOptions::kAlignTopRight: return 2;
+        case TBPictureOptions::kAlignBottomLeft: return 6;
+        case TBPictureOptions::kAlignBottomRight: return 8;
+        case TBPictureOptions::kAlignTopCentre: return 1;
+        case TBPictureOptions::kAlignBottomCentre: return 7;
+        case TBPictureOptions::kAlignCentreLeft: return 3;
+        case TBPictureOptions::kAlignCentreRight: return 5;
+        default: return -1;
+    }
+}
+
+ErrorCode ApplyPictureAlignOptions(const TBPictureOptions& options, const UIDRef& content)
+{
+    Utils<ITBCommands> commands;
+    if (!commands) return kFailure;
+    const int32 align = options.GetImageAlign();
+    if (align == TBPictureOptions::kAlignCentre) return Process(commands->QueryCenterContentInFrameCmd(content));
+    const int32 position = AlignPosition(align);
+    if (position < 0) return kSuccess;
+    return Process(commands->QueryAlignContentInFrameCmd(content, position));
+}
+
 }  // namespace
 
 TBImageFieldImport::TBImageFieldImport(IPMUnknown* boss) : CPMUnknown<ITBImageFieldImport>(boss) {}
@@ -54,6 +182,25 @@ bool16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* projec
     const IDFile picture = file ? *file : PictureFileOf(project, record, field);
     if (picture.GetPath().empty()) return kFalse;
     return TBGraphicUtils::ImportGraphic(frame, picture, 1, wrapper);
+}
+
+int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame,
+                                              const UIDRef& content, eApplyPictureOptionsContext context,
+                                              int16* changed)
+{
+    if (changed) *changed = 0;
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    if (!definition || !hierarchy || hierarchy->GetParentUID() == kInvalidUID) return 0;
+    const TBPictureOptions options = definition->GetPictureOptions();
+    const PMRect contentBefore = PasteboardBounds(content);
+    const PMRect frameBefore = PasteboardBounds(frame);
+
+    if (ProcessScaleCommand(record, options, content, context) != kSuccess) return 0;
+    if (context == kImportContext && ApplyPictureAlignOptions(options, content) != kSuccess) return 0;
+
+    if (changed && (PasteboardBounds(content) != contentBefore || PasteboardBounds(frame) != frameBefore)) *changed = 1;
+    return 1;
 }
 
 REGISTER_IMPLEMENTATION(TBImageFieldImport, kTBImageFieldImportImpl)

@@ -20,9 +20,24 @@ class ITBImageFieldImport : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBIMAGEFIELDIMPORT;
 
+    // Why picture options are applied.
+    enum eApplyPictureOptionsContext : int32 {
+        // Just placed, or re-applied as a whole: every option applies.
+        kImportContext = 0,
+        // An update keeping what the user did to the content: only a field-specified scale.
+        kUpdateContext = 1,
+    };
+
     // Places the field's picture (`file` when given) into `frame`, replacing its content, in
     // one undoable step. False when there is no picture file or it cannot be imported.
     virtual bool16 ImportPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
                                  IDFile* file, const PMString* text1, const PMString* text2,
                                  ITBProductGroupWrapper* wrapper, int16 flag, TBFieldContentContext* context) = 0;
+
+    // Scales and aligns `content` in `frame` as the field's picture options say. 1 on
+    // success, 0 when a step failed (the later steps are then not done); the host's global
+    // error code is left clear either way. `changed`, when given, tells whether the bounds
+    // of the frame or its content moved.
+    virtual int16 ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame, const UIDRef& content,
+                                      eApplyPictureOptionsContext context, int16* changed) = 0;
 };

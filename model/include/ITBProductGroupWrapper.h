@@ -8,6 +8,7 @@
 // the tree the rest of its operations.
 
 #include "ITBRefCountedObject.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 
 class ITBField;
@@ -61,4 +62,22 @@ public:
 
     virtual void SetSelected(bool16 selected) = 0;
     virtual bool16 GetSelected() const = 0;
+
+    // Fields by position: a record node answers from its record (the record's field list,
+    // the index taken as 16 bits) and its project; a group forwards to its first record
+    // leaf and answers 0 or nil without one.
+    virtual int32 GetNumberOfFields() const = 0;
+    virtual ITBField* GetFieldByIndex(uint32 index) const = 0;
+    virtual ITBProject* GetProjectForFieldByIndex(uint32 index) const = 0;
+    virtual ITBRecord* GetRecordForFieldByIndex(uint32 index) const = 0;
+
+    // The selected fields (columns) as indices into the records' field lists. A node
+    // without a list of its own uses its parent's; an empty list of its own selects none.
+    virtual void SetSelectedColumns(const K2Vector<int32>& columns) = 0;
+    virtual int32 CountSelectedFields() const = 0;
+    // -1 out of range.
+    virtual int32 GetNthSelectedFieldIndex(int32 n) const = 0;
+    // A record node's field at the n-th selected index (nil when that index is negative);
+    // a group answers for its first record leaf.
+    virtual ITBField* GetNthSelectedField(int32 n) const = 0;
 };

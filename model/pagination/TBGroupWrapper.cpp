@@ -58,3 +58,33 @@ ITBRecord* TBGroupWrapper::GetRecordForField(const PMString& name) const
     ITBProductGroupWrapper* record = FirstRecord();
     return record ? record->GetRecordForField(name) : nullptr;
 }
+
+int32 TBGroupWrapper::GetNumberOfFields() const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetNumberOfFields() : 0;
+}
+
+ITBField* TBGroupWrapper::GetFieldByIndex(uint32 index) const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetFieldByIndex(index) : nullptr;
+}
+
+ITBProject* TBGroupWrapper::GetProjectForFieldByIndex(uint32 index) const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetProjectForFieldByIndex(index) : nullptr;
+}
+
+ITBRecord* TBGroupWrapper::GetRecordForFieldByIndex(uint32 index) const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetRecordForFieldByIndex(index) : nullptr;
+}
+
+ITBField* TBGroupWrapper::GetNthSelectedField(int32 n) const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetNthSelectedField(n) : nullptr;
+}

@@ -24,6 +24,11 @@ public:
     ITBField* GetFieldByName(const PMString& name) const override;
     ITBProject* GetProjectForField(const PMString& name) const override;
     ITBRecord* GetRecordForField(const PMString& name) const override;
+    int32 GetNumberOfFields() const override;
+    ITBField* GetFieldByIndex(uint32 index) const override;
+    ITBProject* GetProjectForFieldByIndex(uint32 index) const override;
+    ITBRecord* GetRecordForFieldByIndex(uint32 index) const override;
+    ITBField* GetNthSelectedField(int32 n) const override;
 
     // The children list itself (a record node has none).
     TBRefCountedList<ITBProductGroupWrapper>* GetChildren() { return &fChildren; }

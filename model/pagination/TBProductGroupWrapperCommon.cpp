@@ -29,3 +29,21 @@ void TBProductGroupWrapperCommon::SetRootProject(ITBProject* project)
     if (fRootProject) fRootProject->Release();
     fRootProject = project;
 }
+
+void TBProductGroupWrapperCommon::SetSelectedColumns(const K2Vector<int32>& columns)
+{
+    fSelectedColumns = columns;
+}
+
+int32 TBProductGroupWrapperCommon::CountSelectedFields() const
+{
+    if (fSelectedColumns) return fSelectedColumns->Length();
+    return fParent ? fParent->CountSelectedFields() : 0;
+}
+
+int32 TBProductGroupWrapperCommon::GetNthSelectedFieldIndex(int32 n) const
+{
+    if (!fSelectedColumns) return fParent ? fParent->GetNthSelectedFieldIndex(n) : -1;
+    if (n < 0 || n >= fSelectedColumns->Length()) return -1;
+    return (*fSelectedColumns)[n];
+}

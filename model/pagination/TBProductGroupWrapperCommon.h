@@ -6,6 +6,8 @@
 #include "ITBProductGroupWrapper.h"
 #include "TTBRefCountedObject.h"
 
+#include <optional>
+
 class TBProductGroupWrapperCommon : public TTBRefCountedObject<ITBProductGroupWrapper> {
 public:
     explicit TBProductGroupWrapperCommon(bool16 hasGeometry) : fHasGeometry(hasGeometry ? kTrue : kFalse) {}
@@ -21,6 +23,9 @@ public:
     void SetRootProject(ITBProject* project) override;
     void SetSelected(bool16 selected) override { fSelected = selected ? kTrue : kFalse; }
     bool16 GetSelected() const override { return fSelected; }
+    void SetSelectedColumns(const K2Vector<int32>& columns) override;
+    int32 CountSelectedFields() const override;
+    int32 GetNthSelectedFieldIndex(int32 n) const override;
 
 protected:
     // The node's own project, without asking the parent.
@@ -31,4 +36,5 @@ private:
     bool16 fHasGeometry;
     bool16 fSelected = kFalse;
     ITBProject* fRootProject = nullptr;
+    std::optional<K2Vector<int32>> fSelectedColumns;  // absent: the parent's
 };

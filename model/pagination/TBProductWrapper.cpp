@@ -3,6 +3,8 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 
+#include <cstdint>
+
 TBProductWrapper::TBProductWrapper(ITBProject* project, ITBRecord* record, bool16 hasGeometry)
     : TBProductGroupWrapperCommon(hasGeometry), fRecord(record), fProject(project)
 {
@@ -34,4 +36,21 @@ ITBProject* TBProductWrapper::GetProjectForField(const PMString& name) const
 ITBRecord* TBProductWrapper::GetRecordForField(const PMString& name) const
 {
     return GetFieldByName(name) ? fRecord : nullptr;
+}
+
+int32 TBProductWrapper::GetNumberOfFields() const
+{
+    return fRecord ? fRecord->GetNumberOfFields() : 0;
+}
+
+ITBField* TBProductWrapper::GetFieldByIndex(uint32 index) const
+{
+    if (!fRecord || index > static_cast<uint32>(INT16_MAX)) return nullptr;
+    return fRecord->GetFieldByIndex(static_cast<int16>(index));
+}
+
+ITBField* TBProductWrapper::GetNthSelectedField(int32 n) const
+{
+    const int32 index = GetNthSelectedFieldIndex(n);
+    return index < 0 ? nullptr : GetFieldByIndex(static_cast<uint32>(index));
 }

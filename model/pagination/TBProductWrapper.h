@@ -22,6 +22,11 @@ public:
     ITBField* GetFieldByName(const PMString& name) const override;
     ITBProject* GetProjectForField(const PMString& name) const override;
     ITBRecord* GetRecordForField(const PMString& name) const override;
+    int32 GetNumberOfFields() const override;
+    ITBField* GetFieldByIndex(uint32 index) const override;
+    ITBProject* GetProjectForFieldByIndex(uint32) const override { return fProject; }
+    ITBRecord* GetRecordForFieldByIndex(uint32) const override { return fRecord; }
+    ITBField* GetNthSelectedField(int32 n) const override;
 
     // Borrowed.
     ITBRecord* GetRecord() const { return fRecord; }

@@ -2,6 +2,10 @@
 
 #include "ITBCommands.h"
 #include "ITBField.h"
+#include "ITBImageFieldImport.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProject.h"
 #include "ITBFieldDefinition.h"
 #include "ITBTextOptions.h"
 #include "ITBPageItemData.h"
@@ -10,6 +14,10 @@
 #include "TBFieldNameListTagProcessor.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBFrameProcessorManager.h"
+#include "TBGraphicUtils.h"
+#include "TBProjectRecordHelper.h"
+#include "TBRefCountedPtr.h"
+#include "TBUpdateListFromDocumentTagProcessor.h"
 #include "TBTextConversions.h"
 #include "TBTextUtils.h"
 
@@ -110,6 +118,41 @@ void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, IT
     const ITBTextOptions& options = definition->GetTextOptions();
     StripSuffix(content, ExpandDecoration(record, options.GetSuffix()));
     StripPrefix(content, ExpandDecoration(record, options.GetPrefix()));
+    PMString uncleansed;
+    if (options.UnApplyCleansing(content, uncleansed) == kTrue) content = uncleansed;
     if (definition->GetType() == ITBFieldDefinition::kNumeric) field->UnApplyNumericFormat(content);
     if (definition->GetType() == ITBFieldDefinition::kDateTime) field->UnApplyDateTimeFormat(content);
+}
+
+bool16 TBDocumentFieldUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,
+                                                     const PMString& fieldName, const PMString& recordKey)
+{
+    if (!document.GetDataBase() || document.GetUID() == kInvalidUID) return kFalse;
+    TBProjectRecordHelper helper;
+    if (!helper.Initialise(dataSourceName, recordKey, fieldName, 0)) return kFalse;
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(helper.GetProject(), IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    if (!factory) return kFalse;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(
+        factory->QueryWrapperForRecordAndField(helper.GetRecord(), helper.GetField()), kFalse);
+    if (!wrapper) return kFalse;
+
+    TBUpdateListFromDocumentTagProcessor processor(wrapper.get());
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    TBFrameProcessorManager frames(document);
+    frames.ProcessFrames(&processor);
+    return kTrue;
+}
+
+void TBDocumentFieldUtils::ReapplyFitting(const UIDRef& frame)
+{
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    if (!tag) return;
+    TBProjectRecordHelper helper;
+    if (!helper.Initialise(tag->GetProjectName(), tag->GetUniqueIdentifier(), tag->GetFieldName(), 0)) return;
+    UIDRef content;
+    if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return;
+    Utils<ITBImageFieldImport> import;
+    if (!import) return;
+    import->ApplyPictureOptions(helper.GetRecord(), helper.GetField(), frame, content,
+                                ITBImageFieldImport::kImportContext, nullptr);
 }

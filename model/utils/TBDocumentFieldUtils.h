@@ -1,6 +1,7 @@
 #pragma once
-// The field state of documents as the utility service reads it: the names of the fields a
-// document shows and the kind of marker at a text position.
+// The field state of documents as the utility service reads and writes it: the names of the
+// fields a document shows, the kind of marker at a text position, the write-back of one
+// field's document text and the picture fitting of a tagged frame.
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
@@ -31,8 +32,19 @@ public:
     static bool16 SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked);
 
     // Turns the text a field shows in a document back into its value, in place: strips the
-    // suffix and the prefix (their record-only commands run for `record`), then undoes the
-    // number or date and time format. Decoration is undone in the reverse order it is put on.
+    // suffix and the prefix (their record-only commands run for `record`), takes the
+    // cleansing replacements back, then undoes the number or date and time format. Decoration is undone in the reverse order it is put on.
     // A field without a definition keeps its text.
     static void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content);
+
+    // Writes the document's text of one field of one record back into the data source:
+    // every story, then every frame of the document. False when the document, the data
+    // source, the record, the field or its wrapper cannot be had; true once the walk ran.
+    static bool16 UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,
+                                          const PMString& fieldName, const PMString& recordKey);
+
+    // Applies the picture options of the field a tagged frame shows to the frame's graphic
+    // again. Quietly does nothing for an untagged or empty frame or a field that cannot be
+    // found.
+    static void ReapplyFitting(const UIDRef& frame);
 };

@@ -1,6 +1,9 @@
 #include "TBDocumentUpdate.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBPreferences.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -17,6 +20,7 @@
 #include "layout/ISpread.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
@@ -53,6 +57,29 @@ void UpdateAsOneStep(IDocument* document, const UIDRef& documentRef, const K2Vec
         sequence.SetState(kSuccess);
     }
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(documentRef);
+}
+
+bool IsContentCreationCustomField(const ITBField* field)
+{
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    return definition && definition->IsCustomField() &&
+           definition->GetCustomFieldType() == ITBFieldDefinition::kContentCreationCustomField;
+}
+
+// The record list of `project`, made and registered when the project is new to the lists;
+// nil only when no list object can be made.
+ITBRecordList* RecordListFor(ITBProject* project, K2Vector<ITBProject*>& projects,
+                             TBRefCountedList<ITBRecordList>& recordLists)
+{
+    const int32 at = projects.Location(project);
+    if (at >= 0) return recordLists.GetAt(static_cast<uint32>(at));
+    InterfacePtr<ITBRecordList> created(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    if (!created) return nullptr;
+    // Both lists grow together so that a position means the same data source in each.
+    recordLists.Append(created.get());
+    projects.push_back(project);
+    return created.get();
 }
 
 }  // namespace
@@ -115,4 +142,34 @@ PMString TBDocumentUpdate::GetMostUsedDataSourceOnSpread(ISpread* spread)
     TBMostUsedDataSourceTagProcessor processor;
     if (TBTagProcessorRuns::RunOverItems(frames, &processor, kFalse) != kSuccess) return PMString();
     return processor.GetMostUsedDataSource();
+}
+
+void TBDocumentUpdate::FindProjectsAndRecordsFromWrapper(ITBProductGroupWrapper* wrapper,
+                                                         K2Vector<ITBProject*>& projects,
+                                                         TBRefCountedList<ITBRecordList>& recordLists)
+{
+    if (!wrapper) return;
+    const int32 fieldCount = wrapper->GetNumberOfFields();
+    for (int32 i = 0; i < fieldCount; ++i) {
+        const uint32 index = static_cast<uint32>(i);
+        if (!IsContentCreationCustomField(wrapper->GetFieldByIndex(index))) continue;
+        ITBProject* project = wrapper->GetProjectForFieldByIndex(index);
+        ITBRecord* record = wrapper->GetRecordForFieldByIndex(index);
+        if (!project || !record) continue;
+        ITBRecordList* records = RecordListFor(project, projects, recordLists);
+        if (records && records->IndexOf(record) < 0) records->Append(record);
+    }
+    for (int32 i = 0; i < wrapper->Length(); ++i)
+        FindProjectsAndRecordsFromWrapper(wrapper->GetByIndex(static_cast<uint32>(i)), projects, recordLists);
+}
+
+void TBDocumentUpdate::UpdateContentCreationCustomFields(ITBProductGroupWrapper* wrapper)
+{
+    K2Vector<ITBProject*> projects;
+    TBRefCountedList<ITBRecordList> recordLists;
+    FindProjectsAndRecordsFromWrapper(wrapper, projects, recordLists);
+    for (int32 i = 0; i < projects.Length(); ++i) {
+        ITBRecordList* records = recordLists.GetAt(static_cast<uint32>(i));
+        if (records) projects[i]->RebuildContentCreationCustomFields(records->begin(), records->end());
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The document update entry points of the utility service: an update of a document from
 // its data sources as one undo step, framed by the project's "PreUpdateDocument" and
-// "PostUpdateDocument" script events, and the automatic error check that follows it.
+// "PostUpdateDocument" script events, the automatic error check that follows it, and the
+// recomputation of content-creation custom fields for the records of a wrapper tree.
 
 #include "TBApplyRulesPrefs.h"
+#include "ITBRecordList.h"
+#include "TBRefCountedList.h"
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
@@ -11,6 +14,7 @@
 
 class IDocument;
 class ISpread;
+class ITBProductGroupWrapper;
 class ITBProject;
 class UIDRef;
 
@@ -37,4 +41,15 @@ public:
     // The data source with the most fields in the frames of the spread (the first in name
     // order of equals); empty when the spread shows none or cannot be walked.
     static PMString GetMostUsedDataSourceOnSpread(ISpread* spread);
+
+    // Appends, for every content-creation custom field of the wrapper tree (the node, then
+    // its children in order), the field's data source to `projects` when it is new there
+    // (borrowed, not counted) together with a new record list in `recordLists`, and the
+    // field's record to the list of its data source when that list lacks it.
+    static void FindProjectsAndRecordsFromWrapper(ITBProductGroupWrapper* wrapper, K2Vector<ITBProject*>& projects,
+                                                  TBRefCountedList<ITBRecordList>& recordLists);
+
+    // Has every data source of the wrapper's content-creation custom fields recompute those
+    // fields for the records of the tree that show them.
+    static void UpdateContentCreationCustomFields(ITBProductGroupWrapper* wrapper);
 };

@@ -93,10 +93,10 @@ ErrorCode TBUtils::DoTagProcessorTableTarget(ITableTarget* target, TBTagProcesso
     return TBTagProcessorRuns::RunOverTableTarget(target, processor);
 }
 
-ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef&, ITBProject*, TBError&,
-                                                             ITBRecordSetsPersistData*) const
+ITBDSV* TBUtils::QueryNonPersistentDSV_Versions(const UIDRef& item, ITBProject* project, TBError& error,
+                                                ITBRecordSetsPersistData* recordSets) const
 {
-    NotAvailable("QueryNonPersistentDSV_Versions");
+    return TBNonPersistentDSV::QueryNonPersistentDSV_Versions(item, project, error, recordSets);
 }
 
 void TBUtils::GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
@@ -156,9 +156,10 @@ void TBUtils::GetTextModels(const UIDList& frames, UIDList& stories) const
     TBPageItemIteration::GetTextModels(frames, stories);
 }
 
-ITBDSV* TBUtils::QueryNonPersistentDSV(const UIDRef&, TBError&, ITBRecordSetsPersistData*) const
+ITBDSV* TBUtils::QueryNonPersistentDSV(const UIDRef& item, TBError& error,
+                                       ITBRecordSetsPersistData* recordSets) const
 {
-    NotAvailable("QueryNonPersistentDSV");
+    return TBNonPersistentDSV::QueryNonPersistentDSV(item, error, recordSets);
 }
 
 ITBDSV* TBUtils::QueryNonPersistentDSV2(ITBProject* project, TBError& error) const
@@ -184,9 +185,9 @@ TBScriptEventResult TBUtils::RunScript(const IDFile& script,
     return TBScripts::RunScript(script, arguments, showErrorAlert, invokeDebugger);
 }
 
-void TBUtils::ReapplyFitting(const UIDRef&) const
+void TBUtils::ReapplyFitting(const UIDRef& frame) const
 {
-    NotAvailable("ReapplyFitting");
+    TBDocumentFieldUtils::ReapplyFitting(frame);
 }
 
 void TBUtils::OpenFileInBrowser(const PMString& path) const
@@ -417,9 +418,9 @@ bool16 TBUtils::PageHasTaggedContent(const UIDRef& document, int32 pageIndex) co
     return TBPageTaggedContent::PageHasTaggedContent(document, pageIndex);
 }
 
-void TBUtils::UpdateContentCreationCustomFields(ITBProductGroupWrapper*) const
+void TBUtils::UpdateContentCreationCustomFields(ITBProductGroupWrapper* wrapper) const
 {
-    NotAvailable("UpdateContentCreationCustomFields");
+    TBDocumentUpdate::UpdateContentCreationCustomFields(wrapper);
 }
 
 bool16 TBUtils::OverrideAndDeleteItems(const UIDRef& page, UIDList items) const
@@ -606,9 +607,10 @@ bool16 TBUtils::GetContentUIDRef(const UIDRef& frame, UIDRef& content) const
     return TBGraphicUtils::GetContentUIDRef(frame, content);
 }
 
-bool16 TBUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&, const PMString&, const PMString&) const
+bool16 TBUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,
+                                        const PMString& fieldName, const PMString& recordKey) const
 {
-    NotAvailable("UpdateFieldFromDocument");
+    return TBDocumentFieldUtils::UpdateFieldFromDocument(document, dataSourceName, fieldName, recordKey);
 }
 
 bool16 TBUtils::ApplyCharAttributeHelper(ITextModel* story, int32 index, int32 markerType, const PMString& projectName,

@@ -1,6 +1,6 @@
 // Field names of a document and marker kinds at text positions.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
@@ -18,6 +18,7 @@
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
@@ -72,7 +73,7 @@ std::vector<std::string> Names(const K2Vector<PMString>& names)
     return out;
 }
 
-class TBDocumentFieldUtilsTest : public UtilsTestHost {
+class TBDocumentFieldUtilsTest : public ModelHostTest {
 protected:
     // Story 0 shows Name twice and Price, story 1 Code, story 2 no field.
     UIDRef BuildCatalogue()
@@ -476,6 +477,34 @@ TEST_F(TBDocumentFieldUtilsTest, DocumentContentLosesDecorationAndFormat)
         EXPECT_EQ(content.GetUTF8String(), c.expected) << c.content;
     }
     record->Release();
+}
+
+// Cleansing is taken back after the decoration is stripped and before the format is undone:
+// "cm=mm" turned the data's "cm" into the document's "mm".
+TEST_F(TBDocumentFieldUtilsTest, DocumentContentTakesTheCleansingBackBetweenDecorationAndFormat)
+{
+    struct Case {
+        const char* cleansing;
+        const char* suffix;
+        const char* content;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cm=mm;", " mm", "5mm mm", "num(5cm)"},     // the suffix goes first, so it is not cleansed back
+        {"cm=mm;", "", "5 mm, 6 mm", "num(5 cm, 6 cm)"},
+        {"cm=mm;", "", "5 inch", "num(5 inch)"},      // nothing to take back
+        {"", "", "5mm", "num(5mm)"},
+    };
+    for (const Case& c : cases) {
+        TBFieldDefinition definition;
+        definition.SetType(ITBFieldDefinition::kNumeric);
+        definition.GetTextOptionsPtr()->SetSuffix(c.suffix);
+        definition.GetTextOptionsPtr()->SetCleansingOptions(c.cleansing);
+        DefinedField field(&definition);
+        PMString content(c.content);
+        Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(nullptr, &field, content);
+        EXPECT_EQ(content.GetUTF8String(), c.expected) << c.content;
+    }
 }
 
 TEST_F(TBDocumentFieldUtilsTest, DocumentContentOfAFieldWithoutDefinitionStays)

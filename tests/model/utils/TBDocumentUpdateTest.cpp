@@ -1,11 +1,12 @@
 // The document update entry point: script events around it, one undo step per update, and
 // nothing kept when the update fails on the way.
 
-#include "UtilsTestHost.h"
+#include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
 #include "TBField.h"
 #include "TBID.h"
 #include "TBOpenProjects.h"
@@ -18,6 +19,7 @@
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
 #include "scripting/ScriptCallbacks.h"
 #include "session/ISession.h"
@@ -45,11 +47,11 @@ InterfacePtr<IPMUnknown> Marker(int16 type, const char* key, const char* field)
     return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
 }
 
-class TBDocumentUpdateTest : public UtilsTestHost {
+class TBDocumentUpdateTest : public ModelHostTest {
 protected:
     void SetUp() override
     {
-        UtilsTestHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fWorkspace = fSandbox / "Workspace Folder";
         std::filesystem::create_directories(fWorkspace / "Scripts");
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
@@ -222,6 +224,344 @@ TEST_F(TBDocumentUpdateTest, WithoutProjectEveryDataSourceIsUpdatedAndNoScriptRu
     // A document reference without a database is left alone.
     Update(UIDRef(nullptr, document.GetUID()), fProject);
     EXPECT_TRUE(fEvents.empty());
+}
+
+}  // namespace
+
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBImageFieldImport.h"
+#include "ITBPageItemData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRecordList.h"
+#include "TBDocumentUpdate.h"
+#include "TBPictureOptions.h"
+#include "TBRefCountedPtr.h"
+
+#include "commands/ErrorUtils.h"
+#include "layout/FrameUtils.h"
+#include "layout/IGeometry.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
+
+namespace {
+
+// A definition for the field `name` in the project's list, given to that field of every
+// record of the project.
+ITBFieldDefinition* Define(ITBProject* project, const char* name)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    EXPECT_TRUE(list && records);
+    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+    definition->SetName(PMString(name));
+    list->Append(definition);
+    for (int32 i = 0; i < records->Length(); ++i) {
+        ITBField* field = records->GetAt(i)->GetFieldByName(PMString(name));
+        if (field) field->SetFieldDefinition(definition);
+    }
+    return definition;
+}
+
+std::string Content(ITBProject* project, const char* key, const char* field)
+{
+    const ITBRecord* record = project->FindRecord(PMString(key));
+    const ITBField* found = record ? record->GetFieldByName(PMString(field)) : nullptr;
+    return found ? found->GetContent().GetUTF8String() : "<none>";
+}
+
+// The document shows "Name: |Old| Price: |0|" for A1; the data source has Lamp and 12.50.
+TEST_F(TBDocumentUpdateTest, UpdateFieldFromDocumentWritesBackOnlyThatFieldOfThatRecord)
+{
+    Define(fProject, "Name");
+    Define(fProject, "Price");
+    const UIDRef document = BuildDocument();
+    Utils<ITBUtils> utils;
+
+    EXPECT_TRUE(utils->UpdateFieldFromDocument(document, "Products", "Price", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Price"), "0");
+    EXPECT_TRUE(fPrice->UpdatedByUser());
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Lamp") << "another field of the same record";
+
+    EXPECT_TRUE(utils->UpdateFieldFromDocument(document, "products", "name", "A1")) << "names ignore case";
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Old");
+    EXPECT_EQ(Text(), "Name: |Old| Price: |0|") << "the document is only read";
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(TBDocumentUpdateTest, UpdateFieldFromDocumentFailsQuietlyWithoutItsParts)
+{
+    Define(fProject, "Name");
+    fProject->AddRecord([] {
+        auto* record = new TBRecord("A2");
+        record->AddField(new TBField("Name", "Desk"));
+        return record;
+    }());
+    const UIDRef document = BuildDocument("A2");
+    struct Case {
+        const char* fName;
+        UIDRef fDocument;
+        const char* fDataSource;
+        const char* fField;
+        const char* fKey;
+    };
+    const Case cases[] = {
+        {"no database", UIDRef(nullptr, document.GetUID()), "Products", "Name", "A1"},
+        {"no such data source", document, "Elsewhere", "Name", "A1"},
+        {"no such record", document, "Products", "Name", "Z9"},
+        {"no such field", document, "Products", "Colour", "A1"},
+        {"a field without definition", document, "Products", "Price", "A1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Utils<ITBUtils>()->UpdateFieldFromDocument(c.fDocument, c.fDataSource, c.fField, c.fKey))
+            << c.fName;
+    }
+    // The document shows A2's name, not A1's: A1 is left alone and so is A2.
+    EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(document, "Products", "Name", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Lamp");
+    EXPECT_EQ(Content(fProject, "A2", "Name"), "Desk");
+    EXPECT_EQ(Content(fProject, "A1", "Price"), "12.50");
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(TBDocumentUpdateTest, KeyFieldsAreNeverWrittenBackAndTheUserIsWarned)
+{
+    Define(fProject, "Name")->SetKeyField(kTrue);
+    const UIDRef document = BuildDocument();
+
+    EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(document, "Products", "Name", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Lamp");
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_NE(Alerts()[0].find("Key fields"), std::string::npos) << Alerts()[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Name, Price, a content-creation field Code ("UPPER(Name)") and a plain custom field Label
+// ("LOWER(Name)") for records A1 Lamp, A2 Desk and A3 Chair.
+class TBContentCreationFieldsTest : public TBDocumentUpdateTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBDocumentUpdateTest::SetUp());
+        for (const auto& [key, name] : {std::pair{"A2", "Desk"}, std::pair{"A3", "Chair"}}) {
+            auto* record = new TBRecord(key);
+            record->AddField(new TBField("Name", name));
+            record->AddField(new TBField("Price", "1"));
+            fProject->AddRecord(record);
+        }
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        for (int32 i = 0; i < records->Length(); ++i) {
+            records->GetAt(i)->AddField(new TBField("Code", ""));
+            records->GetAt(i)->AddField(new TBField("Label", ""));
+        }
+        // Fields are found by their definition's index: every record holds every field.
+        Define(fProject, "Name");
+        Define(fProject, "Price");
+        ITBFieldDefinition* code = Define(fProject, "Code");
+        code->SetIsCustomField(kTrue);
+        code->SetCustomFieldType(ITBFieldDefinition::kContentCreationCustomField);
+        code->SetCustomFieldContent("UPPER(Name)");
+        ITBFieldDefinition* label = Define(fProject, "Label");
+        label->SetIsCustomField(kTrue);
+        label->SetCustomFieldType(ITBFieldDefinition::kCustomFieldCommands);
+        label->SetCustomFieldContent("LOWER(Name)");
+    }
+
+    ITBProductGroupWrapper* Leaf(ITBProject* project, const char* key)
+    {
+        return Utils<ITBClassFactory>()->NewProductWrapper(project, project->FindRecord(PMString(key)), 0);
+    }
+};
+
+// root -> [group -> [A1, A2], A1]: A1 is met twice, A3 not at all.
+TEST_F(TBContentCreationFieldsTest, OnlyTheContentCreationFieldsOfTheTreesRecordsAreRebuilt)
+{
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBProductGroupWrapper> root(factory->NewTopLevelGroupWrapper(fProject), kTrue);
+    ITBProductGroupWrapper* group = factory->NewGroupWrapper(0);
+    root->Append(group);
+    group->Append(Leaf(fProject, "A1"));
+    group->Append(Leaf(fProject, "A2"));
+    root->Append(Leaf(fProject, "A1"));
+
+    K2Vector<ITBProject*> projects;
+    TBRefCountedList<ITBRecordList> recordLists;
+    TBDocumentUpdate::FindProjectsAndRecordsFromWrapper(root.get(), projects, recordLists);
+    ASSERT_EQ(projects.Length(), 1);
+    EXPECT_EQ(projects[0], fProject);
+    ASSERT_EQ(recordLists.Length(), 1);
+    std::vector<std::string> keys;
+    for (ITBRecord* record : *recordLists.GetAt(0)) keys.push_back(record->GetUniqueIdentifier().GetUTF8String());
+    EXPECT_EQ(keys, (std::vector<std::string>{"A1", "A2"}));
+
+    Utils<ITBUtils>()->UpdateContentCreationCustomFields(root.get());
+    EXPECT_EQ(Content(fProject, "A1", "Code"), "LAMP");
+    EXPECT_EQ(Content(fProject, "A2", "Code"), "DESK");
+    EXPECT_EQ(Content(fProject, "A3", "Code"), "") << "not in the tree";
+    EXPECT_EQ(Content(fProject, "A1", "Label"), "") << "not a content-creation field";
+}
+
+TEST_F(TBContentCreationFieldsTest, DataSourcesWithoutContentCreationFieldsAreNotGathered)
+{
+    InterfacePtr<ITBProject> other(TBOpenProjects::OpenProject("Catalogue"), IID_ITBPROJECT);
+    ASSERT_TRUE(other);
+    auto* record = new TBRecord("B1");
+    record->AddField(new TBField("Name", "Shelf"));
+    dynamic_cast<TBProject*>(other.get())->AddRecord(record);
+    Define(other, "Name");
+
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBProductGroupWrapper> root(factory->NewTopLevelGroupWrapper(other), kTrue);
+    root->Append(Leaf(other, "B1"));
+    root->Append(Leaf(fProject, "A3"));
+
+    K2Vector<ITBProject*> projects;
+    TBRefCountedList<ITBRecordList> recordLists;
+    TBDocumentUpdate::FindProjectsAndRecordsFromWrapper(root.get(), projects, recordLists);
+    ASSERT_EQ(projects.Length(), 1);
+    EXPECT_EQ(projects[0], fProject);
+    EXPECT_EQ(recordLists.GetAt(0)->Length(), 1);
+
+    TBDocumentUpdate::FindProjectsAndRecordsFromWrapper(nullptr, projects, recordLists);
+    EXPECT_EQ(projects.Length(), 1) << "nothing for no tree";
+    Utils<ITBUtils>()->UpdateContentCreationCustomFields(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+PMRect PasteboardBounds(const UIDRef& item)
+{
+    InterfacePtr<IGeometry> geometry(item, IID_IGEOMETRY);
+    return geometry ? geometry->GetPathBoundingBox(InnerToPasteboardMatrix(geometry)) : PMRect();
+}
+
+// A 100 x 100 frame on page 0 holding a 200 x 100 image, tagged as A1's Photo when `key`
+// is given; the image's bounds are compared relative to the frame's top-left corner.
+class TBReapplyFittingTest : public TBDocumentUpdateTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBDocumentUpdateTest::SetUp());
+        fProject->FindRecord("A1")->AddField(new TBField("Photo", "lamp.png"));
+        fPhoto = Define(fProject, "Photo");
+    }
+
+    void MakeFrame(const char* key)
+    {
+        const UIDRef document = BuildDocument();
+        InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+        ASSERT_TRUE(pages);
+        const UIDRef layer =
+            PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
+        fFrame = FrameUtils::CreateSpline(layer, PMRect(100, 100, 200, 200));
+        fImage = FrameUtils::CreateImageItem(document.GetDataBase(), 200, 100);
+        ASSERT_EQ(CmdUtils::ProcessCommand(FrameUtils::CreatePlaceItemInFrameCmd(fImage, fFrame)), kSuccess);
+        if (!key) return;
+        InterfacePtr<ITBPageItemData> tag(fFrame, IID_ITBPAGEITEMDATA);
+        ASSERT_TRUE(tag);
+        tag->SetProjectName("Products");
+        tag->SetUniqueIdentifier(PMString(key));
+        tag->SetFieldName("Photo");
+        tag->SetType(ITBPageItemData::kFieldFrame);
+    }
+
+    PMRect ImageInFrame() const
+    {
+        PMRect image = PasteboardBounds(fImage);
+        const PMRect frame = PasteboardBounds(fFrame);
+        image.MoveRel(-frame.Left(), -frame.Top());
+        return image;
+    }
+
+    void SetOptions(int32 scale, int32 align, PMReal percent = 100.0)
+    {
+        TBPictureOptions options;
+        options.SetImageScale(scale);
+        options.SetImageAlign(align);
+        options.SetImageScalePercent(percent);
+        fPhoto->SetPictureOptions(options);
+    }
+
+    ITBFieldDefinition* fPhoto = nullptr;
+    UIDRef fFrame;
+    UIDRef fImage;
+};
+
+TEST_F(TBReapplyFittingTest, TheFieldsScaleAndAlignmentAreAppliedToTheFramesImage)
+{
+    struct Case {
+        const char* fName;
+        int32 fScale;
+        int32 fAlign;
+        PMReal fPercent;
+        PMRect fImage;
+    };
+    const Case cases[] = {
+        {"fill", TBPictureOptions::kScaleFill, TBPictureOptions::kAlignCentre, 100.0, PMRect(0, 0, 100, 100)},
+        {"proportionally, centred", TBPictureOptions::kScaleProportionally, TBPictureOptions::kAlignCentre, 100.0,
+         PMRect(0, 25, 100, 75)},
+        {"proportionally, top left", TBPictureOptions::kScaleProportionally, TBPictureOptions::kAlignTopLeft, 100.0,
+         PMRect(0, 0, 100, 50)},
+        {"unscaled, top right", TBPictureOptions::kScaleNone, TBPictureOptions::kAlignTopRight, 100.0,
+         PMRect(-100, 0, 100, 100)},
+        {"half size, bottom right", TBPictureOptions::kScaleFixed, TBPictureOptions::kAlignBottomRight, 50.0,
+         PMRect(0, 50, 100, 100)},
+        {"unscaled, not aligned", TBPictureOptions::kScaleNone, TBPictureOptions::kAlignNone, 100.0,
+         PMRect(0, 0, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_NO_FATAL_FAILURE(MakeFrame("A1"));
+        SetOptions(c.fScale, c.fAlign, c.fPercent);
+        Utils<ITBUtils>()->ReapplyFitting(fFrame);
+        EXPECT_EQ(ImageInFrame(), c.fImage);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    }
+}
+
+TEST_F(TBReapplyFittingTest, FramesWithoutTagRecordOrImageAreLeftAlone)
+{
+    SetOptions(TBPictureOptions::kScaleFill, TBPictureOptions::kAlignCentre);
+    for (const char* key : {static_cast<const char*>(nullptr), "Z9"}) {
+        ASSERT_NO_FATAL_FAILURE(MakeFrame(key));
+        Utils<ITBUtils>()->ReapplyFitting(fFrame);
+        EXPECT_EQ(ImageInFrame(), PMRect(0, 0, 200, 100)) << (key ? key : "untagged");
+    }
+    Utils<ITBUtils>()->ReapplyFitting(UIDRef::gNull);
+}
+
+// The changed flag tells a caller whether anything moved; a second run moves nothing.
+TEST_F(TBReapplyFittingTest, ApplyPictureOptionsReportsWhetherTheBoundsChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFrame("A1"));
+    SetOptions(TBPictureOptions::kScaleProportionally, TBPictureOptions::kAlignCentre);
+    Utils<ITBImageFieldImport> import;
+    ITBRecord* record = fProject->FindRecord("A1");
+    ITBField* photo = record->GetFieldByName("Photo");
+    int16 changed = -1;
+    EXPECT_EQ(import->ApplyPictureOptions(record, photo, fFrame, fImage, ITBImageFieldImport::kImportContext, &changed),
+              1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(import->ApplyPictureOptions(record, photo, fFrame, fImage, ITBImageFieldImport::kImportContext, &changed),
+              1);
+    EXPECT_EQ(changed, 0);
+    // An update keeps what the user made of the image unless a field gives the scale.
+    SetOptions(TBPictureOptions::kScaleFill, TBPictureOptions::kAlignTopLeft);
+    EXPECT_EQ(import->ApplyPictureOptions(record, photo, fFrame, fImage, ITBImageFieldImport::kUpdateContext, &changed),
+              1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(ImageInFrame(), PMRect(0, 25, 100, 75));
+    EXPECT_EQ(import->ApplyPictureOptions(record, record->GetFieldByName("Name"), fFrame, fImage,
+                                          ITBImageFieldImport::kImportContext, nullptr),
+              0)
+        << "a field without definition";
 }
 
 }  // namespace
