@@ -3,13 +3,18 @@
 #include "Jobs.h"
 
 #include "ITBPreferenceManager.h"
+#include "ITBUtils.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/PMPoint.h"
 #include "base/PMRect.h"
+#include "base/UID.h"
 #include "base/WideString.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "snippets/INXOptions.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -100,6 +105,29 @@ bool ShowSettingsRoundTrip(std::unique_ptr<HeadlessHost>& host, const JobOptions
     return found && value == PMString("false");
 }
 
+// The catalogue frame as a snippet of its own, with the preview and size file the model
+// writes beside it, in the documents folder.
+bool ShowSnippetExport(const UIDRef& frame, std::ostream& out)
+{
+    IDFile documents;
+    FileUtils::GetDocumentsFolder(documents);
+    const IDFile snippet(documents.GetPath() / "Catalogue.tzsnip");
+    Utils<ITBUtils> utils;
+    const PMPoint size = utils ? utils->ExportPageItemsToFile(snippet, UIDList(frame), INXOptions()) : PMPoint(-1, -1);
+    if (size.X() < 0) {
+        out << "The catalogue frame could not be exported as a snippet.\n";
+        return false;
+    }
+    out << "Snippet exported: " << snippet.GetPath().filename().string() << " (" << size.X() << " x " << size.Y()
+        << " pt), with";
+    for (const char* extension : {".png", ".xml"}) {
+        const auto beside = std::filesystem::path(snippet.GetPath()).replace_extension(extension);
+        out << " " << beside.filename().string() << (std::filesystem::exists(beside) ? "" : " (missing)");
+    }
+    out << "\n\n";
+    return true;
+}
+
 }  // namespace
 
 int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, std::ostream& out)
@@ -125,6 +153,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         return 1;
     }
     const std::string built = DocumentDumper::Dump(document);
+    if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 
     IDFile documents;
     FileUtils::GetDocumentsFolder(documents);
