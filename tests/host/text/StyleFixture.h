@@ -80,7 +80,7 @@ protected:
             out += "run " + std::to_string(at) + " " + std::to_string(length) + ":";
             if (!list) out += " none";
             for (int32 n = 0; list && n < list->CountBosses(); ++n) {
-                InterfacePtr<IAttrReport> report(list->QueryBossN(n, IID_IATTRREPORT));
+                InterfacePtr<IAttrReport> report(static_cast<IAttrReport*>(list->QueryBossN(n, IID_IATTRREPORT)));
                 PMString description;
                 if (report) report->AppendDescription(&description, DB(), list.get());
                 char cls[16];
