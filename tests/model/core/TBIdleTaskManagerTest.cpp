@@ -23,6 +23,7 @@
 #include "session/ISubject.h"
 #include "session/IdlePump.h"
 #include "session/SessionSetup.h"
+#include "SubjectRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,24 +70,6 @@ private:
     std::vector<std::string>& fJournal;
     int32 fPendingRuns;
     Failure fFailure;
-};
-
-// Counts what the workspace's subject announces on the panel-update protocol.
-class PanelUpdateListener : public IObserver {
-public:
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(MessageID, ISubject*, PMIID protocol, void*) override
-    {
-        if (protocol == IID_ITBPANELUPDATEPROTOCOL) ++fUpdates;
-    }
-    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
-    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
-
-    int32 fUpdates = 0;
 };
 
 // A session with the plug-in registered and a workspace, but no start-up run: each test
@@ -239,14 +222,13 @@ TEST_F(IdleTaskTest, AProcessThatThrowsIsDroppedAndTheQueueGoesOn)
 
 TEST_F(IdleTaskTest, PanelUpdatesRunOncePerSchedulingAndNeverWithoutTheTask)
 {
-    PanelUpdateListener listener;
     InterfacePtr<ISubject> workspace(QuerySessionPreferences<ISubject>());
     ASSERT_TRUE(workspace);
-    workspace->AttachObserver(&listener, IID_ITBPANELUPDATEPROTOCOL);
+    SubjectRecorder listener(workspace, IID_ITBPANELUPDATEPROTOCOL);
 
     TBIdleTaskManager::ScheduleProductUpdater();
     IdlePump::RunUntilQuiet();
-    EXPECT_EQ(listener.fUpdates, 0) << "before start-up";
+    EXPECT_EQ(listener.Immediate().size(), static_cast<size_t>(0)) << "before start-up";
 
     TBIdleTaskManager::InstallIdleTask();
     EXPECT_STREQ(TBIdleTaskManager::fTBPanelUpdateIdler->TaskName(),
@@ -255,23 +237,22 @@ TEST_F(IdleTaskTest, PanelUpdatesRunOncePerSchedulingAndNeverWithoutTheTask)
         TBIdleTaskManager::ScheduleProductUpdater();
         TBIdleTaskManager::ScheduleProductUpdater();
         IdlePump::RunUntilQuiet();
-        EXPECT_EQ(listener.fUpdates, round);
+        EXPECT_EQ(listener.Immediate().size(), static_cast<size_t>(round));
     }
 
     // Uninstalled while waiting: it does not run, and it can be scheduled again later.
     TBIdleTaskManager::ScheduleProductUpdater();
     TBIdleTaskManager::fTBPanelUpdateIdler->UninstallTask();
     IdlePump::RunUntilQuiet();
-    EXPECT_EQ(listener.fUpdates, 2);
+    EXPECT_EQ(listener.Immediate().size(), static_cast<size_t>(2));
     TBIdleTaskManager::ScheduleProductUpdater();
     IdlePump::RunUntilQuiet();
-    EXPECT_EQ(listener.fUpdates, 3);
+    EXPECT_EQ(listener.Immediate().size(), static_cast<size_t>(3));
 
     TBIdleTaskManager::UninstallIdleTask();
     TBIdleTaskManager::ScheduleProductUpdater();
     IdlePump::RunUntilQuiet();
-    EXPECT_EQ(listener.fUpdates, 3) << "after shut-down";
-    workspace->DetachObserver(&listener, IID_ITBPANELUPDATEPROTOCOL);
+    EXPECT_EQ(listener.Immediate().size(), static_cast<size_t>(3)) << "after shut-down";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // command as the host processes, undoes and redoes it.
 
 #include "CommandsHostFixture.h"
+#include "SubjectRecorder.h"
 #include "TBID.h"
 #include "TBPasswordProtection.h"
 #include "TBPreferences.h"
@@ -18,24 +19,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
-
-// Records the lazy changes a subject delivers; not a boss, attached for one test only.
-class RecordingObserver : public IObserver {
-public:
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(MessageID, ISubject*, PMIID, void*) override {}
-    void LazyUpdate(ISubject*, PMIID protocol, MessageID message) override { fHeard.push_back({protocol, message}); }
-    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
-
-    std::vector<std::pair<PMIID, MessageID>> fHeard;
-};
 
 // The preferences a set-preferences command carries (not on any database).
 InterfacePtr<ITBPreferences> CommandPreferences(ICommand* command)
@@ -99,8 +86,7 @@ TEST_F(TBPreferencesTest, ProxyAddressChangeDirtiesThatFieldOnlyBroadcastsAndUnd
     InterfacePtr<ISubject> subject(InterfacePtr<IWorkspace>(GetExecutionContextSession()->QueryWorkspace()),
                                    IID_ISUBJECT);
     ASSERT_TRUE(subject);
-    RecordingObserver observer;
-    subject->AttachObserver(&observer, IID_ITBPREFERENCES);
+    std::optional<SubjectRecorder> observer(std::in_place, subject, IID_ITBPREFERENCES);
 
     // The same values: nothing is dirtied, though observers still hear of the command.
     ASSERT_EQ(SetPreferences(1, [](ITBPreferences*) {}), kSuccess);
@@ -112,14 +98,16 @@ TEST_F(TBPreferencesTest, ProxyAddressChangeDirtiesThatFieldOnlyBroadcastsAndUnd
     ASSERT_EQ(SetPreferences(1, [](ITBPreferences* p) { p->SetHTTPProxyServerAddress("proxy.example:8080"); }),
               kSuccess);
     fHost->RunIdle();
-    subject->DetachObserver(&observer, IID_ITBPREFERENCES);
+    const std::vector<SubjectRecorder::Heard> heard = observer->Lazy();
+    observer.reset();
 
     EXPECT_TRUE(db->IsModified());
     EXPECT_EQ(workspace->GetHTTPProxyServerAddress().GetUTF8String(), "proxy.example:8080");
     before->SetHTTPProxyServerAddress("proxy.example:8080");
     EXPECT_TRUE(workspace->Compare(before)) << "every other field as it was";
-    ASSERT_FALSE(observer.fHeard.empty());
-    EXPECT_EQ(observer.fHeard.back(), std::make_pair(IID_ITBPREFERENCES, kTBPreferencesChangedMessage));
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().fProtocol, IID_ITBPREFERENCES);
+    EXPECT_EQ(heard.back().fMessage, kTBPreferencesChangedMessage);
     EXPECT_EQ(CmdUtils::GetUndoStepCount(db), stepsBefore + 1);
 
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
@@ -148,13 +136,11 @@ TEST_F(TBPreferencesTest, WithoutTheNotifyFlagNothingIsBroadcast)
 {
     InterfacePtr<ISubject> subject(InterfacePtr<IWorkspace>(GetExecutionContextSession()->QueryWorkspace()),
                                    IID_ISUBJECT);
-    RecordingObserver observer;
-    subject->AttachObserver(&observer, IID_ITBPREFERENCES);
+    SubjectRecorder observer(subject, IID_ITBPREFERENCES);
     ASSERT_EQ(SetPreferences(0, [](ITBPreferences* p) { p->SetPreviewSize(2); }), kSuccess);
     fHost->RunIdle();
-    subject->DetachObserver(&observer, IID_ITBPREFERENCES);
     EXPECT_EQ(WorkspacePreferences()->GetPreviewSize(), 2);
-    EXPECT_TRUE(observer.fHeard.empty());
+    EXPECT_TRUE(observer.Lazy().empty());
 }
 
 TEST_F(TBPreferencesTest, WithoutAWorkspaceTheCommandFailsAndTheBuilderGivesNothing)

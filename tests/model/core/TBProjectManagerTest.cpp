@@ -2,6 +2,7 @@
 // registered data providers, and change notifications.
 
 #include "FilesHostFixture.h"
+#include "SubjectRecorder.h"
 #include "ITBProjectManager.h"
 #include "TBError.h"
 
@@ -64,29 +65,6 @@ void RegisterTestProviders()
     }
     RegisterPlugInResources(resources);
 }
-
-// Hears what the workspace's subject says; lives on no boss.
-class ChangeRecorder : public IObserver {
-public:
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(MessageID message, ISubject*, PMIID protocol, void* changedBy) override
-    {
-        fChanges.push_back({message, protocol, changedBy});
-    }
-    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
-    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
-
-    struct Change {
-        MessageID fMessage;
-        PMIID fProtocol;
-        void* fChangedBy;
-    };
-    std::vector<Change> fChanges;
-};
 
 class TBProjectManagerTest : public FilesHostFixture {
 protected:
@@ -188,16 +166,15 @@ TEST_F(TBProjectManagerTest, ProjectChangeIsBroadcastOnTheWorkspace)
 {
     InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
     ASSERT_TRUE(subject);
-    ChangeRecorder recorder;
-    subject->AttachObserver(&recorder, IID_ITBPROJECTMANAGER);
+    SubjectRecorder recorder(subject, IID_ITBPROJECTMANAGER);
     int projectStandIn = 0;
     fManager->ProjectChange(reinterpret_cast<ITBProject*>(&projectStandIn), ClassID{0x5350A});
-    subject->DetachObserver(&recorder, IID_ITBPROJECTMANAGER);
 
-    ASSERT_EQ(recorder.fChanges.size(), 1u);
-    EXPECT_EQ(recorder.fChanges[0].fMessage, MessageID{0x5350A});
-    EXPECT_EQ(recorder.fChanges[0].fProtocol, IID_ITBPROJECTMANAGER);
-    EXPECT_EQ(recorder.fChanges[0].fChangedBy, &projectStandIn);
+    const std::vector<SubjectRecorder::Heard> heard = recorder.Immediate();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
+    EXPECT_EQ(heard[0].fProtocol, IID_ITBPROJECTMANAGER);
+    EXPECT_EQ(heard[0].fChangedBy, &projectStandIn);
 }
 
 TEST_F(TBProjectManagerTest, NoProjectsYet)

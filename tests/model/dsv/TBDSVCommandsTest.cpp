@@ -2,6 +2,7 @@
 // them, what processing changes on the view, and that undo and redo bring it back.
 
 #include "ModelHostTest.h"
+#include "SubjectRecorder.h"
 
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
@@ -101,39 +102,6 @@ std::string DumpView(const UIDRef& view)
     }
     return out.str() + "\n";
 }
-
-// Hears the changes of one protocol of a subject, for as long as it lives.
-class ChangeRecorder : public IObserver {
-public:
-    ChangeRecorder(ISubject* subject, PMIID protocol) : fSubject(subject), fProtocol(protocol)
-    {
-        fSubject->AttachObserver(this, fProtocol);
-    }
-    ~ChangeRecorder() override { fSubject->DetachObserver(this, fProtocol); }
-
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(MessageID message, ISubject*, PMIID protocol, void* changedBy) override
-    {
-        fHeard.push_back({message, protocol, changedBy});
-    }
-    void LazyUpdate(ISubject*, PMIID, MessageID) override {}
-    PMIID GetAttachIID() const override { return IID_IOBSERVER; }
-
-    struct Heard {
-        MessageID fMessage;
-        PMIID fProtocol;
-        void* fChangedBy;
-    };
-    std::vector<Heard> fHeard;
-
-private:
-    ISubject* fSubject;
-    PMIID fProtocol;
-};
 
 class DSVCommandsTest : public ModelHostTest {
 protected:
@@ -567,8 +535,8 @@ TEST_F(DSVCommandsTest, NotificationsGoToTheViewsSubject)
     const UIDRef view = NewView();
     InterfacePtr<ISubject> subject(view, IID_ISUBJECT);
     ASSERT_TRUE(subject);
-    ChangeRecorder filters(subject, IID_ITBDSVFILTER);
-    ChangeRecorder lists(subject, IID_ITBDSVFILTERLIST);
+    SubjectRecorder filters(subject, IID_ITBDSVFILTER);
+    SubjectRecorder lists(subject, IID_ITBDSVFILTERLIST);
     Utils<ITBCommands> commands = Commands();
 
     InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
@@ -581,11 +549,13 @@ TEST_F(DSVCommandsTest, NotificationsGoToTheViewsSubject)
     InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteFilterCmd(list, "Green"));
     ASSERT_EQ(commands->ProcessCommand(remove), kSuccess);
 
-    ASSERT_EQ(filters.fHeard.size(), 1u);
-    EXPECT_EQ(filters.fHeard[0].fMessage, kTBDSVFilterAppliedMessage);
-    EXPECT_EQ(filters.fHeard[0].fChangedBy, static_cast<void*>(setStatus.get()));
-    ASSERT_EQ(lists.fHeard.size(), 1u);
-    EXPECT_EQ(lists.fHeard[0].fMessage, kTBDSVFilterDeletedMessage);
+    const std::vector<SubjectRecorder::Heard> filtersHeard = filters.Immediate();
+    ASSERT_EQ(filtersHeard.size(), 1u);
+    EXPECT_EQ(filtersHeard[0].fMessage, kTBDSVFilterAppliedMessage);
+    EXPECT_EQ(filtersHeard[0].fChangedBy, static_cast<void*>(setStatus.get()));
+    const std::vector<SubjectRecorder::Heard> listsHeard = lists.Immediate();
+    ASSERT_EQ(listsHeard.size(), 1u);
+    EXPECT_EQ(listsHeard[0].fMessage, kTBDSVFilterDeletedMessage);
 }
 
 // Finalising one panel's selection clears the selections of every other view's table.
