@@ -102,10 +102,12 @@ locale_t TimeLocale(const std::string& name)
 {
     if (!IsPlainLocaleName(name)) return nullptr;
     static std::mutex guard;
-    static std::map<std::string, locale_t> loaded;
+    // Never destroyed: a thread may still format while the process exits, and the locales
+    // live as long as the process anyway.
+    static auto* loaded = new std::map<std::string, locale_t>;
     const std::lock_guard<std::mutex> lock(guard);
-    auto found = loaded.find(name);
-    if (found == loaded.end()) found = loaded.emplace(name, MakeTimeLocale(name)).first;
+    auto found = loaded->find(name);
+    if (found == loaded->end()) found = loaded->emplace(name, MakeTimeLocale(name)).first;
     return found->second;
 }
 

@@ -16,6 +16,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
 #include "objectmodel/ObjectModel.h"
@@ -462,7 +463,8 @@ protected:
             PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
         fFrame = FrameUtils::CreateSpline(layer, PMRect(100, 100, 200, 200));
         fImage = FrameUtils::CreateImageItem(document.GetDataBase(), 200, 100);
-        ASSERT_EQ(CmdUtils::ProcessCommand(FrameUtils::CreatePlaceItemInFrameCmd(fImage, fFrame)), kSuccess);
+        InterfacePtr<ICommand> place(FrameUtils::CreatePlaceItemInFrameCmd(fImage, fFrame));
+        ASSERT_EQ(CmdUtils::ProcessCommand(place), kSuccess);
         if (!key) return;
         InterfacePtr<ITBPageItemData> tag(fFrame, IID_ITBPAGEITEMDATA);
         ASSERT_TRUE(tag);
