@@ -18,6 +18,16 @@ if(TZ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz targets of the parsers (libFuzzer, so clang only), each also run briefly by CTest.
+option(TZ_FUZZ "Build the fuzz targets with libFuzzer" OFF)
+set(TZ_FUZZ_RUNS 20000 CACHE STRING "Inputs each fuzz target tries when CTest runs it")
+if(TZ_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TZ_FUZZ needs clang: configure with CC=clang CXX=clang++ or the fuzz preset")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Built by default so they keep compiling; run them from a Release build.
 option(TZ_BUILD_BENCHMARKS "Build the Google Benchmark programs in bench/" ON)
 
