@@ -22,6 +22,7 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -92,7 +93,8 @@ ICommand* QueryFixedScaleCmd(const UIDRef& content, const PMReal& horizontal, co
 }
 
 // A scale percentage from the record's field `name`: 100 for an empty content; false for
-// a missing record or field or a content that is no number.
+// a missing record or field or a content that is no number. A zero or endless scale is
+// refused as well: it would leave the image with no size the next scaling can start from.
 bool ScaleFromField(ITBRecord* record, const PMString& name, PMReal& percent)
 {
     ITBField* field = record ? record->GetFieldByName(name) : nullptr;
@@ -104,7 +106,7 @@ bool ScaleFromField(ITBRecord* record, const PMString& name, PMReal& percent)
     }
     bool conversionError = false;
     const double value = text.GetAsDouble(&conversionError);
-    if (conversionError) return false;
+    if (conversionError || value == 0.0 || !std::isfinite(value)) return false;
     percent = value;
     return true;
 }

@@ -22,10 +22,13 @@
 #include "TBPictureOptions.h"
 #include "TBStringUtils.h"
 
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -62,17 +65,27 @@ PMString NormalisedName(const PMString& name)
     return normalised;
 }
 
-// True when a component of the path, in POSIX ("/") or host (":") form, is "..".
+// The ".." components of a path in POSIX ("/") or host (":") form. The file utilities also
+// read a path as a "file:" URL, so the text with its escapes undone counts as well.
+int32 Climbs(const PMString& path)
+{
+    const auto count = [](const PMString& text) {
+        const int32 length = text.CharCount();
+        int32 climbs = 0;
+        int32 start = 0;
+        for (int32 i = 0; i <= length; ++i) {
+            if (i < length && text[i] != u'/' && text[i] != u':') continue;
+            if (i - start == 2 && text[start] == u'.' && text[start + 1] == u'.') ++climbs;
+            start = i + 1;
+        }
+        return climbs;
+    };
+    return std::max(count(path), count(FileUtils::URLToPMString(path)));
+}
+
 bool ClimbsOut(const PMString& path)
 {
-    const int32 length = path.CharCount();
-    int32 start = 0;
-    for (int32 i = 0; i <= length; ++i) {
-        if (i < length && path[i] != u'/' && path[i] != u':') continue;
-        if (i - start == 2 && path[start] == u'.' && path[start + 1] == u'.') return true;
-        start = i + 1;
-    }
-    return false;
+    return Climbs(path) > 0;
 }
 
 void LogRefusal(const char* what, const PMString& text)
@@ -85,8 +98,8 @@ void LogRefusal(const char* what, const PMString& text)
 
 // A setting of the definition with its record-only field commands run for the record;
 // without a record the setting as stored. A command error is not reported (nor written
-// into the record): the setting then names nothing. False when the commands brought a
-// ".." into a setting that had none, which would let record data choose the folder.
+// into the record): the setting then names nothing. False when the commands brought in a
+// ".." the setting did not hold, which would let record data choose the folder.
 bool EvaluateSetting(ITBProject* project, ITBRecord* record, const PMString& fieldName, const PMString& setting,
                      PMString& result)
 {
@@ -98,7 +111,7 @@ bool EvaluateSetting(ITBProject* project, ITBRecord* record, const PMString& fie
     PMString error;
     result.Clear();
     parser.ParseAndExecuteRecordOnlyCommands(project, record, setting, result, &error);
-    if (!ClimbsOut(result) || ClimbsOut(setting)) return true;
+    if (Climbs(result) <= Climbs(setting)) return true;
     LogRefusal("setting", result);
     return false;
 }
@@ -192,8 +205,16 @@ bool16 TBField::LocateImageInFolder(const PMString& folder, const PMString& name
         fileUtils->BuildPath(nameAndExtension, direct, kFalse);
         PMString separated(folder);
         fileUtils->BuildPath(nameAndExtension, separated, kTrue);
-        for (const PMString* candidate : {&folderAndExtension, &direct, &separated})
+        // Joined without a separator, the name can still end a component of the setting
+        // ("/Images/." and "./x"): a candidate with more ".." than the setting is skipped.
+        const int32 allowed = Climbs(folderAndExtension);
+        for (const PMString* candidate : {&folderAndExtension, &direct, &separated}) {
+            if (Climbs(*candidate) > allowed) {
+                LogRefusal("candidate", *candidate);
+                continue;
+            }
             if (LocateImageInFolder_DoesFileExist(*candidate, file, triedPaths, foundPath)) return kTrue;
+        }
     }
     return kFalse;
 }

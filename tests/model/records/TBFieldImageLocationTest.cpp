@@ -22,6 +22,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -312,8 +313,27 @@ TEST_F(TBFieldImageLocationTest, NamesFromTheDataDoNotLeaveTheirFolders)
     EXPECT_FALSE(climbing.fFound);
     EXPECT_EQ(climbing.fTried.size(), 1u + 3u + 2u);
 
-    // A ".." the user wrote into the setting is the user's choice.
+    // A ".." the user wrote into the setting is the user's choice, but record data may not
+    // add another one to it.
     Options((fImages / "Inner" / "..").string(), "");
+    EXPECT_TRUE(Locate().fFound);
+    fs::create_directories(fImages / "Inner" / "Deeper");
+    Options((fImages / "Inner" / "Deeper" / "..").string() + "/FIELDSTR(Brand)", "");
+    EXPECT_FALSE(Locate(fRecord).fFound);
+
+    // Nor can the name form a ".." together with the end of the setting, in a path or in a
+    // file URL that is read with its escapes undone.
+    const std::string innerURL = FileUtils::SysFileToFileURL(IDFile(fImages / "Inner")).GetUTF8String() + "/";
+    for (const auto& [folder, name] : {std::pair<std::string, const char*>{(fImages / "Inner" / ".").string(), "./secret"},
+                                       {innerURL, "%2e%2e/secret"},
+                                       {innerURL, ".%2E/secret"}}) {
+        Options(folder, "");
+        Content(name);
+        EXPECT_FALSE(Locate().fFound) << folder << " + " << name;
+    }
+    // The setting's own escapes and dots stay the user's.
+    Options(innerURL + "%2e%2e/", "");
+    Content("secret");
     EXPECT_TRUE(Locate().fFound);
     // Dots inside a name are no climb.
     Touch(fImages / "Inner" / "a..b");
