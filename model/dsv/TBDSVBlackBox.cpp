@@ -121,22 +121,24 @@ ErrorCode TBDSVBlackBox::Unpackage(const UIDRef& pageItem, PMString& errorText)
     }
 }
 
+// Failures answer the internal error code, never kFailure: that value is kNoPackage, whose
+// callers take the name to be empty.
 ErrorCode TBDSVBlackBox::GetDataSourceName(const UIDRef& item, WideString& name)
 {
     InterfacePtr<IBlackBoxData> data(item, IID_IBLACKBOXDATA);
-    if (!data) return kFailure;
+    if (!data) return kTBUnhandledExceptionErr;
     const int32 length = data->GetDataLength(kPackageKey);
     if (length <= 0) {
         name = WideString();
         return kNoPackage;
     }
     Utils<IBlackBoxCommands> commands;
-    if (!commands) return kFailure;
+    if (!commands) return kTBUnhandledExceptionErr;
     std::vector<uint8> bytes(static_cast<size_t>(length));
-    if (commands->ReadData(item, kPackageKey, bytes.data(), length) != length) return kFailure;
+    if (commands->ReadData(item, kPackageKey, bytes.data(), length) != length) return kTBUnhandledExceptionErr;
 
     InterfacePtr<MemoryStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
-    if (!stream) return kFailure;
+    if (!stream) return kTBUnhandledExceptionErr;
     // The name's stored length, read ahead: a package cut short inside the name must fail,
     // not answer the part of the name that is there.
     int32 declared = 0;
@@ -144,7 +146,8 @@ ErrorCode TBDSVBlackBox::GetDataSourceName(const UIDRef& item, WideString& name)
     stream->Seek(0, IPMStream::kSeekFromStart);
     PMString text;
     text.ReadWrite(stream.get());
-    if (stream->GetStreamState() == IPMStream::kStreamStateFailure || text.CharCount() != declared) return kFailure;
+    if (stream->GetStreamState() == IPMStream::kStreamStateFailure || text.CharCount() != declared)
+        return kTBUnhandledExceptionErr;
     const WideString read(text);
     name = read;
     return kSuccess;

@@ -24,7 +24,7 @@ public:
     ErrorCode Unpackage(const UIDRef& pageItem, PMString& errorText) override;
 
     // kSuccess and the name when the item has a package; kNoPackage and an empty name when
-    // it has none; kFailure with `name` untouched when the item keeps no black-box data or
-    // the package does not start with a readable name.
+    // it has none; kTBUnhandledExceptionErr with `name` untouched when the item keeps no
+    // black-box data or the package does not start with a readable name.
     static ErrorCode GetDataSourceName(const UIDRef& item, WideString& name);
 };

@@ -17,6 +17,7 @@
 #include "ITBRecordSetsPersistData.h"
 #include "ITBTableController.h"
 #include "ITBUtils.h"
+#include "TBDSVBlackBox.h"
 #include "TBError.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -216,6 +217,7 @@ TEST_F(NonPersistentDSVPackageTest, PackagesThatCannotBeUsedFailWithTheirCodeAnd
         {"no package", nullptr, "", kTBErrorLoadingRuleDataErr, ""},
         {"data source not open", "Prices", valid, kTBErrorLoadingRuleDataErr, "Prices"},
         {"XML not well formed", "Products", "<tabrova><sort>", kFailure, nullptr},
+        {"no XML after the name", "Products", "", kFailure, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -236,6 +238,28 @@ TEST_F(NonPersistentDSVPackageTest, PackagesThatCannotBeUsedFailWithTheirCodeAnd
     TBError error(kTBSilentErr);
     EXPECT_EQ(Utils<ITBUtils>()->QueryNonPersistentDSV_Versions(fItem, nullptr, error, nullptr), nullptr);
     EXPECT_EQ(error.GetErrorCode(), kTBUnhandledExceptionErr);
+}
+
+// "No package" has an answer of its own, apart from a package or item that cannot be read,
+// which leaves the name alone.
+TEST_F(NonPersistentDSVPackageTest, DataSourceNameTellsAMissingPackageFromABrokenOne)
+{
+    const WideString untouched("untouched");
+    WideString name = untouched;
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(fItem, name), TBDSVBlackBox::kNoPackage);
+    EXPECT_EQ(name, WideString());
+
+    name = untouched;
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(UIDRef::gNull, name), kTBUnhandledExceptionErr) << "no item";
+    EXPECT_EQ(name, untouched);
+
+    ASSERT_NO_FATAL_FAILURE(StorePackage("Products", "<tabrova/>"));
+    std::vector<uint8> cut(9);
+    Utils<IBlackBoxCommands>()->ReadData(fItem, kTBPluginID.Get(), cut.data(), 9);
+    ASSERT_EQ(Utils<IBlackBoxCommands>()->AddEntry(fItem, kTBPluginID.Get(), cut), kSuccess);
+    name = untouched;
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(fItem, name), kTBUnhandledExceptionErr) << "a name cut short";
+    EXPECT_EQ(name, untouched);
 }
 
 TEST_F(NonPersistentDSVPackageTest, VersionsViewUsesTheGivenProjectWhateverThePackageNames)
@@ -337,3 +361,4 @@ TEST_F(NonPersistentDSVPackageTest, AViewWhoseProjectIsNotOpenIsLeftUnpopulated)
 }
 
 }  // namespace
+
