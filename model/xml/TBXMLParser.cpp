@@ -45,10 +45,18 @@ static_assert(sizeof kDeclaration - 1 == 55);
 // in for the caller's separator, which need not fit in one UTF-8 byte.
 constexpr XML_Char kSeparatorStandIn = '\x01';
 
+// Trees are built, written and released by recursion, so a document nested without bound
+// (it may come from any file or page item) would exhaust the stack. No file of the system
+// comes near this depth.
+constexpr int32 kMaxNestingDepth = 1000;
+
 struct ParseState {
     ITBXMLNode* current;
     textchar separator;
     TBXMLNamespaceList namespaces;
+    XML_Parser parser = nullptr;
+    int32 depth = 0;
+    bool tooDeep = false;
 };
 
 PMString Text(const XML_Char* utf8, textchar separator = 0)
@@ -66,6 +74,11 @@ PMString Text(const XML_Char* utf8, textchar separator = 0)
 void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
 {
     auto* state = static_cast<ParseState*>(data);
+    if (++state->depth > kMaxNestingDepth) {
+        state->tooDeep = true;
+        XML_StopParser(state->parser, XML_FALSE);
+        return;
+    }
     ITBXMLNode* node = state->current->NewChild(Text(name, state->separator));
     for (const XML_Char** pair = attributes; pair && pair[0]; pair += 2) {
         auto* attribute =
@@ -78,6 +91,7 @@ void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** att
 void XMLCALL EndElement(void* data, const XML_Char*)
 {
     auto* state = static_cast<ParseState*>(data);
+    --state->depth;
     if (ITBXMLNode* parent = state->current->GetParent()) state->current = parent;
 }
 
@@ -155,6 +169,7 @@ bool16 TBXMLParser::ParseBuffer(const uchar* bytes, int32 length, textchar separ
     ParseState state{fRoot, separator, {}};
     XML_Parser parser = separator != 0 ? XML_ParserCreateNS(nullptr, kSeparatorStandIn) : XML_ParserCreate(nullptr);
     if (!parser) throw std::bad_alloc();
+    state.parser = parser;
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, &StartElement, &EndElement);
     XML_SetCharacterDataHandler(parser, &CharacterData);
@@ -167,7 +182,8 @@ bool16 TBXMLParser::ParseBuffer(const uchar* bytes, int32 length, textchar separ
         return kTrue;
     }
     char message[512];
-    std::snprintf(message, sizeof message, "%s at line %ld\n", XML_ErrorString(XML_GetErrorCode(parser)),
+    const char* what = state.tooDeep ? "elements nested too deeply" : XML_ErrorString(XML_GetErrorCode(parser));
+    std::snprintf(message, sizeof message, "%s at line %ld\n", what,
                   static_cast<long>(XML_GetCurrentLineNumber(parser)));
     fErrorString = PMString(message, PMString::kDontTranslateDuringCall);
     fErrorString.SetTranslatable(kFalse);

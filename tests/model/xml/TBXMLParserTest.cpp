@@ -196,6 +196,26 @@ TEST_F(TBXMLParserTest, MalformedDocumentsGiveTheParsersMessageAndLine)
     EXPECT_EQ(ErrorOf(fParser).GetUTF8String(), "no element found at line 1\n");
 }
 
+// Nesting is bounded: a tree deep enough to exhaust the stack when it is released or
+// written is refused, with the line where it went too deep; a deep but bounded one reads.
+TEST_F(TBXMLParserTest, NestingBeyondAThousandElementsIsRefused)
+{
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<e>";
+        text += "\n";
+        for (int i = 0; i < depth; ++i) text += "</e>";
+        return text;
+    };
+    EXPECT_TRUE(Parse(nested(1000)));
+    PMString written;
+    EXPECT_TRUE(fParser->WriteToPMString(written));
+
+    EXPECT_FALSE(Parse(nested(200000)));
+    EXPECT_EQ(ErrorOf(fParser).GetUTF8String(), "elements nested too deeply at line 1\n");
+    fParser->ResetRoot();
+}
+
 TEST_F(TBXMLParserTest, NamespacesWithAndWithoutSeparator)
 {
     const std::string document = "<p:root xmlns:p=\"urn:p\" xmlns=\"urn:d\"><p:item p:a=\"1\"/><plain/></p:root>";
