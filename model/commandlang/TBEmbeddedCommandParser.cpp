@@ -188,7 +188,11 @@ bool NextParameter(std::u16string& text, std::u16string& part)
 // Field names met while compiling, as written; nil when nobody collects them.
 using NameList = TBEmbeddedCommandParser::StringList;
 
-void CompileCommand(Element& element, std::u16string& text, NameList* names);
+// Compiling, running and releasing a program all recurse along its nested calls; the
+// program comes from a data source's settings, so its depth is bounded before the stack is.
+constexpr int32 kMaxCallDepth = 256;
+
+void CompileCommand(Element& element, std::u16string& text, NameList* names, int32 depth);
 
 Element LiteralPart(char letter, const std::u16string& part, NameList* names)
 {
@@ -211,7 +215,7 @@ Element LiteralPart(char letter, const std::u16string& part, NameList* names)
     return literal;
 }
 
-void CompileParameters(Element& element, std::u16string& text, NameList* names)
+void CompileParameters(Element& element, std::u16string& text, NameList* names, int32 depth)
 {
     const CommandRow* row = RowOf(element.fCommand);
     const std::string pattern = row->fPattern;
@@ -235,7 +239,7 @@ void CompileParameters(Element& element, std::u16string& text, NameList* names)
             Element call;
             call.fCommand = StartsWithCommand(text);
             if (call.fCommand != 0) {
-                CompileCommand(call, text, names);
+                CompileCommand(call, text, names, depth + 1);
                 parameter.push_back(call);
                 letter = 'C';
             } else {
@@ -272,12 +276,13 @@ void CollectFieldName(const Element& element, NameList* names)
 }
 
 // `text` begins just after the command's name, at optional white space and "(".
-void CompileCommand(Element& element, std::u16string& text, NameList* names)
+void CompileCommand(Element& element, std::u16string& text, NameList* names, int32 depth)
 {
+    if (depth > kMaxCallDepth) Raise(kTBCmdNestedTooDeeplyErr, Units(RowOf(element.fCommand)->fName));
     StripWhiteSpace(text);
     if (text.empty() || text[0] != u'(') Raise(kTBCmdOpenParenthesisErr, Units(RowOf(element.fCommand)->fName));
     text.erase(0, 1);
-    CompileParameters(element, text, names);
+    CompileParameters(element, text, names, depth);
     CollectFieldName(element, names);
 }
 
@@ -296,7 +301,7 @@ Sequence Compile(const PMString& source, NameList* names = nullptr)
         }
         if (!pending.empty()) sequence.push_back(Element{0, pending, {}});
         pending.clear();
-        CompileCommand(call, text, names);
+        CompileCommand(call, text, names, 1);
         sequence.push_back(call);
     }
     if (!pending.empty()) sequence.push_back(Element{0, pending, {}});

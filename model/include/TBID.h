@@ -327,6 +327,7 @@ constexpr ErrorCode kTBCmdTooManyParametersErr = 0x53577;       // ~1: a command
 constexpr ErrorCode kTBCmdTooFewParametersErr = 0x53578;        // ~1: a command called with too few parameters
 constexpr ErrorCode kTBCmdUnterminatedLiteralErr = 0x53579;     // ~1: a quoted command parameter without its closing quote
 constexpr ErrorCode kTBCmdUnterminatedParameterErr = 0x5357A;   // ~1: a command parameter without "," or ")" after it
+constexpr ErrorCode kTBCmdNestedTooDeeplyErr = 0x1915A1;        // ~1: a command whose calls nest too deeply (number of our choosing)
 constexpr ErrorCode kTBFieldNotFoundErr = 0x5357D;              // ~1: a field name the record does not have
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;       // formatting-rule data could not be read

@@ -1,7 +1,10 @@
 #include "TBMustacheRenderer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,8 +182,14 @@ struct Element {
     std::vector<Element> fChildren;  // sections: their content
 };
 
+// Rendering and releasing the tree recurse along nested sections, and so does looking up
+// a dotted name along its parts; templates come from data source settings, so both are
+// bounded before the stack is.
+constexpr std::size_t kMaxDepth = 256;
+
 // Sections nest by count, as mstch matches them: any opening deepens, any closing ends
-// the innermost. A section without its end renders nothing.
+// the innermost. A section without its end renders nothing, and so does a template whose
+// sections nest deeper than kMaxDepth.
 std::vector<Element> BuildTree(const std::vector<Token>& tokens)
 {
     std::vector<Element> root;
@@ -188,6 +197,7 @@ std::vector<Element> BuildTree(const std::vector<Token>& tokens)
     auto current = [&]() -> std::vector<Element>& { return open.empty() ? root : open.back().fChildren; };
     for (const Token& token : tokens) {
         if (token.fType == TokenType::kSectionOpen || token.fType == TokenType::kInvertedOpen) {
+            if (open.size() == kMaxDepth) return {};
             open.push_back(Element{&token, {}});
         } else if (token.fType == TokenType::kSectionClose) {
             if (open.empty()) continue;
@@ -310,12 +320,19 @@ private:
         return it == map->end() ? nullptr : &it->second;
     }
 
-    // "a.b.c": the prefix is looked up like any name, the last part only inside it.
+    // "a.b.c": the prefix is looked up like any name, the last part only inside it. A name
+    // of more than kMaxDepth parts names nothing.
     const mstch::node& Find(const std::string& name) const
+    {
+        if (static_cast<std::size_t>(std::count(name.begin(), name.end(), '.')) > kMaxDepth) return kNull;
+        return FindParts(name);
+    }
+
+    const mstch::node& FindParts(const std::string& name) const
     {
         const std::size_t dot = name.rfind('.');
         if (name != "." && dot != std::string::npos) {
-            const mstch::node* member = Member(Find(name.substr(0, dot)), name.substr(dot + 1));
+            const mstch::node* member = Member(FindParts(name.substr(0, dot)), name.substr(dot + 1));
             return member ? *member : kNull;
         }
         for (auto it = fStack.rbegin(); it != fStack.rend(); ++it) {

@@ -16,6 +16,8 @@ void AddFieldCommandsResources(PlugInResources& r)
                         {"0x53500kTBCmdUnterminatedLiteralErrKey", "The quoted text \"~1\" has no closing quote."},
                         {"0x53500kTBCmdUnterminatedParameterErrKey",
                          "The command parameter \"~1\" is not followed by \",\" or \")\"."},
+                        {"0x53500kTBCmdNestedTooDeeplyErrKey",
+                         "The calls inside the command ~1 are nested more than 256 deep."},
                     });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -25,6 +27,7 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBCmdTooFewParametersErr, "0x53500kTBCmdTooFewParametersErrKey"});
         table.fEntries.push_back({kTBCmdUnterminatedLiteralErr, "0x53500kTBCmdUnterminatedLiteralErrKey"});
         table.fEntries.push_back({kTBCmdUnterminatedParameterErr, "0x53500kTBCmdUnterminatedParameterErrKey"});
+        table.fEntries.push_back({kTBCmdNestedTooDeeplyErr, "0x53500kTBCmdNestedTooDeeplyErrKey"});
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -113,6 +114,21 @@ TEST_F(FieldCommandsTest, ExecuteCommandsReportsErrorsAndKeepsResult)
         EXPECT_FALSE(Execute(c.text, result, error)) << c.text;
         EXPECT_EQ(result, PMString("unchanged")) << c.text;
         EXPECT_EQ(error.GetUTF8String(), c.message) << c.text;
+    }
+    // Calls nest 256 deep at most: a deeper program is refused before it exhausts the stack.
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "LOWER(";
+        text += "Description";
+        return text + std::string(static_cast<size_t>(depth), ')');
+    };
+    {
+        PMString result;
+        PMString error;
+        EXPECT_TRUE(Execute(nested(256).c_str(), result, error)) << error.GetUTF8String();
+        EXPECT_EQ(result, PMString("oak writing desk"));
+        EXPECT_FALSE(Execute(nested(100000).c_str(), result, error));
+        EXPECT_EQ(error.GetUTF8String(), "The calls inside the command LOWER are nested more than 256 deep.");
     }
     // Without an error text nothing is thrown and the result stays.
     PMString result("kept");

@@ -93,4 +93,26 @@ INSTANTIATE_TEST_SUITE_P(Delimiters, MustacheRendererTest, ::testing::Values(
     "{{#yes}}{{=[ ]=}}[name]{{/yes}}[/yes]"));
 // clang-format on
 
+// Depth is bounded where the library has no bound at all: sections nested 256 deep render,
+// deeper templates render nothing, and a name of more than 256 parts names nothing.
+TEST(MustacheRendererDepthTest, NestingBeyondTheBoundRendersNothing)
+{
+    const auto nested = [](size_t depth) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) text += "{{#yes}}";
+        text += "x";
+        for (size_t i = 0; i < depth; ++i) text += "{{/yes}}";
+        return text;
+    };
+    const mstch::map context{{"yes", true}, {"a", mstch::map{{"a", std::string("leaf")}}}};
+    EXPECT_EQ(TBMustacheRenderer::Render(nested(256), context), "x");
+    EXPECT_EQ(TBMustacheRenderer::Render(nested(257), context), "");
+    EXPECT_EQ(TBMustacheRenderer::Render(nested(100000), context), "");
+
+    EXPECT_EQ(TBMustacheRenderer::Render("{{a.a}}", context), "leaf");
+    std::string dotted = "a";
+    for (int i = 0; i < 100000; ++i) dotted += ".a";
+    EXPECT_EQ(TBMustacheRenderer::Render("[{{" + dotted + "}}]", context), "[]");
+}
+
 }  // namespace
