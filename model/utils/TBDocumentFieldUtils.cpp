@@ -41,7 +41,10 @@ PMString ExpandDecoration(ITBRecord* record, const PMString& decoration)
     if (!TBEmbeddedCommandParser::ContainsEmbeddedFunctions(text)) return text;
     PMString expanded;
     TBEmbeddedCommandParser parser;
-    parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, expanded, nullptr);
+    // Without an error text to take it, a failure would be written into a field of the
+    // record: reading the document must never change the data.
+    PMString error;
+    parser.ParseAndExecuteRecordOnlyCommands(nullptr, record, text, expanded, &error);
     return expanded;
 }
 

@@ -16,6 +16,8 @@
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
+#include <iterator>
+
 namespace {
 
 // The alert ID under which the user can silence the key-field warning.
@@ -64,11 +66,25 @@ PMString WithoutCharacters(const PMString& text, const PMString& characters)
     return out;
 }
 
+// Characters that typesetting leaves in text and that a field ignoring white-space changes
+// passes over besides its own list: zero width space (a discretionary break), the anchored
+// object, the page-number character and a private-use character of the host's.
+const textchar kIgnorableInvisibles[] = {0x200B, 0xFFFC, 0xE02C, 0x0018};
+
+// The marker character never counts as a difference: it carries markers, not text.
+constexpr textchar kMarkerCharacter = 0xFEFF;
+
 bool ContentMatches(const PMString& document, const PMString& formatted, const ITBTextOptions& options)
 {
     if (document == formatted) return true;
-    if (!options.GetIgnoreWhiteSpaceChanges()) return false;
-    const PMString& ignored = options.GetIgnoreWhitespaceChars();
+    PMString ignored;
+    ignored.SetXString(&kMarkerCharacter, 1);
+    if (options.GetIgnoreWhiteSpaceChanges()) {
+        ignored.Append(options.GetIgnoreWhitespaceChars());
+        PMString invisibles;
+        invisibles.SetXString(kIgnorableInvisibles, static_cast<int32>(std::size(kIgnorableInvisibles)));
+        ignored.Append(invisibles);
+    }
     return WithoutCharacters(document, ignored) == WithoutCharacters(formatted, ignored);
 }
 

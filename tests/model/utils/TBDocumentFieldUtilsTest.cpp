@@ -516,3 +516,21 @@ TEST_F(TBDocumentFieldUtilsTest, DocumentContentOfAFieldWithoutDefinitionStays)
     Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(nullptr, nullptr, content);
     EXPECT_EQ(content, PMString("$12.50 each"));
 }
+
+// A decoration whose command is broken strips nothing, and the failure is written into no
+// field of the record, not even one without a name (an untitled column).
+TEST_F(TBDocumentFieldUtilsTest, FailingDecorationCommandsStripNothingAndChangeNoField)
+{
+    TBRecord* record = new TBRecord("A1");
+    record->AddRef();
+    record->AddField(new TBField("", "untitled"));
+    TBFieldDefinition definition;
+    definition.GetTextOptionsPtr()->SetSuffix(" LOWER(Unit;");
+    DefinedField field(&definition);
+    PMString content("5 kg");
+    Utils<ITBUtils>()->PrepareDocContentForFieldUpdate(record, &field, content);
+    EXPECT_EQ(content.GetUTF8String(), "5 kg");
+    EXPECT_EQ(record->GetFieldByIndex(0)->GetContent().GetUTF8String(), "untitled");
+    EXPECT_FALSE(record->GetFieldByIndex(0)->IsErroneous());
+    record->Release();
+}

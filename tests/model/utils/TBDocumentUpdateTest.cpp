@@ -239,6 +239,7 @@ TEST_F(TBDocumentUpdateTest, WithoutProjectEveryDataSourceIsUpdatedAndNoScriptRu
 #include "TBDocumentUpdate.h"
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
+#include "ITBTextOptions.h"
 
 #include "commands/ErrorUtils.h"
 #include "layout/FrameUtils.h"
@@ -336,6 +337,94 @@ TEST_F(TBDocumentUpdateTest, KeyFieldsAreNeverWrittenBackAndTheUserIsWarned)
     EXPECT_EQ(Content(fProject, "A1", "Name"), "Lamp");
     ASSERT_EQ(Alerts().size(), 1u);
     EXPECT_NE(Alerts()[0].find("Key fields"), std::string::npos) << Alerts()[0];
+}
+
+// A document showing A1's Name and Price with the texts given; Name and Price are defined
+// in the records' field order and A1's formatted content is built from the definitions.
+class TBWriteBackTest : public TBDocumentUpdateTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBDocumentUpdateTest::SetUp());
+        fName = Define(fProject, "Name");
+        fPriceDefinition = Define(fProject, "Price");
+    }
+
+    UIDRef Show(const std::u16string& name, const std::u16string& price,
+                int16 priceStart = ITBTagBoundsAttrData::eFieldStart, int16 priceEnd = ITBTagBoundsAttrData::eFieldEnd)
+    {
+        fProject->FindRecord("A1")->CreateRegularFieldsFormattedContent();
+        const std::u16string text = std::u16string(u"N ") + kMarker + name + kMarker + u" P " + kMarker + price + kMarker;
+        const int32 nameEnd = 3 + static_cast<int32>(name.size());
+        const int32 priceAt = nameEnd + 4;
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 300, 136), WideString(text));
+        builder.Run(2, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "A1", "Name")});
+        builder.Run(nameEnd, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "A1", "Name")});
+        builder.Run(priceAt, 1, {Marker(priceStart, "A1", "Price")});
+        builder.Run(priceAt + 1 + static_cast<int32>(price.size()), 1, {Marker(priceEnd, "A1", "Price")});
+        const UIDRef document = builder.Build();
+        fStory = builder.GetStory(0);
+        return document;
+    }
+
+    ITBFieldDefinition* fName = nullptr;
+    ITBFieldDefinition* fPriceDefinition = nullptr;
+};
+
+// "$13 each" is how 12.50 shows; the document's "$12.50 each" is the same value.
+TEST_F(TBWriteBackTest, DecoratedNumbersAreComparedAndWrittenWithoutTheirDecoration)
+{
+    fPriceDefinition->SetType(ITBFieldDefinition::kNumeric);
+    fPriceDefinition->GetTextOptionsPtr()->SetPrefix("$");
+    fPriceDefinition->GetTextOptionsPtr()->SetSuffix(" each");
+    Utils<ITBUtils> utils;
+
+    for (const std::u16string& shown : {std::u16string(u"$13 each"), std::u16string(u"$12.50 each")}) {
+        EXPECT_TRUE(utils->UpdateFieldFromDocument(Show(u"Lamp", shown), "Products", "Price", "A1"));
+        EXPECT_EQ(Content(fProject, "A1", "Price"), "12.50");
+        EXPECT_FALSE(fPrice->UpdatedByUser()) << "nothing was edited";
+    }
+    EXPECT_TRUE(utils->UpdateFieldFromDocument(Show(u"Lamp", u"$14.00 each"), "Products", "Price", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Price"), "14.00");
+    EXPECT_TRUE(fPrice->UpdatedByUser());
+}
+
+TEST_F(TBWriteBackTest, LockedFieldsAreNeverWrittenBack)
+{
+    const UIDRef document =
+        Show(u"Lamp", u"99", ITBTagBoundsAttrData::eLockedFieldStart, ITBTagBoundsAttrData::eLockedFieldEnd);
+    EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(document, "Products", "Price", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Price"), "12.50");
+    EXPECT_FALSE(fPrice->UpdatedByUser());
+}
+
+// Typesetting leaves invisible characters in text: a stray marker character never counts,
+// and a field that ignores white-space changes also passes over its white space, zero width
+// spaces (discretionary breaks) and anchored objects. A real edit is written as shown.
+TEST_F(TBWriteBackTest, InvisibleAndWhiteSpaceDifferencesAreNoEdit)
+{
+    struct Case {
+        const char* fName;
+        bool fIgnoreWhiteSpace;
+        std::u16string fShown;
+        std::u16string fExpected;
+    };
+    const Case cases[] = {
+        {"white space, not ignored", false, u"Lamp\t ", u"Lamp\t "},
+        {"white space, ignored", true, u"La mp\t ", u"Lamp"},
+        {"a discretionary break, ignored", true, u"La\u200Bmp", u"Lamp"},
+        {"an anchored object, ignored", true, u"\uFFFCLamp", u"Lamp"},
+        {"a marker character", false, u"La\uFEFFmp", u"Lamp"},
+        {"an edit with white space, ignored", true, u"Lamps 2", u"Lamps 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        fProject->FindRecord("A1")->GetFieldByName("Name")->SetContent("Lamp", ITBField::kContentSourceDefault, nullptr);
+        fName->GetTextOptionsPtr()->SetIgnoreWhiteSpaceChanges(c.fIgnoreWhiteSpace ? kTrue : kFalse);
+        EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(Show(c.fShown, u"12.50"), "Products", "Name", "A1"));
+        EXPECT_EQ(Content(fProject, "A1", "Name"), PMString(WideString(c.fExpected)).GetUTF8String());
+    }
 }
 
 }  // namespace
@@ -564,6 +653,59 @@ TEST_F(TBReapplyFittingTest, ApplyPictureOptionsReportsWhetherTheBoundsChanged)
                                           ITBImageFieldImport::kImportContext, nullptr),
               0)
         << "a field without definition";
+}
+
+// The scale from two fields of the record, in either context; field content that gives no
+// usable scale fails and leaves the image as it was, so that a later good value still
+// scales it.
+TEST_F(TBReapplyFittingTest, FieldSpecifiedScaleComesFromTheRecordsFields)
+{
+    ITBRecord* record = fProject->FindRecord("A1");
+    auto* horizontal = new TBField("ScaleH", "");
+    auto* vertical = new TBField("ScaleV", "");
+    record->AddField(horizontal);
+    record->AddField(vertical);
+    TBPictureOptions options;
+    options.SetImageScale(TBPictureOptions::kScaleFieldSpecified);
+    options.SetImageAlign(TBPictureOptions::kAlignNone);
+    options.SetScaleField("ScaleH");
+    options.SetScaleVField("ScaleV");
+    fPhoto->SetPictureOptions(options);
+    Utils<ITBImageFieldImport> import;
+    ITBField* photo = record->GetFieldByName("Photo");
+
+    struct Case {
+        const char* fH;
+        const char* fV;
+        int16 fResult;
+        PMRect fImage;
+    };
+    const Case cases[] = {
+        {"", "80", 1, PMRect(0, 0, 200, 80)},
+        {"50", "25 %", 1, PMRect(0, 0, 100, 25)},
+        {"large", "80", 0, PMRect(0, 0, 200, 100)},
+        {"0", "80", 0, PMRect(0, 0, 200, 100)},
+        {"80", "0", 0, PMRect(0, 0, 200, 100)},
+        {"1e999", "80", 0, PMRect(0, 0, 200, 100)},
+    };
+    for (const Case& c : cases) {
+        for (auto context : {ITBImageFieldImport::kImportContext, ITBImageFieldImport::kUpdateContext}) {
+            SCOPED_TRACE(std::string(c.fH) + " by " + c.fV + (context ? ", update" : ", import"));
+            ASSERT_NO_FATAL_FAILURE(MakeFrame("A1"));
+            horizontal->SetContent_Raw(PMString(c.fH));
+            vertical->SetContent_Raw(PMString(c.fV));
+            int16 changed = -1;
+            EXPECT_EQ(import->ApplyPictureOptions(record, photo, fFrame, fImage, context, &changed), c.fResult);
+            EXPECT_EQ(ImageInFrame(), c.fImage);
+            EXPECT_EQ(changed, c.fImage != PMRect(0, 0, 200, 100) ? 1 : 0);
+            EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+            horizontal->SetContent_Raw(PMString("50"));
+            vertical->SetContent_Raw(PMString("50"));
+            EXPECT_EQ(import->ApplyPictureOptions(record, photo, fFrame, fImage, context, nullptr), 1);
+            EXPECT_EQ(ImageInFrame(), PMRect(0, 0, 100, 50));
+        }
+    }
 }
 
 }  // namespace
