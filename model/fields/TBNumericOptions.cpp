@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -57,7 +59,10 @@ PMString Untranslatable(const PMString& text)
 
 // The field's raw content rounded as text to `precision` decimals, so that a value held
 // exactly in the data ("0.995") rounds as written rather than as its binary neighbour.
-PMString RoundFieldContent(const ITBField* field, int32 precision)
+// False when the text is not the number being formatted (a percentage already multiplied,
+// a content changed by preprocessing or cleansing, an exponent): its digits would show
+// another value.
+bool RoundFieldContent(const ITBField* field, int32 precision, double magnitude, PMString& digits)
 {
     PMString text = field->GetContent();
     if (const ITBFieldDefinition* definition = field->GetFieldDefinition()) {
@@ -68,6 +73,10 @@ PMString RoundFieldContent(const ITBField* field, int32 precision)
     std::u16string kept;
     for (textchar c : text.Units())
         if (IsDigit(c) || c == u'.') kept.push_back(c);
+    if (std::count(kept.begin(), kept.end(), u'.') > 1) return false;
+    bool unreadable = false;
+    const double read = PMString(kept).GetAsDouble(&unreadable);
+    if (unreadable || std::fabs(read - magnitude) > 1e-12 * std::max(1.0, magnitude)) return false;
     size_t point = kept.rfind(u'.');
     if (point == std::u16string::npos) {
         kept.push_back(u'.');
@@ -82,10 +91,10 @@ PMString RoundFieldContent(const ITBField* field, int32 precision)
     kept.erase(0, leading);
     point -= leading;
     kept.resize(point + static_cast<size_t>(precision) + 2, u'0');
-    PMString digits(kept);
+    digits = PMString(kept);
     TBStringUtils::RoundString(digits);
     digits.Truncate(1);
-    return digits;
+    return true;
 }
 
 // One group of a set per call; the next search starts just after the "[" of this one.
@@ -334,7 +343,15 @@ void TBNumericOptions::RealToString(const PMReal& number, PMString& out, int32 p
     if (precision < 0) {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.10g", ToDouble(number));
-        out.Append(buffer);
+        // The masks read digits and a point only: where printf would use an exponent, the
+        // same significant digits are written out as plain decimals.
+        const char* exponent = std::strchr(buffer, 'e');
+        if (!exponent) {
+            out.Append(buffer);
+            return;
+        }
+        const int32 decimals = std::max(0, 9 - std::atoi(exponent + 1));
+        out.AppendNumber(number, decimals, kFalse, kTrue);
         return;
     }
     out.AppendNumber(number, precision, kTrue, kTrue);
@@ -408,9 +425,8 @@ bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, con
     const int32 precision = std::clamp(format.fPrecision, 0, kMaxAdvancedPrecision);
 
     PMString digits;
-    if (field && precision > 0 && format.fPrecisionApplied)
-        digits = RoundFieldContent(field, precision);
-    else
+    if (!field || precision <= 0 || !format.fPrecisionApplied ||
+        !RoundFieldContent(field, precision, ToDouble(magnitude), digits))
         RealToString(magnitude, digits, precision);
 
     int32 point = digits.LastIndexOfString(PMString("."));
@@ -432,9 +448,13 @@ bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, con
 
     TBStringUtils::Replace(text, format.fRemove, PMString());
 
+    // The decimal point of the number is never part of the prefix ("Fr. 5'000" keeps its
+    // zeros).
+    const int32 numberStart =
+        !format.fPrefix.IsEmpty() && text.StartsWith(format.fPrefix) ? format.fPrefix.CharCount() : 0;
     if ((format.fStrip || format.fZeroDecimalSet) && !format.fDecimal.IsEmpty()) {
         int32 decimalAt = text.LastIndexOfString(format.fDecimal);
-        if (decimalAt >= 0) {
+        if (decimalAt >= numberStart) {
             const int32 decimalsStart = decimalAt + format.fDecimal.CharCount();
             while (text.CharCount() > decimalsStart && text[text.CharCount() - 1] == u'0') text.Truncate(1);
             if (text.CharCount() == decimalsStart) {
@@ -444,7 +464,7 @@ bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, con
         }
     }
 
-    const int32 firstDecimal = format.fDecimal.IsEmpty() ? -1 : text.IndexOfString(format.fDecimal);
+    const int32 firstDecimal = format.fDecimal.IsEmpty() ? -1 : text.IndexOfString(format.fDecimal, numberStart);
     std::u16string& units = text.Units();
     if (format.fIntegerGlyphs.CharCount() == 10)
         ReplaceDigitsByGlyphs(units, 0, firstDecimal < 0 ? units.size() : static_cast<size_t>(firstDecimal),

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"###.###,##", 1234567.891, "1.234.567,89"}, FormatCase{"###.###,-", 12, "12,-"},
                       FormatCase{"###.###,-", 12.5, "12,50"}, FormatCase{"#.#%;-#.#%", 12.34, "12.3%"},
                       FormatCase{"###,###.##*", 3.14159, "3.14159"},
+                      // All decimals of numbers that printf would write with an exponent.
+                      FormatCase{"###,###.##*", 12345678901.5, "12,345,678,902.00"},
+                      FormatCase{"#.##*", 0.0000123, "0.0000123"},
                       // Without a negative part the positive part serves both signs, unsigned.
                       FormatCase{"###,###.##", -5, "5.00"},
                       // No separator pattern: the whole mask is the integer part, merged from the right.
@@ -98,7 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Meta notation names the thin space as the thousands separator.
         FormatCase{"[THOUSANDS=^<][PRECISION=0]", 12345, "12\u2009345"},
         // A condition without an operator never holds.
-        FormatCase{"[PREFIX(1000)=X]", 5000, "5,000.00"}));
+        FormatCase{"[PREFIX(1000)=X]", 5000, "5,000.00"},
+        // A decimal separator inside the prefix is no decimal point of the number.
+        FormatCase{"[PREFIX=Fr. ][THOUSANDS='][PRECISION=0][STRIPTRAILINGZEROS=YES]", 5000, "Fr. 5'000"},
+        FormatCase{"[PREFIX=Fr.][PRECISION=0][ZERODECIMAL=-]", 300, "Fr.300"},
+        FormatCase{"[PREFIX=No.][PRECISION=1][INTEGERGYPHS=abcdefghij][DECIMALGYPHS=ABCDEFGHIJ]", 12.5, "No.bc.F"}));
 
 TEST(TBNumericOptionsTest, MalformedSetsFailAndLeaveTheResultAlone)
 {
@@ -288,6 +295,18 @@ TEST_F(FieldBasedSetTest, DigitsComeFromTheRawContentRoundedAsText)
         {"-12.345", -12.345, "-12.35"},
     };
     for (const Case& c : cases) {
+        Held<ITBField> field = Field(c.fContent);
+        EXPECT_EQ(Format("[PRECISION=2]", c.fNumber, nullptr, field.get()), c.fExpected) << c.fContent;
+    }
+    // Text that does not read as the number given (a percentage already multiplied, a
+    // content cleansed or written with an exponent) leaves the digits to the number.
+    const Case others[] = {
+        {"0.125", 12.5, "12.50"},
+        {"12,5", 12.5, "12.50"},
+        {"1e5", 100000, "100,000.00"},
+        {"1.2.3", 1.2, "1.20"},
+    };
+    for (const Case& c : others) {
         Held<ITBField> field = Field(c.fContent);
         EXPECT_EQ(Format("[PRECISION=2]", c.fNumber, nullptr, field.get()), c.fExpected) << c.fContent;
     }
