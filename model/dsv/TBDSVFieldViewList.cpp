@@ -66,14 +66,16 @@ void TBDSVFieldViewList::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferInt32(count);
     if (stream->IsReading()) {
         fColumns.EmptyList();
-        for (int32 i = 0; i < count; ++i) {
-            auto* column = new TBDSVFieldView();
+        // The count is not trusted: a damaged stream ends the loop when it runs dry.
+        for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
             PMString name;
             int32 width = 0;
             bool16 visible = kTrue;
             name.ReadWrite(stream);
             stream->XferInt32(width);
             stream->XferBool(visible);
+            if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+            auto* column = new TBDSVFieldView();
             column->SetName(name);
             column->SetWidth(width);
             column->SetVisible(visible);

@@ -21,6 +21,15 @@ void XferName(IPMStream* stream, PMString& name)
     if (stream->IsReading()) name.SetTranslatable(kFalse);
 }
 
+void XferParameter(IPMStream* stream, TBDSVFilter::Parameter& parameter)
+{
+    XferName(stream, parameter.fField);
+    int32 operand = parameter.fOperand;
+    stream->XferInt32(operand);
+    parameter.fOperand = LowBits(operand);
+    XferName(stream, parameter.fValue);
+}
+
 }  // namespace
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFilter, kTBDSVFilterImpl)
@@ -58,10 +67,12 @@ void TBDSVFilter::SetParameter(int32 index, const PMString& field, eOperand oper
     Parameter wanted{field, LowBits(operand), value};
     wanted.fField.SetTranslatable(kFalse);
     wanted.fValue.SetTranslatable(kFalse);
-    if (index < fParameters.Length() && fParameters[index] == wanted) return;
+    if (index < fParameterCount && fParameters[index] == wanted) return;
     PreDirty();
     if (index >= fParameters.Length()) fParameters.resize(static_cast<size_t>(index) + 1);
     fParameters[index] = std::move(wanted);
+    // A parameter set is one in use.
+    fParameterCount = std::max(fParameterCount, index + 1);
 }
 
 bool16 TBDSVFilter::GetParameter(int32 index, PMString& field, eOperand& operand, PMString& value) const
@@ -122,16 +133,18 @@ void TBDSVFilter::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferInt32(fParameterCount);
     int32 slots = fParameters.Length();
     stream->XferInt32(slots);
-    if (stream->IsReading()) {
-        fParameterCount = std::max(fParameterCount, 0);
-        fParameters.assign(static_cast<size_t>(std::max(slots, fParameterCount)), Parameter());
+    if (!stream->IsReading()) {
+        for (Parameter& parameter : fParameters) XferParameter(stream, parameter);
+        return;
     }
-    for (int32 i = 0; i < slots; ++i) {
-        Parameter& parameter = fParameters[i];
-        XferName(stream, parameter.fField);
-        int32 operand = parameter.fOperand;
-        stream->XferInt32(operand);
-        parameter.fOperand = LowBits(operand);
-        XferName(stream, parameter.fValue);
+    fParameters.clear();
+    // The counts are not trusted: a damaged stream ends the loop when it runs dry, and no
+    // more parameters are in use than there are slots.
+    for (int32 i = 0; i < slots && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        Parameter parameter;
+        XferParameter(stream, parameter);
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+        fParameters.Append(std::move(parameter));
     }
+    fParameterCount = std::clamp(fParameterCount, 0, fParameters.Length());
 }

@@ -72,6 +72,16 @@ void TBDSVFilterList::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int32 count = fUIDs.Length();
     stream->XferInt32(count);
-    if (stream->IsReading()) fUIDs.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
-    for (UID& uid : fUIDs) stream->XferReference(uid);
+    if (!stream->IsReading()) {
+        for (UID& uid : fUIDs) stream->XferReference(uid);
+        return;
+    }
+    fUIDs.clear();
+    // The count is not trusted: a damaged stream ends the loop when it runs dry.
+    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        UID uid = kInvalidUID;
+        stream->XferReference(uid);
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+        fUIDs.Append(uid);
+    }
 }

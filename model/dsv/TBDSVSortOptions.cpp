@@ -4,6 +4,8 @@
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int16 kSchema = 1;
@@ -27,9 +29,15 @@ void TBDSVSortOptions::Clone(const ITBDSVSortOptions* other)
     SetCriteriaList(other->GetCriteriaList());
 }
 
+// The field position is left out: options read from a configuration get theirs only later.
 bool16 TBDSVSortOptions::Compare(const ITBDSVSortOptions* other) const
 {
-    return (other && other->GetCriteriaList() == fCriteria) ? kTrue : kFalse;
+    if (!other) return kFalse;
+    const K2Vector<SortCriteria>& theirs = other->GetCriteriaList();
+    const auto sameLevel = [](const SortCriteria& a, const SortCriteria& b) {
+        return a.fAscending == b.fAscending && a.fName == b.fName;
+    };
+    return std::equal(fCriteria.begin(), fCriteria.end(), theirs.begin(), theirs.end(), sameLevel) ? kTrue : kFalse;
 }
 
 void TBDSVSortOptions::ReadWrite(IPMStream* stream, ImplementationID)
@@ -38,14 +46,23 @@ void TBDSVSortOptions::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferInt16(schema);
     int32 count = fCriteria.Length();
     stream->XferInt32(count);
-    if (stream->IsReading()) fCriteria.assign(static_cast<size_t>(std::max(count, 0)), SortCriteria());
-    for (SortCriteria& criterion : fCriteria) {
+    if (!stream->IsReading()) {
+        for (SortCriteria& criterion : fCriteria) {
+            stream->XferInt32(criterion.fIndex);
+            stream->XferBool(criterion.fAscending);
+            criterion.fName.ReadWrite(stream);
+        }
+        return;
+    }
+    fCriteria.clear();
+    // The count is not trusted: a damaged stream ends the loop when it runs dry.
+    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        SortCriteria criterion;
         stream->XferInt32(criterion.fIndex);
         stream->XferBool(criterion.fAscending);
         criterion.fName.ReadWrite(stream);
-        if (stream->IsReading()) {
-            criterion.fName.SetTranslatable(kFalse);
-            criterion.fGroupIndex = 0;
-        }
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+        criterion.fName.SetTranslatable(kFalse);
+        fCriteria.Append(criterion);
     }
 }

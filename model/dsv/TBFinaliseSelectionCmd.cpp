@@ -16,9 +16,11 @@ TBFinaliseSelectionCmd::TBFinaliseSelectionCmd(IPMUnknown* boss) : Command(boss)
 
 void TBFinaliseSelectionCmd::Do()
 {
+    // Only a command that names the one table that keeps its selection clears the others.
+    if (GetItemListReference().Length() != 1) return;
     const UIDRef kept = TBDSVCommandUtils::GetView(this);
     IDataBase* db = kept.GetDataBase();
-    if (!db) return;
+    if (!db || !InterfacePtr<ITBTableController>(kept, IID_ITBTABLECONTROLLER)) return;
     for (UID uid : db->GetUIDs()) {
         if (uid == kept.GetUID() || db->GetClass(uid) != kTBDSVBoss) continue;
         InterfacePtr<ITBTableController> other(db, uid, IID_ITBTABLECONTROLLER);

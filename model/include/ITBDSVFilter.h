@@ -40,7 +40,8 @@ public:
     // The parameters in use: the first `count` slots.
     virtual int32 GetParameterCount() const = 0;
     virtual void SetParameterCount(int32 count) = 0;
-    // Grows the slots to index + 1 when needed; the operand keeps its low seven bits.
+    // Grows the slots to index + 1 when needed and puts the parameter in use (the count
+    // rises to index + 1 when lower); the operand keeps its low seven bits.
     virtual void SetParameter(int32 index, const PMString& field, eOperand operand, const PMString& value) = 0;
     // False, leaving the outputs alone, for an index outside the slots.
     virtual bool16 GetParameter(int32 index, PMString& field, eOperand& operand, PMString& value) const = 0;

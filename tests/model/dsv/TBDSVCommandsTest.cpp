@@ -15,9 +15,14 @@
 #include "ITBDSVSortOptions.h"
 #include "ITBTableController.h"
 #include "TBDSVFieldView.h"
+#include "TBDSVFieldViewList.h"
+#include "TBDSVFilter.h"
+#include "TBDSVFilterList.h"
+#include "TBDSVSortOptions.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
 
+#include "base/MemoryStream.h"
 #include "base/UID.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -423,34 +428,164 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
 {
     const UIDRef view = NewView();
     const UID viewUID = view.GetUID();
-    Utils<ITBCommands> commands = Commands();
-    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
-    InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kRegularExpression, "^R"));
-    InterfacePtr<ICommand> add(commands->QueryTBDSVNewFilterCmd(list, red));
-    ASSERT_EQ(commands->ProcessCommand(add), kSuccess);
-    InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
-    InterfacePtr<ICommand> setGroup(commands->QueryTBDSVSetGroupOptionsCmd(group, kFalse));
-    ITBDSVGroupOptions::GroupCriteria bySize;
-    bySize.fField = "Size";
-    bySize.fHasMatchValue = kTrue;
-    bySize.fMatchValue = "XL";
-    InterfacePtr<ITBDSVGroupOptions>(setGroup, IID_ITBDSVGROUPOPTIONS)->SetCriteriaList({bySize});
-    ASSERT_EQ(commands->ProcessCommand(setGroup), kSuccess);
-    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
-    columns->GetByIndex(1)->SetVisible(kFalse);
-    InterfacePtr<ICommand> markColumns(commands->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
-    ASSERT_EQ(commands->ProcessCommand(markColumns), kSuccess);
-    const std::string saved = DumpView(view);
-    list.reset();
-    group.reset();
-    columns.reset();
-    add.reset();
-    setGroup.reset();
-    markColumns.reset();
-    red.reset();
+    std::string saved;
+    {
+        Utils<ITBCommands> commands = Commands();
+        const auto process = [&](ICommand* built) {
+            InterfacePtr<ICommand> command(built);
+            ASSERT_TRUE(command);
+            ASSERT_EQ(commands->ProcessCommand(command), kSuccess);
+        };
+        InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+        InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kRegularExpression, "^R"));
+        process(commands->QueryTBDSVNewFilterCmd(list, red));
+
+        InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
+        InterfacePtr<ICommand> setGroup(commands->QueryTBDSVSetGroupOptionsCmd(group, kFalse));
+        ITBDSVGroupOptions::GroupCriteria bySize;
+        bySize.fField = "Size";
+        bySize.fHasMatchValue = kTrue;
+        bySize.fMatchValue = "XL";
+        InterfacePtr<ITBDSVGroupOptions>(setGroup, IID_ITBDSVGROUPOPTIONS)->SetCriteriaList({bySize});
+        process(setGroup.forget());
+
+        InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+        columns->GetByIndex(1)->SetVisible(kFalse);
+        process(commands->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+
+        InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+        InterfacePtr<ICommand> setSort(commands->QueryTBDSVSetSortOptionsCmd(sort, kFalse));
+        ITBDSVSortOptions::SortCriteria byName;
+        byName.fIndex = 1;
+        byName.fAscending = kFalse;
+        byName.fName = "Name";
+        InterfacePtr<ITBDSVSortOptions>(setSort, IID_ITBDSVSORTOPTIONS)->SetCriteriaList({byName});
+        process(setSort.forget());
+
+        InterfacePtr<ITBDSVAdvancedFilterOptions> status(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+        InterfacePtr<ICommand> setStatus(commands->QueryTBDSVSetAdvancedFilterOptionsCmd(status, nullptr, kFalse));
+        InterfacePtr<ITBDSVAdvancedFilterOptions>(setStatus, IID_ITBDSVADVANCEDFILTEROPTIONS)->SetFieldStatusFilter(2);
+        process(setStatus.forget());
+
+        InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
+        process(commands->QueryTBDSVApplyFilterCmd(current, red, kFalse));
+
+        InterfacePtr<ITBDSVFilterCreator> creator(view, IID_ITBDSVFILTERCREATOR);
+        InterfacePtr<ITBDSVFilterCreator> byColour(
+            static_cast<ITBDSVFilterCreator*>(CreateObject(kTBSetDataFilterCreatorCmdBoss, IID_ITBDSVFILTERCREATOR)));
+        byColour->SetField("Colour");
+        byColour->SetRemovePrevious(kTrue);
+        process(commands->QueryTBSetDataFilterCreatorCmd(creator, byColour));
+        saved = DumpView(view);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char* part : {"sort: Name#1-", "status: -1 -1 -1 2", "current: 'Red'", "creator: Colour 0 1"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
 
     Restart();
     EXPECT_EQ(DumpView(UIDRef(DataBase(), viewUID)), saved);
+}
+
+// A saved view's counts are not trusted: a damaged count ends reading where the stream
+// runs dry, instead of making (or allocating for) as many entries as it claims.
+TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
+{
+    constexpr int32 kDamaged = 1000000;
+    const UIDRef view = NewView();
+    const auto readBack = [](auto* part, ImplementationID impl, const MemoryStream& written) {
+        MemoryStream in(written.GetBytes());
+        part->ReadWrite(&in, impl);
+    };
+    PMString name("Price");
+    bool16 yes = kTrue;
+    int32 damaged = kDamaged;
+
+    MemoryStream columnsOut;
+    int32 header = 0;
+    int32 width = 60;
+    columnsOut.XferInt32(header);
+    columnsOut.XferInt32(damaged);
+    name.ReadWrite(&columnsOut);
+    columnsOut.XferInt32(width);
+    columnsOut.XferBool(yes);
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    readBack(static_cast<TBDSVFieldViewList*>(columns.get()), kTBDSVFieldViewListImpl, columnsOut);
+    ASSERT_EQ(columns->Length(), 1);
+    EXPECT_EQ(Text(columns->GetByIndex(0)->GetName()), "Price");
+
+    MemoryStream listOut;
+    InterfacePtr<ITBDSVFilterList> list(view, IID_ITBDSVFILTERLIST);
+    UID green = list->GetNthUID(0);
+    listOut.XferInt32(damaged);
+    listOut.XferReference(green);
+    readBack(static_cast<TBDSVFilterList*>(list.get()), kTBDSVFilterListImpl, listOut);
+    ASSERT_EQ(list->Length(), 1);
+    EXPECT_EQ(list->GetNthUID(0), green);
+
+    MemoryStream sortOut;
+    int16 schema = 1;
+    int32 index = 3;
+    sortOut.XferInt16(schema);
+    sortOut.XferInt32(damaged);
+    sortOut.XferInt32(index);
+    sortOut.XferBool(yes);
+    name.ReadWrite(&sortOut);
+    InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+    readBack(static_cast<TBDSVSortOptions*>(sort.get()), kTBDSVSortOptionsImpl, sortOut);
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 3);
+
+    // Both the parameters in use and the slots claim too many.
+    MemoryStream filterOut;
+    int32 operand = ITBDSVFilter::kContains;
+    name.ReadWrite(&filterOut);
+    filterOut.XferBool(yes);
+    filterOut.XferBool(yes);
+    filterOut.XferInt32(damaged);
+    filterOut.XferInt32(damaged);
+    name.ReadWrite(&filterOut);
+    filterOut.XferInt32(operand);
+    PMString("x").ReadWrite(&filterOut);
+    InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
+    readBack(static_cast<TBDSVFilter*>(current.get()), kTBDSVFilterImpl, filterOut);
+    EXPECT_EQ(DumpFilter(current), "'Price' entire=1 all=1 [Price 6 x]");
+    PMString field;
+    PMString value;
+    ITBDSVFilter::eOperand got = ITBDSVFilter::kEquals;
+    EXPECT_FALSE(current->GetParameter(1, field, got, value)) << "no slot beyond the one read";
+}
+
+// Sort options compare by field name and direction: the field position is the view's own
+// working value (a configuration read from XML has none), so it does not make them differ.
+TEST_F(DSVCommandsTest, SortOptionsCompareByNameAndDirection)
+{
+    const auto options = [](int32 index, const char* name, bool16 ascending) {
+        InterfacePtr<ITBDSVSortOptions> sort(
+            static_cast<ITBDSVSortOptions*>(CreateObject(kTBDSVSetSortOptionsCmdBoss, IID_ITBDSVSORTOPTIONS)));
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fIndex = index;
+        criterion.fName = name;
+        criterion.fAscending = ascending;
+        sort->SetCriteriaList({criterion});
+        return sort;
+    };
+    InterfacePtr<ITBDSVSortOptions> byPrice(options(2, "Price", kTrue));
+    EXPECT_TRUE(byPrice->Compare(options(7, "Price", kTrue)));
+    EXPECT_FALSE(byPrice->Compare(options(2, "price", kTrue)));
+    EXPECT_FALSE(byPrice->Compare(options(2, "Price", kFalse)));
+    EXPECT_FALSE(byPrice->Compare(nullptr));
+}
+
+// Setting a parameter puts it to use: the count grows to take it in, never shrinks.
+TEST_F(DSVCommandsTest, SettingAParameterPutsItInUse)
+{
+    InterfacePtr<ITBDSVFilter> filter(static_cast<ITBDSVFilter*>(CreateObject(kTBDSVFilterBoss, IID_ITBDSVFILTER)));
+    filter->SetParameter(1, "Size", ITBDSVFilter::kEquals, "XL");
+    EXPECT_EQ(DumpFilter(filter), "'' entire=1 all=1 [ 5 ] [Size 5 XL]");
+    filter->SetParameter(0, "Size", ITBDSVFilter::kEquals, "S");
+    EXPECT_EQ(filter->GetParameterCount(), 2);
+    filter->SetParameter(1, "Size", ITBDSVFilter::kEquals, "XL");
+    EXPECT_EQ(filter->GetParameterCount(), 2);
 }
 
 // The command that only marks the columns changed leaves them as they are, and the view's
@@ -571,6 +706,18 @@ TEST_F(DSVCommandsTest, FinalisingASelectionClearsTheOtherTables)
         table->SelectRow(2, kTrue);
         table->SelectColumn(0, kFalse);
     }
+    // An item list that does not name exactly one table controller leaves every selection.
+    const UIDRef filterObject(DataBase(), DataBase()->NewUID(kTBDSVFilterBoss));
+    UIDList both(first);
+    both.Append(second.GetUID());
+    for (const UIDList& items : {UIDList(filterObject), both}) {
+        InterfacePtr<ICommand> stray(CmdUtils::CreateCommand(kTBFinaliseSelectionCmdBoss, items));
+        Commands()->ProcessCommand(stray);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        EXPECT_EQ(other->CountSelectedRows(), 2);
+        EXPECT_EQ(other->CountSelectedColumns(), 1);
+    }
+
     InterfacePtr<ICommand> command(Commands()->QueryTBFinaliseSelectionCmd(kept));
     ASSERT_EQ(Commands()->ProcessCommand(command), kSuccess);
     EXPECT_EQ(kept->CountSelectedRows(), 2);
