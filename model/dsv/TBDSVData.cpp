@@ -1,8 +1,30 @@
 #include "TBDSVData.h"
 
 #include "TBID.h"
+#include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
+
+namespace {
+
+constexpr int16 kFormatVersion = 1;
+
+}  // namespace
 
 TBDSVData::TBDSVData(IPMUnknown* boss) : CPMUnknown<ITBDSVData>(boss) {}
 
-REGISTER_IMPLEMENTATION(TBDSVData, kTBDSVDataImpl)
+void TBDSVData::SetProjectName(const PMString& name)
+{
+    if (name == fProjectName) return;
+    PreDirty();
+    fProjectName = name;
+}
+
+void TBDSVData::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int16 version = kFormatVersion;
+    stream->XferInt16(version);
+    fProjectName.ReadWrite(stream);
+    if (stream->IsReading()) fProjectName.SetTranslatable(kFalse);
+}
+
+REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVData, kTBDSVDataImpl)

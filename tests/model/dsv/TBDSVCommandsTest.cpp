@@ -6,6 +6,7 @@
 
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -476,6 +477,7 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
         byColour->SetField("Colour");
         byColour->SetRemovePrevious(kTrue);
         process(commands->QueryTBSetDataFilterCreatorCmd(creator, byColour));
+        InterfacePtr<ITBDSVData>(view, IID_ITBDSVDATA)->SetProjectName("Products");
         saved = DumpView(view);
     }
     ASSERT_FALSE(HasFatalFailure());
@@ -484,6 +486,9 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
 
     Restart();
     EXPECT_EQ(DumpView(UIDRef(DataBase(), viewUID)), saved);
+    InterfacePtr<ITBDSVData> data(UIDRef(DataBase(), viewUID), IID_ITBDSVDATA);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetProjectName(), PMString("Products")) << "the view's project is saved with it";
 }
 
 // A saved view's counts are not trusted: a damaged count ends reading where the stream
