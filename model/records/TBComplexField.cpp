@@ -75,7 +75,7 @@ ITBField* TBComplexField::GetChild(int32 index) const
 void TBComplexField::ReadWrite_ComplexFieldData(IPMStream* stream)
 {
     if (stream->IsReading())
-        ReadComplexFieldData(stream);
+        ReadComplexFieldData(stream, 0);
     else
         WriteComplexFieldData(stream);
 }
@@ -102,8 +102,12 @@ void TBComplexField::WriteComplexFieldData(IPMStream* stream)
     for (int32 i = 0; i < attributes; ++i) fAttributes.GetAt(static_cast<uint32>(i))->ReadWrite(stream);
 }
 
-void TBComplexField::ReadComplexFieldData(IPMStream* stream)
+void TBComplexField::ReadComplexFieldData(IPMStream* stream, int32 depth)
 {
+    if (depth > kMaxReadDepth) {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+        return;
+    }
     fName.ReadWrite(stream);
     int32 children = 0;
     stream->XferInt32(children);
@@ -111,7 +115,7 @@ void TBComplexField::ReadComplexFieldData(IPMStream* stream)
         auto* child = new TBComplexField;
         fChildren.Append(child);
         child->ReadWrite(stream);
-        child->ReadComplexFieldData(stream);
+        child->ReadComplexFieldData(stream, depth + 1);
     }
     int32 attributes = 0;
     stream->XferInt32(attributes);

@@ -43,7 +43,9 @@ public:
     virtual void ReadWrite_ComplexFieldData(IPMStream* stream);
 
 private:
-    void ReadComplexFieldData(IPMStream* stream);
+    // Children deeper than this mark the stream as damaged: each level costs the reader a call.
+    static constexpr int32 kMaxReadDepth = 1000;
+    void ReadComplexFieldData(IPMStream* stream, int32 depth);
     void WriteComplexFieldData(IPMStream* stream);
 
     PMString fName;

@@ -79,19 +79,25 @@ bool16 Logging(Utils<ITBDebugUtils>& log)
     return (log && log->IsLogging()) ? kTrue : kFalse;
 }
 
-// Seconds since 1970 read from text, fractions cut off; unreadable text counts as 0.
-time_t SecondsFromText(PMString text)
+// Seconds since 1970 read from text, fractions cut off; unreadable text counts as 0. False
+// for a number no time can hold (converting it would be undefined).
+bool SecondsFromText(PMString text, time_t& seconds)
 {
     text.StripWhiteSpace();
     bool failed = false;
     const double value = text.GetAsDouble(&failed);
-    if (failed || !std::isfinite(value)) return 0;
-    return static_cast<time_t>(std::trunc(value));
+    seconds = 0;
+    if (failed) return true;
+    constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit time
+    if (!std::isfinite(value) || std::fabs(value) > kLimit) return false;
+    seconds = static_cast<time_t>(std::trunc(value));
+    return true;
 }
 
-bool BreakDownUTC(time_t seconds, tm& time)
+bool BreakDownUTC(const PMString& text, tm& time)
 {
-    return gmtime_r(&seconds, &time) != nullptr;
+    time_t seconds = 0;
+    return SecondsFromText(text, seconds) && gmtime_r(&seconds, &time) != nullptr;
 }
 
 ITBProject* QueryProjectOf(ITBFieldDefinition* definition)
@@ -564,11 +570,13 @@ bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
 
 namespace {
 
+// A text beyond the range of a number is no number: infinity would be shown and sorted as
+// if it were one.
 bool ParseReal(const PMString& text, double& value)
 {
     bool failed = false;
     value = text.GetAsDouble(&failed);
-    return !failed;
+    return !failed && std::isfinite(value);
 }
 
 }  // namespace
@@ -598,6 +606,9 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
         real = value;
         return kTrue;
     }
+    // Only text that is no number gets cleaned: cleaning a number too large to hold would
+    // make a different number of it ("1e400" would read as 1400).
+    if (std::isinf(value)) return kFalse;
     if (!StripIllegalCharsForRealConversion(copy) || !ParseReal(copy, value)) return kFalse;
     real = value;
     return kTrue;
@@ -670,6 +681,16 @@ void TBField::UnApplyNumericFormat(PMString& text) const
         }
     }
     if (options.GetCategory() != TBNumericOptions::kFormatCategoryPercentage) return;
+    // Text without a digit is no number: dividing it would write a zero into the data.
+    bool hasDigit = false;
+    for (textchar c : text.Units()) hasDigit = hasDigit || (c >= u'0' && c <= u'9');
+    if (!hasDigit) return;
+    // The sign stays in front; the zeros that pad the division go after it.
+    const bool negative = text.Units().front() == u'-';
+    if (negative) {
+        text.Remove(0, 1);
+        if (separatorAt > 0) --separatorAt;
+    }
     // Divide by 100 in text: move the separator two places to the left.
     int32 separatorLength = importDecimal.CharCount();
     if (separatorAt < 0) {
@@ -683,6 +704,7 @@ void TBField::UnApplyNumericFormat(PMString& text) const
     }
     text.Remove(separatorAt, separatorLength);
     text.Insert(importDecimal, separatorAt - 2);
+    if (negative) text.Insert(PMString("-"), 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -709,7 +731,7 @@ void TBField::CreateTimeFormattedContent()
     if (!input.empty()) {
         const std::string text = fFormattedContent.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime();
-    } else if (!BreakDownUTC(SecondsFromText(GetFormattedContent()), time)) {
+    } else if (!BreakDownUTC(GetFormattedContent(), time)) {
         return FailTime();
     }
     PMString formatted;
@@ -744,7 +766,7 @@ void TBField::UnApplyDateTimeFormat(PMString& text) const
         const std::string utf8 = text.GetUTF8String();
         ok = TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) != nullptr;
     } else {
-        ok = BreakDownUTC(SecondsFromText(text), time);
+        ok = BreakDownUTC(text, time);
     }
     PMString result;
     if (ok) ok = TBTextServices::strftime(result, input.c_str(), &time) != 0 && !result.IsEmpty();
@@ -779,6 +801,7 @@ PMString TBField::GetSelectedImage() const
 
 PMString* TBField::GetImageByIndex(int32 index) const
 {
+    if (index < 0) return nullptr;
     const PMString& content = GetFormattedContent();
     const PMString separator = TBStringUtils::DetermineImageSeparator(content);
     int32 start = 0;

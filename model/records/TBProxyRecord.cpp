@@ -135,7 +135,7 @@ void TBProxyRecord::Write(IPMStream* stream, ITBRecordList*)
         stream->XferInt16(origin);
         stream->XferInt16(kind);
         WriteFieldEntry(stream, field);
-        if (kind == kOwnDataField) field->ReadWrite(stream);
+        if (kind == kOwnDataField) WriteDataFieldForm(stream, field);
         if (kind == kOwnComboCustomField) {
             bool16 placeHolder = field->IsPlaceHolder();
             stream->XferBool(placeHolder);

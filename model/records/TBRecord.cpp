@@ -478,6 +478,20 @@ void TBRecord::WriteFieldEntry(IPMStream* stream, const ITBField* field)
     content.ReadWrite(stream);
 }
 
+void TBRecord::WriteDataFieldForm(IPMStream* stream, ITBField* field)
+{
+    if (auto* data = dynamic_cast<TBDataField*>(field)) {
+        data->ReadWrite(stream);
+        return;
+    }
+    int32 format = 0;
+    int32 extra = 0;
+    int32 length = 0;
+    stream->XferInt32(format);
+    stream->XferInt32(extra);
+    stream->XferInt32(length);
+}
+
 void TBRecord::ReadWrite(IPMStream* stream)
 {
     int16 version = fDataVersNo;
@@ -563,7 +577,11 @@ void TBRecord::Read_V5(IPMStream* stream)
         text.SetTranslatable(kFalse);
         field->SetFormattedContent(text);
         field->SetFormattedRealContent(PMReal(real));
-        field->SetFormattedFlags(flags);
+        // The kind bits belong to the field object, not to the file: a file that no longer
+        // matches the record would otherwise turn a data field plain and lose its table.
+        constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+        field->SetFormattedFlags(static_cast<ITBField::Flags>((flags & ~kKindBits) |
+                                                              (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
     }
 }
 
@@ -580,7 +598,7 @@ void TBRecord::Write_V10(IPMStream* stream)
         stream->XferInt16(kind);
         if (kind == kV10PlaceHolder) continue;
         WriteFieldEntry(stream, field);
-        if (kind == kV10DataField) field->ReadWrite(stream);
+        if (kind == kV10DataField) WriteDataFieldForm(stream, field);
     }
 }
 

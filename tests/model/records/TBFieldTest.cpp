@@ -177,8 +177,11 @@ TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
         bool converted;
         double real;
     };
+    const std::string nines(400, '9');
     for (const Case& c : {Case{"1.234,5", true, 1234.5}, Case{"(12)", true, -12.0}, Case{" 7 ", true, 7.0},
-                          Case{"abc", false, 0.0}, Case{"", false, 0.0}}) {
+                          Case{"abc", false, 0.0}, Case{"", false, 0.0},
+                          // Beyond what a number can hold: no number, not infinity.
+                          Case{"1e400", false, 0.0}, Case{nines.c_str(), false, 0.0}}) {
         SCOPED_TRACE(c.raw);
         PMReal real = 99.0;
         EXPECT_EQ(fField->ConvertToReal(PMString(c.raw), real) != 0, c.converted);
@@ -190,10 +193,12 @@ TEST_F(TBFieldTest, NumberThatIsNoNumberKeepsCleansedTextWithoutPrefix)
 {
     Numeric("#,##0.00");
     fDefinition->GetTextOptionsPtr()->SetPrefix(PMString("EUR "));
-    EXPECT_EQ(Build("n/a"), "n/a");
-    EXPECT_TRUE(fField->IsFormattedValid());
-    EXPECT_FALSE(fField->IsRealValid());
-    EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+    for (const char* raw : {"n/a", "1e400"}) {
+        EXPECT_EQ(Build(raw), raw);
+        EXPECT_TRUE(fField->IsFormattedValid());
+        EXPECT_FALSE(fField->IsRealValid());
+        EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+    }
 
     // The number goes to the mask; prefix and suffix come after.
     PMString formatted;
@@ -233,7 +238,9 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
     };
     // An empty import separator must not glue decimals onto the integer part.
     for (const Case& c : {Case{".", "12.5", "0.125"}, Case{".", "5", "0.05"}, Case{",", "12.5", "0,125"},
-                          Case{"", "12.5", "0.125"}}) {
+                          Case{"", "12.5", "0.125"},
+                          Case{".", "-5", "-0.05"}, Case{".", "(12.5)", "-0.125"}, Case{".", "-250", "-2.50"},
+                          Case{",", "-1.5", "-0,015"}, Case{".", "", ""}, Case{".", "n/a", ""}}) {
         fDefinition->SetImportDecimalSeparator(PMString(c.importDecimal));
         PMString percentage(c.given);
         fField->UnApplyNumericFormat(percentage);
@@ -251,6 +258,11 @@ TEST_F(TBFieldTest, DateWithoutInputFormatIsSecondsSince1970)
     EXPECT_EQ(Build("soon"), "01 Jan 1970 00:00");
     EXPECT_EQ(Build(""), "");
     EXPECT_TRUE(fField->IsFormattedValid());
+    // Numbers no time can hold are no date.
+    for (const char* raw : {"1e300", "-1e19", "1e400"}) {
+        EXPECT_EQ(Build(raw), "???") << raw;
+        EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+    }
 }
 
 TEST_F(TBFieldTest, DateWithoutYearFallsInto2000)
@@ -407,6 +419,35 @@ TEST_F(TBFieldTest, ComplexFieldRoundTripsChildrenAndAttributes)
     EXPECT_TRUE(readChild->IsComplexField());
     EXPECT_EQ(readChild->GetAttributeCount(), 1);
     EXPECT_TRUE(copy->ContentIsSame(root.get()));
+}
+
+TEST_F(TBFieldTest, ComplexFieldDataNestedBeyondReasonIsADamagedStream)
+{
+    // Every level of a stored child of a child... costs the reader a call; a damaged or hostile
+    // stream must not be able to exhaust the stack with a few megabytes.
+    MemoryStream out;
+    PMString empty;
+    int32 one = 1;
+    empty.ReadWrite(&out);
+    out.XferInt32(one);
+    for (int32 level = 0; level < 200000; ++level) {
+        int16 version = 2;
+        uchar flags = 0;
+        int32 state = 0;
+        out.XferInt16(version);
+        out.XferByte(flags);
+        out.XferInt32(state);
+        empty.ReadWrite(&out);  // raw content
+        empty.ReadWrite(&out);  // name
+        out.XferInt32(one);
+    }
+    MemoryStream in(out.GetBytes());
+    Held<TBComplexField> root(new TBComplexField);
+    root->ReadWrite_ComplexFieldData(&in);
+    EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateFailure);
+    int32 depth = 0;
+    for (ITBField* level = root.get(); level->GetChildCount() > 0; level = level->GetChild(0)) ++depth;
+    EXPECT_LT(depth, 200000);
 }
 
 TEST_F(TBFieldTest, DuplicatesKeepTheirKind)
@@ -622,6 +663,7 @@ TEST_F(TBFieldHostTest, SeveralImagesInOneContent)
     ASSERT_TRUE(last);
     EXPECT_EQ(Text(*last), "C.jpg");
     EXPECT_EQ(std::unique_ptr<PMString>(fField->GetImageByIndex(3)), nullptr);
+    EXPECT_EQ(std::unique_ptr<PMString>(fField->GetImageByIndex(-1)), nullptr);
 
     fField->SetSelectedImage(PMString("C.jpg"), nullptr);
     EXPECT_EQ(Text(fField->GetContent()), "A.jpg\r\nB.jpg\r\n{C.jpg}");

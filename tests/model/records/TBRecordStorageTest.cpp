@@ -174,6 +174,62 @@ TEST_F(TBRecordStorageTest, Version10KeepsKindsAndKey)
     EXPECT_EQ(copy->GetFieldByIndex(4)->GetContent(), PMString("last"));
 }
 
+TEST_F(TBRecordStorageTest, FieldsCarryingTheDataFieldBitKeepTheStreamReadable)
+{
+    // Read_V3 and Clone leave plain fields with the data-field bit set; a later version-10 or
+    // proxy write must still give a stream whose next entries read back.
+    auto original = Hold(fFixture.Record("K", {{"A", "alpha"}}));
+    auto* data = new TBDataField;
+    data->SetContent_Raw("table");
+    data->SetTabularDataStream("tbl");
+    original->AddField(data);
+    ITBRecord::DataFieldPositions positions;
+    auto plain = RoundTrip<TBRecord>([&](IPMStream* s) { original->Write_V3(s, 0, positions); },
+                                     [](IPMStream* s, TBRecord* r) { r->Read_V3(s); });
+    ASSERT_TRUE(plain->GetFieldByIndex(1)->IsDataField());
+    plain->AddField(fFixture.Field({"Z", "last"}));
+
+    auto v10 = RoundTrip<TBRecord>([&](IPMStream* s) { plain->Write_V10(s); },
+                                   [](IPMStream* s, TBRecord* r) { r->Read_V10(s); });
+    ASSERT_EQ(v10->GetNumberOfFields(), 3);
+    EXPECT_EQ(ContentsOf(v10.get()), "alpha|table|last|");
+    EXPECT_TRUE(v10->GetFieldByIndex(1)->IsDataField());
+
+    auto proxy = Hold(new TBProxyRecord);
+    for (ITBField* field : *plain) proxy->AddField(field);
+    TBRecordList none(nullptr);
+    auto copy = RoundTrip<TBProxyRecord>([&](IPMStream* s) { proxy->Write(s, &none); },
+                                         [&](IPMStream* s, TBProxyRecord* r) { r->Read(s, &none); });
+    ASSERT_EQ(copy->GetNumberOfFields(), 3);
+    EXPECT_EQ(ContentsOf(copy.get()), "alpha|table|last|");
+}
+
+TEST_F(TBRecordStorageTest, FormattedContentFormNeverChangesAFieldsKind)
+{
+    // A formatted-content file that no longer matches the records (fields added or reordered
+    // since it was written) must not turn a data field into a plain one or the reverse: the
+    // kind decides whether the tabular data is stored at all.
+    auto original = Hold(new TBRecord);
+    auto* data = new TBDataField;
+    original->AddField(data);
+    original->AddField(fFixture.Field({"B", "b"}));
+    original->GetFieldByIndex(1)->SetFormattedContentAsOK("shown");
+    original->GetFieldByIndex(1)->SetUpdatedByUser(kTrue);
+    MemoryStream out;
+    original->Write_V5(&out);
+
+    auto target = Hold(new TBRecord);
+    target->AddField(fFixture.Field({"A", "a"}));
+    auto* targetData = new TBDataField;
+    target->AddField(targetData);
+    MemoryStream in(out.GetBytes());
+    target->Read_V5(&in);
+    EXPECT_FALSE(target->GetFieldByIndex(0)->IsDataField());
+    EXPECT_TRUE(targetData->IsDataField());
+    EXPECT_TRUE(targetData->UpdatedByUser());
+    EXPECT_EQ(targetData->GetFormattedContent(), PMString("shown"));
+}
+
 TEST_F(TBRecordStorageTest, Version10ReadsUnknownKindsAsPlainFields)
 {
     MemoryStream out;
