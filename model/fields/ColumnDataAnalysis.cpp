@@ -104,9 +104,11 @@ ITBFieldDefinition* ColumnDataAnalysis::AnalyseData()
 {
     ReleaseDefinition();
     if (fValues.empty()) return nullptr;
-    if (fFirstRowIsHeader == 1) {
+    // A repeated run must not take the first data row for a second header.
+    if (fFirstRowIsHeader == 1 && !fHeaderTaken) {
         fName = fValues.front()->GetContent();
         fValues.erase(fValues.begin());
+        fHeaderTaken = true;
     }
     PopulateFieldsWithColumnType();
     if (fFirstRowIsHeader == 0 && fDefinition) fDefinition->GenerateDefaultName(fColumn + 1);
@@ -171,7 +173,13 @@ void ColumnDataAnalysis::_DetermineUniqueness()
         return;
     }
     K2Vector<ITBField*> sorted(fValues);
-    std::sort(sorted.begin(), sorted.end(), FieldListCompareProc);
+    // Values equal but for case are ordered among themselves too, so that two identical
+    // values always end up next to each other.
+    std::sort(sorted.begin(), sorted.end(), [](ITBField* a, ITBField* b) {
+        if (FieldListCompareProc(a, b)) return true;
+        if (FieldListCompareProc(b, a)) return false;
+        return a->GetContent() < b->GetContent();
+    });
     fUnique = 1;
     int32 shortest = sorted.front()->GetContent().CharCount();
     int32 longest = shortest;

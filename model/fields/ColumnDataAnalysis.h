@@ -62,4 +62,5 @@ private:
     PMString fCurrencySymbol;
     int16 fTextOnly = 0;
     int16 fCheckUniqueness = 0;
+    bool fHeaderTaken = false;  // the header row has been removed from fValues
 };

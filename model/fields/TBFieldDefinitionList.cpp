@@ -360,6 +360,19 @@ const PMString& TBFieldDefinitionList::NameAt(int32 index) const
 
 // ---- Dependency graph element ----
 
+// A reader trusts the graph it reads until a definition changes, so only a map that
+// describes every definition as it is now may be written.
+bool16 TBFieldDefinitionList::DependencyMapIsCurrent() const
+{
+    if (InvalidDependencyMap()) return kFalse;
+    for (int32 i = 0; i < Length(); ++i) {
+        const Node& node = fDependencyMap[static_cast<size_t>(i)];
+        const ITBFieldDefinition* definition = GetByIndex(static_cast<uint32>(i));
+        if (node.fIndex != i || !definition || node.fRevisionNumber != definition->GetRevisionNumber()) return kFalse;
+    }
+    return kTrue;
+}
+
 void TBFieldDefinitionList::ReadWriteDependencyMapXML(ITBXMLClassMapper* mapper)
 {
     if (!mapper) return;
@@ -377,7 +390,7 @@ void TBFieldDefinitionList::ReadWriteDependencyMapXML(ITBXMLClassMapper* mapper)
 
 void TBFieldDefinitionList::WriteDependencyMap(ITBXMLClassMapper* mapper)
 {
-    if (fDependencyMap.empty()) return;
+    if (fDependencyMap.empty() || !DependencyMapIsCurrent()) return;
     TBRefCountedPtr<ITBXMLClassMapper> graph(mapper->CreateChildNodeMapper(Untranslatable("dependencygraph")), kFalse);
     if (!graph) return;
     int32 version = 1;
@@ -423,8 +436,9 @@ void TBFieldDefinitionList::ReadDependencyMap(ITBXMLClassMapper* mapper)
         ITBXMLClassMapper* item = items.GetAt(static_cast<uint32>(i));
         int32 index = 0;
         item->ReadWriteAttribute(Untranslatable("index"), index, kFalse);
-        // A node of a field the list does not have would send later lookups out of range.
-        if (index < 0 || index >= length) return;
+        // A node of a field the list does not have would send later lookups out of range;
+        // a node repeated or out of order would stand at another field's place.
+        if (index < 0 || index >= length || index < map.Length()) return;
         TBRefCountedPtr<ITBXMLClassMapper> list(item->GetChildNodeMapper(Untranslatable("dependencies"), kTrue),
                                                 kFalse);
         TBRefCountedList<ITBXMLClassMapper> entries;
@@ -435,7 +449,8 @@ void TBFieldDefinitionList::ReadDependencyMap(ITBXMLClassMapper* mapper)
             if (!entry->DoesAttributeExist(Untranslatable("index"))) return;
             int32 dependency = -1;
             entry->ReadWriteAttribute(Untranslatable("index"), dependency, kTrue);
-            if (dependency < 0 || dependency >= length) return;
+            // A field never uses itself; such a node would read as a cycle.
+            if (dependency < 0 || dependency >= length || dependency == index) return;
             node.fDependencies.push_back(dependency);
         }
         while (map.Length() < index) map.push_back(filler(map.Length()));
@@ -571,13 +586,16 @@ void TBFieldDefinitionList::GetIndexOfDependentFields(TBRefCountedList<ITBFieldD
         log->SuperLog("\r\n");
     }
 
+    // A name means the first field of that name, as the command parser looks it up. When
+    // that is the definition itself, the name uses no other field, even if a later field's
+    // name differs from it only in case.
     for (int32 position = 0; position < fields.Length() && !names.empty(); ++position) {
         const ITBFieldDefinition* candidate = fields.GetAt(static_cast<uint32>(position));
-        if (!candidate || candidate == definition) continue;
+        if (!candidate) continue;
         const auto found = std::find(names.begin(), names.end(), Lowered(candidate->GetName()));
         if (found == names.end()) continue;
         names.erase(found);
-        out.push_back(position);
+        if (candidate != definition) out.push_back(position);
     }
 }
 
@@ -656,8 +674,11 @@ void TBFieldDefinitionList::Resolve(int32 index, K2Vector<int32>& path, K2Vector
 }
 
 // Appends " > name" for every dependency met on the way from `node` back to `target`. A
-// branch that loops without reaching the target is named once and not followed again.
-bool TBFieldDefinitionList::ChainWalk(int32 node, int32 target, PMString& text, K2Vector<int32>& stack) const
+// branch that loops without reaching the target is named once and not followed again, and
+// so is a field whose uses were already walked in vain: fields reached along many paths
+// would otherwise make the walk, and the text, grow exponentially.
+bool TBFieldDefinitionList::ChainWalk(int32 node, int32 target, PMString& text, K2Vector<int32>& stack,
+                                      K2Vector<int32>& explored) const
 {
     stack.push_back(node);
     for (int32 dependency : fDependencyMap[static_cast<size_t>(node)].fDependencies) {
@@ -665,10 +686,11 @@ bool TBFieldDefinitionList::ChainWalk(int32 node, int32 target, PMString& text, 
         text.Append(Untranslatable(" > "));
         text.Append(NameAt(dependency));
         if (dependency == target) return true;
-        if (Holds(stack, dependency)) continue;
-        if (ChainWalk(dependency, target, text, stack)) return true;
+        if (Holds(stack, dependency) || Holds(explored, dependency)) continue;
+        if (ChainWalk(dependency, target, text, stack, explored)) return true;
     }
     stack.pop_back();
+    explored.push_back(node);
     return false;
 }
 
@@ -701,7 +723,8 @@ void TBFieldDefinitionList::EnhancedReorder(TBRefCountedList<ITBFieldDefinition>
             PMString text(NameAt(cycle.fFieldIndex));
             text.SetTranslatable(kFalse);
             K2Vector<int32> stack;
-            ChainWalk(cycle.fFieldIndex, cycle.fFieldIndex, text, stack);
+            K2Vector<int32> explored;
+            ChainWalk(cycle.fFieldIndex, cycle.fFieldIndex, text, stack, explored);
             text.Append(Untranslatable(" > "));
             text.Append(NameAt(cycle.fDependencyIndex));
             if (errors) errors->push_back({definition, text});

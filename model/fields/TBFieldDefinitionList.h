@@ -63,7 +63,7 @@ public:
 
     virtual ITBFieldDefinition* GetByLogicalPosition(uint32 position) const;
     // The "dependencygraph" child of the mapper's node. A missing or malformed graph reads
-    // as an empty map, rebuilt at the next use.
+    // as an empty map, rebuilt at the next use; a map behind the definitions is not written.
     virtual void ReadWriteDependencyMapXML(ITBXMLClassMapper* mapper);
     // Builds the map when it is empty or does not fit the list, else refreshes the nodes
     // whose definitions changed.
@@ -81,6 +81,7 @@ public:
 
 private:
     bool16 InvalidDependencyMap() const { return fDependencyMap.Length() != Length() ? kTrue : kFalse; }
+    bool16 DependencyMapIsCurrent() const;
     void RebuildDependenciesForChangedFieldDefinitions();
     void RebuildDependencyGraph();
     void ReadDependencyMap(ITBXMLClassMapper* mapper);
@@ -91,7 +92,8 @@ private:
     void LegacyReorder(TBRefCountedList<ITBFieldDefinition>& fields, ErrorList* errors,
                        TBEmbeddedCommandParser* parser);
     void Resolve(int32 index, K2Vector<int32>& path, K2Vector<int32>& placed) const;
-    bool ChainWalk(int32 node, int32 target, PMString& text, K2Vector<int32>& stack) const;
+    bool ChainWalk(int32 node, int32 target, PMString& text, K2Vector<int32>& stack,
+                   K2Vector<int32>& explored) const;
     bool GetFieldsThatNeedToBeUpdated(int32 field, int32 changed, K2Vector<int32>& visited, K2Vector<int32>& path,
                                       K2Vector<int32>& chain) const;
     void CheckDependencyOrderIsCorrect(TBRefCountedList<ITBFieldDefinition>& fields);

@@ -97,9 +97,14 @@ bool16 TBXMLFDEF::SaveAs(const IDFile& file, ITBFieldDefinitionList* list)
     if (!list || file.IsEmpty()) return kFalse;
     InterfacePtr<ITBXMLParser> parser(NewParser());
     if (!parser) return kFalse;
+    // Writing the list marks it saved, but this copy is not the project's own configuration:
+    // changes that were unsaved before must still be saved there.
+    const bool16 wasDirty = list->GetDirty();
     // A list that cannot be written completely must neither leave a partial file behind nor
     // replace a good one: the document goes to a file of its own first.
-    if (!BuildDocument(parser.get(), list)) return kFalse;
+    const bool built = BuildDocument(parser.get(), list);
+    if (wasDirty) list->SetDirty(kTrue, kFalse);
+    if (!built) return kFalse;
     const IDFile temporary(TemporaryPathFor(file.GetPath()));
     std::error_code ignored;
     if (!parser->WriteToFile(temporary)) {

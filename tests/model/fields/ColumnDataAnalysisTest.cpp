@@ -105,6 +105,12 @@ TEST_F(ColumnDataAnalysisTest, TypeAndFormatFollowTheValues)
         {{"12.5 "}, ITBFieldDefinition::kAlpha, nullptr},
         {{"abc", "12"}, ITBFieldDefinition::kAlpha, nullptr},
         {{"12", ""}, ITBFieldDefinition::kAlpha, nullptr},
+        {{"", "  "}, ITBFieldDefinition::kAlpha, nullptr},
+        // Dates and times are text.
+        {{"2021-05-03", "2021-06-01"}, ITBFieldDefinition::kAlpha, nullptr},
+        {{"03/05/2021"}, ITBFieldDefinition::kAlpha, nullptr},
+        {{"3.5.2021"}, ITBFieldDefinition::kAlpha, nullptr},
+        {{"12:30"}, ITBFieldDefinition::kAlpha, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fValues.back());
@@ -143,6 +149,9 @@ TEST_F(ColumnDataAnalysisTest, KeyFlagNeedsDistinctValuesOfSimilarLength)
     const Case cases[] = {
         {{"A", "B", "a"}, true},
         {{"A", "B", "A"}, false},
+        // The same value twice, with a value equal but for case sorted between them.
+        {{"A", "a", "A"}, false},
+        {{"x", "X", "y", "x"}, false},
         {{"only"}, true},
         {{"a", fifteen, "c"}, false},
         // The last value in sorted order is not measured.
@@ -183,6 +192,13 @@ TEST_F(ColumnDataAnalysisTest, HeaderRowNamesTheColumnAndEveryValueSharesTheDefi
         EXPECT_EQ(definition->GetType(), ITBFieldDefinition::kNumeric);
         EXPECT_TRUE(definition->IsKeyField());
         EXPECT_EQ(definition->GetRefCount(), 3) << "the analysis and the two values";
+
+        // Analysing again takes the header row only once.
+        definition = analysis.AnalyseData();
+        ASSERT_TRUE(definition);
+        EXPECT_EQ(definition->GetName().GetUTF8String(), "Price");
+        EXPECT_EQ(first->GetFieldDefinition(), definition);
+        EXPECT_EQ(definition->GetRefCount(), 3);
     }
     EXPECT_EQ(header->GetFieldDefinition(), nullptr);
     EXPECT_EQ(first->GetFieldDefinition(), definition);

@@ -167,6 +167,9 @@ TEST_F(TBFieldDefinitionListTest, EnhancedOrderPlacesEveryFieldAfterTheFieldsItU
         {"itself", {{"A", "FIELDSTR(A)"}, {"B", ""}}, {"A", "B"}, {}},
         {"through another", {{"A", "FIELDSTR(B)"}, {"B", "FIELDSTR(C)"}, {"C", ""}}, {"C", "B", "A"}, {}},
         {"name case", {{"A", "FIELDSTR(b)"}, {"B", ""}}, {"B", "A"}, {}},
+        // A name means the first field of that name, as the command parser finds it: Size
+        // uses itself, SIZE uses Size, and there is no cycle.
+        {"names equal but for case", {{"Size", "FIELDSTR(Size)"}, {"SIZE", "FIELDSTR(size)"}}, {"Size", "SIZE"}, {}},
     };
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -176,6 +179,33 @@ TEST_F(TBFieldDefinitionListTest, EnhancedOrderPlacesEveryFieldAfterTheFieldsItU
         EXPECT_EQ(Reorder(&errors), c.fOrder);
         EXPECT_EQ(errors, c.fErrors);
     }
+}
+
+TEST_F(TBFieldDefinitionListTest, ACycleBehindManySharedPathsIsDescribedQuickly)
+{
+    // Each step uses the two before it, so the paths through the steps double with every
+    // step; the cycle X > Y lies behind all of them.
+    OpenProject();
+    constexpr int kSteps = 40;
+    Add("L0");
+    Add("L1", "FIELDSTR(L0)");
+    for (int i = 2; i < kSteps; ++i) {
+        const std::string content =
+            "CONCAT(FIELDSTR(L" + std::to_string(i - 1) + "),FIELDSTR(L" + std::to_string(i - 2) + "))";
+        Add(("L" + std::to_string(i)).c_str(), content.c_str());
+    }
+    Add("X", ("CONCAT(FIELDSTR(L" + std::to_string(kSteps - 1) + "),FIELDSTR(Y))").c_str());
+    Add("Y", "FIELDSTR(X)");
+
+    Strings errors;
+    const Strings order = Reorder(&errors);
+    ASSERT_EQ(order.size(), static_cast<size_t>(kSteps + 2));
+    EXPECT_EQ(order[kSteps], "X");
+    EXPECT_EQ(order[kSteps + 1], "Y");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("X: Y > X > L39 > ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].substr(errors[0].size() - 8), " > Y > X") << errors[0];
+    EXPECT_LT(errors[0].size(), 1000u) << "each field's uses are walked once";
 }
 
 TEST_F(TBFieldDefinitionListTest, EnhancedOrderOfAPartBringsTheFieldsItUses)
@@ -337,6 +367,35 @@ TEST_F(TBFieldDefinitionListTest, GraphIsWrittenWithNodesThatHaveDependenciesOnl
     EXPECT_FALSE(fList->GetDirty());
 }
 
+TEST_F(TBFieldDefinitionListTest, AGraphBehindTheDefinitionsIsNotWritten)
+{
+    // The graph read back is trusted until a definition changes, so a graph that no longer
+    // describes the definitions must not be written: the reader builds its own.
+    OpenProject(true, "Changed");
+    ITBFieldDefinition* a = Add("A", "FIELDSTR(B)");
+    Add("B");
+    Add("C");
+    Concrete()->CacheDependenciesIf();
+    a->SetCustomFieldContent("FIELDSTR(C)");
+    InterfacePtr<ITBXMLParser> parser;
+    std::string xml = WriteXML(parser);
+    EXPECT_EQ(xml.find("dependencygraph"), std::string::npos) << xml;
+    OpenProject(true, "ChangedReader");
+    ReadXML(xml);
+    EXPECT_EQ(Reorder(), (Strings{"C", "A", "B"}));
+
+    OpenProject(true, "Grown");
+    Add("A", "FIELDSTR(D)");
+    Add("B");
+    Concrete()->CacheDependenciesIf();
+    Add("D");
+    xml = WriteXML(parser);
+    EXPECT_EQ(xml.find("dependencygraph"), std::string::npos) << xml;
+    OpenProject(true, "GrownReader");
+    ReadXML(xml);
+    EXPECT_EQ(Reorder(), (Strings{"D", "A", "B"}));
+}
+
 TEST_F(TBFieldDefinitionListTest, UnreadableGraphsLeaveAnEmptyMap)
 {
     OpenProject(true, "Writer");
@@ -357,6 +416,14 @@ TEST_F(TBFieldDefinitionListTest, UnreadableGraphsLeaveAnEmptyMap)
          "<dependencygraph version=\"1\"><dependency index=\"2\"><dependencies/></dependency></dependencygraph>"},
         {"use out of range",
          "<dependencygraph version=\"1\"><dependency index=\"0\"><dependencies><dependency index=\"-1\"/>"
+         "</dependencies></dependency></dependencygraph>"},
+        // A repeated node would stand at another field's place and give it uses not its own.
+        {"node repeated",
+         "<dependencygraph version=\"1\"><dependency index=\"0\"><dependencies><dependency index=\"1\"/>"
+         "</dependencies></dependency><dependency index=\"0\"><dependencies><dependency index=\"1\"/>"
+         "</dependencies></dependency></dependencygraph>"},
+        {"node uses itself",
+         "<dependencygraph version=\"1\"><dependency index=\"1\"><dependencies><dependency index=\"1\"/>"
          "</dependencies></dependency></dependencygraph>"},
         {"use without index",
          "<dependencygraph version=\"1\"><dependency index=\"0\"><dependencies><dependency/>"

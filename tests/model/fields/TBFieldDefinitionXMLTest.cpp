@@ -551,4 +551,59 @@ TEST_F(TBFieldDefinitionFileTest, DefinitionSurvivesAFileAndKeepsSecretsOutOfIt)
     EXPECT_EQ(read->GetNotes(), PMString("line one\rline two"));
 }
 
+
+TEST_F(TBFieldDefinitionFileTest, UnusualTextsSurviveAFile)
+{
+    // Blanks at either end, line breaks of every kind, tabs, markup characters, characters
+    // outside the basic plane and texts that are blank only.
+    const PMString odd(u"  a\tb\r\nc\nd\re <&>\"' ]]> \U0001F600 \u00A3\u20AC  ");
+    const PMString blank("   ");
+    TBFieldDefinition written;
+    written.SetName(odd);
+    written.SetType(ITBFieldDefinition::kTabular);
+    written.SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+    written.SetTabularFields({odd, PMString(), blank});
+    written.SetTabularLua(odd);
+    written.SetIsCustomField(kTrue);
+    written.SetCustomFieldContent(odd);
+    written.SetNotes(odd);
+    written.SetDrawCommands(blank);
+    written.SetHyperlinkLegend(odd);
+    written.GetTextOptionsPtr()->SetPrefix(odd);
+    written.GetTextOptionsPtr()->SetSuffix(blank);
+    written.SetPreprocessMethod(ITBFieldDefinition::kPreprocessLua);
+    written.SetPreprocess(odd);
+
+    const fs::path file = fSandbox / "files" / "Odd.xml";
+    {
+        InterfacePtr<ITBXMLParser> writer = NewParser();
+        ASSERT_TRUE(writer);
+        TBXMLClassMapper root(writer.get(), "fielddefinitions", ITBXMLClassMapper::eWrite);
+        TBRefCountedPtr<ITBXMLClassMapper> field(root.CreateChildNodeMapper("field"), kFalse);
+        written.ReadWriteXML(field.get());
+        ASSERT_TRUE(writer->WriteToFile(IDFile(file), nullptr));
+    }
+    InterfacePtr<ITBXMLParser> reader = NewParser();
+    ASSERT_TRUE(reader->ParseFile(IDFile(file), 0, nullptr, kFalse, nullptr));
+    TBXMLClassMapper root(reader.get(), "fielddefinitions", ITBXMLClassMapper::eRead);
+    TBRefCountedPtr<ITBXMLClassMapper> field(root.GetChildNodeMapper("field", kTrue), kFalse);
+    TBRefCountedPtr<ITBFieldDefinition> read(new TBFieldDefinition, kTrue);
+    read->ReadWriteXML(field.get());
+
+    EXPECT_EQ(read->GetName().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetCustomFieldContent().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetNotes().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetDrawCommands().GetUTF8String(), blank.GetUTF8String());
+    EXPECT_EQ(read->GetHyperlinkLegend().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetTextOptions().GetPrefix().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetTextOptions().GetSuffix().GetUTF8String(), blank.GetUTF8String());
+    ASSERT_EQ(read->GetTabularFields().size(), 3u);
+    EXPECT_EQ(read->GetTabularFields()[0].GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetTabularFields()[1].GetUTF8String(), "");
+    EXPECT_EQ(read->GetTabularFields()[2].GetUTF8String(), blank.GetUTF8String());
+    EXPECT_EQ(read->GetTabularLua().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_EQ(read->GetPreprocess().GetUTF8String(), odd.GetUTF8String());
+    EXPECT_TRUE(read->Compare(&written));
+}
+
 }  // namespace

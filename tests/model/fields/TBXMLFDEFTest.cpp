@@ -146,6 +146,28 @@ TEST_F(TBXMLFDEFTest, SavingAndMergingTheSameListChangesNothing)
     EXPECT_EQ(ListNames(), (Strings{"Name", "Price", "Label"}));
 }
 
+TEST_F(TBXMLFDEFTest, SavingACopyLeavesTheProjectsUnsavedChangesToSave)
+{
+    MakeProducts();
+    fList->SetDirty(kFalse, kTrue);
+    fList->GetByName("Price")->SetType(ITBFieldDefinition::kNumeric);
+    ASSERT_TRUE(fList->GetDirty());
+
+    SaveList(fList.get(), "copy.xml");
+    EXPECT_TRUE(fList->GetDirty()) << "the project's own configuration is still behind";
+
+    PMString message;
+    ASSERT_EQ(fProject->Save(4, message, kFalse), kSuccess);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile saved;
+    manager->GetPathToFile("Products", ITBProjectManager::eFieldsFile, nullptr, &saved);
+    EXPECT_NE(ReadText(saved.GetPath()).find("numeric"), std::string::npos);
+    EXPECT_FALSE(fList->GetDirty());
+
+    SaveList(fList.get(), "copy.xml");
+    EXPECT_FALSE(fList->GetDirty()) << "a clean list stays clean";
+}
+
 TEST_F(TBXMLFDEFTest, MergeFailures)
 {
     MakeProducts();
