@@ -42,7 +42,7 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
                                                    kTBDSVSortOptionsImpl, kTBDSVGroupOptionsImpl,
                                                    kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,
                                                    kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
-                                                   kTBDSVFieldViewListImpl,
+                                                   kTBDSVFieldViewListImpl, kTBDSVDataImpl,
                                                    // the workspace's user-defined number formats
                                                    kTBFieldFormatListImpl};
     std::set<ImplementationID> seen;
