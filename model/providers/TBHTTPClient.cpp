@@ -61,7 +61,14 @@ bool Transfer(const std::string& url, FILE* out, PMString& error)
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, out);
     const CURLcode result = curl_easy_perform(curl.get());
-    if (result == CURLE_OK) return true;
+    if (result == CURLE_OK) {
+        // A redirect that could not be followed ends the transfer without an error; its
+        // body is no image.
+        long status = 0;
+        curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200 && status < 300) return true;
+        return Fail(error, url + ": the server answered HTTP " + std::to_string(status));
+    }
     std::string text = url + ": ";
     text += message[0] ? message : curl_easy_strerror(result);
     return Fail(error, text);

@@ -113,7 +113,10 @@ void TBImageURLCaching::DownloadImages(int16 all) const
 {
     for (const Entry& entry : fSession.fQueue) {
         std::error_code ignored;
-        if (!all && std::filesystem::is_regular_file(entry.fFile.GetPath(), ignored)) continue;
+        // An empty file is no cached image: it is fetched again.
+        if (!all && std::filesystem::is_regular_file(entry.fFile.GetPath(), ignored) &&
+            std::filesystem::file_size(entry.fFile.GetPath(), ignored) > 0 && !ignored)
+            continue;
         std::filesystem::create_directories(entry.fFile.GetPath().parent_path(), ignored);
         PMString error;
         if (TBHTTPClient::GetToFile(entry.fURL, entry.fFile, error)) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 on a port of the system's choosing, serving fixed
 // bodies by path (anything else is 404), one connection at a time, on a thread of its own.
+// Paths of `raw` are answered with their text as it stands: status line, headers and body.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,7 +15,8 @@
 
 class LocalHTTPServer {
 public:
-    explicit LocalHTTPServer(std::map<std::string, std::string> bodies) : fBodies(std::move(bodies))
+    explicit LocalHTTPServer(std::map<std::string, std::string> bodies, std::map<std::string, std::string> raw = {})
+        : fBodies(std::move(bodies)), fRaw(std::move(raw))
     {
         fListener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -65,10 +67,15 @@ private:
         }
         const size_t start = request.find(' ') + 1;
         const std::string path = request.substr(start, request.find(' ', start) - start);
-        const auto found = fBodies.find(path);
-        const std::string body = found != fBodies.end() ? found->second : std::string("not here");
-        std::string answer = found != fBodies.end() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
-        answer += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        std::string answer;
+        if (const auto raw = fRaw.find(path); raw != fRaw.end()) {
+            answer = raw->second;
+        } else {
+            const auto found = fBodies.find(path);
+            const std::string body = found != fBodies.end() ? found->second : std::string("not here");
+            answer = found != fBodies.end() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
+            answer += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        }
         size_t sent = 0;
         while (sent < answer.size()) {
             const ssize_t wrote = send(connection, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
@@ -78,6 +85,7 @@ private:
     }
 
     std::map<std::string, std::string> fBodies;
+    std::map<std::string, std::string> fRaw;
     int fListener = -1;
     int fPort = 0;
     std::atomic<bool> fStopping{false};

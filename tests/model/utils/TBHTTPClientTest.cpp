@@ -47,13 +47,19 @@ TEST_F(TBHTTPClientTest, GetWritesTheWholeBodyToTheFile)
 {
     std::string body("\x89PNG\r\n\x1a\n", 8);
     for (int i = 0; i < 100000; ++i) body.push_back(static_cast<char>(i * 7));
-    LocalHTTPServer server({{"/images/logo.png", body}});
+    LocalHTTPServer server({{"/images/logo.png", body}},
+                           {{"/logo.png",
+                             "HTTP/1.1 301 Moved Permanently\r\nLocation: /images/logo.png\r\n"
+                             "Content-Length: 0\r\nConnection: close\r\n\r\n"}});
     const auto file = fFolder / "logo.png";
-    PMString error;
-    ASSERT_TRUE(TBHTTPClient::GetToFile(PMString(server.URL("/images/logo.png").c_str()), IDFile(file), error))
-        << error.GetUTF8String();
-    EXPECT_EQ(ReadAll(file), body);
-    EXPECT_FALSE(std::filesystem::exists(fFolder / "logo.png.part"));
+    for (const char* path : {"/images/logo.png", "/logo.png"}) {
+        std::filesystem::remove(file);
+        PMString error;
+        ASSERT_TRUE(TBHTTPClient::GetToFile(PMString(server.URL(path).c_str()), IDFile(file), error))
+            << path << ": " << error.GetUTF8String();
+        EXPECT_EQ(ReadAll(file), body) << path;
+        EXPECT_FALSE(std::filesystem::exists(fFolder / "logo.png.part")) << path;
+    }
 }
 
 TEST_F(TBHTTPClientTest, FailuresGiveAnErrorTextAndLeaveTheFileAsItWas)
@@ -73,13 +79,26 @@ TEST_F(TBHTTPClientTest, FailuresGiveAnErrorTextAndLeaveTheFileAsItWas)
         int fd;
         ~CloseAtEnd() { close(fd); }
     } closeAtEnd{reserved};
-    LocalHTTPServer server({});
+    const auto answer = [](const std::string& head, const std::string& body) {
+        return "HTTP/1.1 " + head + "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    };
+    LocalHTTPServer server({}, {
+                                   {"/moved.png", answer("302 Found\r\nLocation: file:///etc/hostname", "see there")},
+                                   {"/nowhere.png", answer("302 Found", "<html>moved</html>")},
+                                   {"/choices.png", answer("300 Multiple Choices", "<html>pick one</html>")},
+                               });
     const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/a.png";
     const struct {
         std::string url;
         const char* inError;
     } cases[] = {
         {server.URL("/missing.png"), "404"},
+        // A redirect may lead to web addresses only.
+        {server.URL("/moved.png"), "/moved.png"},
+        // A redirect that cannot be followed is no image.
+        {server.URL("/nowhere.png"), "302"},
+        {server.URL("/choices.png"), "300"},
         {refused, "127.0.0.1"},
         {"file:///etc/hostname", "file:///etc/hostname"},
         {"", "no URL"},

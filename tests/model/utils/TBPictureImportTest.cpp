@@ -189,6 +189,8 @@ TEST(TBBMPWriterTest, WritesAnEightBitGreyBitmapBottomRowFirstWithPaddedRows)
 
     EXPECT_FALSE(TBBMPWriter(0, 5).Write(IDFile(file)));
     EXPECT_FALSE(std::filesystem::exists(file));
+    // A full disk is a failure, not a bitmap.
+    EXPECT_FALSE(bitmap.Write(IDFile("/dev/full")));
 }
 
 TEST_F(TBPictureImportTest, DataMatrixReplacesTheFrameContentByAnEmbeddedSymbolThatDecodes)
@@ -337,4 +339,24 @@ TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields
     Utils<ITBImageURLCaching> cache;
     EXPECT_TRUE(std::filesystem::exists(
         cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/a.png").c_str())).GetPath()));
+}
+
+TEST_F(TBPictureImportTest, AnEmptyCachedImageIsFetchedAgainAndAWholeOneIsKept)
+{
+    LocalHTTPServer server({{"/empty.png", PNGHeader(10, 10)}, {"/whole.png", PNGHeader(20, 20)}});
+    MakeRecord(server.URL("/empty.png"));
+    Utils<ITBUtils> utils;
+    Utils<ITBImageURLCaching> cache;
+    const auto cached = [&](const char* path) {
+        return cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL(path).c_str())).GetPath();
+    };
+    std::filesystem::create_directories(cached("/empty.png").parent_path());
+    WriteFile(cached("/empty.png"), "");
+    WriteFile(cached("/whole.png"), "kept");
+
+    ASSERT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, nullptr));
+    EXPECT_EQ(ReadFile(cached("/empty.png")), PNGHeader(10, 10));
+    PMString whole(server.URL("/whole.png").c_str());
+    ASSERT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, &whole));
+    EXPECT_EQ(ReadFile(cached("/whole.png")), "kept");
 }
