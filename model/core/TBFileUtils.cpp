@@ -9,6 +9,7 @@
 #include "TBStringUtils.h"
 #include "base/AFile.h"
 #include "base/CoreFileUtils.h"
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/FolderIterator.h"
 #include "base/IPMStream.h"
@@ -25,13 +26,10 @@
 #include "user/SDKFileSaveChooser.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBFileUtils, kTBFileUtilsImpl)
@@ -120,19 +118,8 @@ bool16 WithUtils(Operation operation)
     }
 }
 
-// A name for the file that WriteFile fills before it takes the target's place: in the
-// target's folder (so the rename stays on one file system), hidden, unique in the process.
-std::filesystem::path TemporarySibling(const std::filesystem::path& target)
+bool WriteAll(IPMStream* stream, const char* data, size_t length)
 {
-    static std::atomic<uint32> counter{0};
-    std::string name = "." + target.filename().string() + ".tz-write-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    return target.parent_path() / name;
-}
-
-bool WriteAll(const std::filesystem::path& path, const char* data, size_t length)
-{
-    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(path));
     if (!stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return false;
     size_t written = 0;
     while (data && written < length) {
@@ -141,8 +128,6 @@ bool WriteAll(const std::filesystem::path& path, const char* data, size_t length
         if (count != static_cast<int32>(chunk)) return false;
         written += chunk;
     }
-    if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return false;
-    stream->Close();
     return stream->GetStreamState() != IPMStream::kStreamStateFailure;
 }
 
@@ -570,17 +555,11 @@ bool16 TBFileUtils::WriteFile(const IDFile& file, const char* data, size_t lengt
     if (file.IsEmpty() || AFile(file).IsDirectory()) return kFalse;
     // The bytes go to a file beside the target, which takes the target's place only when
     // every byte reached the disk: a write that fails half-way leaves the old content and
-    // reports the failure.
-    const std::filesystem::path temporary = TemporarySibling(file.GetPath());
-    std::error_code ec;
-    if (!WriteAll(temporary, data, data ? length : 0)) {
-        std::filesystem::remove(temporary, ec);
-        return kFalse;
-    }
-    std::filesystem::rename(temporary, file.GetPath(), ec);
-    if (!ec) return kTrue;
-    std::filesystem::remove(temporary, ec);
-    return kFalse;
+    // reports the failure. The replaced file keeps its permissions, and a link keeps
+    // pointing at the file it stands for, which is the one rewritten.
+    FileReplacer replacer(file);
+    if (!WriteAll(replacer.GetStream(), data, data ? length : 0)) return kFalse;
+    return replacer.Commit() == kSuccess ? kTrue : kFalse;
 }
 
 bool16 TBFileUtils::WriteText(const IDFile& file, const PMString& text) const

@@ -194,9 +194,11 @@ ErrorCode TBScripts::RunScriptTest(ITBProject* project, UIDRef& item)
             ran = runner->RunFile(script, params);
             ClearGlobalError();
         }
-        // A run that failed left no answer: its own code says why.
+        // A failed run is no passed test, even when the runner kept an answer from before it
+        // failed; its own code says why.
+        if (ran != kSuccess) throw TBError(ran, params.GetErrorMessage(), kTrue);
         InterfacePtr<IScriptRequestData> answer(params.QueryScriptRequestData());
-        if (!answer) throw TBError(ran != kSuccess ? ran : kFailure, params.GetErrorMessage(), kTrue);
+        if (!answer) throw TBError(kFailure, params.GetErrorMessage(), kTrue);
         return kSuccess;
     } catch (const TBError& error) {
         return error.GetErrorCode();

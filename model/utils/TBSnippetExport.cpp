@@ -7,6 +7,7 @@
 #include "TBPageItemIteration.h"
 #include "TBTagProcessor.h"
 
+#include "base/FileReplacer.h"
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
@@ -30,8 +31,6 @@
 #include "user/SDKFolderChooser.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -133,27 +132,27 @@ bool WriteSizeFile(const IDFile& file, const PMString& snippetName, const PMPoin
     return log.Write(file, kTrue, kFalse) != kFalse;
 }
 
+// Each file is written beside its target and takes the target's place only once complete:
+// a failed export leaves neither a half-written file that would look like a snippet or an
+// image, nor a file of the same name that was there before lost.
 bool ExportSnippet(const IDFile& file, const UIDList& items, const INXOptions& options)
 {
     Utils<ISnippetExport> exporter;
-    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
-    if (!exporter || !stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return false;
-    const ErrorCode exported = exporter->ExportToStream(stream.get(), items, &options);
-    stream->Close();
-    if (exported == kSuccess && stream->GetStreamState() == IPMStream::kStreamStateGood) return true;
-    // What was written is no snippet; leaving it would look like one.
-    std::error_code ignored;
-    std::filesystem::remove(file.GetPath(), ignored);
-    return false;
+    if (!exporter) return false;
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
+    if (!stream || stream->GetStreamState() != IPMStream::kStreamStateGood) return false;
+    if (exporter->ExportToStream(stream, items, &options) != kSuccess) return false;
+    return replacer.Commit() == kSuccess;
 }
 
 bool WritePreview(const IDFile& file, const UIDList& items, const PMRect& bounds, double resolution)
 {
-    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
     if (!stream) return false;
-    const ErrorCode written = SnippetPreview::WritePNG(stream.get(), items, bounds, resolution);
-    stream->Close();
-    return written == kSuccess && stream->GetStreamState() == IPMStream::kStreamStateGood;
+    if (SnippetPreview::WritePNG(stream, items, bounds, resolution) != kSuccess) return false;
+    return replacer.Commit() == kSuccess;
 }
 
 // The record keys of the fields placed in a frame, as met: on the frame itself and in the
@@ -260,6 +259,8 @@ PMPoint TBSnippetExport::ExportPageItemsToFile(const IDFile& file, const UIDList
 
     PMString sizeName = stem;
     sizeName.Append(Plain(".xml"));
+    // A snippet named "*.xml" would be replaced by its own size file.
+    if (sizeName.Units() == name.Units()) return size;
     if (!WriteSizeFile(FileUtils::AppendPath(folder, sizeName), name, size)) return kFailed;
     return size;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Page items exported as snippet files: to one file the user names, or frame by frame into
 // a folder under names made from the page and the record keys placed in each frame. Each
-// snippet gets a PNG preview and a small XML file with its size in centimetres; a target
-// named "*.png" gets the preview alone.
+// snippet gets a PNG preview and a small XML file with its size in centimetres (not when
+// the snippet itself is named "*.xml": the size file would replace it); a target named
+// "*.png" gets the preview alone.
 //
 // File names: the preview and the size file take the target's name cut at its LAST "."
 // (my.shirt.tzsnip gives my.shirt.png and my.shirt.xml), so no other file is overwritten.

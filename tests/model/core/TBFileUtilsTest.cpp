@@ -253,6 +253,26 @@ TEST_F(TBFileUtilsTest, WriteFileReplacesTheContent)
     EXPECT_TRUE(fs::is_directory(fFolder));
 }
 
+// Replacing the content is no licence to widen who may read it (a decrypted file stays
+// private) or to cut a link off from the file it stands for.
+TEST_F(TBFileUtilsTest, WriteFileKeepsPermissionsAndWritesThroughALink)
+{
+    const IDFile secret(fFolder / "secret.txt");
+    WriteBytes(secret.GetPath(), "sealed");
+    fs::permissions(secret.GetPath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(fUtils->WriteFile(secret, "plain", 5));
+    EXPECT_EQ(ReadBytes(secret.GetPath()), "plain");
+    EXPECT_EQ(fs::status(secret.GetPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directories(fSandbox / "Shared");
+    WriteBytes(fSandbox / "Shared/settings.txt", "old");
+    fs::create_symlink(fSandbox / "Shared/settings.txt", fFolder / "settings.txt");
+    EXPECT_TRUE(fUtils->WriteFile(IDFile(fFolder / "settings.txt"), "new", 3));
+    EXPECT_TRUE(fs::is_symlink(fFolder / "settings.txt"));
+    EXPECT_EQ(ReadBytes(fSandbox / "Shared/settings.txt"), "new");
+}
+
 // A write that the file system stops half-way (here: the process's file size limit, as a
 // full disk would) reports failure and leaves the old content and no stray file behind.
 TEST_F(TBFileUtilsTest, WriteFileThatFailsHalfWayKeepsTheOldContent)

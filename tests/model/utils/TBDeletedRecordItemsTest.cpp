@@ -7,6 +7,7 @@
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
 #include "ITBRuleFacade.h"
+#include "ITBTagBoundsAttrData.h"
 #include "TBDeletedRecordItems.h"
 #include "TBField.h"
 #include "TBOpenProjects.h"
@@ -37,6 +38,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Resources.h"
 
 #include <initializer_list>
@@ -240,6 +242,48 @@ TEST_F(TBDeletedRecordItemsTest, AFailedDeletionIsNotCountedAndLeavesNoErrorCode
     gRefuseDeletion = false;
     EXPECT_EQ(Remove(kFalse), 1);
     EXPECT_FALSE(Exists(refusing));
+}
+
+// Fields placed in the text of a rule box count as much as fields on its frames.
+TEST_F(TBDeletedRecordItemsTest, FieldsInTheTextOfARuleBoxCount)
+{
+    auto marker = [](int16 type, const char* key) {
+        InterfacePtr<ITBTagBoundsAttrData> data(
+            static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+        EXPECT_TRUE(data);
+        data->SetType(type);
+        data->SetFieldName("Name");
+        data->SetUniqueIdentifier(key);
+        data->SetProjectName("A");
+        return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    };
+    constexpr textchar kMarker = 0xFEFF;
+    const std::u16string text{kMarker, u'a', kMarker, u' ', kMarker, u'b', kMarker};
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1)
+                                .TextFrame(0, PMRect(20, 20, 200, 100), WideString(text))
+                                .Run(0, 1, {marker(ITBTagBoundsAttrData::eFieldStart, "gone")})
+                                .Run(2, 1, {marker(ITBTagBoundsAttrData::eFieldEnd, "gone")})
+                                .Run(4, 1, {marker(ITBTagBoundsAttrData::eFieldStart, "missing")})
+                                .Run(6, 1, {marker(ITBTagBoundsAttrData::eFieldEnd, "missing")})
+                                .TextFrame(0, PMRect(20, 120, 200, 200), WideString(text))
+                                .Run(0, 1, {marker(ITBTagBoundsAttrData::eFieldStart, "gone")})
+                                .Run(2, 1, {marker(ITBTagBoundsAttrData::eFieldEnd, "gone")})
+                                .Run(4, 1, {marker(ITBTagBoundsAttrData::eFieldStart, "live")})
+                                .Run(6, 1, {marker(ITBTagBoundsAttrData::eFieldEnd, "live")})
+                                .Build();
+    ASSERT_TRUE(document.GetDataBase());
+    const UIDRef dead = builder.GetFrame(0);
+    const UIDRef mixed = builder.GetFrame(1);
+    ApplyRule(dead);
+    ApplyRule(mixed);
+
+    int32 count = 0;
+    EXPECT_EQ(TBDeletedRecordItems::RemovePageItemsThatContainOnlyDeletedRecords(document, "A", count, kFalse),
+              kSuccess);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(document.GetDataBase()->IsValidUID(dead.GetUID()));
+    EXPECT_TRUE(document.GetDataBase()->IsValidUID(mixed.GetUID()));
 }
 
 TEST_F(TBDeletedRecordItemsTest, UniqueKeysAreTheReachableRecordsAsMet)

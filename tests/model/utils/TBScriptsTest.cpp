@@ -25,8 +25,10 @@
 #include "scripting/IScriptLabel.h"
 #include "scripting/IScriptManager.h"
 #include "scripting/IScriptPreferences.h"
+#include "scripting/IScriptRequestData.h"
 #include "scripting/IScriptUtils.h"
 #include "scripting/ScriptCallbacks.h"
+#include "scripting/RunScriptParams.h"
 #include "scripting/ScriptingIDs.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -210,6 +212,17 @@ TEST_F(TBScriptsTest, RunScriptTestRunsTheDataSourcesTestScript)
     EXPECT_EQ(TBScripts::RunScriptTest(project, item), kScriptErrorCode) << "a failed test is no success";
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_EQ(TBScripts::RunScriptTest(nullptr, item), kTBUnhandledExceptionErr);
+
+    // An answer kept from a run that then failed does not make the run a success.
+    constexpr ErrorCode kTestFailed = 0x4711;
+    ScriptCallbacks::Map(IDFile(testScript), [](const IDFile&, RunScriptParams& params) {
+        InterfacePtr<IScriptRequestData> answer(
+            static_cast<IScriptRequestData*>(CreateObject(kScriptRequestDataBoss, IID_ISCRIPTREQUESTDATA)));
+        params.SetScriptRequestData(answer);
+        return kTestFailed;
+    });
+    EXPECT_EQ(TBScripts::RunScriptTest(project, item), kTestFailed);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
 TEST_F(TBScriptsTest, SetScriptLabelWritesTheLabelAsAnUndoableStep)

@@ -30,11 +30,14 @@
 #include "testing/DocumentDumper.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -235,6 +238,49 @@ TEST_F(TBSnippetExportTest, PreviewAndSizeFileTakeTheNameCutAtItsLastDot)
     EXPECT_EQ(TBSnippetExport::ExportPageItemsToFile(File("none.png"), UIDList(items.GetDataBase()), INXOptions(50)),
               PMPoint(-1, -1));
     EXPECT_EQ(TBSnippetExport::ExportPageItemsToFile(File("missing/shirt"), items, INXOptions(50)), PMPoint(-1, -1));
+}
+
+// Exports that the file system stops half-way (the process's file size limit, as a full
+// disk would): failure is reported, a file of the same name keeps its old content, and a
+// new target is not left behind half-written.
+TEST_F(TBSnippetExportTest, AnExportThatFailsHalfWayKeepsTheOldFiles)
+{
+    DocumentBuilder builder;
+    Shirt(builder);
+    const UIDList items(builder.GetFrame(0));
+    std::ofstream(File("shirt.tzsnip").GetPath()) << "old snippet";
+    std::ofstream(File("x.png").GetPath()) << "old image";
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const PMPoint snippet = TBSnippetExport::ExportPageItemsToFile(File("shirt.tzsnip"), items, INXOptions(50));
+    const PMPoint image = TBSnippetExport::ExportPageItemsToFile(File("x.png"), items, INXOptions(50));
+    const PMPoint fresh = TBSnippetExport::ExportPageItemsToFile(File("fresh.tzsnip"), items, INXOptions(50));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(snippet, PMPoint(-1, -1));
+    EXPECT_EQ(image, PMPoint(-1, -1));
+    EXPECT_EQ(fresh, PMPoint(-1, -1));
+    EXPECT_EQ(ReadText(File("shirt.tzsnip").GetPath()), "old snippet");
+    EXPECT_EQ(ReadText(File("x.png").GetPath()), "old image");
+    EXPECT_EQ(FilesIn(fFiles), (std::set<std::string>{"shirt.tzsnip", "x.png"}));
+}
+
+// A target named like its own size file keeps the snippet: the size file is not written
+// over what the user asked for.
+TEST_F(TBSnippetExportTest, ASnippetNamedLikeItsSizeFileIsKept)
+{
+    DocumentBuilder builder;
+    Shirt(builder);
+    EXPECT_EQ(TBSnippetExport::ExportPageItemsToFile(File("shirt.xml"), UIDList(builder.GetFrame(0)), INXOptions(50)),
+              PMPoint(228, 128));
+    EXPECT_EQ(FilesIn(fFiles), (std::set<std::string>{"shirt.xml", "shirt.png"}));
+    EXPECT_EQ(ReadText(File("shirt.xml").GetPath()).substr(0, 4), "TZSN") << "the snippet, not its size";
 }
 
 TEST_F(TBSnippetExportTest, ListFormAsksForTheFile)

@@ -9,6 +9,9 @@
 #include "base/IDFile.h"
 #include "layout/DocumentManager.h"
 #include "layout/NewDocumentSettings.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "testing/HeadlessHost.h"
@@ -114,6 +117,36 @@ TEST_F(TBStylesAndFilesTest, FindStyleByNameWithAndWithoutGroups)
         EXPECT_EQ(Utils<ITBUtils>()->FindStyleByName(c.fManager, Untranslated(c.fName)), c.fExpected) << c.fName;
     }
     EXPECT_EQ(Utils<ITBUtils>()->FindStyleByName(nullptr, Untranslated("Title")), kInvalidUID);
+}
+
+// The built-in "none" styles answer to their names in the user-interface language; other
+// styles are found by their own names only.
+TEST_F(TBStylesAndFilesTest, FindStyleByNameTakesTheTranslatedNamesOfTheNoneStyles)
+{
+    PlugInResources resources{kTBPluginID, "styles in German", {}, {}, {}, {}};
+    resources.fStringTables.push_back({"de_DE",
+                                       {{"[No paragraph style]", "[Kein Absatzformat]"},
+                                        {"[No character style]", "[Ohne]"}}});
+    RegisterPlugInResources(resources);
+    NewDocumentSettings settings;
+    UIDRef document;
+    ASSERT_EQ(DocumentManager::Get().NewDocument(settings, &document), kSuccess);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IStyleGroupManager> paragraphs(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kParagraphStyle));
+    InterfacePtr<IStyleGroupManager> characters(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kCharacterStyle));
+    ASSERT_TRUE(paragraphs && characters);
+
+    ObjectModel::Get().SetLocale("de_DE");
+    const UID paragraphNone = Utils<ITBUtils>()->FindStyleByName(paragraphs, Untranslated("[Kein Absatzformat]"));
+    const UID characterNone = Utils<ITBUtils>()->FindStyleByName(characters, Untranslated("[Ohne]"));
+    const UID untranslated = Utils<ITBUtils>()->FindStyleByName(paragraphs, Untranslated("[No paragraph style]"));
+    const UID otherKind = Utils<ITBUtils>()->FindStyleByName(paragraphs, Untranslated("[Ohne]"));
+    ObjectModel::Get().SetLocale("en_US");
+
+    EXPECT_EQ(paragraphNone, paragraphs->GetRootStyleUID());
+    EXPECT_EQ(characterNone, characters->GetRootStyleUID());
+    EXPECT_EQ(untranslated, paragraphs->GetRootStyleUID());
+    EXPECT_EQ(otherKind, kInvalidUID) << "the character style's name finds nothing among paragraph styles";
 }
 
 TEST_F(TBStylesAndFilesTest, TypedPathsBecomeFilesWithTildeAsTheHomeFolder)
