@@ -36,7 +36,10 @@ void TBMetricsStat::Stop()
     // A Stop without its Start drives the depth below zero; the next Start then only
     // brings it back, so an unbalanced pair is never measured.
     if (fDepth-- != 1) return;
-    const uint64 duration = static_cast<uint64>(Now() - fStartTime);
+    // The host clock is the wall clock: set back during the call, it counts no time rather
+    // than a negative duration read as a huge one.
+    const int64 elapsed = Now() - fStartTime;
+    const uint64 duration = elapsed > 0 ? static_cast<uint64>(elapsed) : 0;
     if (fShortest == 0 || duration < fShortest) fShortest = duration;
     if (fLongest == 0 || duration > fLongest) fLongest = duration;
     ++fCallCount;

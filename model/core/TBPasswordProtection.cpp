@@ -7,7 +7,11 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,7 +61,10 @@ std::optional<Bytes> ReadKeyFile(const std::filesystem::path& path)
     return material;
 }
 
-// A new random key, written so that only the user can read it.
+// A new random key, or the one another process put in place first. The key is written to a
+// temporary file that only the user can read from its creation on, and linked into place
+// only when complete: no one else ever sees it, a crash leaves no half key, and of two
+// processes making a key at once both end up sealing with the same one.
 std::optional<Bytes> MakeKeyFile(const std::filesystem::path& path)
 {
     Bytes material(kKeySize);
@@ -65,15 +72,22 @@ std::optional<Bytes> MakeKeyFile(const std::filesystem::path& path)
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return std::nullopt;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out) return std::nullopt;
-        out.write(reinterpret_cast<const char*>(material.data()), static_cast<std::streamsize>(material.size()));
-        if (!out) return std::nullopt;
+    std::string temporary = path.string() + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());  // mode 0600
+    if (fd < 0) return std::nullopt;
+    const ssize_t written = write(fd, material.data(), material.size());
+    const bool complete = written == static_cast<ssize_t>(material.size()) && fsync(fd) == 0;
+    if (close(fd) != 0 || !complete) {
+        unlink(temporary.c_str());
+        return std::nullopt;
     }
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace, ec);
-    return material;
+    if (link(temporary.c_str(), path.c_str()) != 0) {
+        // A key file that is there and holds a key wins; one that holds none (cut short) is
+        // replaced, as is everything on a file system without hard links.
+        if (errno != EEXIST || !ReadKeyFile(path)) rename(temporary.c_str(), path.c_str());
+    }
+    unlink(temporary.c_str());
+    return ReadKeyFile(path);
 }
 
 // The key in force; the per-installation one is made only when a secret is to be written.

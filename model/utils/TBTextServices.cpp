@@ -196,16 +196,22 @@ std::string TimeTextToUTF8(const char* text, size_t count)
     return result;
 }
 
-// Day of the week (0 = Sunday) of a Gregorian date, month 1-12.
+// Day of the week (0 = Sunday) of a proleptic Gregorian date, month 1-12. The leap-year
+// terms round down, so that January and February of year 0 and the years before it (where
+// the year term goes negative) come out right too.
 int Weekday(int year, int month, int day)
 {
+    auto floorDiv = [](long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
+    long long y = year;
+    long long d = day;
     if (month < 3) {
-        day += year;
-        --year;
+        d += y;
+        --y;
     } else {
-        day += year - 2;
+        d += y - 2;
     }
-    return (23 * month / 9 + day + 4 + year / 4 - year / 100 + year / 400) % 7;
+    const long long sum = 23 * month / 9 + d + 4 + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
+    return static_cast<int>(((sum % 7) + 7) % 7);
 }
 
 }  // namespace

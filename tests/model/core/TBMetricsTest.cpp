@@ -148,4 +148,21 @@ TEST_F(MetricsTest, StatisticAveragesInWholeTicksAndSkipsUnbalancedPairs)
     EXPECT_EQ(stat.GetAverageDuration(), 0u);
 }
 
+TEST_F(MetricsTest, ClockSetBackDuringACallCountsNoTime)
+{
+    // The host clock is the wall clock, which the system may set back while a timer runs.
+    TBMetricsStat stat;
+    SetClock(Seconds(10));
+    stat.Start();
+    SetClock(Seconds(4));
+    stat.Stop();
+    SetClock(Seconds(4));
+    stat.Start();
+    SetClock(Seconds(6));
+    stat.Stop();
+    EXPECT_EQ(stat.GetCallCount(), 2u);
+    EXPECT_EQ(stat.GetTotalTime(), Seconds(2));
+    EXPECT_EQ(stat.GetLongestDuration(), Seconds(2));
+}
+
 }  // namespace

@@ -256,6 +256,26 @@ TEST_F(LocaleTest, ParsingSetsTheWeekdayAndAnswersTheRest)
     EXPECT_EQ(TBTextServices::strptime("not a date", "%Y-%m-%d", &failed), nullptr);
 }
 
+TEST_F(LocaleTest, ParsedDatesBeforeTheEpochAndAroundLeapDaysGetTheirWeekday)
+{
+    struct Case {
+        const char* text;
+        int month, day, weekday;  // after normalisation; month 0-11, 0 = Sunday
+    };
+    const Case cases[] = {
+        {"1969-12-31", 11, 31, 3}, {"1900-01-01", 0, 1, 1},  {"1601-01-01", 0, 1, 1},
+        {"1900-02-29", 2, 1, 4},   {"2000-02-29", 1, 29, 2}, {"2100-02-29", 2, 1, 1},
+        {"0000-01-01", 0, 1, 6},   {"0000-02-29", 1, 29, 2}, {"0000-03-01", 2, 1, 3},
+    };
+    for (const Case& c : cases) {
+        tm time{};
+        ASSERT_NE(TBTextServices::strptime(c.text, "%Y-%m-%d", &time), nullptr) << c.text;
+        EXPECT_EQ(time.tm_mon, c.month) << c.text;
+        EXPECT_EQ(time.tm_mday, c.day) << c.text;
+        EXPECT_EQ(time.tm_wday, c.weekday) << c.text;
+    }
+}
+
 // ---- Locale ----
 
 TEST(TextServicesLocale, LanguageNumbersName)
