@@ -23,6 +23,7 @@ enum : uint32 {
     kUnbalanced = 9,
     kBadRange = 10,
     kBadBackReference = 11,
+    kTooLong = 12,
 };
 
 const char* const kMessages[] = {
@@ -42,6 +43,9 @@ const char* const kMessages[] = {
 };
 
 constexpr uint32 kMaxBound = 65277;
+// Groups are read recursively, so their nesting is bounded before it can exhaust the stack;
+// Boost refuses far shallower nesting anyway.
+constexpr int kMaxNesting = 1000;
 
 struct Failure {
     uint32 fCode;
@@ -139,6 +143,7 @@ private:
 
     std::wstring Group(int depth)
     {
+        if (depth >= kMaxNesting) throw Failure{kTooLong};
         ++fPos;
         std::wstring open = L"(";
         if (Peek() == L'?' && Peek(1) == L':') {

@@ -31,8 +31,8 @@ public:
     CSRegEx(const CSRegEx&) = delete;
     CSRegEx& operator=(const CSRegEx&) = delete;
 
-    // False when the pattern breaks the language's rules; GetErrorCode and GetErrorMessage
-    // then tell why.
+    // False when the pattern breaks the language's rules, or nests groups more than 1000
+    // deep (error 12, too long); GetErrorCode and GetErrorMessage then tell why.
     bool Compile(std::wstring_view pattern);
     // Whether the compiled pattern matches `text`, trying the start positions from the
     // left. Afterwards the match and groups 1 to 9 are known (0 and 0 for a group that

@@ -5,6 +5,7 @@
 #include "base/UnicodeUtils.h"
 #include "base/WideString.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -83,12 +84,13 @@ bool16 TBStringUtils::CompareFieldName_FirstIsLowerCase(const PMString& lowered,
 bool16 TBStringUtils::IsEqual(const WideString& a, const WideString& b, int16 caseSensitive, int16 prefix)
 {
     std::u16string_view left(a.Units());
-    const std::u16string_view right(b.Units());
-    if (prefix) {
-        if (left.size() < right.size()) return kFalse;
-        left = left.substr(0, right.size());
+    std::u16string_view right(b.Units());
+    if (left.size() != right.size()) {
+        if (!prefix) return kFalse;
+        const size_t common = std::min(left.size(), right.size());
+        left = left.substr(0, common);
+        right = right.substr(0, common);
     }
-    if (left.size() != right.size()) return kFalse;
     if (caseSensitive) return left == right ? kTrue : kFalse;
     return EqualLowered(left, right) ? kTrue : kFalse;
 }
@@ -126,11 +128,23 @@ void TBStringUtils::GetParts(const PMString& text, UTF32TextChar separator, Stri
 void TBStringUtils::Replace(PMString& text, const PMString& search, const PMString& replacement)
 {
     if (search.IsEmpty()) return;
-    std::u16string& units = text.Units();
+    const std::u16string& units = text.Units();
     const std::u16string& what = search.Units();
-    const std::u16string& with = replacement.Units();
-    for (size_t at = units.find(what); at != std::u16string::npos; at = units.find(what, at + with.size()))
-        units.replace(at, what.size(), with);
+    size_t at = units.find(what);
+    if (at == std::u16string::npos) return;
+    // Built anew rather than edited in place, so that a long text with many occurrences is
+    // not moved once per occurrence. Going on after each occurrence in the original text is
+    // going on after each inserted replacement.
+    std::u16string replaced;
+    replaced.reserve(units.size());
+    size_t from = 0;
+    for (; at != std::u16string::npos; at = units.find(what, from)) {
+        replaced.append(units, from, at - from);
+        replaced += replacement.Units();
+        from = at + what.size();
+    }
+    replaced.append(units, from);
+    text.Units() = std::move(replaced);
 }
 
 void TBStringUtils::Replace(PMString& text, const UTF32TextChar& search, const PMString& replacement)

@@ -21,8 +21,8 @@ public:
     // The same, with `lowered` already lower-cased by the caller (lookups lower-case once).
     static bool16 CompareFieldName_FirstIsLowerCase(const PMString& lowered, const PMString& other);
     // With both flags 0: both empty, or the same length and equal characters after
-    // lower-casing. `caseSensitive` compares the characters as they are; `prefix` is true
-    // when `a` begins with `b` instead of equalling it.
+    // lower-casing. `caseSensitive` compares the characters as they are; with `prefix` a
+    // text also equals every text it begins or that begins it (the empty text equals all).
     static bool16 IsEqual(const WideString& a, const WideString& b, int16 caseSensitive, int16 prefix);
     // An empty prefix always matches; one longer than the text never does.
     static bool16 StartsWith(const PMString& text, const PMString& prefix, int16 caseSensitive);

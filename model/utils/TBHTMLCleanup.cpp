@@ -23,15 +23,6 @@ struct Element {
     const GumboNode* fNode;
     int32 fStart;
     int32 fEnd;
-    int32 fOrder = 0;
-
-    bool Covers(int32 position) const { return fStart <= position && position < fEnd; }
-};
-
-struct BreakRequest {
-    int32 fPosition;
-    int32 fOrder;
-    size_t fElement;
 };
 
 bool IsWhiteSpace(char16_t c)
@@ -39,21 +30,24 @@ bool IsWhiteSpace(char16_t c)
     return c == 0x0020 || c == 0x000D || c == 0x000A || c == 0x0009 || c == 0x200B;
 }
 
-// Every run of white space becomes one space, except that the last character is never
-// converted (a text ending in a single tab keeps the tab).
-std::u16string CleanupUsingHTMLRules(std::u16string text)
+// Every run of white space becomes one space, except that a single white-space character
+// that ends the text is kept as it is (a text ending in a single tab keeps the tab).
+std::u16string CleanupUsingHTMLRules(const std::u16string& text)
 {
-    size_t i = 0;
-    while (text.size() > 1 && i < text.size() - 1) {
-        const char16_t c = text[i];
-        if (IsWhiteSpace(c) && c != 0x0020) text[i] = 0x0020;
-        if (IsWhiteSpace(c) && IsWhiteSpace(text[i + 1])) {
-            text.erase(i + 1, 1);
+    std::u16string cleaned;
+    cleaned.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (!IsWhiteSpace(text[i])) {
+            cleaned.push_back(text[i++]);
             continue;
         }
-        ++i;
+        size_t end = i + 1;
+        while (end < text.size() && IsWhiteSpace(text[end])) ++end;
+        const bool loneAtEnd = end - i == 1 && end == text.size();
+        cleaned.push_back(loneAtEnd ? text[i] : u' ');
+        i = end;
     }
-    return text;
+    return cleaned;
 }
 
 std::u16string FromUTF8(std::string_view text)
@@ -89,14 +83,19 @@ bool IsElement(const GumboNode* node)
     return node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE;
 }
 
-// Depth first in document order, through elements only.
-const GumboNode* LocateBody(const GumboNode* node)
+// Depth first in document order, through elements only. Iterative: the tree can be as
+// deep as the markup nests.
+const GumboNode* LocateBody(const GumboNode* root)
 {
-    if (!node || !IsElement(node)) return nullptr;
-    if (node->v.element.tag == GUMBO_TAG_BODY) return node;
-    const GumboVector& children = node->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        if (const GumboNode* body = LocateBody(static_cast<const GumboNode*>(children.data[i]))) return body;
+    std::vector<const GumboNode*> pending{root};
+    while (!pending.empty()) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        if (!node || !IsElement(node)) continue;
+        if (node->v.element.tag == GUMBO_TAG_BODY) return node;
+        const GumboVector& children = node->v.element.children;
+        for (unsigned int i = children.length; i-- > 0;)
+            pending.push_back(static_cast<const GumboNode*>(children.data[i]));
     }
     return nullptr;
 }
@@ -123,7 +122,7 @@ bool IsParagraphTag(GumboTag tag)
 // The text being rebuilt and the elements that cover parts of it.
 class CleanupText {
 public:
-    void Walk(const GumboNode* node);
+    void Walk(const GumboNode* body);
     void InsertBreaks();
     std::u16string& Text() { return fText; }
 
@@ -131,10 +130,7 @@ private:
     int32 Length() const { return static_cast<int32>(fText.size()); }
     size_t AddElement(Element::Kind kind, const GumboNode* node, int32 start, int32 end);
     void AppendHidden(const std::string& tag);
-    void AdjustTagRanges(int32 position, int32 delta, const Element& element);
-    void ExtendTagSize(const Element& element, int32 delta);
-    bool HasPrintableContent(int32 from, int32 to) const;
-    bool RemoveTrailingReturn();
+    void AppendLeaf(const GumboNode* node);
 
     std::u16string fText;
     std::vector<Element> fElements;
@@ -155,7 +151,7 @@ void CleanupText::AppendHidden(const std::string& tag)
     fText += text;
 }
 
-void CleanupText::Walk(const GumboNode* node)
+void CleanupText::AppendLeaf(const GumboNode* node)
 {
     switch (node->type) {
         case GUMBO_NODE_COMMENT:
@@ -173,126 +169,131 @@ void CleanupText::Walk(const GumboNode* node)
             fText += text;
             return;
         }
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: {
-            AppendHidden(NodeToString(node));
-            const size_t tag = AddElement(Element::kTag, node, Length(), Length());
-            const GumboVector& children = node->v.element.children;
-            for (unsigned int i = 0; i < children.length; ++i) Walk(static_cast<const GumboNode*>(children.data[i]));
-            fElements[tag].fEnd = Length();
-            AppendHidden("</" + GetNodeName(node) + ">");
-            return;
-        }
         default:
             // Whitespace-only text (white space is not preserved) and the document itself.
             return;
     }
 }
 
-// A break at an element's start goes in front of that element and of elements listed
-// after it that start there, but inside elements listed before it; a break at its end
-// stays inside the element and inside elements listed after it that end there.
-void CleanupText::AdjustTagRanges(int32 position, int32 delta, const Element& element)
+// In document order, with an explicit stack: the tree can be as deep as the markup nests.
+void CleanupText::Walk(const GumboNode* body)
 {
-    const int32 order = element.fOrder;
-    for (Element& other : fElements) {
-        const bool later = other.fOrder >= order;
-        if (other.fStart > position || (other.fStart == position && later)) other.fStart += delta;
-        if (other.fEnd > position || (other.fEnd == position && later)) other.fEnd += delta;
-    }
-}
-
-// Text of length `delta` was inserted at the element's start and belongs to it.
-void CleanupText::ExtendTagSize(const Element& element, int32 delta)
-{
-    const int32 at = element.fStart;
-    const int32 order = element.fOrder;
-    for (Element& other : fElements) {
-        if (other.fOrder == order) {
-            other.fEnd += delta;
-        } else if (other.fOrder < order) {
-            if (other.fEnd > at) other.fEnd += delta;
-        } else {
-            if (other.fStart >= at) other.fStart += delta;
-            if (other.fEnd >= at) other.fEnd += delta;
+    struct Open {
+        const GumboNode* fNode;
+        size_t fTag;
+        unsigned int fNextChild;
+    };
+    std::vector<Open> open;
+    const auto enter = [this, &open](const GumboNode* node) {
+        if (!IsElement(node)) {
+            AppendLeaf(node);
+            return;
         }
+        AppendHidden(NodeToString(node));
+        open.push_back(Open{node, AddElement(Element::kTag, node, Length(), Length()), 0});
+    };
+    enter(body);
+    while (!open.empty()) {
+        Open& top = open.back();
+        const GumboVector& children = top.fNode->v.element.children;
+        if (top.fNextChild < children.length) {
+            enter(static_cast<const GumboNode*>(children.data[top.fNextChild++]));
+            continue;
+        }
+        fElements[top.fTag].fEnd = Length();
+        const GumboNode* node = top.fNode;
+        open.pop_back();
+        AppendHidden("</" + GetNodeName(node) + ">");
     }
 }
 
-bool CleanupText::HasPrintableContent(int32 from, int32 to) const
-{
-    for (int32 position = from; position < to; ++position) {
-        const bool hidden = std::any_of(fElements.begin(), fElements.end(), [position](const Element& e) {
-            return e.fKind == Element::kHiddenTag && e.Covers(position);
-        });
-        if (!hidden) return true;
-    }
-    return false;
-}
-
-bool CleanupText::RemoveTrailingReturn()
-{
-    const size_t found = fText.rfind(kParagraphMark);
-    if (found == std::u16string::npos) return false;
-    const auto index = static_cast<int32>(found);
-    if (HasPrintableContent(index + 1, Length())) return false;
-    for (Element& element : fElements) {
-        if (element.fStart > index) --element.fStart;
-        if (element.fEnd > index) --element.fEnd;
-    }
-    fText.erase(found, 1);
-    return true;
-}
-
+// A paragraph break goes at the start and the end of each paragraph element (not at the
+// very start of the text), a line break at each br start tag unless a paragraph breaks
+// there anyway. Then paragraph breaks with nothing after them but tags are dropped, from
+// the last one backwards. Inserting breaks never changes which characters a tag's text
+// covers, and a line break is never inside one, so the tag coverage of the walked text
+// decides what counts as printable.
 void CleanupText::InsertBreaks()
 {
-    std::vector<BreakRequest> paragraphs;
-    std::vector<BreakRequest> lines;
-    for (size_t k = 0; k < fElements.size(); ++k) {
-        Element& element = fElements[k];
-        element.fOrder = static_cast<int32>(k);
+    const size_t length = fText.size();
+    std::vector<bool> hidden(length, false);
+    std::vector<int32> paragraphs;
+    std::vector<int32> lines;
+    for (const Element& element : fElements) {
+        if (element.fKind == Element::kHiddenTag) {
+            for (int32 position = element.fStart; position < element.fEnd; ++position)
+                hidden[static_cast<size_t>(position)] = true;
+        }
         if (element.fKind != Element::kTag) continue;
         const GumboTag tag = element.fNode->v.element.tag;
-        const int32 order = element.fOrder + 1;
         if (IsParagraphTag(tag)) {
-            paragraphs.push_back({element.fStart, order, k});
-            paragraphs.push_back({element.fEnd, order, k});
+            paragraphs.push_back(element.fStart);
+            paragraphs.push_back(element.fEnd);
         } else if (tag == GUMBO_TAG_BR) {
-            lines.push_back({element.fStart, order, k});
+            lines.push_back(element.fStart);
+        }
+    }
+    std::sort(paragraphs.begin(), paragraphs.end());
+    paragraphs.erase(std::unique(paragraphs.begin(), paragraphs.end()), paragraphs.end());
+    // A line break where a paragraph breaks anyway would only add an empty line.
+    std::erase_if(lines, [&paragraphs](int32 position) {
+        return std::binary_search(paragraphs.begin(), paragraphs.end(), position);
+    });
+    std::sort(lines.begin(), lines.end());
+
+    std::u16string text;
+    std::vector<bool> textHidden;
+    text.reserve(length + paragraphs.size() + lines.size());
+    textHidden.reserve(text.capacity());
+    auto paragraph = paragraphs.begin();
+    auto line = lines.begin();
+    for (size_t i = 0; i <= length; ++i) {
+        const auto position = static_cast<int32>(i);
+        for (; paragraph != paragraphs.end() && *paragraph == position; ++paragraph) {
+            if (position <= 0) continue;
+            text.push_back(kParagraphMark);
+            textHidden.push_back(false);
+        }
+        for (; line != lines.end() && *line == position; ++line) {
+            text.push_back(kLineBreak);
+            textHidden.push_back(false);
+        }
+        if (i < length) {
+            text.push_back(fText[i]);
+            textHidden.push_back(hidden[i]);
         }
     }
 
-    // A line break where a paragraph breaks anyway would only add an empty line.
-    std::erase_if(lines, [&paragraphs](const BreakRequest& line) {
-        return std::any_of(paragraphs.begin(), paragraphs.end(),
-                           [&line](const BreakRequest& p) { return p.fPosition == line.fPosition; });
-    });
-    std::stable_sort(paragraphs.begin(), paragraphs.end(), [](const BreakRequest& a, const BreakRequest& b) {
-        return a.fPosition != b.fPosition ? a.fPosition < b.fPosition : a.fOrder < b.fOrder;
-    });
-    paragraphs.erase(
-        std::unique(paragraphs.begin(), paragraphs.end(),
-                    [](const BreakRequest& a, const BreakRequest& b) { return a.fPosition == b.fPosition; }),
-        paragraphs.end());
+    std::vector<bool> dropped(text.size(), false);
+    bool onlyTagsAfter = true;
+    for (size_t i = text.size(); i-- > 0;) {
+        if (text[i] == kParagraphMark) {
+            if (!onlyTagsAfter) break;
+            dropped[i] = true;
+            continue;
+        }
+        onlyTagsAfter = onlyTagsAfter && textHidden[i];
+    }
+    fText.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!dropped[i]) fText.push_back(text[i] == kParagraphMark ? kParagraphEnd : text[i]);
+    }
+}
 
-    // From the last to the first, so that the positions still to come stay valid.
-    for (auto request = paragraphs.rbegin(); request != paragraphs.rend(); ++request) {
-        if (request->fPosition <= 0) continue;
-        fText.insert(static_cast<size_t>(request->fPosition), 1, kParagraphMark);
-        AdjustTagRanges(request->fPosition, 1, fElements[request->fElement]);
-    }
-    for (const BreakRequest& line : lines) {
-        const Element& element = fElements[line.fElement];
-        fText.insert(static_cast<size_t>(element.fStart), 1, kLineBreak);
-        ExtendTagSize(element, 1);
-    }
-    while (RemoveTrailingReturn()) {
-    }
-    std::replace(fText.begin(), fText.end(), kParagraphMark, kParagraphEnd);
+// Parse errors are not wanted, and recording them copies the stack of open elements for
+// each one: memory that grows with the square of the nesting depth.
+const GumboOptions& CleanupOptions()
+{
+    static const GumboOptions options = [] {
+        GumboOptions withoutErrors = kGumboDefaultOptions;
+        withoutErrors.max_errors = 0;
+        return withoutErrors;
+    }();
+    return options;
 }
 
 struct GumboOutputDeleter {
-    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&CleanupOptions(), output); }
 };
 
 }  // namespace
@@ -302,7 +303,7 @@ bool TBHTMLCleanup::ParseForCleanup(const std::u16string& html, std::u16string& 
     const std::string utf8 = UnicodeUtils::UTF16ToUTF8(html);
     if (utf8.empty()) return false;
     std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size()));
+        gumbo_parse_with_options(&CleanupOptions(), utf8.data(), utf8.size()));
     if (!output || !output->root) return false;
     const GumboNode* body = LocateBody(output->root);
     if (!body) return false;

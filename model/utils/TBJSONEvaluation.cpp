@@ -7,8 +7,45 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 namespace {
+
+// Arrays and objects nested deeper than this are refused before any parser sees them:
+// parsing, copying, searching, converting and freeing the values all recurse per level.
+constexpr std::size_t kMaxJSONDepth = 1000;
+
+// The byte offset of the first "[" or "{" (outside strings) that opens a level beyond
+// kMaxJSONDepth, or npos when the text nests no deeper.
+std::size_t TooDeepAt(const std::string& json)
+{
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // the escaped character cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJSONDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string TooDeepMessage()
+{
+    return "JSON nested deeper than " + std::to_string(kMaxJSONDepth) + " levels";
+}
 
 std::string DescribeCompileError(const JMESPathError& error)
 {
@@ -23,6 +60,10 @@ bool16 SearchJSON(const std::string& json, const std::string& expressionText, st
     const JMESPathExpression expression(expressionText);
     if (!expression.IsValid()) {
         result = DescribeCompileError(expression.GetCompileError());
+        return kFalse;
+    }
+    if (TooDeepAt(json) != std::string::npos) {
+        result = TooDeepMessage();
         return kFalse;
     }
     const JMESPathValue document = JMESPathValue::parse(json);
@@ -59,6 +100,10 @@ bool16 evaluate_jmespath(const std::string& json, const std::string& expression,
 bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result)
 {
     try {
+        if (const std::size_t at = TooDeepAt(json); at != std::string::npos) {
+            result = "JSON parse error: " + TooDeepMessage() + " (" + std::to_string(at) + ")";
+            return kFalse;
+        }
         rapidjson::Document document;
         document.Parse(json.c_str(), json.size());
         if (document.HasParseError()) {

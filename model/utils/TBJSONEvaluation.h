@@ -14,12 +14,14 @@
 // kTrue: `result` holds the query result as compact JSON ("null" when nothing matched).
 // kFalse: `result` holds why not: "Error at position: <byte offset>\n" for a syntax error
 // in the expression, the engine's message for its other errors, the JSON parser's
-// message for invalid JSON.
+// message for invalid JSON, "JSON nested deeper than 1000 levels" for JSON that nests
+// arrays and objects deeper than that.
 bool16 evaluate_jmespath(const std::string& json, const std::string& expression, std::string& result);
 
 // kTrue: `result` holds the template rendered over the members of the JSON object.
-// kFalse: "JSON parse error: <message> (<offset>)" for invalid JSON, "JSON root is not an
-// object" when the root has no members to offer, "unhandled exception" otherwise.
+// kFalse: "JSON parse error: <message> (<offset>)" for invalid JSON (also for JSON nested
+// deeper than 1000 levels), "JSON root is not an object" when the root has no members to
+// offer, "unhandled exception" otherwise.
 bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result);
 
 // A string, boolean, 32-bit integer or floating-point number as the template value of the

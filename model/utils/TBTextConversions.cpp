@@ -93,9 +93,12 @@ UTF32TextChar NamedReference(std::u16string_view body)
 // after its ";"; 0 when there is none.
 UTF32TextChar ReferenceAt(const std::u16string& text, size_t ampersand, size_t& next)
 {
-    const size_t semicolon = text.find(u';', ampersand + 1);
-    if (semicolon == std::u16string::npos) return 0;
-    const size_t length = semicolon - ampersand - 1;
+    // Only as far as the longest reference reaches: a long text full of ampersands without
+    // semicolons must not be searched to its end for each of them.
+    const std::u16string_view window = std::u16string_view(text).substr(ampersand + 1, kMaxReferenceLength + 1);
+    const size_t length = window.find(u';');
+    if (length == std::u16string_view::npos) return 0;
+    const size_t semicolon = ampersand + 1 + length;
     if (length < 1 || length > kMaxReferenceLength) return 0;
     const std::u16string_view body(text.data() + ampersand + 1, length);
     const UTF32TextChar character = body[0] == u'#' ? NumericReference(body) : NamedReference(body);
@@ -112,11 +115,28 @@ bool IsIllegalInFieldName(textchar unit)
 
 // ---- JSON to XML
 
-std::string EscapeText(const std::string& text)
+// JSON that would nest its elements deeper than this is not converted: the XML readers
+// of the system refuse such nesting, and the indentation grows with the square of it.
+constexpr int kMaxXMLDepth = 1000;
+
+// Whether the UTF-8 sequence at `at` is U+FFFE or U+FFFF, which XML does not allow.
+bool IsNonCharacterAt(const std::string& text, size_t at)
+{
+    return text.compare(at, 2, "\xEF\xBF") == 0 && at + 2 < text.size() &&
+           (text[at + 2] == '\xBE' || text[at + 2] == '\xBF');
+}
+
+// Characters XML cannot hold at all (control characters other than tab, line feed and
+// carriage return, U+FFFE, U+FFFF) are left out; a JSON string may escape them all.
+// A carriage return (a paragraph end) is written as a reference, since a reader would turn
+// it into a line feed; so are tab and line feed in an attribute, which a reader would turn
+// into spaces.
+std::string Escape(const std::string& text, bool attribute)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -127,25 +147,38 @@ std::string EscapeText(const std::string& text)
             case '>':
                 out += "&gt;";
                 break;
+            case '"':
+                out += attribute ? "&quot;" : "\"";
+                break;
+            case '\t':
+                out += attribute ? "&#9;" : "\t";
+                break;
+            case '\n':
+                out += attribute ? "&#10;" : "\n";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
             default:
+                if (static_cast<unsigned char>(c) < 0x20) break;
+                if (IsNonCharacterAt(text, i)) {
+                    i += 2;
+                    break;
+                }
                 out += c;
         }
     }
     return out;
 }
 
+std::string EscapeText(const std::string& text)
+{
+    return Escape(text, false);
+}
+
 std::string EscapeAttribute(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '"') {
-            out += "&quot;";
-            continue;
-        }
-        out += EscapeText(std::string(1, c));
-    }
-    return out;
+    return Escape(text, true);
 }
 
 bool IsAsciiAlphanumeric(char c)
@@ -340,8 +373,14 @@ bool16 TBTextConversions::RemoveIllegalFieldNameChars(PMString& name)
 std::string TBTextConversions::ConvertJSONtoXML(const std::string& json)
 {
     const bool isObject = !json.empty() && json[0] == '{';
-    nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
-    const bool parsed = !value.is_discarded() && (isObject ? value.is_object() : value.is_array());
+    bool tooDeep = false;
+    // The outermost value has depth 0 and becomes the element at depth 1.
+    const auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth >= kMaxXMLDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json value = nlohmann::json::parse(json, limitDepth, false);
+    const bool parsed = !tooDeep && !value.is_discarded() && (isObject ? value.is_object() : value.is_array());
     if (!parsed) value = isObject ? nlohmann::json::object() : nlohmann::json::array();
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     AppendValue(xml, 0, std::string(), value);

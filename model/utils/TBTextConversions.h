@@ -46,7 +46,8 @@ public:
     // The tagged XML form of a JSON object (when the text starts with "{") or array
     // (otherwise): one element per value, named by its key (or "JsonItem"), with a "type"
     // attribute ("json:object", "json:string", ...) and a "name" attribute holding the key,
-    // members in key order, one value per line indented by tabs. Text that does not parse
-    // gives the form of an empty object or array.
+    // members in key order, one value per line indented by tabs. Text that does not parse,
+    // or that would nest elements more than 1000 deep, gives the form of an empty object or
+    // array. Characters that XML cannot hold are left out of names and values.
     static std::string ConvertJSONtoXML(const std::string& json);
 };

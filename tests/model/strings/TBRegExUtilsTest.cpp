@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -36,6 +37,23 @@ TEST(CSRegExTest, CompilesOnlyWhatTheOwnLanguageAllows)
     EXPECT_FALSE(engine.Compile(Wide("x[ab")));
     EXPECT_EQ(engine.GetErrorCode(), 5u);
     EXPECT_STREQ(engine.GetErrorMessage(), "Missing end square bracket.");
+}
+
+TEST(CSRegExTest, GroupsNestedBeyondAnyUseAreRefusedAsTooLong)
+{
+    std::wstring deep;
+    for (int i = 0; i < 100000; ++i) deep += L"(?:";
+    deep += L"a" + std::wstring(100000, L')');
+    CSRegEx engine;
+    EXPECT_FALSE(engine.Compile(deep));
+    EXPECT_EQ(engine.GetErrorCode(), 12u);
+    EXPECT_STREQ(engine.GetErrorMessage(), "Regular expression is too long.");
+
+    TBRegExUtils utils{nullptr};
+    PMString text("abc");
+    std::u16string pattern(deep.begin(), deep.end());
+    EXPECT_FALSE(utils.ProcessRegExReplacement_OLD(PMString(std::u16string_view(pattern)), PMString("x"), text));
+    EXPECT_EQ(text.GetUTF8String(), "abc");
 }
 
 TEST(CSRegExTest, MatchesWithTheOwnLanguagesMeaning)

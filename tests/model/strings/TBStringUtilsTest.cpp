@@ -44,6 +44,18 @@ TEST(TBStringUtilsReplace, ReplacesLeftToRightWithoutSearchingTheReplacement)
     }
 }
 
+// Large enough that moving the rest of the text once per occurrence would take seconds.
+TEST(TBStringUtilsReplace, ManyOccurrencesInALongTextAreAllReplaced)
+{
+    std::u16string units;
+    for (int i = 0; i < 400000; ++i) units += u"x&";
+    PMString text{std::u16string_view(units)};
+    TBStringUtils::Replace(text, "&", "&amp;");
+    ASSERT_EQ(text.CharCount(), 400000 * 6);
+    EXPECT_EQ(text.Units().substr(0, 12), u"x&amp;x&amp;");
+    EXPECT_EQ(text.Units().substr(text.Units().size() - 6), u"x&amp;");
+}
+
 TEST(TBStringUtilsReplace, KeepsTheTranslatableFlag)
 {
     PMString text("a~1");
@@ -131,6 +143,11 @@ TEST(TBStringUtilsCompare, FieldNamesIgnoreCaseButNotLength)
     EXPECT_FALSE(equal("Size", "Sizes", 0, 0));
     EXPECT_FALSE(equal("Size", "size", 1, 0));
     EXPECT_TRUE(equal("Sizes", "SIZE", 0, 1));
+    EXPECT_TRUE(equal("SIZE", "Sizes", 0, 1)) << "either text may be the beginning of the other";
+    EXPECT_TRUE(equal("", "abc", 1, 1));
+    EXPECT_TRUE(equal("abc", "", 0, 1));
+    EXPECT_FALSE(equal("Size", "Sign", 0, 1));
+    EXPECT_FALSE(equal("Sizes", "SIZE", 1, 1));
 
     EXPECT_TRUE(TBStringUtils::StartsWith(PMString("ext_Price"), PMString(""), 1));
     EXPECT_TRUE(TBStringUtils::StartsWith(PMString("EXT_Price"), PMString("ext_"), 0));

@@ -154,6 +154,25 @@ TEST(EvaluateMustacheTest, InvalidJSONGivesTheParseErrorAndOffset)
               "JSON parse error: The document root must not be followed by other values. (3)");
 }
 
+TEST(JSONEvaluationTest, JSONNestedTooDeeplyIsRefusedNotEvaluated)
+{
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string deep = "{\"a\":" + nested(100000) + "}";
+    const Evaluation query = Query(deep, "a");
+    EXPECT_EQ(query.fSucceeded, kFalse);
+    EXPECT_EQ(query.fText, "JSON nested deeper than 1000 levels");
+    const Evaluation rendering = Render(deep, "{{a}}");
+    EXPECT_EQ(rendering.fSucceeded, kFalse);
+    EXPECT_EQ(rendering.fText, "JSON parse error: JSON nested deeper than 1000 levels (1004)");
+
+    // Brackets inside strings do not nest, and 1000 levels are still evaluated.
+    const std::string inString = R"({"a":")" + std::string(2000, '[') + R"(\"["})";
+    EXPECT_EQ(Render(inString, "{{a}}").fSucceeded, kTrue);
+    const std::string limit = "{\"a\":" + nested(999) + "}";
+    EXPECT_EQ(Query(limit, "length(a)").fText, "1");
+    EXPECT_EQ(Render(limit, "{{#a}}x{{/a}}").fSucceeded, kTrue);
+}
+
 TEST(EvaluateMustacheTest, RootThatIsNoObjectIsRefused)
 {
     for (const char* json : {"[1, 2]", "\"text\"", "3", "true", "false", "null"}) {

@@ -211,6 +211,24 @@ TEST(TBTextConversionsTest, DecodingTakesNumbersAndKnownNamesOfOneToTwelveCharac
     }
 }
 
+std::u16string Repeated(std::u16string_view part, size_t count)
+{
+    std::u16string text;
+    text.reserve(part.size() * count);
+    for (size_t i = 0; i < count; ++i) text += part;
+    return text;
+}
+
+// Large inputs, of the kinds a conversion that rescans its text per character would take
+// minutes over.
+TEST(TBTextConversionsTest, DecodingALongTextOfBareAmpersandsKeepsThemAll)
+{
+    const std::u16string ampersands(300000, u'&');
+    PMString text = Text(ampersands + u"&lt;");
+    TBTextConversions::DecodeEntities(text);
+    EXPECT_EQ(Units(text), ampersands + u"<");
+}
+
 TEST_F(TBTextConversionsServiceTest, TheServiceForwardsEntitiesAndCleanUp)
 {
     EXPECT_EQ(Converted(u"&#65;&#x42;&lt;", [this](PMString& t) { fUtils->DecodeEntities(t); }), u"AB<");
@@ -243,6 +261,29 @@ TEST(TBTextConversionsTest, CleanUpWritesTheBodyWithBreaksAndCleanText)
     for (const auto& c : cases) {
         EXPECT_EQ(Converted(c.input, TBTextConversions::CleanUpHTML), c.expected)
             << std::string(UnicodeUtils::UTF16ToUTF8(c.input));
+    }
+}
+
+TEST(TBTextConversionsTest, CleanUpCopesWithLargeAndDeeplyNestedHTML)
+{
+    const struct {
+        const char* what;
+        std::u16string input;
+        std::u16string expected;
+    } cases[] = {
+        {"trailing empty paragraphs", u"x" + Repeated(u"<p></p>", 1500),
+         u"<body>x" + Repeated(u"<p></p>", 1500) + u"</body>"},
+        {"paragraphs", Repeated(u"<p>x</p>", 20000),
+         u"<body>" + Repeated(u"<p>\rx\r</p>", 19999) + u"<p>\rx</p></body>"},
+        {"line breaks", Repeated(u"x<br>", 40000), u"<body>" + Repeated(u"x<br>\n</br>", 40000) + u"</body>"},
+        {"white space", u"a" + std::u16string(1000000, u' ') + u"\tb", u"<body>a b</body>"},
+        {"nesting", Repeated(u"<b>", 20000) + u"x",
+         u"<body>" + Repeated(u"<b>", 20000) + u"x" + Repeated(u"</b>", 20000) + u"</body>"},
+    };
+    for (const auto& c : cases) {
+        PMString text = Text(c.input);
+        TBTextConversions::CleanUpHTML(text);
+        EXPECT_TRUE(Units(text) == c.expected) << c.what;
     }
 }
 
@@ -343,6 +384,34 @@ TEST(TBTextConversionsTest, JSONBecomesTaggedXML)
         {" {\"a\":1}", XML("<JsonItem type=\"json:array\">\n</JsonItem>\n")},
     };
     for (const auto& c : cases) EXPECT_EQ(TBTextConversions::ConvertJSONtoXML(c.json), c.expected) << c.json;
+}
+
+TEST(TBTextConversionsTest, JSONToXMLWritesOnlyWhatXMLCanHold)
+{
+    // Control characters other than tab and line feed, and U+FFFF, cannot be in XML at all;
+    // a carriage return would be read back as a line feed, and so would tab and line feed in
+    // an attribute as spaces.
+    EXPECT_EQ(TBTextConversions::ConvertJSONtoXML(R"({"a\u0001\tb\r":"x\u0000y\u001Fz\r\n\t\uFFFF\u00e9"})"),
+              XML("<JsonItem type=\"json:object\">\n"
+                  "\t<a__b_ type=\"json:string\" name=\"a&#9;b&#13;\">xyz&#13;\n\t\xC3\xA9</a__b_>\n"
+                  "</JsonItem>\n"));
+}
+
+TEST(TBTextConversionsTest, JSONNestedDeeperThanTheXMLReadersTakeGivesTheEmptyForm)
+{
+    const auto nested = [](size_t depth, const std::string& inner) {
+        return std::string(depth, '[') + inner + std::string(depth, ']');
+    };
+    const std::string emptyArray = XML("<JsonItem type=\"json:array\">\n</JsonItem>\n");
+    EXPECT_EQ(TBTextConversions::ConvertJSONtoXML(nested(100000, "")), emptyArray);
+    EXPECT_EQ(TBTextConversions::ConvertJSONtoXML("{\"a\":" + nested(100000, "1") + "}"),
+              XML("<JsonItem type=\"json:object\">\n</JsonItem>\n"));
+    EXPECT_EQ(TBTextConversions::ConvertJSONtoXML(nested(1000, "1")), emptyArray) << "a scalar at element depth 1001";
+
+    // Elements 1000 deep are still written.
+    const std::string deepest = TBTextConversions::ConvertJSONtoXML(nested(999, "1"));
+    EXPECT_NE(deepest.find(std::string(999, '\t') + "<JsonItem type=\"json:number\">1</JsonItem>\n"),
+              std::string::npos);
 }
 
 }  // namespace
