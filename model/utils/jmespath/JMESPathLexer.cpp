@@ -30,6 +30,33 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+constexpr int kMaxLiteralDepth = 256;
+
+// Whether the arrays and objects of JSON text nest at most `limit` deep; brackets inside
+// strings do not count.
+bool NestedAtMost(std::string_view json, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 [[noreturn]] void Fail(const std::string& detail, std::size_t position)
 {
     throw JMESPathException(JMESPathErrorKind::kSyntax, detail, position);
@@ -259,6 +286,9 @@ private:
     {
         const std::size_t start = fPos;
         const std::string json = Unescape(Delimited('`', "literal"), '`');
+        // Searching and releasing values recurse along their nesting, as compiling does
+        // along the expression's.
+        if (!NestedAtMost(json, kMaxLiteralDepth)) Fail("literal is nested too deeply", start);
         JMESPathValue value = JMESPathValue::parse(json, nullptr, false);
         if (value.is_discarded()) Fail("literal is not valid JSON", start);
         JMESPathToken token;

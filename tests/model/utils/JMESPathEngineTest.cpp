@@ -467,6 +467,14 @@ TEST(JMESPathCompileTest, DeepNestingIsRefusedNotOverflowed)
     std::string chain = "a";
     for (int i = 0; i < 10000; ++i) chain += ".a";
     EXPECT_TRUE(JMESPathExpression(chain).IsValid());
+
+    // So are literals: brackets inside their strings do not count.
+    const auto literal = [](int depth) { return "`" + std::string(depth, '[') + std::string(depth, ']') + "`"; };
+    EXPECT_TRUE(JMESPathExpression(literal(256)).IsValid());
+    EXPECT_TRUE(JMESPathExpression("`\"" + std::string(1000, '[') + "\"`").IsValid());
+    const JMESPathExpression deepLiteral(literal(100000));
+    ASSERT_FALSE(deepLiteral.IsValid());
+    EXPECT_EQ(deepLiteral.GetCompileError().fKind, JMESPathErrorKind::kSyntax);
 }
 
 TEST(JMESPathSearchTest, CompiledExpressionSearchesManyDocuments)
