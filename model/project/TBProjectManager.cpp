@@ -22,6 +22,8 @@
 #include "session/IWorkspace.h"
 
 #include <iterator>
+#include <string>
+#include <string_view>
 
 REGISTER_IMPLEMENTATION(TBProjectManager, kTBProjectManagerImpl)
 
@@ -88,6 +90,22 @@ void ProjectNameToRelativePath(ITBFileUtils& fileUtils, const PMString& name, PM
     }
 }
 
+// True when a level of the relative folder, between ":" or "/" in either path form, is "."
+// or "..": joined onto the workspace it would name the workspace itself or climb out of it.
+bool LeavesTheWorkspace(const PMString& relative)
+{
+    const std::u16string& units = relative.Units();
+    size_t start = 0;
+    while (start <= units.size()) {
+        size_t end = units.find_first_of(u":/", start);
+        if (end == std::u16string::npos) end = units.size();
+        const std::u16string_view level(units.data() + start, end - start);
+        if (level == u"." || level == u"..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 IK2ServiceRegistry* QueryServiceRegistry()
 {
     ISession* session = GetExecutionContextSession();
@@ -127,7 +145,8 @@ bool TBProjectManager::GetBaseFolder(bool local, PMString& base) const
     if (!preferences) return false;
     if (!local || !IsMultiUserWorkspace(*preferences)) {
         base = Untranslatable(preferences->GetProjectHome());
-        return true;
+        // Without a workspace folder a project name would be a path of its own.
+        return !base.IsEmpty();
     }
     IDFile cache;
     if (!FileUtils::GetAppLocalCachedDataFolder(cache, kLocalCacheFolderName)) return false;
@@ -146,6 +165,7 @@ void TBProjectManager::GetPathToFile(const PMString& projectName, eFileSelector 
     if (!GetBaseFolder(IsLocalCacheFile(selector), composed)) return;
     PMString relative;
     GetWorkspaceFolderRelativePath(projectName, relative);
+    if (LeavesTheWorkspace(relative)) return;
     fileUtils->BuildPath(relative, composed);
     fileUtils->BuildPath("Data", composed);
     fileUtils->BuildPath(FileSelectorToFileName(selector), composed);
@@ -176,6 +196,7 @@ void TBProjectManager::GetPathToFolder(const PMString& projectName, eFolderSelec
     if (!GetBaseFolder(selector == eLocalDataFolder, composed)) return;
     PMString relative;
     if (!projectName.IsEmpty()) GetWorkspaceFolderRelativePath(projectName, relative);
+    if (LeavesTheWorkspace(relative)) return;
     fileUtils->BuildPath(relative, composed);
     fileUtils->BuildPath(FolderSelectorToFolderName(selector), composed);
 

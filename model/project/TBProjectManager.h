@@ -29,7 +29,7 @@ public:
 
 private:
     // The workspace folder, or the local cache of a multi-user workspace when `local`;
-    // false when the workspace has no preferences.
+    // false when the workspace has no preferences or no folder.
     bool GetBaseFolder(bool local, PMString& base) const;
 
     // Closing unused projects happens once per run of the host, that is once in the life

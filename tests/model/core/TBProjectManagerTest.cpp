@@ -139,6 +139,38 @@ TEST_F(TBProjectManagerTest, FoldersOfADataSource)
     EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eDataFolder), Root() + ":Shop:Data");
 }
 
+// A data source name comes from documents and page items: no folder level of it may climb
+// out of the workspace or name the workspace itself, so such a name gets no path at all.
+TEST_F(TBProjectManagerTest, NamesThatLeaveTheWorkspaceGetNoPath)
+{
+    const char* names[] = {"..", "..:..:etc", "Shop:..:..", "Shop/..", "Shop/x:..:..:..", "/../etc", ".", "A:."};
+    for (const char* name : names) {
+        PMString path("unchanged");
+        IDFile file(fSandbox / "unchanged");
+        fManager->GetPathToFile(PMString(name), ITBProjectManager::eViewFile, &path, &file);
+        EXPECT_EQ(path.GetUTF8String(), "unchanged") << name;
+        EXPECT_EQ(file, IDFile(fSandbox / "unchanged")) << name;
+        PMString folderPath("unchanged");
+        IDFile folder(fSandbox / "unchanged");
+        fManager->GetPathToFolder(PMString(name), ITBProjectManager::eImagesFolder, &folderPath, &folder);
+        EXPECT_EQ(folderPath.GetUTF8String(), "unchanged") << name;
+        EXPECT_EQ(folder, IDFile(fSandbox / "unchanged")) << name;
+    }
+    // Dots inside a name, and a slash that is only part of a folder's name, stay inside.
+    EXPECT_EQ(FilePath("..Shop..", ITBProjectManager::eViewFile), Root() + ":..Shop..:Data:View.xml");
+    EXPECT_EQ(FolderPath("/x", ITBProjectManager::eImagesFolder), Root() + ":/x:Images");
+
+    // Without a workspace folder the name alone would be the path, absolute when it reads so.
+    SetProjectHome(PMString());
+    for (const char* name : {"Volume:tmp:x", "/tmp/x", "Shop"}) {
+        EXPECT_EQ(FilePath(name, ITBProjectManager::eFieldsFile), "") << name;
+        EXPECT_EQ(FolderPath(name, ITBProjectManager::eScriptsFolder), "") << name;
+        IDFile file;
+        fManager->GetPathToFile(PMString(name), ITBProjectManager::eFieldsFile, nullptr, &file);
+        EXPECT_TRUE(file.IsEmpty()) << name;
+    }
+}
+
 TEST_F(TBProjectManagerTest, DataProvidersFromTheServiceRegistry)
 {
     RegisterTestProviders();
