@@ -418,7 +418,8 @@ void TBXMLClassMapper::ReadWriteContent(std::string& utf8)
     PMString content;
     TBStringUtils::SetUTF8String(content, utf8.c_str());
     ReadWriteContent(content);
-    utf8 = content.GetUTF8String();
+    // Writing must not touch the object: bytes that are not UTF-8 convert to nothing.
+    if (fMode != eWrite) utf8 = content.GetUTF8String();
 }
 
 void TBXMLClassMapper::ReadWriteContent(WideString& content)

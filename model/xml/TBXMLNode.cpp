@@ -30,6 +30,9 @@ std::string ToUTF8(const PMString& text)
     return utf8 ? std::string(utf8.get()) : std::string();
 }
 
+// The parser's own limit on element nesting.
+constexpr int32 kMaxRecordDepth = 1000;
+
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // XML 1.0 cannot carry C0 controls other than tab, line feed and carriage return, nor
@@ -103,7 +106,8 @@ std::string EscapeXML(const std::string& utf8, TextPlace place)
 }
 
 // A CDATA section ends at the first "]]>", so content holding one is split over two
-// sections between "]]" and ">".
+// sections between "]]" and ">". A reader folds a carriage return inside a section into a
+// line feed, so each one goes between two sections as a character reference.
 std::string CDATASections(const std::string& utf8)
 {
     const std::string body = EscapeXML(utf8, TextPlace::kCDATA);
@@ -116,7 +120,16 @@ std::string CDATASections(const std::string& utf8)
     }
     out.append(body, start, std::string::npos);
     out += "]]>";
-    return out;
+    std::string kept;
+    kept.reserve(out.size());
+    for (const char c : out) {
+        if (c == '\r') {
+            kept += "]]>&#13;<![CDATA[";
+        } else {
+            kept += c;
+        }
+    }
+    return kept;
 }
 
 void WriteBytes(IPMStream* stream, const std::string& bytes)
@@ -300,6 +313,11 @@ void TBXMLNode::Trace(PMString& text, int32 depth) const
 
 void TBXMLNode::ReadWrite(IPMStream* stream)
 {
+    ReadWriteRecord(stream, 0);
+}
+
+void TBXMLNode::ReadWriteRecord(IPMStream* stream, int32 depth)
+{
     int16 version = 1;
     stream->XferInt16(version);
     fName.ReadWrite(stream);
@@ -329,9 +347,16 @@ void TBXMLNode::ReadWrite(IPMStream* stream)
             continue;
         }
         if (stream->GetStreamState() != IPMStream::kStreamStateGood) return;
+        // Reading, and later destroying, a tree recurses once per level: a damaged record
+        // nesting deeper than any document the parser accepts fails the stream instead of
+        // overflowing the stack.
+        if (depth >= kMaxRecordDepth) {
+            stream->SetStreamState(IPMStream::kStreamStateFailure);
+            return;
+        }
         auto* child = new TBXMLNode;
         child->SetParent(this);
-        child->ReadWrite(stream);
+        child->ReadWriteRecord(stream, depth + 1);
     }
 }
 

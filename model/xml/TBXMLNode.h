@@ -59,6 +59,9 @@ public:
     const PMString& GetContent() const override { return fContent; }
 
 private:
+    // ReadWrite at a known depth below the record being read.
+    void ReadWriteRecord(IPMStream* stream, int32 depth);
+
     PMString fName;
     bool fIsCDATA = false;
     ITBXMLNode* fParent = nullptr;

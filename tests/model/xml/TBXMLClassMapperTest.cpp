@@ -207,6 +207,11 @@ TEST_F(TBXMLClassMapperTest, ContentInEveryForm)
     Reader().ReadWriteContent(wide);
     EXPECT_EQ(wide, WideString("\xE2\x82\xAC"));
 
+    // Writing leaves the object as it was, also when its bytes are not valid UTF-8.
+    std::string damaged = "ok \xFF\xFE";
+    Writer().ReadWriteContent(damaged);
+    EXPECT_EQ(damaged, "ok \xFF\xFE");
+
     TBXMLClassMapper nowhere(nullptr, ITBXMLClassMapper::eWrite);
     EXPECT_EQ(ViolationOf([&] { nowhere.ReadWriteContent(content); }), "No node");
     EXPECT_EQ(ViolationOf([&] { nowhere.ReadWriteAttribute("a", content, kFalse); }), "No node");

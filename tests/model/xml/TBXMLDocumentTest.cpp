@@ -308,4 +308,20 @@ TEST_F(TBXMLDocumentTest, CDATAContentHoldingItsEndMarkerStaysWellFormed)
     EXPECT_EQ(reader->GetRootNode()->GetNthChild(0)->GetContent().GetUTF8String(), kTricky);
 }
 
+// A reader folds every carriage return inside a CDATA section into a line feed, so the byte
+// form must carry them outside the sections.
+TEST_F(TBXMLDocumentTest, CDATAContentKeepsCarriageReturnsInTheByteForm)
+{
+    constexpr const char* kLines = "\rone\rtwo\r\nthree]]>\r";
+    InterfacePtr<ITBXMLParser> writer = NewParser();
+    writer->GetRootNode()->NewChild("script")->SetCDATAContent(kLines);
+    MemoryStream bytes;
+    ASSERT_TRUE(writer->WriteToStream(static_cast<IPMStream*>(&bytes), kTrue));
+
+    const std::string text = TextOf(bytes);
+    InterfacePtr<ITBXMLParser> reader = NewParser();
+    ASSERT_TRUE(reader->ParseBuffer(reinterpret_cast<const uchar*>(text.data()), static_cast<int32>(text.size())));
+    EXPECT_EQ(reader->GetRootNode()->GetNthChild(0)->GetContent().GetUTF8String(), kLines) << text;
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -233,6 +234,36 @@ TEST_F(TBXMLNodeTest, StreamRecordStopsOnATruncatedStream)
     EXPECT_LE(copy.NoOfChildren(), 1);
 }
 
+// A damaged or hostile record that nests children ever deeper must not exhaust the stack
+// while it is read, nor when the tree read so far is destroyed.
+TEST(TBXMLNodeStreamRecordTest, DeepNestingStopsTheReadInsteadOfOverflowingTheStack)
+{
+    MemoryStream leafOut;
+    TBXMLNode().ReadWrite(&leafOut);
+    const std::vector<uint8> leaf = leafOut.GetBytes();  // ends with its child count 0
+    MemoryStream pairOut;
+    TBXMLNode parent;
+    parent.NewChild("");
+    parent.ReadWrite(&pairOut);
+    // A record that announces one child: the leaf's bytes with the count 1.
+    const std::vector<uint8> opening(pairOut.GetBytes().begin(),
+                                     pairOut.GetBytes().begin() + static_cast<std::ptrdiff_t>(leaf.size()));
+
+    std::vector<uint8> bytes;
+    constexpr int kLevels = 1000000;
+    bytes.reserve(opening.size() * kLevels + leaf.size());
+    for (int i = 0; i < kLevels; ++i) bytes.insert(bytes.end(), opening.begin(), opening.end());
+    bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+
+    MemoryStream in(bytes);
+    {
+        TBXMLNode copy;
+        copy.ReadWrite(&in);
+        EXPECT_EQ(copy.NoOfChildren(), 1);
+    }
+    EXPECT_NE(in.GetStreamState(), IPMStream::kStreamStateGood);
+}
+
 TEST_F(TBXMLNodeTest, ByteFormWritesChildrenOrElseContent)
 {
     ITBXMLNode* a = fRoot->NewChild("a");
@@ -269,7 +300,7 @@ TEST(TBXMLNodeEscapingTest, ByteFormEscapesOnlyWhatXMLNeeds)
         {"x]]>y", "x]]&gt;y", "x]]&gt;y", "<![CDATA[x]]]]><![CDATA[>y]]>"},
         {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9", "<![CDATA[caf\xC3\xA9]]>"},
         {"\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!", "<![CDATA[\xF0\x9F\x98\x80!]]>"},
-        {"t\tl\nc\r", "t&#9;l&#10;c&#13;", "t\tl\nc&#13;", "<![CDATA[t\tl\nc\r]]>"},
+        {"t\tl\nc\r", "t&#9;l&#10;c&#13;", "t\tl\nc&#13;", "<![CDATA[t\tl\nc]]>&#13;<![CDATA[]]>"},
         {"bell\x07", "bell\xEF\xBF\xBD", "bell\xEF\xBF\xBD", "<![CDATA[bell\xEF\xBF\xBD]]>"},
     };
     for (const Case& c : cases) {
