@@ -15,7 +15,7 @@
 
 class RecordFixture {
 public:
-    struct FieldSpec {
+    struct FieldSetup {
         const char* fName;
         const char* fContent;
         bool fKey = false;
@@ -23,32 +23,32 @@ public:
         bool fCustom = false;
     };
 
-    ITBFieldDefinition* Definition(const FieldSpec& spec)
+    ITBFieldDefinition* Definition(const FieldSetup& setup)
     {
         auto* definition = new TBFieldDefinition;
-        definition->SetName(spec.fName);
-        definition->SetKeyField(spec.fKey ? kTrue : kFalse);
-        definition->SetType(spec.fType);
-        definition->SetIsCustomField(spec.fCustom ? kTrue : kFalse);
+        definition->SetName(setup.fName);
+        definition->SetKeyField(setup.fKey ? kTrue : kFalse);
+        definition->SetType(setup.fType);
+        definition->SetIsCustomField(setup.fCustom ? kTrue : kFalse);
         fDefinitions.Append(definition);
         return definition;
     }
 
-    ITBField* Field(const FieldSpec& spec)
+    ITBField* Field(const FieldSetup& setup)
     {
         auto* field = new TBField;
-        field->SetFieldDefinition(Definition(spec));
-        field->SetContent_Raw(spec.fContent);
+        field->SetFieldDefinition(Definition(setup));
+        field->SetContent_Raw(setup.fContent);
         return field;
     }
 
     // A record of its own type (plain or proxy), without references: the caller takes the first.
     template <class R = TBRecord>
-    R* Record(const char* key, std::initializer_list<FieldSpec> fields)
+    R* Record(const char* key, std::initializer_list<FieldSetup> fields)
     {
         auto* record = new R;
         record->SetUniqueIdentifier(key);
-        for (const FieldSpec& spec : fields) record->AddField(Field(spec));
+        for (const FieldSetup& setup : fields) record->AddField(Field(setup));
         return record;
     }
 

@@ -16,12 +16,12 @@
 
 namespace {
 
-using Spec = RecordFixture::FieldSpec;
+using FieldSetup = RecordFixture::FieldSetup;
 
-K2Vector<ITBFieldDefinition*> DefinitionsOf(RecordFixture& fixture, std::initializer_list<Spec> specs)
+K2Vector<ITBFieldDefinition*> DefinitionsOf(RecordFixture& fixture, std::initializer_list<FieldSetup> setups)
 {
     K2Vector<ITBFieldDefinition*> definitions;
-    for (const Spec& spec : specs) definitions.push_back(fixture.Definition(spec));
+    for (const FieldSetup& setup : setups) definitions.push_back(fixture.Definition(setup));
     return definitions;
 }
 
@@ -29,7 +29,7 @@ TEST(TBRecordTest, KeyJoinsTheRawContentsOfKeyFieldsInOrder)
 {
     struct Case {
         const char* fWhy;
-        std::vector<Spec> fFields;
+        std::vector<FieldSetup> fFields;
         const char* fKey;
     };
     const std::vector<Case> cases = {
@@ -41,7 +41,7 @@ TEST(TBRecordTest, KeyJoinsTheRawContentsOfKeyFieldsInOrder)
     for (const Case& c : cases) {
         RecordFixture fixture;
         auto record = Hold(fixture.Record("old", {}));
-        for (const Spec& spec : c.fFields) record->AddField(fixture.Field(spec));
+        for (const FieldSetup& setup : c.fFields) record->AddField(fixture.Field(setup));
         record->BuildUniqueIdentifier();
         EXPECT_EQ(record->GetUniqueIdentifier(), PMString(c.fKey)) << c.fWhy;
     }
