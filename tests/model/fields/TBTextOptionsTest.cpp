@@ -46,6 +46,23 @@ TBTextOptions WithCleansing(const char* cleansing)
     return options;
 }
 
+// A cleansing setting, a text, whether cleansing changes it and what it makes of it.
+struct CleansingCase {
+    const char* fCleansing;
+    const char* fText;
+    bool fChanged;
+    const char* fExpected;
+};
+
+template <size_t N>
+void ExpectCleansed(const CleansingCase (&cases)[N])
+{
+    for (const CleansingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
+        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
+    }
+}
+
 TEST(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
 {
     EXPECT_EQ(Pairs(WithCleansing("a=b;;c;x==y=z;")), "[a|b;c][x=y|z]");
@@ -56,13 +73,7 @@ TEST(TBTextOptionsTest, ParsesTheAcceptancePairsAndAppliesThemInOrder)
 
 TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
 {
-    struct Case {
-        const char* fCleansing;
-        const char* fText;
-        bool fChanged;
-        const char* fExpected;
-    };
-    const Case cases[] = {
+    const CleansingCase cases[] = {
         {"a = b;", "ab", false, "untouched"},
         {"a = b;", "a x", true, " bx"},
         {"x=y;\nb=c;", "b\nb", true, "bc"},
@@ -72,10 +83,7 @@ TEST(TBTextOptionsTest, PlainPairsTakeTheTextLiterally)
         {"aa=a;", "aaaa", true, "aa"},
         {"^t=;", "a\tb", true, "ab"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
-        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
-    }
+    ExpectCleansed(cases);
 }
 
 TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
@@ -297,13 +305,7 @@ protected:
 
 TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
 {
-    struct Case {
-        const char* fCleansing;
-        const char* fText;
-        bool fChanged;
-        const char* fExpected;
-    };
-    const Case cases[] = {
+    const CleansingCase cases[] = {
         {"REGEX:([0-9]+)cm=\\1 mm;", "5cm and 12cm", true, "5 mm and 12 mm"},
         {"REGEX:^a=b;", "aaa", true, "baa"},
         {"REGEX:\\d=#;", "1d", true, "1#"},
@@ -313,10 +315,7 @@ TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
         {"REGEX:[aa]=x;", "aa", false, "untouched"},
         {"REGEX:x=y;y=z;", "x", true, "z"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
-        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
-    }
+    ExpectCleansed(cases);
 }
 
 TEST_F(TBTextOptionsHostTest, NewOptionsTakeTheApplicationsWhiteSpacePreference)
