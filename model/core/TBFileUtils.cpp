@@ -17,6 +17,7 @@
 #include "base/StreamUtil.h"
 #include "base/URI.h"
 #include "base/UnicodeNormalization.h"
+#include "base/UnicodeUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -564,9 +565,11 @@ bool16 TBFileUtils::WriteFile(const IDFile& file, const char* data, size_t lengt
 
 bool16 TBFileUtils::WriteText(const IDFile& file, const PMString& text) const
 {
-    std::unique_ptr<char[]> utf8(TBStringUtils::ConvertStringToUTF8(text));
-    if (!utf8) return kFalse;
-    return WriteFile(file, utf8.get(), std::strlen(utf8.get()));
+    // By the converted length, not up to the first NUL: a NUL is a character of the text.
+    bool valid = true;
+    const std::string utf8 = UnicodeUtils::UTF16ToUTF8(text.Units(), &valid);
+    if (!valid) return kFalse;
+    return WriteFile(file, utf8.data(), utf8.size());
 }
 
 bool16 TBFileUtils::IsEncryptedFile(IDFile& file)

@@ -462,6 +462,32 @@ TEST_F(TBFileUtilsTest, EncryptAndDecryptATextFile)
     EXPECT_TRUE(cleared.IsEmpty());
 }
 
+// Text is written back by its converted length: a NUL is a character like any other. Bytes
+// that are not UTF-8 were read as Latin-1 and come back as the same characters in UTF-8.
+TEST_F(TBFileUtilsTest, EncryptedTextFilesComeBackWhole)
+{
+    struct Case {
+        const char* fName;
+        std::string fContent;
+        std::string fDecrypted;
+    };
+    const Case cases[] = {
+        {"nul", std::string("A\0B tail", 8), std::string("A\0B tail", 8)},
+        {"nul first", std::string("\0\0x", 3), std::string("\0\0x", 3)},
+        {"invalid utf-8", std::string("caf\xE9 \0 \xFF!", 9), std::string("caf\xC3\xA9 \0 \xC3\xBF!", 11)},
+    };
+    PMString key("k1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        IDFile file(fFolder / "text.txt");
+        WriteBytes(file.GetPath(), c.fContent);
+        ASSERT_TRUE(fUtils->EncryptFile(file, key));
+        EXPECT_TRUE(fUtils->IsEncryptedFile(file));
+        ASSERT_TRUE(fUtils->DecryptFile(file, &key, nullptr));
+        EXPECT_EQ(ReadBytes(file.GetPath()), c.fDecrypted);
+    }
+}
+
 TEST(TBFileUtilsCompareTest, CaseInsensitiveOrder)
 {
     EXPECT_TRUE(CompareCaseInsensitive(PMString("apple"), PMString("Banana")));
