@@ -597,11 +597,12 @@ bool16 TBFileUtils::DecryptFile(IDFile& file, PMString* key, bool16* flag)
 
 bool16 TBFileUtils::GetEncryptionKey(IDFile& file, PMString& key)
 {
-    key.Clear();
     PMString text;
-    if (LoadUnicodeFile(file, text) != kSuccess) return kFalse;
-    return WithUtils([&](ITBUtils& utils) -> bool16 {
-        if (!utils.IsEncryptedData(text)) return kFalse;
-        return utils.GetEncryptionKey(text, key);
-    });
+    // The utility service keeps the candidate only when it opens the text.
+    auto opensWithKey = [&](ITBUtils& utils) -> bool16 {
+        return utils.IsEncryptedData(text) && utils.GetEncryptionKey(text, key) && !key.IsEmpty();
+    };
+    if (LoadUnicodeFile(file, text) == kSuccess && WithUtils(opensWithKey)) return kTrue;
+    key.Clear();
+    return kFalse;
 }

@@ -92,5 +92,8 @@ public:
     virtual bool16 IsEncryptedFile(IDFile& file) = 0;
     // Exists and is a file, not a folder.
     virtual bool16 DoesFileExist(const IDFile& file) = 0;
+    // Whether the encrypted file was made with `key`, the caller's candidate (the form holds
+    // no key to report): true with the key kept when it opens the file; false with the key
+    // emptied when it does not, or when the file cannot be read or is not encrypted.
     virtual bool16 GetEncryptionKey(IDFile& file, PMString& key) = 0;
 };

@@ -443,8 +443,15 @@ TEST_F(TBFileUtilsTest, EncryptAndDecryptATextFile)
     const std::string sealed = ReadBytes(file.GetPath());
     EXPECT_EQ(sealed.find("world"), std::string::npos);
     EXPECT_TRUE(fUtils->IsEncryptedFile(file));
+    // The file holds no key: the caller's candidate is checked against it.
     PMString known("k1");
     EXPECT_TRUE(fUtils->GetEncryptionKey(file, known));
+    EXPECT_EQ(known, key);
+    for (const char* candidate : {"k2", "K1", ""}) {
+        PMString other(candidate);
+        EXPECT_FALSE(fUtils->GetEncryptionKey(file, other)) << candidate;
+        EXPECT_TRUE(other.IsEmpty()) << "compares as a different key";
+    }
 
     PMString wrong("k2");
     bool16 wrongKey = kFalse;
