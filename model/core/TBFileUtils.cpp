@@ -84,6 +84,13 @@ bool IsRealFolder(const IDFile& file)
     return afile.IsDirectory() && !afile.GetAttribute(AFile::kLink);
 }
 
+// The folder a listing is asked for may be a link to one: the caller named it, and the
+// listing still enters no link below it.
+bool IsListableFolder(const IDFile& file)
+{
+    return AFile(file).IsDirectory();
+}
+
 PMString NormalizedNFC(const PMString& text)
 {
     return Untranslatable(PMString(UnicodeNormalization::ToNFC(text.Units())));
@@ -268,7 +275,7 @@ void TBFileUtils::BuildPath(const PMString& name, PMString& path, bool16 addSepa
 
 bool16 TBFileUtils::GetFileList(const IDFile& folder, K2Vector<PMString>& names, bool16 recursive)
 {
-    if (!IsRealFolder(folder)) return kFalse;
+    if (!IsListableFolder(folder)) return kFalse;
     const PMString folderPath = FileUtils::SysFileToPMString(folder);
     FolderIterator iterator(folder);
     IDFile entry;
@@ -294,7 +301,7 @@ bool16 TBFileUtils::GetFileList(const IDFile& folder, K2Vector<PMString>& names,
 
 bool16 TBFileUtils::GetFileList(const IDFile& folder, K2Vector<IDFile>& files, bool16 recursive, bool16 sort)
 {
-    if (!IsRealFolder(folder)) return kFalse;
+    if (!IsListableFolder(folder)) return kFalse;
     FolderIterator iterator(folder);
     IDFile entry;
     while (iterator.Next(entry)) {
@@ -313,7 +320,7 @@ bool16 TBFileUtils::GetFileList(const IDFile& folder, K2Vector<IDFile>& files, b
 
 bool16 TBFileUtils::GetFolderList(const IDFile& folder, K2Vector<PMString>& names, bool16 resolveAliases)
 {
-    if (!IsRealFolder(folder)) return kFalse;
+    if (!IsListableFolder(folder)) return kFalse;
     const PMString folderPath = FileUtils::SysFileToPMString(folder);
     FolderIterator iterator(folder);
     IDFile entry;
@@ -329,7 +336,7 @@ bool16 TBFileUtils::GetFolderList(const IDFile& folder, K2Vector<PMString>& name
 
 bool16 TBFileUtils::GetFolderList(const IDFile& folder, K2Vector<IDFile>& folders)
 {
-    if (!IsRealFolder(folder)) return kFalse;
+    if (!IsListableFolder(folder)) return kFalse;
     FolderIterator iterator(folder);
     IDFile entry;
     while (iterator.Next(entry)) {

@@ -37,6 +37,8 @@ public:
     // Appends `name` to `path`, with a separator ("/" for POSIX paths, else ":") when one
     // is wanted and neither side has it.
     virtual void BuildPath(const PMString& name, PMString& path, bool16 addSeparator = kTrue) = 0;
+    // The listings answer false unless `folder` is a folder (or a link to one); links to
+    // folders met below it are never entered.
     // Names of the files below `folder`, relative to it, without names that begin with ".";
     // sub-folders (hidden ones too) entered when `recursive`. Sorted without regard to case.
     virtual bool16 GetFileList(const IDFile& folder, K2Vector<PMString>& names, bool16 recursive) = 0;

@@ -170,6 +170,34 @@ TEST_F(TBFileUtilsTest, LinksToFoldersCountOnlyWhenResolved)
     EXPECT_TRUE(names.empty()) << "links are not entered";
 }
 
+// The folder a listing is asked for is listed even when its name is a link; only links met
+// on the way down are not entered.
+TEST_F(TBFileUtilsTest, ListingsStartInALinkedFolder)
+{
+    WriteBytes(fSandbox / "Target/t.txt", "x");
+    WriteBytes(fSandbox / "Target/Sub/u.txt", "x");
+    fs::create_directory_symlink(fFolder, fSandbox / "Target/Back");  // never entered
+    fs::create_directory_symlink(fSandbox / "Target", fFolder / "Link");
+    const IDFile link(fFolder / "Link");
+
+    K2Vector<PMString> names;
+    ASSERT_TRUE(fUtils->GetFileList(link, names, kTrue));
+    EXPECT_EQ(UTF8(names), (std::vector<std::string>{"Sub:u.txt", "t.txt"}));
+    K2Vector<IDFile> files;
+    ASSERT_TRUE(fUtils->GetFileList(link, files, kTrue, kTrue));
+    EXPECT_EQ(files, (K2Vector<IDFile>{IDFile(fFolder / "Link/Sub/u.txt"), IDFile(fFolder / "Link/t.txt")}))
+        << "named through the link";
+    K2Vector<PMString> folders;
+    ASSERT_TRUE(fUtils->GetFolderList(link, folders, kFalse));
+    EXPECT_EQ(UTF8(folders), (std::vector<std::string>{"Sub"}));
+    K2Vector<IDFile> folderFiles;
+    ASSERT_TRUE(fUtils->GetFolderList(link, folderFiles));
+    EXPECT_EQ(FileNames(folderFiles), (std::vector<std::string>{"Sub"}));
+
+    fs::create_symlink(fSandbox / "Target/t.txt", fFolder / "FileLink");
+    EXPECT_FALSE(fUtils->GetFileList(IDFile(fFolder / "FileLink"), names, kTrue)) << "a link to a file is no folder";
+}
+
 TEST_F(TBFileUtilsTest, ExistenceOfFilesAndFolders)
 {
     WriteBytes(fFolder / "a.txt", "x");

@@ -257,6 +257,18 @@ TEST_F(LazyStartupTest, RunsTheJsxScriptsInSortedOrderAtTheFirstIdleCall)
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
+TEST_F(LazyStartupTest, AStartupScriptsFolderThatIsALinkRunsItsScripts)
+{
+    const std::filesystem::path shared = fSandbox / "Shared Scripts";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(StartupScripts().parent_path());
+    std::filesystem::create_directory_symlink(shared, StartupScripts());
+    AddScript(StartupScripts() / "a.jsx");
+
+    fHost->RunIdle();
+    EXPECT_EQ(fRuns, (std::vector<std::string>{"a.jsx"}));
+}
+
 TEST_F(LazyStartupTest, WithoutTheStartupScriptsFolderNothingRunsAndNothingIsSaid)
 {
     // A script beside the folder that would hold it, and a file where the folder should be.
