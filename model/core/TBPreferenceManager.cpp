@@ -205,9 +205,9 @@ bool16 TBPreferenceManager::SetKeyValue(const PMString& key, const PMString& val
 
 bool16 TBPreferenceManager::SetKeyValue(const PMString& key, const PMString& value, const PMString& scope, bool16 save)
 {
-    // A store that has neither read nor written its file yet would otherwise save only what
-    // was set in this session over everything the file holds.
-    if (fEntries.empty() && !fFileTime.IsValid() && NeedsToReload()) Load();
+    // A store that has neither read its file nor been emptied on purpose would otherwise
+    // save only what was set in this session over everything the file holds.
+    if (!fReadOrCleared && NeedsToReload()) Load();
     Store(key, value, scope);
     return save ? Save() : kFalse;
 }
@@ -215,6 +215,7 @@ bool16 TBPreferenceManager::SetKeyValue(const PMString& key, const PMString& val
 void TBPreferenceManager::Clear()
 {
     fEntries.clear();
+    fReadOrCleared = kTrue;
 }
 
 const TBPreferenceEntry* TBPreferenceManager::GetByIndex(int32 index, const PMString& scope) const
@@ -302,6 +303,7 @@ bool16 TBPreferenceManager::NeedsToReload()
 void TBPreferenceManager::Load()
 {
     fEntries.clear();
+    fReadOrCleared = kTrue;
     IDFile file;
     if (!LocatePreferencesFile(file)) return;
     // Taken before reading, so that a change made while the file is read is seen next time.
@@ -351,6 +353,7 @@ bool16 TBPreferenceManager::Save(PMString* error)
     if (!WriteFile(file, error)) return kFalse;
     // Our own file must not look like an outside change.
     fFileTime = AFile(file).GetModificationTime();
+    fReadOrCleared = kTrue;
     return kTrue;
 }
 

@@ -64,6 +64,9 @@ private:
     bool16 Save(PMString* error);
 
     IDTime fFileTime;  // unset: equals no file's time
+    // The session has read or written the file, or emptied the store on purpose: a change
+    // then goes onto the entries as they stand, without reading the file in first.
+    bool16 fReadOrCleared = kFalse;
     K2Vector<TBPreferenceEntry> fEntries;
     bool16 fSaveAllData = kFalse;
 };

@@ -392,6 +392,18 @@ TEST_F(TBPreferenceManagerTest, FirstChangeOfASessionKeepsWhatTheFileHolds)
     EXPECT_EQ(Entries({"Tabrova"}), "Tabrova:StartMarker={{ Tabrova:EndMarker=}} ");
 }
 
+// The advanced preferences dialog's edit: clear, set every row, save.
+TEST_F(TBPreferenceManagerTest, ClearingBeforeTheFirstChangeOfASessionKeepsTheRowsOut)
+{
+    fStore->SetKeyValue("StartMarker", "{{", kTabrova, kFalse);
+    fStore->SetKeyValue("EndMarker", "}}", kTabrova, kTrue);
+    StartHost();
+    fStore->Clear();
+    ASSERT_TRUE(fStore->SetKeyValue("EndMarker", "))", kTabrova, kTrue));
+    StartHost();
+    EXPECT_EQ(Entries({"Tabrova"}), "Tabrova:EndMarker=)) ");
+}
+
 TEST_F(TBPreferenceManagerTest, FailedImportChangesNothing)
 {
     fStore->SetKeyValue("StartMarker", "{{", kTabrova, kTrue);
