@@ -4,9 +4,29 @@
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
-FileReplacer::FileReplacer(const IDFile& file) : fTarget(file.GetPath())
+namespace {
+
+// An empty file with exactly `permissions` (a stale one of the same name emptied and given
+// them), made before any byte goes in, so that nobody can open it with more rights.
+bool CreateEmptyWith(const std::filesystem::path& file, std::filesystem::perms permissions)
+{
+    const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::mask);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    const bool set = ::fchmod(fd, mode) == 0;
+    return ::close(fd) == 0 && set;
+}
+
+}  // namespace
+
+FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::perms> newFilePermissions)
+    : fTarget(file.GetPath())
 {
     if (fTarget.empty()) return;
     std::error_code error;
@@ -18,6 +38,12 @@ FileReplacer::FileReplacer(const IDFile& file) : fTarget(file.GetPath())
     if (std::filesystem::is_directory(fTarget, error)) return;
     fTemporary = fTarget;
     fTemporary += ".tztmp";
+    fNewFilePermissions = newFilePermissions;
+    std::optional<std::filesystem::perms> permissions = newFilePermissions;
+    const auto status = std::filesystem::status(fTarget, error);
+    if (!error && std::filesystem::is_regular_file(status)) permissions = status.permissions();
+    // Commit gives the file its exact permissions; until then the owner must be able to write.
+    if (permissions && !CreateEmptyWith(fTemporary, *permissions | std::filesystem::perms::owner_write)) return;
     fStream = StreamUtil::CreateFileStreamWrite(fTemporary);
 }
 
@@ -56,6 +82,8 @@ ErrorCode FileReplacer::Commit()
     const auto status = std::filesystem::status(fTarget, error);
     if (!error && std::filesystem::is_regular_file(status))
         std::filesystem::permissions(fTemporary, status.permissions(), error);
+    else if (fNewFilePermissions)
+        std::filesystem::permissions(fTemporary, *fNewFilePermissions, error);
     std::filesystem::rename(fTemporary, fTarget, error);
     if (error) {
         std::filesystem::remove(fTemporary, error);

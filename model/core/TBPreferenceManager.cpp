@@ -21,8 +21,10 @@
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 REGISTER_IMPLEMENTATION(TBPreferenceManager, kTBPreferenceManagerImpl)
 
@@ -322,10 +324,11 @@ bool16 TBPreferenceManager::Load(const IDFile& file, PMString* error)
     return read;
 }
 
-bool16 TBPreferenceManager::WriteFile(const IDFile& file, PMString* error)
+bool16 TBPreferenceManager::WriteFile(const IDFile& file, PMString* error,
+                                      std::optional<std::filesystem::perms> newFilePermissions)
 {
     const PMString writeError = Untranslatable("Error Writing To Stream");
-    FileReplacer replacer(file);
+    FileReplacer replacer(file, newFilePermissions);
     if (!replacer.GetStream()) {
         if (error) *error = writeError;
         return kFalse;
@@ -350,7 +353,10 @@ bool16 TBPreferenceManager::Save(PMString* error)
         if (error) *error = Untranslatable("Error Writing To Stream");
         return kFalse;
     }
-    if (!WriteFile(file, error)) return kFalse;
+    // The file may hold keys that replace the built-in ones ("DefaultEncryptionKey",
+    // "XMLAttributeKey"): it is made readable by its owner only, like the password key.
+    if (!WriteFile(file, error, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write))
+        return kFalse;
     // Our own file must not look like an outside change.
     fFileTime = AFile(file).GetModificationTime();
     fReadOrCleared = kTrue;

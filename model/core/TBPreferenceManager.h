@@ -8,6 +8,9 @@
 #include "base/IDTime.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <filesystem>
+#include <optional>
+
 class TBPreferenceManager : public CPMUnknown<ITBPreferenceManager> {
 public:
     explicit TBPreferenceManager(IPMUnknown* boss);
@@ -59,8 +62,9 @@ private:
     // Replaces an entry without any of SetKeyValue's checks.
     void Store(const PMString& key, const PMString& value, const PMString& scope);
     // Replaces `file` with the store's document; the old file stays unless every byte of
-    // the new one was written.
-    bool16 WriteFile(const IDFile& file, PMString* error);
+    // the new one was written. A file made new gets `newFilePermissions` when given.
+    bool16 WriteFile(const IDFile& file, PMString* error,
+                     std::optional<std::filesystem::perms> newFilePermissions = std::nullopt);
     bool16 Save(PMString* error);
 
     IDTime fFileTime;  // unset: equals no file's time

@@ -7,13 +7,17 @@
 #include "base/BaseTypes.h"
 
 #include <filesystem>
+#include <optional>
 
 class IDFile;
 class IPMStream;
 
 class FileReplacer {
 public:
-    explicit FileReplacer(const IDFile& file);
+    // The temporary file has from its creation the permissions the file will have (plus the
+    // owner's right to write it): the file's own when it exists, else `newFilePermissions`
+    // when given, else the process's default for new files.
+    explicit FileReplacer(const IDFile& file, std::optional<std::filesystem::perms> newFilePermissions = std::nullopt);
     ~FileReplacer();
     FileReplacer(const FileReplacer&) = delete;
     FileReplacer& operator=(const FileReplacer&) = delete;
@@ -31,6 +35,7 @@ private:
 
     std::filesystem::path fTarget;
     std::filesystem::path fTemporary;
+    std::optional<std::filesystem::perms> fNewFilePermissions;
     IPMStream* fStream = nullptr;
     bool fDone = false;
     ErrorCode fResult = kFailure;

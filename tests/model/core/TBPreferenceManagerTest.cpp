@@ -614,6 +614,19 @@ std::string Repeat(char c, size_t count)
     return std::string(count, c);
 }
 
+// The file may hold the keys that replace the built-in ones, so it is the user's alone.
+TEST_F(TBPreferenceManagerTest, PreferencesFileIsCreatedForItsOwnerOnly)
+{
+    constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    ASSERT_TRUE(fStore->SetKeyValue("DefaultEncryptionKey", "my key", kTabrova, kTrue));
+    EXPECT_EQ(fs::status(PreferencesFile()).permissions() & fs::perms::all, kOwnerOnly);
+
+    // Permissions the user gave the file are the user's business.
+    fs::permissions(PreferencesFile(), kOwnerOnly | fs::perms::group_read);
+    ASSERT_TRUE(fStore->SetKeyValue("XMLAttributeKey", Repeat('k', 128).c_str(), kTabrova, kTrue));
+    EXPECT_EQ(fs::status(PreferencesFile()).permissions() & fs::perms::all, kOwnerOnly | fs::perms::group_read);
+}
+
 TEST_F(TBPreferenceManagerTest, KeySettingsFallBackToTheBuiltInValues)
 {
     EXPECT_EQ(TBTabrovaSettings::GetXMLAttributeKey(), TBXMLClassMapper::fKey);
