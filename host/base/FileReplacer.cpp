@@ -8,25 +8,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <random>
 #include <system_error>
 
 namespace {
 
-// An empty file with exactly `permissions` (a stale one of the same name emptied and given
-// them), made before any byte goes in, so that nobody can open it with more rights.
-bool CreateEmptyWith(const std::filesystem::path& file, std::filesystem::perms permissions)
+// A new empty file beside `target` under a name of its own (the target's name, ".tztmp" and
+// six random characters), so that two writers of one file never share it. It has exactly
+// `permissions` when they are given, else the process's default for new files, before any
+// byte goes in: nobody can open it with more rights than the file will have.
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target,
+                                            std::optional<std::filesystem::perms> permissions)
 {
-    const auto mode = static_cast<mode_t>(permissions & std::filesystem::perms::mask);
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) return false;
-    const bool set = ::fchmod(fd, mode) == 0;
-    return ::close(fd) == 0 && set;
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static thread_local std::mt19937 generator{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kCharacters - 2);
+    const auto mode = permissions ? static_cast<mode_t>(*permissions & std::filesystem::perms::mask) : mode_t{0666};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += ".tztmp";
+        for (int i = 0; i < 6; ++i) candidate += kCharacters[pick(generator)];
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return {};
+        // The mode given to open is narrowed by the umask; asked-for permissions are exact.
+        const bool set = !permissions || ::fchmod(fd, mode) == 0;
+        if (::close(fd) == 0 && set) return candidate;
+        std::error_code ignored;
+        std::filesystem::remove(candidate, ignored);
+        return {};
+    }
+    return {};
 }
 
 }  // namespace
 
 FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::perms> newFilePermissions)
-    : fTarget(file.GetPath())
+    : fTarget(file.GetPath()), fNewFilePermissions(newFilePermissions)
 {
     if (fTarget.empty()) return;
     std::error_code error;
@@ -36,15 +55,15 @@ FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::pe
         fTarget = resolved;
     }
     if (std::filesystem::is_directory(fTarget, error)) return;
-    fTemporary = fTarget;
-    fTemporary += ".tztmp";
-    fNewFilePermissions = newFilePermissions;
     std::optional<std::filesystem::perms> permissions = newFilePermissions;
     const auto status = std::filesystem::status(fTarget, error);
     if (!error && std::filesystem::is_regular_file(status)) permissions = status.permissions();
     // Commit gives the file its exact permissions; until then the owner must be able to write.
-    if (permissions && !CreateEmptyWith(fTemporary, *permissions | std::filesystem::perms::owner_write)) return;
+    if (permissions) *permissions |= std::filesystem::perms::owner_write;
+    fTemporary = CreateTemporaryBeside(fTarget, permissions);
+    if (fTemporary.empty()) return;
     fStream = StreamUtil::CreateFileStreamWrite(fTemporary);
+    if (!fStream) std::filesystem::remove(fTemporary, error);
 }
 
 FileReplacer::~FileReplacer()

@@ -66,13 +66,6 @@ void UpdateTarget(ITBFieldDefinition* target, const ITBFieldDefinition* source, 
     target->SetLogicalPosition(position);
 }
 
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& target)
-{
-    std::filesystem::path temporary = target;
-    temporary += ".saving";
-    return temporary;
-}
-
 // Builds the document of `list` in `parser`. A rule violation is shown with its text.
 bool BuildDocument(ITBXMLParser* parser, ITBFieldDefinitionList* list)
 {
@@ -100,22 +93,12 @@ bool16 TBXMLFDEF::SaveAs(const IDFile& file, ITBFieldDefinitionList* list)
     // Writing the list marks it saved, but this copy is not the project's own configuration:
     // changes that were unsaved before must still be saved there.
     const bool16 wasDirty = list->GetDirty();
-    // A list that cannot be written completely must neither leave a partial file behind nor
-    // replace a good one: the document goes to a file of its own first.
     const bool built = BuildDocument(parser.get(), list);
     if (wasDirty) list->SetDirty(kTrue, kFalse);
     if (!built) return kFalse;
-    const IDFile temporary(TemporaryPathFor(file.GetPath()));
-    std::error_code ignored;
-    if (!parser->WriteToFile(temporary)) {
-        std::filesystem::remove(temporary.GetPath(), ignored);
-        return kFalse;
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary.GetPath(), file.GetPath(), renamed);
-    if (!renamed) return kTrue;
-    std::filesystem::remove(temporary.GetPath(), ignored);
-    return kFalse;
+    // The parser writes through the host's file replacer: a document that cannot be written
+    // completely replaces nothing, and the file keeps its permissions and links.
+    return parser->WriteToFile(file);
 }
 
 bool16 TBXMLFDEF::Merge(const IDFile& file, ITBProject* project, ITBFieldDefinitionList* list, int32& count,

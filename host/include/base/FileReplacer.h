@@ -1,8 +1,9 @@
 #pragma once
 // Rewrites a file without ever leaving it half written: the new bytes go to a temporary
-// file in the same folder, which Commit() moves over the file only when every byte was
-// written and the temporary file closed cleanly. Until then, and after any failure, the
-// file keeps its old content. A replacer that is destroyed without Commit discards its bytes.
+// file of its own in the same folder, which Commit() moves over the file only when every
+// byte was written and the temporary file closed cleanly. Until then, and after any
+// failure, the file keeps its old content. A replacer that is destroyed without Commit
+// discards its bytes.
 
 #include "base/BaseTypes.h"
 

@@ -214,7 +214,27 @@ TEST_F(TBXMLFDEFTest, ASaveThatFailsReportsFailureAndKeepsTheEarlierFile)
     EXPECT_FALSE(TBXMLFDEF::SaveAs(unreachable, fList.get()));
     EXPECT_FALSE(std::filesystem::exists(unreachable.GetPath()));
     for (const auto& entry : std::filesystem::directory_iterator(fSandbox))
-        EXPECT_EQ(entry.path().string().find(".saving"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("fields.xml."), std::string::npos) << "left behind";
+}
+
+// Saving over a file replaces its content, not what the user made of the file: a private
+// file stays private, a link keeps standing for the file it names.
+TEST_F(TBXMLFDEFTest, SavingOverAFileKeepsItsPermissionsAndLinks)
+{
+    namespace fs = std::filesystem;
+    MakeProducts();
+    const IDFile privateFile = SaveList(fList.get(), "private.xml");
+    fs::permissions(privateFile.GetPath(), fs::perms::owner_read | fs::perms::owner_write);
+    SaveList(fList.get(), "private.xml");
+    EXPECT_EQ(fs::status(privateFile.GetPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directories(fSandbox / "Shared");
+    std::ofstream(fSandbox / "Shared/fields.xml") << "old";
+    fs::create_symlink(fSandbox / "Shared/fields.xml", fSandbox / "linked.xml");
+    SaveList(fList.get(), "linked.xml");
+    EXPECT_TRUE(fs::is_symlink(fSandbox / "linked.xml"));
+    EXPECT_EQ(ReadText(fSandbox / "Shared/fields.xml"), ReadText(privateFile.GetPath()));
 }
 
 TEST_F(TBXMLFDEFTest, Merge3AddsAndRemovesCustomFieldsAndSaves)

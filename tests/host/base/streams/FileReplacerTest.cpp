@@ -89,4 +89,23 @@ TEST_F(FileReplacerTest, AnExistingFileLendsItsPermissionsToTheTemporary)
     EXPECT_EQ(Permissions(file), fs::perms::owner_read);
 }
 
+// Two writers of one file at once (two processes saving it) each fill a temporary of their
+// own: the file ends up with one of them whole.
+TEST_F(FileReplacerTest, ReplacersOfOneFileAtOnceKeepTheirBytesApart)
+{
+    const fs::path file = fFolder / "shared.xml";
+    FileReplacer first{IDFile(file)};
+    FileReplacer second{IDFile(file)};
+    ASSERT_TRUE(first.GetStream() && second.GetStream());
+    std::string longer = "the longer content of the first writer";
+    std::string shorter = "second";
+    first.GetStream()->XferBytes(longer.data(), static_cast<int32>(longer.size()));
+    second.GetStream()->XferBytes(shorter.data(), static_cast<int32>(shorter.size()));
+    EXPECT_EQ(second.Commit(), kSuccess);
+    EXPECT_EQ(Contents(file), shorter);
+    EXPECT_EQ(first.Commit(), kSuccess);
+    EXPECT_EQ(Contents(file), longer);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder), fs::directory_iterator()), 1) << "nothing left beside";
+}
+
 }  // namespace
