@@ -7,7 +7,9 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
 
+#include <type_traits>
 #include <variant>
 
 namespace {
@@ -22,13 +24,21 @@ void XferString(IPMStream* stream, PMString& value)
     if (stream->IsReading()) value.SetTranslatable(kFalse);
 }
 
-// Secrets never reach the stream in clear; see TBPasswordProtection.
-void XferSecret(IPMStream* stream, PMString& clear)
+// Secrets never reach the stream in clear; see TBPasswordProtection. A sealed value that
+// does not open with this user's key reads as an empty password, and `unopened` keeps it
+// as it was stored: it is written back unchanged as long as no new password was set.
+void XferSecret(IPMStream* stream, PMString& clear, PMString& unopened)
 {
     PMString stored;
-    if (stream->IsWriting()) stored = TBPasswordProtection::Protect(clear);
+    if (stream->IsWriting()) stored = unopened.IsEmpty() ? TBPasswordProtection::Protect(clear) : unopened;
     stored.ReadWrite(stream);
-    if (stream->IsReading()) clear = TBPasswordProtection::Unprotect(stored);
+    if (!stream->IsReading()) return;
+    clear = TBPasswordProtection::Unprotect(stored);
+    unopened.Clear();
+    if (clear.IsEmpty() && TBPasswordProtection::IsProtected(stored)) {
+        unopened = stored;
+        unopened.SetTranslatable(kFalse);
+    }
 }
 
 }  // namespace
@@ -51,7 +61,22 @@ bool TBPreferences::Store(T& field, const T& value)
     if (field == value) return false;
     PreDirty();
     field = value;
+    if constexpr (std::is_same_v<T, PMString>) ForgetUnopenedPassword(field);
     return true;
+}
+
+void TBPreferences::ForgetUnopenedPassword(const PMString& field)
+{
+    if (&field == &fHTTPAuthenticationPassword) fUnopenedHTTPAuthenticationPassword.Clear();
+    if (&field == &fProxyServerPassword) fUnopenedProxyServerPassword.Clear();
+}
+
+void TBPreferences::WarnOfUnopenedPasswords()
+{
+    if (fWarnedOfUnopenedPasswords) return;
+    if (fUnopenedHTTPAuthenticationPassword.IsEmpty() && fUnopenedProxyServerPassword.IsEmpty()) return;
+    fWarnedOfUnopenedPasswords = kTrue;
+    CAlert::WarningAlert(PMString("0x53500kTBPasswordsNotOpenedKey"));
 }
 
 template <class T>
@@ -269,6 +294,8 @@ void TBPreferences::ResetStreamedFields()
     fProxyServerAddress.Clear();
     fProxyServerUserName.Clear();
     fProxyServerPassword.Clear();
+    fUnopenedHTTPAuthenticationPassword.Clear();
+    fUnopenedProxyServerPassword.Clear();
     fToolTipFlags = 3;
     fConfigurationTabSetting = 0;
     fPreviewSize = 0;
@@ -292,14 +319,15 @@ void TBPreferences::ReadWrite(IPMStream* stream, ImplementationID)
     if (schema > 5) {
         stream->XferBool(fHTTPAuthentication);
         XferString(stream, fHTTPAuthenticationUserName);
-        XferSecret(stream, fHTTPAuthenticationPassword);
+        XferSecret(stream, fHTTPAuthenticationPassword, fUnopenedHTTPAuthenticationPassword);
         stream->XferBool(fUseProxyServer);
         XferString(stream, fProxyServerAddress);
         XferString(stream, fProxyServerUserName);
-        XferSecret(stream, fProxyServerPassword);
+        XferSecret(stream, fProxyServerPassword, fUnopenedProxyServerPassword);
     }
     if (schema > 6) stream->XferInt16(fToolTipFlags);
     if (schema > 7) stream->XferInt16(fConfigurationTabSetting);
     if (schema > 8) stream->XferInt16(fPreviewSize);
+    if (stream->IsReading()) WarnOfUnopenedPasswords();
     Cache();
 }

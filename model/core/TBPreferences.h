@@ -73,6 +73,10 @@ private:
     void SetAndCache(T& field, const T& value);
     void ResetStreamedFields();
     bool IsWorkspacePreferences();
+    // A new password replaces the stored one that could not be opened.
+    void ForgetUnopenedPassword(const PMString& field);
+    // Tells the user, once per instance, that stored passwords could not be opened.
+    void WarnOfUnopenedPasswords();
 
     PMString fProjectHome;
     bool16 fContentTagging = kTrue;
@@ -90,6 +94,11 @@ private:
     PMString fProxyServerAddress;
     PMString fProxyServerUserName;
     PMString fProxyServerPassword;
+    // The stored (sealed) form of a password that does not open with this user's key, kept
+    // to be written back as it was; empty when the password opened or was set anew.
+    PMString fUnopenedHTTPAuthenticationPassword;
+    PMString fUnopenedProxyServerPassword;
+    bool16 fWarnedOfUnopenedPasswords = kFalse;
     int16 fToolTipFlags = 3;
     int16 fConfigurationTabSetting = 0;
     int16 fPreviewSize = 0;

@@ -17,6 +17,11 @@ void AddPreferencesResources(PlugInResources& r)
                           {{IID_ICOMMAND, kTBSetPreferencesCmdImpl},
                            {IID_ITBPREFERENCES, kTBPreferencesImpl},
                            {IID_IBOOLDATA, kBoolDataImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBPasswordsNotOpenedKey",
+                         "The stored passwords of the HTTP and proxy servers cannot be opened with this user's "
+                         "password key and are not used. They are kept until new passwords are set."},
+                    });
 }
 
 }  // namespace

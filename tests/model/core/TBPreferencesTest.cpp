@@ -264,15 +264,43 @@ TEST_F(TBPreferencesTest, PasswordsNeverReachTheWorkspaceFileInClear)
     EXPECT_EQ(reread->GetHTTPAuthenticationPassword().GetUTF8String(), "Http$ecret7");
 }
 
-TEST_F(TBPreferencesTest, PasswordsSealedWithAnotherKeyReadAsEmpty)
+// A password that does not open with this user's key (another installation's, a lost key
+// file) is of no use here, but it is still the user's: it is kept as it was stored until a
+// new password takes its place, and the user is told once.
+TEST_F(TBPreferencesTest, PasswordsSealedWithAnotherKeyAreKeptUntilNewOnesAreSet)
 {
-    ASSERT_EQ(SetPreferences(0, [](ITBPreferences* p) { p->SetHTTPProxyServerPassword("Pr0xySecret!"); }), kSuccess);
+    ASSERT_EQ(SetPreferences(0,
+                             [](ITBPreferences* p) {
+                                 p->SetHTTPProxyServerPassword("Pr0xySecret!");
+                                 p->SetHTTPAuthenticationPassword("Http$ecret7");
+                             }),
+              kSuccess);
     fHost.reset();  // saves the workspace
     TBPasswordProtection::SetKey("another installation");
     Restart();
     InterfacePtr<ITBPreferences> reread(WorkspacePreferences());
     EXPECT_TRUE(reread->GetHTTPProxyServerPassword().IsEmpty());
+    EXPECT_TRUE(reread->GetHTTPAuthenticationPassword().IsEmpty());
     EXPECT_EQ(reread->GetToolTipFlags(), 3) << "the rest reads as usual";
+    ASSERT_EQ(Alerts().size(), 1u) << "one warning for both";
+    EXPECT_EQ(Alerts()[0].fText.GetUTF8String(),
+              "The stored passwords of the HTTP and proxy servers cannot be opened with this user's password key "
+              "and are not used. They are kept until new passwords are set.");
+
+    // Other changes, their undo and saving leave both as stored; a new password replaces one.
+    ASSERT_EQ(SetPreferences(0, [](ITBPreferences* p) { p->SetToolTipFlags(1); }), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(WorkspaceDataBase()), kSuccess);
+    ASSERT_EQ(SetPreferences(0, [](ITBPreferences* p) { p->SetHTTPProxyServerPassword("N3wProxy"); }), kSuccess);
+    EXPECT_EQ(Alerts().size(), 1u) << "told once";
+    reread = InterfacePtr<ITBPreferences>();
+    Restart();
+    EXPECT_EQ(WorkspacePreferences()->GetHTTPProxyServerPassword().GetUTF8String(), "N3wProxy");
+
+    fHost.reset();  // saves under the other key
+    TBPasswordProtection::SetKey("");
+    Restart();
+    EXPECT_EQ(WorkspacePreferences()->GetHTTPAuthenticationPassword().GetUTF8String(), "Http$ecret7");
+    EXPECT_TRUE(WorkspacePreferences()->GetHTTPProxyServerPassword().IsEmpty()) << "the new one is another key's";
 }
 
 TEST_F(TBPreferencesTest, ClearTextPasswordsOfOlderDataAreReadAndProtectedWhenWritten)
