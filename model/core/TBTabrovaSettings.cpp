@@ -78,11 +78,11 @@ void TBTabrovaSettings::AppendOptions(K2Vector<ITBDataProvider::Option>& options
     options.push_back(ITBDataProvider::Option(
         Wide(kXMLAttributeKeySetting), WideString(TBXMLClassMapper::fKey),
         Wide("Key of encrypted attributes in configuration files: 128 printable ASCII characters. Files written "
-             "with another key cannot be read. Restart required to take effect."),
+             "with another key cannot be read."),
         Wide(kCategory)));
     options.push_back(ITBDataProvider::Option(
         Wide(kDefaultEncryptionKeySetting), WideString(PMString(kBuiltInEncryptionKey)),
         Wide("Default key of encrypted files and values. Files and values encrypted with another key cannot be "
-             "read. Restart required to take effect."),
+             "read."),
         Wide(kCategory)));
 }

@@ -69,6 +69,17 @@ bool ReplaceFile(const IDFile& file, const void* head, size_t headLength, const 
     return replacer.Commit() == kSuccess;
 }
 
+// The scrambling cannot tell a wrong key itself; the bytes it gives back can. Text of any
+// ASCII-based encoding holds no control characters but tab, line ends and form feed, while
+// bytes unscrambled with another key are full of them.
+bool IsText(const unsigned char* bytes, size_t length)
+{
+    return std::none_of(bytes, bytes + length, [](unsigned char byte) {
+        const bool control = byte < 0x20 || byte == 0x7F;
+        return control && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f';
+    });
+}
+
 std::string Base64Encode(const std::vector<uint8>& bytes)
 {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -187,14 +198,11 @@ std::string KeyBytes(const PMString* key)
 
 }  // namespace
 
-const PMString& TBEncryption::GetDefaultKey()
+PMString TBEncryption::GetDefaultKey()
 {
-    static const PMString key = [] {
-        // The built-in key lives with the setting that replaces it.
-        PMString text = TBTabrovaSettings::GetDefaultEncryptionKey();
-        text.SetTranslatable(kFalse);
-        return text;
-    }();
+    // The built-in key lives with the setting that replaces it.
+    PMString key = TBTabrovaSettings::GetDefaultEncryptionKey();
+    key.SetTranslatable(kFalse);
     return key;
 }
 
@@ -254,6 +262,7 @@ bool16 TBEncryption::DecryptFile(const IDFile& file)
     unsigned char* body = bytes->data() + markerLength;
     const size_t bodyLength = bytes->size() - static_cast<size_t>(markerLength);
     Decrypt(body, static_cast<int>(bodyLength), nullptr);
+    if (!IsText(body, bodyLength)) return kFalse;
     return ReplaceFile(file, nullptr, 0, body, bodyLength) ? kTrue : kFalse;
 }
 

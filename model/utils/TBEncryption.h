@@ -5,7 +5,8 @@
 // Buffers and files: a byte-wise exclusive-or with a cyclic key (byte i with the low eight
 // bits of key character i mod n). It hides text from a casual look and nothing more: it
 // neither authenticates nor detects a wrong key. A scrambled file is "TBENCBM" followed
-// by the content scrambled with the default key.
+// by the content scrambled with the default key; as the files of that form hold text, a
+// file that unscrambles to no text is taken as made with another key.
 //
 // Single values ("inline"): "TBENC1:" followed by base64 of salt, AES-256-GCM cipher text
 // and tag, under a key stretched with PBKDF2 from the caller's key. A wrong key is
@@ -24,8 +25,8 @@ public:
 
     // The key used when an operation is given none: the setting "DefaultEncryptionKey" of
     // the scope "Tabrova" when the preference store has one, else the built-in default.
-    // Read on first use and kept for the life of the process.
-    static const PMString& GetDefaultKey();
+    // Read at every use, so a changed setting applies from the next operation on.
+    static PMString GetDefaultKey();
 
     // True when the buffer starts with "TBENCBM"; markerLength becomes 7, else 0.
     static bool16 IsEncypted(unsigned char* bytes, int length, int& markerLength);
@@ -41,7 +42,9 @@ public:
     // Rewrites a plain file in the scrambled layout (an already scrambled file is left as
     // it is and answers true). The file is replaced only by a completely written new one.
     static bool16 EncyptedFile(const IDFile& file);
-    // Rewrites a scrambled file as its plain content (a plain file is left alone).
+    // Rewrites a scrambled file as its plain content (a plain file is left alone). False,
+    // file unchanged, when the content unscrambled with the default key is no text: control
+    // characters other than tab, line feed, carriage return and form feed.
     static bool16 DecryptFile(const IDFile& file);
 
     // Byte-wise exclusive-or of `data` with `key`; an empty key gives the data unchanged.

@@ -12,6 +12,7 @@
 #include "base/StreamUtil.h"
 #include "objectmodel/Utils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -81,6 +82,17 @@ ITBXMLClassMapper* NewChildMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mod
     if (!mapper) Throw("Can't create child node wrapper");
     mapper->AddRef();
     return mapper;
+}
+
+// The cipher cannot tell a wrong key itself; what it gives back can. A value someone typed
+// holds no control characters but tab and line ends, while deciphering with another key
+// turns characters into C0 and C1 controls and DEL.
+bool IsTypedText(const PMString& text)
+{
+    return std::none_of(text.Units().begin(), text.Units().end(), [](textchar unit) {
+        const bool control = unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+        return control && unit != u'\t' && unit != u'\n' && unit != u'\r';
+    });
 }
 
 std::string CutToBuffer(std::string piece)
@@ -369,8 +381,15 @@ void TBXMLClassMapper::ReadWriteAttributeEncoded(const PMString& name, std::stri
 void TBXMLClassMapper::ReadWriteAttributeEncrypted(const PMString& name, PMString& value, bool16 mandatory)
 {
     if (fMode == eRead) {
-        ReadWriteAttributeEncoded(name, value, mandatory);
-        value = EncryptDecrypt(value);
+        PMString stored;
+        ReadWriteAttributeEncoded(name, stored, mandatory);
+        PMString deciphered = EncryptDecrypt(stored);
+        // Another key's output would be saved back as the value: the member keeps its own.
+        if (!IsTypedText(deciphered)) {
+            Throw(PMString("Attribute '") + name + PMString("' on <") + fNode->GetName() +
+                  PMString("> node does not decipher with the current key"));
+        }
+        value = deciphered;
         return;
     }
     PMString encrypted = EncryptDecrypt(value);
@@ -380,8 +399,9 @@ void TBXMLClassMapper::ReadWriteAttributeEncrypted(const PMString& name, PMStrin
 PMString TBXMLClassMapper::EncryptDecrypt(const PMString& text)
 {
     const std::u16string& units = text.Units();
-    // Read once: what was written earlier in the run must read back with the same key.
-    static const PMString setting = TBTabrovaSettings::GetXMLAttributeKey();
+    // Read at every use: a changed key applies at once, and what the old one enciphered is
+    // refused on reading (IsTypedText) instead of read as garbage.
+    const PMString setting = TBTabrovaSettings::GetXMLAttributeKey();
     const std::u16string& key = setting.Units();
     std::u16string out;
     out.reserve(units.size());

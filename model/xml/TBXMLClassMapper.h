@@ -25,7 +25,7 @@ public:
 
     // The built-in key of encrypted attributes: 128 printable ASCII characters, the same for
     // every file written and read. The setting "XMLAttributeKey" of the scope "Tabrova",
-    // read at the first use in a run, replaces it (TBTabrovaSettings).
+    // read at every use, replaces it (TBTabrovaSettings).
     static const PMString fKey;
 
     // A mapper without an element, in read mode.

@@ -10,8 +10,10 @@
 #include "TBDebugUtils.h"
 #include "TBEncryption.h"
 #include "TBPreferenceManager.h"
+#include "TBRefCountedPtr.h"
 #include "TBTabrovaSettings.h"
 #include "TBXMLClassMapper.h"
+#include "TBXMLNode.h"
 #include "TBXMLObjectStream.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -650,21 +652,55 @@ TEST_F(TBPreferenceManagerTest, KeySettingsFallBackToTheBuiltInValues)
     EXPECT_EQ(TBTabrovaSettings::GetDefaultEncryptionKey(), PMString("k\xC3\xA9y"));
 }
 
-// The keys are read once per run, at their first use, so this runs in a fresh process.
-TEST_F(TBPreferenceManagerTest, KeySettingsReplaceTheBuiltInKeysForTheRun)
+// A changed key is used from its next use on. What the old key enciphered then no longer
+// opens: it is reported and left as it was, and opens again once the old key is back.
+TEST_F(TBPreferenceManagerTest, KeySettingsTakeEffectAtTheirNextUse)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string attributeKey = Repeat('K', 128);
-    fStore->SetKeyValue("XMLAttributeKey", attributeKey.c_str(), kTabrova, kFalse);
-    fStore->SetKeyValue("DefaultEncryptionKey", "another key", kTabrova, kTrue);
-    auto usesSettings = [&] {
-        const bool encryption = TBEncryption::GetDefaultKey() == PMString("another key");
-        const bool attributes = TBXMLClassMapper::EncryptDecrypt(PMString("a")) == PMString(u"\x2A");  // 'a' ^ 'K'
-        fStore.reset();
-        fHost.reset();
-        std::exit(encryption && attributes ? 0 : 1);
-    };
-    EXPECT_EXIT(usesSettings(), ::testing::ExitedWithCode(0), "");
+    const PMString builtInEncryptionKey = TBEncryption::GetDefaultKey();
+    fStore->SetKeyValue("DefaultEncryptionKey", "another key", kTabrova, kFalse);
+    EXPECT_EQ(TBEncryption::GetDefaultKey(), PMString("another key"));
+    fStore->SetKeyValue("XMLAttributeKey", Repeat('K', 128).c_str(), kTabrova, kFalse);
+    EXPECT_EQ(TBXMLClassMapper::EncryptDecrypt(PMString("a")), PMString(u"\x2A"));  // 'a' ^ 'K'
+
+    // A scrambled file.
+    const fs::path path = fSandbox / "SuppressedUI.xml";
+    const std::string plain = "<suppressed><menu name=\"File\"/></suppressed>\n";
+    WriteBytes(path, plain);
+    ASSERT_TRUE(TBEncryption::EncyptedFile(IDFile(path)));
+    const std::string scrambled = ReadBytes(path);
+    fStore->SetKeyValue("DefaultEncryptionKey", "", kTabrova, kFalse);
+    EXPECT_EQ(TBEncryption::GetDefaultKey(), builtInEncryptionKey);
+    EXPECT_FALSE(TBEncryption::DecryptFile(IDFile(path)));
+    EXPECT_EQ(ReadBytes(path), scrambled);
+
+    // An inline value.
+    PMString value("print('secret')");
+    PMString key("another key");
+    ASSERT_TRUE(TBEncryption::EncryptDataInline(value, key));
+    const PMString sealed = value;
+    bool16 wrongKey = kFalse;
+    EXPECT_FALSE(TBEncryption::DecryptDataInline(value, nullptr, &wrongKey));
+    EXPECT_TRUE(wrongKey);
+    EXPECT_EQ(value, sealed);
+
+    // An encrypted attribute.
+    TBRefCountedPtr<ITBXMLNode> node(new TBXMLNode("field"), kTrue);
+    PMString credentials("user:Pr0xySecret!");
+    TBXMLClassMapper(node.get(), ITBXMLClassMapper::eWrite).ReadWriteAttributeEncrypted("proxy", credentials, kTrue);
+    fStore->SetKeyValue("XMLAttributeKey", Repeat('k', 128).c_str(), kTabrova, kFalse);
+    PMString read("unchanged");
+    TBXMLClassMapper reader(node.get(), ITBXMLClassMapper::eRead);
+    EXPECT_THROW(reader.ReadWriteAttributeEncrypted("proxy", read, kFalse), TBXMLClassMapper::RuleViolationException);
+    EXPECT_EQ(read, PMString("unchanged"));
+
+    fStore->SetKeyValue("DefaultEncryptionKey", "another key", kTabrova, kFalse);
+    fStore->SetKeyValue("XMLAttributeKey", Repeat('K', 128).c_str(), kTabrova, kFalse);
+    EXPECT_TRUE(TBEncryption::DecryptFile(IDFile(path)));
+    EXPECT_EQ(ReadBytes(path), plain);
+    EXPECT_TRUE(TBEncryption::DecryptDataInline(value, nullptr, &wrongKey));
+    EXPECT_EQ(value, PMString("print('secret')"));
+    reader.ReadWriteAttributeEncrypted("proxy", read, kFalse);
+    EXPECT_EQ(read, credentials);
 }
 
 }  // namespace

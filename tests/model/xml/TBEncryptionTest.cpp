@@ -129,6 +129,26 @@ TEST_F(TBEncryptionFileTest, FilesRoundTripAndKnownFormsAreLeftAlone)
     EXPECT_EQ(FilesInFolder(), 1u);
 }
 
+// The scrambling cannot tell a wrong key itself; what it gives back can: the files of this
+// form hold text, and another key's bytes come back holding control characters.
+TEST_F(TBEncryptionFileTest, AFileScrambledWithAnotherKeyIsLeftAsItIs)
+{
+    Bytes scrambled = FromText("<suppressed><menu name=\"File\"/></suppressed>\n");
+    PMString otherKey("a key of another installation");
+    TBEncryption::Encrypt(scrambled.data(), static_cast<int>(scrambled.size()), &otherKey);
+    scrambled.insert(scrambled.begin(), {'T', 'B', 'E', 'N', 'C', 'B', 'M'});
+    const IDFile file = File(scrambled);
+    EXPECT_FALSE(TBEncryption::DecryptFile(file));
+    EXPECT_EQ(Read(file.GetPath()), scrambled);
+
+    // Text in any form comes back: line ends, tabs, bytes beyond ASCII.
+    const Bytes text = FromText("line\tone\r\nline two \xC3\xA9 \xE9\n");
+    const IDFile textFile = File(text, "text.txt");
+    ASSERT_TRUE(TBEncryption::EncyptedFile(textFile));
+    EXPECT_TRUE(TBEncryption::DecryptFile(textFile));
+    EXPECT_EQ(Read(textFile.GetPath()), text);
+}
+
 TEST_F(TBEncryptionFileTest, ShortEmptyAndMissingFiles)
 {
     const IDFile shortFile = File(FromText("TBENC"), "short.txt");

@@ -398,6 +398,29 @@ TEST_F(TBXMLClassMapperTest, EncryptedAttributesHideTheTextAndReadBack)
     EXPECT_TRUE(read.IsEmpty());
 }
 
+// The cipher cannot tell a wrong key itself; what it gives back can. A value that deciphers
+// to control characters was written with another key, and is refused rather than read as
+// garbage that the next save would write back.
+TEST_F(TBXMLClassMapperTest, EncryptedAttributesThatDecipherToNoTextAreRefused)
+{
+    const std::u16string notText[] = {u"user\u0001pw", u"\u007F", u"caf\u0085"};
+    for (const std::u16string& value : notText) {
+        PMString stored = TBXMLClassMapper::EncryptDecrypt(PMString(value));
+        Writer().ReadWriteAttributeEncoded("secret", stored, kTrue);
+        PMString read("kept");
+        EXPECT_EQ(ViolationOf([&] { Reader().ReadWriteAttributeEncrypted("secret", read, kFalse); }),
+                  "Attribute 'secret' on <item> node does not decipher with the current key")
+            << PMString(value).GetUTF8String();
+        EXPECT_EQ(read, PMString("kept"));
+    }
+
+    PMString text(u"user:p\u00e4ss\tword\r\n");
+    Writer().ReadWriteAttributeEncrypted("secret", text, kTrue);
+    PMString read;
+    Reader().ReadWriteAttributeEncrypted("secret", read, kTrue);
+    EXPECT_EQ(read, text) << "tabs and line ends are text";
+}
+
 class TBXMLClassMapperDumpTest : public ::testing::Test {
 protected:
     void SetUp() override
