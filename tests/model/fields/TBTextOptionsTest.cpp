@@ -113,24 +113,40 @@ TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
     }
 }
 
-TEST(TBTextOptionsTest, UnApplyReversesPlainPairsAndSkipsExpressions)
+// Taking cleansing back must never change text the user left alone: a pair is undone only
+// where every target in the text can have come from its key alone.
+TEST(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingElse)
 {
-    const TBTextOptions options = WithCleansing("cm=mm;=N/A;REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;");
-    struct Case {
-        const char* fText;
-        bool fChanged;
-        const char* fExpected;
+    const CleansingCase cases[] = {
+        // Escaping: a target that begins with its key is rewritten wherever it stood before.
+        {"%=%%;", "a 100%% b", true, "a 100% b"},
+        {"%=%%;", "%%%%", true, "%%"},
+        {"%=%%;", "100%", false, "untouched"},
+        // Undone last pair first: "a" was cleansed into "ab", then into "abc".
+        {"a=ab;b=bc;", "abc", true, "a"},
+        // "color" may have stood in the data already.
+        {"colour=color;", "color chart (color edition)", false, "untouched"},
+        {"colour=color;colr=color;", "color", false, "untouched"},
+        {"cm=mm;", "5mm", false, "untouched"},
+        // Nothing tells where a deleted text stood, nor whether "N/A" was the data's own.
+        {" cm=;", "", false, "untouched"},
+        {" cm=;", "5", false, "untouched"},
+        {"=N/A;", "N/A", false, "untouched"},
+        // Expressions are not reversed.
+        {"REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;", "y#", false, "untouched"},
+        {"REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;", "12%=", false, "untouched"},
+        // A pair before one that is left applied is undone only when that one cannot make or
+        // break its targets.
+        {"REGEX:[0-9]+=#;%=%%;", "#%%", true, "#%"},
+        {"%=%%;colour=color;", "color %%", true, "color %"},
+        {"%=%%;pct=%%;", "%%", false, "untouched"},
+        {"%=%%;REGEXV2:x=%%;", "%%", false, "untouched"},
+        {"%=%%;x=;", "%%", false, "untouched"},
     };
-    const Case cases[] = {
-        {"5mm #", true, "5cm #"},
-        {"N/A", true, ""},
-        {"y#", false, "untouched"},
-        {"12%=", false, "untouched"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fText);
+    for (const CleansingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
         PMString result("untouched");
-        EXPECT_EQ(options.UnApplyCleansing(PMString(c.fText), result) != kFalse, c.fChanged);
+        EXPECT_EQ(WithCleansing(c.fCleansing).UnApplyCleansing(PMString(c.fText), result) != kFalse, c.fChanged);
         EXPECT_EQ(result.GetUTF8String(), c.fExpected);
     }
 }
