@@ -82,6 +82,38 @@ bool ReplaceAll(PMString& working, const PMString& find, const PMString& with)
     return true;
 }
 
+// Whether replacing every `find` in `working` by `with` would make it longer than the bound
+// the expression pairs keep to, and longer than it was.
+bool WouldGrowBeyondBound(const PMString& working, const PMString& find, const PMString& with)
+{
+    const std::u16string& units = working.Units();
+    const size_t findLength = find.Units().size();
+    const size_t withLength = with.Units().size();
+    if (findLength == 0 || withLength <= findLength) return false;
+    const size_t limit = std::max<size_t>(ITBRegExUtils::kMaxReplacedLength, units.size());
+    const size_t growth = withLength - findLength;
+    // Short texts cannot reach the bound even if they were nothing but `find`: no search.
+    if (units.size() / findLength <= (limit - units.size()) / growth) return false;
+    size_t length = units.size();
+    for (size_t at = units.find(find.Units()); at != std::u16string::npos;
+         at = units.find(find.Units(), at + findLength)) {
+        length += growth;
+        if (length > limit) return true;
+    }
+    return false;
+}
+
+// The text cleansing leaves when it stops at the bound: why, in place of the content.
+PMString TooLongMessage(const PMString& fieldName)
+{
+    PMString message("0x53500kTBCleansingTooLongKey");
+    message.Translate();
+    TBStringUtils::Replace(message, Untranslatable(PMString("~2")),
+                           Untranslatable(PMString::AsNumber(ITBRegExUtils::kMaxReplacedLength)));
+    TBStringUtils::Replace(message, Untranslatable(PMString("~1")), Untranslatable(fieldName));
+    return Untranslatable(message);
+}
+
 // Whether replacing each target by the key gives back exactly the text the pair was applied
 // to. That holds when the target begins with the key: a target that stood in the text before
 // is itself rewritten, and the first key in the text starts the first target in the output.
@@ -335,20 +367,24 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
         }
         PMString pattern;
         const PairKind kind = KindOf(key, pattern);
+        // A few growing pairs in a row would otherwise multiply the text until memory runs out.
+        bool tooLong = false;
         if (kind == PairKind::kPlain) {
-            if (ReplaceAll(working, key, replacement)) changed = true;
-            continue;
-        }
-        if (pattern.Units() == kSuperscriptDecimals) {
+            tooLong = WouldGrowBeyondBound(working, key, replacement);
+            if (!tooLong && ReplaceAll(working, key, replacement)) changed = true;
+        } else if (pattern.Units() == kSuperscriptDecimals) {
             if (SuperscriptDecimals(working)) changed = true;
-            continue;
+        } else if (Utils<ITBRegExUtils> regex; regex) {
+            const bool16 replaced = kind == PairKind::kRegEx
+                                        ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
+                                        : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
+            if (replaced) changed = true;
+            tooLong = regex->WasLastReplacementTooLong() != kFalse;
         }
-        Utils<ITBRegExUtils> regex;
-        if (!regex) continue;
-        const bool16 replaced = kind == PairKind::kRegEx
-                                    ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
-                                    : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
-        if (replaced) changed = true;
+        if (tooLong) {
+            result = TooLongMessage(fieldName);
+            return kTrue;
+        }
     }
     if (changed) result = working;
     return changed ? kTrue : kFalse;

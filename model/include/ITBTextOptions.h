@@ -69,6 +69,8 @@ public:
     // The pairs applied in order to `text`, each to the output of the ones before. True,
     // with `result` set, when anything changed; otherwise `result` is left alone. Field
     // commands in a replacement are run for `record` (which may be null) as field `fieldName`.
+    // A pair that would make the text longer than ITBRegExUtils::kMaxReplacedLength (and
+    // longer than it was) stops the cleansing: `result` is then a message saying so.
     virtual bool16 ApplyCleansing(const PMString& fieldName, ITBRecord* record, const PMString& text,
                                   PMString& result) const = 0;
     // Prefix and suffix around non-empty `text`; `result` may be `text` itself.

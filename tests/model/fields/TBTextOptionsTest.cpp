@@ -1,9 +1,10 @@
 #include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
+#include "ITBRegExUtils.h"
+#include "TBField.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
-#include "TBField.h"
 #include "TBRecord.h"
 #include "TBTextOptions.h"
 
@@ -332,6 +333,43 @@ TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
         {"REGEX:x=y;y=z;", "x", true, "z"},
     };
     ExpectCleansed(cases);
+}
+
+// Seven pairs whose expression matches the empty text once grew "abc" elevenfold each.
+TEST_F(TBTextOptionsHostTest, EmptyMatchesOfSecondGenerationPairsReplaceNothing)
+{
+    std::string sevenPairs;
+    for (int i = 0; i < 7; ++i) sevenPairs += "REGEXV2:()=XXXXXXXXXX;";
+    const CleansingCase cases[] = {
+        {sevenPairs.c_str(), "abc", false, "untouched"},
+        {"REGEXV2:x*=-;", "axxb", true, "a-b"},
+    };
+    ExpectCleansed(cases);
+}
+
+// Cleansing that would make a text longer than the bound stops there, and the text it
+// leaves says why instead of growing on.
+TEST_F(TBTextOptionsHostTest, CleansingThatGrowsATextBeyondTheBoundLeavesAnError)
+{
+    const std::string error = "The cleansing of the field \"Price\" was stopped: it would make the text longer than " +
+                              std::to_string(ITBRegExUtils::kMaxReplacedLength) + " characters.";
+    std::string plain;
+    std::string regex;
+    std::string regexV2;
+    for (int i = 0; i < 8; ++i) {
+        plain += "a=aaaaaaaaaa;";
+        regex += "REGEX:(a)=\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1;";
+        regexV2 += "REGEXV2:a=aaaaaaaaaa;";
+    }
+    for (const std::string& cleansing : {plain, regex, regexV2}) {
+        SCOPED_TRACE(cleansing);
+        EXPECT_EQ(Cleansed(WithCleansing(cleansing.c_str()), "a"), std::make_pair(true, error));
+    }
+    // A text that was longer before may stay as long.
+    const std::string longer(ITBRegExUtils::kMaxReplacedLength + 1, 'a');
+    const std::pair<bool, std::string> same = Cleansed(WithCleansing("a=b;"), longer.c_str());
+    EXPECT_TRUE(same.first);
+    EXPECT_EQ(same.second, std::string(longer.size(), 'b'));
 }
 
 TEST_F(TBTextOptionsHostTest, NewOptionsTakeTheApplicationsWhiteSpacePreference)
