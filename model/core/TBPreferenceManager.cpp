@@ -115,6 +115,10 @@ constexpr OptionRow kOptionRows[] = {
      "The maximum amount of time to wait before checking the status on the server"},
     {"Maximum Number of Connections", Option::kInteger, "", 10, "", "URL Image Links",
      "The maximum number of simultaneous server connections"},
+    {"Maximum Image Download Size(MB)", Option::kInteger, "", 500, "", "URL Image Links",
+     "The largest image in megabytes that is downloaded; a larger one is reported and not kept"},
+    {"Image Download Timeout(Seconds)", Option::kInteger, "", 600, "", "URL Image Links",
+     "The longest time one image download may take before it is stopped and reported"},
 };
 
 Option MakeOption(const OptionRow& row)
