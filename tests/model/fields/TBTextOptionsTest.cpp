@@ -40,6 +40,14 @@ std::pair<bool, std::string> Cleansed(const TBTextOptions& options, const char* 
     return {changed, result.GetUTF8String()};
 }
 
+// What taking the cleansing back makes of `text`, and whether it reported a change.
+std::pair<bool, std::string> Uncleansed(const TBTextOptions& options, const char* text)
+{
+    PMString result("untouched");
+    const bool changed = options.UnApplyCleansing(PMString(text), result) != kFalse;
+    return {changed, result.GetUTF8String()};
+}
+
 TBTextOptions WithCleansing(const char* cleansing)
 {
     TBTextOptions options;
@@ -55,12 +63,14 @@ struct CleansingCase {
     const char* fExpected;
 };
 
+using Cleansing = std::pair<bool, std::string> (*)(const TBTextOptions&, const char*);
+
 template <size_t N>
-void ExpectCleansed(const CleansingCase (&cases)[N])
+void ExpectCleansed(const CleansingCase (&cases)[N], Cleansing cleanse = Cleansed)
 {
     for (const CleansingCase& c : cases) {
         SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
-        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
+        EXPECT_EQ(cleanse(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
     }
 }
 
@@ -144,12 +154,7 @@ TEST(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingEl
         {"%=%%;REGEXV2:x=%%;", "%%", false, "untouched"},
         {"%=%%;x=;", "%%", false, "untouched"},
     };
-    for (const CleansingCase& c : cases) {
-        SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
-        PMString result("untouched");
-        EXPECT_EQ(WithCleansing(c.fCleansing).UnApplyCleansing(PMString(c.fText), result) != kFalse, c.fChanged);
-        EXPECT_EQ(result.GetUTF8String(), c.fExpected);
-    }
+    ExpectCleansed(cases, Uncleansed);
 }
 
 TEST(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)

@@ -162,6 +162,18 @@ protected:
         fRecord->AddField(fField);
     }
 
+    // Imports the record's URL picture into a new frame, which must fail and leave the frame
+    // empty; the text of the one alert that reports it.
+    std::string FailedURLImportAlert()
+    {
+        const UIDRef frame = Frame();
+        EXPECT_FALSE(Utils<ITBUtils>()->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+        EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        EXPECT_EQ(alerts.size(), 1u);
+        return alerts.empty() ? std::string() : alerts[0].fText.GetUTF8String();
+    }
+
     UIDRef fDocument;
     UIDRef fLayer;
     InterfacePtr<ITBProject> fProject;
@@ -312,13 +324,7 @@ TEST_F(TBPictureImportTest, FailedURLDownloadIsReportedWithItsErrorTextAndNothin
 {
     LocalHTTPServer server({});
     MakeRecord(server.URL("/img/gone.png"));
-    const UIDRef frame = Frame();
-    Utils<ITBUtils> utils;
-    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
-    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    const std::string text = alerts[0].fText.GetUTF8String();
+    const std::string text = FailedURLImportAlert();
     EXPECT_NE(text.find("1 images could not be downloaded."), std::string::npos) << text;
     EXPECT_NE(text.find("/img/gone.png"), std::string::npos) << text;
     EXPECT_NE(text.find("404"), std::string::npos) << text;
@@ -334,13 +340,7 @@ TEST_F(TBPictureImportTest, URLPictureLargerThanTheSettingIsReportedAndNotCached
     ASSERT_TRUE(store);
     store->SetKeyValue(PMString("Maximum Image Download Size(MB)"), PMString("1"), PMString("Tabrova"), kFalse);
     MakeRecord(server.URL("/img/big.png"));
-    const UIDRef frame = Frame();
-    Utils<ITBUtils> utils;
-    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
-    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    const std::string text = alerts[0].fText.GetUTF8String();
+    const std::string text = FailedURLImportAlert();
     EXPECT_NE(text.find("/img/big.png: the download is larger than the limit of 1 MB"), std::string::npos) << text;
     Utils<ITBImageURLCaching> cache;
     const IDFile cached =
@@ -350,7 +350,7 @@ TEST_F(TBPictureImportTest, URLPictureLargerThanTheSettingIsReportedAndNotCached
 
     // Raised, the same image comes down whole.
     store->SetKeyValue(PMString("Maximum Image Download Size(MB)"), PMString("2"), PMString("Tabrova"), kFalse);
-    EXPECT_TRUE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+    EXPECT_TRUE(Utils<ITBUtils>()->ImportPicture(Frame(), fProject.get(), fRecord, fField, kFalse));
     EXPECT_EQ(ReadFile(cached.GetPath()), big);
 }
 
