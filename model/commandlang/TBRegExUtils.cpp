@@ -9,6 +9,9 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -61,6 +64,40 @@ bool HasBackslash(const PMString& text)
 {
     return text.Units().find(u'\\') != std::u16string::npos;
 }
+
+// How long a replacement may make a text of `length` units.
+size_t LengthLimit(size_t length)
+{
+    return std::max<size_t>(ITBRegExUtils::kMaxReplacedLength, length);
+}
+
+struct TooLong {};
+
+// Appends to a text and gives up as soon as it would pass its limit, so that a replacement
+// that runs away costs no more memory than the limit.
+class BoundedAppender {
+public:
+    using iterator_category = std::output_iterator_tag;
+    using value_type = void;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = void;
+
+    BoundedAppender(std::wstring& out, size_t limit) : fOut(&out), fLimit(limit) {}
+    BoundedAppender& operator=(wchar_t c)
+    {
+        if (fOut->size() >= fLimit) throw TooLong();
+        fOut->push_back(c);
+        return *this;
+    }
+    BoundedAppender& operator*() { return *this; }
+    BoundedAppender& operator++() { return *this; }
+    BoundedAppender operator++(int) { return *this; }
+
+private:
+    std::wstring* fOut;
+    size_t fLimit;
+};
 
 }  // namespace
 
@@ -135,6 +172,7 @@ void TBRegExUtils::ProcessBackReference(int32 n, const PMString& group, PMString
 bool16 TBRegExUtils::ProcessRegExReplacement_OLD(const PMString& pattern, const PMString& replacement,
                                                  PMString& text)
 {
+    fLastReplacementTooLong = false;
     if (pattern.IsEmpty()) return kFalse;
     // An engine of its own: a caller between Compile and Match keeps its pattern.
     CSRegEx engine;
@@ -143,6 +181,7 @@ bool16 TBRegExUtils::ProcessRegExReplacement_OLD(const PMString& pattern, const 
     if (!engine.Compile(points)) return kFalse;
     ToCodePoints(text, points);
 
+    const size_t limit = LengthLimit(text.Units().size());
     std::u16string out;
     size_t search = 0;
     bool replaced = false;
@@ -164,10 +203,15 @@ bool16 TBRegExUtils::ProcessRegExReplacement_OLD(const PMString& pattern, const 
         out += built.Units();
         search += matchEnd;
         replaced = true;
+        if (out.size() > limit) break;
         if (pattern[0] == u'^') break;
     }
     if (!replaced) return kFalse;
     AppendCodePoints(out, std::wstring_view(points).substr(search));
+    if (out.size() > limit) {
+        fLastReplacementTooLong = true;
+        return kFalse;
+    }
     text.Units() = std::move(out);
     return kTrue;
 }
@@ -175,16 +219,25 @@ bool16 TBRegExUtils::ProcessRegExReplacement_OLD(const PMString& pattern, const 
 bool16 TBRegExUtils::ProcessRegExReplacement_NEW(const PMString& pattern, const PMString& replacement,
                                                  PMString& text)
 {
+    fLastReplacementTooLong = false;
     if (pattern.IsEmpty()) return kFalse;
     try {
         const boost::wregex expression(ToWide(pattern));
         const std::wstring before = ToWide(text);
-        const std::wstring after = boost::regex_replace(before, expression, ToWide(replacement));
+        std::wstring after;
+        // Empty matches are passed over, as the first generation never replaces one: each
+        // would insert the replacement once more, and a few such pairs in a row grow a text
+        // geometrically.
+        boost::regex_replace(BoundedAppender(after, LengthLimit(before.size())), before.begin(), before.end(),
+                             expression, ToWide(replacement), boost::match_default | boost::match_not_null);
         if (after == before) return kFalse;
         const bool16 translatable = text.GetTranslatable();
         text = FromWide(after);
         text.SetTranslatable(translatable);
         return kTrue;
+    } catch (const TooLong&) {
+        fLastReplacementTooLong = true;
+        return kFalse;
     } catch (const std::exception&) {
         // A pattern Boost rejects, or a search it gives up on, leaves the text as it was.
         return kFalse;

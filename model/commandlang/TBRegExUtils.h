@@ -22,6 +22,7 @@ public:
                                        PMString& text) override;
     bool16 ProcessRegExReplacement_NEW(const PMString& pattern, const PMString& replacement,
                                        PMString& text) override;
+    bool16 WasLastReplacementTooLong() const override { return fLastReplacementTooLong ? kTrue : kFalse; }
     bool16 RegexSearch_NEW(const PMString& pattern, const PMString& text) override;
 
     // "\n" in `replacement` replaced by `group` left to right, or its upper- or lower-cased
@@ -33,6 +34,7 @@ private:
     bool fCompiled = false;
     int32 fMatchStart = -1;
     int32 fMatchEnd = -1;
+    bool fLastReplacementTooLong = false;
     // Kept between calls so repeated matches reuse their memory.
     std::wstring fText;
     std::wstring fPattern;

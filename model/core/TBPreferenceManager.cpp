@@ -117,6 +117,12 @@ constexpr OptionRow kOptionRows[] = {
      "The maximum amount of time to wait before checking the status on the server"},
     {"Maximum Number of Connections", Option::kInteger, "", 10, "", "URL Image Links",
      "The maximum number of simultaneous server connections"},
+    {"Maximum Image Download Size(MB)", Option::kInteger, "", 500, "", "URL Image Links",
+     "The largest image in megabytes that is downloaded; a larger one is reported and not kept"},
+    {"Image Download Timeout(Seconds)", Option::kInteger, "", 600, "", "URL Image Links",
+     "The longest time one image download may take before it is stopped and reported"},
+    {"AllowImagePathsOutsideImageFolders", Option::kBoolean, "", 0, "", "Security",
+     "Image paths in the data may name files outside the image folders (not for data sources with web images)"},
 };
 
 Option MakeOption(const OptionRow& row)

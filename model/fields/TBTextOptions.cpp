@@ -13,7 +13,9 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,69 @@ bool ReplaceAll(PMString& working, const PMString& find, const PMString& with)
     if (find.IsEmpty() || !working.Contains(find)) return false;
     TBStringUtils::Replace(working, find, with);
     return true;
+}
+
+// Whether replacing every `find` in `working` by `with` would make it longer than the bound
+// the expression pairs keep to, and longer than it was.
+bool WouldGrowBeyondBound(const PMString& working, const PMString& find, const PMString& with)
+{
+    const std::u16string& units = working.Units();
+    const size_t findLength = find.Units().size();
+    const size_t withLength = with.Units().size();
+    if (findLength == 0 || withLength <= findLength) return false;
+    const size_t limit = std::max<size_t>(ITBRegExUtils::kMaxReplacedLength, units.size());
+    const size_t growth = withLength - findLength;
+    // Short texts cannot reach the bound even if they were nothing but `find`: no search.
+    if (units.size() / findLength <= (limit - units.size()) / growth) return false;
+    size_t length = units.size();
+    for (size_t at = units.find(find.Units()); at != std::u16string::npos;
+         at = units.find(find.Units(), at + findLength)) {
+        length += growth;
+        if (length > limit) return true;
+    }
+    return false;
+}
+
+// The text cleansing leaves when it stops at the bound: why, in place of the content.
+PMString TooLongMessage(const PMString& fieldName)
+{
+    PMString message("0x53500kTBCleansingTooLongKey");
+    message.Translate();
+    TBStringUtils::Replace(message, Untranslatable(PMString("~2")),
+                           Untranslatable(PMString::AsNumber(ITBRegExUtils::kMaxReplacedLength)));
+    TBStringUtils::Replace(message, Untranslatable(PMString("~1")), Untranslatable(fieldName));
+    return Untranslatable(message);
+}
+
+// Whether replacing each target by the key gives back exactly the text the pair was applied
+// to. That holds when the target begins with the key: a target that stood in the text before
+// is itself rewritten, and the first key in the text starts the first target in the output.
+// Any other target may have stood in the data as it is, so putting the key there would
+// change text nobody edited; an empty side cannot be found again, and an expression's or a
+// field command's output is not known here.
+bool IsExactlyReversible(const ITBTextOptions::StringPair& pair)
+{
+    PMString pattern;
+    if (KindOf(pair.first, pattern) != PairKind::kPlain) return false;
+    const std::u16string& key = pair.first.Units();
+    const std::u16string& target = pair.second.Units();
+    if (key.empty() || target.compare(0, key.size(), key) != 0) return false;
+    return TBEmbeddedCommandParser::ContainsEmbeddedFunctions(pair.second) == kFalse;
+}
+
+// Whether `later`, applied after a pair and not undone, can neither make nor break any of
+// that pair's `target`s: a plain pair with a known target that is not empty (so it joins no
+// neighbours), sharing no character with `target`.
+bool LeavesTargetsAlone(const ITBTextOptions::StringPair& later, const PMString& target)
+{
+    PMString pattern;
+    if (KindOf(later.first, pattern) != PairKind::kPlain || later.second.IsEmpty()) return false;
+    if (TBEmbeddedCommandParser::ContainsEmbeddedFunctions(later.second)) return false;
+    const std::u16string& characters = target.Units();
+    const auto shares = [&](const PMString& side) {
+        return side.Units().find_first_of(characters) != std::u16string::npos;
+    };
+    return !shares(later.first) && !shares(later.second);
 }
 
 // `text` with its field commands run for `record`; false, with `out` untouched, when they fail.
@@ -302,20 +367,24 @@ bool16 TBTextOptions::ApplyCleansing(const PMString& fieldName, ITBRecord* recor
         }
         PMString pattern;
         const PairKind kind = KindOf(key, pattern);
+        // A few growing pairs in a row would otherwise multiply the text until memory runs out.
+        bool tooLong = false;
         if (kind == PairKind::kPlain) {
-            if (ReplaceAll(working, key, replacement)) changed = true;
-            continue;
-        }
-        if (pattern.Units() == kSuperscriptDecimals) {
+            tooLong = WouldGrowBeyondBound(working, key, replacement);
+            if (!tooLong && ReplaceAll(working, key, replacement)) changed = true;
+        } else if (pattern.Units() == kSuperscriptDecimals) {
             if (SuperscriptDecimals(working)) changed = true;
-            continue;
+        } else if (Utils<ITBRegExUtils> regex; regex) {
+            const bool16 replaced = kind == PairKind::kRegEx
+                                        ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
+                                        : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
+            if (replaced) changed = true;
+            tooLong = regex->WasLastReplacementTooLong() != kFalse;
         }
-        Utils<ITBRegExUtils> regex;
-        if (!regex) continue;
-        const bool16 replaced = kind == PairKind::kRegEx
-                                    ? regex->ProcessRegExReplacement_OLD(pattern, replacement, working)
-                                    : regex->ProcessRegExReplacement_NEW(pattern, replacement, working);
-        if (replaced) changed = true;
+        if (tooLong) {
+            result = TooLongMessage(fieldName);
+            return kTrue;
+        }
     }
     if (changed) result = working;
     return changed ? kTrue : kFalse;
@@ -326,17 +395,19 @@ bool16 TBTextOptions::UnApplyCleansing(const PMString& text, PMString& result) c
     if (fReplaceSet.empty()) return kFalse;
     PMString working = text;
     bool changed = false;
-    for (const StringPair& pair : fReplaceSet) {
-        // A pattern's matches cannot be told from its replacement's output, so putting the
-        // pattern text back would corrupt the data: expressions are not reversed.
-        PMString pattern;
-        if (KindOf(pair.first, pattern) != PairKind::kPlain) continue;
-        if (text == pair.second) {
-            working = pair.first;
-            changed = true;
+    // Each pair saw the output of those before it, so the last is undone first. The pairs
+    // that stay applied are what an earlier pair's targets must be safe from.
+    std::vector<const StringPair*> leftApplied;
+    for (auto pair = fReplaceSet.rbegin(); pair != fReplaceSet.rend(); ++pair) {
+        const bool undone = IsExactlyReversible(*pair) &&
+                            std::all_of(leftApplied.begin(), leftApplied.end(), [&](const StringPair* later) {
+                                return LeavesTargetsAlone(*later, pair->second);
+                            });
+        if (!undone) {
+            leftApplied.push_back(&*pair);
             continue;
         }
-        if (ReplaceAll(working, pair.second, pair.first)) changed = true;
+        if (ReplaceAll(working, pair->second, pair->first)) changed = true;
     }
     if (changed) result = working;
     return changed ? kTrue : kFalse;

@@ -21,6 +21,8 @@ public:
 
     // Result codes of ParseTokenizedString.
     enum { kTokensDone = 0, kTokenMalformed = 1, kTokenNotMatched = 4, kTokenNoRecord = 5 };
+    // The length, in UTF-16 units, beyond which neither replacement lengthens a text.
+    enum { kMaxReplacedLength = 4000000 };
 
     // False when the pattern does not compile; the previous pattern is gone either way.
     virtual bool16 Compile(const PMString& pattern) = 0;
@@ -36,12 +38,17 @@ public:
     // Replaces the matches left to right, "\1" to "\9" in `replacement` standing for the
     // groups ("\U\1", "\L\1" for the group upper- or lower-cased). A pattern starting with
     // "^" replaces once; an empty match ends the run. True when something was replaced.
+    // Neither replacement makes a text longer than kMaxReplacedLength unless it was longer
+    // already: such a replacement is not made (see WasLastReplacementTooLong).
     virtual bool16 ProcessRegExReplacement_OLD(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
-    // Every match replaced with the Perl format `replacement`; true when the text changed.
-    // A pattern that does not compile changes nothing.
+    // Every non-empty match replaced with the Perl format `replacement`; true when the text
+    // changed. A pattern that does not compile changes nothing.
     virtual bool16 ProcessRegExReplacement_NEW(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
+    // Whether the last replacement was not made because its result would have been longer than
+    // kMaxReplacedLength and longer than the text it started from.
+    virtual bool16 WasLastReplacementTooLong() const = 0;
     // Whether the pattern matches somewhere in `text`; false for an empty or invalid pattern.
     virtual bool16 RegexSearch_NEW(const PMString& pattern, const PMString& text) = 0;
 };

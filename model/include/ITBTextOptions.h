@@ -69,6 +69,8 @@ public:
     // The pairs applied in order to `text`, each to the output of the ones before. True,
     // with `result` set, when anything changed; otherwise `result` is left alone. Field
     // commands in a replacement are run for `record` (which may be null) as field `fieldName`.
+    // A pair that would make the text longer than ITBRegExUtils::kMaxReplacedLength (and
+    // longer than it was) stops the cleansing: `result` is then a message saying so.
     virtual bool16 ApplyCleansing(const PMString& fieldName, ITBRecord* record, const PMString& text,
                                   PMString& result) const = 0;
     // Prefix and suffix around non-empty `text`; `result` may be `text` itself.
@@ -79,8 +81,12 @@ public:
     virtual void ReadWrite(IPMStream* stream) = 0;
     // Every setting of `other` through this object's setters, so only real changes count.
     virtual void Copy(const ITBTextOptions* other) = 0;
-    // The pairs reversed (value back to key), for document text going back to the data
-    // source; same result convention. Regular-expression pairs cannot be reversed and are skipped.
+    // The pairs reversed (value back to key), last pair first, for document text going back
+    // to the data source; same result convention. Only pairs whose reversal gives back exactly
+    // what they were applied to are reversed: plain pairs whose value begins with their key,
+    // and of those only the ones no later, unreversed pair can interfere with. Expressions,
+    // deletions, empty keys and pairs whose value may also have stood in the data (colour to
+    // color) stay as they are, so no text the user left alone is changed.
     virtual bool16 UnApplyCleansing(const PMString& text, PMString& result) const = 0;
     virtual void BuildReplaceSet() = 0;
     // As BuildReplaceSet, without turning caret codes into characters.

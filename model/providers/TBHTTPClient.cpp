@@ -21,9 +21,33 @@ void InitialiseOnce()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+// Where a body goes, and how much of it may come.
+struct Sink {
+    FILE* fFile;
+    int64 fMaxBytes;
+    int64 fWritten = 0;
+    bool fTooLarge = false;
+};
+
+size_t WriteToFile(char* data, size_t size, size_t count, void* sinkData)
 {
-    return std::fwrite(data, size, count, static_cast<FILE*>(file)) * size;
+    auto* sink = static_cast<Sink*>(sinkData);
+    const size_t bytes = size * count;
+    // Taking less than was handed over makes libcurl end the transfer.
+    if (static_cast<int64>(bytes) > sink->fMaxBytes - sink->fWritten) {
+        sink->fTooLarge = true;
+        return 0;
+    }
+    const size_t written = std::fwrite(data, 1, bytes, sink->fFile);
+    sink->fWritten += static_cast<int64>(written);
+    return written;
+}
+
+std::string SizeText(int64 bytes)
+{
+    constexpr int64 kMegabyte = 1024 * 1024;
+    if (bytes > 0 && bytes % kMegabyte == 0) return std::to_string(bytes / kMegabyte) + " MB";
+    return std::to_string(bytes) + " bytes";
 }
 
 struct CurlDeleter {
@@ -41,11 +65,12 @@ bool Fail(PMString& error, const std::string& text)
 }
 
 // One transfer into the already opened `out`.
-bool Transfer(const std::string& url, FILE* out, PMString& error)
+bool Transfer(const std::string& url, FILE* out, const TBHTTPClient::Limits& limits, PMString& error)
 {
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) return Fail(error, "cannot start an HTTP transfer");
     char message[CURL_ERROR_SIZE] = {};
+    Sink sink{out, limits.fMaxBytes};
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     // URLs come from data sources: nothing but web addresses may be fetched, redirects included.
     curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
@@ -57,9 +82,13 @@ bool Transfer(const std::string& url, FILE* out, PMString& error)
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    // A server that sends for ever, slowly or endlessly, would otherwise fill the disk or
+    // hold the import: both ends are bounded.
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, static_cast<long>(limits.fTimeoutSeconds));
+    curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.fMaxBytes));
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, out);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode result = curl_easy_perform(curl.get());
     if (result == CURLE_OK) {
         // A redirect that could not be followed ends the transfer without an error; its
@@ -69,6 +98,14 @@ bool Transfer(const std::string& url, FILE* out, PMString& error)
         if (status >= 200 && status < 300) return true;
         return Fail(error, url + ": the server answered HTTP " + std::to_string(status));
     }
+    if (sink.fTooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        return Fail(error, url + ": the download is larger than the limit of " + SizeText(limits.fMaxBytes));
+    double seconds = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_TOTAL_TIME, &seconds);
+    // The connection and low-speed limits end a transfer with the same code, earlier.
+    if (result == CURLE_OPERATION_TIMEDOUT && seconds >= limits.fTimeoutSeconds)
+        return Fail(error, url + ": the download took longer than the limit of " +
+                               std::to_string(limits.fTimeoutSeconds) + " seconds");
     std::string text = url + ": ";
     text += message[0] ? message : curl_easy_strerror(result);
     return Fail(error, text);
@@ -76,7 +113,7 @@ bool Transfer(const std::string& url, FILE* out, PMString& error)
 
 }  // namespace
 
-bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString& error)
+bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString& error, const Limits& limits)
 {
     InitialiseOnce();
     const std::string address = url.GetUTF8String();
@@ -91,7 +128,7 @@ bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString
     {
         std::unique_ptr<FILE, FileCloser> out(std::fopen(partial.c_str(), "wb"));
         if (!out) return Fail(error, address + ": cannot write " + partial.string());
-        done = Transfer(address, out.get(), error);
+        done = Transfer(address, out.get(), limits, error);
         if (done && std::fflush(out.get()) != 0) done = Fail(error, address + ": cannot write " + partial.string());
     }
     std::error_code ignored;
@@ -106,4 +143,9 @@ bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString
         return Fail(error, address + ": cannot write " + file.GetPath().string());
     }
     return kTrue;
+}
+
+bool16 TBHTTPClient::GetToFile(const PMString& url, const IDFile& file, PMString& error)
+{
+    return GetToFile(url, file, error, Limits());
 }

@@ -1,6 +1,7 @@
 #include "TBImageURLCaching.h"
 
 #include "ITBField.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBUtils.h"
 #include "TBField.h"
@@ -9,6 +10,7 @@
 #include "base/FileUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "user/CAlert.h"
 
 #include <openssl/sha.h>
@@ -62,6 +64,29 @@ std::string CacheFileName(const std::string& url)
     return name.str();
 }
 
+// A whole number of at least 1 from the scope "Tabrova" of the settings store, else `fallback`.
+int32 PositiveSetting(ITBPreferenceManager* store, const char* key, int32 fallback)
+{
+    int32 value = 0;
+    if (!store || !store->GetKeyValueAsInt(PMString(key, PMString::kDontTranslateDuringCall), value,
+                                           PMString("Tabrova", PMString::kDontTranslateDuringCall)))
+        return fallback;
+    return value >= 1 ? value : fallback;
+}
+
+// The limits of one image download as the settings have them; a setting that is missing or
+// not a positive number keeps its default, so a download is always bounded.
+TBHTTPClient::Limits ImageDownloadLimits()
+{
+    constexpr int64 kMegabyte = 1024 * 1024;
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    TBHTTPClient::Limits limits;
+    limits.fMaxBytes = kMegabyte * PositiveSetting(store.get(), "Maximum Image Download Size(MB)",
+                                                   static_cast<int32>(limits.fMaxBytes / kMegabyte));
+    limits.fTimeoutSeconds = PositiveSetting(store.get(), "Image Download Timeout(Seconds)", limits.fTimeoutSeconds);
+    return limits;
+}
+
 PMString Translated(const char* key, int32 number)
 {
     PMString text(key);
@@ -111,6 +136,7 @@ int16 TBImageURLCaching::ShouldDownloadURLBasedImageContent(ITBProject*)
 
 void TBImageURLCaching::DownloadImages(int16 all) const
 {
+    const TBHTTPClient::Limits limits = ImageDownloadLimits();
     for (const Entry& entry : fSession.fQueue) {
         std::error_code ignored;
         // An empty file is no cached image: it is fetched again.
@@ -119,7 +145,7 @@ void TBImageURLCaching::DownloadImages(int16 all) const
             continue;
         std::filesystem::create_directories(entry.fFile.GetPath().parent_path(), ignored);
         PMString error;
-        if (TBHTTPClient::GetToFile(entry.fURL, entry.fFile, error)) {
+        if (TBHTTPClient::GetToFile(entry.fURL, entry.fFile, error, limits)) {
             ++fSession.fDownloaded;
             continue;
         }

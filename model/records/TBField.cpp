@@ -100,15 +100,15 @@ bool BreakDownUTC(const PMString& text, tm& time)
     return SecondsFromText(text, seconds) && gmtime_r(&seconds, &time) != nullptr;
 }
 
-ITBProject* QueryProjectOf(ITBFieldDefinition* definition)
+}  // namespace
+
+ITBProject* TBField::QueryProjectOf(ITBFieldDefinition* definition)
 {
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
     InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
     return manager ? manager->QueryProjectByFieldDefinition(definition) : nullptr;
 }
-
-}  // namespace
 
 TBField::TBField(const PMString& name, const PMString& content) : fContent(content), fOwnName(name)
 {

@@ -188,6 +188,9 @@ protected:
     static bool16 Preprocess_XPath(const std::string& content, const PMString& expression, PMString& out);
 
 private:
+    // The open project whose definitions hold `definition`, with a reference; nil when none.
+    static ITBProject* QueryProjectOf(ITBFieldDefinition* definition);
+
     void BuildFormattedContent(ITBRecord* record);
     // False when the text is no number and the build stops with the cleansed text.
     bool16 FormatNumber(ITBRecord* record);

@@ -4,15 +4,19 @@
 // so an image dropped into a folder is found at the next call.
 //
 // Contents come from the data source. A content may be a complete path and is tested as
-// one, but a name joined onto a folder may not climb out of it: a name holding a ".."
-// component is never joined, and a folder setting whose field commands bring in a ".." that
-// the stored setting does not hold is not searched.
+// one, but the file it names counts only when it lies inside an image folder (the field's
+// folder setting or the project's image folder, links and ".." resolved), unless the
+// setting "AllowImagePathsOutsideImageFolders" allows any file and the project takes none
+// of its images from the web. A name joined onto a folder may not climb out of it: a name
+// holding a ".." component is never joined, and a folder setting whose field commands bring
+// in a ".." that the stored setting does not hold is not searched.
 
 #include "TBField.h"
 
 #include "../commandlang/TBEmbeddedCommandParser.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
 #include "ITBImageURLCaching.h"
 #include "ITBPreferenceManager.h"
@@ -24,11 +28,15 @@
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/URI.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
 
 namespace {
 
@@ -53,6 +61,77 @@ bool NormaliseImageFileNames()
     if (!store->GetKeyValueAsBool(Untranslatable("NormaliseImageFileNames"), normalise, Untranslatable("Tabrova")))
         return false;
     return normalise != kFalse;
+}
+
+// The scoped setting that lets record data name image files outside the image folders;
+// off unless set.
+bool AllowsPathsOutsideImageFolders()
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    bool16 allow = kFalse;
+    if (!store) return false;
+    if (!store->GetKeyValueAsBool(Untranslatable("AllowImagePathsOutsideImageFolders"), allow,
+                                  Untranslatable("Tabrova")))
+        return false;
+    return allow != kFalse;
+}
+
+// Whether the project takes images from web addresses: its records are then fed from the
+// web, and the setting above does not let them name local files.
+bool IsWebSourced(ITBProject* project)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) return false;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        const int32 location = definition ? definition->GetPictureOptions().GetLocationType() : -1;
+        if (location == TBPictureOptions::kLocationURL || location == TBPictureOptions::kLocationURLLive) return true;
+    }
+    return false;
+}
+
+// `path` with links followed and "." and ".." resolved; empty when nothing is there.
+std::filesystem::path RealPath(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(path, error);
+    return error ? std::filesystem::path() : real;
+}
+
+// The existing folder a folder setting names (a path in either form, or a "file:" URL as
+// the file utilities read one), resolved; empty when it names none.
+std::filesystem::path RealFolder(const PMString& setting)
+{
+    if (setting.IsEmpty()) return {};
+    std::error_code error;
+    IDFile folder;
+    if (FileUtils::PMStringToIDFile(setting, folder) && std::filesystem::is_directory(folder.GetPath(), error))
+        return RealPath(folder.GetPath());
+    URI(setting.GetUTF8String()).ToFile(folder);
+    if (!folder.GetPath().empty() && std::filesystem::is_directory(folder.GetPath(), error))
+        return RealPath(folder.GetPath());
+    return {};
+}
+
+bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder)
+{
+    if (file.empty() || folder.empty()) return false;
+    auto part = file.begin();
+    for (const std::filesystem::path& component : folder) {
+        if (part == file.end() || *part != component) return false;
+        ++part;
+    }
+    return part != file.end();
+}
+
+// Whether record data may name `file` by a path of its own: inside one of `folders`, or
+// anywhere when the setting allows it for a project that is not fed from the web.
+bool IsAllowedDataPath(ITBProject* project, const IDFile& file, std::initializer_list<const PMString*> folders)
+{
+    const std::filesystem::path real = RealPath(file.GetPath());
+    for (const PMString* folder : folders)
+        if (LiesInside(real, RealFolder(*folder))) return true;
+    return AllowsPathsOutsideImageFolders() && !IsWebSourced(project);
 }
 
 // Lower case without "+" and "*": how names are compared when the setting is on.
@@ -94,6 +173,21 @@ void LogRefusal(const char* what, const PMString& text)
     if (!log || !log->IsLogging()) return;
     log->SuperLog(ITBDebugUtils::kLogWarning, "Image location: %s '%s' leaves its folder and is not searched",
                   what, text.GetUTF8String().c_str());
+}
+
+// A file record data named by a path of its own, taken only when it may be: `file` and
+// the found path are set then, and left alone otherwise.
+bool TakeDataPath(bool located, const IDFile& found, const PMString& path, bool allowed, IDFile& file,
+                  PMString* foundPath)
+{
+    if (!located) return false;
+    if (!allowed) {
+        LogRefusal("complete path", path);
+        return false;
+    }
+    file = found;
+    if (foundPath) *foundPath = path;
+    return true;
 }
 
 // A setting of the definition with its record-only field commands run for the record;
@@ -154,13 +248,25 @@ bool16 TBField::GetImagePath(ITBProject* project, ITBRecord* record, IDFile& fil
             }
         }
     } else {
-        if (LocateImageInFolder_DoesFileExist(name, file, triedPaths, foundPath)) return kTrue;
-
         PMString setting(options.GetImagePath());
         TBStringUtils::NormalizeString(setting);
         PMString folder;
-        if (EvaluateSetting(project, record, GetName(), setting, folder) &&
-            LocateImageInFolder(folder, name, file, triedPaths, foundPath))
+        const bool folderUsable = EvaluateSetting(project, record, GetName(), setting, folder);
+        const PMString searchedFolder = folderUsable ? folder : PMString();
+        // The content as a complete path, and the candidates of an empty folder setting, are
+        // paths the data names on its own.
+        const auto takeDataPath = [&](bool located, const IDFile& found, const PMString& path) {
+            return TakeDataPath(located, found, path,
+                                located && IsAllowedDataPath(project, found, {&searchedFolder, &imageFolder}), file,
+                                foundPath);
+        };
+        IDFile found;
+        PMString path;
+        if (takeDataPath(LocateImageInFolder_DoesFileExist(name, found, triedPaths, &path), found, path)) return kTrue;
+        if (folderUsable && !folder.IsEmpty() && LocateImageInFolder(folder, name, file, triedPaths, foundPath))
+            return kTrue;
+        if (folderUsable && folder.IsEmpty() &&
+            takeDataPath(LocateImageInFolder(folder, name, found, triedPaths, &path), found, path))
             return kTrue;
         if (project && LocateImageInFolder(imageFolder, name, file, triedPaths, foundPath)) return kTrue;
     }
@@ -248,16 +354,29 @@ bool16 TBField::GetImportedTextPath(ITBRecord* record, IDFile& file)
     Utils<ITBFileUtils> fileUtils;
     if (!fileUtils) return kFalse;
     const PMString& content = GetFormattedContent();
-    if (fileUtils->DoesFileExist(content, &file, kTrue)) return kTrue;
+    ITBFieldDefinition* definition = GetFieldDefinition();
+    PMString folder;
+    const bool folderUsable =
+        definition && EvaluateSetting(nullptr, record, GetName(), definition->GetImportedTextPath(), folder);
+    // The content as a complete path, and joined onto an empty folder setting, is a path the
+    // data names on its own, as for images.
+    const auto takeDataPath = [&](const PMString& path) {
+        IDFile found;
+        if (!fileUtils->DoesFileExist(path, &found, kTrue)) return false;
+        InterfacePtr<ITBProject> project(QueryProjectOf(definition));
+        const PMString imageFolder = project ? project->GetImageFolderLocation() : PMString();
+        const PMString searchedFolder = folderUsable ? folder : PMString();
+        return TakeDataPath(true, found, path, IsAllowedDataPath(project.get(), found, {&searchedFolder, &imageFolder}),
+                            file, nullptr);
+    };
+    if (takeDataPath(content)) return kTrue;
 
-    const ITBFieldDefinition* definition = GetFieldDefinition();
     if (!definition) return kFalse;
     if (ClimbsOut(content)) {
         LogRefusal("name", content);
         return kFalse;
     }
-    PMString folder;
-    if (!EvaluateSetting(nullptr, record, GetName(), definition->GetImportedTextPath(), folder)) return kFalse;
+    if (!folderUsable) return kFalse;
 
     const K2Vector<PMString> extensions = definition->GetImportedTextExtensions().IsEmpty()
                                               ? K2Vector<PMString>{PMString()}
@@ -267,7 +386,7 @@ bool16 TBField::GetImportedTextPath(ITBRecord* record, IDFile& file)
         name.Append(extension);
         PMString path(folder);
         fileUtils->BuildPath(name, path, kTrue);
-        if (fileUtils->DoesFileExist(path, &file, kTrue)) return kTrue;
+        if (folder.IsEmpty() ? takeDataPath(path) : fileUtils->DoesFileExist(path, &file, kTrue)) return kTrue;
     }
     return kFalse;
 }

@@ -531,7 +531,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
 {
     K2Vector<ITBDataProvider::Option> options{ITBDataProvider::Option(WideString("Kept"), int32{1})};
     fStore->GetAvailableOptions(options);
-    ASSERT_EQ(options.size(), 33u) << "appended after what was there";
+    ASSERT_EQ(options.size(), 36u) << "appended after what was there";
     EXPECT_EQ(options[1].fName, WideString("MultiUserWorkspace"));
     EXPECT_EQ(options[30].fName, WideString("Maximum Number of Connections"));
     EXPECT_EQ(options[21].fType, ITBDataProvider::Option::kChoice);
@@ -550,6 +550,9 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
         {"IgnoreUnknownFields", "false"},
         {"CURLTimeout", "-1"},
         {"Status Poll Max. Delay(Seconds)", "180"},
+        {"Maximum Image Download Size(MB)", "500"},
+        {"Image Download Timeout(Seconds)", "600"},
+        {"AllowImagePathsOutsideImageFolders", "false"},
         {"UpdateTabularFieldStructure", "default"},
         {"DefaultWorkspaceFolder", ""},
         {"StartMarker", "[["},

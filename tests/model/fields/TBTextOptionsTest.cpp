@@ -1,9 +1,10 @@
 #include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
+#include "ITBRegExUtils.h"
+#include "TBField.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
-#include "TBField.h"
 #include "TBRecord.h"
 #include "TBTextOptions.h"
 
@@ -39,6 +40,14 @@ std::pair<bool, std::string> Cleansed(const TBTextOptions& options, const char* 
     return {changed, result.GetUTF8String()};
 }
 
+// What taking the cleansing back makes of `text`, and whether it reported a change.
+std::pair<bool, std::string> Uncleansed(const TBTextOptions& options, const char* text)
+{
+    PMString result("untouched");
+    const bool changed = options.UnApplyCleansing(PMString(text), result) != kFalse;
+    return {changed, result.GetUTF8String()};
+}
+
 TBTextOptions WithCleansing(const char* cleansing)
 {
     TBTextOptions options;
@@ -54,12 +63,14 @@ struct CleansingCase {
     const char* fExpected;
 };
 
+using Cleansing = std::pair<bool, std::string> (*)(const TBTextOptions&, const char*);
+
 template <size_t N>
-void ExpectCleansed(const CleansingCase (&cases)[N])
+void ExpectCleansed(const CleansingCase (&cases)[N], Cleansing cleanse = Cleansed)
 {
     for (const CleansingCase& c : cases) {
         SCOPED_TRACE(std::string(c.fCleansing) + " on " + c.fText);
-        EXPECT_EQ(Cleansed(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
+        EXPECT_EQ(cleanse(WithCleansing(c.fCleansing), c.fText), std::make_pair(c.fChanged, std::string(c.fExpected)));
     }
 }
 
@@ -113,26 +124,37 @@ TEST(TBTextOptionsTest, SuperscriptDecimalsRaisesTheDigitsAfterTheComma)
     }
 }
 
-TEST(TBTextOptionsTest, UnApplyReversesPlainPairsAndSkipsExpressions)
+// Taking cleansing back must never change text the user left alone: a pair is undone only
+// where every target in the text can have come from its key alone.
+TEST(TBTextOptionsTest, UnApplyReversesOnlyPairsWhoseTargetsCanComeFromNothingElse)
 {
-    const TBTextOptions options = WithCleansing("cm=mm;=N/A;REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;");
-    struct Case {
-        const char* fText;
-        bool fChanged;
-        const char* fExpected;
+    const CleansingCase cases[] = {
+        // Escaping: a target that begins with its key is rewritten wherever it stood before.
+        {"%=%%;", "a 100%% b", true, "a 100% b"},
+        {"%=%%;", "%%%%", true, "%%"},
+        {"%=%%;", "100%", false, "untouched"},
+        // Undone last pair first: "a" was cleansed into "ab", then into "abc".
+        {"a=ab;b=bc;", "abc", true, "a"},
+        // "color" may have stood in the data already.
+        {"colour=color;", "color chart (color edition)", false, "untouched"},
+        {"colour=color;colr=color;", "color", false, "untouched"},
+        {"cm=mm;", "5mm", false, "untouched"},
+        // Nothing tells where a deleted text stood, nor whether "N/A" was the data's own.
+        {" cm=;", "", false, "untouched"},
+        {" cm=;", "5", false, "untouched"},
+        {"=N/A;", "N/A", false, "untouched"},
+        // Expressions are not reversed.
+        {"REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;", "y#", false, "untouched"},
+        {"REGEX:[0-9]+=#;REGEXV2:x=y;REGEX:SUPERSCRIPTDECIMALS=;", "12%=", false, "untouched"},
+        // A pair before one that is left applied is undone only when that one cannot make or
+        // break its targets.
+        {"REGEX:[0-9]+=#;%=%%;", "#%%", true, "#%"},
+        {"%=%%;colour=color;", "color %%", true, "color %"},
+        {"%=%%;pct=%%;", "%%", false, "untouched"},
+        {"%=%%;REGEXV2:x=%%;", "%%", false, "untouched"},
+        {"%=%%;x=;", "%%", false, "untouched"},
     };
-    const Case cases[] = {
-        {"5mm #", true, "5cm #"},
-        {"N/A", true, ""},
-        {"y#", false, "untouched"},
-        {"12%=", false, "untouched"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fText);
-        PMString result("untouched");
-        EXPECT_EQ(options.UnApplyCleansing(PMString(c.fText), result) != kFalse, c.fChanged);
-        EXPECT_EQ(result.GetUTF8String(), c.fExpected);
-    }
+    ExpectCleansed(cases, Uncleansed);
 }
 
 TEST(TBTextOptionsTest, ApplyPutsConvertedPrefixAndSuffixAroundNonEmptyText)
@@ -316,6 +338,43 @@ TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
         {"REGEX:x=y;y=z;", "x", true, "z"},
     };
     ExpectCleansed(cases);
+}
+
+// Seven pairs whose expression matches the empty text once grew "abc" elevenfold each.
+TEST_F(TBTextOptionsHostTest, EmptyMatchesOfSecondGenerationPairsReplaceNothing)
+{
+    std::string sevenPairs;
+    for (int i = 0; i < 7; ++i) sevenPairs += "REGEXV2:()=XXXXXXXXXX;";
+    const CleansingCase cases[] = {
+        {sevenPairs.c_str(), "abc", false, "untouched"},
+        {"REGEXV2:x*=-;", "axxb", true, "a-b"},
+    };
+    ExpectCleansed(cases);
+}
+
+// Cleansing that would make a text longer than the bound stops there, and the text it
+// leaves says why instead of growing on.
+TEST_F(TBTextOptionsHostTest, CleansingThatGrowsATextBeyondTheBoundLeavesAnError)
+{
+    const std::string error = "The cleansing of the field \"Price\" was stopped: it would make the text longer than " +
+                              std::to_string(ITBRegExUtils::kMaxReplacedLength) + " characters.";
+    std::string plain;
+    std::string regex;
+    std::string regexV2;
+    for (int i = 0; i < 8; ++i) {
+        plain += "a=aaaaaaaaaa;";
+        regex += "REGEX:(a)=\\1\\1\\1\\1\\1\\1\\1\\1\\1\\1;";
+        regexV2 += "REGEXV2:a=aaaaaaaaaa;";
+    }
+    for (const std::string& cleansing : {plain, regex, regexV2}) {
+        SCOPED_TRACE(cleansing);
+        EXPECT_EQ(Cleansed(WithCleansing(cleansing.c_str()), "a"), std::make_pair(true, error));
+    }
+    // A text that was longer before may stay as long.
+    const std::string longer(ITBRegExUtils::kMaxReplacedLength + 1, 'a');
+    const std::pair<bool, std::string> same = Cleansed(WithCleansing("a=b;"), longer.c_str());
+    EXPECT_TRUE(same.first);
+    EXPECT_EQ(same.second, std::string(longer.size(), 'b'));
 }
 
 TEST_F(TBTextOptionsHostTest, NewOptionsTakeTheApplicationsWhiteSpacePreference)

@@ -5,6 +5,7 @@
 
 #include "../core/FilesHostFixture.h"
 
+#include "ITBFieldDefinitionList.h"
 #include "ITBImageURLCaching.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
@@ -219,18 +220,85 @@ TEST_F(TBFieldImageLocationTest, FolderSettingWithoutExtensionsIsAPrefixAFileOrA
 TEST_F(TBFieldImageLocationTest, ContentThatIsACompletePathIsFoundBeforeAnyFolder)
 {
     Options(fImages.string(), "jpg");
-    const fs::path elsewhere = fSandbox / "Elsewhere" / "pic.tif";
-    Touch(elsewhere);
-    Content(elsewhere.string());
+    const fs::path inside = fImages / "Shoes" / "pic.tif";
+    Touch(inside);
+    Content(inside.string());
     Result result = Locate();
     EXPECT_TRUE(result.fFound);
-    EXPECT_EQ(result.fTried, Strings{elsewhere.string()});
-    EXPECT_EQ(result.fFile, IDFile(elsewhere));
+    EXPECT_EQ(result.fTried, Strings{inside.string()});
+    EXPECT_EQ(result.fFile, IDFile(inside));
 
     // The host form is a complete path as well.
-    const std::string host = HostPath(elsewhere).GetUTF8String();
+    const std::string host = HostPath(inside).GetUTF8String();
     Content(host);
     EXPECT_EQ(Locate().fFoundPath, host);
+}
+
+// Record data may name a file by its complete path only inside the image folders (the
+// field's folder setting and the project's image folder), with links and ".." resolved
+// first; a setting lets it name any file, except in a project whose images come from the web.
+TEST_F(TBFieldImageLocationTest, CompletePathsFromTheDataStayInsideTheImageFolders)
+{
+    Touch(fImages / "Shoes" / "in.tif");
+    Touch(fProjectImages / "p.tif");
+    const fs::path outside = fSandbox / "Elsewhere" / "pic.tif";
+    Touch(outside);
+    fs::create_directory_symlink(fSandbox / "Elsewhere", fImages / "Link");
+    const std::string inProject = HostPath(fProjectImages / "p.tif").GetUTF8String();
+    const std::string climbing = (fImages / "Shoes" / ".." / ".." / "Elsewhere" / "pic.tif").string();
+    const std::string linked = (fImages / "Link" / "pic.tif").string();
+    const struct {
+        std::string fFolder;
+        std::string fContent;
+        bool fFound;
+    } cases[] = {
+        {fImages.string(), (fImages / "Shoes" / "in.tif").string(), true},
+        {fImages.string(), inProject, true},
+        {fImages.string(), outside.string(), false},
+        {fImages.string(), linked, false},
+        {fImages.string(), climbing, false},
+        {fImages.string(), "/etc/hosts", false},
+        // Without a folder setting the name alone is each candidate of the folder step.
+        {"", inProject, true},
+        {"", (fImages / "Shoes" / "in.tif").string(), false},
+        {"", outside.string(), false},
+        {"", "/etc/hosts", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("folder '" + c.fFolder + "', content " + c.fContent);
+        Options(c.fFolder, "");
+        Content(c.fContent);
+        Result result = Locate();
+        EXPECT_EQ(result.fFound, c.fFound);
+        if (!c.fFound) {
+            EXPECT_EQ(result.fFile, IDFile(fs::path("/untouched")));
+            EXPECT_EQ(result.fFoundPath, "untouched");
+        }
+    }
+
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    ASSERT_TRUE(store);
+    store->SetKeyValue(PMString("AllowImagePathsOutsideImageFolders"), PMString("true"), PMString("Tabrova"), kFalse);
+    Options(fImages.string(), "");
+    for (const std::string& content : {outside.string(), linked, climbing}) {
+        Content(content);
+        EXPECT_TRUE(Locate().fFound) << content;
+    }
+
+    // A data source that takes images from web addresses gets no such exception.
+    TBFieldDefinition* web = Held(new TBFieldDefinition);
+    web->SetName(PMString("Photo"));
+    TBPictureOptions fromTheWeb;
+    fromTheWeb.SetLocationType(TBPictureOptions::kLocationURL);
+    web->SetPictureOptions(fromTheWeb);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(definitions);
+    definitions->Append(web);
+    web->Release();
+    Content(outside.string());
+    EXPECT_FALSE(Locate().fFound);
+    Content((fImages / "Shoes" / "in.tif").string());
+    EXPECT_TRUE(Locate().fFound);
 }
 
 TEST_F(TBFieldImageLocationTest, SeveralImagesLocateTheSelectedOne)
@@ -430,13 +498,25 @@ TEST_F(TBFieldImageLocationTest, ImportedTextTriesThePathThenTheFolderWithEachEx
     EXPECT_TRUE(fField->GetImportedTextPath(fRecord, file));
     EXPECT_EQ(file, IDFile(fImages / "Acme" / "notes"));
 
-    // A complete path; a name that climbs out is not joined.
+    // A complete path inside the folder; a name that climbs out is not joined.
+    fDefinition->SetImportedTextPath(PMString(fImages.string()));
     Content((fImages / "notes.txt").string());
     EXPECT_TRUE(fField->GetImportedTextPath(nullptr, file));
     EXPECT_EQ(file, IDFile(fImages / "notes.txt"));
     fDefinition->SetImportedTextPath(PMString((fImages / "Acme").string()));
     Content("../notes");
     EXPECT_FALSE(fField->GetImportedTextPath(nullptr, file));
+
+    // A complete path only inside the imported-text folder or the project's image folder.
+    Content((fImages / "notes.txt").string());
+    EXPECT_FALSE(fField->GetImportedTextPath(nullptr, file));
+    Content("/etc/hosts");
+    EXPECT_FALSE(fField->GetImportedTextPath(nullptr, file));
+    Content((fImages / "Acme" / "notes").string());
+    EXPECT_TRUE(fField->GetImportedTextPath(nullptr, file));
+    fDefinition->SetImportedTextPath(PMString());
+    Content("/etc/hosts");
+    EXPECT_FALSE(fField->GetImportedTextPath(nullptr, file)) << "nor joined onto an empty folder setting";
 }
 
 }  // namespace

@@ -169,6 +169,10 @@ TEST_F(TBRegExUtilsTest, NewReplacementAndSearchUseBoostPerlSyntax)
         {"\\d+", "#", "a12b3", true, "a#b#"},
         {"", "x", "abc", false, "abc"},
         {"(", "x", "abc", false, "abc"},
+        // Empty matches are passed over: each would insert the replacement once more.
+        {"()", "XX", "abc", false, "abc"},
+        {"x*", "-", "axxb", true, "a-b"},
+        {"^", "> ", "abc", false, "abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fPattern) + " / " + c.fReplacement + " on " + c.fText);
@@ -181,6 +185,34 @@ TEST_F(TBRegExUtilsTest, NewReplacementAndSearchUseBoostPerlSyntax)
     EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString("^\\d"), PMString("ab12")));
     EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString(""), PMString("")));
     EXPECT_FALSE(fUtils.RegexSearch_NEW(PMString("[a"), PMString("[a"))) << "an invalid pattern finds nothing";
+}
+
+// A replacement that would make a text longer than the bound is not made, in either
+// generation; one that leaves a long text no longer is.
+TEST_F(TBRegExUtilsTest, ReplacementsRefuseToGrowATextBeyondTheBound)
+{
+    using Replace = bool16 (TBRegExUtils::*)(const PMString&, const PMString&, PMString&);
+    const std::pair<const char*, Replace> generations[] = {{"old", &TBRegExUtils::ProcessRegExReplacement_OLD},
+                                                           {"new", &TBRegExUtils::ProcessRegExReplacement_NEW}};
+    const std::string half(ITBRegExUtils::kMaxReplacedLength / 2, 'a');
+    for (const auto& [name, replace] : generations) {
+        SCOPED_TRACE(name);
+        PMString text(half.c_str());
+        EXPECT_FALSE((fUtils.*replace)(PMString("a"), PMString("aaa"), text));
+        EXPECT_TRUE(fUtils.WasLastReplacementTooLong());
+        EXPECT_EQ(text.Units().size(), half.size());
+
+        PMString small("a");
+        EXPECT_TRUE((fUtils.*replace)(PMString("a"), PMString("aaa"), small));
+        EXPECT_FALSE(fUtils.WasLastReplacementTooLong());
+        EXPECT_EQ(small.GetUTF8String(), "aaa");
+
+        const std::string longer(ITBRegExUtils::kMaxReplacedLength + 10, 'a');
+        PMString same(longer.c_str());
+        EXPECT_TRUE((fUtils.*replace)(PMString("a"), PMString("b"), same));
+        EXPECT_FALSE(fUtils.WasLastReplacementTooLong());
+        EXPECT_EQ(same.Units(), std::u16string(longer.size(), u'b'));
+    }
 }
 
 TEST_F(TBRegExUtilsTest, TokensAreReplacedByTheMatchingPartOfTheirField)

@@ -2,6 +2,8 @@
 // A small HTTP server on 127.0.0.1 on a port of the system's choosing, serving fixed
 // bodies by path (anything else is 404), one connection at a time, on a thread of its own.
 // Paths of `raw` are answered with their text as it stands: status line, headers and body.
+// Paths of `held` keep their connection open after the answer until the server stops, as a
+// server that never finishes its body would.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,14 +11,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 
 class LocalHTTPServer {
 public:
-    explicit LocalHTTPServer(std::map<std::string, std::string> bodies, std::map<std::string, std::string> raw = {})
-        : fBodies(std::move(bodies)), fRaw(std::move(raw))
+    explicit LocalHTTPServer(std::map<std::string, std::string> bodies, std::map<std::string, std::string> raw = {},
+                             std::set<std::string> held = {})
+        : fBodies(std::move(bodies)), fRaw(std::move(raw)), fHeld(std::move(held))
     {
         fListener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -82,10 +87,13 @@ private:
             if (wrote <= 0) return;
             sent += static_cast<size_t>(wrote);
         }
+        if (fHeld.count(path) == 0) return;
+        while (!fStopping) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
     std::map<std::string, std::string> fBodies;
     std::map<std::string, std::string> fRaw;
+    std::set<std::string> fHeld;
     int fListener = -1;
     int fPort = 0;
     std::atomic<bool> fStopping{false};

@@ -480,7 +480,7 @@ TEST_F(TBDocumentFieldUtilsTest, DocumentContentLosesDecorationAndFormat)
 }
 
 // Cleansing is taken back after the decoration is stripped and before the format is undone:
-// "cm=mm" turned the data's "cm" into the document's "mm".
+// "%=%%" turned the data's "%" into the document's "%%".
 TEST_F(TBDocumentFieldUtilsTest, DocumentContentTakesTheCleansingBackBetweenDecorationAndFormat)
 {
     struct Case {
@@ -490,9 +490,10 @@ TEST_F(TBDocumentFieldUtilsTest, DocumentContentTakesTheCleansingBackBetweenDeco
         const char* expected;
     };
     const Case cases[] = {
-        {"cm=mm;", " mm", "5mm mm", "num(5cm)"},     // the suffix goes first, so it is not cleansed back
-        {"cm=mm;", "", "5 mm, 6 mm", "num(5 cm, 6 cm)"},
-        {"cm=mm;", "", "5 inch", "num(5 inch)"},      // nothing to take back
+        {"%=%%;", " %%", "5%% %%", "num(5%)"},  // the suffix goes first, so it is not cleansed back
+        {"%=%%;", "", "5 %%, 6 %%", "num(5 %, 6 %)"},
+        {"%=%%;", "", "5 %", "num(5 %)"},   // nothing to take back
+        {"cm=mm;", "", "5mm", "num(5mm)"},  // "mm" may have stood in the data
         {"", "", "5mm", "num(5mm)"},
     };
     for (const Case& c : cases) {

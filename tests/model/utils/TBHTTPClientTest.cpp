@@ -113,3 +113,47 @@ TEST_F(TBHTTPClientTest, FailuresGiveAnErrorTextAndLeaveTheFileAsItWas)
         EXPECT_FALSE(std::filesystem::exists(fFolder / "kept.png.part")) << c.url;
     }
 }
+
+// A download is cut at its size limit, whether the server announced the size or not, and at
+// its time limit; the cut is reported and leaves no part of the body behind.
+TEST_F(TBHTTPClientTest, DownloadsAreCutAtTheirSizeAndTimeLimits)
+{
+    const std::string body(3000, 'x');
+    LocalHTTPServer server({{"/announced.tif", body}, {"/fits.tif", std::string(1000, 'y')}},
+                           {{"/unannounced.tif", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body},
+                            {"/endless.tif", "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + body}},
+                           {"/endless.tif"});
+    TBHTTPClient::Limits limits;
+    limits.fMaxBytes = 1000;
+    limits.fTimeoutSeconds = 1;
+    const auto file = fFolder / "kept.tif";
+    const struct {
+        const char* path;
+        const char* inError;
+    } cases[] = {
+        {"/announced.tif", "larger than the limit of 1000 bytes"},
+        {"/unannounced.tif", "larger than the limit of 1000 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file, std::ios::binary) << "old";
+        PMString error;
+        EXPECT_FALSE(TBHTTPClient::GetToFile(PMString(server.URL(c.path).c_str()), IDFile(file), error, limits))
+            << c.path;
+        EXPECT_NE(error.GetUTF8String().find(c.inError), std::string::npos) << c.path << ": " << error.GetUTF8String();
+        EXPECT_EQ(ReadAll(file), "old") << c.path;
+        EXPECT_FALSE(std::filesystem::exists(fFolder / "kept.tif.part")) << c.path;
+    }
+
+    PMString error;
+    EXPECT_TRUE(TBHTTPClient::GetToFile(PMString(server.URL("/fits.tif").c_str()), IDFile(file), error, limits))
+        << error.GetUTF8String();
+    EXPECT_EQ(ReadAll(file), std::string(1000, 'y'));
+
+    // The server sends part of the body and then nothing more, for as long as it runs.
+    limits.fMaxBytes = 1000000;
+    EXPECT_FALSE(TBHTTPClient::GetToFile(PMString(server.URL("/endless.tif").c_str()), IDFile(file), error, limits));
+    EXPECT_NE(error.GetUTF8String().find("took longer than the limit of 1 seconds"), std::string::npos)
+        << error.GetUTF8String();
+    EXPECT_EQ(ReadAll(file), std::string(1000, 'y'));
+    EXPECT_FALSE(std::filesystem::exists(fFolder / "kept.tif.part"));
+}

@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBImageURLCaching.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBUtils.h"
 #include "LocalHTTPServer.h"
@@ -26,6 +27,7 @@
 #include "links/LinkUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 
 #include <array>
@@ -158,6 +160,18 @@ protected:
         fRecord->AddRef();
         fField = new TBField("Picture", PMString(content, PMString::kDontTranslateDuringCall));
         fRecord->AddField(fField);
+    }
+
+    // Imports the record's URL picture into a new frame, which must fail and leave the frame
+    // empty; the text of the one alert that reports it.
+    std::string FailedURLImportAlert()
+    {
+        const UIDRef frame = Frame();
+        EXPECT_FALSE(Utils<ITBUtils>()->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
+        EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
+        const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        EXPECT_EQ(alerts.size(), 1u);
+        return alerts.empty() ? std::string() : alerts[0].fText.GetUTF8String();
     }
 
     UIDRef fDocument;
@@ -310,16 +324,34 @@ TEST_F(TBPictureImportTest, FailedURLDownloadIsReportedWithItsErrorTextAndNothin
 {
     LocalHTTPServer server({});
     MakeRecord(server.URL("/img/gone.png"));
-    const UIDRef frame = Frame();
-    Utils<ITBUtils> utils;
-    EXPECT_FALSE(utils->ImportPicture(frame, fProject.get(), fRecord, fField, kFalse));
-    EXPECT_FALSE(FrameUtils::GetGraphicContent(frame).GetDataBase());
-    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
-    ASSERT_EQ(alerts.size(), 1u);
-    const std::string text = alerts[0].fText.GetUTF8String();
+    const std::string text = FailedURLImportAlert();
     EXPECT_NE(text.find("1 images could not be downloaded."), std::string::npos) << text;
     EXPECT_NE(text.find("/img/gone.png"), std::string::npos) << text;
     EXPECT_NE(text.find("404"), std::string::npos) << text;
+}
+
+// The size limit of image downloads is a setting of the store; a larger image is reported
+// and nothing of it is cached or placed.
+TEST_F(TBPictureImportTest, URLPictureLargerThanTheSettingIsReportedAndNotCached)
+{
+    const std::string big = PNGHeader(300, 200) + std::string(1024 * 1024, '\0');
+    LocalHTTPServer server({{"/img/big.png", big}});
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    ASSERT_TRUE(store);
+    store->SetKeyValue(PMString("Maximum Image Download Size(MB)"), PMString("1"), PMString("Tabrova"), kFalse);
+    MakeRecord(server.URL("/img/big.png"));
+    const std::string text = FailedURLImportAlert();
+    EXPECT_NE(text.find("/img/big.png: the download is larger than the limit of 1 MB"), std::string::npos) << text;
+    Utils<ITBImageURLCaching> cache;
+    const IDFile cached =
+        cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/img/big.png").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(cached.GetPath()));
+    EXPECT_TRUE(std::filesystem::is_empty(cached.GetPath().parent_path())) << "no part file left";
+
+    // Raised, the same image comes down whole.
+    store->SetKeyValue(PMString("Maximum Image Download Size(MB)"), PMString("2"), PMString("Tabrova"), kFalse);
+    EXPECT_TRUE(Utils<ITBUtils>()->ImportPicture(Frame(), fProject.get(), fRecord, fField, kFalse));
+    EXPECT_EQ(ReadFile(cached.GetPath()), big);
 }
 
 TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields)
