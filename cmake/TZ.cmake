@@ -22,14 +22,23 @@ function(tz_plugin_subsystem target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# Tests make their scratch folders in the temporary folder under names of their own; each build
+# tree gets a temporary folder of its own, so that test runs of two build trees at once never
+# share (and empty) each other's folders.
+set(TZ_TEST_TMPDIR ${PROJECT_BINARY_DIR}/tmp)
+file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
+
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TZ_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
+  # lists), so the program is started through env with its variables.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # A plug-in deliverable: a shared library named as the product names it, made of its

@@ -39,5 +39,5 @@ function(tz_model_fuzz name)
   file(MAKE_DIRECTORY ${found})
   add_test(NAME Fuzz.${name}
     COMMAND ${name} -runs=${TZ_FUZZ_RUNS} ${found} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
-  set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR}")
+  set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
 endfunction()
