@@ -31,7 +31,7 @@ public:
 
     // The files of a project, all in its "Data" folder. Any other value names no file.
     enum eFileSelector : int32 {
-        eSnapshotFile = 0,  // local cache in a multi-user workspace
+        eSnapshotFile = 0,        // local cache in a multi-user workspace
         eUserDatasourceFile = 1,  // local cache
         eFieldsFile = 2,
         eDatasourceFile = 3,
@@ -76,6 +76,7 @@ public:
     // The class of the registered data provider named exactly `name`; false, leaving `id`
     // as it was, when there is none.
     virtual bool16 GetDataProviderClassID(const PMString& name, ClassID& id) = 0;
-    // Checks the document against the data sources it is linked to.
+    // Checks the document against the data sources it is linked to (the automatic error
+    // check after an update). Until the check is built it checks nothing and never fails.
     virtual void NewSynchroniseWithDocument(const UIDRef& document) const = 0;
 };

@@ -2,11 +2,11 @@
 
 #include "TBOpenProjects.h"
 
+#include "ITBDebugUtils.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
-#include "ITBProject.h"
 #include "ITBPreferences.h"
-#include "TBError.h"
+#include "ITBProject.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -30,9 +30,19 @@ REGISTER_IMPLEMENTATION(TBProjectManager, kTBProjectManagerImpl)
 namespace {
 
 constexpr const char* kFileNames[] = {
-    "Snapshot.dat",   "UserDatasource.xml",   "Fields.xml",          "Datasource.xml",  "Tags.xml",
-    "Pagination.xml", "View.xml",             "DuringPagination.jsx", "AfterPagination.jsx", "DynamicData.xml",
-    "SuppressedUI.xml", "FieldGroups.xml",    "SnapshotFormatting.dat",
+    "Snapshot.dat",
+    "UserDatasource.xml",
+    "Fields.xml",
+    "Datasource.xml",
+    "Tags.xml",
+    "Pagination.xml",
+    "View.xml",
+    "DuringPagination.jsx",
+    "AfterPagination.jsx",
+    "DynamicData.xml",
+    "SuppressedUI.xml",
+    "FieldGroups.xml",
+    "SnapshotFormatting.dat",
 };
 
 constexpr const char* kFolderNames[] = {"Images", "Assets", "Data", "Configurations", "Scripts", "XSLT", "Data"};
@@ -278,5 +288,11 @@ bool16 TBProjectManager::GetDataProviderClassID(const PMString& name, ClassID& i
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef&) const
 {
-    throw TBError(kTBMessageErr, Untranslatable("Checking a document against its data sources is not available yet."));
+    // The records' placed statuses are rebuilt from the document by the synchronise
+    // processor, which is not in this build: nothing is checked and nothing changes. It is
+    // the automatic check after every update, so it must not fail the update either; the
+    // debug log says what was left out.
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging())
+        log->SuperLog("Checking a document against its data sources is not available yet; nothing was checked.\r\n");
 }

@@ -14,6 +14,7 @@
 #include "TBUpdateFieldsTagProcessor.h"
 
 #include "base/UID.h"
+#include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
@@ -45,18 +46,25 @@ TBError FireScriptEvent(ITBProject* project, const char* eventName)
     return project->ExecuteScriptEvent(PMString(eventName), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+// The document that holds what is selected: the database's root.
+UIDRef DocumentOf(const UIDRef& selection)
+{
+    IDataBase* db = selection.GetDataBase();
+    return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
+}
+
 // The update and its error check. The sequence is ended when the update succeeded and
 // aborted on every other way out, an exception included, so the document never keeps an
 // open sequence or a half-done update.
-void UpdateAsOneStep(IDocument* document, const UIDRef& documentRef, const K2Vector<PMString>& names)
+void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names)
 {
     {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        TBDocumentUpdate::UpdateDocument(document, names);
+        TBDocumentUpdate::UpdateDocument(selection, names);
         sequence.SetState(kSuccess);
     }
-    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(documentRef);
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(selection));
 }
 
 bool IsContentCreationCustomField(const ITBField* field)
@@ -98,11 +106,12 @@ void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef
         // The project's own data source; related data sources come with the project core.
         names.Append(project->GetProjectName());
     }
-    InterfacePtr<IDocument> target(document, IID_IDOCUMENT);
-    if (!target) return;
+    // What is neither a document nor a page item offers nothing to update.
+    if (!InterfacePtr<IDocument>(document, IID_IDOCUMENT) && !InterfacePtr<IHierarchy>(document, IID_IHIERARCHY))
+        return;
 
     try {
-        UpdateAsOneStep(target, document, names);
+        UpdateAsOneStep(document, names);
     } catch (const TBError& error) {
         ShowError(error);
     } catch (...) {
@@ -125,11 +134,16 @@ void TBDocumentUpdate::AutoCheckForErrorsIfNeeded(const UIDRef& document)
     manager->NewSynchroniseWithDocument(document);
 }
 
-int32 TBDocumentUpdate::UpdateDocument(IDocument* document, const K2Vector<PMString>& dataSourceNames)
+int32 TBDocumentUpdate::UpdateDocument(const UIDRef& selection, const K2Vector<PMString>& dataSourceNames)
 {
-    if (!document) return 0;
     TBUpdateFieldsTagProcessor processor(dataSourceNames);
-    TBTagProcessorRuns::RunOverDocument(document, &processor);
+    if (InterfacePtr<IDocument> document{selection, IID_IDOCUMENT}) {
+        TBTagProcessorRuns::RunOverDocument(document, &processor);
+        return processor.CountUpdated();
+    }
+    if (!InterfacePtr<IHierarchy>(selection, IID_IHIERARCHY)) return 0;
+    if (TBTagProcessorRuns::RunOverItems(UIDList(selection), &processor, kFalse) != kSuccess)
+        throw TBError(__FILE__, __LINE__);
     return processor.CountUpdated();
 }
 

@@ -4,15 +4,14 @@
 // "PostUpdateDocument" script events, the automatic error check that follows it, and the
 // recomputation of content-creation custom fields for the records of a wrapper tree.
 
-#include "TBApplyRulesPrefs.h"
 #include "ITBRecordList.h"
+#include "TBApplyRulesPrefs.h"
 #include "TBRefCountedList.h"
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
-class IDocument;
 class ISpread;
 class ITBProductGroupWrapper;
 class ITBProject;
@@ -20,6 +19,8 @@ class UIDRef;
 
 class TBDocumentUpdate {
 public:
+    // `document` names what is selected: the document itself for all of it, or a page item
+    // of it (a spread, a layer, a group, a frame) for the frames and text inside that item.
     // Faces the user: every failure is shown in an alert and nothing is thrown. A failed
     // "PreUpdateDocument" script stops everything; once the update has started,
     // "PostUpdateDocument" runs whether it succeeded or not, and a failed update leaves no
@@ -33,10 +34,11 @@ public:
     // preferences ask for an error check after each update.
     static void AutoCheckForErrorsIfNeeded(const UIDRef& document);
 
-    // The update itself, without a command sequence of its own: the fields of the data
-    // sources named (all when the list is empty) take their records' values. Returns how
-    // many fields changed; throws TBError when a field's record cannot be found.
-    static int32 UpdateDocument(IDocument* document, const K2Vector<PMString>& dataSourceNames);
+    // The update itself over the selection (as above), without a command sequence of its
+    // own: the fields of the data sources named (all when the list is empty) show their
+    // records' formatted content. Returns how many fields changed; throws TBError when a
+    // field's record cannot be found.
+    static int32 UpdateDocument(const UIDRef& selection, const K2Vector<PMString>& dataSourceNames);
 
     // The data source with the most fields in the frames of the spread (the first in name
     // order of equals); empty when the spread shows none or cannot be walked.

@@ -61,13 +61,16 @@ bool16 TBUpdateFieldsTagProcessor::ProcessTag(ITextModel* story, int32 start, in
     if (!helper.Initialise(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
                            startMarker->GetFieldName(), 0))
         ThrowFieldNotFound(startMarker);
-    const auto* field = dynamic_cast<const TBField*>(helper.GetField());
-    if (!field) ThrowFieldNotFound(startMarker);
+    ITBField* field = helper.GetField();
+    if (!dynamic_cast<const TBField*>(field)) ThrowFieldNotFound(startMarker);
+    // Content set without its record has no formatted text yet; the document shows the
+    // formatted text, never the raw value behind it.
+    if (!field->IsFormattedValid()) field->CreateFormattedContent(helper.GetRecord());
 
     // The markers stay; only the text between them is replaced.
     const int32 contentStart = start + 1;
     const int32 contentLength = length - 2;
-    const WideString value(field->GetContent());
+    const WideString value(field->GetFormattedContent());
     if (story->GetText(contentStart, contentLength) == value) return kTrue;
 
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);

@@ -1,6 +1,6 @@
 #pragma once
-// The least form of the document update: every updatable field in the walked text takes the
-// current value of its record's field. Only the data sources named in the list are updated
+// The least form of the document update: every updatable field in the walked text shows the
+// formatted content of its record's field. Only the data sources named in the list are updated
 // (all of them when the list is empty). A marker whose data source, record or field cannot
 // be found stops the update with a TBError, so that the caller's command sequence is
 // aborted and no half-updated document is kept.

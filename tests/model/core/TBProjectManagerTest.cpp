@@ -2,8 +2,8 @@
 // registered data providers, and change notifications.
 
 #include "FilesHostFixture.h"
-#include "SubjectRecorder.h"
 #include "ITBProjectManager.h"
+#include "SubjectRecorder.h"
 #include "TBError.h"
 
 #include "objectmodel/CServiceProvider.h"
@@ -106,8 +106,7 @@ TEST_F(TBProjectManagerTest, FilesOfADataSource)
     IDFile file;
     EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFile, &file), Root() + ":Shop:Data:Snapshot.dat");
     EXPECT_EQ(file, IDFile(fWorkspace / "Shop/Data/Snapshot.dat"));
-    EXPECT_EQ(FilePath("A:B/C", ITBProjectManager::eFieldsFile),
-              Root() + ":A:B:Data:Data Sources:C:Data:Fields.xml");
+    EXPECT_EQ(FilePath("A:B/C", ITBProjectManager::eFieldsFile), Root() + ":A:B:Data:Data Sources:C:Data:Fields.xml");
     EXPECT_EQ(FilePath("", ITBProjectManager::eSuppressedUIFile), Root() + ":Data:SuppressedUI.xml");
     EXPECT_EQ(FilePath("/x", ITBProjectManager::eViewFile), Root() + ":/x:Data:View.xml") << "not split";
     EXPECT_EQ(FilePath("Shop", static_cast<ITBProjectManager::eFileSelector>(99)), Root() + ":Shop:Data");
@@ -182,7 +181,8 @@ TEST_F(TBProjectManagerTest, DataProvidersFromTheServiceRegistry)
     std::vector<std::string> ours;
     for (const PMString& name : names) {
         const std::string text = name.GetUTF8String();
-        if (text == "before" || std::count(std::begin(kProviderNames), std::end(kProviderNames), text)) ours.push_back(text);
+        if (text == "before" || std::count(std::begin(kProviderNames), std::end(kProviderNames), text))
+            ours.push_back(text);
     }
     EXPECT_EQ(ours, (std::vector<std::string>{"before", "File", "lua", "Excel"}));
 
@@ -214,7 +214,7 @@ TEST_F(TBProjectManagerTest, NoProjectsYet)
     EXPECT_EQ(fManager->QueryProjectByName(PMString("Shop"), kTrue), nullptr);
     EXPECT_EQ(fManager->RemoveUnusedProjects(), 0);
     EXPECT_EQ(fManager->RemoveUnusedProjects(), 1) << "once per run";
-    EXPECT_THROW(fManager->NewSynchroniseWithDocument(UIDRef()), TBError);
+    EXPECT_NO_THROW(fManager->NewSynchroniseWithDocument(UIDRef())) << "the automatic check never fails an update";
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ protected:
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         ASSERT_TRUE(preferences);
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fWorkspace)));
-        // The check against the data sources is another subsystem's work.
-        preferences->SetAutoCheckForErrors(kFalse);
+        // The automatic error check after each update stays on, as the preferences have it.
+        ASSERT_TRUE(preferences->IsAutoCheckForErrors());
         fHost->RunIdle();
 
         InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
@@ -108,9 +108,10 @@ protected:
         return document;
     }
 
-    std::string Text() const
+    std::string Text() const { return Text(fStory); }
+    static std::string Text(const UIDRef& storyRef)
     {
-        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
         std::string text = PMString(story->GetText(0, story->TotalLength() - 1)).GetUTF8String();
         std::string shown;
         for (size_t at = 0; at < text.size(); ++at) {
@@ -215,6 +216,30 @@ TEST_F(TBDocumentUpdateTest, UpdateFailingHalfWayKeepsNothingAndStillEndsWithIts
     EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
 }
 
+// Two frames each showing A1's price: the update given one frame leaves the other as it
+// was; given the document, it updates both.
+TEST_F(TBDocumentUpdateTest, TheUpdateActsOnTheSelectionItIsGiven)
+{
+    const std::u16string text = std::u16string(u"P ") + kMarker + u"0" + kMarker;
+    DocumentBuilder builder;
+    for (int32 frame = 0; frame < 2; ++frame) {
+        builder.TextFrame(0, PMRect(36, 36 + frame * 120, 300, 136 + frame * 120), WideString(text));
+        builder.Run(2, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "A1", "Price")});
+        builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "A1", "Price")});
+    }
+    const UIDRef document = builder.Build();
+    ASSERT_TRUE(document.GetDataBase());
+
+    Update(builder.GetFrame(1), fProject);
+    EXPECT_EQ(Text(builder.GetStory(0)), "P |0|");
+    EXPECT_EQ(Text(builder.GetStory(1)), "P |12.50|");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
+
+    Update(document, fProject);
+    EXPECT_EQ(Text(builder.GetStory(0)), "P |12.50|");
+    EXPECT_TRUE(Alerts().empty());
+}
+
 TEST_F(TBDocumentUpdateTest, WithoutProjectEveryDataSourceIsUpdatedAndNoScriptRuns)
 {
     const UIDRef document = BuildDocument();
@@ -236,10 +261,10 @@ TEST_F(TBDocumentUpdateTest, WithoutProjectEveryDataSourceIsUpdatedAndNoScriptRu
 #include "ITBPageItemData.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBRecordList.h"
+#include "ITBTextOptions.h"
 #include "TBDocumentUpdate.h"
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
-#include "ITBTextOptions.h"
 
 #include "commands/ErrorUtils.h"
 #include "layout/FrameUtils.h"
@@ -354,7 +379,8 @@ protected:
                 int16 priceStart = ITBTagBoundsAttrData::eFieldStart, int16 priceEnd = ITBTagBoundsAttrData::eFieldEnd)
     {
         fProject->FindRecord("A1")->CreateRegularFieldsFormattedContent();
-        const std::u16string text = std::u16string(u"N ") + kMarker + name + kMarker + u" P " + kMarker + price + kMarker;
+        const std::u16string text =
+            std::u16string(u"N ") + kMarker + name + kMarker + u" P " + kMarker + price + kMarker;
         const int32 nameEnd = 3 + static_cast<int32>(name.size());
         const int32 priceAt = nameEnd + 4;
         DocumentBuilder builder;
@@ -390,6 +416,24 @@ TEST_F(TBWriteBackTest, DecoratedNumbersAreComparedAndWrittenWithoutTheirDecorat
     EXPECT_TRUE(fPrice->UpdatedByUser());
 }
 
+// The update shows a field as the document is meant to show it: formatted, not raw.
+TEST_F(TBWriteBackTest, TheUpdateWritesTheFieldsFormattedContent)
+{
+    fPriceDefinition->SetType(ITBFieldDefinition::kNumeric);
+    fPriceDefinition->GetTextOptionsPtr()->SetPrefix("$");
+    fPriceDefinition->GetTextOptionsPtr()->SetSuffix(" each");
+    const UIDRef document = Show(u"Lamp", u"$9 each");
+
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Lamp| P |$13 each|") << "12.50 as the default mask shows it";
+    EXPECT_TRUE(Alerts().empty());
+
+    // Content changed without its record has no formatted text yet; the update makes it.
+    fPrice->SetContent("14", ITBField::kContentSourceDefault, nullptr);
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Lamp| P |$14 each|");
+}
+
 TEST_F(TBWriteBackTest, LockedFieldsAreNeverWrittenBack)
 {
     const UIDRef document =
@@ -420,7 +464,8 @@ TEST_F(TBWriteBackTest, InvisibleAndWhiteSpaceDifferencesAreNoEdit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
-        fProject->FindRecord("A1")->GetFieldByName("Name")->SetContent("Lamp", ITBField::kContentSourceDefault, nullptr);
+        fProject->FindRecord("A1")->GetFieldByName("Name")->SetContent("Lamp", ITBField::kContentSourceDefault,
+                                                                       nullptr);
         fName->GetTextOptionsPtr()->SetIgnoreWhiteSpaceChanges(c.fIgnoreWhiteSpace ? kTrue : kFalse);
         EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(Show(c.fShown, u"12.50"), "Products", "Name", "A1"));
         EXPECT_EQ(Content(fProject, "A1", "Name"), PMString(WideString(c.fExpected)).GetUTF8String());
@@ -548,8 +593,7 @@ protected:
         const UIDRef document = BuildDocument();
         InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
         ASSERT_TRUE(pages);
-        const UIDRef layer =
-            PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
+        const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
         fFrame = FrameUtils::CreateSpline(layer, PMRect(100, 100, 200, 200));
         fImage = FrameUtils::CreateImageItem(document.GetDataBase(), 200, 100);
         InterfacePtr<ICommand> place(FrameUtils::CreatePlaceItemInFrameCmd(fImage, fFrame));
@@ -681,12 +725,9 @@ TEST_F(TBReapplyFittingTest, FieldSpecifiedScaleComesFromTheRecordsFields)
         PMRect fImage;
     };
     const Case cases[] = {
-        {"", "80", 1, PMRect(0, 0, 200, 80)},
-        {"50", "25 %", 1, PMRect(0, 0, 100, 25)},
-        {"large", "80", 0, PMRect(0, 0, 200, 100)},
-        {"0", "80", 0, PMRect(0, 0, 200, 100)},
-        {"80", "0", 0, PMRect(0, 0, 200, 100)},
-        {"1e999", "80", 0, PMRect(0, 0, 200, 100)},
+        {"", "80", 1, PMRect(0, 0, 200, 80)},       {"50", "25 %", 1, PMRect(0, 0, 100, 25)},
+        {"large", "80", 0, PMRect(0, 0, 200, 100)}, {"0", "80", 0, PMRect(0, 0, 200, 100)},
+        {"80", "0", 0, PMRect(0, 0, 200, 100)},     {"1e999", "80", 0, PMRect(0, 0, 200, 100)},
     };
     for (const Case& c : cases) {
         for (auto context : {ITBImageFieldImport::kImportContext, ITBImageFieldImport::kUpdateContext}) {
