@@ -1,5 +1,6 @@
 #include "TBOpenProjects.h"
 
+#include "ITBDSVData.h"
 #include "TBID.h"
 #include "TBProject.h"
 #include "database/IDataBase.h"
@@ -43,6 +44,31 @@ UIDRef OpenProject(const PMString& name)
     if (!made) return UIDRef::gNull;
     made->SetProjectName(name);
     return UIDRef(db, uid);
+}
+
+UIDList GetOpenProjects()
+{
+    IDataBase* db = WorkspaceDataBase();
+    UIDList projects(db);
+    if (!db) return projects;
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) == kTBProjectBoss) projects.Append(uid);
+    }
+    return projects;
+}
+
+bool IsShownByAView(const ITBProject* project)
+{
+    IDataBase* db = WorkspaceDataBase();
+    if (!db || !project) return false;
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) != kTBDSVBoss) continue;
+        InterfacePtr<ITBDSVData> view(db, uid, IID_ITBDSVDATA);
+        if (!view) continue;
+        InterfacePtr<ITBProject> shown(QueryProjectByName(view->GetProjectName()));
+        if (shown.get() == project) return true;
+    }
+    return false;
 }
 
 }  // namespace TBOpenProjects

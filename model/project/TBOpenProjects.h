@@ -1,7 +1,8 @@
 #pragma once
 // The projects open in the session: project bosses in the session workspace's database,
-// found by name. Until the project core opens and closes projects through its commands,
-// this is how projects come to be open and how the project manager finds them.
+// found by name. Until the project core opens projects through its commands, this is how
+// projects come to be open and how the project manager finds them; the close-project
+// command takes them out again.
 
 #include "base/UID.h"
 
@@ -12,6 +13,11 @@ namespace TBOpenProjects {
 // A new project of that name in the session workspace (no records yet), or the one of that
 // name already open; UIDRef::gNull without a workspace.
 UIDRef OpenProject(const PMString& name);
-// The open project of exactly that name (one reference), or nil.
+// The open project of that name, case ignored (one reference), or nil.
 ITBProject* QueryProjectByName(const PMString& name);
+// Every open project, in the order they were opened; empty without a workspace.
+UIDList GetOpenProjects();
+// Whether a data source view of the workspace shows the project: its project name finds
+// this very project.
+bool IsShownByAView(const ITBProject* project);
 }  // namespace TBOpenProjects

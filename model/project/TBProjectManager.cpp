@@ -2,6 +2,7 @@
 
 #include "TBOpenProjects.h"
 
+#include "ITBCommands.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
@@ -11,6 +12,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/IK2ServiceProvider.h"
 #include "objectmodel/IK2ServiceRegistry.h"
@@ -265,7 +267,18 @@ int32 TBProjectManager::RemoveUnusedProjects()
     if (fUnusedProjectsRemoved) return 1;
     if (!HasWorkspace()) return 2;
     fUnusedProjectsRemoved = true;
-    // No project is open, so none is left without a view to close.
+    Utils<ITBCommands> commands;
+    if (!commands) return kSuccess;
+    const UIDList open = TBOpenProjects::GetOpenProjects();
+    for (int32 i = 0; i < open.Length(); ++i) {
+        UIDRef project = open.GetRef(i);
+        InterfacePtr<ITBProject> shown(project, IID_ITBPROJECT);
+        if (!shown || TBOpenProjects::IsShownByAView(shown)) continue;
+        InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(project));
+        // A project that stays open harms nothing: the next one is closed all the same,
+        // and no failure is left for the user's next command.
+        if (close) commands->ProcessCommand(close, kFalse, nullptr);
+    }
     return kSuccess;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// ITBProjectManager on the session workspace. The projects themselves are not built yet:
-// the manager knows where a project's folders and files lie, which data providers are
-// registered and how to announce a change, and it holds no open project.
+// ITBProjectManager on the session workspace: where a project's folders and files lie,
+// which data providers are registered, how to announce a change, and which open projects
+// no view uses. It keeps no list of its own: the open projects are those of the workspace
+// (TBOpenProjects).
 
 #include "ITBProjectManager.h"
 #include "objectmodel/CPMUnknown.h"

@@ -1,6 +1,7 @@
 // The data source and data source view commands the command factory builds, each with
-// the data interfaces its builder fills. Their subsystems are not in this build yet: each
-// carries the stand-in that fails when processed (TBUnavailableCmd).
+// the data interfaces its builder fills. Closing a project is built; the other subsystems
+// are not in this build yet: each carries the stand-in that fails when processed
+// (TBUnavailableCmd).
 
 #include "TBID.h"
 #include "TBResourceParts.h"

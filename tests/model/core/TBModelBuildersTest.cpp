@@ -560,6 +560,7 @@ TEST_F(ModelBuildersTest, AdornmentOnAnItemWithoutAdornmentsFailsWhole)
 
 // Data sources and their views: the commands are filled as their subsystems will read them;
 // until those subsystems are in, processing one fails and says so, changing nothing.
+// Closing a project is built (the project manager's tests).
 TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
 {
     Utils<ITBCommands> commands = Commands();
@@ -589,7 +590,6 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
     std::vector<Case> cases = {
         {"new project", commands->QueryTBNewProjectCmd("Shirts"), workspace,
          [&](ICommand* c) { EXPECT_EQ(text(c, IID_ISTRINGDATA), "Shirts"); }},
-        {"close project", commands->QueryTBCloseProjectCmd(project), UIDList(project)},
         {"load project by name", commands->QueryTBLoadProjectCmd("Shirts", 1), workspace,
          [&](ICommand* c) {
              EXPECT_EQ(text(c, IID_ISTRINGDATA), "Shirts");

@@ -2,9 +2,15 @@
 // registered data providers, and change notifications.
 
 #include "FilesHostFixture.h"
+#include "ITBCommands.h"
+#include "ITBDSVData.h"
 #include "ITBProjectManager.h"
 #include "SubjectRecorder.h"
 #include "TBError.h"
+#include "TBOpenProjects.h"
+
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
 
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -12,6 +18,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISubject.h"
 
@@ -207,6 +214,28 @@ TEST_F(TBProjectManagerTest, ProjectChangeIsBroadcastOnTheWorkspace)
     EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
     EXPECT_EQ(heard[0].fProtocol, IID_ITBPROJECTMANAGER);
     EXPECT_EQ(heard[0].fChangedBy, &projectStandIn);
+}
+
+// A project leaves the workspace with its close command, but not while a view shows it:
+// closing views is not built, and a view must never outlive the project it shows.
+TEST_F(TBProjectManagerTest, CloseCommandRefusesAProjectAViewStillShows)
+{
+    IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
+    UIDRef project = TBOpenProjects::OpenProject("Shop");
+    ASSERT_TRUE(project.GetDataBase());
+    const UID view = db->NewUID(kTBDSVBoss);
+    InterfacePtr<ITBDSVData>(db, view, IID_ITBDSVDATA)->SetProjectName("Shop");
+    Utils<ITBCommands> commands;
+
+    InterfacePtr<ICommand> refused(commands->QueryTBCloseProjectCmd(project));
+    EXPECT_EQ(commands->ProcessCommand(refused, kFalse, nullptr), kFailure);
+    EXPECT_TRUE(db->IsValidUID(project.GetUID()));
+
+    db->DeleteUID(view);
+    InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(project));
+    EXPECT_EQ(commands->ProcessCommand(close, kFalse, nullptr), kSuccess);
+    EXPECT_FALSE(db->IsValidUID(project.GetUID()));
+    EXPECT_EQ(fManager->QueryProjectByName(PMString("Shop"), kFalse), nullptr);
 }
 
 TEST_F(TBProjectManagerTest, NoProjectsYet)

@@ -3,11 +3,14 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBDSVData.h"
 #include "ITBIdleProcessList.h"
 #include "ITBPreferences.h"
+#include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
+#include "TBOpenProjects.h"
 #include "TBPasteWarningIdler.h"
 #include "TBPlaceCountInvalHandler.h"
 #include "TBPlugIn.h"
@@ -17,6 +20,7 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/CommandProcessor.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommandInterceptor.h"
 #include "database/DBUtils.h"
 #include "database/IDataBase.h"
@@ -73,6 +77,10 @@ protected:
         const auto installed = CommandProcessor::Get().GetInterceptors();
         return interceptor && std::find(installed.begin(), installed.end(), interceptor.get()) != installed.end();
     }
+    static bool OpenProject(const char* name)
+    {
+        return InterfacePtr<ITBProject>(TBOpenProjects::QueryProjectByName(PMString(name))) != nullptr;
+    }
     static InterfacePtr<ITBIdleProcessList> Queue()
     {
         return InterfacePtr<ITBIdleProcessList>(TBIdleTaskManager::fTBGenericIdler, IID_ITBIDLEPROCESSLIST);
@@ -102,6 +110,31 @@ TEST_F(StartupTest, StartupQueuesThePostStartupIdlerWhichClosesUnusedProjectsOnc
     InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
     ASSERT_TRUE(projects);
     EXPECT_EQ(projects->RemoveUnusedProjects(), 1) << "already acted once in this run";
+}
+
+// Projects are kept in the workspace, so they come back with the next run; the first idle
+// call closes those no data source view shows, and only those.
+TEST_F(StartupTest, TheFirstIdleCallClosesTheProjectsNoViewShows)
+{
+    for (const char* name : {"Products", "Catalogue"}) ASSERT_TRUE(TBOpenProjects::OpenProject(name).GetDataBase());
+    InterfacePtr<ITBDSVData> view(WorkspaceDataBase(), WorkspaceDataBase()->NewUID(kTBDSVBoss), IID_ITBDSVDATA);
+    ASSERT_TRUE(view);
+    view->SetProjectName("catalogue");
+    view.reset();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_TRUE(OpenProject("Products")) << "kept with the workspace";
+
+    fHost->RunIdle();
+    EXPECT_FALSE(OpenProject("Products"));
+    EXPECT_TRUE(OpenProject("Catalogue")) << "a view shows it (names ignore case)";
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+
+    // Once per run: a project opened later stays open.
+    ASSERT_TRUE(TBOpenProjects::OpenProject("Products").GetDataBase());
+    InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
+    EXPECT_EQ(projects->RemoveUnusedProjects(), 1);
+    EXPECT_TRUE(OpenProject("Products"));
 }
 
 TEST_F(StartupTest, ShutdownLeavesNoHandlerNoIdleTasksAndNoInterceptor)
