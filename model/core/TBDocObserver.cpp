@@ -6,7 +6,6 @@
 #include "ITBProject.h"
 #include "ITBUtils.h"
 #include "ITBVersionData.h"
-#include "TBError.h"
 #include "TBID.h"
 #include "TBPreferences.h"
 #include "TBProjectRecordHelper.h"
@@ -49,18 +48,12 @@ bool IsProjectRefreshChange(MessageID message)
            message == kTBFieldDefinitionsAdoptedMessage;
 }
 
-// The rule-field command of a tagged frame; empty when it has none or the utility service
-// cannot tell yet.
+// The rule-field command of a tagged frame; empty when it has none.
 PMString ComputedFieldCommand(const UIDRef& item)
 {
     PMString command;
     Utils<ITBUtils> utils;
-    if (!utils) return command;
-    try {
-        if (!utils->GetComputedFieldCommand(item, command)) command = PMString();
-    } catch (const TBError&) {
-        command = PMString();
-    }
+    if (!utils || !utils->GetComputedFieldCommand(item, command)) return PMString();
     return command;
 }
 

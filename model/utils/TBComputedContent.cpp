@@ -4,6 +4,16 @@
 #include "TBRuleFieldData.h"
 #include "TBTextMarkers.h"
 
+#include "base/UID.h"
+#include "objectmodel/InterfacePtr.h"
+#include "scripting/IScriptLabel.h"
+
+namespace {
+
+const char* const kRuleFieldDataKey = "TBRuleFieldDataKey";
+
+}  // namespace
+
 bool16 TBComputedContent::GetComputedContent(ITextModel* story, int32 index, PMString& command)
 {
     if (!story) return kFalse;
@@ -27,4 +37,20 @@ bool16 TBComputedContent::SetComputedContent(ITextModel* story, int32 index, con
     data.SetCommand(WideString(command));
     TBTextMarkers::SetAdditionalMarkerData(story, index, data.GetAsString());
     return kTrue;
+}
+
+int16 TBComputedContent::GetComputedFieldCommand(const UIDRef& item, PMString& command)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    if (!label) return 0;
+    TBRuleFieldData data;
+    try {
+        data.SetFromString(label->GetTag(PMString(kRuleFieldDataKey)));
+    } catch (const TBError&) {
+        // A label someone else wrote there names no command.
+        return 0;
+    }
+    if (!data.HasCommand()) return 0;
+    command = PMString(data.GetCommand());
+    return 1;
 }

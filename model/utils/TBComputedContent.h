@@ -1,10 +1,12 @@
 #pragma once
-// The command of a computed field, kept with its start marker as packed rule field data.
+// The command of a computed field, kept as packed rule field data: with its start marker
+// in text, or in the label "TBRuleFieldDataKey" of its frame.
 
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
 class ITextModel;
+class UIDRef;
 
 class TBComputedContent {
 public:
@@ -15,4 +17,8 @@ public:
     // Keeps `command` (other rule parts empty) with the marker at `index`. Returns true;
     // a position without a marker keeps nothing.
     static bool16 SetComputedContent(ITextModel* story, int32 index, const PMString& command);
+    // 1 with `command` set when the item's label holds rule field data with a command; 0,
+    // `command` left alone, for an item without labels, without that label, or whose label
+    // is no rule field data or names no command.
+    static int16 GetComputedFieldCommand(const UIDRef& item, PMString& command);
 };

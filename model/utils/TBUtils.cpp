@@ -379,9 +379,9 @@ void TBUtils::SetComputedFieldCommand(const UIDRef&, const PMString&) const
     NotAvailable("SetComputedFieldCommand");
 }
 
-int16 TBUtils::GetComputedFieldCommand(const UIDRef&, PMString&) const
+int16 TBUtils::GetComputedFieldCommand(const UIDRef& item, PMString& command) const
 {
-    NotAvailable("GetComputedFieldCommand");
+    return TBComputedContent::GetComputedFieldCommand(item, command);
 }
 
 ErrorCode TBUtils::InsertComputedFieldImage(ITextModel*, const RangeData&, ITBProject*, ITBRecord*, ITBField*,

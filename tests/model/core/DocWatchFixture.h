@@ -67,7 +67,8 @@ public:
         for (const ITBPlacedCountCmdData::Entry* entry = data->begin(); entry != data->end(); ++entry)
             entries.push_back(entry->fProject->GetProjectName().GetUTF8String() + "/" +
                               entry->fRecord->GetUniqueIdentifier().GetUTF8String() + "/" +
-                              entry->fField->GetName().GetUTF8String());
+                              entry->fField->GetName().GetUTF8String() +
+                              (entry->fText.IsEmpty() ? "" : " " + entry->fText.GetUTF8String()));
         fPlacedCountEntries.push_back(entries);
         return kCmdNotHandled;
     }

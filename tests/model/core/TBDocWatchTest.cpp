@@ -9,6 +9,7 @@
 #include "ITBVersionData.h"
 #include "TBDocObserver.h"
 #include "TBPreferences.h"
+#include "TBRuleFieldData.h"
 #include "database/DBUtils.h"
 #include "database/IDataBase.h"
 #include "layout/HierarchyUtils.h"
@@ -17,6 +18,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
+#include "scripting/IScriptLabel.h"
 #include "scripting/ScriptCallbacks.h"
 #include "session/IDocumentSignalData.h"
 #include "session/IResponder.h"
@@ -316,6 +318,20 @@ TEST_F(PlacedCountTest, OneCommandCountsEveryResolvedFieldFrameOfTheAddition)
         ASSERT_EQ(Duplicate({2}), kSuccess);
         EXPECT_EQ(fRecorder.Count(kTBIncrementPlacedCountCmdBoss), 0);
     }
+}
+
+// A computed field's frame is counted with the command that computes it.
+TEST_F(PlacedCountTest, TheCountOfAComputedFieldFrameCarriesItsCommand)
+{
+    TBRuleFieldData rule;
+    rule.SetCommand(WideString(PMString("UPPER(Price)")));
+    InterfacePtr<IScriptLabel> label(fBuilder.GetFrame(0), IID_ISCRIPTLABEL);
+    ASSERT_TRUE(label);
+    label->SetTag("TBRuleFieldDataKey", rule.GetAsString());
+
+    ASSERT_EQ(Duplicate({0}), kSuccess);
+    EXPECT_EQ(fRecorder.fPlacedCountEntries,
+              (std::vector<std::vector<std::string>>{{"Products/A1/Price UPPER(Price)"}}));
 }
 
 TEST_F(PlacedCountTest, PastedFramesAreCountedButFramesMovedWithinTheDocumentAreNot)

@@ -19,9 +19,11 @@
 #include "layout/ISpread.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -356,6 +358,44 @@ TEST_F(TBDocumentFieldUtilsTest, ComputedContentTravelsWithTheMarker)
     ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 13, "not packed"));
     EXPECT_FALSE(utils->GetComputedContent(story, 13, command));
     EXPECT_TRUE(command.IsEmpty());
+}
+
+// A frame's computed-field command is the command of the rule field data in its label.
+TEST_F(TBDocumentFieldUtilsTest, ComputedFieldCommandIsReadFromTheFramesLabel)
+{
+    BuildCatalogue();
+    TBRuleFieldData withCommand;
+    withCommand.SetCommand(WideString(PMString("UPPER(Name)")));
+    struct Case {
+        const char* fName;
+        const char* fLabel;  // nil: no label at all; "": packed rule field data
+        int16 fResult;
+        const char* fCommand;
+    };
+    const Case cases[] = {
+        {"no label", nullptr, 0, "left as it was"},
+        {"rule field data with a command", "", 1, "UPPER(Name)"},
+        {"rule field data without one", "", 0, "left as it was"},
+        {"a label that is no rule field data", "=SUM", 0, "left as it was"},
+    };
+    Utils<ITBUtils> utils;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.fName);
+        const UIDRef frame = fFrames[i % fFrames.size()];
+        if (c.fLabel) {
+            InterfacePtr<IScriptLabel> label(frame, IID_ISCRIPTLABEL);
+            ASSERT_TRUE(label);
+            const PMString packed = c.fResult ? withCommand.GetAsString() : TBRuleFieldData().GetAsString();
+            label->SetTag("TBRuleFieldDataKey", *c.fLabel ? PMString(c.fLabel) : packed);
+        }
+        PMString command("left as it was");
+        EXPECT_EQ(utils->GetComputedFieldCommand(frame, command), c.fResult);
+        EXPECT_EQ(command.GetUTF8String(), c.fCommand);
+    }
+    PMString command("left as it was");
+    EXPECT_EQ(utils->GetComputedFieldCommand(fFirstStory, command), 0) << "a story has no label";
+    EXPECT_EQ(command.GetUTF8String(), "left as it was");
 }
 
 TEST(TBRuleFieldDataTest, PackedFormRoundTripsAndRejectsDamage)
