@@ -61,8 +61,9 @@ public:
     // children. An earlier parent keeps its reference.
     virtual void SetParent(ITBXMLNode* parent) = 0;
 
-    // Appends one attribute per field definition (named by the definition, valued by the
-    // record's field at the same index); always appends, even for names already present.
+    // Appends one attribute per field definition that the record has a field for at the
+    // same index (named by the definition, valued by the field's raw content); always
+    // appends, even for names already present. Answers how many were appended.
     virtual int32 ConvertToAttributes(ITBFieldDefinitionList* definitions, ITBRecord* record) = 0;
 
     // A readable dump of the subtree, indented four spaces per depth, lines ending in CR.

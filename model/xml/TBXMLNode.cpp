@@ -1,5 +1,9 @@
 #include "TBXMLNode.h"
 
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
 #include "TBStringUtils.h"
 #include "TBXMLAttribute.h"
 #include "base/IPMStream.h"
@@ -11,6 +15,7 @@ extern "C" {
 #include <b64/cencode.h>
 }
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -271,10 +276,21 @@ void TBXMLNode::SetParent(ITBXMLNode* parent)
     if (parent) parent->AddChild(this);
 }
 
-int32 TBXMLNode::ConvertToAttributes(ITBFieldDefinitionList* /*definitions*/, ITBRecord* /*record*/)
+int32 TBXMLNode::ConvertToAttributes(ITBFieldDefinitionList* definitions, ITBRecord* record)
 {
-    // Field definitions and records are not part of this build yet; nothing to convert.
-    return 0;
+    if (!definitions || !record) return 0;
+    int32 appended = 0;
+    const int32 count = definitions->Length();
+    for (int32 i = 0; i < count; ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        // Records index their fields with 16 bits; past that no record has a field.
+        const ITBField* field = i <= INT16_MAX ? record->GetFieldByIndex(static_cast<int16>(i)) : nullptr;
+        if (!definition || !field) continue;
+        fAttributes.Append(
+            new TBXMLAttribute(definition->GetName(), field->GetContent(), PMString::kDontTranslateDuringCall));
+        ++appended;
+    }
+    return appended;
 }
 
 void TBXMLNode::Trace(PMString& text, int32 depth) const

@@ -1,6 +1,14 @@
 // The XML node tree: building and walking it, its three written forms (stream record,
 // UTF-8 bytes, the host's XML output stream), the trace dump and base64 content.
 
+#include "ModelHostTest.h"
+
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "TBField.h"
+#include "TBOpenProjects.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLAttribute.h"
 #include "TBXMLNamespaceList.h"
@@ -10,6 +18,8 @@
 #include "base/StreamUtil.h"
 #include "base/WideString.h"
 #include "base/XMLStreamUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +414,34 @@ TEST(TBXMLNamespaceListTest, LookupsTakeTheFirstMatch)
     EXPECT_EQ(list.FindNamespacePrefixByURI(WideString("urn:none")), WideString());
     list.Clear();
     EXPECT_EQ(list.FindNamespaceURIByPrefix(WideString("x")), WideString());
+}
+
+// A record as attributes: one per definition that has a field at its index, named by the
+// definition and valued by the field's raw content, appended after what the node holds.
+class TBXMLNodeRecordTest : public ModelHostTest {};
+
+TEST_F(TBXMLNodeRecordTest, ConvertToAttributesAppendsOneAttributePerDefinedField)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(TBOpenProjects::OpenProject("Products"),
+                                                     IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(definitions);
+    for (const char* name : {"Key", "Price", "Note"}) {
+        ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+        definition->SetName(PMString(name));
+        definitions->Append(definition);
+    }
+    TBRefCountedPtr<ITBRecord> record(new TBRecord("A1"), kTrue);
+    record->AddField(new TBField("Key", "A1"));
+    record->AddField(new TBField("Price", "12.50 & <more>"));
+
+    TBXMLNode node("record");
+    node.SetAttribute("Key", PMString("old"), PMString::kDontTranslateDuringCall);
+    EXPECT_EQ(node.ConvertToAttributes(definitions, record.get()), 2) << "Note has no field";
+    EXPECT_EQ(BytesOf(node, kFalse), "<record Key=\"old\" Key=\"A1\" Price=\"12.50 &amp; &lt;more&gt;\"/>\n");
+
+    EXPECT_EQ(node.ConvertToAttributes(nullptr, record.get()), 0);
+    EXPECT_EQ(node.ConvertToAttributes(definitions, nullptr), 0);
+    EXPECT_EQ(node.NoOfAttributes(), 3);
 }
 
 }  // namespace
