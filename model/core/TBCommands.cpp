@@ -231,6 +231,9 @@ ErrorCode TBCommands::ProcessCommand(ICommand* command, int16 showAlert, PMStrin
     PMString text = ErrorUtils::PMGetGlobalErrorString();
     if (text.IsEmpty()) text = ErrorUtils::PMGetErrorString(result);
     if (text.IsEmpty()) text = UnexpectedErrorText(result);
+    // Commands and the error-string table give string keys; the caller gets what a person
+    // reads.
+    text.Translate();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (showAlert) CAlert::ErrorAlert(text);
     if (errorText) *errorText = text;

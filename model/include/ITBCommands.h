@@ -55,9 +55,9 @@ public:
     // An error code an earlier step left behind is cleared first (and logged).
     virtual ErrorCode ProcessCommand(ICommand* command) = 0;
     // The same, reporting a failure: the message is the command's own, else the one
-    // registered for the code, else a generic one with the code. It is shown in an error
-    // alert when `showAlert` is set and copied to `errorText` when given. The global error
-    // code is 0 afterwards. Cancel (2) and the silent code report nothing.
+    // registered for the code, else a generic one with the code, translated. It is shown in
+    // an error alert when `showAlert` is set and copied to `errorText` when given. The
+    // global error code is 0 afterwards. Cancel (2) and the silent code report nothing.
     virtual ErrorCode ProcessCommand(ICommand* command, int16 showAlert, PMString* errorText) = 0;
 
     virtual ICommand* QueryTBSetTagsViewingPrefsCmd(ITBDisplayTagsData::eDisplayOptions option,

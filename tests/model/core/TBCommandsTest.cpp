@@ -90,9 +90,7 @@ TEST_F(TBCommandsTest, MessagesComeFromTheCommandTheRegisteredStringOrTheGeneric
         const auto alerts = Alerts();
         ASSERT_EQ(alerts.size(), 1u);
         EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.shown);
-        PMString shownText(errorText);
-        shownText.Translate();
-        EXPECT_EQ(shownText.GetUTF8String(), c.shown);
+        EXPECT_EQ(errorText.GetUTF8String(), c.shown) << "handed back as shown, not as a key";
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     }
 }
@@ -308,8 +306,10 @@ TEST_F(TBCommandBuildersTest, CommandsOfSubsystemsNotYetBuiltFailWhenProcessed)
         Commands()->QueryTBIncrementPlacedCountCmd(fDocument, nullptr, record.get(), nullptr, nullptr));
     PMString errorText;
     EXPECT_EQ(Commands()->ProcessCommand(command, 1, &errorText), kFailure);
+    const std::string notAvailable = "This operation is not available in this version of Tabrova Zodi.";
     ASSERT_EQ(Alerts().size(), 1u);
-    EXPECT_EQ(Alerts()[0].fText.GetUTF8String(), Translated("0x53500kTBCommandNotAvailableKey").GetUTF8String());
+    EXPECT_EQ(Alerts()[0].fText.GetUTF8String(), notAvailable);
+    EXPECT_EQ(errorText.GetUTF8String(), notAvailable);
 }
 
 }  // namespace

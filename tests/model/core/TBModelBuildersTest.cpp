@@ -662,7 +662,6 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         if (c.fCheck) c.fCheck(command.get());
         PMString error;
         EXPECT_EQ(commands->ProcessCommand(command.get(), kFalse, &error), kFailure);
-        error.Translate();  // handed back as the key the command set; the alert translates it
         EXPECT_EQ(error.GetUTF8String(), unavailable.GetUTF8String());
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     }
