@@ -18,6 +18,9 @@ function(tz_model_test name)
   get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
   tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS ${model_objects} ${T_LIBS} ${TZ_HOST_LIBRARIES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
+  # The whole host, as the host program has it: a module that the code under test reaches
+  # only through interfaces (the action manager) must still register its classes.
+  target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
 # A libFuzzer target over the model plug-in's code, linked as tz_model_test links, built

@@ -3,12 +3,14 @@
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "TBID.h"
+#include "actions/IActionManager.h"
 #include "base/FileUtils.h"
 #include "base/HostClock.h"
 #include "base/IDTime.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 
 #include <cstdint>
@@ -51,6 +53,16 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The name the application's action manager gives the action, untranslated; empty when it
+// knows none.
+PMString ActionName(ActionID action)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    return actions ? actions->GetActionName(action) : PMString();
+}
 
 OpenFile OpenForAppending(const IDFile& file, bool truncate = false)
 {
@@ -287,9 +299,14 @@ void TBDebugUtils::LogHere(const char* file, const char* function, int32 line)
 void TBDebugUtils::LogAction(ActionID action)
 {
     if (!IsLogging()) return;
-    // The host offers no action manager to name actions by, so the action's number stands
-    // for its name.
-    SuperLog(kLogNormal, "User selected '0x%lx'\r\n", static_cast<unsigned long>(action.Get()));
+    PMString name = ActionName(action);
+    name.Translate();
+    // An action the manager does not know would leave an empty name: its number says more.
+    if (name.IsEmpty()) {
+        SuperLog(kLogNormal, "User selected '0x%lx'\r\n", static_cast<unsigned long>(action.Get()));
+        return;
+    }
+    SuperLog(kLogNormal, "User selected '%s'\r\n", name.GetPlatformString().c_str());
 }
 
 bool16 TBDebugUtils::IsLogging()

@@ -6,8 +6,12 @@
 #include "TBDebugIndent.h"
 #include "TBDebugUtils.h"
 
+#include "actions/IActionManager.h"
 #include "base/IDTime.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,25 @@ TEST_F(TBDebugUtilsTest, LinesCarryBannerPrefixesTabsAndLineEnds)
                              "        'a', 'b'\r\n"
                              "        {list is empty}"
                              "27/10/2021 09:05:07::stamped text\r\n");
+}
+
+// Actions are named as the application's action manager names them, translated; one it
+// does not know goes by its number.
+TEST_F(TBDebugUtilsTest, ActionsAreLoggedByTheirNames)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    ASSERT_TRUE(actions);
+    actions->AddAction(ActionID{0x53501}, PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    actions->AddAction(ActionID{0x53502}, PMString("Refresh Panel"));
+    SwitchOn();
+    ASSERT_TRUE(fLog->IsLogging());
+
+    for (uint32 action : {0x53501u, 0x53502u, 0x53503u}) fLog->LogAction(ActionID{action});
+    EXPECT_EQ(LogText(), kBanner +
+                             "        User selected 'Update Document'\r\n"
+                             "        User selected 'Refresh Panel'\r\n"
+                             "        User selected '0x53503'\r\n");
 }
 
 TEST_F(TBDebugUtilsTest, TrimFilePath)

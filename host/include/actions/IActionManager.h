@@ -1,0 +1,21 @@
+#pragma once
+// The application's actions: every action a menu item, a shortcut or a panel can invoke,
+// by ID. An action's name is a string key, translated where it is shown. The plug-ins
+// reach the manager through the application (ISession::QueryApplication).
+
+#include "actions/ActionsIDs.h"
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
+
+class IActionManager : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_IACTIONMANAGER;
+
+    // Adds an action, or renames one already added.
+    virtual void AddAction(ActionID action, const PMString& name) = 0;
+    virtual void RemoveAction(ActionID action) = 0;
+    virtual bool16 IsValidAction(ActionID action) const = 0;
+    // The name as added, untranslated; empty for an action never added or removed.
+    virtual PMString GetActionName(ActionID action) const = 0;
+};
