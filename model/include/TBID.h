@@ -76,6 +76,8 @@ constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a p
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
+constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
+    0x92100};  // the companion pagination module's attributes, on page items when it is installed
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character

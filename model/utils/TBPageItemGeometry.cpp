@@ -1,5 +1,6 @@
 #include "TBPageItemGeometry.h"
 
+#include "ITBPaginationPageItemAttributes.h"
 #include "TBPageItemIteration.h"
 
 #include "base/UID.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 
 namespace {
+
+const char* const kIncludeInCollisionDetectionYes = "0x53500kTBPaginationIncludeInCollisionDetectionYesStringKey";
 
 bool IsHidden(const UIDRef& item)
 {
@@ -48,6 +51,30 @@ PMRect PasteboardBounds(const UIDRef& item, Geometry::BoundsKind kind)
     Utils<IGeometryFacade> geometry;
     if (!geometry) return PMRect();
     return geometry->GetItemsBounds(UIDList(item), Transform::PasteboardCoordinates(), kind);
+}
+
+// The walk's leave-out code would end the walk of every item after a hidden one in the same
+// tree (the rest of its layer), so a hidden item is passed over here instead, with
+// everything that lies inside it.
+bool IsHiddenOrInsideHidden(IHierarchy* item)
+{
+    InterfacePtr<IHierarchy> at(item, IID_IHIERARCHY);
+    while (at) {
+        if (IsHidden(::GetUIDRef(at))) return true;
+        at.reset(at->QueryParent());
+    }
+    return false;
+}
+
+// The pagination module lets an item opt out of collision detection; without the module
+// every item takes part.
+bool OptsOutOfCollisionDetection(const IPMUnknown* item)
+{
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(item, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (!attributes) return false;
+    const PMString value =
+        attributes->GetStringAttribute(ITBPaginationPageItemAttributes::kIncludeInCollisionDetection);
+    return !value.IsEmpty() && !(value == PMString(kIncludeInCollisionDetectionYes));
 }
 
 bool Contains(const PMRect& outer, const PMRect& inner)
@@ -94,8 +121,8 @@ bool16 TBAreaCalculator2::ManipulateItem(IHierarchy* item)
 
 int32 TBCollisionDetectionCallback::ManipulateCode(IHierarchy* item)
 {
+    if (IsHiddenOrInsideHidden(item) || OptsOutOfCollisionDetection(item)) return kGoOn;
     const UIDRef ref = ::GetUIDRef(item);
-    if (IsHidden(ref)) return kLeaveOut;
     const bool frame = HasFrameData(item);
     if (!frame && !IsGroup(ref)) return kGoOn;
     if (frame && ParentHasFrameData(item)) return kGoOn;

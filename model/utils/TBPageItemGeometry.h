@@ -38,7 +38,9 @@ private:
     K2Vector<PMRect>* fRects;
 };
 
-// The rectangles of visible frames and groups not already covered by one recorded.
+// The rectangles of visible frames and groups not already covered by one recorded. Hidden
+// items and what lies inside them are passed over, as are items the pagination module
+// opted out (what lies inside those still counts).
 class TBCollisionDetectionCallback : public TBItemManipulator {
 public:
     explicit TBCollisionDetectionCallback(K2Vector<PMRect>* rects) : fRects(rects) {}

@@ -11,6 +11,9 @@ void AddUtilsResources(PlugInResources& r)
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBUTILS, kTBUtilsImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBErrorPopulatingFieldKey", "The field \"~1\" could not be filled: ~2"},
+                        // The value of the pagination attribute that keeps an item in
+                        // collision detection.
+                        {"0x53500kTBPaginationIncludeInCollisionDetectionYesStringKey", "Yes"},
                     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBPaginationPageItemAttributes.h"
 #include "ITBUtils.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
@@ -21,9 +22,13 @@
 #include "layout/PageItemUtils.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "text/IItemStrand.h"
@@ -307,6 +312,103 @@ TEST_F(TBPageItemIterationTest, CollisionRectanglesRecordAGroupOnceAndSkipHidden
     EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(Frame(2)), &rects));
     EXPECT_EQ(rects.size(), 1u);
     EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(Frame(2)), nullptr));
+}
+
+// A hidden item is left out with what lies inside it; the items beside it are not.
+TEST_F(TBPageItemIterationTest, CollisionRectanglesSkipAHiddenItemButNotTheItemsBesideIt)
+{
+    MakeThreeFrames();
+    const UIDRef layer = PageItemUtils::GetPageItemParent(Page0());
+    Hide(Frame(0));
+    K2Vector<PMRect> rects;
+    EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(layer), &rects));
+    EXPECT_EQ(rects, (K2Vector<PMRect>{Bounds(Frame(1)), Bounds(Frame(2))}));
+
+    // A hidden group keeps its members out, visible as they are.
+    const UIDRef group = Group(List(DB(), {Frame(1).GetUID(), Frame(2).GetUID()}));
+    Hide(group);
+    rects.clear();
+    EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(layer), &rects));
+    EXPECT_TRUE(rects.empty());
+}
+
+namespace {
+
+// The companion pagination module's page-item attributes, as far as collision detection
+// reads them: attribute 49 says whether the item takes part.
+InterfaceFactory*& PaginationFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kPaginationPluginID{0x7E60};
+constexpr ImplementationID kPaginationAttributesImpl{0x7E61};
+constexpr int32 kCollisionDetectionAttribute = 49;
+
+class PaginationAttributes : public CPMUnknown<ITBPaginationPageItemAttributes> {
+public:
+    explicit PaginationAttributes(IPMUnknown* boss) : CPMUnknown<ITBPaginationPageItemAttributes>(boss) {}
+    PMString GetStringAttribute(int32 index) const override
+    {
+        return index == kCollisionDetectionAttribute ? fCollisionDetection : PMString();
+    }
+    PMString fCollisionDetection;
+};
+
+const PlugInResources& PaginationResources()
+{
+    static const PlugInResources resources{
+        kPaginationPluginID,
+        "pagination-test",
+        {},
+        {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationAttributesImpl}}}},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* PaginationPlugIn()
+{
+    static PlugIn plugIn(&PaginationResources, &PaginationFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(PaginationFactoryList, PaginationAttributes, kPaginationAttributesImpl, nullptr)
+
+class TBCollisionOptOutTest : public TBPageItemIterationTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationPlugIn()}; }
+};
+
+// Attribute 49 opts an item out unless it is empty or says yes; what lies inside an item
+// that opted out still counts.
+TEST_F(TBCollisionOptOutTest, ThePaginationAttributeOptsAnItemOutOfCollisionDetection)
+{
+    MakeThreeFrames();
+    const UIDRef inner = Spline(PMRect(400, 400, 420, 410));
+    Anchor(fBuilder.GetStory(1), inner, 2);
+    struct Case {
+        const char* fValue;
+        bool fRecorded;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"0x53500kTBPaginationIncludeInCollisionDetectionYesStringKey", true},
+        {"0x53500kTBPaginationIncludeInCollisionDetectionNoStringKey", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fValue);
+        InterfacePtr<ITBPaginationPageItemAttributes> attributes(Frame(1), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+        ASSERT_TRUE(attributes);
+        static_cast<PaginationAttributes*>(attributes.get())->fCollisionDetection = PMString(c.fValue);
+        K2Vector<PMRect> rects;
+        EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(Frame(1)), &rects));
+        // The anchored item lies inside the frame: the frame's rectangle covers it.
+        EXPECT_EQ(rects, (K2Vector<PMRect>{Bounds(c.fRecorded ? Frame(1) : inner)}));
+    }
 }
 
 TEST(TBPageItemGeometryRounding, HeightsRoundUpToTheNextMultiple)
