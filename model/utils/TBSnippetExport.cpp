@@ -3,7 +3,9 @@
 #include "ITBFileUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "TBError.h"
 #include "TBLogFile.h"
+#include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
 #include "TBTagProcessor.h"
 
@@ -13,13 +15,10 @@
 #include "base/K2Vector.h"
 #include "base/StreamUtil.h"
 #include "database/IDataBase.h"
-#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayoutUtils.h"
-#include "layout/IPageItemVisibilityFacade.h"
 #include "layout/IPageList.h"
 #include "layout/LayoutIDs.h"
-#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -72,46 +71,19 @@ PMString MakeSafe(const PMString& name)
     return fileUtils ? fileUtils->MakeFilenameSafe(name) : PMString();
 }
 
-bool IsHidden(const UIDRef& item)
+// The bounds of the frames under the items as the page shows them, strokes included: the
+// preview must not clip them and the size file must not under-report them. False for a
+// document the walk finds broken.
+bool MeasureItems(const UIDList& items, PMRect& bounds)
 {
-    Utils<IPageItemVisibilityFacade> visibility;
-    return visibility && visibility->IsHidden(item);
-}
-
-bool HasFrameData(const IPMUnknown* item)
-{
-    return InterfacePtr<IGraphicFrameData>(item, IID_IGRAPHICFRAMEDATA) != nullptr;
-}
-
-// The bounds of the frames under the items, as the area calculator of the page-item walk
-// measures them: hidden items and the content of frames do not count.
-void Measure(IHierarchy* item, PMRect& bounds, bool& first)
-{
-    const UIDRef ref = ::GetUIDRef(item);
-    InterfacePtr<IHierarchy> parent(item->QueryParent());
-    if (!IsHidden(ref) && HasFrameData(item) && !(parent && HasFrameData(parent))) {
-        const PMRect measured = PageItemUtils::GetPasteboardBounds(ref);
-        if (first)
-            bounds = measured;
-        else
-            bounds.Union(measured);
-        first = false;
+    TBAreaCalculator calculator;
+    try {
+        TBPageItemIteration::ForEachItemIncGroupsAndAnchoredItems(items, calculator);
+    } catch (const TBError&) {
+        return false;
     }
-    for (int32 i = 0; i < item->GetChildCount(); ++i) {
-        InterfacePtr<IHierarchy> child(item->QueryChild(i));
-        if (child) Measure(child, bounds, first);
-    }
-}
-
-PMRect MeasureItems(const UIDList& items)
-{
-    PMRect bounds;
-    bool first = true;
-    for (int32 i = 0; i < items.Length(); ++i) {
-        InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
-        if (item) Measure(item, bounds, first);
-    }
-    return bounds;
+    bounds = calculator.GetBounds();
+    return true;
 }
 
 PMString Centimetres(PMReal points)
@@ -246,12 +218,13 @@ PMPoint TBSnippetExport::ExportPageItemsToFile(const IDFile& file, const UIDList
     PMString name;
     FileUtils::GetFileName(file, name);
     const bool pngTarget = IsPNGTarget(name);
+    PMRect bounds;
+    if (!MeasureItems(items, bounds)) return kFailed;
     if (!pngTarget && !ExportSnippet(file, items, options)) return kFailed;
 
     const PMString stem = CutAtLastDot(name);
     PMString previewName = stem;
     previewName.Append(Plain(".png"));
-    const PMRect bounds = MeasureItems(items);
     const PMPoint size(bounds.Width(), bounds.Height());
     const double resolution = pngTarget ? kImageResolution : kPreviewResolution;
     if (!WritePreview(FileUtils::AppendPath(folder, previewName), items, bounds, resolution)) return kFailed;

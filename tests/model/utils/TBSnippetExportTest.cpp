@@ -16,8 +16,11 @@
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IGraphicAttributeUtils.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageItemUtils.h"
@@ -203,6 +206,26 @@ TEST_F(TBSnippetExportTest, ExportWritesSnippetPreviewAndSizeAndTheSnippetComesB
     InterfacePtr<ITBPageItemData> data(imported.GetRef(0), IID_ITBPAGEITEMDATA);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->GetUniqueIdentifier().GetUTF8String(), "S-1");
+}
+
+// The export measures what the page shows: a 20 point stroke, centred on the frame's edge,
+// reaches 10 points beyond it on every side, as the area calculator measures it.
+TEST_F(TBSnippetExportTest, TheSizeAndThePreviewTakeInTheStroke)
+{
+    DocumentBuilder builder;
+    Shirt(builder);
+    const UIDList frame(builder.GetFrame(0));
+    Utils<IGraphicAttributeUtils> strokes;
+    InterfacePtr<ICommand> stroke(strokes->CreateStrokeWeightCmd(frame, 20));
+    ASSERT_EQ(CmdUtils::ProcessCommand(stroke), kSuccess);
+    PMRect measured;
+    Utils<ITBUtils>()->CalculateEntireBounds(frame, measured, nullptr);
+    ASSERT_EQ(measured, PMRect(62, 62, 310, 210));
+
+    EXPECT_EQ(TBSnippetExport::ExportPageItemsToFile(File("shirt.tzsnip"), frame, INXOptions(50)), PMPoint(248, 148));
+    EXPECT_EQ(PNGSize(File("shirt.png").GetPath()), std::make_pair(517u, 309u));
+    EXPECT_EQ(SizeEntry(File("shirt.xml")).at("width"), "8.74889 cm");
+    EXPECT_EQ(SizeEntry(File("shirt.xml")).at("height"), "5.22111 cm");
 }
 
 TEST_F(TBSnippetExportTest, PreviewAndSizeFileTakeTheNameCutAtItsLastDot)
