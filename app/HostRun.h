@@ -1,11 +1,29 @@
 #pragma once
-// Starting the host for a job: the sandbox (a fresh temporary one unless given), the
-// plug-ins, and a banner of what was started.
+// Starting the host for a job: the sandbox, the plug-ins, and a banner of what was started.
 
 #include "Jobs.h"
 #include "testing/HeadlessHost.h"
 
 #include <memory>
 #include <ostream>
+
+// The sandbox of one run of the program. Without one named (--sandbox), a fresh folder in
+// the temporary folder is made and the options point at it; it is removed when the run
+// ends, after every host of the run has quit, unless the options ask to keep it. A sandbox
+// the user named is the user's and is never removed.
+class TemporarySandbox {
+public:
+    explicit TemporarySandbox(JobOptions& options);
+    ~TemporarySandbox();
+    TemporarySandbox(const TemporarySandbox&) = delete;
+    TemporarySandbox& operator=(const TemporarySandbox&) = delete;
+
+    // False when a temporary folder was needed and none could be made.
+    bool IsReady() const { return !fRoot.empty(); }
+
+private:
+    std::filesystem::path fRoot;
+    bool fRemove = false;
+};
 
 std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::ostream& out);

@@ -7,8 +7,10 @@
 #include <vector>
 
 struct JobOptions {
-    std::filesystem::path fSandboxRoot;                     // empty: a fresh temporary one
+    std::filesystem::path fSandboxRoot;                   // the jobs need one (TemporarySandbox)
     std::vector<std::filesystem::path> fPlugInLibraries;  // empty: the bundled plug-ins
+    bool fTemporarySandbox = false;                       // the program made it for this run
+    bool fKeepSandbox = false;                            // a temporary one stays after the run
 };
 
 // Builds a document from the example's product list, saves it, opens it again and
