@@ -1,6 +1,7 @@
 #include "commands/CommandProcessor.h"
 
 #include "CommandStep.h"
+#include "commands/CommandResultChecks.h"
 #include "commands/ErrorUtils.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
@@ -32,9 +33,9 @@ private:
 
 // One open command or sequence, and so one open frame of the change journal.
 struct Scope {
-    std::unique_ptr<Sequence> fSequence;   // null for a command running its Do
-    Commands fCommands;                    // processed inside and kept (their changes stand)
-    IDataBase* fTarget = nullptr;          // whose history the step goes to
+    std::unique_ptr<Sequence> fSequence;  // null for a command running its Do
+    Commands fCommands;                   // processed inside and kept (their changes stand)
+    IDataBase* fTarget = nullptr;         // whose history the step goes to
     struct Mark {
         int32 fMark;
         size_t fCommandCount;
@@ -282,6 +283,12 @@ ErrorCode CommandProcessor::Run(ICommand* command)
 
     RunGuarded([command] { command->Do(); });
     fState->CloseSequencesAbove(index);
+    if (ErrorUtils::PMGetGlobalErrorCode() == kSuccess) {
+        RunGuarded([] {
+            const ErrorCode verdict = CommandResultChecks::Run(ChangeJournal::Get().GetFrameObjects());
+            if (verdict != kSuccess) ErrorUtils::PMSetGlobalErrorCode(verdict);
+        });
+    }
     const ErrorCode result = ErrorUtils::PMGetGlobalErrorCode();
     if (result != kSuccess) {
         command->SetCommandState(ICommand::kNotDone);
@@ -385,8 +392,8 @@ ErrorCode CommandProcessor::RollBackSequence(ICommandSequence* sequence, int32 m
 {
     Scope* top = fState->Top();
     if (!sequence || !top || top->fSequence.get() != sequence) return kFailure;
-    auto found = std::find_if(top->fMarks.begin(), top->fMarks.end(),
-                              [mark](const Scope::Mark& m) { return m.fMark == mark; });
+    auto found =
+        std::find_if(top->fMarks.begin(), top->fMarks.end(), [mark](const Scope::Mark& m) { return m.fMark == mark; });
     if (found == top->fMarks.end()) return kFailure;
     ChangeJournal::Get().RollBackToMark(mark);
     top->fCommands.resize(std::min(top->fCommands.size(), found->fCommandCount));

@@ -165,8 +165,13 @@ struct Cookie {
 
 class JournalStep final : public Step {
 public:
-    JournalStep(std::set<JournalStep*>& registry, std::string name, RecordSet before, RecordSet after, std::vector<Cookie> cookies)
-        : fRegistry(registry), fName(std::move(name)), fBefore(std::move(before)), fAfter(std::move(after)), fCookies(std::move(cookies))
+    JournalStep(std::set<JournalStep*>& registry, std::string name, RecordSet before, RecordSet after,
+                std::vector<Cookie> cookies)
+        : fRegistry(registry),
+          fName(std::move(name)),
+          fBefore(std::move(before)),
+          fAfter(std::move(after)),
+          fCookies(std::move(cookies))
     {
         fRegistry.insert(this);
     }
@@ -244,6 +249,15 @@ int32 ChangeJournal::GetDepth() const
     return static_cast<int32>(fState->fFrames.size());
 }
 
+std::vector<UIDRef> ChangeJournal::GetFrameObjects() const
+{
+    std::vector<UIDRef> objects;
+    if (fState->fFrames.empty()) return objects;
+    fState->fFrames.back().fRecords.ForEach(
+        [&objects](IDataBase* db, UID uid, const Record&) { objects.emplace_back(db, uid); });
+    return objects;
+}
+
 void ChangeJournal::BeginFrame()
 {
     fState->fFrames.emplace_back();
@@ -264,7 +278,8 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
             cookies.push_back(Cookie{collector.fDataBase, std::unique_ptr<IInvalCookie>(cookie)});
     if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
     RecordSet after = AfterImages(child.fRecords);
-    return std::make_unique<JournalStep>(fState->fSteps, name, std::move(child.fRecords), std::move(after), std::move(cookies));
+    return std::make_unique<JournalStep>(fState->fSteps, name, std::move(child.fRecords), std::move(after),
+                                         std::move(cookies));
 }
 
 void ChangeJournal::AbortFrame()
@@ -340,7 +355,8 @@ bool ChangeJournal::StartCollecting(IDataBase* db, IInvalHandler* handler)
 {
     if (fState->fFrames.empty() || !handler || !DataBase::From(db) || !db->GetUndoSupport()) return false;
     auto& collectors = fState->fCollectors;
-    const bool known = std::any_of(collectors.begin(), collectors.end(), [handler](const Collector& c) { return c.fHandler == handler; });
+    const bool known = std::any_of(collectors.begin(), collectors.end(),
+                                   [handler](const Collector& c) { return c.fHandler == handler; });
     if (!known) collectors.push_back(Collector{db, handler});
     return true;
 }

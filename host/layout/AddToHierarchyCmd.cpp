@@ -1,5 +1,6 @@
 // The add-to-hierarchy command and its data: existing items put under a new parent.
 
+#include "layout/AncestorWalk.h"
 #include "layout/HierarchyUtils.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
@@ -109,12 +110,7 @@ private:
     // Whether `parent` is one of `items` or a descendant of one: the tree would get a cycle.
     static bool LiesInside(const UIDRef& parent, const UIDList& items)
     {
-        InterfacePtr<IHierarchy> current(parent, IID_IHIERARCHY);
-        while (current) {
-            if (items.Location(::GetUID(current)) >= 0) return true;
-            current.reset(current->QueryParent());
-        }
-        return false;
+        return AncestorWalk(parent, AncestorWalk::kFromItself).Find(items);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "LayoutStructure.h"
 #include "PageItemDeleter.h"
+#include "layout/AncestorWalk.h"
 #include "layout/HierarchyUtils.h"
 #include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
@@ -173,9 +174,7 @@ protected:
         const UIDRef newItem(db, data->GetNewItem());
         if (!IsPlacedPageItem(oldItem) || !LayoutStructure::IsPageItem(newItem) || oldItem == newItem) return Fail();
         // The new item may not hold the old one: it would end up inside itself.
-        InterfacePtr<IHierarchy> ancestor(oldItem, IID_IHIERARCHY);
-        for (; ancestor; ancestor.reset(ancestor->QueryParent()))
-            if (::GetUID(ancestor) == newItem.GetUID()) return Fail();
+        if (AncestorWalk(oldItem, AncestorWalk::kFromItself).Find(newItem.GetUID())) return Fail();
 
         InterfacePtr<IHierarchy> old(oldItem, IID_IHIERARCHY);
         const UIDRef parent(db, old->GetParentUID());

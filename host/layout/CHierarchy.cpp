@@ -1,5 +1,7 @@
 #include "layout/CHierarchy.h"
 
+#include "layout/AncestorWalk.h"
+
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
 #include "layout/ISpread.h"
@@ -22,12 +24,9 @@ int32 CHierarchy::GetChildIndex(const IHierarchy* child) const
 
 IHierarchy* CHierarchy::QueryRoot() const
 {
-    InterfacePtr<IHierarchy> current(this, IID_IHIERARCHY);
-    for (;;) {
-        InterfacePtr<IHierarchy> parent(current->QueryParent());
-        if (!parent) return current.forget();
-        current = parent;
-    }
+    InterfacePtr<IHierarchy> top(this, IID_IHIERARCHY);
+    for (AncestorWalk up(this); up; up.Next()) top = InterfacePtr<IHierarchy>(up.Get(), IID_IHIERARCHY);
+    return top.forget();
 }
 
 UID CHierarchy::GetSpreadUID() const
@@ -39,11 +38,9 @@ UID CHierarchy::GetSpreadUID() const
 
 UID CHierarchy::GetLayerUID() const
 {
-    InterfacePtr<IHierarchy> current(this, IID_IHIERARCHY);
-    while (current) {
-        InterfacePtr<ISpreadLayer> layer(current, IID_ISPREADLAYER);
+    for (AncestorWalk up(this, AncestorWalk::kFromItself); up; up.Next()) {
+        InterfacePtr<ISpreadLayer> layer(up.Get(), IID_ISPREADLAYER);
         if (layer) return ::GetUID(layer);
-        current.reset(current->QueryParent());
     }
     return kInvalidUID;
 }

@@ -5,6 +5,7 @@
 // content; a frame without content is left as it is.
 
 #include "GeometryOps.h"
+#include "layout/AncestorWalk.h"
 #include "layout/FrameUtils.h"
 #include "layout/HierarchyUtils.h"
 #include "layout/IAlignContentData.h"
@@ -168,12 +169,7 @@ private:
     // Whether `item` is the frame or lies above it: the frame would end up inside itself.
     static bool LiesInside(const IHierarchy* frame, UID item)
     {
-        InterfacePtr<IHierarchy> current(frame, IID_IHIERARCHY);
-        while (current) {
-            if (::GetUID(current) == item) return true;
-            current.reset(current->QueryParent());
-        }
-        return false;
+        return AncestorWalk(frame, AncestorWalk::kFromItself).Find(item);
     }
 };
 

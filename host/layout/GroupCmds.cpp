@@ -1,6 +1,7 @@
 // Grouping and ungrouping, and the group command's data.
 
 #include "LayoutStructure.h"
+#include "layout/AncestorWalk.h"
 #include "layout/HierarchyUtils.h"
 #include "layout/IGroupCmdData.h"
 #include "layout/IHierarchy.h"
@@ -50,17 +51,6 @@ bool CanBeMember(const UIDRef& item)
     return layer && !layer->IsPagesLayer();
 }
 
-bool LiesInsideAnother(const UIDRef& item, const UIDList& items)
-{
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    InterfacePtr<IHierarchy> parent(hierarchy->QueryParent());
-    while (parent) {
-        if (items.Location(::GetUID(parent)) >= 0) return true;
-        parent.reset(parent->QueryParent());
-    }
-    return false;
-}
-
 class GroupCmd : public Command {
 public:
     explicit GroupCmd(IPMUnknown* boss) : Command(boss) {}
@@ -80,7 +70,7 @@ protected:
         UID spread;
         for (int32 i = 0; i < items.Length(); ++i) {
             const UIDRef item = items.GetRef(i);
-            if (!CanBeMember(item) || LiesInsideAnother(item, items)) return Fail();
+            if (!CanBeMember(item) || AncestorWalk(item).Find(items)) return Fail();
             InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
             if (spread.IsValid() && hierarchy->GetSpreadUID() != spread) return Fail();
             spread = hierarchy->GetSpreadUID();

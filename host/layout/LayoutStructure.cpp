@@ -1,5 +1,6 @@
 #include "LayoutStructure.h"
 
+#include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterOverrideList.h"
 #include "layout/IMasterSpreadList.h"
@@ -34,8 +35,8 @@ bool IsPageItem(const UIDRef& object)
     InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);
     if (!hierarchy) return false;
     // The columns inside a frame's text content are the text's, not page items.
-    for (InterfacePtr<IHierarchy> parent(hierarchy->QueryParent()); parent; parent.reset(parent->QueryParent()))
-        if (::GetClass(parent) == kMultiColumnItemBoss) return false;
+    for (AncestorWalk up(hierarchy); up; up.Next())
+        if (::GetClass(up.Get()) == kMultiColumnItemBoss) return false;
     return true;
 }
 
@@ -106,11 +107,9 @@ UID GetDocLayer(const UIDRef& item)
 
 PMMatrix GetInnerToPasteboard(const UIDRef& object)
 {
-    InterfacePtr<IHierarchy> current(object, IID_IHIERARCHY);
-    while (current) {
-        InterfacePtr<ITransform> transform(current, IID_ITRANSFORM);
+    for (AncestorWalk up(object, AncestorWalk::kFromItself); up; up.Next()) {
+        InterfacePtr<ITransform> transform(up.Get(), IID_ITRANSFORM);
         if (transform) return transform->GetInnerToPasteboardMatrix();
-        current.reset(current->QueryParent());
     }
     return PMMatrix();
 }
@@ -141,12 +140,10 @@ void MoveUnder(const UIDRef& item, const UIDRef& parent, int32 at)
 std::vector<int32> GetStackingPath(const UIDRef& item)
 {
     std::vector<int32> path;
-    InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
-    while (current) {
-        InterfacePtr<IHierarchy> parent(current->QueryParent());
-        if (!parent) break;
-        path.insert(path.begin(), parent->GetChildIndex(::GetUID(current)));
-        current = parent;
+    UID child = item.GetUID();
+    for (AncestorWalk up(item); up; up.Next()) {
+        path.insert(path.begin(), up.Get()->GetChildIndex(child));
+        child = up.GetUID();
     }
     return path;
 }

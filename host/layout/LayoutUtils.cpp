@@ -1,6 +1,7 @@
 #include "layout/ILayoutUtils.h"
 
 #include "LayoutStructure.h"
+#include "layout/AncestorWalk.h"
 #include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
@@ -79,13 +80,11 @@ public:
 
     IPMUnknown* QueryItemCarrying(const IHierarchy* item, PMIID iid) const override
     {
-        InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
-        while (current) {
-            InterfacePtr<ISpreadLayer> layer(current, IID_ISPREADLAYER);
+        for (AncestorWalk up(item, AncestorWalk::kFromItself); up; up.Next()) {
+            InterfacePtr<ISpreadLayer> layer(up.Get(), IID_ISPREADLAYER);
             if (layer) return nullptr;
-            IPMUnknown* carrier = current->QueryInterface(iid);
+            IPMUnknown* carrier = up.Get()->QueryInterface(iid);
             if (carrier) return carrier;
-            current.reset(current->QueryParent());
         }
         return nullptr;
     }
@@ -94,11 +93,9 @@ private:
     // Items without geometry of their own (a text frame's content) lie where their parent does.
     static PMRect BoundsOf(const UIDRef& item)
     {
-        InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
-        while (current) {
-            InterfacePtr<IGeometry> geometry(current, IID_IGEOMETRY);
-            if (geometry) return PageItemUtils::GetPasteboardBounds(::GetUIDRef(current));
-            current.reset(current->QueryParent());
+        for (AncestorWalk up(item, AncestorWalk::kFromItself); up; up.Next()) {
+            InterfacePtr<IGeometry> geometry(up.Get(), IID_IGEOMETRY);
+            if (geometry) return PageItemUtils::GetPasteboardBounds(::GetUIDRef(up.Get()));
         }
         return PMRect();
     }

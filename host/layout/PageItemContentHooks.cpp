@@ -1,5 +1,6 @@
 #include "layout/PageItemContentHooks.h"
 
+#include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 
 #include "database/IDataBase.h"
@@ -13,22 +14,13 @@ namespace {
 struct Hooks {
     PageItemContentHooks::CopyFn fCopier = nullptr;
     std::vector<PageItemContentHooks::ReleaseFn> fReleasers;
+    std::vector<PageItemContentHooks::AffectedItemsFn> fFinders;
 };
 
 Hooks& TheHooks()
 {
     static Hooks hooks;
     return hooks;
-}
-
-bool LiesInsideAnother(const IHierarchy* item, const UIDList& items)
-{
-    InterfacePtr<IHierarchy> parent(item->QueryParent());
-    while (parent) {
-        if (items.Location(::GetUID(parent)) >= 0) return true;
-        parent.reset(parent->QueryParent());
-    }
-    return false;
 }
 
 // Without a module that knows the content, the page-item objects are copied alone;
@@ -39,7 +31,7 @@ UIDList CopyPageItemObjects(const UIDList& items, IDataBase* target)
     std::vector<int32> topIndex;
     for (int32 i = 0; i < items.Length(); ++i) {
         InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
-        if (!item || objects.Location(items[i]) >= 0 || LiesInsideAnother(item, items)) {
+        if (!item || objects.Location(items[i]) >= 0 || AncestorWalk(item).Find(items)) {
             topIndex.push_back(-1);
             continue;
         }
@@ -67,6 +59,11 @@ void AddReleaser(ReleaseFn releaser)
     if (releaser) TheHooks().fReleasers.push_back(releaser);
 }
 
+void AddAffectedItemsFinder(AffectedItemsFn finder)
+{
+    if (finder) TheHooks().fFinders.push_back(finder);
+}
+
 UIDList Copy(const UIDList& items, IDataBase* target)
 {
     CopyFn copier = TheHooks().fCopier;
@@ -76,6 +73,11 @@ UIDList Copy(const UIDList& items, IDataBase* target)
 void Release(const UIDRef& object)
 {
     for (ReleaseFn releaser : TheHooks().fReleasers) releaser(object);
+}
+
+void FindAffectedItems(const UIDRef& changed, UIDList* items)
+{
+    for (AffectedItemsFn finder : TheHooks().fFinders) finder(changed, items);
 }
 
 }  // namespace PageItemContentHooks

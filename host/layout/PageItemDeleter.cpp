@@ -1,6 +1,7 @@
 #include "PageItemDeleter.h"
 
 #include "LayoutStructure.h"
+#include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/PageItemContentHooks.h"
 
@@ -8,28 +9,13 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
-namespace {
-
-bool LiesInside(const UIDRef& object, const UIDList& items)
-{
-    InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);
-    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
-    while (parent) {
-        if (items.Location(::GetUID(parent)) >= 0) return true;
-        parent.reset(parent->QueryParent());
-    }
-    return false;
-}
-
-}  // namespace
-
 namespace PageItemDeleter {
 
 UIDList GetTopMost(const UIDList& items)
 {
     UIDList topMost(items.GetDataBase());
     for (int32 i = 0; i < items.Length(); ++i) {
-        if (topMost.Location(items[i]) >= 0 || LiesInside(items.GetRef(i), items)) continue;
+        if (topMost.Location(items[i]) >= 0 || AncestorWalk(items.GetRef(i)).Find(items)) continue;
         topMost.Append(items[i]);
     }
     return topMost;

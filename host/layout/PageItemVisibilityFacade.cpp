@@ -1,5 +1,6 @@
 #include "layout/IPageItemVisibilityFacade.h"
 
+#include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/IPageItemVisibility.h"
 #include "layout/PageItemCommandUtils.h"
@@ -26,12 +27,10 @@ public:
 
     bool16 IsHidden(const UIDRef& item) const override
     {
-        InterfacePtr<IHierarchy> current(item, IID_IHIERARCHY);
-        if (!current) return OwnFlag(item);
-        while (current) {
-            if (OwnFlag(::GetUIDRef(current))) return kTrue;
-            current.reset(current->QueryParent());
-        }
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy) return OwnFlag(item);
+        for (AncestorWalk up(hierarchy, AncestorWalk::kFromItself); up; up.Next())
+            if (OwnFlag(::GetUIDRef(up.Get()))) return kTrue;
         return kFalse;
     }
 

@@ -1,6 +1,6 @@
 #include "layout/ITransform.h"
 
-#include "layout/IHierarchy.h"
+#include "layout/TransformUtils.h"
 
 #include "base/IPMStream.h"
 #include "objectmodel/CPMUnknown.h"
@@ -9,28 +9,15 @@
 
 namespace {
 
-class Transform : public CPMUnknown<ITransform> {
+class StoredTransform : public CPMUnknown<ITransform> {
 public:
-    explicit Transform(IPMUnknown* boss) : CPMUnknown<ITransform>(boss) {}
+    explicit StoredTransform(IPMUnknown* boss) : CPMUnknown<ITransform>(boss) {}
 
     PMMatrix GetInnerToParentMatrix() const override { return fMatrix; }
 
-    // Ancestors without a transform (spread layers) leave coordinates as they are.
-    PMMatrix GetInnerToPasteboardMatrix() const override
-    {
-        PMMatrix matrix = fMatrix;
-        InterfacePtr<IHierarchy> hierarchy(this, IID_IHIERARCHY);
-        InterfacePtr<IHierarchy> ancestor(hierarchy ? hierarchy->QueryParent() : nullptr);
-        while (ancestor) {
-            InterfacePtr<ITransform> transform(ancestor, IID_ITRANSFORM);
-            if (transform) {
-                matrix.Concat(transform->GetInnerToPasteboardMatrix());
-                return matrix;
-            }
-            ancestor.reset(ancestor->QueryParent());
-        }
-        return matrix;
-    }
+    // Composed in one walk up rather than by asking the parent for its own: a tree holding a
+    // loop would make that ask round the loop for ever.
+    PMMatrix GetInnerToPasteboardMatrix() const override { return InnerToPasteboardMatrix(this); }
 
     void SetInnerToParentMatrix(const PMMatrix& matrix) override
     {
@@ -47,4 +34,4 @@ private:
 
 }  // namespace
 
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(Transform, kTransformImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(StoredTransform, kTransformImpl)

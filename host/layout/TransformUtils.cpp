@@ -1,5 +1,6 @@
 #include "layout/TransformUtils.h"
 
+#include "layout/AncestorWalk.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpread.h"
 #include "layout/ITransform.h"
@@ -26,12 +27,7 @@ template <class Stop>
 PMMatrix ComposeUp(const IPMUnknown* item, Stop stop)
 {
     PMMatrix matrix = OwnMatrix(item);
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    InterfacePtr<IHierarchy> ancestor(hierarchy ? hierarchy->QueryParent() : nullptr);
-    while (ancestor && !stop(ancestor.get())) {
-        matrix.Concat(OwnMatrix(ancestor));
-        ancestor.reset(ancestor->QueryParent());
-    }
+    for (AncestorWalk up(item); up && !stop(up.Get()); up.Next()) matrix.Concat(OwnMatrix(up.Get()));
     return matrix;
 }
 
@@ -44,12 +40,8 @@ bool Same(const IPMUnknown* a, const IPMUnknown* b)
 
 bool LiesAbove(const IHierarchy* ancestor, const IPMUnknown* item)
 {
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    InterfacePtr<IHierarchy> current(hierarchy ? hierarchy->QueryParent() : nullptr);
-    while (current) {
-        if (Same(current, ancestor)) return true;
-        current.reset(current->QueryParent());
-    }
+    for (AncestorWalk up(item); up; up.Next())
+        if (Same(up.Get(), ancestor)) return true;
     return false;
 }
 

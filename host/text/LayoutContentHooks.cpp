@@ -1,10 +1,12 @@
 // Installs the text module's part in layout's page-item commands: copies of page items take
-// copies of their stories along, and a story goes when the last frame showing it is deleted.
+// copies of their stories along, a story goes when the last frame showing it is deleted, and
+// a change to a story or its frames is seen to move the anchored items the story shows.
 
 #include "PageItemCopier.h"
 
 #include "layout/IFrameList.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/ITextFrameColumn.h"
 #include "layout/PageItemContentHooks.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
@@ -48,10 +50,34 @@ void ReleaseTextFrame(const UIDRef& object)
     if (last) DeleteStory(story);
 }
 
+// The story whose layout `changed` takes part in: the story itself, the story a text frame
+// shows, or that of a column's frame.
+UIDRef StoryLaidOutBy(const UIDRef& changed)
+{
+    InterfacePtr<ITextModel> story(changed, IID_ITEXTMODEL);
+    if (story) return changed;
+    InterfacePtr<IMultiColumnTextFrame> frame(changed, IID_IMULTICOLUMNTEXTFRAME);
+    if (!frame) {
+        InterfacePtr<ITextFrameColumn> column(changed, IID_ITEXTFRAMECOLUMN);
+        frame.reset(column ? column->QueryMultiColumnTextFrame() : nullptr);
+    }
+    return frame ? frame->GetTextModelRef() : UIDRef::gNull;
+}
+
+// An anchored item hangs in whichever frame of its story shows its anchor character, so a
+// change to the story's text or thread, or to a frame's columns, can move it to any of them.
+// Each of those walks up through the anchored items it shows.
+void AddFramesOfTheStory(const UIDRef& changed, UIDList* items)
+{
+    InterfacePtr<IFrameList> frames(StoryLaidOutBy(changed), IID_IFRAMELIST);
+    for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) items->Append(frames->GetNthFrameUID(i));
+}
+
 bool Install()
 {
     PageItemContentHooks::SetCopier(&PageItemCopier::Copy);
     PageItemContentHooks::AddReleaser(&ReleaseTextFrame);
+    PageItemContentHooks::AddAffectedItemsFinder(&AddFramesOfTheStory);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The commands that anchor a page item in text and change how it sits at its anchor.
 
 #include "ItemStrand.h"
+#include "layout/AncestorWalk.h"
 #include "layout/IFrameList.h"
 #include "layout/IGeometryFacade.h"
 #include "layout/IHierarchy.h"
@@ -40,11 +41,9 @@ bool LiesAboveAFrameOf(const UIDRef& item, const UIDRef& story)
 {
     InterfacePtr<IFrameList> frames(story, IID_IFRAMELIST);
     for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) {
-        InterfacePtr<IHierarchy> current(story.GetDataBase(), frames->GetNthFrameUID(i), IID_IHIERARCHY);
-        while (current) {
-            if (::GetUID(current) == item.GetUID()) return true;
-            current.reset(current->QueryParent());
-        }
+        if (AncestorWalk(UIDRef(story.GetDataBase(), frames->GetNthFrameUID(i)), AncestorWalk::kFromItself)
+                .Find(item.GetUID()))
+            return true;
     }
     return false;
 }

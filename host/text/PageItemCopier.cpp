@@ -1,5 +1,6 @@
 #include "PageItemCopier.h"
 
+#include "layout/AncestorWalk.h"
 #include "layout/IFrameList.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -33,7 +34,8 @@ void AddStoryOf(const UIDRef& object, UIDList& objects, UIDList& stories)
         if (strand) AppendOnce(objects, ::GetUID(strand));
     }
     // Page items anchored in the story's text go with it (the copied strand forgets the rest).
-    InterfacePtr<IItemStrand> owned(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    InterfacePtr<IItemStrand> owned(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
     OwnedItemDataList items;
     if (owned) owned->CollectOwnedItems(0, story->TotalLength(), &items);
     for (const OwnedItemData& item : items) {
@@ -54,17 +56,6 @@ void AdoptStory(const UIDRef& story, IStoryList* storyList)
     if (storyList) storyList->AddStory(story.GetUID());
 }
 
-// Whether an ancestor of `item` is among `items`: the item then travels with it.
-bool LiesInsideAnother(const IHierarchy* item, const UIDList& items)
-{
-    InterfacePtr<IHierarchy> parent(item->QueryParent());
-    while (parent) {
-        if (items.Location(::GetUID(parent)) >= 0) return true;
-        parent.reset(parent->QueryParent());
-    }
-    return false;
-}
-
 }  // namespace
 
 namespace PageItemCopier {
@@ -77,7 +68,7 @@ UIDList Copy(const UIDList& items, IDataBase* target)
     std::vector<int32> topIndex;  // per item: its place in `objects`, -1 when not copied
     for (int32 i = 0; i < items.Length(); ++i) {
         InterfacePtr<IHierarchy> item(items.GetRef(i), IID_IHIERARCHY);
-        if (!item || objects.Location(items[i]) >= 0 || LiesInsideAnother(item, items)) {
+        if (!item || objects.Location(items[i]) >= 0 || AncestorWalk(item).Find(items)) {
             topIndex.push_back(-1);
             continue;
         }

@@ -39,6 +39,10 @@ public:
     void AbortFrame();
     int32 GetDepth() const;
     bool IsRecording() const { return GetDepth() > 0; }
+    // What the innermost open frame has recorded: the objects changed, made or deleted since
+    // it began (inner frames committed into it included), by database in the order first
+    // touched, then by UID. Empty with no frame open.
+    std::vector<UIDRef> GetFrameObjects() const;
 
     // Marks inside the innermost open frame: RollBackToMark restores the state at the
     // mark and keeps the frame (and the mark) open.

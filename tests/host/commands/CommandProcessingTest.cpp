@@ -5,6 +5,7 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/CommandProcessor.h"
+#include "commands/CommandResultChecks.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommandInterceptor.h"
 #include "commands/ICommandList.h"
@@ -139,6 +140,41 @@ TEST_F(CommandProcessingTest, InnerFailureHandledByTheOuterCommandKeepsTheRest)
     EXPECT_EQ(CounterOf(b), 2);
 }
 
+// Refuses a result in which an item the command changed counts 13.
+ErrorCode RefuseThirteen(const std::vector<UIDRef>& changed)
+{
+    for (const UIDRef& object : changed) {
+        InterfacePtr<ITestCounter> counter(object, ITestCounter::kDefaultIID);
+        if (counter && counter->Get() == 13) return 77;
+    }
+    return kSuccess;
+}
+
+TEST_F(CommandProcessingTest, ResultCheckFailsACommandWhoseResultItRefuses)
+{
+    CommandResultChecks::Add(&RefuseThirteen);
+    const UIDRef item = NewItem(1);
+    ASSERT_EQ(Process(SetCounterCmd(item, 2)), kSuccess);
+    EXPECT_EQ(Process(SetCounterCmd(item, 13)), 77);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(CounterOf(item), 2);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(Doc()), 1);
+
+    // What the command leaves counts, not the states it passes through; inside an outer
+    // command, a refused inner one is a failure the outer command may handle.
+    const CommandScript script = [&](ICommand*) {
+        InterfacePtr<ITestCounter> counter(item, ITestCounter::kDefaultIID);
+        counter->Set(13);
+        counter->Set(14);
+        EXPECT_EQ(Process(SetCounterCmd(NewItem(0), 13)), 77);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    };
+    ASSERT_EQ(Process(ScriptedCmd(&script)), kSuccess);
+    EXPECT_EQ(CounterOf(item), 14);
+    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+    EXPECT_EQ(CounterOf(item), 2);
+}
+
 TEST_F(CommandProcessingTest, ExceptionFromDoIsAFailure)
 {
     const UIDRef item = NewItem(1);
@@ -184,7 +220,9 @@ public:
         auto* command = static_cast<ICommand*>(changedBy);
         PMString name;
         command->GetName(name);
-        fLog.push_back((message == kBeforeDoMessage ? "before " : message == kAfterDoMessage ? "after " : "other ") +
+        fLog.push_back((message == kBeforeDoMessage  ? "before "
+                        : message == kAfterDoMessage ? "after "
+                                                     : "other ") +
                        name.GetUTF8String());
         fCommands.push_back(command);
     }

@@ -15,7 +15,10 @@
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/IPageItemVisibilityFacade.h"
+#include "layout/PageItemCommandUtils.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
@@ -33,6 +36,7 @@
 #include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/ITextUtils.h"
 #include "text/ItemCopyUtils.h"
 #include "text/StoryUtils.h"
 
@@ -154,6 +158,17 @@ protected:
         return Utils<IGeometryFacade>()->GetItemBounds(item, Transform::SpreadCoordinates(), Geometry::kPathBounds);
     }
     std::string Dump() const { return DocumentDumper::Dump(fDocument); }
+    // The dump of the document saved under `name`, closed and opened again.
+    std::string DumpAfterReopening(const char* name)
+    {
+        const IDFile file(fSandbox / name);
+        UIDRef reopened;
+        if (DocumentManager::Get().SaveDocumentAs(fDocument, file) != kSuccess ||
+            DocumentManager::Get().CloseDocument(fDocument) != kSuccess ||
+            DocumentManager::Get().OpenDocument(file, &reopened) != kSuccess)
+            return "(not saved and opened again)";
+        return DocumentDumper::Dump(reopened);
+    }
     void ExpectUndoRedo(const std::string& before, const std::string& after) const
     {
         ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
@@ -418,10 +433,73 @@ TEST_F(OwnedItemTest, AnchoredItemsComeBackFromTheDocumentsFile)
     MakeStory("A@B");
     Anchor(SmallFrame(), 1);
     const std::string dump = Dump();
-    const IDFile file(fSandbox / "anchored.tzdoc");
-    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(fDocument, file), kSuccess);
-    ASSERT_EQ(DocumentManager::Get().CloseDocument(fDocument), kSuccess);
-    UIDRef reopened;
-    ASSERT_EQ(DocumentManager::Get().OpenDocument(file, &reopened), kSuccess);
-    EXPECT_EQ(DocumentDumper::Dump(reopened), dump);
+    EXPECT_EQ(DumpAfterReopening("anchored.tzdoc"), dump);
+}
+
+TEST_F(OwnedItemTest, NoCommandLeavesAFrameInsideItself)
+{
+    // F shows S; G shows T, whose anchor holds F. Moving that anchor into S would hang F in
+    // its own column.
+    fBuilder.TextFrame(0, PMRect(36, 36, 336, 236), "S")
+        .TextFrame(0, PMRect(36, 300, 336, 500), WideString(WithAnchors("@")));
+    fDocument = fBuilder.Build();
+    const UIDRef f = fBuilder.GetFrame(0), s = fBuilder.GetStory(0), t = fBuilder.GetStory(1);
+    Anchor(f, 0, t);
+    const std::string anchored = Dump();
+    ASSERT_EQ(Run(Utils<ITextUtils>()->QueryMoveTextCmd(t, 0, 1, s, 0)), kFailure);
+    EXPECT_EQ(Dump(), anchored);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(DB()).GetUTF8String(), "Anchor Object") << "the refused move left no step";
+}
+
+TEST_F(OwnedItemTest, NoLaterEditClosesALoopThroughAnchors)
+{
+    // X runs through X1 (page 1) and X2 (page 2); Y1 hangs in X, X2 in Y. Once X1 is gone, X
+    // shows Y1's anchor in X2, and X2 would lie inside itself through Y1.
+    fBuilder.Pages(2)
+        .TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("A@")))
+        .ThreadedFrame(1, PMRect(36, 36, 336, 236))
+        .TextFrame(0, PMRect(36, 300, 336, 500), WideString(WithAnchors("@")));
+    fDocument = fBuilder.Build();
+    const UIDRef x1 = fBuilder.GetFrame(0), x2 = fBuilder.GetFrame(1), y1 = fBuilder.GetFrame(2);
+    Anchor(y1, 1, fBuilder.GetStory(0));
+    Anchor(x2, 0, fBuilder.GetStory(1));
+    const std::string anchored = Dump();
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(x1))), kFailure);
+    EXPECT_EQ(Dump(), anchored);
+    EXPECT_TRUE(DB()->IsValidUID(x1.GetUID()));
+}
+
+TEST_F(OwnedItemTest, WalksUpATreeHoldingALoopEndWhereAnItemComesRound)
+{
+    // A document saved by a host that let F come to hang in S, the story F shows. No command
+    // makes one, so the anchor is moved into S by hand.
+    fBuilder.TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("@")))
+        .TextFrame(0, PMRect(36, 300, 336, 500), WideString(WithAnchors("@")));
+    fDocument = fBuilder.Build();
+    const UIDRef f = fBuilder.GetFrame(0), s = fBuilder.GetStory(0), t = fBuilder.GetStory(1);
+    const UIDRef anchor = Anchor(f, 0, t);
+    InterfacePtr<ITextModel> from(t, IID_ITEXTMODEL), to(s, IID_ITEXTMODEL);
+    InterfacePtr<IItemStrand> fromStrand(
+        static_cast<IItemStrand*>(from->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    InterfacePtr<IItemStrand> toStrand(
+        static_cast<IItemStrand*>(to->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    fromStrand->RemoveOwnedItem(anchor.GetUID());
+    ASSERT_TRUE(toStrand->AddOwnedItem(0, anchor.GetUID(), kInlineBoss));
+    InterfacePtr<IOwnedItem> owned(anchor, IID_IOWNEDITEM);
+    owned->SetTextModelUID(s.GetUID());
+
+    InterfacePtr<IHierarchy> frame(f, IID_IHIERARCHY);
+    ASSERT_EQ(UIDRef(DB(), frame->GetParentUID()), anchor);
+    EXPECT_EQ(frame->GetSpreadUID(), kInvalidUID);
+    EXPECT_EQ(frame->GetLayerUID(), kInvalidUID);
+    EXPECT_EQ(Utils<ILayoutUtils>()->GetOwnerPageUID(frame), kInvalidUID);
+    EXPECT_FALSE(Utils<IPageItemVisibilityFacade>()->IsHidden(f));
+    SpreadBounds(f);
+    PageItemUtils::GetPasteboardBounds(f);
+    const std::string dump = Dump();
+    const std::string inlineLine = "inline uid " + std::to_string(anchor.GetUID().Get()) + " story uid " +
+                                   std::to_string(s.GetUID().Get()) + " index 0 in uid " +
+                                   std::to_string(FirstColumn(f).Get());
+    EXPECT_NE(dump.find(inlineLine), std::string::npos) << dump;
+    EXPECT_EQ(DumpAfterReopening("looped.tzdoc"), dump);
 }

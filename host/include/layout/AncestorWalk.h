@@ -1,0 +1,37 @@
+#pragma once
+// A walk up an item's hierarchy, parent after parent, to the top of its tree. A tree may hold
+// a loop (a file saved by a host that let one form, or a damaged one): the walk then ends
+// before an item comes round again, so every walk up returns.
+//
+//   for (AncestorWalk up(item); up; up.Next())
+//       if (up.GetUID() == wanted) ...
+
+#include "base/UID.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <vector>
+
+class AncestorWalk {
+public:
+    enum Start { kFromParent, kFromItself };
+    explicit AncestorWalk(const IPMUnknown* item, Start start = kFromParent);
+    AncestorWalk(const UIDRef& item, Start start = kFromParent);
+
+    // Whether the walk stands on an item (false once past the top).
+    explicit operator bool() const { return fCurrent != nullptr; }
+    // The item the walk stands on (borrowed), or null.
+    IHierarchy* Get() const { return fCurrent.get(); }
+    UID GetUID() const;
+    void Next();
+    // Goes on until the walk stands on `uid` (or one of `items`); false when the top comes first.
+    bool Find(UID uid);
+    bool Find(const UIDList& items);
+    // Whether the walk ended where an item it had passed came round again.
+    bool EndedInLoop() const { return fLoop; }
+
+private:
+    InterfacePtr<IHierarchy> fCurrent;
+    std::vector<UID> fSeen;
+    bool fLoop = false;
+};
