@@ -42,6 +42,27 @@ std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target,
     return {};
 }
 
+// Flushes what the system holds of `path` (a file or a folder) to the disk. A file system that
+// cannot sync a folder says so (EINVAL): nothing more can be done there, and that is no failure.
+bool Sync(const std::filesystem::path& path, bool folder)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0 || (folder && (errno == EINVAL || errno == ENOTSUP));
+    ::close(fd);
+    return synced;
+}
+
+// The replaced file's owner and group, as far as this process may give them (a process that
+// is not the owner's may still give a group it belongs to).
+void TakeOwnership(const std::filesystem::path& temporary, const std::filesystem::path& target)
+{
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode)) return;
+    if (::chown(temporary.c_str(), existing.st_uid, existing.st_gid) != 0)
+        (void)::chown(temporary.c_str(), static_cast<uid_t>(-1), existing.st_gid);
+}
+
 }  // namespace
 
 FileReplacer::FileReplacer(const IDFile& file, std::optional<std::filesystem::perms> newFilePermissions)
@@ -98,16 +119,25 @@ ErrorCode FileReplacer::Commit()
     fStream = nullptr;
     fDone = true;
     std::error_code error;
+    TakeOwnership(fTemporary, fTarget);
     const auto status = std::filesystem::status(fTarget, error);
     if (!error && std::filesystem::is_regular_file(status))
         std::filesystem::permissions(fTemporary, status.permissions(), error);
     else if (fNewFilePermissions)
         std::filesystem::permissions(fTemporary, *fNewFilePermissions, error);
+    // The new bytes are on the disk before they take the file's name, and the new name is on
+    // the disk before the replacement is reported: a crash leaves the old file or the new one.
+    if (!Sync(fTemporary, false)) {
+        std::filesystem::remove(fTemporary, error);
+        return fResult;
+    }
     std::filesystem::rename(fTemporary, fTarget, error);
     if (error) {
         std::filesystem::remove(fTemporary, error);
         return fResult;
     }
+    const std::filesystem::path folder = fTarget.parent_path();
+    if (!Sync(folder.empty() ? std::filesystem::path(".") : folder, true)) return fResult;
     fResult = kSuccess;
     return fResult;
 }

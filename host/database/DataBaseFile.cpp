@@ -1,13 +1,14 @@
 #include "DataBaseFile.h"
 
-#include "base/MemoryStream.h"
+#include "base/FileReplacer.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
 #include "base/PMString.h"
 #include "base/StreamUtil.h"
 #include "database/DataBaseIDs.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace {
 
@@ -129,7 +130,8 @@ bool ReadContents(IPMStream& in, int64 size, DataBaseContents& contents)
     for (int32 i = 0; i < objects; ++i)
         if (!ReadObject(reader, contents)) return false;
     // A next UID at or below a stored one would hand out a UID twice.
-    if (!contents.fObjects.empty()) contents.fNextUID = std::max(contents.fNextUID, contents.fObjects.rbegin()->first.Get() + 1);
+    if (!contents.fObjects.empty())
+        contents.fNextUID = std::max(contents.fNextUID, contents.fObjects.rbegin()->first.Get() + 1);
     contents.fNextUID = std::max<uint32>(contents.fNextUID, 1);
     return reader.Good();
 }
@@ -140,28 +142,11 @@ namespace DataBaseFile {
 
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents)
 {
-    MemoryStream bytes;
-    WriteContents(bytes, contents);
-
-    std::filesystem::path temporary = file;
-    temporary += ".saving";
-    std::error_code error;
-    bool written = false;
-    {
-        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(temporary));
-        if (out) {
-            const std::vector<uint8>& all = bytes.GetBytes();
-            out->XferBytes(const_cast<uint8*>(all.data()), static_cast<int32>(all.size()));
-            out->Close();
-            written = out->GetStreamState() == IPMStream::kStreamStateGood;
-        }
-    }
-    if (written) std::filesystem::rename(temporary, file, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return kDataBaseWriteError;
-    }
-    return kSuccess;
+    FileReplacer replacer{IDFile(file)};
+    IPMStream* out = replacer.GetStream();
+    if (!out) return kDataBaseWriteError;
+    WriteContents(*out, contents);
+    return replacer.Commit() == kSuccess ? kSuccess : kDataBaseWriteError;
 }
 
 ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents)

@@ -5,8 +5,8 @@
 //   int32 object count, then per object in ascending UID order: uint32 UID, uint32 class,
 //   int32 slot count, and per slot: uint32 implementation ID, int32 length, the bytes.
 
-#include "base/UID.h"
 #include "ObjectImage.h"
+#include "base/UID.h"
 
 class IPMStream;
 
@@ -23,8 +23,8 @@ struct DataBaseContents {
 };
 
 namespace DataBaseFile {
-// Writes a temporary file beside `file`, then renames it over `file`; on any failure
-// the temporary file is removed and `file` stays as it was.
+// Writes the file through a FileReplacer: a temporary file beside `file`, synced, then
+// renamed over it, keeping its attributes; on any failure `file` stays as it was.
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents);
 ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents);
 // The same form inside another stream (a snippet), from and at the stream's position.

@@ -4,8 +4,8 @@
 #include "layout/IDocument.h"
 #include "layout/LayoutIDs.h"
 
-#include "database/IDataBase.h"
 #include "database/ChangeJournal.h"
+#include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/PlugInManager.h"
@@ -136,12 +136,18 @@ ErrorCode DocumentManager::SaveDocumentAs(const UIDRef& document, const IDFile& 
     IDataBase* db = document.GetDataBase();
     if (FindDocument(db) < 0 || file.IsEmpty()) return kFailure;
     SignalBroadcaster::Fire(kBeforeSaveAsDocSignalResponderService, RootOf(db));
-    const ErrorCode result = db->SaveAs(file.GetPath());
-    if (result != kSuccess) return result;
+    // The file records the database's name, so the new name goes in before the save; a save
+    // that fails leaves the old one.
     InterfacePtr<IDocument> doc(RootOf(db), IID_IDOCUMENT);
+    const PMString formerName = doc ? doc->GetName() : PMString();
+    const std::string formerDataBaseName = db->GetName();
     if (doc) doc->SetName(FileName(file));
     db->SetName(file.GetFileNameString());
-    return kSuccess;
+    const ErrorCode result = db->SaveAs(file.GetPath());
+    if (result == kSuccess) return kSuccess;
+    if (doc) doc->SetName(formerName);
+    db->SetName(formerDataBaseName);
+    return result;
 }
 
 ErrorCode DocumentManager::CloseDocument(const UIDRef& document)

@@ -1,9 +1,9 @@
 #pragma once
 // Rewrites a file without ever leaving it half written: the new bytes go to a temporary
 // file of its own in the same folder, which Commit() moves over the file only when every
-// byte was written and the temporary file closed cleanly. Until then, and after any
-// failure, the file keeps its old content. A replacer that is destroyed without Commit
-// discards its bytes.
+// byte was written, the temporary file closed cleanly and synced to the disk. Until then, and
+// after any failure, the file keeps its old content. A replacer that is destroyed without
+// Commit discards its bytes.
 
 #include "base/BaseTypes.h"
 
@@ -26,8 +26,9 @@ public:
     // The writing stream on the temporary file (borrowed), or null when the file cannot be
     // written there (missing folder, a folder in the file's place, no permission).
     IPMStream* GetStream() const { return fStream; }
-    // Closes the stream and moves the new file into place; kSuccess only when every step
-    // worked. The replaced file keeps its permissions; through a link, the linked file is
+    // Closes the stream and moves the new file into place, then syncs the folder; kSuccess
+    // only when every step worked. The replaced file keeps its permissions (and its owner and
+    // group, as far as this process may give them); through a link, the linked file is
     // replaced. Later calls answer the first result.
     ErrorCode Commit();
 

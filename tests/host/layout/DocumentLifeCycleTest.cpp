@@ -16,6 +16,9 @@
 #include "session/SessionIDs.h"
 #include "testing/DocumentDumper.h"
 
+#include <fstream>
+#include <iterator>
+
 using Log = std::vector<std::string>;
 
 class DocumentLifeCycleTest : public LayoutTest {
@@ -90,6 +93,38 @@ TEST_F(DocumentLifeCycleTest, OpeningFailsWithoutSignalAndAnOpenFileIsNotOpenedT
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 2);
 }
 
+TEST_F(DocumentLifeCycleTest, SavingAsWritesTheNewNameAndKeepsTheFilesPermissionsAndLink)
+{
+    namespace fs = std::filesystem;
+    const auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto permissionsOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::path target = fSandbox / "private.tzd";
+    std::ofstream(target) << "an older file";
+    fs::permissions(target, ownerOnly);
+    fs::create_symlink(target, fSandbox / "e.tzd");
+
+    const UIDRef document = NewDocument();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("e.tzd")), kSuccess);
+    EXPECT_TRUE(fs::is_symlink(fSandbox / "e.tzd"));
+    EXPECT_EQ(permissionsOf(target), ownerOnly);
+    const std::string saved = bytesOf(target);
+    ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+    EXPECT_TRUE(bytesOf(target) == saved) << "an unchanged document saves the same bytes";
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("e.tzd"), &reopened), kSuccess);
+    EXPECT_EQ(reopened.GetDataBase()->GetName(), "e.tzd");
+
+    // A save that fails renames nothing.
+    EXPECT_NE(DocumentManager::Get().SaveDocumentAs(reopened, File("no folder/f.tzd")), kSuccess);
+    EXPECT_EQ(Name(reopened), "e.tzd");
+    EXPECT_EQ(reopened.GetDataBase()->GetName(), "e.tzd");
+}
+
 TEST_F(DocumentLifeCycleTest, DocumentListTellsObserversAndKeepsTheFrontDocument)
 {
     InterfacePtr<IObserver> observer(static_cast<IObserver*>(CreateObject(kListObserverBoss, IID_IOBSERVER)));
@@ -107,11 +142,11 @@ TEST_F(DocumentLifeCycleTest, DocumentListTellsObserversAndKeepsTheFrontDocument
     EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), UIDRef::gNull);
     subject->DetachObserver(observer, IID_IDOCUMENTLIST_PROTOCOL, IID_IOBSERVER);
 
-    EXPECT_EQ(TestLog(), (Log{"list added Untitled-1", "list front Untitled-1", "after new Untitled-1",
-                              "list added Untitled-2", "list front Untitled-2", "after new Untitled-2",
-                              "list front Untitled-1", "before close Untitled-1", "list removed Untitled-1",
-                              "list front Untitled-2", "before close Untitled-2", "list removed Untitled-2",
-                              "list front none"}));
+    EXPECT_EQ(TestLog(),
+              (Log{"list added Untitled-1", "list front Untitled-1", "after new Untitled-1", "list added Untitled-2",
+                   "list front Untitled-2", "after new Untitled-2", "list front Untitled-1", "before close Untitled-1",
+                   "list removed Untitled-1", "list front Untitled-2", "before close Untitled-2",
+                   "list removed Untitled-2", "list front none"}));
 }
 
 TEST_F(DocumentLifeCycleTest, DocumentCommandsUtilityReachesTheManager)
