@@ -108,10 +108,13 @@ private:
         return styles;
     }
 
+    // The roots are made once, when first asked for, outside the history. Roots that are gone
+    // later were deleted by a command, whose undo brings them back: roots made again here,
+    // outside the history, would stay the manager's after that undo, the old ones orphaned.
     void EnsureRoot() const
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || (fRoot.IsValid() && db->IsValidUID(fRoot) && db->IsValidUID(fRootStyle))) return;
+        if (!db || fRoot.IsValid()) return;
         const bool undoSupport = db->SetUndoSupport(false);
         MakeRoot(db);
         db->SetUndoSupport(undoSupport);

@@ -3,6 +3,7 @@
 
 #include "StyleFixture.h"
 
+#include "layout/PageItemCommandUtils.h"
 #include "text/ItemCopyUtils.h"
 
 using Kind = IStyleInfo::StyleKind;
@@ -31,6 +32,18 @@ TEST_F(StyleTest, EveryDocumentHasItsRootStylesWithoutAnUndoStep)
     EXPECT_FALSE(CmdUtils::CanUndo(DB())) << "the built-in styles are no step of anyone's";
     EXPECT_EQ(SizeAt(0), 12.0) << "the paragraph root style carries the defaults";
     EXPECT_EQ(FontStyleAt(0), "Regular");
+}
+
+TEST_F(StyleTest, UndoingTheDeletionOfARootStyleGivesItBackToItsManager)
+{
+    MakeStory("Hello");
+    const UID root = RootStyle(kChar);
+    const std::vector<UID> objects = DB()->GetUIDs();
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteUIDsCmd(UIDList(UIDRef(DB(), root)))), kSuccess);
+    Manager(kChar)->GetStyleCount();  // asked while the root style is gone
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(RootStyle(kChar), root);
+    EXPECT_EQ(DB()->GetUIDs(), objects);
 }
 
 TEST_F(StyleTest, StylesAreFoundByTheirPathInHostOrder)
