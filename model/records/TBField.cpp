@@ -22,8 +22,11 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
+#include <unicode/uchar.h>
+
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 // The JSON preprocessors of the utilities (their header brings the engines' own headers,
 // which this folder does not build against).
@@ -549,37 +552,86 @@ bool16 TBField::Preprocess_XPath(const std::string& content, const PMString& exp
 // ---------------------------------------------------------------------------------------
 // Numbers
 
-bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
+namespace {
+
+// The currency codes column analysis takes for a price's currency: a value it proposes
+// as a price must read as a number too.
+constexpr std::u16string_view kCurrencyCodes[] = {u"USD", u"GBP"};
+
+bool IsCurrencyOrBlank(textchar c)
 {
-    std::u16string cleaned;
-    const std::u16string& units = text.Units();
-    cleaned.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        const textchar c = units[i];
-        if (c == u'(')
-            cleaned.push_back(u'-');
-        else if (c == u'-' && i == 0)
-            cleaned.push_back(c);
-        else if ((c >= u'0' && c <= u'9') || c == u'.')
-            cleaned.push_back(c);
-    }
-    if (cleaned == units) return kFalse;
-    text.Units() = cleaned;
-    return kTrue;
+    return u_charType(c) == U_CURRENCY_SYMBOL || UnicodeUtils::IsWhiteSpace(c);
 }
 
-namespace {
+bool IsSign(textchar c)
+{
+    return c == u'-' || c == u'+';
+}
+
+bool IsDecimalDigit(textchar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The whole text is one number: an optional sign, digits with at most one "." (digits on
+// at least one side), an optional exponent with digits. The host's reader takes the
+// longest number at the front and ignores the rest, which would make "10-20" a 10.
+bool IsPlainNumber(std::u16string_view text)
+{
+    size_t i = 0;
+    if (i < text.size() && IsSign(text[i])) ++i;
+    size_t digits = 0;
+    for (; i < text.size() && IsDecimalDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == u'.')
+        for (++i; i < text.size() && IsDecimalDigit(text[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && IsSign(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && IsDecimalDigit(text[i])) ++i;
+        if (i == start) return false;
+    }
+    return i == text.size();
+}
 
 // A text beyond the range of a number is no number: infinity would be shown and sorted as
 // if it were one.
 bool ParseReal(const PMString& text, double& value)
 {
-    bool failed = false;
-    value = text.GetAsDouble(&failed);
-    return !failed && std::isfinite(value);
+    value = 0.0;
+    if (!IsPlainNumber(text.Units())) return false;
+    value = text.GetAsDouble();
+    return std::isfinite(value);
 }
 
 }  // namespace
+
+bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
+{
+    std::u16string kept;
+    kept.reserve(text.Units().size());
+    for (textchar c : text.Units())
+        if (!IsCurrencyOrBlank(c)) kept.push_back(c);
+    for (std::u16string_view code : kCurrencyCodes) {
+        if (std::u16string_view(kept).starts_with(code)) kept.erase(0, code.size());
+        if (std::u16string_view(kept).ends_with(code)) kept.erase(kept.size() - code.size());
+    }
+
+    std::u16string cleaned;
+    if (kept.size() >= 2 && kept.front() == u'(' && kept.back() == u')') {
+        cleaned.push_back(u'-');
+        cleaned.append(kept, 1, kept.size() - 2);
+    } else if (kept.size() >= 2 && IsSign(kept.back()) && !IsSign(kept.front())) {
+        cleaned.push_back(kept.back());
+        cleaned.append(kept, 0, kept.size() - 1);
+    } else {
+        cleaned = std::move(kept);
+    }
+    if (cleaned == text.Units()) return kFalse;
+    text.Units() = std::move(cleaned);
+    return kTrue;
+}
 
 bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
 {
@@ -606,8 +658,7 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
         real = value;
         return kTrue;
     }
-    // Only text that is no number gets cleaned: cleaning a number too large to hold would
-    // make a different number of it ("1e400" would read as 1400).
+    // A number too large to hold stays no number.
     if (std::isinf(value)) return kFalse;
     if (!StripIllegalCharsForRealConversion(copy) || !ParseReal(copy, value)) return kFalse;
     real = value;

@@ -189,6 +189,52 @@ TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
     }
 }
 
+// Data writes a number with a sign at either end, in parentheses, with currency signs
+// and blanks; anything else around or between the digits makes it no number, which must
+// neither be shown formatted nor sorted or filtered by a made-up value.
+TEST_F(TBFieldTest, NumbersKeepTheirSignAndOtherTextIsNoNumber)
+{
+    Numeric("$###,###.##;-$###,###.##", TBNumericOptions::kFormatCategoryCurrency);
+    struct Case {
+        const char* raw;
+        const char* shown;
+        bool converted;
+        double real;
+    };
+    for (const Case& c : {Case{"1.50-", "-$1.50", true, -1.5},
+                          Case{"12-", "-$12.00", true, -12.0},
+                          Case{"-12", "-$12.00", true, -12.0},
+                          Case{"+12", "$12.00", true, 12.0},
+                          Case{"12+", "$12.00", true, 12.0},
+                          Case{"(12)", "-$12.00", true, -12.0},
+                          Case{"$1.50-", "-$1.50", true, -1.5},
+                          Case{"($1,234.50)", "-$1,234.50", true, -1234.5},
+                          Case{"-$ 3", "-$3.00", true, -3.0},
+                          Case{"\u20AC\u00A01,234.50", "$1,234.50", true, 1234.5},
+                          Case{"1 234.5 \u00A3", "$1,234.50", true, 1234.5},
+                          Case{"USD 4", "$4.00", true, 4.0},
+                          Case{"4 GBP", "$4.00", true, 4.0},
+                          Case{"1USD2", "1USD2", false, 0.0},
+                          Case{"10-20", "10-20", false, 0.0},
+                          Case{"1/2", "1/2", false, 0.0},
+                          Case{"1.2.3", "1.2.3", false, 0.0},
+                          Case{"12%", "12%", false, 0.0},
+                          Case{"12 kg", "12 kg", false, 0.0},
+                          Case{"-12-", "-12-", false, 0.0},
+                          Case{"(-12)", "(-12)", false, 0.0},
+                          Case{"(12", "(12", false, 0.0},
+                          Case{"12)", "12)", false, 0.0},
+                          Case{"--12", "--12", false, 0.0},
+                          Case{"$", "$", false, 0.0},
+                          Case{"-", "-", false, 0.0},
+                          Case{"1e3", "$1,000.00", true, 1000.0}}) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(Build(c.raw), c.shown);
+        EXPECT_EQ(fField->IsRealValid() != 0, c.converted);
+        EXPECT_EQ(fField->GetContentAsReal(), PMReal(c.real));
+    }
+}
+
 TEST_F(TBFieldTest, NumberThatIsNoNumberKeepsCleansedTextWithoutPrefix)
 {
     Numeric("#,##0.00");
@@ -560,6 +606,8 @@ protected:
 TEST_F(TBFieldHostTest, CustomSetsChooseByRawContent)
 {
     Numeric("<^A.*>[PRECISION=1]<>[PRECISION=3]", TBNumericOptions::kFormatCategoryCustom);
+    // The sets match the raw content; the number is read from the cleansed text.
+    fDefinition->GetTextOptionsPtr()->SetCleansingOptions(PMString("A=;B=;"));
     EXPECT_EQ(Build("A12"), "12.0");
     EXPECT_EQ(Build("B12"), "12.000");
     // No default set and no match: an empty format text.
