@@ -82,27 +82,6 @@ bool16 Logging(Utils<ITBDebugUtils>& log)
     return (log && log->IsLogging()) ? kTrue : kFalse;
 }
 
-// Seconds since 1970 read from text, fractions cut off; unreadable text counts as 0. False
-// for a number no time can hold (converting it would be undefined).
-bool SecondsFromText(PMString text, time_t& seconds)
-{
-    text.StripWhiteSpace();
-    bool failed = false;
-    const double value = text.GetAsDouble(&failed);
-    seconds = 0;
-    if (failed) return true;
-    constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit time
-    if (!std::isfinite(value) || std::fabs(value) > kLimit) return false;
-    seconds = static_cast<time_t>(std::trunc(value));
-    return true;
-}
-
-bool BreakDownUTC(const PMString& text, tm& time)
-{
-    time_t seconds = 0;
-    return SecondsFromText(text, seconds) && gmtime_r(&seconds, &time) != nullptr;
-}
-
 }  // namespace
 
 ITBProject* TBField::QueryProjectOf(ITBFieldDefinition* definition)
@@ -446,6 +425,8 @@ void TBField::BuildFormattedContent(ITBRecord* record)
         break;
     case ITBFieldDefinition::kDateTime:
         CreateTimeFormattedContent();
+        // Text that is no date stays as cleansed, without prefix and suffix.
+        if (!HasFlag(kRealValid)) return;
         break;
     default:
         fFlags |= kFormattedValid;
@@ -603,6 +584,21 @@ bool ParseReal(const PMString& text, double& value)
     if (!IsPlainNumber(text.Units())) return false;
     value = text.GetAsDouble();
     return std::isfinite(value);
+}
+
+enum class SecondsText { kNoNumber, kBeyondTime, kRead };
+
+// Seconds since 1970 read from text, fractions cut off. A number no time can hold is no
+// time either.
+SecondsText SecondsFromText(PMString text, int64& seconds)
+{
+    text.StripWhiteSpace();
+    double value = 0.0;
+    if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit number
+    if (std::fabs(value) > kLimit) return SecondsText::kBeyondTime;
+    seconds = static_cast<int64>(std::trunc(value));
+    return SecondsText::kRead;
 }
 
 }  // namespace
@@ -778,19 +774,37 @@ void TBField::CreateTimeFormattedContent()
     }
     const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
     const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
     tm time{};
+    int64 seconds = 0;
     if (!input.empty()) {
         const std::string text = fFormattedContent.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime();
-    } else if (!BreakDownUTC(GetFormattedContent(), time)) {
-        return FailTime();
+    } else {
+        switch (SecondsFromText(GetFormattedContent(), seconds)) {
+            case SecondsText::kNoNumber:
+                // Text that is no date stays as it is, without a number to sort or filter by.
+                fFlags |= kFormattedValid;
+                fFlags &= static_cast<Flags>(~kRealValid);
+                fContentAsReal = 0.0;
+                return;
+            case SecondsText::kBeyondTime:
+                return FailTime();
+            case SecondsText::kRead:
+                if (!TBTextServices::BreakDownUTC(seconds, &time)) return FailTime();
+                break;
+        }
     }
     PMString formatted;
     if (TBTextServices::strftime(formatted, output.c_str(), &time) == 0 || formatted.IsEmpty()) return FailTime();
     fFormattedContent = NotTranslated(formatted);
     fFlags |= kFormattedValid | kRealValid;
+    if (input.empty()) {
+        fContentAsReal = static_cast<double>(seconds);
+        return;
+    }
     if (time.tm_year == 0) time.tm_year = 100;
-    fContentAsReal = static_cast<double>(mktime(&time));
+    fContentAsReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
 }
 
 PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
@@ -799,11 +813,11 @@ PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
     const std::string output = fFieldDefinition ? fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String() : "";
     if (output.empty()) {
         time.tm_year = 100;
-        return static_cast<double>(mktime(&time));
+        return static_cast<double>(TBTextServices::SecondsFromUTC(time));
     }
     const std::string utf8 = text.GetUTF8String();
     if (TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) && time.tm_year == 0) time.tm_year = 100;
-    return static_cast<double>(mktime(&time));
+    return static_cast<double>(TBTextServices::SecondsFromUTC(time));
 }
 
 void TBField::UnApplyDateTimeFormat(PMString& text) const
@@ -817,7 +831,8 @@ void TBField::UnApplyDateTimeFormat(PMString& text) const
         const std::string utf8 = text.GetUTF8String();
         ok = TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) != nullptr;
     } else {
-        ok = BreakDownUTC(text, time);
+        int64 seconds = 0;
+        ok = SecondsFromText(text, seconds) == SecondsText::kRead && TBTextServices::BreakDownUTC(seconds, &time);
     }
     PMString result;
     if (ok) ok = TBTextServices::strftime(result, input.c_str(), &time) != 0 && !result.IsEmpty();
