@@ -260,11 +260,15 @@ void TBNumericOptions::SetupInternals()
     }
     fPositiveMask = fMask;
     fNegativeMask = fMask;
+    fHasNegativePart = kFalse;
     int32 split = fMask.LastIndexOfString(PMString(";"));
     if (split > 0) {
         fPositiveMask = fMask.Substring(0, split);
         PMString negative = fMask.Substring(split + 1);
-        if (!negative.IsEmpty()) fNegativeMask = negative;
+        if (!negative.IsEmpty()) {
+            fNegativeMask = negative;
+            fHasNegativePart = kTrue;
+        }
     }
     fDecimalSeparator = '.';
     fThousandsSeparator = ',';
@@ -540,6 +544,7 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
     merged.insert(0, integerDigits, 0, d);
 
     std::u16string text = prefix + merged;
+    if (!positive && !fHasNegativePart) text.insert(0, 1, u'-');
     if (!decimalPart.empty()) {
         text.push_back(static_cast<char16_t>(static_cast<unsigned char>(fDecimalSeparator)));
         text += decimalPart;

@@ -109,6 +109,9 @@ private:
     int32 fPositivePrecision = 0;
     PMString fNegativeMask;
     int32 fNegativePrecision = 0;
+    // The mask has a negative part, which writes the sign itself; otherwise the positive
+    // part serves both and a negative number gets a "-" in front.
+    bool16 fHasNegativePart = kFalse;
     char fDecimalSeparator = '.';
     char fThousandsSeparator = ',';
     PMString fPositiveIntegerMask;

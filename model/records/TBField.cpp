@@ -22,8 +22,11 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
+#include <unicode/uchar.h>
+
 #include <cmath>
 #include <ctime>
+#include <string_view>
 
 // The JSON preprocessors of the utilities (their header brings the engines' own headers,
 // which this folder does not build against).
@@ -77,27 +80,6 @@ PMString FromUTF8(const std::string& text)
 bool16 Logging(Utils<ITBDebugUtils>& log)
 {
     return (log && log->IsLogging()) ? kTrue : kFalse;
-}
-
-// Seconds since 1970 read from text, fractions cut off; unreadable text counts as 0. False
-// for a number no time can hold (converting it would be undefined).
-bool SecondsFromText(PMString text, time_t& seconds)
-{
-    text.StripWhiteSpace();
-    bool failed = false;
-    const double value = text.GetAsDouble(&failed);
-    seconds = 0;
-    if (failed) return true;
-    constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit time
-    if (!std::isfinite(value) || std::fabs(value) > kLimit) return false;
-    seconds = static_cast<time_t>(std::trunc(value));
-    return true;
-}
-
-bool BreakDownUTC(const PMString& text, tm& time)
-{
-    time_t seconds = 0;
-    return SecondsFromText(text, seconds) && gmtime_r(&seconds, &time) != nullptr;
 }
 
 }  // namespace
@@ -443,6 +425,8 @@ void TBField::BuildFormattedContent(ITBRecord* record)
         break;
     case ITBFieldDefinition::kDateTime:
         CreateTimeFormattedContent();
+        // Text that is no date stays as cleansed, without prefix and suffix.
+        if (!HasFlag(kRealValid)) return;
         break;
     default:
         fFlags |= kFormattedValid;
@@ -549,37 +533,101 @@ bool16 TBField::Preprocess_XPath(const std::string& content, const PMString& exp
 // ---------------------------------------------------------------------------------------
 // Numbers
 
-bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
+namespace {
+
+// The currency codes column analysis takes for a price's currency: a value it proposes
+// as a price must read as a number too.
+constexpr std::u16string_view kCurrencyCodes[] = {u"USD", u"GBP"};
+
+bool IsCurrencyOrBlank(textchar c)
 {
-    std::u16string cleaned;
-    const std::u16string& units = text.Units();
-    cleaned.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        const textchar c = units[i];
-        if (c == u'(')
-            cleaned.push_back(u'-');
-        else if (c == u'-' && i == 0)
-            cleaned.push_back(c);
-        else if ((c >= u'0' && c <= u'9') || c == u'.')
-            cleaned.push_back(c);
-    }
-    if (cleaned == units) return kFalse;
-    text.Units() = cleaned;
-    return kTrue;
+    return u_charType(c) == U_CURRENCY_SYMBOL || UnicodeUtils::IsWhiteSpace(c);
 }
 
-namespace {
+bool IsSign(textchar c)
+{
+    return c == u'-' || c == u'+';
+}
+
+bool IsDecimalDigit(textchar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The whole text is one number: an optional sign, digits with at most one "." (digits on
+// at least one side), an optional exponent with digits. The host's reader takes the
+// longest number at the front and ignores the rest, which would make "10-20" a 10.
+bool IsPlainNumber(std::u16string_view text)
+{
+    size_t i = 0;
+    if (i < text.size() && IsSign(text[i])) ++i;
+    size_t digits = 0;
+    for (; i < text.size() && IsDecimalDigit(text[i]); ++i) ++digits;
+    if (i < text.size() && text[i] == u'.')
+        for (++i; i < text.size() && IsDecimalDigit(text[i]); ++i) ++digits;
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && IsSign(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && IsDecimalDigit(text[i])) ++i;
+        if (i == start) return false;
+    }
+    return i == text.size();
+}
 
 // A text beyond the range of a number is no number: infinity would be shown and sorted as
 // if it were one.
 bool ParseReal(const PMString& text, double& value)
 {
-    bool failed = false;
-    value = text.GetAsDouble(&failed);
-    return !failed && std::isfinite(value);
+    value = 0.0;
+    if (!IsPlainNumber(text.Units())) return false;
+    value = text.GetAsDouble();
+    return std::isfinite(value);
+}
+
+enum class SecondsText { kNoNumber, kBeyondTime, kRead };
+
+// Seconds since 1970 read from text, fractions cut off. A number no time can hold is no
+// time either.
+SecondsText SecondsFromText(PMString text, int64& seconds)
+{
+    text.StripWhiteSpace();
+    double value = 0.0;
+    if (!ParseReal(text, value)) return std::isinf(value) ? SecondsText::kBeyondTime : SecondsText::kNoNumber;
+    constexpr double kLimit = 9.0e18;  // well inside the range of a 64-bit number
+    if (std::fabs(value) > kLimit) return SecondsText::kBeyondTime;
+    seconds = static_cast<int64>(std::trunc(value));
+    return SecondsText::kRead;
 }
 
 }  // namespace
+
+bool16 TBField::StripIllegalCharsForRealConversion(PMString& text)
+{
+    std::u16string kept;
+    kept.reserve(text.Units().size());
+    for (textchar c : text.Units())
+        if (!IsCurrencyOrBlank(c)) kept.push_back(c);
+    for (std::u16string_view code : kCurrencyCodes) {
+        if (std::u16string_view(kept).starts_with(code)) kept.erase(0, code.size());
+        if (std::u16string_view(kept).ends_with(code)) kept.erase(kept.size() - code.size());
+    }
+
+    std::u16string cleaned;
+    if (kept.size() >= 2 && kept.front() == u'(' && kept.back() == u')') {
+        cleaned.push_back(u'-');
+        cleaned.append(kept, 1, kept.size() - 2);
+    } else if (kept.size() >= 2 && IsSign(kept.back()) && !IsSign(kept.front())) {
+        cleaned.push_back(kept.back());
+        cleaned.append(kept, 0, kept.size() - 1);
+    } else {
+        cleaned = std::move(kept);
+    }
+    if (cleaned == text.Units()) return kFalse;
+    text.Units() = std::move(cleaned);
+    return kTrue;
+}
 
 bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
 {
@@ -606,8 +654,7 @@ bool16 TBField::ConvertToReal(const PMString& text, PMReal& real) const
         real = value;
         return kTrue;
     }
-    // Only text that is no number gets cleaned: cleaning a number too large to hold would
-    // make a different number of it ("1e400" would read as 1400).
+    // A number too large to hold stays no number.
     if (std::isinf(value)) return kFalse;
     if (!StripIllegalCharsForRealConversion(copy) || !ParseReal(copy, value)) return kFalse;
     real = value;
@@ -727,19 +774,37 @@ void TBField::CreateTimeFormattedContent()
     }
     const std::string input = fFieldDefinition->GetDateTimeInputFormat().GetUTF8String();
     const std::string output = fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String();
+    // Dates are numbered as UTC times: the number sorts and filters the same in every zone.
     tm time{};
+    int64 seconds = 0;
     if (!input.empty()) {
         const std::string text = fFormattedContent.GetUTF8String();
         if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime();
-    } else if (!BreakDownUTC(GetFormattedContent(), time)) {
-        return FailTime();
+    } else {
+        switch (SecondsFromText(GetFormattedContent(), seconds)) {
+            case SecondsText::kNoNumber:
+                // Text that is no date stays as it is, without a number to sort or filter by.
+                fFlags |= kFormattedValid;
+                fFlags &= static_cast<Flags>(~kRealValid);
+                fContentAsReal = 0.0;
+                return;
+            case SecondsText::kBeyondTime:
+                return FailTime();
+            case SecondsText::kRead:
+                if (!TBTextServices::BreakDownUTC(seconds, &time)) return FailTime();
+                break;
+        }
     }
     PMString formatted;
     if (TBTextServices::strftime(formatted, output.c_str(), &time) == 0 || formatted.IsEmpty()) return FailTime();
     fFormattedContent = NotTranslated(formatted);
     fFlags |= kFormattedValid | kRealValid;
+    if (input.empty()) {
+        fContentAsReal = static_cast<double>(seconds);
+        return;
+    }
     if (time.tm_year == 0) time.tm_year = 100;
-    fContentAsReal = static_cast<double>(mktime(&time));
+    fContentAsReal = static_cast<double>(TBTextServices::SecondsFromUTC(time));
 }
 
 PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
@@ -748,11 +813,11 @@ PMReal TBField::ConvertFormattedTimeToReal(const PMString& text) const
     const std::string output = fFieldDefinition ? fFieldDefinition->GetDateTimeOutputFormat().GetUTF8String() : "";
     if (output.empty()) {
         time.tm_year = 100;
-        return static_cast<double>(mktime(&time));
+        return static_cast<double>(TBTextServices::SecondsFromUTC(time));
     }
     const std::string utf8 = text.GetUTF8String();
     if (TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) && time.tm_year == 0) time.tm_year = 100;
-    return static_cast<double>(mktime(&time));
+    return static_cast<double>(TBTextServices::SecondsFromUTC(time));
 }
 
 void TBField::UnApplyDateTimeFormat(PMString& text) const
@@ -766,7 +831,8 @@ void TBField::UnApplyDateTimeFormat(PMString& text) const
         const std::string utf8 = text.GetUTF8String();
         ok = TBTextServices::strptime(utf8.c_str(), output.c_str(), &time) != nullptr;
     } else {
-        ok = BreakDownUTC(text, time);
+        int64 seconds = 0;
+        ok = SecondsFromText(text, seconds) == SecondsText::kRead && TBTextServices::BreakDownUTC(seconds, &time);
     }
     PMString result;
     if (ok) ok = TBTextServices::strftime(result, input.c_str(), &time) != 0 && !result.IsEmpty();

@@ -160,7 +160,10 @@ public:
     // (leaving `real` alone) and for empty text (real 0).
     bool16 ConvertToReal(const PMString& text, PMReal& real) const;
     bool16 ConvertToReal(PMReal& real) const { return ConvertToReal(GetFormattedContent(), real); }
-    // "(" becomes "-", a leading "-", digits and "." stay, the rest goes; true when it
+    // Rewrites what data writes around a number into the form the number reader takes:
+    // currency signs and blanks go, and so do the codes USD and GBP before or after the
+    // number; a sign at the end moves to the front, parentheses around the whole become a
+    // "-". Any other character stays, so that the text remains no number. True when it
     // changed the text.
     static bool16 StripIllegalCharsForRealConversion(PMString& text);
     // One "<condition>format" set of a custom mask from `position` on; false when there is

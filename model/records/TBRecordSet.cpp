@@ -2,6 +2,7 @@
 
 #include "ITBDebugUtils.h"
 #include "base/IPMStream.h"
+#include "base/UnicodeUtils.h"
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
@@ -12,27 +13,29 @@ constexpr int32 kStreamVersion = 1;
 
 }  // namespace
 
-TBRecordSet::TBRecordSet(const TBRecordSet& other)
+std::size_t TBRecordSet::TraitKeyHash::operator()(const TraitKey& key) const
 {
-    for (const TBRecordTrait& trait : other) AddTrait(trait);
+    const std::hash<std::u16string> hash;
+    std::size_t value = hash(key.fField) * 31 + hash(key.fValue);
+    return value * 31 + static_cast<std::size_t>(key.fType);
 }
 
-TBRecordSet& TBRecordSet::operator=(const TBRecordSet& other)
+TBRecordSet::TraitKey TBRecordSet::KeyOf(const TBRecordTrait& trait)
 {
-    if (&other == this) return *this;
-    fTraits.clear();
-    for (const TBRecordTrait& trait : other) AddTrait(trait);
-    return *this;
+    const std::u16string& field = trait.GetMatchField().Units();
+    const std::u16string& value = trait.GetMatchValue().Units();
+    return TraitKey{trait.GetMatchType(), field.size(), value.size(), UnicodeUtils::ToLower(field),
+                    UnicodeUtils::ToLower(value)};
 }
 
 void TBRecordSet::AddTrait(const TBRecordTrait& trait)
 {
-    if (!ContainsTrait(trait)) fTraits.push_back(trait);
+    if (fKeys.insert(KeyOf(trait)).second) fTraits.push_back(trait);
 }
 
 bool16 TBRecordSet::ContainsTrait(const TBRecordTrait& trait) const
 {
-    return std::find(fTraits.begin(), fTraits.end(), trait) != fTraits.end() ? kTrue : kFalse;
+    return fKeys.count(KeyOf(trait)) != 0 ? kTrue : kFalse;
 }
 
 bool16 TBRecordSet::operator==(const TBRecordSet& other) const
@@ -51,6 +54,7 @@ void TBRecordSet::ReadWrite(IPMStream* stream, ImplementationID implementation)
         return;
     }
     fTraits.clear();
+    fKeys.clear();
     // The count is not trusted: a damaged stream ends the loop when it runs dry.
     for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
         TBRecordTrait trait;

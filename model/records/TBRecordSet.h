@@ -5,13 +5,15 @@
 #include "TBRecordTrait.h"
 #include "base/K2Vector.h"
 
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+
 class TBRecordSet {
 public:
     using const_iterator = K2Vector<TBRecordTrait>::const_iterator;
 
     TBRecordSet() = default;
-    TBRecordSet(const TBRecordSet& other);
-    TBRecordSet& operator=(const TBRecordSet& other);
 
     // Appends a copy unless an equal trait is held already.
     void AddTrait(const TBRecordTrait& trait);
@@ -29,5 +31,22 @@ public:
     void Trace() const;
 
 private:
+    // Equal traits, and only they, have equal keys: the type and the field name and value
+    // lower-cased, with their lengths as given (trait equality asks for equal lengths).
+    struct TraitKey {
+        int32 fType = 0;
+        std::size_t fFieldLength = 0;
+        std::size_t fValueLength = 0;
+        std::u16string fField;
+        std::u16string fValue;
+        bool operator==(const TraitKey& other) const = default;
+    };
+    struct TraitKeyHash {
+        std::size_t operator()(const TraitKey& key) const;
+    };
+    static TraitKey KeyOf(const TBRecordTrait& trait);
+
     K2Vector<TBRecordTrait> fTraits;
+    // The keys of fTraits, so that a set of many traits is filled in linear time.
+    std::unordered_set<TraitKey, TraitKeyHash> fKeys;
 };

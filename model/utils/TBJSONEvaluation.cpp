@@ -133,8 +133,13 @@ mstch::node to_value(const rapidjson::Value& value)
     if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
     if (value.IsBool()) return value.GetBool();
     if (value.IsInt()) return value.GetInt();
+    // Article numbers and codes run beyond 32 bits and must come out digit for digit; as
+    // a double they would lose digits beyond 2^53. Never zero, they are true in sections
+    // as their text is.
+    if (value.IsInt64()) return std::to_string(value.GetInt64());
+    if (value.IsUint64()) return std::to_string(value.GetUint64());
     // Doubles are the numbers written with a fraction or exponent and those too large
-    // for 64 bits; other integers beyond 32 bits have no template value.
+    // for 64 bits.
     if (value.IsDouble()) return value.GetDouble();
     return nullptr;
 }

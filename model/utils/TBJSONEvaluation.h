@@ -25,7 +25,9 @@ bool16 evaluate_jmespath(const std::string& json, const std::string& expression,
 bool16 evaluate_mustache(const std::string& json, const std::string& templateText, std::string& result);
 
 // A string, boolean, 32-bit integer or floating-point number as the template value of the
-// same kind; null, integers beyond 32 bits, objects and arrays as the empty value.
+// same kind; an integer beyond 32 bits (to 64 bits, signed or not) as its decimal text,
+// which renders and tests the same (template values hold no wider integer); null, objects
+// and arrays as the empty value.
 mstch::node to_value(const rapidjson::Value& value);
 // The members of an object, the first of a repeated name winning (empty for a non-object).
 mstch::map to_object(const rapidjson::Value& object);

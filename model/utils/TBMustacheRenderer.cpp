@@ -1,6 +1,7 @@
 #include "TBMustacheRenderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <memory>
 #include <sstream>
@@ -346,10 +347,12 @@ private:
         if (const auto* value = boost::get<std::string>(&node)) return escape ? EscapeHTML(*value) : *value;
         if (const auto* value = boost::get<int>(&node)) return std::to_string(*value);
         if (const auto* value = boost::get<bool>(&node)) return *value ? "true" : "false";
+        // The shortest text that reads back as the same number, where mstch would cut
+        // it to six digits ("1.23457e+06" for 1234567.5).
         if (const auto* value = boost::get<double>(&node)) {
-            std::ostringstream text;
-            text << *value;
-            return text.str();
+            char text[32];
+            const auto written = std::to_chars(text, text + sizeof text, *value);
+            return std::string(text, written.ptr);
         }
         return {};
     }

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -196,22 +197,41 @@ std::string TimeTextToUTF8(const char* text, size_t count)
     return result;
 }
 
-// Day of the week (0 = Sunday) of a proleptic Gregorian date, month 1-12. The leap-year
-// terms round down, so that January and February of year 0 and the years before it (where
-// the year term goes negative) come out right too.
-int Weekday(int year, int month, int day)
+// Floor division and remainder: dates before 1970 (and before year 0) count down, not
+// towards zero.
+int64 FloorDiv(int64 a, int64 b)
 {
-    auto floorDiv = [](long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); };
-    long long y = year;
-    long long d = day;
-    if (month < 3) {
-        d += y;
-        --y;
-    } else {
-        d += y - 2;
-    }
-    const long long sum = 23 * month / 9 + d + 4 + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400);
-    return static_cast<int>(((sum % 7) + 7) % 7);
+    return a / b - (a % b != 0 && (a < 0) != (b < 0));
+}
+
+int64 FloorMod(int64 a, int64 b)
+{
+    return a - FloorDiv(a, b) * b;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date, month 1-12 (civil-from-days and
+// its inverse below count in 400-year eras of 146097 days, from 1 March).
+int64 DaysFromCivil(int64 year, int64 month, int64 day)
+{
+    year -= month <= 2;
+    const int64 era = FloorDiv(year, 400);
+    const int64 yearOfEra = year - era * 400;
+    const int64 dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64 days, int64& year, int64& month, int64& day)
+{
+    days += 719468;
+    const int64 era = FloorDiv(days, 146097);
+    const int64 dayOfEra = days - era * 146097;
+    const int64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64 shifted = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    month = shifted < 10 ? shifted + 3 : shifted - 9;
+    year = yearOfEra + era * 400 + (month <= 2);
 }
 
 }  // namespace
@@ -258,11 +278,42 @@ char* TBTextServices::strptime(const char* text, const char* format, tm* time)
     if (!text || !format || !time) return nullptr;
     ScopedTimeLocale locale(format);
     char* end = ::strptime(text, locale.Format(), time);
-    // Normalised even when parsing failed, as callers have always had it.
-    time->tm_isdst = -1;
-    std::mktime(time);
-    time->tm_wday = Weekday(time->tm_year + 1900, time->tm_mon + 1, time->tm_mday);
+    // Normalised even when parsing failed, as callers have always had it. A parsed time
+    // names no zone: it is normalised as UTC, so that no zone's daylight-saving gap moves it.
+    BreakDownUTC(SecondsFromUTC(*time), time);
     return end;
+}
+
+int64 TBTextServices::SecondsFromUTC(const tm& time)
+{
+    const int64 year = int64{time.tm_year} + 1900 + FloorDiv(time.tm_mon, 12);
+    const int64 month = FloorMod(time.tm_mon, 12) + 1;
+    const int64 days = DaysFromCivil(year, month, 1) + time.tm_mday - 1;
+    return days * 86400 + int64{time.tm_hour} * 3600 + int64{time.tm_min} * 60 + time.tm_sec;
+}
+
+bool16 TBTextServices::BreakDownUTC(int64 seconds, tm* time)
+{
+    if (!time) return kFalse;
+    const int64 days = FloorDiv(seconds, 86400);
+    const int64 inDay = seconds - days * 86400;
+    int64 year = 0;
+    int64 month = 0;
+    int64 day = 0;
+    CivilFromDays(days, year, month, day);
+    if (year - 1900 < std::numeric_limits<int>::min() || year - 1900 > std::numeric_limits<int>::max()) return kFalse;
+    time->tm_year = static_cast<int>(year - 1900);
+    time->tm_mon = static_cast<int>(month - 1);
+    time->tm_mday = static_cast<int>(day);
+    time->tm_hour = static_cast<int>(inDay / 3600);
+    time->tm_min = static_cast<int>(inDay / 60 % 60);
+    time->tm_sec = static_cast<int>(inDay % 60);
+    time->tm_wday = static_cast<int>(FloorMod(days + 4, 7));  // 1970-01-01 was a Thursday
+    time->tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
+    time->tm_isdst = 0;
+    time->tm_gmtoff = 0;
+    time->tm_zone = "GMT";
+    return kTrue;
 }
 
 const char* TBTextServices::GetLocaleName(int32 uiLanguage)

@@ -35,9 +35,18 @@ public:
     // Formats `time` (at most 254 bytes) into `out` as UTF-8 and answers the byte count;
     // 0 and an empty `out` when the result does not fit or is empty.
     static size_t strftime(PMString& out, const char* format, const tm* time);
-    // Parses `text` into `time`, then normalises it (mktime) and sets its weekday; answers
-    // the position after the parsed part, or null when parsing failed.
+    // Parses `text` into `time`, then normalises it as a UTC time (fields out of range carry
+    // over, the weekday and day of the year are set); answers the position after the
+    // parsed part, or null when parsing failed.
     static char* strptime(const char* text, const char* format, tm* time);
+
+    // Times as UTC by calendar arithmetic, the same in every zone and without the C
+    // library's time functions, which consult the zone database on each call.
+    // Seconds since 1970 of the broken-down time; fields out of range carry over.
+    static int64 SecondsFromUTC(const tm& time);
+    // The broken-down time (weekday and day of the year included) of seconds since 1970;
+    // false, `time` untouched, beyond the years a tm holds.
+    static bool16 BreakDownUTC(int64 seconds, tm* time);
 
     // The locale name of a user-interface language number: "en_US" for 1 and the English
     // variants 39 and 40, "de_DE" for 3, "" (the environment's) for 0, "en_US" beyond the

@@ -47,15 +47,16 @@ JMESPathHandle JMESPathInterpreter::Visit(const JMESPathNode& node, const JMESPa
             return VisitFlatten(node, current);
         case JMESPathNodeKind::kComparator:
             return VisitComparator(node, current);
-        case JMESPathNodeKind::kOr: {
-            JMESPathHandle left = Visit(*node.fChildren[0], current);
-            if (JMESPathValues::IsTruthy(left.Get())) return left;
-            return Visit(*node.fChildren[1], current);
-        }
+        case JMESPathNodeKind::kOr:
         case JMESPathNodeKind::kAnd: {
-            JMESPathHandle left = Visit(*node.fChildren[0], current);
-            if (!JMESPathValues::IsTruthy(left.Get())) return left;
-            return Visit(*node.fChildren[1], current);
+            // The first operand that settles the answer (true for "||", false for "&&"),
+            // else the last.
+            const bool settles = node.fKind == JMESPathNodeKind::kOr;
+            for (std::size_t i = 0; i + 1 < node.fChildren.size(); ++i) {
+                JMESPathHandle operand = Visit(*node.fChildren[i], current);
+                if (JMESPathValues::IsTruthy(operand.Get()) == settles) return operand;
+            }
+            return Visit(*node.fChildren.back(), current);
         }
         case JMESPathNodeKind::kNot:
             return JMESPathHandle::Own(!JMESPathValues::IsTruthy(Visit(*node.fChildren[0], current).Get()));

@@ -23,10 +23,10 @@ enum class JMESPathNodeKind {
     kFilterProjection,     // like kListProjection, for the elements where fChildren[2] is true
     kFlatten,              // the array fChildren[0] with nested arrays merged one level
     kComparator,           // fChildren[0] fComparator fChildren[1]
-    kOr,                   // fChildren[0] || fChildren[1]
-    kAnd,                  // fChildren[0] && fChildren[1]
+    kOr,                   // fChildren[0] || fChildren[1] || ...
+    kAnd,                  // fChildren[0] && fChildren[1] && ...
     kNot,                  // !fChildren[0]
-    kPipe,                 // fChildren[1] applied to the result of fChildren[0]
+    kPipe,                 // fChildren applied one after the other, as kSubExpression
     kMultiSelectList,      // [fChildren...]
     kMultiSelectHash,      // {fKeys[i]: fChildren[i], ...}
     kLiteral,              // fValue

@@ -14,7 +14,8 @@ using NodePtr = std::unique_ptr<JMESPathNode>;
 constexpr int kProjectionStop = 10;
 
 // Deeper nesting is refused, so that neither parsing nor searching nor freeing a tree can
-// run the stack dry.
+// run the stack dry. Only nesting counts: a chain of steps (pipes, "||", "&&", projections
+// one after the other) is built as one node that the search walks in a loop.
 constexpr int kMaxDepth = 256;
 
 int BindingPower(JMESPathTokenKind kind)
@@ -82,6 +83,33 @@ NodePtr MakeNode(JMESPathNodeKind kind, std::size_t position, NodePtr first, Nod
 NodePtr CurrentNode(std::size_t position)
 {
     return MakeNode(JMESPathNodeKind::kCurrent, position);
+}
+
+// `left` and then `right`, for the kinds whose children are taken in turn (pipes, "||",
+// "&&"): a run of them becomes one node with many children instead of a tree as deep as
+// the run is long.
+NodePtr Join(JMESPathNodeKind kind, std::size_t position, NodePtr left, NodePtr right)
+{
+    if (left->fKind != kind) return MakeNode(kind, position, std::move(left), std::move(right));
+    AddChild(*left, std::move(right));
+    return left;
+}
+
+// A node of `kind` over what `source` gives: a projection with the expression it projects
+// (`right`) and a filter's `condition`, or a flatten. It only works on what `source`
+// gives, so where `source` is the deeper side (projections one after the other) it becomes
+// the next step of a chain after `source`, and the tree stays flat however long the run.
+NodePtr OverResultOf(JMESPathNodeKind kind, std::size_t position, NodePtr source, NodePtr right = nullptr,
+                     NodePtr condition = nullptr)
+{
+    const std::size_t othersHeight = std::max(right ? right->fHeight : 0, condition ? condition->fHeight : 0);
+    const bool chained = source->fHeight > othersHeight + 1;
+    NodePtr node = MakeNode(kind, position, chained ? CurrentNode(position) : std::move(source));
+    if (right) AddChild(*node, std::move(right));
+    if (condition) AddChild(*node, std::move(condition));
+    if (!chained) return node;
+    const std::size_t chainPosition = source->fPosition;
+    return Join(JMESPathNodeKind::kSubExpression, chainPosition, std::move(source), std::move(node));
 }
 
 JMESPathComparator ComparatorOf(JMESPathTokenKind kind)
@@ -236,7 +264,7 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
             if (Current().fKind == JMESPathTokenKind::kStar) {
                 Advance();
                 NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kDot));
-                return MakeNode(JMESPathNodeKind::kValueProjection, position, std::move(left), std::move(right));
+                return OverResultOf(JMESPathNodeKind::kValueProjection, position, std::move(left), std::move(right));
             }
             return Subscript(std::move(left), ParseDotRight(BindingPower(JMESPathTokenKind::kDot)));
         }
@@ -247,7 +275,7 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
                                               : kind == JMESPathTokenKind::kOr ? JMESPathNodeKind::kOr
                                                                                : JMESPathNodeKind::kAnd;
             NodePtr right = Expression(BindingPower(kind));
-            return MakeNode(nodeKind, position, std::move(left), std::move(right));
+            return Join(nodeKind, position, std::move(left), std::move(right));
         }
         case JMESPathTokenKind::kLeftParen:
             return ParseFunction(std::move(left), position);
@@ -265,9 +293,9 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
             return node;
         }
         case JMESPathTokenKind::kFlatten: {
-            NodePtr flatten = MakeNode(JMESPathNodeKind::kFlatten, position, std::move(left));
+            NodePtr flatten = OverResultOf(JMESPathNodeKind::kFlatten, position, std::move(left));
             NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kFlatten));
-            return MakeNode(JMESPathNodeKind::kListProjection, position, std::move(flatten), std::move(right));
+            return OverResultOf(JMESPathNodeKind::kListProjection, position, std::move(flatten), std::move(right));
         }
         case JMESPathTokenKind::kLeftBracket: {
             const JMESPathTokenKind next = Current().fKind;
@@ -277,7 +305,7 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
             Expect(JMESPathTokenKind::kStar);
             Expect(JMESPathTokenKind::kRightBracket);
             NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kStar));
-            return MakeNode(JMESPathNodeKind::kListProjection, position, std::move(left), std::move(right));
+            return OverResultOf(JMESPathNodeKind::kListProjection, position, std::move(left), std::move(right));
         }
         default:
             break;
@@ -394,9 +422,8 @@ JMESPathParser::NodePtr JMESPathParser::ParseFilter(NodePtr left, std::size_t po
     NodePtr condition = Expression(0);
     Expect(JMESPathTokenKind::kRightBracket);
     NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kFilter));
-    NodePtr node = MakeNode(JMESPathNodeKind::kFilterProjection, position, std::move(left), std::move(right));
-    AddChild(*node, std::move(condition));
-    return node;
+    return OverResultOf(JMESPathNodeKind::kFilterProjection, position, std::move(left), std::move(right),
+                        std::move(condition));
 }
 
 JMESPathParser::NodePtr JMESPathParser::ParseProjectionRight(int bindingPower)
@@ -447,5 +474,5 @@ JMESPathParser::NodePtr JMESPathParser::ProjectIfSlice(NodePtr left, NodePtr ind
     if (!isSlice) return subscripted;
     const std::size_t position = subscripted->fPosition;
     NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kStar));
-    return MakeNode(JMESPathNodeKind::kListProjection, position, std::move(subscripted), std::move(right));
+    return OverResultOf(JMESPathNodeKind::kListProjection, position, std::move(subscripted), std::move(right));
 }

@@ -129,6 +129,29 @@ TEST_F(ColumnDataAnalysisTest, TypeAndFormatFollowTheValues)
     }
 }
 
+// A column proposed as prices shows each value with the sign it was written with.
+TEST_F(ColumnDataAnalysisTest, PricesOfTheProposedFormatKeepTheirSign)
+{
+    InterfacePtr<ITBRecordList> list(Records({"1.50-", "2.25", "$3", "-4.10"}));
+    ColumnDataAnalysis analysis(0, 0, 0);
+    analysis.BuildFromRecordList(list.get(), 1);
+    ITBFieldDefinition* definition = analysis.AnalyseData();
+    ASSERT_TRUE(definition);
+    ASSERT_EQ(definition->GetType(), ITBFieldDefinition::kNumeric);
+    ASSERT_EQ(definition->GetNumericOptions().GetMask().GetUTF8String(), kDollarMask);
+
+    std::vector<std::string> shown;
+    std::vector<double> reals;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        ITBField* field = list->GetAt(i)->GetFieldByIndex(1);
+        field->CreateFormattedContent(list->GetAt(i));
+        shown.push_back(field->GetFormattedContent().GetUTF8String());
+        reals.push_back(ToDouble(field->GetContentAsReal()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"-$1.50", "$2.25", "$3.00", "-$4.10"}));
+    EXPECT_EQ(reals, (std::vector<double>{-1.5, 2.25, 3.0, -4.1}));
+}
+
 TEST_F(ColumnDataAnalysisTest, TextOnlyColumnsAreAlphaWhateverTheyHold)
 {
     InterfacePtr<ITBRecordList> list(Records({"12", "7"}));

@@ -64,14 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // All decimals of numbers that printf would write with an exponent.
                       FormatCase{"###,###.##*", 12345678901.5, "12,345,678,902.00"},
                       FormatCase{"#.##*", 0.0000123, "0.0000123"},
-                      // Without a negative part the positive part serves both signs, unsigned.
-                      FormatCase{"###,###.##", -5, "5.00"},
+                      // Without a negative part the positive part serves both signs; a negative
+                      // number gets its "-" in front of everything the mask writes.
+                      FormatCase{"###,###.##", -5, "-5.00"}, FormatCase{"###.###,-", -1234.5, "-1.234,50"},
+                      FormatCase{"#.##%", -1234.5, "-1234.50%"}, FormatCase{"$###,###.##", -0.5, "-$0.50"},
+                      FormatCase{"###,###.##", 5, "5.00"},
                       // No separator pattern: the whole mask is the integer part, merged from the right.
                       FormatCase{"#,##", 1234.4, "12,34"}, FormatCase{"### ###,##", 1234567.5, "1 234 567,50"},
                       // A ";" at the very start is no split: the whole mask serves both signs.
-                      FormatCase{";#.##", -2.5, ";2.50"},
+                      FormatCase{";#.##", -2.5, "-;2.50"},
                       // A mask ending in ";" keeps the whole mask for negative numbers.
-                      FormatCase{"#.##;", -2.5, "2.50;"}));
+                      FormatCase{"#.##;", -2.5, "-2.50;"}));
 
 class AdvancedSetTest : public ::testing::TestWithParam<FormatCase> {};
 

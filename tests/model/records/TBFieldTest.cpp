@@ -189,6 +189,52 @@ TEST_F(TBFieldTest, NumbersReadWithImportSeparators)
     }
 }
 
+// Data writes a number with a sign at either end, in parentheses, with currency signs
+// and blanks; anything else around or between the digits makes it no number, which must
+// neither be shown formatted nor sorted or filtered by a made-up value.
+TEST_F(TBFieldTest, NumbersKeepTheirSignAndOtherTextIsNoNumber)
+{
+    Numeric("$###,###.##;-$###,###.##", TBNumericOptions::kFormatCategoryCurrency);
+    struct Case {
+        const char* raw;
+        const char* shown;
+        bool converted;
+        double real;
+    };
+    for (const Case& c : {Case{"1.50-", "-$1.50", true, -1.5},
+                          Case{"12-", "-$12.00", true, -12.0},
+                          Case{"-12", "-$12.00", true, -12.0},
+                          Case{"+12", "$12.00", true, 12.0},
+                          Case{"12+", "$12.00", true, 12.0},
+                          Case{"(12)", "-$12.00", true, -12.0},
+                          Case{"$1.50-", "-$1.50", true, -1.5},
+                          Case{"($1,234.50)", "-$1,234.50", true, -1234.5},
+                          Case{"-$ 3", "-$3.00", true, -3.0},
+                          Case{"\u20AC\u00A01,234.50", "$1,234.50", true, 1234.5},
+                          Case{"1 234.5 \u00A3", "$1,234.50", true, 1234.5},
+                          Case{"USD 4", "$4.00", true, 4.0},
+                          Case{"4 GBP", "$4.00", true, 4.0},
+                          Case{"1USD2", "1USD2", false, 0.0},
+                          Case{"10-20", "10-20", false, 0.0},
+                          Case{"1/2", "1/2", false, 0.0},
+                          Case{"1.2.3", "1.2.3", false, 0.0},
+                          Case{"12%", "12%", false, 0.0},
+                          Case{"12 kg", "12 kg", false, 0.0},
+                          Case{"-12-", "-12-", false, 0.0},
+                          Case{"(-12)", "(-12)", false, 0.0},
+                          Case{"(12", "(12", false, 0.0},
+                          Case{"12)", "12)", false, 0.0},
+                          Case{"--12", "--12", false, 0.0},
+                          Case{"$", "$", false, 0.0},
+                          Case{"-", "-", false, 0.0},
+                          Case{"1e3", "$1,000.00", true, 1000.0}}) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(Build(c.raw), c.shown);
+        EXPECT_EQ(fField->IsRealValid() != 0, c.converted);
+        EXPECT_EQ(fField->GetContentAsReal(), PMReal(c.real));
+    }
+}
+
 TEST_F(TBFieldTest, NumberThatIsNoNumberKeepsCleansedTextWithoutPrefix)
 {
     Numeric("#,##0.00");
@@ -251,16 +297,26 @@ TEST_F(TBFieldTest, NumbersBackToDataSourceNotation)
 TEST_F(TBFieldTest, DateWithoutInputFormatIsSecondsSince1970)
 {
     Date("", "%d %b %Y %H:%M");
-    EXPECT_EQ(Build("86400"), "02 Jan 1970 00:00");
+    fDefinition->GetTextOptionsPtr()->SetPrefix(PMString("on "));
+    EXPECT_EQ(Build("86400"), "on 02 Jan 1970 00:00");
     EXPECT_TRUE(fField->IsRealValid());
     EXPECT_EQ(fField->GetContentAsReal(), PMReal(86400.0));
-    // Unreadable numbers count as 0; empty content is valid and 0.
-    EXPECT_EQ(Build("soon"), "01 Jan 1970 00:00");
+    EXPECT_EQ(Build("-86399.9"), "on 31 Dec 1969 00:00");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(-86399.0));
+    // Text that is no number of seconds is no date: shown as it stands, never as 1970.
+    for (const char* raw : {"soon", "n/a", "2020-01-05", "12 s"}) {
+        EXPECT_EQ(Build(raw), raw);
+        EXPECT_TRUE(fField->IsFormattedValid());
+        EXPECT_FALSE(fField->IsRealValid());
+        EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
+    }
+    // Empty content is valid and 0.
     EXPECT_EQ(Build(""), "");
     EXPECT_TRUE(fField->IsFormattedValid());
+    EXPECT_TRUE(fField->IsRealValid());
     // Numbers no time can hold are no date.
     for (const char* raw : {"1e300", "-1e19", "1e400"}) {
-        EXPECT_EQ(Build(raw), "???") << raw;
+        EXPECT_EQ(Build(raw), "on ???") << raw;
         EXPECT_EQ(fField->GetContentAsReal(), PMReal(0.0));
     }
 }
@@ -269,11 +325,7 @@ TEST_F(TBFieldTest, DateWithoutYearFallsInto2000)
 {
     Date("%d.%m.", "%d %B");
     EXPECT_EQ(Build("24.12."), "24 December");
-    tm expected{};
-    expected.tm_year = 100;
-    expected.tm_mon = 11;
-    expected.tm_mday = 24;
-    EXPECT_EQ(fField->GetContentAsReal(), PMReal(static_cast<double>(mktime(&expected))));
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(977616000.0));  // 2000-12-24 00:00 UTC
 }
 
 TEST_F(TBFieldTest, DateThatDoesNotMatchShowsPlaceholder)
@@ -309,11 +361,32 @@ TEST_F(TBFieldTest, DateBackToDataSourceNotationNeverWritesPlaceholder)
 TEST_F(TBFieldTest, DatesComparedByOutputFormat)
 {
     Date("", "%d.%m.");
-    tm expected{};
-    expected.tm_year = 100;
-    expected.tm_mon = 2;
-    expected.tm_mday = 5;
-    EXPECT_EQ(fField->ConvertFormattedTimeToReal(PMString("05.03.")), PMReal(static_cast<double>(mktime(&expected))));
+    EXPECT_EQ(fField->ConvertFormattedTimeToReal(PMString("05.03.")), PMReal(952214400.0));  // 2000-03-05 UTC
+}
+
+// Dates are numbers for sorting and filtering: the same in every zone, and a time the
+// local clock skips is still the time the data says.
+TEST_F(TBFieldTest, DatesAreTheSameNumbersOutsideUTC)
+{
+    struct Zone {
+        Zone()
+        {
+            setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+            tzset();
+        }
+        ~Zone() { PinTimeZoneToUTC(); }
+    } central;
+
+    Date("", "%Y-%m-%d %H:%M");
+    EXPECT_EQ(Build("86400"), "1970-01-02 00:00");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(86400.0));
+
+    Date("%Y-%m-%d %H:%M", "%d.%m.%Y %H:%M");
+    EXPECT_EQ(Build("2021-03-28 02:30"), "28.03.2021 02:30");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(1616898600.0));
+    EXPECT_EQ(fField->ConvertFormattedTimeToReal(PMString("28.03.2021 02:30")), PMReal(1616898600.0));
+    EXPECT_EQ(Build("2020-01-05 00:00"), "05.01.2020 00:00");
+    EXPECT_EQ(fField->GetContentAsReal(), PMReal(1578182400.0));
 }
 
 TEST_F(TBFieldTest, ControlCharactersAreRemovedAndVerticalTabsKept)
@@ -560,6 +633,8 @@ protected:
 TEST_F(TBFieldHostTest, CustomSetsChooseByRawContent)
 {
     Numeric("<^A.*>[PRECISION=1]<>[PRECISION=3]", TBNumericOptions::kFormatCategoryCustom);
+    // The sets match the raw content; the number is read from the cleansed text.
+    fDefinition->GetTextOptionsPtr()->SetCleansingOptions(PMString("A=;B=;"));
     EXPECT_EQ(Build("A12"), "12.0");
     EXPECT_EQ(Build("B12"), "12.000");
     // No default set and no match: an empty format text.

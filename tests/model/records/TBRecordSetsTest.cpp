@@ -100,6 +100,34 @@ TEST(TBRecordSetTest, SetsHoldEachTraitOnceAndCompareInOrder)
     EXPECT_EQ(sets.Length(), 2);
 }
 
+// Whichever way a set got its traits (added, copied, assigned, read from a stream over
+// what it held), an equal trait is refused and any other one is taken, in order.
+TEST(TBRecordSetTest, EveryWayOfFillingASetKnowsWhatItHolds)
+{
+    TBRecordSet original = Set({Key("\xC3\x84rmel-1"), Field("Colour", "Red"), Field("Size", "Red")});
+    ASSERT_EQ(original.Length(), 3);
+
+    TBRecordSet copied(original);
+    TBRecordSet assigned = Set({Key("other")});
+    assigned = original;
+    TBRecordSet read = Set({Key("held before")});
+    MemoryStream in(Bytes(original));
+    read.ReadWrite(&in, kNoImpl);
+    for (TBRecordSet* set : {&copied, &assigned, &read}) {
+        for (const TBRecordTrait& equal : {Key("\xC3\xA4RMEL-1"), Field("COLOUR", "red"), Field("size", "RED")})
+            set->AddTrait(equal);
+        EXPECT_EQ(set->Length(), 3);
+        for (const TBRecordTrait& other : {Key("other"), Key("held before"), Key("Red"), Field("Colour", "Blue")})
+            set->AddTrait(other);
+        EXPECT_EQ(set->ToString(), Set({Key("\xC3\x84rmel-1"), Field("Colour", "Red"), Field("Size", "Red"),
+                                        Key("other"), Key("held before"), Key("Red"), Field("Colour", "Blue")})
+                                       .ToString());
+    }
+
+    // A key match given a field name is told apart by it.
+    EXPECT_EQ(Set({TBRecordTrait(TBRecordTrait::eKeyMatch, W("f"), W("v")), Key("v")}).Length(), 2);
+}
+
 TEST(TBRecordSetTest, AssigningCopiesCountsAndTimeEvenWithoutSets)
 {
     TBRecordSets source;

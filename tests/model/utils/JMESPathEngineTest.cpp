@@ -459,9 +459,24 @@ TEST(JMESPathCompileTest, DeepNestingIsRefusedNotOverflowed)
     ASSERT_FALSE(deep.IsValid());
     EXPECT_EQ(deep.GetCompileError().fKind, JMESPathErrorKind::kSyntax);
 
-    std::string pipes = "a";
-    for (int i = 0; i < 100000; ++i) pipes += "|a";
-    EXPECT_FALSE(JMESPathExpression(pipes).IsValid());
+    // Nesting of every other kind is refused as well, not only parentheses.
+    const auto nested = [](const std::string& open, const std::string& inner, const std::string& close, int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const std::vector<std::vector<std::string>> kinds = {{"(", "a", ")"}, {"a.[", "b", "]"},  {"abs(", "a", ")"},
+                                                         {"[", "a", "]"}, {"{k: ", "a", "}"}, {"a | (", "b", ")"},
+                                                         {"!", "a", ""},  {"a[?", "b", "]"}};
+    for (const std::vector<std::string>& kind : kinds) {
+        EXPECT_TRUE(JMESPathExpression(nested(kind[0], kind[1], kind[2], 10)).IsValid()) << kind[0];
+        const JMESPathExpression deeper(nested(kind[0], kind[1], kind[2], 300));
+        EXPECT_FALSE(deeper.IsValid()) << kind[0];
+        EXPECT_EQ(deeper.GetCompileError().fKind, JMESPathErrorKind::kSyntax) << kind[0];
+        EXPECT_NE(deeper.GetCompileError().fMessage.find("nested too deeply"), std::string::npos) << kind[0];
+    }
 
     // A long chain of fields is flat, not deep.
     std::string chain = "a";
@@ -475,6 +490,42 @@ TEST(JMESPathCompileTest, DeepNestingIsRefusedNotOverflowed)
     const JMESPathExpression deepLiteral(literal(100000));
     ASSERT_FALSE(deepLiteral.IsValid());
     EXPECT_EQ(deepLiteral.GetCompileError().fKind, JMESPathErrorKind::kSyntax);
+}
+
+// A chain is evaluated step after step, however long: only nesting is bounded.
+TEST(JMESPathCompileTest, LongChainsAreNotNesting)
+{
+    const auto repeat = [](const std::string& first, const std::string& step, int count) {
+        std::string text = first;
+        for (int i = 0; i < count; ++i) text += step;
+        return text;
+    };
+    struct Chain {
+        std::string fExpression;
+        const char* fDocument;
+        const char* fExpected;
+    };
+    const Chain chains[] = {
+        {repeat("a", " | b", 300), R"({"a": {"b": {"b": 1}}})", "null"},
+        {repeat("a", " | @", 100000), R"({"a": 1})", "1"},
+        {repeat("x", " || x", 300) + " || a", R"({"a": 1})", "1"},
+        {repeat("a", " && a", 300), R"({"a": 1})", "1"},
+        {repeat("a", "[]", 300), R"({"a": [[1, [2]], 3]})", "[1, 2, 3]"},
+        {repeat("a", "[].b", 300), R"({"a": [{"b": [1]}]})", "[]"},
+        {repeat("a", ".*.b", 300), R"({"a": {"x": {"b": 1}}})", "null"},
+        {"a.*.b" + repeat("", " | [0]", 300), R"({"a": {"x": {"b": 1}}})", "null"},
+        {repeat("a[*].b", " | [*].b", 300), R"({"a": [{"b": [{"b": 2}]}]})", "[]"},
+        {repeat("a[0:1]", " | [0:1]", 300), R"({"a": [[1]]})", "[[1]]"},
+        {repeat("a[?b]", " | [?b]", 300), R"({"a": [{"b": 1}]})", "[{\"b\": 1}]"},
+    };
+    for (const Chain& c : chains) {
+        const std::string shown = c.fExpression.substr(0, 24);
+        const JMESPathExpression expression(c.fExpression);
+        ASSERT_TRUE(expression.IsValid()) << shown << ": " << expression.GetCompileError().fMessage;
+        const JMESPathResult result = expression.Search(JMESPathValue::parse(c.fDocument));
+        ASSERT_TRUE(result.fSucceeded) << shown << ": " << result.fError.fMessage;
+        EXPECT_EQ(nlohmann::json::parse(result.fValue.dump()), nlohmann::json::parse(c.fExpected)) << shown;
+    }
 }
 
 TEST(JMESPathSearchTest, CompiledExpressionSearchesManyDocuments)

@@ -104,14 +104,24 @@ TEST(EvaluateMustacheTest, NumbersBecomeTheirTemplateValues)
         const char* fJSON;
         const char* fRendered;
     } cases[] = {
-        {R"({"n": 3000000000})", "[]"},
-        {R"({"n": -3000000000})", "[]"},
-        {R"({"n": 1.5})", "[1.5]"},
+        // Integers are written exactly, 64 bits wide (an article number is no float).
+        {R"({"n": 3000000000})", "[3000000000]"},
+        {R"({"n": -3000000000})", "[-3000000000]"},
+        {R"({"n": 4006381333931})", "[4006381333931]"},
+        {R"({"n": -9223372036854775808})", "[-9223372036854775808]"},
+        {R"({"n": 18446744073709551615})", "[18446744073709551615]"},
         {R"({"n": 7})", "[7]"},
         {R"({"n": 2147483647})", "[2147483647]"},
         {R"({"n": -2147483648})", "[-2147483648]"},
+        // Other numbers in the shortest form that reads back as the same number.
+        {R"({"n": 1.5})", "[1.5]"},
+        {R"({"n": 1234567.5})", "[1234567.5]"},
+        {R"({"n": 0.1})", "[0.1]"},
+        {R"({"n": 0.3333333333})", "[0.3333333333]"},
+        {R"({"n": -2.0})", "[-2]"},
         {R"({"n": 1e3})", "[1000]"},
-        {R"({"n": 18446744073709551616})", "[1.84467e+19]"},
+        {R"({"n": 18446744073709551616})", "[18446744073709551616]"},
+        {R"({"n": 1e300})", "[1e+300]"},
         {R"({"n": null})", "[]"},
         {R"({"n": true})", "[true]"},
         {R"({"n": "<b>"})", "[&lt;b&gt;]"},
@@ -121,6 +131,15 @@ TEST(EvaluateMustacheTest, NumbersBecomeTheirTemplateValues)
         EXPECT_EQ(evaluation.fSucceeded, kTrue) << c.fJSON;
         EXPECT_EQ(evaluation.fText, c.fRendered) << c.fJSON;
     }
+}
+
+TEST(EvaluateMustacheTest, LargeIntegersAreTrueInSections)
+{
+    const std::string templateText = "{{#n}}yes {{.}}{{/n}}{{^n}}no{{/n}}";
+    EXPECT_EQ(Render(R"({"n": 2147483648})", templateText).fText, "yes 2147483648");
+    EXPECT_EQ(Render(R"({"n": -4006381333931})", templateText).fText, "yes -4006381333931");
+    EXPECT_EQ(Render(R"({"n": 0})", templateText).fText, "no");
+    EXPECT_EQ(Render(R"({"n": 0.0})", templateText).fText, "no");
 }
 
 TEST(EvaluateMustacheTest, FirstOfARepeatedNameWins)
@@ -199,7 +218,8 @@ TEST(JSONTemplateValuesTest, ConvertEachKindOfValue)
     EXPECT_EQ(boost::get<int>(small), 7);
     EXPECT_EQ(boost::get<double>(real), 1.5);
     EXPECT_EQ(boost::get<double>(huge), 1e300);
-    EXPECT_TRUE(IsEmptyValue(to_value(document["big"])));
+    // Template values hold no 64-bit integer: its decimal text renders and tests the same.
+    EXPECT_EQ(boost::get<std::string>(to_value(document["big"])), "3000000000");
     EXPECT_TRUE(IsEmptyValue(to_value(document["z"])));
     // Objects and arrays given to to_value directly are empty values.
     EXPECT_TRUE(IsEmptyValue(to_value(document["o"])));

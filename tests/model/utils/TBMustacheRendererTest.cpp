@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kContext = R"({
     "name": "Chris", "html": "<a href=\"x\">'&'/</a>", "zero": 0, "one": 1, "real": 0.1, "big": 1e20,
-    "third": 0.3333333333, "nothing": null, "yes": true, "no": false, "empty": "", "list": [1, 2, 3],
+    "nothing": null, "yes": true, "no": false, "empty": "", "list": [1, 2, 3],
     "none": [], "people": [{"name": "a", "age": 3}, {"name": "b"}], "grid": [[1, 2], [3]],
     "person": {"name": "p", "address": {"city": "Q"}}, "deep": {"a": {"b": {"c": "D"}}}, "emptyObject": {}
 })";
@@ -41,7 +41,8 @@ TEST_P(MustacheRendererTest, RendersAsMstch)
 INSTANTIATE_TEST_SUITE_P(Variables, MustacheRendererTest, ::testing::Values(
     "Hello {{name}}!",
     "{{html}}|{{{html}}}|{{&html}}|{{ html }}|{{{ html }}}|{{& html}}",
-    "[{{zero}}][{{one}}][{{real}}][{{big}}][{{third}}][{{nothing}}][{{yes}}][{{no}}][{{empty}}]",
+    // Numbers mstch cuts to six digits are written in full (see the evaluation tests).
+    "[{{zero}}][{{one}}][{{real}}][{{big}}][{{nothing}}][{{yes}}][{{no}}][{{empty}}]",
     "[{{list}}][{{person}}][{{missing}}][{{.}}]",
     "{{person.name}} {{person.address.city}} {{deep.a.b.c}} {{person.missing.city}} {{missing.name}}",
     "{{person.address}}",

@@ -276,6 +276,47 @@ TEST_F(LocaleTest, ParsedDatesBeforeTheEpochAndAroundLeapDaysGetTheirWeekday)
     }
 }
 
+// Field dates are numbered by calendar arithmetic, the same in every zone.
+TEST(TextServicesDates, UTCSecondsAndBrokenDownTimesAreOneAnother)
+{
+    struct Case {
+        int64 seconds;
+        int year, month, day, hour, minute, second, weekday, yearDay;  // month 0-11, 0 = Sunday
+    };
+    const Case cases[] = {
+        {0, 1970, 0, 1, 0, 0, 0, 4, 0},
+        {-1, 1969, 11, 31, 23, 59, 59, 3, 364},
+        {951825600, 2000, 1, 29, 12, 0, 0, 2, 59},
+        {253402300799, 9999, 11, 31, 23, 59, 59, 5, 364},
+        {-62167219200, 0, 0, 1, 0, 0, 0, 6, 0},
+    };
+    for (const Case& c : cases) {
+        tm time{};
+        ASSERT_TRUE(TBTextServices::BreakDownUTC(c.seconds, &time)) << c.seconds;
+        EXPECT_EQ(time.tm_year + 1900, c.year) << c.seconds;
+        EXPECT_EQ(time.tm_mon, c.month) << c.seconds;
+        EXPECT_EQ(time.tm_mday, c.day) << c.seconds;
+        EXPECT_EQ(time.tm_hour, c.hour) << c.seconds;
+        EXPECT_EQ(time.tm_min, c.minute) << c.seconds;
+        EXPECT_EQ(time.tm_sec, c.second) << c.seconds;
+        EXPECT_EQ(time.tm_wday, c.weekday) << c.seconds;
+        EXPECT_EQ(time.tm_yday, c.yearDay) << c.seconds;
+        EXPECT_EQ(TBTextServices::SecondsFromUTC(time), c.seconds);
+    }
+
+    // Fields out of range carry over: month 13 of 2024 is February 2025, its day 0 the
+    // last of January.
+    tm carried{};
+    carried.tm_year = 2024 - 1900;
+    carried.tm_mon = 13;
+    EXPECT_EQ(TBTextServices::SecondsFromUTC(carried), 1738281600);
+
+    tm untouched{};
+    untouched.tm_mday = 7;
+    EXPECT_FALSE(TBTextServices::BreakDownUTC(9000000000000000000, &untouched));
+    EXPECT_EQ(untouched.tm_mday, 7);
+}
+
 // ---- Locale ----
 
 TEST(TextServicesLocale, LanguageNumbersName)
