@@ -263,7 +263,9 @@ JMESPathParser::NodePtr JMESPathParser::Infix(NodePtr left)
         case JMESPathTokenKind::kDot: {
             if (Current().fKind == JMESPathTokenKind::kStar) {
                 Advance();
-                NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kDot));
+                // The projection takes in everything that binds tighter than a star, so the
+                // rest of a dotted path is applied to each value, not to the projection.
+                NodePtr right = ParseProjectionRight(BindingPower(JMESPathTokenKind::kStar));
                 return OverResultOf(JMESPathNodeKind::kValueProjection, position, std::move(left), std::move(right));
             }
             return Subscript(std::move(left), ParseDotRight(BindingPower(JMESPathTokenKind::kDot)));

@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Projections, JMESPathQueryTest, ::testing::Values(
     QueryCase{kPeople, "people[].age", "[30, 40, 50]"},
     QueryCase{kPeople, "people[0].*", R"(["a", 30, ["x", "y"]])"},
     QueryCase{kPeople, "map.*.v", "[1, 2]"},
+    QueryCase{R"({"a": {"x": {"b": {"c": 1}}, "y": {"b": {"c": 2}}, "z": {"b": 3}}})", "a.*.b.c", "[1, 2]"},
+    QueryCase{R"({"x": {"b": {"c": 1}}, "y": {"b": {"c": 2}}})", "*.b.c", "[1, 2]"},
     QueryCase{kPeople, "map.*", R"([{"v": 1}, {"v": 2}, {"w": 3}])"},
     QueryCase{kPeople, "*.p.v", "[1]"},
     QueryCase{kPeople, "people.*", "null"},
@@ -469,7 +471,7 @@ TEST(JMESPathCompileTest, DeepNestingIsRefusedNotOverflowed)
     };
     const std::vector<std::vector<std::string>> kinds = {{"(", "a", ")"}, {"a.[", "b", "]"},  {"abs(", "a", ")"},
                                                          {"[", "a", "]"}, {"{k: ", "a", "}"}, {"a | (", "b", ")"},
-                                                         {"!", "a", ""},  {"a[?", "b", "]"}};
+                                                         {"!", "a", ""},  {"a[?", "b", "]"},  {"a.*.", "b", ""}};
     for (const std::vector<std::string>& kind : kinds) {
         EXPECT_TRUE(JMESPathExpression(nested(kind[0], kind[1], kind[2], 10)).IsValid()) << kind[0];
         const JMESPathExpression deeper(nested(kind[0], kind[1], kind[2], 300));
@@ -512,7 +514,6 @@ TEST(JMESPathCompileTest, LongChainsAreNotNesting)
         {repeat("a", " && a", 300), R"({"a": 1})", "1"},
         {repeat("a", "[]", 300), R"({"a": [[1, [2]], 3]})", "[1, 2, 3]"},
         {repeat("a", "[].b", 300), R"({"a": [{"b": [1]}]})", "[]"},
-        {repeat("a", ".*.b", 300), R"({"a": {"x": {"b": 1}}})", "null"},
         {"a.*.b" + repeat("", " | [0]", 300), R"({"a": {"x": {"b": 1}}})", "null"},
         {repeat("a[*].b", " | [*].b", 300), R"({"a": [{"b": [{"b": 2}]}]})", "[]"},
         {repeat("a[0:1]", " | [0:1]", 300), R"({"a": [[1]]})", "[[1]]"},
