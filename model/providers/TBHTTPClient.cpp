@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -89,7 +90,9 @@ bool Transfer(const std::string& url, FILE* out, const TBHTTPClient::Limits& lim
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, message);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+    const auto started = std::chrono::steady_clock::now();
     const CURLcode result = curl_easy_perform(curl.get());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     if (result == CURLE_OK) {
         // A redirect that could not be followed ends the transfer without an error; its
         // body is no image.
@@ -100,10 +103,9 @@ bool Transfer(const std::string& url, FILE* out, const TBHTTPClient::Limits& lim
     }
     if (sink.fTooLarge || result == CURLE_FILESIZE_EXCEEDED)
         return Fail(error, url + ": the download is larger than the limit of " + SizeText(limits.fMaxBytes));
-    double seconds = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_TOTAL_TIME, &seconds);
-    // The connection and low-speed limits end a transfer with the same code, earlier.
-    if (result == CURLE_OPERATION_TIMEDOUT && seconds >= limits.fTimeoutSeconds)
+    // The connection and low-speed limits end a transfer with the same code, earlier. Our
+    // own clock starts before curl's, so it never reads under the limit when the limit ended it.
+    if (result == CURLE_OPERATION_TIMEDOUT && took.count() >= limits.fTimeoutSeconds)
         return Fail(error, url + ": the download took longer than the limit of " +
                                std::to_string(limits.fTimeoutSeconds) + " seconds");
     std::string text = url + ": ";
