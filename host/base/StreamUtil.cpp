@@ -1,6 +1,7 @@
 #include "base/StreamUtil.h"
 
 #include "base/FileStream.h"
+#include "base/IPMStream.h"
 #include "base/XferBytesStream.h"
 
 namespace StreamUtil {
@@ -39,6 +40,22 @@ IPMStream* CreateMemoryStreamRead(IXferBytes* bytes)
 IPMStream* CreateMemoryStreamWrite(IXferBytes* bytes)
 {
     return bytes ? new XferBytesStream(bytes, true) : nullptr;
+}
+
+void CheckStoredCount(IPMStream* stream, int32 count, int64 itemBytes)
+{
+    bool damaged = count < 0;
+    if (!damaged && count > 0) {
+        const IPMStream::StreamState state = stream->GetStreamState();
+        const int64 position = stream->GetPosition();
+        const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
+        stream->Seek(position, IPMStream::kSeekFromStart);
+        stream->SetStreamState(state);
+        damaged = end >= position && count * itemBytes > end - position;
+    }
+    if (!damaged) return;
+    stream->SetStreamState(IPMStream::kStreamStateFailure);
+    throw DamagedStream();
 }
 
 }  // namespace StreamUtil

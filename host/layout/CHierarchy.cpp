@@ -3,6 +3,7 @@
 #include "layout/AncestorWalk.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadLayer.h"
@@ -89,6 +90,7 @@ void CHierarchy::ReadWriteChildren(IPMStream* stream)
 {
     int32 count = fChildren.Length();
     stream->XferInt32(count);
+    if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
     if (stream->IsReading()) fChildren.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
     for (UID& child : fChildren) stream->XferReference(child);
 }

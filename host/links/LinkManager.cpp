@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/PageItemContentHooks.h"
 #include "objectmodel/Boss.h"
@@ -79,6 +80,7 @@ public:
         for (K2Vector<UID>* list : {&fResources, &fLinks}) {
             int32 count = list->Length();
             stream->XferInt32(count);
+            if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
             if (stream->IsReading()) list->assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             for (UID& uid : *list) stream->XferReference(uid);
         }

@@ -10,6 +10,7 @@
 #include "base/AFile.h"
 #include "base/FileUtils.h"
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
@@ -122,6 +123,7 @@ public:
         stream->XferBool(fEmbedded);
         int32 count = static_cast<int32>(fData.size());
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 1);
         if (stream->IsReading()) fData.assign(static_cast<size_t>(std::max(count, 0)), 0);
         stream->XferBytes(fData.data(), count);
         if (!stream->IsReading()) return;

@@ -4,6 +4,7 @@
 #include "tables/ITableModel.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -43,6 +44,7 @@ public:
         int32 count = static_cast<int32>(fWidths.size());
         stream->XferInt32(count);
         if (stream->IsReading()) {
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes + StreamUtil::kRealBytes);
             fWidths.clear();
             for (int32 i = 0; i < count; ++i) {
                 int32 col = 0;

@@ -4,6 +4,7 @@
 #include "tables/ITableRowHeights.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -39,6 +40,7 @@ public:
         int32 count = static_cast<int32>(fHeights.size());
         stream->XferInt32(count);
         if (stream->IsReading()) {
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes + StreamUtil::kRealBytes);
             fHeights.clear();
             for (int32 i = 0; i < count; ++i) {
                 int32 row = 0;

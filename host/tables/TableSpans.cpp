@@ -4,6 +4,7 @@
 #include "tables/ITableSpans.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -64,6 +65,7 @@ public:
     {
         int32 count = static_cast<int32>(fMerged.size());
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 4 * StreamUtil::kInt32Bytes);
         if (stream->IsReading()) fMerged.assign(static_cast<size_t>(std::max(count, 0)), GridArea());
         for (GridArea& area : fMerged) {
             int32 top = area.Top(), left = area.Left(), bottom = area.Bottom(), right = area.Right();

@@ -1,6 +1,7 @@
 #include "AttributeStrand.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -159,6 +160,8 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int32 count = GetRunCount();
     stream->XferInt32(count);
+    // A run: its length and at least its attribute count.
+    if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
     if (stream->IsReading()) fRuns.assign(static_cast<size_t>(std::max(count, 0)), Run{});
     for (Run& run : fRuns) {
         stream->XferInt32(run.fLength);

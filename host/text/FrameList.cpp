@@ -2,6 +2,7 @@
 
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -42,6 +43,7 @@ public:
     {
         int32 count = fFrames.Length();
         stream->XferInt32(count);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
         if (stream->IsReading()) fFrames.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
         for (UID& frame : fFrames) stream->XferReference(frame);
     }

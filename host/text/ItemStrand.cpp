@@ -3,6 +3,7 @@
 #include "text/ITextModel.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
@@ -112,6 +113,8 @@ void ItemStrand::ReadWrite(IPMStream* stream, ImplementationID)
     int32 count = GetOwnedItemCount();
     stream->XferInt32(count);
     std::vector<OwnedItemData> items = fItems;
+    if (stream->IsReading())
+        StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes + StreamUtil::kReferenceBytes);
     if (stream->IsReading()) items.assign(static_cast<size_t>(std::max(count, 0)), OwnedItemData{});
     for (OwnedItemData& item : items) {
         stream->XferInt32(item.fAt);

@@ -2,6 +2,7 @@
 
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -55,6 +56,7 @@ public:
         int32 count = fStories.Length();
         stream->XferInt32(count);
         if (stream->IsReading()) {
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes + 1);
             fStories.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             fAccessible.assign(fStories.size(), kTrue);
         }

@@ -4,6 +4,7 @@
 
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
@@ -120,6 +121,7 @@ public:
         if (stream->IsReading()) {
             fKind = static_cast<NodeKind>(kind);
             fName.SetTranslatable(kFalse);
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
             fChildren.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
         }
         for (UID& child : fChildren) stream->XferReference(child);

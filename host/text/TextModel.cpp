@@ -6,6 +6,7 @@
 #include "layout/LayoutIDs.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -255,6 +256,8 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     int32 count = static_cast<int32>(fThreads.size());
     stream->XferInt32(count);
     std::vector<Thread> threads = fThreads;
+    if (stream->IsReading())
+        StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes + StreamUtil::kReferenceBytes);
     if (stream->IsReading()) threads.assign(static_cast<size_t>(std::max(count, 0)), Thread{});
     for (Thread& thread : threads) {
         stream->XferInt32(thread.fSpan);

@@ -140,7 +140,8 @@ TBRecord* Sample()
     record->SetProductStateFlags(5);
     record->SetTimeStamp(77);
     record->SetIndex(4);
-    record->AddField(Plain("Name", "Lamp", ITBField::kFormattedValid | ITBField::kRealValid | ITBField::kUpdatedByUser));
+    record->AddField(
+        Plain("Name", "Lamp", ITBField::kFormattedValid | ITBField::kRealValid | ITBField::kUpdatedByUser));
     record->AddField(Plain("Price", "12.50"));
     record->AddField(Data("table", "<table><tr><td>1</td></tr></table>"));
     record->AddField(new TBPlaceHolderField);
@@ -315,9 +316,10 @@ void Write(const fs::path& folder)
 {
     WriteSeed(folder, "paragraphs", std::string("<p>Lamp &amp; shade</p><p>Second<br>line</p>"));
     WriteSeed(folder, "lists", std::string("<h1>Title</h1><ul><li>one</li><li>two <b class=\"k\">bold</b></li></ul>"));
-    WriteSeed(folder, "document",
-              std::string("<!DOCTYPE html><html><head><title>t</title></head><body><!--note-->"
-                          "<table><tr><td>a</td></tr></table><footnote>n</footnote>caf\xC3\xA9 &eacute;</body></html>"));
+    WriteSeed(
+        folder, "document",
+        std::string("<!DOCTYPE html><html><head><title>t</title></head><body><!--note-->"
+                    "<table><tr><td>a</td></tr></table><footnote>n</footnote>caf\xC3\xA9 &eacute;</body></html>"));
 }
 
 }  // namespace html

@@ -14,10 +14,13 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
+#include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/TextIDs.h"
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 using Log = std::vector<std::string>;
 
@@ -91,6 +94,108 @@ TEST_F(DocumentLifeCycleTest, OpeningFailsWithoutSignalAndAnOpenFileIsNotOpenedT
     EXPECT_EQ(document, made);
     EXPECT_EQ(DocumentManager::Get().GetFrontDocument(), made);
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), 2);
+}
+
+namespace {
+
+std::vector<uint8> BytesOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Where the stored bytes of each (object, implementation) begin in a document file, walked
+// by the layout the database file states.
+std::map<std::pair<uint32, uint32>, size_t> SlotOffsets(const std::vector<uint8>& file)
+{
+    size_t at = 0;
+    const auto word = [&]() {
+        uint32 value = 0;
+        for (int i = 0; i < 4 && at < file.size(); ++i) value = (value << 8) | file[at++];
+        return value;
+    };
+    at = 8;                    // magic and format version
+    at += 2 * size_t{word()};  // the name's UTF-16 units
+    at += 8;                   // root and next UID
+    at += 4 * size_t{word()};  // plug-ins
+    std::map<std::pair<uint32, uint32>, size_t> offsets;
+    for (uint32 objects = word(); objects > 0 && at < file.size(); --objects) {
+        const uint32 uid = word();
+        word();  // class
+        for (uint32 slots = word(); slots > 0 && at < file.size(); --slots) {
+            const uint32 impl = word();
+            const uint32 length = word();
+            offsets[{uid, impl}] = at;
+            at += length;
+        }
+    }
+    return offsets;
+}
+
+}  // namespace
+
+TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStored)
+{
+    // A damaged file whose object claims more children, frames or stories than its bytes
+    // hold: opening must not try to make room for them. The object stays as stored, and a
+    // save writes its bytes back as they were.
+    DocumentBuilder builder;
+    const UIDRef made = builder.Pages(1).TextFrame(0, PMRect(10, 10, 100, 100), "text").Build();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(made, File("made.tzd")), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(made), kSuccess);
+    const std::vector<uint8> stored = BytesOf(fSandbox / "made.tzd");
+    const auto offsets = SlotOffsets(stored);
+
+    const struct {
+        const char* fWhat;
+        ImplementationID fImpl;
+        size_t fCountAt;  // within the slot's bytes
+    } cases[] = {
+        {"children", kHierarchyImpl, 4},
+        {"frames", kFrameListImpl, 0},
+        {"stories", kStoryListImpl, 0},
+    };
+    for (const auto& c : cases) {
+        for (const uint32 count : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(std::string(c.fWhat) + " " + std::to_string(count));
+            // The last object with that slot: not the document itself for a hierarchy.
+            auto found = offsets.end();
+            for (auto it = offsets.begin(); it != offsets.end(); ++it)
+                if (it->first.second == c.fImpl.Get()) found = it;
+            ASSERT_NE(found, offsets.end());
+            std::vector<uint8> damaged = stored;
+            const size_t at = found->second + c.fCountAt;
+            for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<uint8>(count >> (24 - 8 * i));
+            WriteBytes(fSandbox / "damaged.tzd", damaged);
+
+            UIDRef document;
+            const ErrorCode opened = DocumentManager::Get().OpenDocument(File("damaged.tzd"), &document);
+            if (opened != kSuccess) {
+                EXPECT_EQ(opened, kFailure) << "only a document object of its own may fail to open";
+                continue;
+            }
+            IDataBase* db = document.GetDataBase();
+            const UID object(found->first.first);
+            EXPECT_EQ(InterfacePtr<IPMUnknown>(db->Instantiate(object, kInvalidInterfaceID)), nullptr);
+            EXPECT_FALSE(DocumentDumper::Dump(document).empty());
+            ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("resaved.tzd")), kSuccess);
+            ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+            const std::vector<uint8> resaved = BytesOf(fSandbox / "resaved.tzd");
+            const auto resavedOffsets = SlotOffsets(resaved);
+            ASSERT_EQ(resavedOffsets.count(found->first), 1u);
+            const size_t resavedAt = resavedOffsets.at(found->first) + c.fCountAt;
+            EXPECT_TRUE(std::equal(damaged.begin() + static_cast<std::ptrdiff_t>(at),
+                                   damaged.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                   resaved.begin() + static_cast<std::ptrdiff_t>(resavedAt)))
+                << "the damaged count is kept";
+        }
+    }
 }
 
 TEST_F(DocumentLifeCycleTest, SavingAsWritesTheNewNameAndKeepsTheFilesPermissionsAndLink)

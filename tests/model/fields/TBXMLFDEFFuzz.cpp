@@ -39,10 +39,10 @@ InterfacePtr<ITBFieldDefinitionList> NewList()
         ITBFieldDefinition::eFieldType fType;
         bool fCustom;
     } fields[] = {
-        {"Name", ITBFieldDefinition::kAlpha, false},       {"Price", ITBFieldDefinition::kNumeric, false},
-        {"Link", ITBFieldDefinition::kHyperlink, false},   {"When", ITBFieldDefinition::kDateTime, false},
-        {"Table", ITBFieldDefinition::kTabular, false},    {"Code", ITBFieldDefinition::kBarcode, false},
-        {"Picture", ITBFieldDefinition::kAlpha, false},    {"Custom", ITBFieldDefinition::kAlpha, true},
+        {"Name", ITBFieldDefinition::kAlpha, false},     {"Price", ITBFieldDefinition::kNumeric, false},
+        {"Link", ITBFieldDefinition::kHyperlink, false}, {"When", ITBFieldDefinition::kDateTime, false},
+        {"Table", ITBFieldDefinition::kTabular, false},  {"Code", ITBFieldDefinition::kBarcode, false},
+        {"Picture", ITBFieldDefinition::kAlpha, false},  {"Custom", ITBFieldDefinition::kAlpha, true},
     };
     for (const auto& field : fields) {
         ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();

@@ -64,8 +64,7 @@ inline void WriteCombined(IPMStream* stream, Combined& combined)
     }
     int32 proxies = combined.fProxies.Length();
     stream->XferInt32(proxies);
-    for (ITBRecord* proxy : combined.fProxies)
-        static_cast<TBProxyRecord*>(proxy)->Write(stream, &combined.fBacking);
+    for (ITBRecord* proxy : combined.fProxies) static_cast<TBProxyRecord*>(proxy)->Write(stream, &combined.fBacking);
 }
 
 // False when a count is out of bounds or the stream fails; a reader's TBError goes on.

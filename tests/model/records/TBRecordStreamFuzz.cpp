@@ -78,7 +78,8 @@ bool ReadAndWrite(Form form, const Bytes& bytes, Bytes& written, bool& mayFailAg
                 field->ReadWrite_ComplexFieldData(&out);
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     } catch (const TBError&) {
         return false;
