@@ -4,6 +4,8 @@
 #include "base/IPMStream.h"
 #include "base/XferBytesStream.h"
 
+#include <algorithm>
+
 namespace StreamUtil {
 
 MemoryStream* CreateMemoryStreamWrite()
@@ -42,7 +44,7 @@ IPMStream* CreateMemoryStreamWrite(IXferBytes* bytes)
     return bytes ? new XferBytesStream(bytes, true) : nullptr;
 }
 
-void CheckStoredCount(IPMStream* stream, int32 count, int64 itemBytes)
+void CheckStoredCount(IPMStream* stream, int64 count, int64 itemBytes)
 {
     bool damaged = count < 0;
     if (!damaged && count > 0) {
@@ -51,7 +53,7 @@ void CheckStoredCount(IPMStream* stream, int32 count, int64 itemBytes)
         const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
         stream->Seek(position, IPMStream::kSeekFromStart);
         stream->SetStreamState(state);
-        damaged = end >= position && count * itemBytes > end - position;
+        damaged = end >= position && count > (end - position) / std::max<int64>(itemBytes, 1);
     }
     if (!damaged) return;
     stream->SetStreamState(IPMStream::kStreamStateFailure);

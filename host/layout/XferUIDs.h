@@ -4,6 +4,7 @@
 
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/StreamUtil.h"
 #include "base/UID.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ inline void XferUIDs(IPMStream* stream, K2Vector<UID>& uids)
 {
     int32 count = uids.Length();
     stream->XferInt32(count);
+    if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
     if (stream->IsReading()) uids.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
     for (UID& uid : uids) stream->XferReference(uid);
 }

@@ -115,6 +115,7 @@ public:
         std::string uri = fURI.GetURI();
         int32 length = static_cast<int32>(uri.size());
         stream->XferInt32(length);
+        if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, length, 1);
         if (stream->IsReading()) uri.assign(static_cast<size_t>(std::max(length, 0)), '\0');
         stream->XferBytes(uri.data(), length);
         fFormat.ReadWrite(stream);

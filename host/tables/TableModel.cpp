@@ -3,6 +3,7 @@
 #include "tables/ITableModel.h"
 
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -72,7 +73,11 @@ public:
         stream->XferInt32(fRows);
         stream->XferInt32(fCols);
         stream->XferInt32(fNextGridID);
-        if (stream->IsReading()) fGridIDs.assign(static_cast<size_t>(std::max(fRows * fCols, 0)), kInvalidGridID);
+        if (stream->IsReading()) {
+            const int64 cells = fRows < 0 || fCols < 0 ? -1 : int64{fRows} * fCols;
+            StreamUtil::CheckStoredCount(stream, cells, StreamUtil::kInt32Bytes);
+            fGridIDs.assign(static_cast<size_t>(cells), kInvalidGridID);
+        }
         for (GridID& id : fGridIDs) stream->XferInt32(id);
     }
 

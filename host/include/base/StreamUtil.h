@@ -40,5 +40,5 @@ constexpr int64 kReferenceBytes = 4;
 // makes room for them: a negative count, or one that the rest of the stream cannot hold,
 // marks the stream failed and throws DamagedStream. A stream that cannot tell its end
 // bounds only the sign.
-void CheckStoredCount(IPMStream* stream, int32 count, int64 itemBytes);
+void CheckStoredCount(IPMStream* stream, int64 count, int64 itemBytes);
 }  // namespace StreamUtil

@@ -160,6 +160,7 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
         {"children", kHierarchyImpl, 4},
         {"frames", kFrameListImpl, 0},
         {"stories", kStoryListImpl, 0},
+        {"masters a page overrides", kMasterOverrideListImpl, 0},
     };
     for (const auto& c : cases) {
         for (const uint32 count : {0x7FFFFFFFu, 0xFFFFFFFFu}) {
