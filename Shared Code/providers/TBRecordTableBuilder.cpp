@@ -32,16 +32,21 @@ void TBRecordTableBuilder::AddRow(std::vector<PMString> row)
     fRows.push_back(std::move(row));
 }
 
-bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const
+std::vector<PMString> TBRecordTableBuilder::KeyNames() const
+{
+    std::vector<PMString> keys = fKeyFields;
+    if (keys.empty() && !fHeader.empty()) keys.push_back(fHeader.front());
+    return keys;
+}
+
+bool TBRecordTableBuilder::CanDeliver(PMString& error) const
 {
     Utils<ITBClassFactory> factory;
-    if (!factory || !records || !definitions) {
+    if (!factory) {
         error = Untranslatable("The records cannot be made: the model's class factory is not available.");
         return false;
     }
-    std::vector<PMString> keys = fKeyFields;
-    if (keys.empty() && !fHeader.empty()) keys.push_back(fHeader.front());
-    for (const PMString& key : keys) {
+    for (const PMString& key : KeyNames()) {
         if (std::find(fHeader.begin(), fHeader.end(), key) != fHeader.end()) continue;
         error = Untranslatable("The key field '");
         error.Append(key);
@@ -49,7 +54,18 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         error.SetTranslatable(kFalse);
         return false;
     }
+    return true;
+}
 
+bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const
+{
+    if (!records || !definitions) {
+        error = Untranslatable("The records cannot be delivered: there is no list to take them.");
+        return false;
+    }
+    if (!CanDeliver(error)) return false;
+    Utils<ITBClassFactory> factory;
+    const std::vector<PMString> keys = KeyNames();
     TBRefCountedList<ITBFieldDefinition> made;
     for (const PMString& name : fHeader) {
         TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);

@@ -19,12 +19,17 @@ public:
     void AddRow(std::vector<PMString> row);
     size_t RowCount() const { return fRows.size(); }
 
+    // Whether Deliver can succeed: false, with `error`, when the model's class factory is
+    // missing or a key field is not in the header.
+    bool CanDeliver(PMString& error) const;
     // Appends the definitions and the records (their keys built). False, with `error`, when
     // the model's class factory is missing or a key field is not in the header; then
     // nothing was appended.
     bool Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const;
 
 private:
+    std::vector<PMString> KeyNames() const;
+
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
