@@ -27,6 +27,7 @@ constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set
 constexpr PMIID IID_ITBPLACEDCOUNTCMDDATA{0x53527};       // the entries of the placed-count commands
 constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of the set-page-item commands
 constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
+constexpr PMIID IID_ITBUIDATAPROVIDER{0x8CC0F};          // the user-interface side of a data provider, on the project boss
 constexpr PMIID IID_ITBEXTERNALDATAMANAGER{0x535CF};     // the sources of a combined data source, on its project
 constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
