@@ -506,13 +506,10 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
     int32 damaged = kDamaged;
 
     MemoryStream columnsOut;
-    int32 header = 0;
-    int32 width = 60;
-    columnsOut.XferInt32(header);
+    int16 columnsVersion = 2;
+    columnsOut.XferInt16(columnsVersion);
     columnsOut.XferInt32(damaged);
-    name.ReadWrite(&columnsOut);
-    columnsOut.XferInt32(width);
-    columnsOut.XferBool(yes);
+    TBDSVFieldView(name).ReadWrite(&columnsOut);
     InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
     readBack(static_cast<TBDSVFieldViewList*>(columns.get()), kTBDSVFieldViewListImpl, columnsOut);
     ASSERT_EQ(columns->Length(), 1);
