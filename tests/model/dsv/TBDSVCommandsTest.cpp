@@ -79,8 +79,7 @@ std::string DumpView(const UIDRef& view)
     std::ostringstream out;
     InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
     out << "sort:";
-    for (const auto& c : sort->GetCriteriaList())
-        out << " " << Text(c.fName) << "#" << c.fIndex << (c.fAscending ? "+" : "-");
+    for (const auto& c : sort->GetCriteriaList()) out << " #" << c.fIndex << (c.fAscending ? "+" : "-");
     InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
     out << "\ngroup:";
     for (const auto& c : group->GetCriteriaList()) out << " " << Text(c.fField) << "/" << Text(c.fDisplay);
@@ -344,8 +343,8 @@ TEST_F(DSVCommandsTest, CommandsChangeTheViewAndUndoRestoresIt)
         return command;
     };
     const Case cases[] = {
-        {"sort stored", [&] { return withSort(kFalse); }, {{"sort:", "sort: Price#2-"}}},
-        {"sort applied", [&] { return withSort(kTrue); }, {{"sort:", "sort: Price#2-"}}},
+        {"sort stored", [&] { return withSort(kFalse); }, {{"sort:", "sort: #2-"}}},
+        {"sort applied", [&] { return withSort(kTrue); }, {{"sort:", "sort: #2-"}}},
         {"group",
          [&] {
              InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
@@ -481,7 +480,7 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
         saved = DumpView(view);
     }
     ASSERT_FALSE(HasFatalFailure());
-    for (const char* part : {"sort: Name#1-", "status: -1 -1 -1 2", "current: 'Red'", "creator: Colour 0 1"})
+    for (const char* part : {"sort: #1-", "status: -1 -1 -1 2", "current: 'Red'", "creator: Colour 0 1"})
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
 
     Restart();
@@ -526,12 +525,12 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
 
     MemoryStream sortOut;
     int16 schema = 1;
+    int16 damagedShort = 0x7FFF;
     int32 index = 3;
     sortOut.XferInt16(schema);
-    sortOut.XferInt32(damaged);
+    sortOut.XferInt16(damagedShort);
     sortOut.XferInt32(index);
     sortOut.XferBool(yes);
-    name.ReadWrite(&sortOut);
     InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
     readBack(static_cast<TBDSVSortOptions*>(sort.get()), kTBDSVSortOptionsImpl, sortOut);
     ASSERT_EQ(sort->GetCriteriaList().size(), 1u);

@@ -166,14 +166,15 @@ TEST_F(FieldViewListTest, XMLWritesEveryColumnAndReadsASaneHeaderCount)
               "<fields headercount=1><fieldview name=Name visible=true width=100></fieldview>"
               "<fieldview name=Price visible=false width=100></fieldview></fields>");
 
-    const std::string two = R"(<fieldview name="A" visible="yes" width="5"/><fieldview name="B" visible="0" width="6"/>)";
+    const std::string two =
+        R"(<fieldview name="A" visible="yes" width="5"/><fieldview name="B" visible="0" width="6"/>)";
     struct Case {
         const char* fHeader;
         int32 fExpected;
     } cases[] = {{"1", 1}, {"2", 0}, {"-1", 0}, {"x", 0}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(ReadXML(fColumns.get(), "fields", std::string("<fields headercount=\"") + c.fHeader + "\">" +
-                                                          two + "</fields>"));
+        ASSERT_TRUE(ReadXML(fColumns.get(), "fields",
+                            std::string("<fields headercount=\"") + c.fHeader + "\">" + two + "</fields>"));
         EXPECT_EQ(fColumns->GetHeaderCount(), c.fExpected) << c.fHeader;
     }
     EXPECT_EQ(Names(fColumns), "A B");

@@ -58,8 +58,8 @@ protected:
     {
         InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
         const std::string document = "<tabrova>" + xml + "</tabrova>";
-        EXPECT_TRUE(parser->ParseBuffer(reinterpret_cast<const uchar*>(document.data()),
-                                        static_cast<int32>(document.size())));
+        EXPECT_TRUE(
+            parser->ParseBuffer(reinterpret_cast<const uchar*>(document.data()), static_cast<int32>(document.size())));
         try {
             TBRefCountedPtr<ITBXMLClassMapper> mapper(
                 new TBXMLClassMapper(parser.get(), PMString(element), ITBXMLClassMapper::eRead), kTrue);
