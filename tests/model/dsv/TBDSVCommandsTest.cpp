@@ -536,24 +536,27 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
     ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
     EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 3);
 
-    // Both the parameters in use and the slots claim too many.
+    // The parameter count claims too many.
     MemoryStream filterOut;
+    int16 filterVersion = 2;
+    int16 flags = 1;
+    int16 matchAll = 1;
     int32 operand = ITBDSVFilter::kContains;
+    filterOut.XferInt16(filterVersion);
     name.ReadWrite(&filterOut);
-    filterOut.XferBool(yes);
-    filterOut.XferBool(yes);
-    filterOut.XferInt32(damaged);
+    filterOut.XferInt16(flags);
+    filterOut.XferInt16(matchAll);
     filterOut.XferInt32(damaged);
     name.ReadWrite(&filterOut);
-    filterOut.XferInt32(operand);
     PMString("x").ReadWrite(&filterOut);
+    filterOut.XferInt32(operand);
     InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
     readBack(static_cast<TBDSVFilter*>(current.get()), kTBDSVFilterImpl, filterOut);
     EXPECT_EQ(DumpFilter(current), "'Price' entire=1 all=1 [Price 6 x]");
     PMString field;
     PMString value;
     ITBDSVFilter::eOperand got = ITBDSVFilter::kEquals;
-    EXPECT_FALSE(current->GetParameter(1, field, got, value)) << "no slot beyond the one read";
+    EXPECT_TRUE(current->GetParameter(1, field, got, value) && field.empty()) << "slots beyond the one read are empty";
 }
 
 // Sort options compare by field name and direction: the field position is the view's own
