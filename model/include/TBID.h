@@ -71,6 +71,7 @@ constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters 
 constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of numeric formats, on the session workspace
 constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets carried by the set-record-sets command
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
@@ -275,6 +276,7 @@ constexpr ImplementationID kTBDSVUpdateFilterCmdImpl{0x5353A};        // the upd
 constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set-filter-creator command
 constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
 constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
+constexpr ImplementationID kTBDSVUtilitiesImpl{0x535F4};        // ITBDSVUtilities
 constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
 constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command
 constexpr ImplementationID kTBRecordSetsCmdDataImpl{0x191509};     // ITBRecordSetsCmdData
