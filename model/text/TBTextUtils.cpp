@@ -7,13 +7,19 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "layout/IDocument.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -128,7 +134,8 @@ void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProces
     for (int32 i = count - 1; i >= 0; --i) {
         const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
         InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
-        if (!story) break;
+        // A story without its text cannot be walked, but the stories before it can.
+        if (!story) continue;
         bool seen = false;
         for (const UIDRef& other : collected) seen = seen || other == ref;
         if (seen) continue;
@@ -214,19 +221,98 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
     processor->PostProcessStoryRange(ref, start, length);
 }
 
-// The host keeps no owned-item strand yet (anchored frames, tables anchored in text), so
-// a range has no owned items to visit; the walk says so as it would for a story without
-// a strand.
-bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel*, int32, int32, ITBTagProcessor* processor, int32 flags)
+namespace {
+
+// The graphic frames at or below an anchored item, in the order the hierarchy lists them.
+std::vector<UIDRef> GraphicFramesOf(const UIDRef& item, IHierarchy* hierarchy)
+{
+    UIDList found(item.GetDataBase());
+    hierarchy->GetDescendents(&found, IID_IGRAPHICFRAMEDATA, kTrue);
+    std::vector<UIDRef> frames;
+    for (int32 i = 0; i < found.Length(); ++i) frames.push_back(found.GetRef(i));
+    return frames;
+}
+
+void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 flags)
+{
+    if (flags & TBTextUtils::eFormattingRules) {
+        for (size_t i = frames.size(); i-- > 0;)
+            if (processor->ProcessFormattingRule(frames[i]) == kTrue) frames.erase(frames.begin() + static_cast<long>(i));
+    }
+    if (flags & TBTextUtils::eFrames) {
+        for (const UIDRef& frame : frames) {
+            InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+            if (data && data->GetType() != 0) processor->ProcessAdornedFrame(frame, data);
+            else processor->ProcessUnadornedFrame(frame);
+        }
+    }
+    if (flags & TBTextUtils::eFrameText) {
+        for (const UIDRef& frame : frames) {
+            InterfacePtr<IGraphicFrameData> frameData(frame, IID_IGRAPHICFRAMEDATA);
+            if (!frameData) {
+                processor->LogMessage("ProcessOwnedItemsInRange: gfxFrameData is nil");
+                continue;
+            }
+            if (frameData->GetTextContentUID() == kInvalidUID) {
+                processor->LogMessage("ProcessOwnedItemsInRange: textContent == kInvalidUID");
+                continue;
+            }
+            InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
+                                                        IID_IMULTICOLUMNTEXTFRAME);
+            if (!columns) continue;
+            InterfacePtr<ITextModel> story(columns->GetTextModelRef(), IID_ITEXTMODEL);
+            if (!story) {
+                processor->LogMessage("ProcessOwnedItemsInRange: textModel is nil!");
+                continue;
+            }
+            TBTextUtils::ProcessTextModel(story, processor, TBTextUtils::eAllButTablesInsideFields);
+        }
+    }
+}
+
+}  // namespace
+
+bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int32 length, ITBTagProcessor* processor,
+                                             int32 flags)
 {
     processor->LogMessage("ProcessOwnedItemsInRange");
     if (flags == eNone) {
         processor->LogMessage("ProcessOwnedItemsInRange: pProcess == eNone");
         return kTrue;
     }
-    processor->LogMessage("ProcessOwnedItemsInRange: ownedItemStrand == nil");
-    processor->LogMessage("ProcessOwnedItemsInRange: returning kFalse");
-    return kFalse;
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (!strand) {
+        processor->LogMessage("ProcessOwnedItemsInRange: ownedItemStrand == nil");
+        processor->LogMessage("ProcessOwnedItemsInRange: returning kFalse");
+        return kFalse;
+    }
+    OwnedItemDataList items;
+    strand->CollectOwnedItems(start, length, &items);
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    // Items are fetched again one by one: a callback may have deleted one visited later.
+    for (const OwnedItemData& owned : items) {
+        const UIDRef item(db, owned.fUID);
+        if (flags & eTables) {
+            if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
+                if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {
+                    processor->LogMessage(
+                        "ProcessOwnedItemsInRange: IsPositionInsideOfTag(pTextModel, walk->fAt) == kTrue");
+                    continue;
+                }
+                ProcessTableModelInRange(story, table, processor, flags);
+                continue;
+            }
+        }
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy) {
+            processor->LogMessage("ProcessOwnedItemsInRange: hier == nil");
+            continue;
+        }
+        VisitFrames(GraphicFramesOf(item, hierarchy), processor, flags);
+    }
+    processor->LogMessage("ProcessOwnedItemsInRange: returning kTrue");
+    return kTrue;
 }
 
 bool16 TBTextUtils::ProcessTableModelInRange(ITextModel* story, ITableModel* table, ITBTagProcessor* processor,
