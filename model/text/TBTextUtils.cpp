@@ -4,6 +4,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
+#include "TBTextMarkers.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -20,6 +21,7 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
+#include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -459,13 +461,12 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef)
     return kTrue;
 }
 
-// Marker attributes spread onto ordinary characters are left as they are: the host has
-// no command yet that takes a local override away again. The searches pass them over.
 bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 length)
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return kFalse;
     if (length == -1) length = story->TotalLength();
+    // From the end: every change lies at or after the positions still to be visited.
     int32 p = start + length - 1;
     while (p >= start) {
         int32 at = -1;
@@ -474,7 +475,10 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
         if (!WalkFindMarker(nullptr, story, p, start, eBackwards, at, count, found, kFalse)) break;
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         p = at - 1;
-        if (!IsZeroWidthNoBreakChar(story, at)) continue;
+        if (!IsZeroWidthNoBreakChar(story, at)) {
+            TBTextMarkers::ClearAttribute(story, at, count);
+            continue;
+        }
         if (marker->IsEndMarker()) {
             int32 partnerAt = -1;
             ITBTagBoundsAttrData* partner = nullptr;
@@ -503,15 +507,26 @@ bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 l
         if (!WalkFindMarker(nullptr, story, p, first, eBackwards, at, count, found, kFalse)) break;
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         if (at < first) break;
-        if (IsZeroWidthNoBreakChar(story, at) && !KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+        if (IsZeroWidthNoBreakChar(story, at)) {
+            if (!KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+        } else {
+            TBTextMarkers::ClearAttribute(story, at, 1);
+        }
         p = at - 1;
     }
     return kTrue;
 }
 
-// The host's text has no pair kerning, so no marker character needs keeping for it: the
-// character is deleted through the story's own delete command, undoable with the step.
 bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 position)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return kFalse;
+    if (HasKerning(story, position) || HasKerning(story, position + 1))
+        return TBTextMarkers::ClearAttribute(story, position, 1);
+    return DeleteMarkerChar(storyRef, position);
+}
+
+bool16 TBTextUtils::DeleteMarkerChar(const UIDRef& storyRef, int32 position)
 {
     InterfacePtr<ITextModelCmds> commands(storyRef, IID_ITEXTMODELCMDS);
     if (!commands) return kFalse;
@@ -520,6 +535,16 @@ bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 posit
     if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;
+}
+
+bool16 TBTextUtils::HasKerning(ITextModel* story, int32 position)
+{
+    if (!story || position < 0 || position >= story->TotalLength()) return kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return kFalse;
+    InterfacePtr<ITextAttrRealNumber> kern(static_cast<ITextAttrRealNumber*>(
+        strand->QueryAttributeByClass(position, 1, kTextAttrPairKernBoss, IID_ITEXTATTRREALNUMBER)));
+    return kern && kern->Get() != PMReal(kNoPairKern) ? kTrue : kFalse;
 }
 
 ITextModel* TBTextUtils::QueryTextModelForTableModel(ITableModel* table)

@@ -95,13 +95,19 @@ public:
     static bool16 IsPositionInsideOfTag(ITextModel* story, int32 position);
 
     // Repairs the story's markers, thread by thread: orphan markers and markers nested in
-    // a field are deleted. False when the story has no text model or a deletion failed.
+    // a field are deleted, the marker attribute spread onto ordinary characters is taken
+    // off. False when the story has no text model or a deletion failed.
     static bool16 CleanUpTags(const UIDRef& story);
     // The same over [start, start + length); length -1: the story's total length.
     static bool16 CleanUpTags(const UIDRef& story, int32 start, int32 length);
     // Deletes the markers of [first, last].
     static bool16 DeleteMarkersInRange(ITextModel* story, int32 first, int32 last);
+    // Deletes the marker character, or, when it or the character after it is kerned, only
+    // takes its marker attribute off so that the kerning stays.
     static bool16 KernSafeDeleteMarkerChar(const UIDRef& story, int32 position);
+    static bool16 DeleteMarkerChar(const UIDRef& story, int32 position);
+    // A pair-kern value other than "none" on the character.
+    static bool16 HasKerning(ITextModel* story, int32 position);
 
     // Story text changes, each one undoable host command. Failure (any error code) answers
     // false with the host's global error code set back to success, so that the caller's

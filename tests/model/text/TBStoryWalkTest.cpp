@@ -16,6 +16,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
@@ -40,7 +41,8 @@ InterfacePtr<IPMUnknown> Marker(int16 type, const std::string& field)
 }
 
 // A text frame holding `text`, "[" and "]" standing for the markers of the fields named in
-// the order of their "[".
+// the order of their "[". "<" is a start marker and ">" an end marker without partners; "*"
+// is an ordinary "z" that carries a marker attribute.
 void AddStory(DocumentBuilder& builder, const std::u16string& text, const std::vector<std::string>& fields, int32 top)
 {
     std::u16string units;
@@ -57,6 +59,13 @@ void AddStory(DocumentBuilder& builder, const std::u16string& text, const std::v
             markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldEnd, open.back()));
             open.pop_back();
             c = kMarker;
+        } else if (c == u'<' || c == u'>') {
+            markers.emplace_back(at, Marker(c == u'<' ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd,
+                                            c == u'<' ? "lost" : "gone"));
+            c = kMarker;
+        } else if (c == u'*') {
+            markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldStart, "stray"));
+            c = u'z';
         }
         units.push_back(c);
     }
@@ -172,6 +181,37 @@ TEST_F(TBStoryWalkTest, AProcessorRewritingItsFieldDoesNotDisturbTheVisitsStillT
     InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
     EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength())),
               "a<FEFF>new f1<FEFF> b<FEFF>new f2<FEFF> c<FEFF>new f3<FEFF><000D>");
+}
+
+TEST_F(TBStoryWalkTest, CleanUpRemovesOrphansFlattensNestedFieldsAndKeepsKernedCharacters)
+{
+    DocumentBuilder builder;
+    AddStory(builder, u"a<b [out [in] x] c>d *e", {"out", "in"}, 36);
+    AddStory(builder, u"k<K", {}, 200);
+    builder.Run(2, 1, {TestAttributes::PairKern(PMReal(-50))});
+    AddStory(builder, u"n<N", {}, 300);
+    builder.Run(2, 1, {TestAttributes::PairKern(PMReal(kNoPairKern))});
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 3));
+
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[0]));
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength())),
+              "ab <FEFF>out in x<FEFF> cd ze<000D>");
+    Recorder recorder(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eNone);
+    EXPECT_EQ(recorder.fEvents, (std::vector<std::string>{"story S0", "range 0+19", "tag out 3+10"}));
+    EXPECT_FALSE(InterfacePtr<ITBTagBoundsAttrData>(TBTextUtils::QueryBoundsData(story, 17))) << "the stray attribute is gone, the z stays";
+
+    // Before a kerned character the marker stays as plain text; "no kerning" kerns nothing.
+    InterfacePtr<ITextModel> kerned(fStories[1], IID_ITEXTMODEL);
+    const int32 length = kerned->TotalLength();
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[1]));
+    EXPECT_EQ(kerned->TotalLength(), length);
+    EXPECT_FALSE(InterfacePtr<ITBTagBoundsAttrData>(TBTextUtils::QueryBoundsData(kerned, 1)))
+        << DocumentDumper::DumpStory(fStories[1]);
+    InterfacePtr<ITextModel> plain(fStories[2], IID_ITEXTMODEL);
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[2]));
+    EXPECT_EQ(DocumentDumper::EscapeText(plain->GetText(0, plain->TotalLength())), "nN<000D>");
 }
 
 }  // namespace
