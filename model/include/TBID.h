@@ -49,6 +49,7 @@ constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model obs
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
@@ -83,6 +84,10 @@ constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
+// The text attributes that hold the row, column and cell options of a table, one class per
+// option, on one attribute character per cell: every class from the first to the last.
+constexpr ClassID kTBFirstTableAttrBoss{0x53597};
+constexpr ClassID kTBLastTableAttrBoss{0x535B1};
 constexpr ClassID kTBErrorStringServiceBoss{0x19154A};  // the plug-in's error-string service and its provider (a number no other class uses: 0x53522 is the delete-filter command)
 constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
 constexpr ClassID kTBPanelUpdateIdlerBoss{0x53551};      // the idle task that refreshes the data source panels
@@ -249,6 +254,7 @@ constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPrefere
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
