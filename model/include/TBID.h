@@ -73,6 +73,7 @@ constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria 
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
 constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
+constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
 constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of numeric formats, on the session workspace
 constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets carried by the set-record-sets command
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
@@ -339,7 +340,12 @@ constexpr ErrorCode kTBCmdTooFewParametersErr = 0x53578;        // ~1: a command
 constexpr ErrorCode kTBCmdUnterminatedLiteralErr = 0x53579;     // ~1: a quoted command parameter without its closing quote
 constexpr ErrorCode kTBCmdUnterminatedParameterErr = 0x5357A;   // ~1: a command parameter without "," or ")" after it
 constexpr ErrorCode kTBCmdNestedTooDeeplyErr = 0x1915A1;        // ~1: a command whose calls nest too deeply (number of our choosing)
+constexpr ErrorCode kTBCmdStalledErr = 0x5357B;                 // ~1: a command that stored no result while dependencies were collected
+constexpr ErrorCode kTBCmdComparisonOperatorErr = 0x5357C;      // ~1: a command given an unknown comparison operator
 constexpr ErrorCode kTBFieldNotFoundErr = 0x5357D;              // ~1: a field name the record does not have
+constexpr ErrorCode kTBDataSourceNotFoundErr = 0x53581;         // ~1: a data source name the workspace does not hold
+constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command that cannot run while the host starts
+constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command whose handler is not part of this build (number of our choosing)
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;       // formatting-rule data could not be read
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created
