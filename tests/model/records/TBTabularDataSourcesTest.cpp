@@ -7,6 +7,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBXPathUtils.h"
+#include "TBDataField.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
@@ -359,4 +360,92 @@ TEST_F(TBTabularXMLTest, XSLTurnsXMLIntoATable)
                                     WideString(Text("<broken")), 0, error),
               1);
     EXPECT_EQ(error, Text("the content is not XML"));
+}
+
+TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromTheProject)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(Text("\n"));
+    fDefinition->SetTabularColumn(Text(","));
+    fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    sizes->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+
+    int32 status = 7;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> first(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Dump(*first), "S|10/M|12");
+    EXPECT_EQ(first->GetCell(1, 1)->GetCommand(), Text("TABLESTR('1','M')"));
+    TBRefCountedPtr<ITBTabularData> second(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    EXPECT_EQ(second.get(), first.get()) << "the project's cache answers";
+    EXPECT_EQ(status, 0);
+
+    // Refreshing fills the cached table in place.
+    sizes->SetFormattedContentAsOK(Text("L,14"));
+    EXPECT_EQ(sizes->RefreshTabularData(fShop.get(), fP1, error), 0);
+    EXPECT_EQ(Dump(*first), "L|14");
+
+    // Without project or record there is no table; a field of another type has none.
+    EXPECT_EQ(sizes->QueryTabularData(nullptr, fP1, status, error, 0), nullptr);
+    TBRefCountedPtr<TBFieldDefinition> text(new TBFieldDefinition, kTrue);
+    text->SetType(ITBFieldDefinition::kAlpha);
+    ITBField* code = fP1->GetFieldByName("Code");
+    code->SetFieldDefinition(text.get());
+    EXPECT_EQ(code->QueryTabularData(fShop.get(), fP1, status, error, 0), nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(error, Text("Not a tabular field"));
+}
+
+TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    fDefinition->SetTabularLua(Text("local nothing"));
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int32 status = 0;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+        ASSERT_TRUE(table) << attempt;
+        EXPECT_EQ(status, 1) << "every query reports the failure, attempt " << attempt;
+        EXPECT_EQ(error, Text("table not provided by tabular field Sizes"));
+        EXPECT_EQ(Dump(*table), "table not provided by tabular field Sizes");
+    }
+
+    fDefinition->SetTabularSourceType(9);
+    int32 status = 0;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> unknown(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(error, Text("Unknown tabular field type"));
+}
+
+TEST_F(TBTabularDataSourcesTest, DataFieldsKeepTheirTableWithoutTheSource)
+{
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    ASSERT_EQ(Delimited(*table, "\n", ",", "a,b\nc,d"), 0);
+    TBRefCountedPtr<TBDataField> field(new TBDataField, kTrue);
+    field->SetName(Text("Sizes"));
+    field->SetFieldDefinition(fDefinition);
+    field->SetTabularData(table.get());
+
+    int32 status = 7;
+    TBRefCountedPtr<ITBTabularData> stored(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Dump(*stored), "a|b/c|d");
+    TBRefCountedPtr<ITBTabularData> again(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
+    EXPECT_EQ(again.get(), stored.get());
+
+    // A stored form of another format is never read back.
+    TBRefCountedPtr<TBDataField> other(new TBDataField, kTrue);
+    other->SetTabularData(table.get());
+    other->SetTabularDataFormat(1);
+    EXPECT_EQ(other->GetTabularData(), nullptr);
 }
