@@ -27,8 +27,9 @@ public:
         status = 0;
         ITBTabularData* table = Utils<ITBClassFactory>()->NewTabularData();
         for (int32 r = 0; r < fRows; ++r) {
-            ITBTabularData::IRow* row = table->AppendRow();
-            for (int32 c = 0; c < fColumns; ++c) row->AppendCell(PMString("x"));
+            table->GetRow(r);  // a row exists even without cells
+            for (int32 c = 0; c < fColumns; ++c)
+                table->GetCell(r, c, ITBTabularData::ICell::kDynamic)->SetData(PMString("x"));
         }
         return table;
     }
