@@ -1,6 +1,7 @@
 #include "TBProject.h"
 
 #include "ITBField.h"
+#include "ITBTabularData.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -68,36 +69,40 @@ ScriptArgs MakeArguments(const PMString& projectName, ITBRecord* record, ITBFiel
 
 TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
 
-ITBRecord* TBProject::FindRecord(const PMString& key) const
+TBProject::~TBProject()
 {
-    for (int32 i = 0; i < fRecords.Length(); ++i) {
-        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
-        if (record && record->GetUniqueIdentifier() == key) return record;
-    }
-    return nullptr;
+    FlushTabularDataCache();
+    ReleaseIndex();
+    FlushProductCache();
 }
 
-ITBRecord* TBProject::QueryRecord(const PMString& key) const
+ITBTabularData* TBProject::QueryCachedTabularData(const PMString& key, const PMString& fieldName) const
 {
-    ITBRecord* record = FindRecord(key);
-    if (record) record->AddRef();
-    return record;
+    return QueryTransientTabularData(key, fieldName);
 }
 
-ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const
+ITBTabularData* TBProject::QueryTransientTabularData(const PMString& key, const PMString& fieldName) const
 {
-    PMString wanted(key);
-    wanted.StripWhiteSpace();
-    for (int32 i = 0; i < fRecords.Length(); ++i) {
-        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
-        if (!record) continue;
-        PMString candidate(record->GetUniqueIdentifier());
-        candidate.StripWhiteSpace();
-        if (candidate != wanted) continue;
-        record->AddRef();
-        return record;
-    }
-    return nullptr;
+    const auto found = fTabularDataCache.find({key, fieldName});
+    if (found == fTabularDataCache.end()) return nullptr;
+    found->second->AddRef();
+    return found->second;
+}
+
+void TBProject::CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data)
+{
+    if (!data) return;
+    data->AddRef();
+    ITBTabularData*& slot = fTabularDataCache[{key, fieldName}];
+    if (slot) slot->Release();
+    slot = data;
+}
+
+void TBProject::FlushTabularDataCache()
+{
+    auto cache = std::move(fTabularDataCache);
+    fTabularDataCache.clear();
+    for (auto& [unused, data] : cache) data->Release();
 }
 
 bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
@@ -166,10 +171,50 @@ void TBProject::SetProjectName(const PMString& name)
     fName = Untranslatable(name);
 }
 
-void TBProject::ReadWrite(IPMStream* stream, ImplementationID)
+void TBProject::SetRevisionNumber(uint32 revision)
 {
+    if (revision == fRevisionNumber) return;
+    PreDirty();
+    fRevisionNumber = revision;
+}
+
+void TBProject::SetSynchroniseCount(uint32 count)
+{
+    if (count == fSynchroniseCount) return;
+    PreDirty();
+    fSynchroniseCount = count;
+}
+
+void TBProject::SetSynchroniseTimeAsNow()
+{
+    PreDirty();
+    fLastSynchroniseTime.CurrentTime();
+}
+
+void TBProject::ReadWrite(IPMStream* stream, ImplementationID implementation)
+{
+    // A string once used, kept so that stored blocks stay readable.
+    PMString unused;
+    unused.ReadWrite(stream);
+    // Every version is read as the first.
     int16 version = 1;
     stream->XferInt16(version);
     fName.ReadWrite(stream);
-    if (stream->IsReading()) fName.SetTranslatable(kFalse);
+    fSecondPersistedString.ReadWrite(stream);
+    ReadWriteSnapshotInfo(stream, implementation);
+    if (!stream->IsReading()) return;
+    fName.SetTranslatable(kFalse);
+    SetLoadState(0);
+}
+
+void TBProject::ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID)
+{
+    int16 version = 1;
+    stream->XferInt16(version);
+    stream->XferUInt32(fRevisionNumber);
+    stream->XferUInt32(fSynchroniseCount);
+    // The host time's bytes as they lie in memory, without byte-order conversion.
+    uint64 raw = fLastSynchroniseTime.GetTime();
+    stream->XferBytes(&raw, static_cast<int32>(sizeof raw));
+    if (stream->IsReading()) fLastSynchroniseTime.SetTime(raw);
 }
