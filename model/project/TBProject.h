@@ -105,6 +105,15 @@ public:
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
 
+    // ---- Synchronisation. Only a full refresh (eForceRefresh) is built: the source's
+    // records replace the project's; every other kind fails with a message saying so.
+    int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
+                        PMString& error, eSynchronizeType type, int16 flag) override;
+    // The event's script; its failure is thrown as TBError.
+    void _ExecuteScriptEvent(const PMString& eventName);
+    // Every field cleansed; with `warn`, a warning when anything was.
+    void _CleanseFields(ITBRecordList* records, int16 warn);
+
     // The persistent block: name, revision, synchronise count and time; the load state is
     // 0 after reading. The records are not part of it.
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
@@ -112,6 +121,13 @@ public:
     void ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID implementation);
 
 private:
+    void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
+                        eSynchronizeType type, int16 flag);
+    // Reads the data source into the fresh lists, through the user-interface side of the
+    // provider when the host runs and the kind allows; throws the read's failure.
+    void _SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
+                                    eSynchronizeType& type);
+
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 
