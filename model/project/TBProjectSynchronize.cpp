@@ -133,11 +133,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         ITBFieldDefinition* known = fresh ? definitions->GetByName(fresh->GetName()) : nullptr;
         chosen.push_back(known ? known : fresh);
     }
-    for (ITBRecord* record : *newRecords) {
-        for (int32 i = 0; i < record->GetNumberOfFields() && i < static_cast<int32>(chosen.size()); ++i)
-            record->GetFieldByIndex(static_cast<int16>(i))->SetFieldDefinition(chosen[static_cast<size_t>(i)]);
-        record->BuildUniqueIdentifier();
-    }
+    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, chosen);
     _CheckUniqueIdentifiers(newRecords);
 
     // Nothing of the project has changed so far; from here on the records are replaced.

@@ -302,3 +302,88 @@ TEST_F(TBProjectSynchroniseTest, FaultySourcesAndOtherKindsFailVisibly)
     EXPECT_NE(normal.second.find("Only a full refresh"), std::string::npos) << normal.second;
     EXPECT_EQ(TestProviderScript().fLoadCalls, 2) << "nothing was read for the unsupported kind";
 }
+
+// ---- Snapshot
+
+class TBProjectSnapshotTest : public TBProjectTest {
+protected:
+    fs::path SnapshotFile() const { return fSandbox / "Workspace/Shop/Data/Snapshot.dat"; }
+    std::vector<std::string> Contents() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::vector<std::string> rows;
+        for (ITBRecord* record : *records) {
+            std::string row = KeyOf(record) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+                row += " " + record->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String().substr(0, 8);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    int32 ReadBack()
+    {
+        int32 version = 0;
+        fProject->_ReadSnapshot(3, version);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        fProject->_ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
+        return version;
+    }
+};
+
+TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
+{
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
+    fProject->SetSynchroniseCount(4);
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+    Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
+    fProject->SetSynchroniseCount(0);
+
+    EXPECT_EQ(ReadBack(), 2) << "nothing needs the larger version";
+    EXPECT_EQ(Contents(), written);
+    EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
+}
+
+TEST_F(TBProjectSnapshotTest, ALongContentForcesTheLargerVersionAndLocalUpdatesSurvive)
+{
+    Fill({{"SKU", "Name", "Text"}, {"1", "Lamp", std::string(70000, 'x')}});
+    fProject->GetTabularLocalUpdates().push_back({PMString("1"), {{PMString("Text"), PMString("r1"), PMString("y"), kTrue}}});
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+    fProject->FreeTabularLocalUpdate();
+    Fill({{"SKU", "Name", "Text"}});
+
+    EXPECT_EQ(ReadBack(), 6);
+    EXPECT_EQ(Contents(), written);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(0)->GetFieldByIndex(2)->GetContent().CharCount(), 70000);
+    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 1u);
+    const TBProject::TBFieldUpdate& update = fProject->GetTabularLocalUpdates()[0].fUpdates.at(0);
+    EXPECT_EQ(update.fCellKey.GetUTF8String(), "r1");
+    EXPECT_EQ(update.fContent.GetUTF8String(), "y");
+    EXPECT_TRUE(update.fRemoved);
+}
+
+TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
+{
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
+    fProject->_WriteSnapshot();
+    const std::string whole = ReadBytes(SnapshotFile());
+    Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
+    fProject->SetRevisionNumber(5);
+    const std::vector<std::string> before = Contents();
+
+    WriteBytes(SnapshotFile(), whole.substr(0, whole.size() - 3));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBErrorReadingStorageErr);
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(fProject->GetRevisionNumber(), 5u) << "the counters read before the fault are put back";
+
+    WriteBytes(SnapshotFile(), whole);
+    int32 version = 0;
+    EXPECT_EQ(Thrown([&] { fProject->_ReadSnapshot(2, version); }).first, kTBUnexpectedErr) << "field count differs";
+    EXPECT_EQ(Contents(), before);
+
+    fs::remove(SnapshotFile());
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
+}
