@@ -1,5 +1,7 @@
 #include "TBDocObserver.h"
 
+#include "ITBDebugUtils.h"
+
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBPlacedCountCmdData.h"
@@ -158,6 +160,12 @@ void TBDocObserver::IncrementPlacedCount(const UIDList& items)
         ++added;
     }
     if (added == 0) return;
-    // A placed-count update must never fail the command that placed the items.
-    if (commands->ProcessCommand(command) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    // The counts are what the panels show: a failure to count is logged and left in the
+    // global error code for the command that placed the items to report.
+    const ErrorCode result = commands->ProcessCommand(command);
+    if (result == kSuccess) return;
+    Utils<ITBDebugUtils> log;
+    if (log) log->SuperLog(ITBDebugUtils::kLogError, "Placed counts of %d added items could not be updated (error 0x%x)\n",
+                           static_cast<int>(added), static_cast<unsigned>(result));
+    ErrorUtils::PMSetGlobalErrorCode(result);
 }

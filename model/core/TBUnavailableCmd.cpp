@@ -5,8 +5,6 @@
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBIncrementPlacedCountCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDecrementPlacedCountCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDeleteFieldMarkerCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBCleanupStoryCmdImpl)

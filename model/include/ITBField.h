@@ -172,7 +172,9 @@ public:
     // Tabular data of tabular fields.
     virtual ITBTabularData* QueryTabularData(ITBProject* project, ITBRecord* record, int32& status, PMString& error,
                                              int16 flags) = 0;
-    virtual bool16 RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error) = 0;
+    // Fills the project's table of this field again, in place: every holder sees the new
+    // rows. The result of the fill (0 success), or 1 when there was no table.
+    virtual int32 RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error) = 0;
 
     // Copies: Clone fills an existing field, Duplicate answers a new one without a
     // reference.

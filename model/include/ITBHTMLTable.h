@@ -1,21 +1,19 @@
 #pragma once
-// A table taken from HTML markup (or built by a script): rows of cells, each with its text
-// and spans, plus the table's style and script label.
-//
-// Only what the subsystems built so far call is declared; the table subsystems give it the
-// rest of its operations (markup parsing, cell attributes).
+// A table taken from HTML markup (or built by a script or from tabular data): rows of
+// cells addressed by column and row, plus the table's style, script label, column
+// options and an attached host object.
 
 #include "ITBRefCountedObject.h"
+#include "TBHTMLTableCell.h"
+#include "TBTableColumnOptions.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
+
+class IPMUnknown;
 
 class ITBHTMLTable : public ITBRefCountedObject {
 public:
-    struct Cell {
-        PMString fText;
-        int32 fColSpan = 1;
-        int32 fRowSpan = 1;
-        bool16 fHeader = kFalse;
-    };
+    using Cell = TBHTMLTableCell;
 
     // The cell at `column` of `row`, appending empty rows and cells up to it. Negative
     // positions are held to 0.
@@ -28,4 +26,15 @@ public:
     virtual void SetStyle(const PMString& style) = 0;
     virtual const PMString& GetScriptLabel() const = 0;
     virtual void SetScriptLabel(const PMString& label) = 0;
+    // A copy.
+    virtual K2Vector<TBTableColumnOptions> GetColumnOptions() const = 0;
+    virtual void SetColumnOptions(const K2Vector<TBTableColumnOptions>& options) = 0;
+    // One reference held while attached; nil when none.
+    virtual IPMUnknown* GetAttachedObject() const = 0;
+    virtual void SetAttachedObject(IPMUnknown* object) = 0;
+    // Parses the first "<TABLE" element of `markup` into this table and removes it from
+    // the markup: TH cells and cells inside THEAD are header cells, TF cells and cells
+    // inside TFOOT footer cells; COLSPAN and ROWSPAN give spans. False when the markup
+    // holds no table.
+    virtual bool16 PopTable(PMString& markup, int16 flag) = 0;
 };

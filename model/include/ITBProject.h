@@ -17,6 +17,7 @@ class ITBFieldDefinitionList;
 class ITBProductGroupWrapper;
 class ITBRecord;
 class ITBRecordList;
+class ITBTabularData;
 class UIDRef;
 
 class ITBProject : public IPMUnknown {
@@ -63,6 +64,29 @@ public:
     {
         error = PMString("Group paths of tabular fields are not supported by this project.");
         return nullptr;
+    }
+    // The tables of tabular fields, by record key (or group-path key) and field name: the
+    // persisted tables first, then the transient cache; one reference for the caller, nil
+    // when none. A project without caches has none to give, and its fields build anew.
+    virtual ITBTabularData* QueryCachedTabularData(const PMString& /*key*/, const PMString& /*fieldName*/) const
+    {
+        return nullptr;
+    }
+    // The same in the transient cache only.
+    virtual ITBTabularData* QueryTransientTabularData(const PMString& /*key*/, const PMString& /*fieldName*/) const
+    {
+        return nullptr;
+    }
+    // Keeps the table in the transient cache (the cache holds its own reference).
+    virtual void CacheTabularData(const PMString& /*key*/, const PMString& /*fieldName*/, ITBTabularData* /*data*/) {}
+    // The content the document gave the cell of a tabular field named by `command`, kept
+    // until the data source takes it; `flag` 0 marks a change made by the user. Local
+    // updates come from picking content up from documents: a project that keeps none has
+    // none to give.
+    virtual bool16 GetLocalUpdateContent(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*command*/,
+                                         PMString& /*content*/, int16& /*flag*/) const
+    {
+        return kFalse;
     }
     // Counts one placement (increment 1) or one removal (0) of that cell or row.
     virtual void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,

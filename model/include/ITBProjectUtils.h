@@ -1,6 +1,6 @@
 #pragma once
-// Project-level operations on the project's boss. So far the field definitions files: saving
-// the project's definitions to one and applying one to the project.
+// Project-level operations on the project's boss. So far the field definitions files (saving
+// the project's definitions to one and applying one to the project) and redrawing panels.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -19,4 +19,7 @@ public:
     // `count` receives the number of definitions updated and custom fields added. Failures
     // are shown to the user; false then.
     virtual bool16 LoadFieldDefinitions(const IDFile& file, int32& count) = 0;
+    // The project's data source panels show new counts and states: they are redrawn at
+    // the next idle time.
+    virtual void RedrawDSVs(int16 flag) = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// XPath over XML content. Offered on the utility boss by the optional XML data provider;
-// without it, callers skip their XPath work.
+// XPath and XSL over XML content. Offered on the utility boss by the optional XML data
+// provider; without it, callers skip their XPath work and XML tables fail.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -20,4 +20,8 @@ public:
     virtual bool16 Evaluate(void* document, const PMString& expression, K2Vector<PMString>& results,
                             PMString& error) = 0;
     virtual void ReleaseDocument(void* document) = 0;
+    // Applies the stylesheet (UTF-8 bytes) to the parsed document; true with the result
+    // as text in `output`, false with `error` set.
+    virtual bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output,
+                                   PMString& error) = 0;
 };

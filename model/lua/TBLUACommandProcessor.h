@@ -10,6 +10,7 @@
 #include "base/PMString.h"
 
 class ITBField;
+class ITBHTMLTable;
 class ITBLUAExecutionContext;
 class ITBProject;
 class ITBRecord;
@@ -39,6 +40,8 @@ public:
         int32 fInteger = 0;
         PMReal fReal = 0.0;
         K2Vector<Variable> fValues;
+        // The table of a kVariableTable variable; borrowed.
+        ITBHTMLTable* fTable = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}

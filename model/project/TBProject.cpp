@@ -1,6 +1,7 @@
 #include "TBProject.h"
 
 #include "ITBField.h"
+#include "ITBTabularData.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -70,8 +71,38 @@ TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
 
 TBProject::~TBProject()
 {
+    FlushTabularDataCache();
     ReleaseIndex();
     FlushProductCache();
+}
+
+ITBTabularData* TBProject::QueryCachedTabularData(const PMString& key, const PMString& fieldName) const
+{
+    return QueryTransientTabularData(key, fieldName);
+}
+
+ITBTabularData* TBProject::QueryTransientTabularData(const PMString& key, const PMString& fieldName) const
+{
+    const auto found = fTabularDataCache.find({key, fieldName});
+    if (found == fTabularDataCache.end()) return nullptr;
+    found->second->AddRef();
+    return found->second;
+}
+
+void TBProject::CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data)
+{
+    if (!data) return;
+    data->AddRef();
+    ITBTabularData*& slot = fTabularDataCache[{key, fieldName}];
+    if (slot) slot->Release();
+    slot = data;
+}
+
+void TBProject::FlushTabularDataCache()
+{
+    auto cache = std::move(fTabularDataCache);
+    fTabularDataCache.clear();
+    for (auto& [unused, data] : cache) data->Release();
 }
 
 bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,

@@ -23,8 +23,9 @@ class IPMStream;
 class TBProject : public CPMUnknown<ITBProject> {
 public:
     explicit TBProject(IPMUnknown* boss);
-
-    ~TBProject();
+    ~TBProject() override;
+    TBProject(const TBProject&) = delete;
+    TBProject& operator=(const TBProject&) = delete;
 
     PMString GetProjectName() const override { return fName; }
     // The workspace project manager's images folder of this project.
@@ -38,6 +39,13 @@ public:
                                        int16& status) const override;
     void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                         int16 increment, int16 contentDiffers) override;
+    // Tables of tabular fields, kept in memory by key and field name; no table is
+    // persisted with the project yet, so the transient cache is the only one.
+    ITBTabularData* QueryCachedTabularData(const PMString& key, const PMString& fieldName) const override;
+    ITBTabularData* QueryTransientTabularData(const PMString& key, const PMString& fieldName) const override;
+    void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
+    // Lets go of every cached table.
+    void FlushTabularDataCache();
     // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;
@@ -183,4 +191,6 @@ private:
     std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
     std::vector<TBRecordFieldUpdates> fLocalUpdates;
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
+    // One reference held on each table.
+    std::map<std::pair<PMString, PMString>, ITBTabularData*> fTabularDataCache;
 };

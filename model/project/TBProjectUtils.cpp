@@ -1,5 +1,7 @@
 #include "TBProjectUtils.h"
 
+#include "TBIdleTaskManager.h"
+
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -110,4 +112,9 @@ bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
     if (TBXMLFDEF::Merge(file, project.get(), list.get(), count, alerted)) return kTrue;
     if (!alerted) ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
     return kFalse;
+}
+
+void TBProjectUtils::RedrawDSVs(int16)
+{
+    TBIdleTaskManager::ScheduleProductUpdater();
 }

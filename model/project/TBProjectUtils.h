@@ -10,4 +10,5 @@ public:
 
     bool16 SaveFieldDefinitions(const IDFile& file) override;
     bool16 LoadFieldDefinitions(const IDFile& file, int32& count) override;
+    void RedrawDSVs(int16 flag) override;
 };

@@ -1,8 +1,15 @@
 #include "TBDataField.h"
 
+#include "TBTabularData.h"
+
 #include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/InterfacePtr.h"
 
 #include <limits>
+#include <utility>
+#include <vector>
 
 TBDataField::TBDataField()
 {
@@ -69,4 +76,32 @@ ITBField* TBDataField::Duplicate() const
     auto* copy = new TBDataField;
     Clone(copy);
     return copy;
+}
+
+void TBDataField::SetTabularData(ITBTabularData* data)
+{
+    fTabularDataFormat = 0;
+    fTabularData.clear();
+    if (!data) return;
+    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+    if (!stream) return;
+    data->ReadWrite_ToFormattedContentFile(stream.get());
+    const std::vector<uint8>& bytes = stream->GetBytes();
+    fTabularData.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+ITBTabularData* TBDataField::GetTabularData() const
+{
+    if (fTabularDataFormat != 0 || fTabularData.empty()) return nullptr;
+    InterfacePtr<IPMStream> stream(QueryReadStream());
+    if (!stream) return nullptr;
+    auto* data = new TBTabularData;
+    data->ReadWrite_ToFormattedContentFile(stream.get());
+    return data;
+}
+
+IPMStream* TBDataField::QueryReadStream() const
+{
+    std::vector<uint8> bytes(fTabularData.begin(), fTabularData.end());
+    return StreamUtil::CreateMemoryStreamRead(std::move(bytes));
 }

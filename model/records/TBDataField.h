@@ -7,6 +7,8 @@
 
 #include <string>
 
+class ITBTabularData;
+
 class TBDataField : public TBField {
 public:
     TBDataField();
@@ -18,6 +20,14 @@ public:
     void ReadWrite(IPMStream* stream) override;
     void Clone(ITBField* target) const override;
     ITBField* Duplicate() const override;
+
+    // Keeps the table in its formatted content stream form (format 0).
+    void SetTabularData(ITBTabularData* data);
+    // A new table read back from the stored form, without a reference; nil when the stored
+    // form is not format 0 or cannot be read.
+    ITBTabularData* GetTabularData() const;
+    // A memory stream over a copy of the stored bytes, one reference for the caller.
+    IPMStream* QueryReadStream() const;
 
     virtual const std::string& GetTabularDataStream() const { return fTabularData; }
     virtual void SetTabularDataStream(const std::string& bytes) { fTabularData = bytes; }

@@ -1,5 +1,6 @@
 #include "TBField.h"
 
+#include "ITBClassFactory.h"
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
 #include "ITBProject.h"
@@ -7,9 +8,11 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBRegExUtils.h"
+#include "ITBTabularData.h"
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
 #include "ITBXPathUtils.h"
+#include "TBDataField.h"
 #include "TBError.h"
 #include "TBNumericOptions.h"
 #include "TBStringUtils.h"
@@ -903,26 +906,100 @@ char* TBField::AllocateStructureBufffer(uint64& length)
     return nullptr;
 }
 
-// Tables of tabular fields are built by the tabular data sources, which are not part of
-// the plug-in yet: the caller is told so through the error text, as for any table that
-// cannot be built.
-ITBTabularData* TBField::QueryTabularData(ITBProject*, ITBRecord*, int32& status, PMString& error, int16)
+ITBTabularData* TBField::QueryTabularData(ITBProject* project, ITBRecord* record, int32& status, PMString& error,
+                                          int16)
 {
+    if (!project || !record) return nullptr;
+    // A proxy's field belongs to the record behind it, whose key names the table.
+    ITBRecord* owner = record->Resolve(GetName());
+    if (owner && owner->IsProxy()) owner = owner->GetRecordForFieldByName(GetName());
+    if (owner) record = owner;
     status = 1;
-    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
-    return nullptr;
+    if (!fFieldDefinition) return nullptr;
+    if (fFieldDefinition->GetType() != ITBFieldDefinition::kTabular) {
+        error = PMString("Not a tabular field", PMString::kDontTranslateDuringCall);
+        return nullptr;
+    }
+    PMString key;
+    if (fFieldDefinition->GetTabularFieldOptions().GetGroupPath().IsEmpty()) {
+        key = record->GetUniqueIdentifier();
+    } else if (!GetGroupPathCriteriaKey(record, key, error)) {
+        return nullptr;
+    }
+    const PMString& name = GetName();
+    ITBTabularData* cached = IsDataField() ? project->QueryTransientTabularData(key, name)
+                                           : project->QueryCachedTabularData(key, name);
+    if (cached) {
+        status = 0;
+        cached->SetProject(project);
+        cached->SetRecord(record);
+        cached->SetField(this);
+        cached->RebuildCommands(fFieldDefinition);
+        return cached;
+    }
+    if (auto* dataField = dynamic_cast<TBDataField*>(this); dataField && IsDataField()) {
+        if (ITBTabularData* stored = dataField->GetTabularData()) {
+            stored->AddRef();
+            project->CacheTabularData(key, name, stored);
+            status = 0;
+            stored->SetProject(project);
+            stored->SetRecord(record);
+            stored->SetField(this);
+            stored->RebuildCommands(fFieldDefinition);
+            return stored;
+        }
+    }
+    Utils<ITBClassFactory> factory;
+    ITBTabularData* data = factory ? factory->NewTabularData() : nullptr;
+    if (!data) return nullptr;
+    data->AddRef();
+    status = PopulateTabularData(data, project, record, error);
+    // A failed build is not kept: the next query tries again and reports its failure too.
+    if (status == 0) project->CacheTabularData(key, name, data);
+    data->RebuildCommands(fFieldDefinition);
+    return data;
 }
 
-bool16 TBField::RefreshTabularData(ITBProject*, ITBRecord*, PMString& error)
+int32 TBField::RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error)
 {
-    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
-    return kFalse;
+    int32 status = 1;
+    ITBTabularData* data = QueryTabularData(project, record, status, error, 0);
+    if (!data) return status;
+    const int32 result = PopulateTabularData(data, project, record, error);
+    data->Release();
+    return result;
 }
 
-int32 TBField::PopulateTabularData(ITBTabularData*, ITBProject*, ITBRecord*, PMString& error)
+int32 TBField::PopulateTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error)
 {
-    error = PMString("Tabular data is not available yet", PMString::kDontTranslateDuringCall);
-    return 1;
+    if (!data || !fFieldDefinition) return 1;
+    data->Reset();
+    switch (fFieldDefinition->GetTabularSourceType()) {
+    case ITBFieldDefinition::kTabularSourceDataSource:
+        return data->Initialize_DataSource(project, record, fFieldDefinition, this, 0, error);
+    case ITBFieldDefinition::kTabularSourceLua:
+        return data->Initialize_LUA(project, record, fFieldDefinition, this, 0, error);
+    case ITBFieldDefinition::kTabularSourceContent:
+        break;
+    default:
+        error = PMString("Unknown tabular field type", PMString::kDontTranslateDuringCall);
+        return 1;
+    }
+    const WideString content(GetFormattedContent());
+    switch (fFieldDefinition->GetTabularSourceFormat()) {
+    case ITBFieldDefinition::kTabularFormatDelimited:
+        return data->Initialize_Delimited(fFieldDefinition, project, record, this,
+                                          WideString(fFieldDefinition->GetTabularRow()),
+                                          WideString(fFieldDefinition->GetTabularColumn()), content, 0, error);
+    case ITBFieldDefinition::kTabularFormatXML:
+        return data->Initialize_XML(fFieldDefinition, project, record, this,
+                                    WideString(fFieldDefinition->GetTabularXSL()), content, 0, error);
+    case ITBFieldDefinition::kTabularFormatHTML:
+        return data->Initialize_HTML(fFieldDefinition, project, record, this, content, 0, error);
+    default:
+        error = PMString("Unknown field content type", PMString::kDontTranslateDuringCall);
+        return 1;
+    }
 }
 
 bool16 TBField::GetGroupPathCriteria(ITBRecord* record, K2Vector<PMString>* names, K2Vector<PMString>* values,

@@ -128,7 +128,7 @@ public:
 
     ITBTabularData* QueryTabularData(ITBProject* project, ITBRecord* record, int32& status, PMString& error,
                                      int16 flags) override;
-    bool16 RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error) override;
+    int32 RefreshTabularData(ITBProject* project, ITBRecord* record, PMString& error) override;
 
     void Clone(ITBField* target) const override;
     ITBField* Duplicate() const override;

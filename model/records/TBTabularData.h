@@ -1,83 +1,201 @@
 #pragma once
 // The table of a tabular field (see ITBTabularData): rows holding one reference on each
-// cell, the table holding one on each row. Rows may differ in length.
+// cell, the table holding one on each row. Rows may differ in length. The project, record
+// and field are plain pointers: the owning field outlives its table.
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBTabularData.h"
+#include "TBHTMLTableCell.h"
 #include "TBRefCountedList.h"
 #include "TTBRefCountedObject.h"
 
 class TBTabularData : public TTBRefCountedObject<ITBTabularData> {
 public:
-    // A cell's raw data and its processed content; spans of 1, no state yet.
+    // A cell's raw data and its processed content.
     class DynamicCell : public TTBRefCountedObject<ITBTabularData::ICell> {
     public:
+        DynamicCell() = default;
+
+        eContentType GetContentType() const override { return kDynamic; }
+        const PMString& GetContent() const override { return fContent; }
+        void ReadWrite_ToFormattedContentFile(IPMStream* stream) override;
+        bool16 Matches(const TBProjectProductFieldString& reference) const override;
         void SetData(const PMString& data) override;
         const PMString& GetData() const override { return fData; }
-        const PMString& GetContent() const override { return fContent; }
-        void SetContent(const PMString& content) override { fContent = content; }
-        int16 GetColSpan() const override { return fColSpan; }
-        void SetColSpan(int16 span) override { fColSpan = span; }
-        int16 GetRowSpan() const override { return fRowSpan; }
-        void SetRowSpan(int16 span) override { fRowSpan = span; }
-        const PMString& GetCommand() const override { return fCommand; }
-        void SetCommand(const PMString& command) override { fCommand = command; }
+        PMString& GetProcessedContent() override { return fContent; }
+        bool16 IsDataEmpty() const override { return fData.IsEmpty(); }
 
-        DynamicCell() = default;
-        DynamicCell(const DynamicCell&) = delete;
-        DynamicCell& operator=(const DynamicCell&) = delete;
-        ~DynamicCell() override;
-        // Borrowed; nil until set. Setting takes a reference and lets go of the old one.
-        ITBCellFormattingOptions* GetFormattingOptions() const { return fFormattingOptions; }
-        void SetFormattingOptions(ITBCellFormattingOptions* options);
+        // Takes the HTML cell's options (shared), spans, content and flags.
+        void Ingest(TBHTMLTableCell& cell);
+        // A new cell with the same state, spans, options (shared), command, IDs and contents.
+        DynamicCell* Copy() const;
 
     private:
-        int16 fColSpan = 1;
-        int16 fRowSpan = 1;
         PMString fData;
         PMString fContent;
-        PMString fCommand;
-        ITBCellFormattingOptions* fFormattingOptions = nullptr;
     };
 
     class Row : public TTBRefCountedObject<ITBTabularData::IRow> {
     public:
-        int32 Length() const override { return fCells.Length(); }
-        ICell* GetCell(int32 column) const override;
-        ICell* AppendCell(const PMString& data) override;
+        int32 CellCount() const override { return fCells.Length(); }
+        ICell* FindCell(const PMString& content) const override;
+        int32 FindCellIndex(const PMString& content) const override;
+        ICell* GetCell(int32 index) const override;
+        ICell* GetCell(int32 index, ICell::eContentType type) override;
+        ICell* AddCell() override;
+        ICell* const* begin() const override { return fCells.begin(); }
+        ICell* const* end() const override { return fCells.end(); }
+        void RemoveCell(int32 index) override;
+        ICell* GetCellAt(int32 index) const override { return GetCell(index); }
+        int32 IndexOf(const ICell* cell) const override;
+        bool16 HasSelectedCells() const override;
+        bool16 CellsMarkedAsHidden() const override;
+
+        // Puts `cell` at the index (the row must be long enough), one reference.
+        void ReplaceCell(int32 index, ICell* cell) { fCells.Replace(static_cast<uint32>(index), cell); }
 
     private:
         TBRefCountedList<ITBTabularData::ICell> fCells;
     };
 
-    // How a cell's field and record identifiers are formed (the records subsystem's rules).
-    static constexpr int32 kDefaultFieldIDType = 0;
-    static constexpr int32 kDefaultRecordIDType = 3;
+    static constexpr int32 kDefaultFieldIDType = kColumnNumber;
+    static constexpr int32 kDefaultRecordIDType = kRowNumber;
 
     TBTabularData() = default;
+    ~TBTabularData() override;
+    TBTabularData(const TBTabularData&) = delete;
+    TBTabularData& operator=(const TBTabularData&) = delete;
 
+    int32 Initialize_Delimited(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                               ITBField* field, const WideString& rowSeparator, const WideString& columnSeparator,
+                               const WideString& content, int16, PMString& error) override;
+    int32 Initialize_XML(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                         ITBField* field, const WideString& stylesheet, const WideString& content, int16,
+                         PMString& error) override;
+    int32 Initialize_HTML(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                          ITBField* field, const WideString& content, int16, PMString& error) override;
+    void Initialize_ErrorContent(PMString& message) override;
+    int32 Initialize_DataSource(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
+                                ITBField* field, int16, PMString& error) override;
+    int32 Initialize_LUA(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITBField* field,
+                         int16, PMString& error) override;
+    int32 Initialize_CustomField(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& script,
+                                 Variables* variables, int16, PMString& error) override;
+    int32 Initialize_TBHTMLTable(ITBProject* project, ITBRecord* record, ITBField* field,
+                                 ITBHTMLTable* table) override;
+
+    bool16 ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
+                                     TBProjectProductField& out) override;
+    void RemoveAllRows() override { fRows.EmptyList(); }
+    IRow* GetRow(int32 index) override;
+    ICell* GetCell(int32 row, int32 col) const override;
+    ICell* GetCell(int32 row, int32 col, ICell::eContentType type) override;
+    bool16 CanGetCell(int32 row, int32 col) const override;
+    void RebuildCommands(const ITBFieldDefinition* definition) override;
+    int32 GetHeaderBodyFooterCount(int32& header, int32& body, int32& footer) override;
     int32 RowCount() const override { return fRows.Length(); }
     int32 ColCount() const override;
-    IRow* GetRow(int32 row) const override;
-    IRow* AppendRow() override;
-    ICell* GetCell(int32 column, int32 row) const override;
+    void AddRow(IRow* row) override { fRows.Append(row); }
+    void ClearCellState(int32 mask) override;
+    void AddCellState(int32 mask) override;
+    bool16 RemoveEmptyColumns() override;
+    void CopyColumn(int32 from, int32 to) override;
+    void RemoveColumn(int32 col) override;
+    void RemoveHidden() override;
+    bool16 IsColumnHidden(int32 col) const override;
+    void SetCellIDTypes(int32 fieldIDType, int32 recordIDType) override;
+    ICell* GetCellByID(const PMString& fieldID, const PMString& recordID) override;
+    ICell* MatchCellByID(const PMString* fieldID, const PMString* recordID) override;
+    bool16 GetComputedFieldCommandIDs(const PMString& command, PMString& fieldID, PMString& recordID) override
+    {
+        return _GetComputedFieldCommandIDs(command, fieldID, recordID);
+    }
+    PMString GetComputedFieldCommand(const PMString& fieldID, const PMString& recordID) override
+    {
+        return _GetComputedFieldCommand(fieldID, recordID);
+    }
+    PMString GetComputedFieldCommand(ICell* cell) override;
+
+    void SetProject(ITBProject* project) override { fProject = project; }
+    void SetRecord(ITBRecord* record) override { fRecord = record; }
+    void SetField(ITBField* field) override { fField = field; }
+    ITBProject* GetProject() const override { return fProject; }
+    ITBRecord* GetRecord() const override { return fRecord; }
+    ITBField* GetField() const override { return fField; }
+
+    ITBHTMLTable* QueryHTMLTable() override;
+    bool16 Contains(const TBProjectProductFieldString& reference) override;
+    ICell* FindByCommand(const PMString& command) override;
+    void ClipToField(const PMString& fieldID) override;
+    void ClipToRecordID(const PMString& recordID) override;
     const PMString& GetTableStyle() const override { return fTableStyle; }
     void SetTableStyle(const PMString& style) override { fTableStyle = style; }
     const PMString& GetScriptLabel() const override { return fScriptLabel; }
     void SetScriptLabel(const PMString& label) override { fScriptLabel = label; }
-    // The cell is the one whose command is `command`.
-    bool16 ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
-                                     TBProjectProductField& out) override;
+    IRow* FindRowByColumnContent(const PMString& text, int32 col) override;
+    void ApplyLocalUpdates() override;
+    void ReadWrite_ToFormattedContentFile(IPMStream* stream) override;
+    void JoinTable(ITBTabularData* other) override;
+    void AppendBelow(ITBTabularData* other, int16 first) override;
+    void IngestTable(ITBHTMLTable* table) override { Ingest(table); }
+    void SetAttachedObject(IPMUnknown* object) override;
+    IPMUnknown* GetAttachedObject() const override { return fAttachedObject; }
+    int32 CreateHash(PMString& out) override;
+    TBRefCountedList<IRow>& GetRows() override { return fRows; }
+    void GetFilteredRowList(int32 col, const PMString& pattern, TBRefCountedList<IRow>& out) override;
+    void SetRows(const TBRefCountedList<IRow>& rows) override { fRows = rows; }
+    ITBTabularData* QueryFilterTabularData(int32 col, const PMString& pattern) override;
+    bool16 ResolveLinkedField(ICell* cell, TBProjectRecordHelper& out) override;
+    ICell* ResolveLinkedField(const TBProjectRecordHelper& target) override;
+    void Reset() override;
+    const K2Vector<TBTableColumnOptions>& GetColumnOptions() const override { return fColumnOptions; }
 
+    // Releases the old object, takes a reference on the new one.
+    void SetAttachedData(ITBRefCountedObject* data);
+    // One identification rule for the cell at (row, col), appended to or put into `out`.
+    void GetCellID(int32 idType, PMString& out, int32 col, int32 row);
+
+    // The field and record ID types of the definition's tabular settings.
+    void Setup(const ITBFieldDefinition* definition);
+    // The cell's IDs by the table's two rules; false with both empty when the cell is not here.
+    bool16 GetCellID(ICell* cell, PMString& fieldID, PMString& recordID);
+    bool16 FindCell(const ICell* cell, int32& row, int32& col) const;
+    // The inverse of one rule: sets `col` or `row` when the ID is found.
+    void GetCellCoordinate(int32 idType, const PMString& id, int32& col, int32& row);
+    // Pads every row to ColCount.
+    void SquareUp();
+    void Ingest(ITBHTMLTable* table);
+    // IDs and command of every cell; with `runEmbeddedCommands` the content's embedded
+    // commands are run for the record.
+    void InitializeCellInternals(ITBProject* project, ITBRecord* record, int16 runEmbeddedCommands);
+    void Write_ForCheckState(IPMStream* stream);
     int32 GetFieldIDType() const { return fFieldIDType; }
     int32 GetRecordIDType() const { return fRecordIDType; }
     bool16 IsFieldBound() const { return fFieldBound; }
+    void SetFieldBound(bool16 bound) { fFieldBound = bound; }
+
+    static PMString _GetComputedFieldCommand(const PMString& fieldID, const PMString& recordID);
+    static bool16 _GetComputedFieldCommandIDs(const PMString& command, PMString& fieldID, PMString& recordID);
 
 private:
+    // The common tail of the initialisers: the definition's Lua post-processing (when a
+    // definition is given), Ingest, cell internals and local updates.
+    void FinishFromHTMLTable(const ITBFieldDefinition* definition, ITBHTMLTable* table);
+    void IngestAndInitialise(ITBHTMLTable* table);
+    // Turns a failure into the error table; answers its code.
+    int32 Fail(int32 code, const PMString& message, PMString* error);
+
+    ITBProject* fProject = nullptr;
+    ITBRecord* fRecord = nullptr;
+    ITBField* fField = nullptr;
     TBRefCountedList<ITBTabularData::IRow> fRows;
     int32 fFieldIDType = kDefaultFieldIDType;
     int32 fRecordIDType = kDefaultRecordIDType;
+    K2Vector<TBTableColumnOptions> fColumnOptions;
     bool16 fFieldBound = kTrue;
     PMString fTableStyle;
     PMString fScriptLabel;
+    IPMUnknown* fAttachedObject = nullptr;
+    int32 fReserved = 0;
+    ITBRefCountedObject* fAttachedData = nullptr;
 };

@@ -9,6 +9,9 @@
 class TBHTMLTable : public TTBRefCountedObject<ITBHTMLTable> {
 public:
     TBHTMLTable() = default;
+    ~TBHTMLTable() override;
+    TBHTMLTable(const TBHTMLTable&) = delete;
+    TBHTMLTable& operator=(const TBHTMLTable&) = delete;
 
     Cell& GetCell(int32 column, int32 row) override;
     int32 GetRowCount() const override { return static_cast<int32>(fRows.size()); }
@@ -17,9 +20,16 @@ public:
     void SetStyle(const PMString& style) override { fStyle = style; }
     const PMString& GetScriptLabel() const override { return fScriptLabel; }
     void SetScriptLabel(const PMString& label) override { fScriptLabel = label; }
+    K2Vector<TBTableColumnOptions> GetColumnOptions() const override { return fColumnOptions; }
+    void SetColumnOptions(const K2Vector<TBTableColumnOptions>& options) override { fColumnOptions = options; }
+    IPMUnknown* GetAttachedObject() const override { return fAttachedObject; }
+    void SetAttachedObject(IPMUnknown* object) override;
+    bool16 PopTable(PMString& markup, int16 flag) override;
 
 private:
     std::vector<std::vector<Cell>> fRows;
     PMString fStyle;
     PMString fScriptLabel;
+    K2Vector<TBTableColumnOptions> fColumnOptions;
+    IPMUnknown* fAttachedObject = nullptr;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The placed-count changes of one undo step, kept by the host with the step. Holds the
-// changes in the order they were made and the projects they concern, once each.
-// Applying them again on undo and redo needs the records' placed counts, which this
-// cookie leaves to the records' own code: until then it only carries them.
+// changes in the order they were made and the projects they concern, once each, with a
+// reference on every project, record and field, so that undo and redo can apply the
+// changes again to the same objects.
+
+#include "TBProjectProductField.h"
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -13,31 +15,38 @@ class ITBProject;
 class ITBRecord;
 
 struct TBPlaceCountInvalCookieCrumb {
-    ITBProject* fProject;
-    ITBRecord* fRecord;
-    ITBField* fField;
-    PMString fTabularKey;
-    int16 fIncrement;  // 1 for an increment, 0 for a decrement
+    TBProjectProductField fField;  // project, record, field and tabular key, held
+    int16 fIncrement = 0;          // 1 for an increment, 0 for a decrement
 };
 
 class TBPlaceCountInvalCookie : public IInvalCookie {
 public:
+    TBPlaceCountInvalCookie() = default;
+    ~TBPlaceCountInvalCookie() override;
+    TBPlaceCountInvalCookie(const TBPlaceCountInvalCookie&) = delete;
+    TBPlaceCountInvalCookie& operator=(const TBPlaceCountInvalCookie&) = delete;
+
     void AddNewCookieCrumb(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& tabularKey,
                            int16 increment);
-    // Adds the project unless it is listed already.
+    // Adds the project, with a reference, unless it is listed already.
     void AddNewCookieCrumb(ITBProject* project);
     bool16 HasContent() const { return !fFieldList.empty(); }
 
+    // Takes the later cookie's changes after its own, and its projects not yet listed.
     void Merge(IInvalCookie* later) override;
     void InvalBeforeUndo() override {}
-    void InvalAfterUndo() override {}
+    // Applies the opposite changes, last first, and redraws the projects' panels.
+    void InvalAfterUndo() override;
     void InvalBeforeRedo() override {}
-    void InvalAfterRedo() override {}
+    // Applies the changes again, first first, cells of tabular fields included.
+    void InvalAfterRedo() override;
 
     const K2Vector<TBPlaceCountInvalCookieCrumb>& GetFieldList() const { return fFieldList; }
     const K2Vector<ITBProject*>& GetProjectList() const { return fProjectList; }
 
 private:
+    void RedrawProjects() const;
+
     K2Vector<TBPlaceCountInvalCookieCrumb> fFieldList;
     K2Vector<ITBProject*> fProjectList;
 };

@@ -40,6 +40,8 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBProviderDoesNotSupportTemplateErr, "0x53500kTBProviderDoesNotSupportTemplate"},
             {kTBErrorRenamingStorageErr, "0x53500kTBErrorRenamingStorageErrorKey"},
             {kTBErrorLoadingRuleDataErr, "0x53500kTBErrorLoadingRuleData"},
+            {kTBTableDataMismatchErr, "0x53500kTBTableDataMismatchKey"},
+            {kTBTableCollapsedErr, "0x53500kTBTableCollapsedKey"},
             {kTBErrorCreatingFileErr, "0x53500kTBErrorCreatingFileErrorKey"},
         },
     };

@@ -50,6 +50,8 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBProviderDoesNotSupportTemplate",
              "The data provider of this data source cannot create a template."},
             {"0x53500kTBErrorRenamingStorageErrorKey", "The data source \"~1\" could not be renamed to \"~2\"."},
+            {"0x53500kTBTableDataMismatchKey", "The table data does not fit the table."},
+            {"0x53500kTBTableCollapsedKey", "The table was removed: every body row collapsed."},
             {"0x53500kTBErrorLoadingRuleData", "The data source \"~1\" could not be found or opened."},
             {"0x53500kTBErrorCreatingFileErrorKey", "The file \"~1\" could not be created at \"~2\"."},
         },

@@ -326,14 +326,12 @@ TEST_F(TBClassFactoryTest, TablesCellsAndTabularDataGrowOnDemand)
 
     TBRefCountedPtr<ITBTabularData> data(fFactory->NewTabularData(), kTrue);
     EXPECT_EQ(data->RowCount(), 0);
-    data->AppendRow()->AppendCell(PMString("x"));
-    ITBTabularData::IRow* second = data->AppendRow();
-    second->AppendCell(PMString("y"));
-    second->AppendCell(PMString("z"));
+    data->GetCell(0, 0, ITBTabularData::ICell::kDynamic)->SetData(PMString("x"));
+    data->GetCell(1, 1, ITBTabularData::ICell::kDynamic)->SetData(PMString("z"));
     EXPECT_EQ(data->ColCount(), 2);
     ASSERT_NE(data->GetCell(1, 1), nullptr);
     EXPECT_EQ(data->GetCell(1, 1)->GetContent(), PMString("z"));
-    EXPECT_EQ(data->GetCell(1, 0), nullptr);
+    EXPECT_EQ(data->GetCell(0, 1), nullptr);
 }
 
 TEST_F(TBClassFactoryTest, ImageCachesAreRegisteredForTheirLifetime)

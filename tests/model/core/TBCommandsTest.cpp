@@ -301,9 +301,8 @@ TEST_F(TBCommandBuildersTest, SetPreferencesCommandStartsFromTheWorkspaceValues)
 
 TEST_F(TBCommandBuildersTest, CommandsOfSubsystemsNotYetBuiltFailWhenProcessed)
 {
-    TBRefCountedPtr<ITBRecord> record(new TestRecord, kTrue);
-    InterfacePtr<ICommand> command(
-        Commands()->QueryTBIncrementPlacedCountCmd(fDocument, nullptr, record.get(), nullptr, nullptr));
+    UIDRef item(fDocument);
+    InterfacePtr<ICommand> command(Commands()->QueryTBSetAutoPickupDataCmd(item));
     PMString errorText;
     EXPECT_EQ(Commands()->ProcessCommand(command, 1, &errorText), kFailure);
     const std::string notAvailable = "This operation is not available in this version of Tabrova Zodi.";

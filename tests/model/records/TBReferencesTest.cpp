@@ -284,14 +284,17 @@ TEST_F(TBReferencesTest, TabularLinksAndFirstCellsResolveThroughTheTable)
     PMString command("unchanged");
     EXPECT_FALSE(reference.ResolveTabularFieldFirstCell(command)) << "an empty table";
 
-    ITBTabularData::IRow* row = table->AppendRow();
-    auto* linked = dynamic_cast<TBTabularData::DynamicCell*>(row->AppendCell("x"));
-    auto* unlinked = dynamic_cast<TBTabularData::DynamicCell*>(row->AppendCell("y"));
-    auto* lost = dynamic_cast<TBTabularData::DynamicCell*>(row->AppendCell("z"));
+    // Cells are named by column and row number: the first row's cells are 0, 1 and 2.
+    const auto cell = [&](int32 column, const char* data) {
+        auto* found = dynamic_cast<TBTabularData::DynamicCell*>(table->GetCell(0, column, ITBTabularData::ICell::kDynamic));
+        found->SetData(data);
+        return found;
+    };
+    auto* linked = cell(0, "x");
+    auto* unlinked = cell(1, "y");
+    auto* lost = cell(2, "z");
     ASSERT_TRUE(linked && unlinked && lost);
-    linked->SetCommand("TABLESTR('a','1')");
-    unlinked->SetCommand("TABLESTR('b','1')");
-    lost->SetCommand("TABLESTR('c','1')");
+    table->RebuildCommands(nullptr);
     TBRefCountedPtr<TBCellFormattingOptions> toK2(new TBCellFormattingOptions, kTrue);
     toK2->SetLinkedField(TBProjectProductFieldString("Cat", "k2", "name", ""));
     linked->SetFormattingOptions(toK2.get());
@@ -300,14 +303,14 @@ TEST_F(TBReferencesTest, TabularLinksAndFirstCellsResolveThroughTheTable)
     lost->SetFormattingOptions(toNothing.get());
 
     EXPECT_TRUE(reference.ResolveTabularFieldFirstCell(command));
-    EXPECT_EQ(command, PMString("TABLESTR('a','1')"));
+    EXPECT_EQ(command, PMString("TABLESTR('0','0')"));
 
-    for (const char* failing : {"TABLESTR('b','1')", "TABLESTR('c','1')", "TABLESTR('none','1')", ""}) {
+    for (const char* failing : {"TABLESTR('1','0')", "TABLESTR('2','0')", "TABLESTR('9','0')", ""}) {
         EXPECT_EQ(reference.ResolveLinkedTabularField(failing), 0) << failing;
         EXPECT_EQ(reference.GetProduct(), fK1) << failing;
         EXPECT_EQ(reference.GetField(), field.get()) << failing;
     }
-    EXPECT_EQ(reference.ResolveLinkedTabularField("TABLESTR('a','1')"), 1);
+    EXPECT_EQ(reference.ResolveLinkedTabularField("TABLESTR('0','0')"), 1);
     EXPECT_EQ(reference.GetProject(), fProject.get());
     EXPECT_EQ(reference.GetProduct(), fK2);
     EXPECT_EQ(reference.GetField(), fK2->GetFieldByName("Name"));
@@ -316,10 +319,10 @@ TEST_F(TBReferencesTest, TabularLinksAndFirstCellsResolveThroughTheTable)
     // Only tabular fields have tables to look into.
     TBRefCountedPtr<TabularField> text(new TabularField(table.get(), ITBFieldDefinition::kAlpha), kTrue);
     TBProjectProductField notTabular(fProject.get(), fK1, text.get());
-    EXPECT_EQ(notTabular.ResolveLinkedTabularField("TABLESTR('a','1')"), 0);
+    EXPECT_EQ(notTabular.ResolveLinkedTabularField("TABLESTR('0','0')"), 0);
     EXPECT_FALSE(notTabular.ResolveTabularFieldFirstCell(command));
     TBProjectProductField noProject(nullptr, fK1, field.get());
-    EXPECT_EQ(noProject.ResolveLinkedTabularField("TABLESTR('a','1')"), 0);
+    EXPECT_EQ(noProject.ResolveLinkedTabularField("TABLESTR('0','0')"), 0);
 }
 
 TEST_F(TBReferencesTest, HelperFindsProjectRecordAndFieldByName)

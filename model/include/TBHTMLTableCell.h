@@ -1,0 +1,41 @@
+#pragma once
+// One cell of an HTML table (ITBHTMLTable), held by value in its row: content, the flags
+// the markup or the source gave it, spans, and the objects it shares with a tabular
+// cell (formatting options, the tabular cell it was made from), one reference each.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+
+class ITBCellFormattingOptions;
+class ITBRefCountedObject;
+
+class TBHTMLTableCell {
+public:
+    TBHTMLTableCell() = default;
+    TBHTMLTableCell(const TBHTMLTableCell& other);
+    TBHTMLTableCell& operator=(const TBHTMLTableCell& other);
+    ~TBHTMLTableCell();
+
+    // Created through the class factory on first use; nil only when there is no factory.
+    ITBCellFormattingOptions* GetFormattingOptions();
+    // Nil until created or set.
+    ITBCellFormattingOptions* PeekFormattingOptions() const { return fFormattingOptions; }
+    // Shares `options` (one more reference); nil lets the old ones go.
+    void SetFormattingOptions(ITBCellFormattingOptions* options);
+    // The tabular cell this cell was made from (an ITBTabularData::ICell), or nil.
+    ITBRefCountedObject* GetTabularCell() const { return fTabularCell; }
+    void SetTabularCell(ITBRefCountedObject* cell);
+
+    PMString fText;
+    int32 fColSpan = 1;
+    int32 fRowSpan = 1;
+    bool16 fHeader = kFalse;
+    bool16 fFooter = kFalse;
+    bool16 fImage = kFalse;
+    bool16 fHidden = kFalse;
+    PMString fCommand;
+
+private:
+    ITBCellFormattingOptions* fFormattingOptions = nullptr;
+    ITBRefCountedObject* fTabularCell = nullptr;
+};

@@ -1,0 +1,347 @@
+// TBTabularData's initialisers: one pipeline for every source. The source fills an HTML
+// table, the definition's Lua script may rework it, the table is ingested, every cell
+// gets its IDs and command, and the project's local updates are applied. Any failure
+// turns the table into the error table that shows the message, one line per row.
+
+#include "TBTabularData.h"
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBHTMLTable.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBUtils.h"
+#include "ITBXPathUtils.h"
+#include "TBDelimitedTableSplitter.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBProjectProductFieldString.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
+namespace {
+
+constexpr TBLUACommandProcessor::eCommandAvailability kTabularLuaAvailability =
+    static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6);
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// A new HTML table held for the length of a build.
+ITBHTMLTable* NewHTMLTable()
+{
+    Utils<ITBClassFactory> factory;
+    ITBHTMLTable* table = factory ? factory->NewHTMLTable() : nullptr;
+    if (!table) throw TBError(__FILE__, __LINE__);
+    table->AddRef();
+    return table;
+}
+
+PMString ConvertedFromUI(const WideString& text)
+{
+    PMString converted(text);
+    Utils<ITBUtils> utils;
+    if (utils) utils->ConvertFromUI(converted);
+    return converted;
+}
+
+ITBProjectManager* QueryManager()
+{
+    return QuerySessionPreferences<ITBProjectManager>();
+}
+
+}  // namespace
+
+int32 TBTabularData::Fail(int32 code, const PMString& message, PMString* error)
+{
+    PMString text(message);
+    text.SetTranslatable(kFalse);
+    if (error) *error = text;
+    Initialize_ErrorContent(text);
+    return code == 0 ? 1 : code;
+}
+
+void TBTabularData::IngestAndInitialise(ITBHTMLTable* table)
+{
+    Ingest(table);
+    InitializeCellInternals(fProject, fRecord, 0);
+    ApplyLocalUpdates();
+}
+
+void TBTabularData::FinishFromHTMLTable(const ITBFieldDefinition* definition, ITBHTMLTable* table)
+{
+    if (!definition || definition->GetTabularLua().IsEmpty()) {
+        IngestAndInitialise(table);
+        return;
+    }
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
+    ITBUtils::Variables variables;
+    TBLUACommandProcessor::Variable variable;
+    variable.fName = Untranslatable("table");
+    variable.fType = TBLUACommandProcessor::kVariableTable;
+    variable.fTable = table;
+    variables.push_back(variable);
+    PMString error;
+    TBRefCountedPtr<ITBHTMLTable> reworked(utils->QueryLUATable(definition->GetTabularLua(), fProject, fRecord,
+                                                                fField, &error, &variables,
+                                                                kTabularLuaAvailability),
+                                           kFalse);
+    if (!error.IsEmpty()) throw TBError(1, error, kTrue);
+    IngestAndInitialise(reworked ? reworked.get() : table);
+}
+
+int32 TBTabularData::Initialize_Delimited(const ITBFieldDefinition* definition, ITBProject* project,
+                                          ITBRecord* record, ITBField* field, const WideString& rowSeparator,
+                                          const WideString& columnSeparator, const WideString& content, int16,
+                                          PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        Setup(definition);
+        TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
+        const PMString rows = ConvertedFromUI(rowSeparator);
+        const PMString columns = ConvertedFromUI(columnSeparator);
+        TBDelimitedTableSplitter splitter(rows.Units(), columns.Units());
+        int32 row = 0;
+        splitter.Split(PMString(content).Units(), [&](const std::vector<std::u16string_view>& cells) {
+            for (size_t c = 0; c < cells.size(); ++c)
+                table->GetCell(static_cast<int32>(c), row).fText = PMString(cells[c]);
+            ++row;
+        });
+        FinishFromHTMLTable(definition, table.get());
+        return 0;
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown Error"), &error);
+    }
+}
+
+int32 TBTabularData::Initialize_XML(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                                    ITBField* field, const WideString& stylesheet, const WideString& content, int16,
+                                    PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        Setup(definition);
+        if (stylesheet.empty()) return 0;
+        // The utility comes with the optional XML data provider.
+        Utils<ITBXPathUtils> xml;
+        if (!xml) throw TBError(kTBXMLModuleNotAvailableErr, Untranslatable("XML module not available"), kTrue);
+        const std::string source = PMString(content).GetUTF8String();
+        PMString utilityError;
+        void* document = xml->ParseDocument(source.data(), static_cast<int32>(source.size()), utilityError);
+        if (!document) throw TBError(1, utilityError, kTrue);
+        const std::string xsl = PMString(stylesheet).GetUTF8String();
+        PMString output;
+        const bool16 applied =
+            xml->ApplyStylesheet(document, xsl.data(), static_cast<int32>(xsl.size()), output, utilityError);
+        xml->ReleaseDocument(document);
+        if (!applied) throw TBError(1, utilityError, kTrue);
+        TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
+        if (!table->PopTable(output, 0)) throw TBError(kTBTableDataMismatchErr);
+        FinishFromHTMLTable(definition, table.get());
+        return 0;
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown Error"), &error);
+    }
+}
+
+int32 TBTabularData::Initialize_HTML(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                                     ITBField* field, const WideString& content, int16, PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        Setup(definition);
+        // The first table of the content; content without one leaves the table empty.
+        PMString markup(content);
+        TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
+        if (!table->PopTable(markup, 0)) return 0;
+        FinishFromHTMLTable(definition, table.get());
+        return 0;
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown Error"), &error);
+    }
+}
+
+void TBTabularData::Initialize_ErrorContent(PMString& message)
+{
+    RemoveAllRows();
+    int32 start = 0;
+    int32 row = 0;
+    while (start < message.CharCount()) {
+        int32 end = message.IndexOfWChar(static_cast<textchar>(0x0D), start);
+        if (end < 0) end = message.CharCount();
+        if (end > start) {
+            ICell* cell = GetCell(row++, 0, ICell::kDynamic);
+            cell->SetData(message.Substring(start, end - start));
+            cell->AddState(kCellError);
+        }
+        start = end + 1;
+    }
+}
+
+int32 TBTabularData::Initialize_DataSource(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
+                                           ITBField* field, int16, PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    fFieldBound = kTrue;
+    try {
+        if (!field || !record || !definition) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<ITBProjectManager> manager(QueryManager());
+        if (!manager) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<ITBProject> linked(manager->QueryProjectByName(definition->GetTabularDataSource(), 1));
+        if (!linked) throw TBError(1, Untranslatable("Data source not available or defined"), kTrue);
+        InterfacePtr<ITBFieldDefinitionList> linkedDefinitions(linked, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        if (!linkedDefinitions || !definitions) throw TBError(__FILE__, __LINE__);
+
+        const PMString& matchName = definition->GetTabularMatchField();
+        const int32 keyColumn = linkedDefinitions->GetIndexByName(matchName);
+        if (keyColumn < 0) {
+            PMString message = Untranslatable("Field to match not found in linked data source - ");
+            message.Append(matchName);
+            throw TBError(1, message, kTrue);
+        }
+        // The message names the field that is missing: the current record's field.
+        const PMString& withName = definition->GetTabularWithField();
+        const ITBField* withField = record->GetFieldByName(withName);
+        if (!withField) {
+            PMString message = Untranslatable("Field to match not found  - ");
+            message.Append(withName);
+            throw TBError(1, message, kTrue);
+        }
+        InterfacePtr<ITBRecordList> records(linked, IID_ITBRECORDLIST);
+        if (!records) throw TBError(__FILE__, __LINE__);
+
+        TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
+        const K2Vector<PMString>& names = definition->GetTabularFields();
+        for (size_t i = 0; i < names.size(); ++i) {
+            TBHTMLTableCell& cell = table->GetCell(static_cast<int32>(i), 0);
+            cell.fText = names[i];
+            cell.fHeader = kTrue;
+        }
+        const PMString& key = withField->GetFormattedContent();
+        int32 row = 1;
+        for (int32 r = 0; r < records->Length(); ++r) {
+            ITBRecord* candidate = records->GetAt(r);
+            if (!candidate || candidate->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
+            const ITBField* match = candidate->GetFieldByIndex(static_cast<int16>(keyColumn));
+            if (!match || match->GetFormattedContent() != key) continue;
+            for (size_t i = 0; i < names.size(); ++i) {
+                const ITBField* value = candidate->GetFieldByName(names[i]);
+                if (!value) continue;
+                TBHTMLTableCell& cell = table->GetCell(static_cast<int32>(i), row);
+                cell.fText = value->GetFormattedContent();
+                ITBCellFormattingOptions* options = cell.GetFormattingOptions();
+                if (options)
+                    options->SetLinkedField(TBProjectProductFieldString(linked->GetProjectName(),
+                                                                        candidate->GetUniqueIdentifier(),
+                                                                        names[i], PMString()));
+            }
+            ++row;
+        }
+        FinishFromHTMLTable(definition, table.get());
+        return 0;
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown Error"), &error);
+    }
+}
+
+int32 TBTabularData::Initialize_LUA(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
+                                    ITBField* field, int16, PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        if (!field) throw TBError(__FILE__, __LINE__);
+        Utils<ITBUtils> utils;
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        const PMString script = definition ? definition->GetTabularLua() : PMString();
+        PMString scriptError;
+        TBRefCountedPtr<ITBHTMLTable> table(
+            utils->QueryLUATable(script, project, record, field, &scriptError, nullptr, kTabularLuaAvailability),
+            kFalse);
+        if (table && scriptError.IsEmpty()) {
+            IngestAndInitialise(table.get());
+            return 0;
+        }
+        if (scriptError.IsEmpty()) {
+            scriptError = Untranslatable("table not provided by tabular field ");
+            scriptError.Append(field->GetName());
+        }
+        throw TBError(1, scriptError, kTrue);
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown error"), nullptr);
+    }
+}
+
+int32 TBTabularData::Initialize_CustomField(ITBProject* project, ITBRecord* record, ITBField* field,
+                                            const PMString& script, Variables* variables, int16, PMString& error)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        if (!field) throw TBError(__FILE__, __LINE__);
+        Utils<ITBUtils> utils;
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        PMString scriptError;
+        TBRefCountedPtr<ITBHTMLTable> table(
+            utils->QueryLUATable(script, project, record, field, &scriptError, variables, kTabularLuaAvailability),
+            kFalse);
+        if (table && scriptError.IsEmpty()) {
+            IngestAndInitialise(table.get());
+            return 0;
+        }
+        throw TBError(1, scriptError, kTrue);
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown error"), nullptr);
+    }
+}
+
+int32 TBTabularData::Initialize_TBHTMLTable(ITBProject* project, ITBRecord* record, ITBField* field,
+                                            ITBHTMLTable* table)
+{
+    SetProject(project);
+    SetRecord(record);
+    SetField(field);
+    try {
+        if (!field) throw TBError(__FILE__, __LINE__);
+        IngestAndInitialise(table);
+        return 0;
+    } catch (const TBError& failure) {
+        return Fail(failure.GetErrorCode(), failure.GetErrorText(), nullptr);
+    } catch (...) {
+        return Fail(1, Untranslatable("Unknown error"), nullptr);
+    }
+}

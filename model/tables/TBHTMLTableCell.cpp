@@ -1,0 +1,72 @@
+#include "TBHTMLTableCell.h"
+
+#include "ITBCellFormattingOptions.h"
+#include "ITBClassFactory.h"
+#include "objectmodel/Utils.h"
+
+namespace {
+
+template <class T>
+void Share(T*& slot, T* object)
+{
+    if (slot == object) return;
+    if (object) object->AddRef();
+    if (slot) slot->Release();
+    slot = object;
+}
+
+}  // namespace
+
+TBHTMLTableCell::TBHTMLTableCell(const TBHTMLTableCell& other)
+    : fText(other.fText),
+      fColSpan(other.fColSpan),
+      fRowSpan(other.fRowSpan),
+      fHeader(other.fHeader),
+      fFooter(other.fFooter),
+      fImage(other.fImage),
+      fHidden(other.fHidden),
+      fCommand(other.fCommand)
+{
+    Share(fFormattingOptions, other.fFormattingOptions);
+    Share(fTabularCell, other.fTabularCell);
+}
+
+TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
+{
+    if (this == &other) return *this;
+    fText = other.fText;
+    fColSpan = other.fColSpan;
+    fRowSpan = other.fRowSpan;
+    fHeader = other.fHeader;
+    fFooter = other.fFooter;
+    fImage = other.fImage;
+    fHidden = other.fHidden;
+    fCommand = other.fCommand;
+    Share(fFormattingOptions, other.fFormattingOptions);
+    Share(fTabularCell, other.fTabularCell);
+    return *this;
+}
+
+TBHTMLTableCell::~TBHTMLTableCell()
+{
+    Share<ITBCellFormattingOptions>(fFormattingOptions, nullptr);
+    Share<ITBRefCountedObject>(fTabularCell, nullptr);
+}
+
+ITBCellFormattingOptions* TBHTMLTableCell::GetFormattingOptions()
+{
+    if (fFormattingOptions) return fFormattingOptions;
+    Utils<ITBClassFactory> factory;
+    if (factory) SetFormattingOptions(factory->NewCellFormattingOptions());
+    return fFormattingOptions;
+}
+
+void TBHTMLTableCell::SetFormattingOptions(ITBCellFormattingOptions* options)
+{
+    Share(fFormattingOptions, options);
+}
+
+void TBHTMLTableCell::SetTabularCell(ITBRefCountedObject* cell)
+{
+    Share(fTabularCell, cell);
+}

@@ -1,0 +1,451 @@
+// Tables built from their sources: delimited text, XML through XSL, HTML, another data
+// source, Lua scripts, and the error table that shows a failure.
+
+#include "ModelHostTest.h"
+
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "ITBXPathUtils.h"
+#include "TBDataField.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBID.h"
+#include "TBOpenProjects.h"
+#include "TBProjectProductFieldString.h"
+#include "TBProjectRecordHelper.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "TBTabularData.h"
+
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <libxml/parser.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ICell = ITBTabularData::ICell;
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+std::string Dump(ITBTabularData& table)
+{
+    std::string out;
+    for (int32 r = 0; r < table.RowCount(); ++r) {
+        if (r > 0) out += "/";
+        ITBTabularData::IRow* row = table.GetRow(r);
+        for (int32 c = 0; c < row->CellCount(); ++c) {
+            if (c > 0) out += "|";
+            out += row->GetCell(c)->GetContent().GetUTF8String();
+        }
+    }
+    return out;
+}
+
+// The XML data provider's utility, as a double over libxml2 and libxslt.
+InterfaceFactory*& XMLFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kXMLPluginID{0x7E70};
+constexpr ImplementationID kXMLUtilsImpl{0x7E71};
+
+class XMLUtils : public CPMUnknown<ITBXPathUtils> {
+public:
+    explicit XMLUtils(IPMUnknown* boss) : CPMUnknown<ITBXPathUtils>(boss) {}
+    void* ParseDocument(const char* utf8, int32 length, PMString& error) override
+    {
+        xmlDocPtr document = xmlReadMemory(utf8, length, "content.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
+        if (!document) error = Text("the content is not XML");
+        return document;
+    }
+    bool16 Evaluate(void*, const PMString&, K2Vector<PMString>&, PMString& error) override
+    {
+        error = Text("not used here");
+        return kFalse;
+    }
+    void ReleaseDocument(void* document) override { xmlFreeDoc(static_cast<xmlDocPtr>(document)); }
+    bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output,
+                           PMString& error) override
+    {
+        xmlDocPtr styleDocument = xmlReadMemory(utf8, length, "style.xsl", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
+        xsltStylesheetPtr style = styleDocument ? xsltParseStylesheetDoc(styleDocument) : nullptr;
+        if (!style) {
+            if (styleDocument) xmlFreeDoc(styleDocument);
+            error = Text("the stylesheet is not XSL");
+            return kFalse;
+        }
+        xmlDocPtr result = xsltApplyStylesheet(style, static_cast<xmlDocPtr>(document), nullptr);
+        xmlChar* bytes = nullptr;
+        int size = 0;
+        if (result) xsltSaveResultToString(&bytes, &size, result, style);
+        if (bytes) output.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+        xmlFree(bytes);
+        if (result) xmlFreeDoc(result);
+        xsltFreeStylesheet(style);
+        if (!result) error = Text("the stylesheet failed");
+        return result ? kTrue : kFalse;
+    }
+};
+
+const PlugInResources& XMLResources()
+{
+    static const PlugInResources resources{
+        kXMLPluginID, "xml-provider-test", {}, {{kUtilsBoss, {{IID_ITBXPATHUTILS, kXMLUtilsImpl}}}}, {}, {}};
+    return resources;
+}
+
+PlugIn* XMLPlugIn()
+{
+    static PlugIn plugIn(&XMLResources, &XMLFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(XMLFactoryList, XMLUtils, kXMLUtilsImpl, nullptr)
+
+// Project "Shop" with a tabular field "Sizes" on records P1 and P2; project "Stock" with
+// records whose "Product" field links them to Shop's "Code".
+class TBTabularDataSourcesTest : public ModelHostTest {
+protected:
+    TBTabularDataSourcesTest() : ModelHostTest("tabsrc") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fShop = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop"), IID_ITBPROJECT);
+        fStock = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Stock"), IID_ITBPROJECT);
+        ASSERT_TRUE(fShop && fStock);
+        Define(fShop.get(), {"Code", "Sizes"});
+        Define(fStock.get(), {"Product", "Size", "Price"});
+        fP1 = AddRecord(fShop.get(), "P1", {{"Code", "P1"}, {"Sizes", "S,10\nM,12\n"}});
+        fP2 = AddRecord(fShop.get(), "P2", {{"Code", "P2"}, {"Sizes", ""}});
+        AddRecord(fStock.get(), "s1", {{"Product", "P1"}, {"Size", "S"}, {"Price", "10"}});
+        AddRecord(fStock.get(), "s2", {{"Product", "P9"}, {"Size", "M"}, {"Price", "11"}});
+        AddRecord(fStock.get(), "s3", {{"Product", "P1"}, {"Size", "L"}});
+        fDefinition = new TBFieldDefinition;
+        fDefinition->AddRef();
+        fDefinition->SetName(Text("Sizes"));
+        fDefinition->SetType(ITBFieldDefinition::kTabular);
+    }
+
+    void TearDown() override
+    {
+        fDefinition->Release();
+        fShop.reset();
+        fStock.reset();
+        ModelHostTest::TearDown();
+    }
+
+    std::vector<PlugIn*> ExtraPlugIns() const override { return fWithXML ? std::vector<PlugIn*>{XMLPlugIn()} : std::vector<PlugIn*>{}; }
+
+    static void Define(ITBProject* project, std::initializer_list<const char*> names)
+    {
+        InterfacePtr<ITBFieldDefinitionList> list(project, IID_ITBFIELDDEFINITIONLIST);
+        for (const char* name : names) {
+            auto* definition = new TBFieldDefinition;
+            definition->SetName(Text(name));
+            list->Append(definition);
+        }
+    }
+
+    static ITBRecord* AddRecord(ITBProject* project, const char* key,
+                                std::initializer_list<std::pair<const char*, const char*>> fields)
+    {
+        auto* record = new TBRecord(Text(key));
+        for (const auto& [name, value] : fields) record->AddField(new TBField(Text(name), Text(value)));
+        dynamic_cast<TBProject*>(project)->AddRecord(record);
+        return record;
+    }
+
+    int32 Delimited(TBTabularData& table, const char* row, const char* column, const char* content)
+    {
+        PMString error;
+        return table.Initialize_Delimited(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
+                                          WideString(Text(row)), WideString(Text(column)), WideString(Text(content)),
+                                          0, error);
+    }
+
+    bool fWithXML = false;
+    InterfacePtr<ITBProject> fShop;
+    InterfacePtr<ITBProject> fStock;
+    ITBRecord* fP1 = nullptr;
+    ITBRecord* fP2 = nullptr;
+    TBFieldDefinition* fDefinition = nullptr;
+};
+
+TEST_F(TBTabularDataSourcesTest, DelimitedTextSplitsIntoRowsAndCells)
+{
+    struct Case {
+        const char* row;
+        const char* column;
+        const char* content;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"\n", ",", "a,b\nc,d", "a|b/c|d"},
+        // A separator at the end of a row adds no cell; short rows are padded.
+        {"\n", ",", "a,b,\nc", "a|b/c|"},
+        {"\n", ",", "a\n\nb\n", "a//b"},
+        {"\n", "#:;#,", "a;b,c\nd;e", "a|b|c/d|e|"},
+        {"\n", "#:", "a;b", ""},
+        {"\n", "", "a,b", ""},
+        {"", ",", "a,b", ""},
+        // Separators are written with the user-interface meta characters.
+        {"^p", "^t", "a\tb\rc\td", "a|b/c|d"},
+    };
+    for (const Case& c : cases) {
+        TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+        EXPECT_EQ(Delimited(*table, c.row, c.column, c.content), 0) << c.content;
+        EXPECT_EQ(Dump(*table), c.table) << c.content << " / " << c.column;
+    }
+}
+
+TEST_F(TBTabularDataSourcesTest, ErrorTablesShowOneLinePerRow)
+{
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString message(u"first\rsecond\r");
+    table->Initialize_ErrorContent(message);
+    EXPECT_EQ(Dump(*table), "first/second");
+    EXPECT_TRUE(table->GetCell(1, 0)->HasState(ITBTabularData::kCellError));
+}
+
+TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+    fDefinition->SetTabularDataSource(Text("Stock"));
+    fDefinition->SetTabularMatchField(Text("Product"));
+    fDefinition->SetTabularWithField(Text("Code"));
+    fDefinition->SetTabularFields({Text("Size"), Text("Price")});
+
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    ASSERT_EQ(table->Initialize_DataSource(fShop.get(), fP1, fDefinition, sizes, 0, error), 0) << error;
+    EXPECT_EQ(Dump(*table), "Size|Price/S|10/L|");
+    EXPECT_TRUE(table->GetCell(0, 1)->HasState(ITBTabularData::kCellHeader));
+    ASSERT_NE(table->GetCell(1, 1)->GetFormattingOptions(), nullptr);
+    EXPECT_EQ(table->GetCell(1, 1)->GetFormattingOptions()->GetLinkedField().GetRecordKey(), Text("s1"));
+    EXPECT_EQ(table->GetCell(2, 1)->GetFormattingOptions(), nullptr) << "a missing field stays unlinked";
+    TBProjectRecordHelper linked;
+    EXPECT_TRUE(table->ResolveLinkedField(table->GetCell(1, 1), linked));
+    EXPECT_EQ(linked.GetField()->GetFormattedContent(), Text("10"));
+
+    TBRefCountedPtr<TBTabularData> none(new TBTabularData, kTrue);
+    ASSERT_EQ(none->Initialize_DataSource(fShop.get(), fP2, fDefinition, fP2->GetFieldByName("Sizes"), 0, error), 0);
+    EXPECT_EQ(Dump(*none), "Size|Price") << "only the header row";
+
+    struct Case {
+        const char* dataSource;
+        const char* match;
+        const char* with;
+        const char* message;
+    };
+    const Case failures[] = {
+        {"Nowhere", "Product", "Code", "Data source not available or defined"},
+        {"Stock", "Nope", "Code", "Field to match not found in linked data source - Nope"},
+        // The message names the current record's field that is missing.
+        {"Stock", "Product", "Missing", "Field to match not found  - Missing"},
+    };
+    for (const Case& c : failures) {
+        fDefinition->SetTabularDataSource(Text(c.dataSource));
+        fDefinition->SetTabularMatchField(Text(c.match));
+        fDefinition->SetTabularWithField(Text(c.with));
+        TBRefCountedPtr<TBTabularData> failed(new TBTabularData, kTrue);
+        PMString text;
+        EXPECT_EQ(failed->Initialize_DataSource(fShop.get(), fP1, fDefinition, sizes, 0, text), 1) << c.message;
+        EXPECT_EQ(text, Text(c.message));
+        EXPECT_EQ(Dump(*failed), c.message) << "the error table shows the message";
+        EXPECT_TRUE(failed->GetCell(0, 0)->HasState(ITBTabularData::kCellError));
+    }
+}
+
+TEST_F(TBTabularDataSourcesTest, LuaSourceWithoutATableFailsVisibly)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    fDefinition->SetTabularLua(Text("local x = 1"));
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    EXPECT_EQ(table->Initialize_LUA(fShop.get(), fP1, fDefinition, fP1->GetFieldByName("Sizes"), 0, error), 1);
+    EXPECT_EQ(error, Text("table not provided by tabular field Sizes"));
+    EXPECT_EQ(Dump(*table), "table not provided by tabular field Sizes");
+
+    fDefinition->SetTabularLua(Text("error('broken')"));
+    TBRefCountedPtr<TBTabularData> broken(new TBTabularData, kTrue);
+    EXPECT_EQ(broken->Initialize_LUA(fShop.get(), fP1, fDefinition, fP1->GetFieldByName("Sizes"), 0, error), 1);
+    EXPECT_NE(error.GetUTF8String().find("broken"), std::string::npos) << error;
+}
+
+TEST_F(TBTabularDataSourcesTest, HTMLContentGivesItsFirstTable)
+{
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    const WideString content(Text("<p>x</p><table><tr><th>A</th></tr><tr><td>1</td></tr></table><table></table>"));
+    EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"), content, 0, error), 0);
+    EXPECT_EQ(Dump(*table), "A/1");
+    TBRefCountedPtr<TBTabularData> none(new TBTabularData, kTrue);
+    EXPECT_EQ(none->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
+                                    WideString(Text("no table")), 0, error),
+              0);
+    EXPECT_EQ(none->RowCount(), 0);
+}
+
+TEST_F(TBTabularDataSourcesTest, XMLNeedsTheXMLModule)
+{
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(), WideString(Text("<a/>")), 0,
+                                    error),
+              0)
+        << "no stylesheet, nothing to build";
+    EXPECT_EQ(table->RowCount(), 0);
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text("<xsl/>")),
+                                    WideString(Text("<a/>")), 0, error),
+              kTBXMLModuleNotAvailableErr);
+    EXPECT_EQ(error, Text("XML module not available"));
+}
+
+class TBTabularXMLTest : public TBTabularDataSourcesTest {
+protected:
+    TBTabularXMLTest() { fWithXML = true; }
+};
+
+TEST_F(TBTabularXMLTest, XSLTurnsXMLIntoATable)
+{
+    const char* xsl =
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:template match='/'><html><table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
+        "<xsl:for-each select='sizes/size'><tr><td><xsl:value-of select='@name'/></td>"
+        "<td><xsl:value-of select='.'/></td></tr></xsl:for-each></table></html></xsl:template>"
+        "</xsl:stylesheet>";
+    const char* xml = "<sizes><size name='S'>10</size><size name='M'>12</size></sizes>";
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    ASSERT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(xsl)),
+                                    WideString(Text(xml)), 0, error),
+              0)
+        << error;
+    EXPECT_EQ(Dump(*table), "Size|Price/S|10/M|12");
+    EXPECT_TRUE(table->GetCell(0, 0)->HasState(ITBTabularData::kCellHeader));
+
+    const char* noTable =
+        "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+        "<xsl:template match='/'><p>none</p></xsl:template></xsl:stylesheet>";
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(noTable)),
+                                    WideString(Text(xml)), 0, error),
+              kTBTableDataMismatchErr);
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(xsl)),
+                                    WideString(Text("<broken")), 0, error),
+              1);
+    EXPECT_EQ(error, Text("the content is not XML"));
+}
+
+TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromTheProject)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(Text("\n"));
+    fDefinition->SetTabularColumn(Text(","));
+    fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    sizes->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+
+    int32 status = 7;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> first(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Dump(*first), "S|10/M|12");
+    EXPECT_EQ(first->GetCell(1, 1)->GetCommand(), Text("TABLESTR('1','M')"));
+    TBRefCountedPtr<ITBTabularData> second(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    EXPECT_EQ(second.get(), first.get()) << "the project's cache answers";
+    EXPECT_EQ(status, 0);
+
+    // Refreshing fills the cached table in place.
+    sizes->SetFormattedContentAsOK(Text("L,14"));
+    EXPECT_EQ(sizes->RefreshTabularData(fShop.get(), fP1, error), 0);
+    EXPECT_EQ(Dump(*first), "L|14");
+
+    // Without project or record there is no table; a field of another type has none.
+    EXPECT_EQ(sizes->QueryTabularData(nullptr, fP1, status, error, 0), nullptr);
+    TBRefCountedPtr<TBFieldDefinition> text(new TBFieldDefinition, kTrue);
+    text->SetType(ITBFieldDefinition::kAlpha);
+    ITBField* code = fP1->GetFieldByName("Code");
+    code->SetFieldDefinition(text.get());
+    EXPECT_EQ(code->QueryTabularData(fShop.get(), fP1, status, error, 0), nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(error, Text("Not a tabular field"));
+}
+
+TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
+    fDefinition->SetTabularLua(Text("local nothing"));
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        int32 status = 0;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+        ASSERT_TRUE(table) << attempt;
+        EXPECT_EQ(status, 1) << "every query reports the failure, attempt " << attempt;
+        EXPECT_EQ(error, Text("table not provided by tabular field Sizes"));
+        EXPECT_EQ(Dump(*table), "table not provided by tabular field Sizes");
+    }
+
+    fDefinition->SetTabularSourceType(9);
+    int32 status = 0;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> unknown(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(error, Text("Unknown tabular field type"));
+}
+
+TEST_F(TBTabularDataSourcesTest, DataFieldsKeepTheirTableWithoutTheSource)
+{
+    TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+    PMString error;
+    ASSERT_EQ(Delimited(*table, "\n", ",", "a,b\nc,d"), 0);
+    TBRefCountedPtr<TBDataField> field(new TBDataField, kTrue);
+    field->SetName(Text("Sizes"));
+    field->SetFieldDefinition(fDefinition);
+    field->SetTabularData(table.get());
+
+    int32 status = 7;
+    TBRefCountedPtr<ITBTabularData> stored(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Dump(*stored), "a|b/c|d");
+    TBRefCountedPtr<ITBTabularData> again(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
+    EXPECT_EQ(again.get(), stored.get());
+
+    // A stored form of another format is never read back.
+    TBRefCountedPtr<TBDataField> other(new TBDataField, kTrue);
+    other->SetTabularData(table.get());
+    other->SetTabularDataFormat(1);
+    EXPECT_EQ(other->GetTabularData(), nullptr);
+}

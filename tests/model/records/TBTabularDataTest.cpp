@@ -1,0 +1,282 @@
+// The table of a tabular field: cell commands, identification rules, reshaping, streams and
+// fingerprints, and the tables built from HTML markup.
+
+#include "ModelHostTest.h"
+
+#include "ITBHTMLTable.h"
+#include "TBCellFormattingOptions.h"
+#include "TBHTMLTable.h"
+#include "TBRefCountedPtr.h"
+#include "TBTabularData.h"
+
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ICell = ITBTabularData::ICell;
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Rows of cells given as texts.
+void Fill(TBTabularData& table, const std::vector<std::vector<const char*>>& rows)
+{
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            table.GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic)->SetData(Text(rows[r][c]));
+}
+
+// Every row's contents, "|" between cells, "/" between rows.
+std::string Dump(ITBTabularData& table)
+{
+    std::string out;
+    for (int32 r = 0; r < table.RowCount(); ++r) {
+        if (r > 0) out += "/";
+        ITBTabularData::IRow* row = table.GetRow(r);
+        for (int32 c = 0; c < row->CellCount(); ++c) {
+            if (c > 0) out += "|";
+            out += row->GetCell(c)->GetContent().GetUTF8String();
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(TBTabularCommandTest, CommandsAreBuiltAndParsed)
+{
+    EXPECT_EQ(TBTabularData::_GetComputedFieldCommand(Text("it's"), Text("x")), Text("TABLESTR('it''s','x')"));
+    struct Case {
+        const char* command;
+        bool parses;
+        const char* field;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"TABLESTR('a','b')", true, "a", "b"},
+        {"TABLESTR('a','b')z", true, "a", "bz"},
+        {"TABLESTR('','')", true, "", ""},
+        {"TABLESTR('a','')", true, "a", ""},
+        // Doubled apostrophes stay doubled when read.
+        {"TABLESTR('it''s','x')", true, "it''s", "x"},
+        {"TABLESTR('a')", false, "", ""},
+        {"xTABLESTR('a','b')", false, "", ""},
+        {"TABLESTR('a','b','c')", false, "", ""},
+        {"TABLESTR('a','b'", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        PMString field, record;
+        EXPECT_EQ(TBTabularData::_GetComputedFieldCommandIDs(Text(c.command), field, record) != 0, c.parses)
+            << c.command;
+        if (!c.parses) continue;
+        EXPECT_EQ(field, Text(c.field)) << c.command;
+        EXPECT_EQ(record, Text(c.record)) << c.command;
+    }
+}
+
+class TBTabularDataTest : public ModelHostTest {
+protected:
+    TBTabularDataTest() : ModelHostTest("tabular") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fTable = new TBTabularData;
+        fTable->AddRef();
+    }
+    void TearDown() override
+    {
+        fTable->Release();
+        ModelHostTest::TearDown();
+    }
+
+    TBTabularData* fTable = nullptr;
+};
+
+TEST_F(TBTabularDataTest, CellsAreNamedByTheirIdentificationRules)
+{
+    Fill(*fTable, {{"Name", "Price"}, {"A1", "10"}, {"B2", "20"}});
+    fTable->InitializeCellInternals(nullptr, nullptr, 0);
+    ICell* cell = fTable->GetCell(2, 1);
+    EXPECT_EQ(cell->GetFieldID(), Text("1"));
+    EXPECT_EQ(cell->GetRecordID(), Text("2"));
+    EXPECT_EQ(cell->GetCommand(), Text("TABLESTR('1','2')"));
+    EXPECT_EQ(fTable->GetCellByID(Text("1"), Text("2")), cell);
+
+    // Column names in the first row, keys in the first column: cells are named like fields.
+    fTable->SetCellIDTypes(ITBTabularData::kFirstRowContent, ITBTabularData::kFirstColumnContent);
+    fTable->InitializeCellInternals(nullptr, nullptr, 0);
+    ICell* price = fTable->GetCell(1, 1);
+    EXPECT_EQ(price->GetFieldID(), Text("Price"));
+    EXPECT_EQ(price->GetRecordID(), Text("A1"));
+    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("A1")), price);
+    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("B")), nullptr);
+    EXPECT_EQ(fTable->FindByCommand(Text("TABLESTR('Price','B2')")), fTable->GetCell(2, 1));
+    const PMString b2("B2");
+    EXPECT_EQ(fTable->MatchCellByID(nullptr, &b2), fTable->GetCell(2, 0));
+    // A record ID type of the column kind finds nothing.
+    fTable->SetCellIDTypes(ITBTabularData::kFirstRowContent, ITBTabularData::kFirstRowContent);
+    EXPECT_EQ(fTable->GetCellByID(Text("Price"), Text("Price")), nullptr);
+}
+
+TEST_F(TBTabularDataTest, RulesBeyondTheTableGiveEmptyIDs)
+{
+    Fill(*fTable, {{"a", "b"}});
+    PMString id;
+    fTable->GetCellID(ITBTabularData::kSecondLastRowContent, id, 0, 0);
+    EXPECT_TRUE(id.IsEmpty());
+    EXPECT_EQ(fTable->RowCount(), 1) << "a negative row changes nothing";
+    fTable->GetCellID(ITBTabularData::kSecondRowContent, id, 0, 0);
+    EXPECT_TRUE(id.IsEmpty());
+    EXPECT_EQ(fTable->RowCount(), 2) << "a row beyond the table is appended";
+}
+
+TEST_F(TBTabularDataTest, RaggedRowsAndSections)
+{
+    Fill(*fTable, {{"h"}, {"b1", "x", "y"}, {"b2"}, {"f"}});
+    fTable->GetCell(0, 0)->AddState(ITBTabularData::kCellHeader);
+    fTable->GetCell(3, 0)->AddState(ITBTabularData::kCellFooter);
+    EXPECT_EQ(fTable->ColCount(), 3);
+    EXPECT_EQ(fTable->GetCell(0, 5), nullptr);
+    EXPECT_NE(fTable->GetCell(0, 5, ICell::kDynamic), nullptr);
+    EXPECT_EQ(fTable->GetRow(0)->CellCount(), 6);
+    int32 header = 0, body = 0, footer = 0;
+    EXPECT_EQ(fTable->GetHeaderBodyFooterCount(header, body, footer), 4);
+    EXPECT_EQ(header, 1);
+    EXPECT_EQ(body, 2);
+    EXPECT_EQ(footer, 1);
+}
+
+TEST_F(TBTabularDataTest, ReshapingKeepsWhatHoldsData)
+{
+    Fill(*fTable, {{"a", "", "c"}, {"d", "", ""}});
+    // Data that the replacement pairs empty still counts as data.
+    TBRefCountedPtr<TBCellFormattingOptions> blank(new TBCellFormattingOptions, kTrue);
+    blank->AddRegExReplacement(Text("c"), Text(""));
+    fTable->GetCell(0, 2)->SetFormattingOptions(blank.get());
+    fTable->GetCell(0, 2)->SetData(Text("c"));
+    EXPECT_TRUE(fTable->GetCell(0, 2)->GetContent().IsEmpty());
+    fTable->RemoveEmptyColumns();
+    EXPECT_EQ(Dump(*fTable), "a|/d|");
+
+    TBRefCountedPtr<TBTabularData> other(new TBTabularData, kTrue);
+    Fill(*other, {{"d", "D2"}, {"z", "Z2"}});
+    fTable->JoinTable(other.get());
+    EXPECT_EQ(Dump(*fTable), "a|/d||D2/z||Z2");
+
+    fTable->ClipToRecordID(Text("nothing"));
+    EXPECT_EQ(fTable->RowCount(), 0);
+}
+
+TEST_F(TBTabularDataTest, FilteringKeepsSectionsAndMatchingRows)
+{
+    Fill(*fTable, {{"head", "H"}, {"1", ""}, {"2", "red"}, {"3"}, {"foot", "F"}});
+    fTable->GetCell(0, 0)->AddState(ITBTabularData::kCellHeader);
+    fTable->GetCell(4, 0)->AddState(ITBTabularData::kCellFooter);
+    TBRefCountedPtr<ITBTabularData> empty(fTable->QueryFilterTabularData(1, PMString()), kFalse);
+    EXPECT_EQ(Dump(*empty), "head|H/1|/foot|F");
+    TBRefCountedPtr<ITBTabularData> red(fTable->QueryFilterTabularData(1, Text("^re")), kFalse);
+    EXPECT_EQ(Dump(*red), "head|H/2|red/foot|F");
+    EXPECT_EQ(red->GetRow(1), fTable->GetRow(2)) << "filtered rows are shared";
+}
+
+TEST_F(TBTabularDataTest, FormattedContentStreamRoundTrips)
+{
+    Fill(*fTable, {{"Name", "Price"}, {"A1", "10"}});
+    fTable->SetCellIDTypes(1, 4);
+    fTable->SetTableStyle(Text("Grid"));
+    fTable->GetCell(0, 0)->AddState(ITBTabularData::kCellHeader);
+    fTable->GetCell(1, 1)->SetColSpan(300);
+    TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
+    options->SetFill(Text("Red"));
+    fTable->GetCell(1, 1)->SetFormattingOptions(options.get());
+    fTable->InitializeCellInternals(nullptr, nullptr, 0);
+
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    fTable->ReadWrite_ToFormattedContentFile(out.get());
+    TBRefCountedPtr<TBTabularData> read(new TBTabularData, kTrue);
+    MemoryStream in(out->GetBytes());
+    read->ReadWrite_ToFormattedContentFile(&in);
+    EXPECT_EQ(Dump(*read), "Name|Price/A1|10");
+    EXPECT_EQ(read->GetFieldIDType(), 1);
+    EXPECT_EQ(read->GetTableStyle(), Text("Grid"));
+    EXPECT_TRUE(read->GetCell(0, 0)->HasState(ITBTabularData::kCellHeader));
+    EXPECT_EQ(read->GetCell(1, 1)->GetColSpan(), 300);
+    EXPECT_EQ(read->GetCell(1, 1)->GetCommand(), Text("TABLESTR('Price','A1')"));
+    ASSERT_NE(read->GetCell(1, 1)->GetFormattingOptions(), nullptr);
+    EXPECT_EQ(read->GetCell(1, 1)->GetFormattingOptions()->GetFill(), Text("Red"));
+
+    // A later version is not read: the table keeps what it had.
+    std::vector<uint8> later(out->GetBytes());
+    InterfacePtr<MemoryStream> rewritten(StreamUtil::CreateMemoryStreamWrite());
+    int32 two = 2;
+    rewritten->XferInt32(two);
+    std::vector<uint8> bytes(rewritten->GetBytes());
+    bytes.insert(bytes.end(), later.begin() + 4, later.end());
+    MemoryStream newer(bytes);
+    read->ReadWrite_ToFormattedContentFile(&newer);
+    EXPECT_EQ(Dump(*read), "Name|Price/A1|10");
+}
+
+TEST_F(TBTabularDataTest, HashFollowsShapeAndProcessedContentOnly)
+{
+    Fill(*fTable, {{"a", "b"}, {"c", "d"}});
+    TBRefCountedPtr<TBTabularData> same(new TBTabularData, kTrue);
+    Fill(*same, {{"a", "b"}, {"c", "d"}});
+    same->AddCellState(ITBTabularData::kCellSelected);
+    TBRefCountedPtr<TBTabularData> other(new TBTabularData, kTrue);
+    Fill(*other, {{"a", "b"}, {"c", "e"}});
+    PMString h1, h2, h3;
+    EXPECT_EQ(fTable->CreateHash(h1), 0);
+    same->CreateHash(h2);
+    other->CreateHash(h3);
+    EXPECT_FALSE(h1.IsEmpty());
+    EXPECT_EQ(h1, h2);
+    EXPECT_NE(h1, h3);
+}
+
+TEST_F(TBTabularDataTest, HTMLTablesComeAndGoWithTheirCells)
+{
+    PMString markup(Text("before<table><thead><tr><th>Size</th><th>Price</th></tr></thead>"
+                         "<tr><td colspan=\"2\">S &amp; M</td></tr><tr><td>L</td><td>12</td></tr>"
+                         "<tfoot><tr><td>Total</td><td>30</td></tr></tfoot></table>after"));
+    TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
+    ASSERT_TRUE(html->PopTable(markup, 0));
+    EXPECT_EQ(markup, Text("beforeafter"));
+    EXPECT_FALSE(html->PopTable(markup, 0));
+
+    fTable->IngestTable(html.get());
+    fTable->InitializeCellInternals(nullptr, nullptr, 0);
+    EXPECT_EQ(Dump(*fTable), "Size|Price/S & M|/L|12/Total|30");
+    int32 header = 0, body = 0, footer = 0;
+    fTable->GetHeaderBodyFooterCount(header, body, footer);
+    EXPECT_EQ(header, 1);
+    EXPECT_EQ(body, 2);
+    EXPECT_EQ(footer, 1);
+    EXPECT_EQ(fTable->GetCell(1, 0)->GetColSpan(), 2);
+    EXPECT_TRUE(fTable->GetCell(1, 1)->IsCovered());
+
+    TBRefCountedPtr<ITBHTMLTable> back(fTable->QueryHTMLTable(), kFalse);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetCell(1, 2).fText, Text("12"));
+    EXPECT_EQ(back->GetCell(1, 2).fCommand, Text("TABLESTR('1','2')"));
+    EXPECT_EQ(back->GetCell(1, 2).GetTabularCell(), fTable->GetCell(2, 1));
+    EXPECT_TRUE(back->GetCell(0, 3).fFooter);
+
+    // Spans beyond 8 bits arrive whole.
+    TBRefCountedPtr<TBHTMLTable> wide(new TBHTMLTable, kTrue);
+    wide->GetCell(0, 0).fColSpan = 300;
+    TBRefCountedPtr<TBTabularData> widened(new TBTabularData, kTrue);
+    widened->IngestTable(wide.get());
+    EXPECT_EQ(widened->GetCell(0, 0)->GetColSpan(), 300);
+}
