@@ -35,6 +35,7 @@ constexpr CodeText kCodeTexts[] = {
     {kTBErrorLoadingProjectErr, Source::kKey, "0x53500kTBErrorLoadingProjectTextKey"},
     {kTBProjectExistsErr, Source::kKey, "0x53500kTBProjectExistsTextKey"},
     {kTBColumnMismatchErr, Source::kKey, "0x53500kTBColumnMismatchErrTextKey"},
+    {kTBSyncErr, Source::kKey, "0x53500kTBSyncErrTextKey"},
     {kTBSilentErr, Source::kNone, nullptr},
     {kTBInternalErr, Source::kKey, "0x53500kTBInternalErrTextKey"},
     {kTBUnexpectedErr, Source::kFirstParameter, nullptr},

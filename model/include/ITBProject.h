@@ -108,6 +108,15 @@ public:
     // Recomputes the content-creation custom fields of the records from `first` up to (not
     // including) `last`. A project without such fields has nothing to recompute.
     virtual void RebuildContentCreationCustomFields(ITBRecord* const* /*first*/, ITBRecord* const* /*last*/) {}
+    // Reads the data source again and reconciles the project with it; 0, or the failure's
+    // code with its message in `error`. The counters receive what changed.
+    virtual int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
+                                uint32& deleted, PMString& error, eSynchronizeType type, int16 flag)
+    {
+        (void)fieldsChanged, (void)unchanged, (void)newCount, (void)updated, (void)deleted, (void)type, (void)flag;
+        error = PMString("This data source cannot be synchronised.", PMString::kDontTranslateDuringCall);
+        return kTBUnexpectedErr;
+    }
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40
     // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
     virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;

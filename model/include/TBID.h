@@ -308,6 +308,7 @@ constexpr ErrorCode kTBNotEnoughMemoryErr = 0x53504;            // an allocation
 constexpr ErrorCode kTBErrorLoadingProjectErr = 0x53505;        // a project could not be loaded
 constexpr ErrorCode kTBProjectExistsErr = 0x53506;              // a project of that name exists
 constexpr ErrorCode kTBColumnMismatchErr = 0x53508;             // data columns differ from the definitions
+constexpr ErrorCode kTBSyncErr = 0x53509;                       // the data source could not be read; ~1: why
 constexpr ErrorCode kTBSilentErr = 0x5350B;                     // a failure already reported, never shown again
 constexpr ErrorCode kTBInternalErr = 0x5350C;                   // an internal failure without details
 constexpr ErrorCode kTBUnexpectedErr = 0x5350E;                 // message carried by the first parameter

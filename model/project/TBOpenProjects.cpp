@@ -6,6 +6,7 @@
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
 namespace {
@@ -20,25 +21,30 @@ IDataBase* WorkspaceDataBase()
 
 namespace TBOpenProjects {
 
+bool IsProjectClass(ClassID cls)
+{
+    return cls == kTBProjectBoss || ObjectModel::Get().GetParentClass(cls) == kTBProjectBoss;
+}
+
 ITBProject* QueryProjectByName(const PMString& name)
 {
     IDataBase* db = WorkspaceDataBase();
     if (!db) return nullptr;
     for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) != kTBProjectBoss) continue;
+        if (!IsProjectClass(db->GetClass(uid))) continue;
         InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
         if (project && project->GetProjectName().IsEqual(name, false)) return project.forget();
     }
     return nullptr;
 }
 
-UIDRef OpenProject(const PMString& name)
+UIDRef OpenProject(const PMString& name, ClassID projectClass)
 {
     IDataBase* db = WorkspaceDataBase();
     if (!db) return UIDRef::gNull;
     InterfacePtr<ITBProject> open(QueryProjectByName(name));
     if (open) return ::GetUIDRef(open);
-    const UID uid = db->NewUID(kTBProjectBoss);
+    const UID uid = db->NewUID(projectClass);
     InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
     auto* made = dynamic_cast<TBProject*>(project.get());
     if (!made) return UIDRef::gNull;
@@ -52,7 +58,7 @@ UIDList GetOpenProjects()
     UIDList projects(db);
     if (!db) return projects;
     for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) == kTBProjectBoss) projects.Append(uid);
+        if (IsProjectClass(db->GetClass(uid))) projects.Append(uid);
     }
     return projects;
 }

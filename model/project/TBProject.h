@@ -86,6 +86,10 @@ public:
     // 0x5350E describing the first record whose field count differs from the definitions'.
     void _CheckFieldsAreConsistent(ITBRecordList* records, ITBFieldDefinitionList* definitions);
     void BuildUniqueIdentifiers(ITBRecordList* records);
+    // Every record's fields take the definitions in order, and its identifier is rebuilt.
+    void _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
+                                                      const std::vector<ITBFieldDefinition*>& definitions);
+    void _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records, ITBFieldDefinitionList* definitions);
     // Key fields by name; rebuilds identifiers and index; 0, 0x5351B on colliding keys, or
     // the save's error (the project is then reloaded).
     int32 SetKeys(K2Vector<PMString>& names);
@@ -103,15 +107,53 @@ public:
     void RecreateFormattedContent(int16 flag) override;
     // The views adopt definitions by command on their own; nothing is kept here to adopt.
     void AdoptFieldDefinitionsToAllDSVs() override {}
-    // Field definitions go to the project's "Fields.xml" when they changed or `force` is set,
-    // dynamic data to "DynamicData.xml" when there are factories; the other parts of a
-    // project are not stored yet.
+    // The records go to "Snapshot.dat" (selection 1), field definitions to the project's
+    // "Fields.xml" when they changed or `force` is set (4), dynamic data to
+    // "DynamicData.xml" when there are factories (0x40); the other parts of a project are
+    // not stored yet.
     int32 Save(int32 selection, PMString& message, int16 force) override;
     // Computes the given fields of every record in dependency order; a custom field caught in
     // a circular dependency gets the cycle's description as its content and is marked in error.
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields);
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
+
+    // ---- Synchronisation. Only a full refresh (eForceRefresh) is built: the source's
+    // records replace the project's; every other kind fails with a message saying so.
+    int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
+                        PMString& error, eSynchronizeType type, int16 flag) override;
+    // The event's script; its failure is thrown as TBError.
+    void _ExecuteScriptEvent(const PMString& eventName);
+    // Every field cleansed; with `warn`, a warning when anything was.
+    void _CleanseFields(ITBRecordList* records, int16 warn);
+
+    // ---- Snapshot ("Snapshot.dat"): the records, counters and local updates, so that a
+    // project opens without reading its data source. Both raise TBError.
+    void _WriteSnapshot();
+    // `fieldCount` is the number of the project's field definitions; `version` receives the
+    // version read.
+    void _ReadSnapshot(int32 fieldCount, int32& version);
+    // Version 6 is needed for local updates, data fields and contents over 65,535 characters.
+    bool16 NeedSnapshot_V3() const;
+    // The single-source layout to an open stream; 1 on success.
+    int16 _WriteSnapshot_Internal(IPMStream* stream);
+    void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+
+    // ---- Tabular local updates: cells of tabular fields edited in documents, per record.
+    struct TBFieldUpdate {
+        PMString fFieldName;
+        PMString fCellKey;
+        PMString fContent;
+        bool16 fRemoved = kFalse;
+    };
+    struct TBRecordFieldUpdates {
+        PMString fRecordKey;
+        std::vector<TBFieldUpdate> fUpdates;
+    };
+    std::vector<TBRecordFieldUpdates>& GetTabularLocalUpdates() { return fLocalUpdates; }
+    void FreeTabularLocalUpdate() { fLocalUpdates.clear(); }
+    // Writes the list, or appends the stream's entries to it.
+    int16 ReadWriteLocalChanges(IPMStream* stream);
 
     // The persistent block: name, revision, synchronise count and time; the load state is
     // 0 after reading. The records are not part of it.
@@ -120,6 +162,14 @@ public:
     void ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID implementation);
 
 private:
+    void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
+                        eSynchronizeType type, int16 flag);
+    // Reads the data source into the fresh lists, through the user-interface side of the
+    // provider when the host runs and the kind allows; throws the read's failure.
+    void _SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
+                                    eSynchronizeType& type);
+
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 
@@ -139,6 +189,7 @@ private:
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
+    std::vector<TBRecordFieldUpdates> fLocalUpdates;
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
     // One reference held on each table.
     std::map<std::pair<PMString, PMString>, ITBTabularData*> fTabularDataCache;

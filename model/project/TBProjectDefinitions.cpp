@@ -4,6 +4,8 @@
 
 #include "TBProject.h"
 
+#include "TBError.h"
+
 #include "ITBClassFactory.h"
 #include "ITBDynamicData.h"
 #include "ITBField.h"
@@ -28,6 +30,7 @@
 
 namespace {
 
+constexpr int32 kSaveSnapshot = 0x1;
 constexpr int32 kSaveFieldDefinitions = 0x4;
 constexpr int32 kSaveDynamicData = 0x40;
 
@@ -218,6 +221,18 @@ int32 TBProject::Save(int32 selection, PMString& message, int16 force)
             }
             list->SetDirty(kFalse, kTrue);
             list->SetXMLConfigurationTimestamp(time);
+        }
+    }
+    PMString snapshotPath;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &snapshotPath, nullptr);
+    // A session without a workspace folder keeps its projects in memory only: there is no
+    // place for their snapshot.
+    if ((selection & kSaveSnapshot) && !snapshotPath.IsEmpty()) {
+        try {
+            _WriteSnapshot();
+        } catch (const TBError& error) {
+            message = error.GetErrorText();
+            return error.GetErrorCode();
         }
     }
     if (selection & kSaveDynamicData) {

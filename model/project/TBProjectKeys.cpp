@@ -127,6 +127,27 @@ void TBProject::BuildUniqueIdentifiers(ITBRecordList* records)
         if (record) record->BuildUniqueIdentifier();
 }
 
+void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
+                                                             const std::vector<ITBFieldDefinition*>& definitions)
+{
+    if (!records) return;
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        for (int32 i = 0; i < record->GetNumberOfFields() && i < static_cast<int32>(definitions.size()); ++i)
+            record->GetFieldByIndex(static_cast<int16>(i))->SetFieldDefinition(definitions[static_cast<size_t>(i)]);
+        record->BuildUniqueIdentifier();
+    }
+}
+
+void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
+                                                             ITBFieldDefinitionList* definitions)
+{
+    std::vector<ITBFieldDefinition*> list;
+    for (int32 i = 0; definitions && i < definitions->Length(); ++i)
+        list.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, list);
+}
+
 int32 TBProject::SetKeys(K2Vector<PMString>& names)
 {
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);

@@ -232,7 +232,7 @@ ITBProject* TBProjectManager::QueryProjectByFieldDefinition(ITBFieldDefinition* 
     IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
     if (!db || !definition) return nullptr;
     for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) != kTBProjectBoss) continue;
+        if (!TBOpenProjects::IsProjectClass(db->GetClass(uid))) continue;
         InterfacePtr<ITBFieldDefinitionList> list(db, uid, IID_ITBFIELDDEFINITIONLIST);
         if (!list || list->IndexOf(definition) < 0) continue;
         InterfacePtr<ITBProject> project(list, IID_ITBPROJECT);

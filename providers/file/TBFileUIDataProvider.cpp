@@ -7,6 +7,7 @@
 #include "TBRecordTableBuilder.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "user/CAlert.h"
 
 #include <filesystem>
 #include <fstream>
@@ -75,7 +76,12 @@ int32 TBFileUIDataProvider::LoadRecordsWithUI(ITBRecordList* records, ITBFieldDe
 {
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     if (!provider) return 6;
-    return provider->LoadRecords(records, definitions, type, nullptr);
+    PMString error;
+    const int32 result = provider->LoadRecords(records, definitions, type, &error);
+    if (result != 6 || error.IsEmpty()) return result;
+    // The user-interface side tells the user itself; the caller shows nothing more.
+    CAlert::ErrorAlert(error);
+    return 2;
 }
 
 int32 TBFileUIDataProvider::SaveRecordsWithUI(ITBRecordList* records)

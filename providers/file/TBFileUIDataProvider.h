@@ -17,6 +17,7 @@ public:
     // Reads the file's header into the project's field definitions, the key fields
     // flagged; 6 with the provider's last error when the file cannot be read.
     int32 ConfigureNewDataSource() override;
+    // A failure is shown to the user as an error alert and answered 2 (already reported).
     int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
                             ITBProject::eSynchronizeType type, int16 flag) override;
     int32 SaveRecordsWithUI(ITBRecordList* records) override;

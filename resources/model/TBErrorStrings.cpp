@@ -18,6 +18,7 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBErrorLoadingProjectErr, "0x53500kTBErrorLoadingProjectTextKey"},
             {kTBProjectExistsErr, "0x53500kTBProjectExistsTextKey"},
             {kTBColumnMismatchErr, "0x53500kTBColumnMismatchErrTextKey"},
+            {kTBSyncErr, "0x53500kTBSyncErrTextKey"},
             {kTBInternalErr, "0x53500kTBInternalErrTextKey"},
             {kTBInvalidDirectoryErr, "0x53500kTBInvalidDirectoryTextKey"},
             {kTBKeyFieldIsMissingErr, "0x53500kTBKeyFieldIsMissingKey"},

@@ -28,6 +28,8 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBFieldNameIsBlankErrorKey", "A field of the data has no name."},
             {"0x53500kTBProductsNotUniqueTextKey",
              "The key fields do not identify every record: these keys belong to more than one record: ~1"},
+            {"0x53500kTBDataContainsIllegalControlChars", "Control characters were removed from the data."},
+            {"0x53500kTBSyncErrTextKey", "The data source could not be read: ~1"},
             {"0x53500kTBInconsistentFieldsTextKey", "A record has ~1 fields where the data source has ~2."},
             {"0x53500kTBFieldNamesAreNotUniqueTextKey", "The field name \"~1\" is used more than once."},
             {"0x53500kTBGroupGeometryErrorCopyingText", "The geometry of the group could not be copied."},

@@ -11,6 +11,8 @@
 #include "TBOpenProjects.h"
 #include "TBProject.h"
 #include "TBRecordTableBuilder.h"
+#include "TBTestDataProvider.h"
+#include "ITBDataProvider.h"
 #include "base/HostClock.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -198,3 +200,190 @@ TEST_F(TBProjectTest, ANewEmptyRecordTakesTheKeyItemsInKeyFieldOrder)
 }
 
 }  // namespace
+
+// ---- Synchronisation through the scripted "Test" provider: the project is an object of
+// the provider's class.
+
+class TBProjectSynchroniseTest : public TBProjectTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        SetWorkspace(fSandbox / "Workspace");
+        fs::create_directories(fSandbox / "Workspace/Shop/Data");
+        RegisterTestDataProviders({"Test"});
+        fProjectInterface =
+            InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        ASSERT_TRUE(fProject);
+        InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
+        ASSERT_TRUE(provider) << "the project carries its provider";
+        provider->SetSpecifier(PMString("shop.test"));
+        TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}};
+    }
+
+    std::pair<int32, std::string> Synchronise(ITBProject::eSynchronizeType type = ITBProject::eForceRefresh)
+    {
+        int16 fieldsChanged = 0;
+        uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+        PMString error("untouched");
+        const int32 code = fProject->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, type, 0);
+        fAdded = added;
+        return {code, error.GetUTF8String()};
+    }
+    std::vector<std::string> Records() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::vector<std::string> keys;
+        for (ITBRecord* record : *records) keys.push_back(KeyOf(record));
+        return keys;
+    }
+
+    uint32 fAdded = 0;
+};
+
+TEST_F(TBProjectSynchroniseTest, AFullRefreshTakesTheSourceKeepingTheProjectsSettingsByName)
+{
+    // The project already knows "Name", as its key field.
+    Fill({{"Name"}, {"old"}});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByIndex(0)->SetKeyField(kTrue);
+    ITBFieldDefinition* name = definitions->GetByIndex(0);
+
+    EXPECT_EQ(Synchronise(), std::make_pair(0, std::string("untouched")));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"2||Mug", "1||Lamp"}));
+    EXPECT_EQ(KeyFields(), "SKU Name ") << "the source's key and the project's own";
+    EXPECT_EQ(definitions->GetByIndex(1), name) << "the project's definition stays";
+    EXPECT_EQ(KeyOf(fProject->FindRecord("1||Lamp")), "1||Lamp");
+    EXPECT_EQ(fAdded, 2u);
+    EXPECT_EQ(fProject->GetLoadState(), 3);
+    EXPECT_EQ(fProject->GetSynchroniseCount(), 1u);
+    EXPECT_EQ(fProject->GetRevisionNumber(), 2u);
+    EXPECT_TRUE(fs::exists(fSandbox / "Workspace/Shop/Data/Fields.xml"));
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1);
+}
+
+TEST_F(TBProjectSynchroniseTest, ScriptedReadFailuresMapToTheirCodesAndChangeNothing)
+{
+    Fill({{"SKU"}, {"kept"}});
+    struct Row {
+        int32 fAnswer;
+        const char* fText;
+        int32 fCode;
+        const char* fMessage;
+    };
+    const Row rows[] = {
+        {6, "disk on fire", kTBSyncErr, "The data source could not be read: disk on fire"},
+        {6, "", kTBSilentErr, ""},
+        {2, "ignored", kTBSilentErr, ""},
+        {4, "", kCancel, ""},
+        {9, "", kTBSyncErr, "The data source could not be read: shop.test"},
+    };
+    for (const Row& row : rows) {
+        TestProviderScript().fAnswer = row.fAnswer;
+        TestProviderScript().fErrorText = row.fText;
+        EXPECT_EQ(Synchronise(), std::make_pair(row.fCode, std::string(row.fMessage))) << row.fAnswer;
+        EXPECT_EQ(Records(), std::vector<std::string>{"kept"});
+        EXPECT_EQ(fProject->GetSynchroniseCount(), 0u);
+    }
+}
+
+TEST_F(TBProjectSynchroniseTest, FaultySourcesAndOtherKindsFailVisibly)
+{
+    Fill({{"SKU"}, {"kept"}});
+    TestProviderScript().fTable = {{"SKU", "Name"}, {"1", "a"}, {"1", "b"}};
+    EXPECT_EQ(Synchronise().first, kTBProductsNotUniqueErr);
+    TestProviderScript().fTable = {{"SKU", "sku"}, {"1", "a"}};
+    EXPECT_EQ(Synchronise().first, kTBFieldNamesNotUniqueErr);
+    EXPECT_EQ(Records(), std::vector<std::string>{"kept"});
+
+    const auto normal = Synchronise(ITBProject::eNormal);
+    EXPECT_EQ(normal.first, kTBUnexpectedErr);
+    EXPECT_NE(normal.second.find("Only a full refresh"), std::string::npos) << normal.second;
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 2) << "nothing was read for the unsupported kind";
+}
+
+// ---- Snapshot
+
+class TBProjectSnapshotTest : public TBProjectTest {
+protected:
+    fs::path SnapshotFile() const { return fSandbox / "Workspace/Shop/Data/Snapshot.dat"; }
+    std::vector<std::string> Contents() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        std::vector<std::string> rows;
+        for (ITBRecord* record : *records) {
+            std::string row = KeyOf(record) + ":";
+            for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+                row += " " + record->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String().substr(0, 8);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    int32 ReadBack()
+    {
+        int32 version = 0;
+        fProject->_ReadSnapshot(3, version);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        fProject->_ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
+        return version;
+    }
+};
+
+TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
+{
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
+    fProject->SetSynchroniseCount(4);
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+    Fill({{"SKU", "Name", "Price"}, {"9", "other", "0"}});
+    fProject->SetSynchroniseCount(0);
+
+    EXPECT_EQ(ReadBack(), 2) << "nothing needs the larger version";
+    EXPECT_EQ(Contents(), written);
+    EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
+}
+
+TEST_F(TBProjectSnapshotTest, ALongContentForcesTheLargerVersionAndLocalUpdatesSurvive)
+{
+    Fill({{"SKU", "Name", "Text"}, {"1", "Lamp", std::string(70000, 'x')}});
+    fProject->GetTabularLocalUpdates().push_back({PMString("1"), {{PMString("Text"), PMString("r1"), PMString("y"), kTrue}}});
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+    fProject->FreeTabularLocalUpdate();
+    Fill({{"SKU", "Name", "Text"}});
+
+    EXPECT_EQ(ReadBack(), 6);
+    EXPECT_EQ(Contents(), written);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->GetAt(0)->GetFieldByIndex(2)->GetContent().CharCount(), 70000);
+    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 1u);
+    const TBProject::TBFieldUpdate& update = fProject->GetTabularLocalUpdates()[0].fUpdates.at(0);
+    EXPECT_EQ(update.fCellKey.GetUTF8String(), "r1");
+    EXPECT_EQ(update.fContent.GetUTF8String(), "y");
+    EXPECT_TRUE(update.fRemoved);
+}
+
+TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
+{
+    Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
+    fProject->_WriteSnapshot();
+    const std::string whole = ReadBytes(SnapshotFile());
+    Fill({{"SKU", "Name", "Price"}, {"kept", "a", "b"}});
+    fProject->SetRevisionNumber(5);
+    const std::vector<std::string> before = Contents();
+
+    WriteBytes(SnapshotFile(), whole.substr(0, whole.size() - 3));
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBErrorReadingStorageErr);
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(fProject->GetRevisionNumber(), 5u) << "the counters read before the fault are put back";
+
+    WriteBytes(SnapshotFile(), whole);
+    int32 version = 0;
+    EXPECT_EQ(Thrown([&] { fProject->_ReadSnapshot(2, version); }).first, kTBUnexpectedErr) << "field count differs";
+    EXPECT_EQ(Contents(), before);
+
+    fs::remove(SnapshotFile());
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
+}

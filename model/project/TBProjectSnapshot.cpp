@@ -1,0 +1,260 @@
+// The project's snapshot file: its records with their raw content, its counters and its
+// local updates, written whole and read whole.
+
+#include "TBProject.h"
+
+#include "ITBField.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordList.h"
+#include "TBDataField.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "base/FileReplacer.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+namespace {
+
+constexpr uchar kByteOrderMark = 2;
+// Contents longer than this need the version that stores long strings.
+constexpr int32 kLongestShortContent = 65535;
+
+bool Good(IPMStream* stream)
+{
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+}  // namespace
+
+bool16 TBProject::NeedSnapshot_V3() const
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return kFalse;
+    if (!fLocalUpdates.empty()) return kTrue;
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            if (!field) continue;
+            if (field->IsDataField() || field->GetContent().CharCount() > kLongestShortContent) return kTrue;
+        }
+    }
+    return kFalse;
+}
+
+int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
+{
+    int32 version = 2;
+    stream->XferInt32(version);
+    if (stream->IsWriting()) {
+        int32 count = static_cast<int32>(fLocalUpdates.size());
+        stream->XferInt32(count);
+        for (TBRecordFieldUpdates& entry : fLocalUpdates) {
+            entry.fRecordKey.ReadWrite(stream);
+            int32 updates = static_cast<int32>(entry.fUpdates.size());
+            stream->XferInt32(updates);
+            for (TBFieldUpdate& update : entry.fUpdates) {
+                update.fFieldName.ReadWrite(stream);
+                update.fCellKey.ReadWrite(stream);
+                update.fContent.ReadWrite(stream);
+                if (version > 1) stream->XferBool(update.fRemoved);
+            }
+        }
+        return 1;
+    }
+    int32 count = 0;
+    stream->XferInt32(count);
+    for (int32 e = 0; e < count && Good(stream); ++e) {
+        TBRecordFieldUpdates entry;
+        entry.fRecordKey.ReadWrite(stream);
+        int32 updates = 0;
+        stream->XferInt32(updates);
+        for (int32 u = 0; u < updates && Good(stream); ++u) {
+            TBFieldUpdate update;
+            update.fFieldName.ReadWrite(stream);
+            update.fCellKey.ReadWrite(stream);
+            update.fContent.ReadWrite(stream);
+            if (version > 1) stream->XferBool(update.fRemoved);
+            entry.fUpdates.push_back(std::move(update));
+        }
+        fLocalUpdates.push_back(std::move(entry));
+    }
+    return 1;
+}
+
+int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
+{
+    uchar mark = kByteOrderMark;
+    stream->XferByte(mark);
+    if (!Good(stream)) return 0;
+    int32 version = NeedSnapshot_V3() ? 6 : 2;
+    stream->XferInt32(version);
+    ReadWriteSnapshotInfo(stream, kTBProjectImpl);
+    if (!Good(stream)) return 0;
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return 0;
+    int32 count = records->Length();
+    stream->XferInt32(count);
+    ITBRecord::DataFieldPositions dataFields;
+    if (version >= 3) {
+        for (int32 i = 0; i < count; ++i) records->GetAt(i)->Write_V3(stream, i, dataFields);
+    } else {
+        for (int32 i = 0; i < count; ++i) records->GetAt(i)->ReadWrite(stream);
+        for (int32 i = 0; i < count; ++i) {
+            uint32 stamp = records->GetAt(i)->GetTimeStamp();
+            stream->XferUInt32(stamp);
+        }
+    }
+    if (version >= 4) ReadWriteLocalChanges(stream);
+    if (version >= 6) {
+        int32 entries = static_cast<int32>(dataFields.size());
+        stream->XferInt32(entries);
+        for (auto& [recordPosition, fieldPosition] : dataFields) {
+            stream->XferInt32(recordPosition);
+            stream->XferInt32(fieldPosition);
+            records->GetAt(recordPosition)->GetFieldByIndex(static_cast<int16>(fieldPosition))->ReadWrite(stream);
+        }
+    }
+    return Good(stream) ? 1 : 0;
+}
+
+void TBProject::_WriteSnapshot()
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    // The local data folder of a multi-user workspace is made on demand, so the folder is
+    // made here when it is missing.
+    std::error_code ignored;
+    std::filesystem::create_directories(file.GetPath().parent_path(), ignored);
+    // The old snapshot stays whole until the new one is complete.
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
+    const bool written = stream && _WriteSnapshot_Internal(stream) == 1;
+    if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
+}
+
+void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    if (!in) throw TBError(kTBFileNotFoundErr, path);
+    std::vector<uint8> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        throw TBError(kTBNotEnoughMemoryErr);
+    }
+    if (in.bad()) throw TBError(kTBErrorReadingStorageErr, fName, path);
+    InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
+    _ReadSnapshot_Internal(stream, fieldCount, path, version);
+}
+
+void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+{
+    // The counters are read before the records; a file that fails after them must not
+    // leave them changed.
+    const uint32 revision = fRevisionNumber;
+    const uint32 synchronised = fSynchroniseCount;
+    const GlobalTime time = fLastSynchroniseTime;
+    try {
+        _ReadSnapshotRecords(stream, fieldCount, path, version);
+    } catch (...) {
+        fRevisionNumber = revision;
+        fSynchroniseCount = synchronised;
+        fLastSynchroniseTime = time;
+        throw;
+    }
+}
+
+void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+{
+    const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
+    uchar mark = 0;
+    stream->XferByte(mark);
+    if (mark != kByteOrderMark) stream->SetSwapping(kTrue);
+    stream->XferInt32(version);
+    if (version == 5) version = 3;
+    ReadWriteSnapshotInfo(stream, kTBProjectImpl);
+    int32 count = 0;
+    stream->XferInt32(count);
+    if (!Good(stream) || count < 0) throw failed();
+
+    // Everything is read aside first: a damaged file leaves the project's records as they were.
+    TBRefCountedList<ITBRecord> read;
+    bool missingIndex = false;
+    for (int32 i = 0; i < count; ++i) {
+        TBRefCountedPtr<ITBRecord> record(new TBRecord, kTrue);
+        if (version >= 3)
+            record->Read_V3(stream);
+        else
+            record->ReadWrite(stream);
+        // A cut file reads as records full of nothing: the stream says so.
+        if (!Good(stream)) throw failed();
+        record->ResetAllFieldsPlacedStatus();
+        record->ResetAllFieldsContentDiffersStatus();
+        if (record->GetIndex() == -1) missingIndex = true;
+        if (record->GetNumberOfFields() != fieldCount) throw TBError(kTBUnexpectedErr);
+        read.Append(record.get());
+    }
+    if (version == 2) {
+        for (int32 i = 0; i < read.Length(); ++i) {
+            uint32 stamp = 0;
+            stream->XferUInt32(stamp);
+            read.GetAt(static_cast<uint32>(i))->SetTimeStamp(stamp);
+        }
+    }
+    std::vector<TBRecordFieldUpdates> updates;
+    if (version >= 4) {
+        std::swap(updates, fLocalUpdates);
+        ReadWriteLocalChanges(stream);
+        std::swap(updates, fLocalUpdates);
+    }
+    if (version >= 6) {
+        int32 entries = 0;
+        stream->XferInt32(entries);
+        for (int32 e = 0; e < entries && Good(stream); ++e) {
+            int32 recordPosition = -1;
+            int32 fieldPosition = -1;
+            stream->XferInt32(recordPosition);
+            stream->XferInt32(fieldPosition);
+            // Positions come from the file: a damaged one must not reach past the records.
+            if (recordPosition < 0 || recordPosition >= count || fieldPosition < 0 ||
+                fieldPosition >= read.GetAt(static_cast<uint32>(recordPosition))->GetNumberOfFields())
+                throw failed();
+            ITBRecord* record = read.GetAt(static_cast<uint32>(recordPosition));
+            TBRefCountedPtr<ITBField> field(new TBDataField, kTrue);
+            field->ReadWrite(stream);
+            field->SetPlacedCount(0);
+            field->ResetPlacedStatus();
+            record->Replace(record->GetFieldByIndex(static_cast<int16>(fieldPosition)), field.get());
+        }
+    }
+    if (!Good(stream)) throw failed();
+
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) throw TBError(__FILE__, __LINE__);
+    records->EmptyList();
+    records->Reserve(count);
+    records->Append(read);
+    if (missingIndex) IndexRecords(records);
+    fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
+    if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
+}
