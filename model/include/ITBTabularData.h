@@ -258,4 +258,8 @@ public:
     // Clears the column options and removes all rows.
     virtual void Reset() = 0;
     virtual const K2Vector<TBTableColumnOptions>& GetColumnOptions() const = 0;
+    // A new table of the selected part (the rows with a selected cell, the columns selected
+    // in its first row), sharing the cells; one reference for the caller, nil when nothing
+    // is selected.
+    virtual ITBTabularData* QuerySelection() = 0;
 };

@@ -55,6 +55,7 @@ public:
         void ReplaceCell(int32 index, ICell* cell) { fCells.Replace(static_cast<uint32>(index), cell); }
 
     private:
+        friend class TBTabularData;
         TBRefCountedList<ITBTabularData::ICell> fCells;
     };
 
@@ -149,6 +150,11 @@ public:
     ICell* ResolveLinkedField(const TBProjectRecordHelper& target) override;
     void Reset() override;
     const K2Vector<TBTableColumnOptions>& GetColumnOptions() const override { return fColumnOptions; }
+    ITBTabularData* QuerySelection() override;
+
+    // The table column of a data column while populating: every earlier data column merged
+    // away (in `removed`) moves it one to the left; -1 when it was merged away itself.
+    static int32 GetColumnIndex(int32 dataColumn, const K2Vector<int32>& removed);
 
     // Releases the old object, takes a reference on the new one.
     void SetAttachedData(ITBRefCountedObject* data);
