@@ -281,7 +281,7 @@ TEST_F(TBTabularDataTest, HTMLTablesComeAndGoWithTheirCells)
     EXPECT_EQ(widened->GetCell(0, 0)->GetColSpan(), 300);
 }
 
-TEST(TBTabularPopulationTest, ColumnIndexFollowsTheColumnsMergedAway)
+TEST(TBTabularColumnIndexTest, ColumnIndexFollowsTheColumnsMergedAway)
 {
     const K2Vector<int32> removed{1, 2};
     EXPECT_EQ(TBTabularData::GetColumnIndex(0, removed), 0);
