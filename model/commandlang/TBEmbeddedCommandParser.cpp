@@ -1,85 +1,39 @@
 #include "TBEmbeddedCommandParser.h"
 
+#include "TBCommandHandlers.h"
+#include "TBCommandTable.h"
+#include "TBNumberCommands.h"
+
+#include "../records/TBComboCustomField.h"
+#include "../utils/TBTextConversions.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
-#include "TBField.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
 
 namespace {
 
-// Listing contexts of a command.
-constexpr int16 kSourceContext = 0;
-constexpr int16 kDocumentContext = 1;
-constexpr int16 kBothContexts = 2;
-
-struct CommandRow {
-    int32 fNumber;
-    const char* fName;
-    // One letter per parameter: "F" field name, "I" non-negative integer, "i" integer,
-    // "C" any text; a final "*" repeats the last letter at least once, "+" any number of times.
-    const char* fPattern;
-    int16 fContext;
-    bool fListed;
-    const char* fDescription;
-    const char* fParameters;
-    const char* fExample;
-};
-
-// Ordered by command number; the numbers are the command language's own.
-const CommandRow kCommandTable[] = {
-    {1, "SUBSTR", "FII", kBothContexts, true, "Returns part of a field",
-     "Field name, start index starting at 0, length", "(Description,3,4)"},
-    {2, "LEFTSTR", "FI", kBothContexts, true, "Returns the left part of a field", "Field name, length",
-     "(Description,5)"},
-    {4, "FIELDSTR", "C", kBothContexts, true, "Returns the contents of a field", "Field name", "(Description)"},
-    {10, "LOWER", "F", kBothContexts, true, "Returns the contents of a field in lower case", "Field name",
-     "(Description)"},
-    {11, "UPPER", "F", kBothContexts, true, "Returns the contents of a field in upper case", "Field name",
-     "(Description)"},
-    {14, "GROUPSUM", "CC", kSourceContext, true, "Returns the total of a given field in a group",
-     "Group path, field name", "(Category,Price)"},
-    {35, "CONCAT", "C*", kBothContexts, true, "Concatenate the given parameters", "String, string...",
-     "('Price: ',FIELDSTR(Price))"},
-    {134, "TABLESTR", "CC", kDocumentContext, true, "Return a tabular fields cell content", "Row, column",
-     "(Weight,Value)"},
-};
-
 constexpr int32 kFieldStrCommand = 4;
-constexpr int32 kTableStrCommand = 134;
+constexpr int32 kDependsOnCommand = 81;
+constexpr int32 kIfCommand = 12;
 
-// The commands that need the host's documents or scripting and so must not run while the
-// host starts, in the command language's table order. Their handlers are not part of this
-// table yet, but texts naming them are told apart already.
-const char* const kNotAtStartupCommands[] = {"SNIPPETDEPTH", "SNIPPETDIMENSIONS", "GROUPSNIPPETWIDTH",
-                                             "GROUPSNIPPETDEPTH", "GROUPSNIPPETDIMENSIONS", "CALLSCRIPT",
-                                             "SNIPPETWIDTH", "RTF2TXT"};
-
-const CommandRow* RowOf(int32 number)
-{
-    for (const CommandRow& row : kCommandTable)
-        if (row.fNumber == number) return &row;
-    return nullptr;
-}
-
-struct Element;
-using Sequence = std::vector<Element>;
-
-// A literal (command 0) or a command call with one sequence per parameter.
-struct Element {
-    int32 fCommand = 0;
-    std::u16string fText;
-    std::vector<Sequence> fParams;
-};
+// Compiling and running recurse along nested calls; texts come from a data source's
+// settings, so their depth is bounded before the stack is.
+constexpr int32 kMaxCallDepth = 256;
 
 bool IsWhiteSpace(char16_t c)
 {
@@ -91,376 +45,125 @@ bool IsQuote(char16_t c)
     return c == u'\'' || c == u'\u2018' || c == u'\u2019';
 }
 
-void StripWhiteSpace(std::u16string& text)
+[[noreturn]] void Raise(ErrorCode code, const PMString& parameter)
 {
-    size_t n = 0;
-    while (n < text.size() && IsWhiteSpace(text[n])) ++n;
-    text.erase(0, n);
+    throw TBError(code, parameter);
 }
 
-std::u16string Units(const char* ascii)
+bool InDesignIsRunning()
 {
-    return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
+    ISession* session = GetExecutionContextSession();
+    if (!session) return false;
+    InterfacePtr<IApplication> application(session->QueryApplication());
+    return application && application->GetApplicationState() == IApplication::kRunning;
 }
 
-[[noreturn]] void Raise(ErrorCode code, const std::u16string& parameter)
+// Read once per process: changing the setting takes effect when the plug-in loads again.
+int16 gDeletedRecordsProcessCustomFields = 0;
+
+void ReadDeletedRecordsSetting()
 {
-    throw TBError(code, PMString(parameter));
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+        bool16 value = kFalse;
+        if (store && store->GetKeyValueAsBool(PMString("ProcessCustomFieldsOfDeleted"), value,
+                                              PMString("Tabrova")))
+            gDeletedRecordsProcessCustomFields = value ? 1 : 0;
+    });
 }
 
-// When a call starts at the front of `text`, removes its name and the white space before
-// "(" and returns its number; otherwise 0 with the text unchanged. Names are compared
-// exactly; of two names that both fit, the longer one is the call.
-int32 StartsWithCommand(std::u16string& text)
+// `RANDOM` draws from the process's generator; seeding it again for every parser would make
+// two parsers made within one second repeat each other's numbers.
+void SeedRandomOnce()
 {
-    if (text.empty() || text[0] < u'A' || text[0] > u'Z') return 0;
-    const CommandRow* best = nullptr;
-    size_t bestEnd = 0;
-    for (const CommandRow& row : kCommandTable) {
-        const std::u16string name = Units(row.fName);
-        if (text.compare(0, name.size(), name) != 0) continue;
-        size_t end = name.size();
-        while (end < text.size() && IsWhiteSpace(text[end])) ++end;
-        if (end >= text.size() || text[end] != u'(') continue;
-        if (!best || std::char_traits<char>::length(row.fName) > std::char_traits<char>::length(best->fName)) {
-            best = &row;
-            bestEnd = end;
-        }
-    }
-    if (!best) return 0;
-    text.erase(0, bestEnd);
-    return best->fNumber;
-}
-
-int32 MinimumOf(const std::string& pattern)
-{
-    const auto n = static_cast<int32>(pattern.size());
-    if (n < 2) return n;
-    if (pattern.back() == '*') return n - 1;
-    if (pattern.back() == '+') return n - 2;
-    return n;
-}
-
-int32 MaximumOf(const std::string& pattern)
-{
-    const auto n = static_cast<int32>(pattern.size());
-    if (n < 2 || (pattern.back() != '*' && pattern.back() != '+')) return n;
-    return 0x7FFFFFFF;
-}
-
-// A quoted literal; `text` begins just after the opening quote. A doubled quote stands for one.
-std::u16string NextLiteral(std::u16string& text)
-{
-    const std::u16string afterQuote = text;
-    std::u16string literal;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (!IsQuote(text[i])) {
-            literal.push_back(text[i]);
-            continue;
-        }
-        if (i + 1 < text.size() && IsQuote(text[i + 1])) {
-            literal.push_back(text[i]);
-            ++i;
-            continue;
-        }
-        text.erase(0, i + 1);
-        return literal;
-    }
-    Raise(kTBCmdUnterminatedLiteralErr, afterQuote);
-}
-
-// The next literal part of a parameter, or false at ")" or the end of the text.
-bool NextParameter(std::u16string& text, std::u16string& part)
-{
-    if (text.empty() || text[0] == u')') return false;
-    if (IsQuote(text[0])) {
-        text.erase(0, 1);
-        part = NextLiteral(text);
-        return true;
-    }
-    const size_t end = text.find_first_of(u",)");
-    if (end == std::u16string::npos) Raise(kTBCmdUnterminatedParameterErr, text);
-    part = text.substr(0, end);
-    text.erase(0, end);
-    return true;
-}
-
-// Field names met while compiling, as written; nil when nobody collects them.
-using NameList = TBEmbeddedCommandParser::StringList;
-
-// Compiling, running and releasing a program all recurse along its nested calls; the
-// program comes from a data source's settings, so its depth is bounded before the stack is.
-constexpr int32 kMaxCallDepth = 256;
-
-void CompileCommand(Element& element, std::u16string& text, NameList* names, int32 depth);
-
-Element LiteralPart(char letter, const std::u16string& part, NameList* names)
-{
-    Element literal;
-    literal.fText = part;
-    if (letter == 'F') {
-        if (names) names->push_back(PMString(part));
-        Element field;
-        field.fCommand = kFieldStrCommand;
-        field.fParams.push_back(Sequence{literal});
-        return field;
-    }
-    if (letter == 'I' || letter == 'i') {
-        bool conversionError = false;
-        const int32 value = PMString(part).GetAsNumber(&conversionError);
-        const bool digits = !part.empty() && std::all_of(part.begin() + (part[0] == u'-' ? 1 : 0), part.end(),
-                                                         [](char16_t c) { return c >= u'0' && c <= u'9'; });
-        if (conversionError || !digits || (letter == 'I' && value < 0)) Raise(kTBCmdBadIntegerErr, part);
-    }
-    return literal;
-}
-
-void CompileParameters(Element& element, std::u16string& text, NameList* names, int32 depth)
-{
-    const CommandRow* row = RowOf(element.fCommand);
-    const std::string pattern = row->fPattern;
-    const std::u16string name = Units(row->fName);
-    const int32 minimum = MinimumOf(pattern);
-    const int32 maximum = MaximumOf(pattern);
-    if (pattern.empty()) {
-        StripWhiteSpace(text);
-        if (text.empty() || text[0] != u')') Raise(kTBCmdTooManyParametersErr, name);
-        text.erase(0, 1);
-        return;
-    }
-    size_t p = 0;
-    for (;;) {
-        StripWhiteSpace(text);
-        Sequence parameter;
-        bool adding = true;
-        char letter = 0;
-        if (p < pattern.size()) letter = (pattern[p] == '*' || pattern[p] == '+') ? pattern[p - 1] : pattern[p];
-        for (;;) {
-            Element call;
-            call.fCommand = StartsWithCommand(text);
-            if (call.fCommand != 0) {
-                CompileCommand(call, text, names, depth + 1);
-                parameter.push_back(call);
-                letter = 'C';
-            } else {
-                std::u16string part;
-                const bool hasPart = NextParameter(text, part);
-                if (letter && hasPart) parameter.push_back(LiteralPart(letter, part, names));
-                if (letter && !hasPart) {
-                    if (minimum > 0) Raise(kTBCmdTooFewParametersErr, name);
-                    adding = false;
-                }
-                if (!letter && !hasPart) Raise(kTBCmdTooManyParametersErr, name);
-            }
-            StripWhiteSpace(text);
-            if (text.empty()) Raise(kTBCmdTooFewParametersErr, name);  // the text ends inside the list
-            if (text[0] == u',' || text[0] == u')') break;
-        }
-        if (adding) element.fParams.push_back(parameter);
-        const char16_t next = text[0];
-        text.erase(0, 1);
-        if (next == u')') break;
-        if (p < pattern.size() && pattern[p] != '*' && pattern[p] != '+') ++p;
-    }
-    const auto count = static_cast<int32>(element.fParams.size());
-    if (count > maximum) Raise(kTBCmdTooManyParametersErr, name);
-    if (count < minimum) Raise(kTBCmdTooFewParametersErr, name);
-}
-
-// A field-content call whose name is written out (not computed) names a field.
-void CollectFieldName(const Element& element, NameList* names)
-{
-    if (!names || element.fCommand != kFieldStrCommand || element.fParams.size() != 1) return;
-    const Sequence& parameter = element.fParams[0];
-    if (parameter.size() == 1 && parameter[0].fCommand == 0) names->push_back(PMString(parameter[0].fText));
-}
-
-// `text` begins just after the command's name, at optional white space and "(".
-void CompileCommand(Element& element, std::u16string& text, NameList* names, int32 depth)
-{
-    if (depth > kMaxCallDepth) Raise(kTBCmdNestedTooDeeplyErr, Units(RowOf(element.fCommand)->fName));
-    StripWhiteSpace(text);
-    if (text.empty() || text[0] != u'(') Raise(kTBCmdOpenParenthesisErr, Units(RowOf(element.fCommand)->fName));
-    text.erase(0, 1);
-    CompileParameters(element, text, names, depth);
-    CollectFieldName(element, names);
-}
-
-Sequence Compile(const PMString& source, NameList* names = nullptr)
-{
-    std::u16string text = source.Units();
-    Sequence sequence;
-    std::u16string pending;
-    while (!text.empty()) {
-        Element call;
-        call.fCommand = StartsWithCommand(text);
-        if (call.fCommand == 0) {
-            pending.push_back(text[0]);
-            text.erase(0, 1);
-            continue;
-        }
-        if (!pending.empty()) sequence.push_back(Element{0, pending, {}});
-        pending.clear();
-        CompileCommand(call, text, names, 1);
-        sequence.push_back(call);
-    }
-    if (!pending.empty()) sequence.push_back(Element{0, pending, {}});
-    return sequence;
-}
-
-PMString FieldContent(ITBRecord* record, const std::u16string& name)
-{
-    ITBField* field = record ? record->GetFieldByName(PMString(name)) : nullptr;
-    const auto* concrete = dynamic_cast<const TBField*>(field);
-    return concrete ? concrete->GetContent() : PMString();
-}
-
-std::u16string Part(const std::u16string& text, int32 start, int32 length)
-{
-    const auto size = static_cast<int32>(text.size());
-    if (start >= size || length <= 0) return {};
-    return text.substr(static_cast<size_t>(start), static_cast<size_t>(std::min(length, size - start)));
-}
-
-class Executor {
-public:
-    Executor(ITBRecord* record, PMString& row) : fRecord(record), fRow(row) {}
-
-    std::u16string Run(const Sequence& sequence)
-    {
-        std::u16string out;
-        for (const Element& element : sequence) out += Run(element);
-        return out;
-    }
-
-private:
-    std::u16string Run(const Element& element)
-    {
-        if (element.fCommand == 0) return element.fText;
-        std::vector<std::u16string> args;
-        for (const Sequence& parameter : element.fParams) args.push_back(Run(parameter));
-        return Dispatch(element.fCommand, args);
-    }
-
-    std::u16string Dispatch(int32 command, const std::vector<std::u16string>& args)
-    {
-        switch (command) {
-            case 1:
-                return Part(args[0], Number(args[1]), Number(args[2]));
-            case 2:
-                return Part(args[0], 0, Number(args[1]));
-            case kFieldStrCommand:
-                return FieldContent(fRecord, args[0]).Units();
-            case 10:
-                return Cased(args[0], false);
-            case 11:
-                return Cased(args[0], true);
-            case 35: {
-                std::u16string joined;
-                for (const std::u16string& arg : args) joined += arg;
-                return joined;
-            }
-            case kTableStrCommand:
-                // The identifier is kept before the cell is looked up, so that a caller
-                // learns which cell was asked for even when the lookup fails.
-                fRow = PMString(args[0]);
-                break;
-            default:
-                break;
-        }
-        PMString message("The command ");
-        message.Append(RowOf(command)->fName);
-        message.Append(" cannot be run yet.");
-        throw TBError(kTBUnexpectedErr, message);
-    }
-
-    static int32 Number(const std::u16string& text) { return PMString(text).GetAsNumber(); }
-
-    static std::u16string Cased(const std::u16string& text, bool upper)
-    {
-        PMString cased(text);
-        if (upper)
-            cased.ToUpper();
-        else
-            cased.ToLower();
-        return cased.Units();
-    }
-
-    ITBRecord* fRecord;
-    PMString& fRow;
-};
-
-bool SortsBefore(const char* a, const char* b)
-{
-    return PMString(a) < PMString(b);
-}
-
-bool NextToSeparator(const std::string& text, size_t start, size_t length)
-{
-    const bool before = start == 0 || text[start - 1] == ' ' || text[start - 1] == ',';
-    const size_t end = start + length;
-    const bool after = end == text.size() || text[end] == ' ' || text[end] == ',';
-    return before || after;
-}
-
-// Lower case, with the truth values kept in capitals where they stand as words of the list.
-PMString ListedParameters(const char* parameters)
-{
-    std::string text = parameters;
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"true", "false"}) {
-        const size_t length = std::char_traits<char>::length(word);
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + length)) {
-            if (!NextToSeparator(text, at, length)) continue;
-            std::transform(text.begin() + static_cast<std::ptrdiff_t>(at),
-                           text.begin() + static_cast<std::ptrdiff_t>(at + length), text.begin() + static_cast<std::ptrdiff_t>(at),
-                           [](unsigned char c) { return std::toupper(c); });
-        }
-    }
-    return PMString(text);
-}
-
-bool FitsKind(const CommandRow& row, int16 kind)
-{
-    if (!row.fListed) return false;
-    if (kind == 1 && row.fContext == kSourceContext) return false;
-    if (kind == 0 && row.fContext == kDocumentContext) return false;
-    return true;
+    static std::once_flag once;
+    std::call_once(once, [] { std::srand(static_cast<unsigned>(std::time(nullptr))); });
 }
 
 }  // namespace
 
-TBEmbeddedCommandParser::TBEmbeddedCommandParser() = default;
+// The text being compiled and the position reached in it.
+struct TBEmbeddedCommandParser::Cursor {
+    const std::u16string& fText;
+    size_t fAt = 0;
+
+    bool AtEnd() const { return fAt >= fText.size(); }
+    char16_t Next() const { return fText[fAt]; }
+    void StripWhiteSpace()
+    {
+        while (fAt < fText.size() && IsWhiteSpace(fText[fAt])) ++fAt;
+    }
+    PMString Rest() const { return PMString(std::u16string_view(fText).substr(fAt)); }
+};
+
+TBEmbeddedCommandParser::TBEmbeddedCommandParser()
+{
+    SetUp();
+}
 
 TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project)
 {
+    SetUp();
     HoldProject(project);
 }
 
-TBEmbeddedCommandParser::TBEmbeddedCommandParser(const PMString& fieldName) : fFieldName(fieldName) {}
-
-TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16)
-    : fFieldName(fieldName)
+TBEmbeddedCommandParser::TBEmbeddedCommandParser(const PMString& fieldName) : fFieldName(fieldName)
 {
+    SetUp();
+}
+
+TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, RecordIterator begin, RecordIterator end,
+                                                 const PMString& fieldName, int16 collectDependencies)
+    : fFieldName(fieldName), fRecordsBegin(begin), fRecordsEnd(end), fDependencyCollection(collectDependencies ? 1 : 0)
+{
+    SetUp();
     HoldProject(project);
     if (!project) return;
-    // A project without records is still being set up; its definitions may change before
-    // anything is looked up, so the index is left for a later parser to build.
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (records && definitions) definitions->PrepareForFastAccess();
+    if (definitions) definitions->PrepareForFastAccess();
+}
+
+TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName,
+                                                 int16 collectDependencies)
+    : fFieldName(fieldName), fDependencyCollection(collectDependencies ? 1 : 0)
+{
+    SetUp();
+    HoldProject(project);
+    UseAllRecordsOfProject();
 }
 
 TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName,
                                                  IGraphicsPort* port, const PMRect& bounds)
-    : fFieldName(fieldName), fPort(port), fBounds(bounds)
+    : fGraphicsPort(port), fBounds(bounds), fFieldName(fieldName)
 {
+    SetUp();
     HoldProject(project);
+    UseAllRecordsOfProject();
 }
 
 TBEmbeddedCommandParser::~TBEmbeddedCommandParser()
 {
     HoldProject(nullptr);
+}
+
+void TBEmbeddedCommandParser::SetUp()
+{
+    ReadDeletedRecordsSetting();
+    SeedRandomOnce();
+}
+
+void TBEmbeddedCommandParser::UseAllRecordsOfProject()
+{
+    if (!fProject) return;
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    if (!records) return;
+    fRecordsBegin = records->begin();
+    fRecordsEnd = records->end();
+    // A project without records is still being set up; its definitions may change before
+    // anything is looked up, so the index is left for a later parser to build.
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    if (definitions) definitions->PrepareForFastAccess();
 }
 
 void TBEmbeddedCommandParser::HoldProject(ITBProject* project)
@@ -471,42 +174,372 @@ void TBEmbeddedCommandParser::HoldProject(ITBProject* project)
     fProject = project;
 }
 
-bool16 TBEmbeddedCommandParser::ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record,
-                                                                  const PMString& text, PMString& result,
-                                                                  PMString* error)
+void TBEmbeddedCommandParser::AddFieldToDependencyList(const PMString& name)
 {
-    HoldProject(project);
-    fRowIdentifier.clear();
+    if (!fDependencyCollection) return;
+    if (std::find(fFieldNamesFound.begin(), fFieldNamesFound.end(), name) != fFieldNamesFound.end()) return;
+    fFieldNamesFound.push_back(name);
+}
+
+// ---- Compilation -------------------------------------------------------------------------
+
+int32 TBEmbeddedCommandParser::StartsWithCommand(Cursor& cursor) const
+{
+    size_t nameEnd = 0;
+    const int32 number = TBCommandTable::CommandAt(cursor.fText, cursor.fAt, false, &nameEnd);
+    if (number == 0) return 0;
+    cursor.fAt = nameEnd;
+    cursor.StripWhiteSpace();
+    return number;
+}
+
+void TBEmbeddedCommandParser::Compile(const PMString& text, TBCommandSequence& sequence)
+{
+    Cursor cursor{text.Units()};
+    std::u16string pending;
+    while (!cursor.AtEnd()) {
+        const int32 number = StartsWithCommand(cursor);
+        if (number == 0) {
+            pending.push_back(cursor.Next());
+            ++cursor.fAt;
+            continue;
+        }
+        if (!pending.empty()) sequence.Append(TBCommandAndParams(0, PMString(pending)));
+        pending.clear();
+        TBCommandAndParams call(number, PMString());
+        CompileCommand(number, cursor, call, 1);
+        sequence.Append(std::move(call));
+    }
+    if (!pending.empty()) sequence.Append(TBCommandAndParams(0, PMString(pending)));
+}
+
+void TBEmbeddedCommandParser::CompileCommand(int32 number, Cursor& cursor, TBCommandAndParams& element, int32 depth)
+{
+    const TBCommandTableEntry& row = *TBCommandTable::GetEntry(number);
+    const PMString name(row.fName);
+    if (depth > kMaxCallDepth) Raise(kTBCmdNestedTooDeeplyErr, name);
+    if (!row.fCanExecuteDuringStartup && !InDesignIsRunning()) Raise(kTBCmdNotDuringStartupErr, name);
+    cursor.StripWhiteSpace();
+    if (cursor.AtEnd() || cursor.Next() != u'(') Raise(kTBCmdOpenParenthesisErr, name);
+    ++cursor.fAt;
+
+    const std::string_view pattern(row.fParameterPattern);
+    const int32 minimum = TBCommandTable::GetMinimumNumberOfParameters(pattern);
+    const int32 maximum = TBCommandTable::GetMaximumNumberOfParameters(pattern);
+    if (pattern.empty()) {
+        cursor.StripWhiteSpace();
+        if (cursor.AtEnd() || cursor.Next() != u')') Raise(kTBCmdTooManyParametersErr, name);
+        ++cursor.fAt;
+        return;
+    }
+    size_t p = 0;
+    for (;;) {
+        cursor.StripWhiteSpace();
+        TBCommandSequence parameter;
+        bool adding = true;
+        char letter = 0;
+        if (p < pattern.size()) letter = (pattern[p] == '*' || pattern[p] == '+') ? pattern[p - 1] : pattern[p];
+        for (;;) {
+            const int32 inner = StartsWithCommand(cursor);
+            if (inner != 0) {
+                TBCommandAndParams call(inner, PMString());
+                CompileCommand(inner, cursor, call, depth + 1);
+                if (inner == kDependsOnCommand) {
+                    StringList texts;
+                    call.ToParamsList(nullptr, texts);
+                    HandleFieldDependency(call, texts);
+                    adding = false;
+                } else {
+                    parameter.Append(std::move(call));
+                }
+                letter = 'C';
+            } else {
+                PMString part;
+                const bool hasPart = GetNextParameter(cursor, part);
+                if (letter && hasPart) parameter.Append(LiteralPart(letter, part));
+                if (letter && !hasPart) {
+                    if (minimum > 0) Raise(kTBCmdTooFewParametersErr, name);
+                    adding = false;
+                }
+                if (!letter && !hasPart) Raise(kTBCmdTooManyParametersErr, name);
+            }
+            cursor.StripWhiteSpace();
+            // A text that ends inside the list would otherwise read empty parts for ever.
+            if (cursor.AtEnd()) Raise(kTBCmdTooFewParametersErr, name);
+            if (cursor.Next() == u',' || cursor.Next() == u')') break;
+        }
+        if (adding) element.AddParam(parameter);
+        const char16_t next = cursor.Next();
+        ++cursor.fAt;
+        if (next == u')') break;
+        if (p < pattern.size() && pattern[p] != '*' && pattern[p] != '+') ++p;
+    }
+    const int32 count = element.GetParamCount();
+    if (count > maximum) Raise(kTBCmdTooManyParametersErr, name);
+    if (count < minimum) Raise(kTBCmdTooFewParametersErr, name);
+}
+
+bool TBEmbeddedCommandParser::GetNextParameter(Cursor& cursor, PMString& part) const
+{
+    if (cursor.AtEnd() || cursor.Next() == u')') return false;
+    if (IsQuote(cursor.Next())) {
+        ++cursor.fAt;
+        part = GetNextLiteral(cursor);
+        return true;
+    }
+    const size_t end = cursor.fText.find_first_of(u",)", cursor.fAt);
+    if (end == std::u16string::npos) Raise(kTBCmdUnterminatedParameterErr, cursor.Rest());
+    part = PMString(std::u16string_view(cursor.fText).substr(cursor.fAt, end - cursor.fAt));
+    if (!part.IsEmpty()) TBTextConversions::ConvertFromUI(part);
+    cursor.fAt = end;
+    return true;
+}
+
+PMString TBEmbeddedCommandParser::GetNextLiteral(Cursor& cursor) const
+{
+    const std::u16string& text = cursor.fText;
+    std::u16string literal;
+    for (size_t i = cursor.fAt; i < text.size(); ++i) {
+        if (!IsQuote(text[i])) {
+            literal.push_back(text[i]);
+            continue;
+        }
+        // A doubled quote stands for its first character.
+        if (i + 1 < text.size() && IsQuote(text[i + 1])) {
+            literal.push_back(text[i]);
+            ++i;
+            continue;
+        }
+        cursor.fAt = i + 1;
+        PMString result(literal);
+        if (!result.IsEmpty()) TBTextConversions::ConvertFromUI(result);
+        return result;
+    }
+    Raise(kTBCmdUnterminatedLiteralErr, cursor.Rest());
+}
+
+TBCommandAndParams TBEmbeddedCommandParser::LiteralPart(char letter, const PMString& part) const
+{
+    TBCommandAndParams literal(0, part);
+    if (letter == 'F') {
+        TBCommandAndParams field(kFieldStrCommand, PMString());
+        TBCommandSequence name;
+        name.Append(std::move(literal));
+        field.AddParam(name);
+        return field;
+    }
+    if (letter == 'I' || letter == 'i') {
+        bool conversionError = false;
+        const int32 value = part.GetAsNumber(&conversionError);
+        if (conversionError || (letter == 'I' && value < 0)) Raise(kTBCmdBadIntegerErr, part);
+    }
+    return literal;
+}
+
+// ---- Execution ---------------------------------------------------------------------------
+
+void TBEmbeddedCommandParser::Execute(ITBRecord* record, TBCommandSequence& sequence)
+{
+    if (fDependencyCollection)
+        ExecuteCollectingDependencies(record, sequence);
+    else
+        ExecuteNEW(record, sequence);
+}
+
+void TBEmbeddedCommandParser::ExecuteNEW(ITBRecord* record, TBCommandSequence& sequence)
+{
+    for (TBCommandAndParams& element : sequence) ExecuteNEW(record, element);
+}
+
+void TBEmbeddedCommandParser::ExecuteNEW(ITBRecord* record, TBCommandAndParams& element)
+{
+    if (element.GetCommand() == 0) return;
+    if (element.GetCommand() == kIfCommand) {
+        ExecuteNEWIF(record, element);
+        return;
+    }
+    for (auto parameter = element.ParamsBegin(); parameter != element.ParamsEnd(); ++parameter)
+        ExecuteNEW(record, *parameter);
+    CallCommand(record, element);
+}
+
+void TBEmbeddedCommandParser::ExecuteNEWIF(ITBRecord* record, TBCommandAndParams& element)
+{
+    if (element.GetParamCount() < 3) Raise(kTBCmdTooFewParametersErr, PMString("IF"));
+    for (size_t i = 0; i < 3; ++i) ExecuteNEW(record, element.Param(i));
+    StringList texts;
+    element.ToParamsList(record, texts);
+    bool holds = false;
     try {
-        const Sequence sequence = Compile(text);
-        Executor executor(record, fRowIdentifier);
-        const std::u16string output = executor.Run(sequence);
-        result = PMString(output);
-        return kTrue;
+        holds = TBNumberCommands::Compare(texts[0], texts[1], texts[2]);
     } catch (const TBError& failure) {
-        if (error) {
-            *error = failure.GetErrorText();
-            return kFalse;
+        if (failure.GetErrorCode() == kTBCmdComparisonOperatorErr) Raise(kTBCmdComparisonOperatorErr, PMString("IF"));
+        throw;
+    }
+    // Only the chosen branch runs: the other one never reads a field or fetches anything.
+    if (holds) {
+        if (element.GetParamCount() <= 3) {
+            element.SetResult(kTBTrue);
+            return;
         }
-        ITBField* field = record ? record->GetFieldByName(fFieldName) : nullptr;
-        if (field) {
-            field->SetErroneous(kTrue);
-            field->SetContent_Raw(failure.GetErrorText());
+        if (element.GetParamCount() == 5) element.RemoveParam(4);
+        ExecuteNEW(record, element.Param(3));
+        PMString chosen;
+        element.Param(3).ToString(record, chosen);
+        element.SetResult(chosen);
+        return;
+    }
+    if (element.GetParamCount() <= 4) {
+        element.SetResult(kTBFalse);
+        return;
+    }
+    element.RemoveParam(3);
+    ExecuteNEW(record, element.Param(3));
+    PMString chosen;
+    element.Param(3).ToString(record, chosen);
+    element.SetResult(chosen);
+}
+
+// Runs the last parameter first so that every branch of every command is read: the names
+// of all fields a text may read are recorded, whichever branch a record would take.
+void TBEmbeddedCommandParser::ExecuteCollectingDependencies(ITBRecord* record, TBCommandSequence& sequence)
+{
+    for (int32 i = sequence.Length() - 1; i >= 0; --i) {
+        TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
+        const TBCommandAndParams* previous = nullptr;
+        while (TBCommandAndParams* pending = element.FindLastCommandInParams()) {
+            if (pending == previous) Raise(kTBCmdStalledErr, TBCommandTable::GetCommandName(pending->GetCommand()));
+            previous = pending;
+            CallCommand(record, *pending);
         }
-        return kFalse;
+        if (element.IsPending()) CallCommand(record, element);
     }
 }
 
-bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMString& text)
+void TBEmbeddedCommandParser::CallCommand(ITBRecord* record, TBCommandAndParams& element)
 {
-    try {
-        // No command of the table acts on the whole project yet: compiling collects the
-        // names, and there is nothing further to run.
-        Compile(text, &fFieldNamesFound);
-        return kTrue;
-    } catch (const TBError&) {
-        return kFalse;
+    const int32 number = element.GetCommand();
+    if (number == 0) return;
+    StringList texts;
+    element.ToParamsList(record, texts);
+    if (number == kDependsOnCommand) {
+        HandleFieldDependency(element, texts);
+        return;
     }
+    const TBCommandHandler handler = TBCommandHandlers::Get(number);
+    if (!handler) return;
+    if (TBCommandHandlers::IsGroupCommand(number)) {
+        // The key by which the group's results find this call in every record's copy.
+        TBCommandAndParams key(element);
+        handler(TBCommandCall{*this, nullptr, key, texts, number});
+        return;
+    }
+    handler(TBCommandCall{*this, record, element, texts, number});
+}
+
+void TBEmbeddedCommandParser::HandleFieldDependency(TBCommandAndParams& element, const StringList& texts)
+{
+    for (const PMString& text : texts) AddFieldToDependencyList(text);
+    element.SetResult(PMString());
+}
+
+void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBCommandAndParams& command,
+                                                const PMString& result)
+{
+    if (!fRangeRunning) return;
+    const auto found = std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
+                                        [](const auto& pair, ITBRecord* wanted) { return pair.first < wanted; });
+    if (found == fRecordCommandMap.end() || found->first != record) return;
+    TBCommandSequence& sequence = found->second;
+    for (int32 i = sequence.Length() - 1; i >= 0; --i) {
+        TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
+        if (!element.IsPending()) continue;
+        TBCommandAndParams* match = element.FindLastMatchingCommand(command);
+        if (match && !match->FindLastCommandInParams()) match->SetResult(result);
+    }
+}
+
+// ---- Range runs --------------------------------------------------------------------------
+
+void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSequence& sequence)
+{
+    fRecordCommandMap.clear();
+    std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
+    std::sort(records.begin(), records.end());
+    if (fDependencyCollection) {
+        // One record shows which fields the text reads; without records the text still runs
+        // once, so that a data source that is empty for now keeps its dependencies.
+        fRecordCommandMap.emplace_back(records.empty() ? nullptr : records.front(), sequence);
+        return;
+    }
+    fRecordCommandMap.reserve(records.size());
+    for (ITBRecord* record : records) fRecordCommandMap.emplace_back(record, sequence);
+}
+
+void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
+{
+    fRangeRunning = true;
+    struct EndRun {
+        bool& fRunning;
+        ~EndRun() { fRunning = false; }
+    } endRun{fRangeRunning};
+    for (auto& [record, sequence] : map) {
+        if (fDependencyCollection) {
+            Execute(record, sequence);
+            continue;
+        }
+        ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
+        if (!field) continue;
+        TBRefCountedPtr<ITBField> holdField(field, kTrue);
+        TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
+        fPlaceHolderMark = 0;
+        PMString result;
+        if (record->GetSynchroniseStatus() != ITBRecord::kDeleted || gDeletedRecordsProcessCustomFields) {
+            Execute(record, sequence);
+            sequence.ToString(record, result);
+            result.SetTranslatable(kFalse);
+        }
+        if (field->IsComboCustomField()) {
+            if (auto* combo = dynamic_cast<TBComboCustomField*>(field)) combo->SetPlaceHolder(fPlaceHolderMark);
+        }
+        field->SetCustomFieldContent(result);
+        field->SetErroneous(kFalse);
+        field->CreateFormattedContent(record);
+        field->SetErroneous(kFalse);
+    }
+}
+
+// ---- Field look-up -----------------------------------------------------------------------
+
+ITBField* TBEmbeddedCommandParser::GetFieldByName(ITBProject* project, ITBRecord* record, const PMString& name)
+{
+    AddFieldToDependencyList(name);
+    return GetFieldByName_NoLog(project, record, name);
+}
+
+ITBField* TBEmbeddedCommandParser::GetFieldByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name)
+{
+    if (!record) return nullptr;
+    int32 index = GetFieldIndexByName_NoLog(project, record, name);
+    if (index == -1) index = record->GetFieldIndexByNameIgnoringWhiteSpace(name);
+    if (index == -1) return nullptr;
+    ITBField* field = record->GetFieldByIndex(static_cast<int16>(index));
+    if (field && field->IsPlaceHolder()) fPlaceHolderMark = 1;
+    return field;
+}
+
+int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name)
+{
+    if (!project) return record ? record->GetFieldIndexByName(name) : -1;
+    if (project == fLastFieldIndexProject && name == fLastFieldIndexName) return fLastFieldIndex;
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    const int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
+    if (index >= 0) {
+        fLastFieldIndexProject = project;
+        fLastFieldIndexName = name;
+        fLastFieldIndex = index;
+    }
+    return index;
 }
 
 int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(const PMString& name) const
@@ -516,19 +549,81 @@ int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(const PMString& name) c
     return definitions ? definitions->GetIndexByNameFast(name) : -1;
 }
 
+// ---- Entry points ------------------------------------------------------------------------
+
+void TBEmbeddedCommandParser::WriteErrorIntoField(ITBRecord* record, const PMString& message)
+{
+    ITBField* field = GetFieldByName(fProject, record, fFieldName);
+    if (!field) return;
+    field->SetErroneous(kTrue);
+    field->SetCustomFieldContent(message);
+}
+
+bool16 TBEmbeddedCommandParser::ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record,
+                                                                  const PMString& text, PMString& result,
+                                                                  PMString* error)
+{
+    try {
+        HoldProject(project);
+        fRowIdentifier.clear();
+        TBCommandSequence sequence;
+        Compile(text, sequence);
+        Execute(record, sequence);
+        result.clear();
+        sequence.ToString(record, result);
+        result.SetTranslatable(kFalse);
+        return kTrue;
+    } catch (const TBError& failure) {
+        if (error) {
+            *error = failure.GetErrorText();
+            return kFalse;
+        }
+        WriteErrorIntoField(record, failure.GetErrorText());
+        return kFalse;
+    }
+}
+
+bool16 TBEmbeddedCommandParser::ParseAndExecuteProjectWideCommands(const PMString& text)
+{
+    try {
+        TBCommandSequence sequence;
+        Compile(text, sequence);
+        BuildRecordCommandSequenceMap(sequence);
+        ProcessRecordCommandList(fRecordCommandMap);
+        return kTrue;
+    } catch (const TBError& failure) {
+        if (fDependencyCollection) return kFalse;
+        for (RecordIterator at = fRecordsBegin; at != fRecordsEnd; ++at)
+            if (*at) WriteErrorIntoField(*at, failure.GetErrorText());
+        return kFalse;
+    }
+}
+
+// ---- Text tests and the listing ------------------------------------------------------------
+
 int32 TBEmbeddedCommandParser::CommandCallAt(const PMString& text, int32 position)
 {
-    if (position < 0 || position >= text.CharCount()) return 0;
-    std::u16string rest = text.Units().substr(static_cast<size_t>(position));
-    return StartsWithCommand(rest);
+    if (position < 0) return 0;
+    return TBCommandTable::CommandAt(text.Units(), static_cast<size_t>(position), true);
+}
+
+bool16 TBEmbeddedCommandParser::ContainsEmbeddedFunctions(const PMString& text)
+{
+    // The shortest call, a name and "(", needs more than two characters.
+    const int32 count = text.CharCount();
+    if (count <= 2) return kFalse;
+    for (int32 position = 0; count - position > 2; ++position)
+        if (CommandCallAt(text, position) != 0) return kTrue;
+    return kFalse;
 }
 
 bool16 TBEmbeddedCommandParser::ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text)
 {
     if (text.CharCount() <= 2) return kFalse;
     const std::u16string& units = text.Units();
-    for (const char* name : kNotAtStartupCommands) {
-        const std::u16string wanted = Units(name);
+    for (const TBCommandTableEntry* row = gCommandTable; row->fParameterPattern; ++row) {
+        if (row->fCanExecuteDuringStartup == 1) continue;
+        const std::u16string wanted = PMString(row->fName).Units();
         size_t at = units.find(wanted);
         if (at == std::u16string::npos) continue;
         at += wanted.size();
@@ -538,36 +633,8 @@ bool16 TBEmbeddedCommandParser::ContainsCommandsThatCantBeExecutedAtStartup(cons
     return kFalse;
 }
 
-bool16 TBEmbeddedCommandParser::ContainsEmbeddedFunctions(const PMString& text)
-{
-    // The shortest call, a name and "(", needs more than two characters.
-    if (text.CharCount() <= 2) return kFalse;
-    for (int32 position = 0; position < text.CharCount(); ++position)
-        if (CommandCallAt(text, position) != 0) return kTrue;
-    return kFalse;
-}
-
 void TBEmbeddedCommandParser::GetAvailableFunctionList(StringList& names, StringList& descriptions,
                                                        StringList& parameters, StringList& examples, int16 kind)
 {
-    // All four lists restart, so that they stay parallel when a caller reuses them.
-    names.clear();
-    descriptions.clear();
-    parameters.clear();
-    examples.clear();
-    std::vector<const char*> listed;
-    for (const CommandRow& row : kCommandTable)
-        if (FitsKind(row, kind)) listed.push_back(row.fName);
-    std::sort(listed.begin(), listed.end(), SortsBefore);
-    for (const char* name : listed) {
-        names.push_back(PMString(name));
-        for (const CommandRow& row : kCommandTable) {
-            if (std::string(row.fName) != name) continue;
-            descriptions.push_back(PMString(row.fDescription));
-            parameters.push_back(ListedParameters(row.fParameters));
-            PMString example(row.fName);
-            example.Append(row.fExample);
-            examples.push_back(example);
-        }
-    }
+    TBCommandTable::GetAvailableFunctionList(names, descriptions, parameters, examples, kind);
 }

@@ -1,17 +1,28 @@
 #pragma once
 // The parser of the field command language: compiles a text holding command calls such as
-// SUBSTR(Description,3,4) and executes it for one record. A plain object; every entry point
-// that needs one builds its own, so nothing passes from one run to the next.
+// SUBSTR(Description,3,4) into a command sequence and runs it for one record, or for a
+// custom field over a range of records with every result written into the records' field.
 //
-// The command table holds so far only the text commands listed in the .cpp; a call of a
-// listed command without a handler yet fails with a message naming it.
+// A plain object made per task. It carries what the command handlers share during the task:
+// the project, the field being computed, the record range, grouped record lists and other
+// data sources opened by cross-references. Handlers raise TBError; the entry points turn it
+// into the caller's error text or the field's error content.
+
+#include "TBCommandAndParams.h"
+#include "TBCommandSequence.h"
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 class IGraphicsPort;
+class ITBField;
 class ITBProject;
 class ITBRecord;
 namespace Selection {
@@ -21,72 +32,124 @@ class TextRange;
 class TBEmbeddedCommandParser {
 public:
     using StringList = K2Vector<PMString, K2Allocator<PMString>>;
+    using RecordIterator = ITBRecord* const*;
 
     TBEmbeddedCommandParser();
     explicit TBEmbeddedCommandParser(ITBProject* project);
     // A parser whose current field is `fieldName`.
     explicit TBEmbeddedCommandParser(const PMString& fieldName);
-    // A parser for `project` (nil accepted). When the project has a record list, its field
-    // definition list's fast name index is prepared for the lookups of the run.
-    TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16 flag);
+    // A parser for `project` (nil accepted) over the records [begin, end); with
+    // `collectDependencies` set it only learns which fields the texts read.
+    TBEmbeddedCommandParser(ITBProject* project, RecordIterator begin, RecordIterator end, const PMString& fieldName,
+                            int16 collectDependencies);
+    // The same over all records of the project's record list, when it has one.
+    TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16 collectDependencies);
     TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, IGraphicsPort* port,
                             const PMRect& bounds);
     ~TBEmbeddedCommandParser();
     TBEmbeddedCommandParser(const TBEmbeddedCommandParser&) = delete;
     TBEmbeddedCommandParser& operator=(const TBEmbeddedCommandParser&) = delete;
 
-    // The field the commands belong to; a command error without an error text is meant for it.
+    // The field whose content is computed; a command error without an error text goes there.
     void SetFieldName(const PMString& name) { fFieldName = name; }
     const PMString& GetFieldName() const { return fFieldName; }
     // The text of the placed field, for commands that act on it (borrowed).
     void SetTextRange(Selection::TextRange* range) { fTextRange = range; }
+    Selection::TextRange* GetTextRange() const { return fTextRange; }
     // The row argument of the last table-string or tabular-value command run; empty when none ran.
     const PMString& GetRowIdentifier() const { return fRowIdentifier; }
-    // The same, as the field content context reads it: TABLESTR's first argument and
-    // TABULARVALUE's second.
     PMString& GetFirstCellID() { return fRowIdentifier; }
 
-    // The field names the texts given to ParseAndExecuteProjectWideCommands referred to,
-    // as written, since the last reset.
+    // Field names read in dependency-collection mode, in order of first use.
     const StringList& GetFieldNamesFound() const { return fFieldNamesFound; }
     void ResetFieldNames() { fFieldNamesFound.clear(); }
-    // The index of the field in the project's definitions through their fast name index
-    // (prepared by the project constructor); -1 without a project or definitions.
-    int32 GetFieldIndexByName_NoLog(const PMString& name) const;
+    // In dependency-collection mode appends the name unless it is there already.
+    void AddFieldToDependencyList(const PMString& name);
+    bool IsCollectingDependencies() const { return fDependencyCollection != 0; }
 
-    // Compiles `text` and executes it for `record`. On success `result` holds the output and
-    // true comes back; on a command error `result` is left as it was, the message goes to
-    // `error` when given, and false comes back.
+    // Compiles `text` and runs it for `record`. On success `result` holds the output; on a
+    // command error `result` keeps what it held, the message goes to `error` when given, else
+    // into the record's field being computed with its error mark, and false comes back.
     bool16 ParseAndExecuteRecordOnlyCommands(ITBProject* project, ITBRecord* record, const PMString& text,
                                              PMString& result, PMString* error);
-
-    // Compiles `text` as field commands, collecting every field name it refers to, and runs
-    // the commands that act on the whole project. False on a command error; the names found
-    // up to the error stay collected.
+    // Runs `text` for every record of the range and stores each result as the custom content
+    // of the record's field being computed; group commands see all records. On an error the
+    // message goes into that field of every record of the range and false comes back.
     bool16 ParseAndExecuteProjectWideCommands(const PMString& text);
 
     // Whether a command call starts anywhere in `text`.
     static bool16 ContainsEmbeddedFunctions(const PMString& text);
-    // Whether `text` calls a command that needs the host's documents or scripting and so
-    // cannot run while the host starts. Only the first occurrence of each name counts.
+    // Whether `text` calls a command that cannot run while the host starts. Only the first
+    // occurrence of each name counts.
     static bool16 ContainsCommandsThatCantBeExecutedAtStartup(const PMString& text);
-    // The number of the command whose call (name, optional white space, "(") starts at
-    // `position` of `text`, the longest name winning; 0 when none does.
+    // The number of the command whose call starts at `position` of `text`; 0 when none does.
     static int32 CommandCallAt(const PMString& text, int32 position);
-
-    // The listable commands for a kind of use (0 data source, 1 document; other kinds all),
-    // sorted by name, with their descriptions, parameter texts and examples.
+    // The listable commands for a kind of use (0 data source, 1 document; other kinds all).
     static void GetAvailableFunctionList(StringList& names, StringList& descriptions, StringList& parameters,
                                          StringList& examples, int16 kind);
 
-private:
-    void HoldProject(ITBProject* project);
+    // Compilation and execution, for the entry points and the tests that pin the grammar.
+    void Compile(const PMString& text, TBCommandSequence& sequence);
+    void Execute(ITBRecord* record, TBCommandSequence& sequence);
 
+    // Services of the command handlers.
+    ITBProject* GetProject() const { return fProject; }
+    RecordIterator RecordsBegin() const { return fRecordsBegin; }
+    RecordIterator RecordsEnd() const { return fRecordsEnd; }
+    // The field of the record by name (recorded in dependency-collection mode), or nil.
+    ITBField* GetFieldByName(ITBProject* project, ITBRecord* record, const PMString& name);
+    ITBField* GetFieldByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name);
+    // The index of the field through the project's definitions, else the record's own look-up.
+    int32 GetFieldIndexByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name);
+    // The index through the project's definitions' fast index; -1 without a project.
+    int32 GetFieldIndexByName_NoLog(const PMString& name) const;
+    // Set when a field looked up by name is a place-holder; cleared before each record of a
+    // range run.
+    int16 GetPlaceHolderMark() const { return fPlaceHolderMark; }
+    void SetPlaceHolderMark(int16 mark) { fPlaceHolderMark = mark; }
+    // Stores `result` in the pending copy of `command` in the record's compiled text of the
+    // current range run; nothing outside a range run.
+    void SetFunctionResult(ITBRecord* record, const TBCommandAndParams& command, const PMString& result);
+
+private:
+    struct Cursor;
+    using RecordCommandMap = std::vector<std::pair<ITBRecord*, TBCommandSequence>>;
+
+    void HoldProject(ITBProject* project);
+    void SetUp();
+    void UseAllRecordsOfProject();
+
+    int32 StartsWithCommand(Cursor& cursor) const;
+    void CompileCommand(int32 number, Cursor& cursor, TBCommandAndParams& element, int32 depth);
+    bool GetNextParameter(Cursor& cursor, PMString& part) const;
+    PMString GetNextLiteral(Cursor& cursor) const;
+    TBCommandAndParams LiteralPart(char letter, const PMString& part) const;
+
+    void ExecuteNEW(ITBRecord* record, TBCommandSequence& sequence);
+    void ExecuteNEW(ITBRecord* record, TBCommandAndParams& element);
+    void ExecuteNEWIF(ITBRecord* record, TBCommandAndParams& element);
+    void ExecuteCollectingDependencies(ITBRecord* record, TBCommandSequence& sequence);
+    void CallCommand(ITBRecord* record, TBCommandAndParams& element);
+    void HandleFieldDependency(TBCommandAndParams& element, const StringList& texts);
+
+    void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
+    void ProcessRecordCommandList(RecordCommandMap& map);
+    void WriteErrorIntoField(ITBRecord* record, const PMString& message);
+
+    Selection::TextRange* fTextRange = nullptr;
+    IGraphicsPort* fGraphicsPort = nullptr;
+    PMRect fBounds;
     ITBProject* fProject = nullptr;  // one reference held
     PMString fFieldName;
-    Selection::TextRange* fTextRange = nullptr;
-    IGraphicsPort* fPort = nullptr;
-    PMRect fBounds;
-    PMString fRowIdentifier;
+    RecordCommandMap fRecordCommandMap;
+    bool fRangeRunning = false;
+    RecordIterator fRecordsBegin = nullptr;
+    RecordIterator fRecordsEnd = nullptr;
+    int16 fDependencyCollection = 0;
     StringList fFieldNamesFound;
+    PMString fRowIdentifier;
+    ITBProject* fLastFieldIndexProject = nullptr;
+    PMString fLastFieldIndexName;
+    int32 fLastFieldIndex = -1;
+    int16 fPlaceHolderMark = 0;
 };

@@ -67,13 +67,6 @@ uint64 WriteConfiguration(const IDFile& file, const char* elementName, Writer wr
 
 }  // namespace
 
-void TBProject::AddRecord(ITBRecord* record)
-{
-    fRecords.Append(record);
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (records) records->Append(record);
-}
-
 void TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list, ITBRecordList* records)
 {
     if (!definition || !list) return;
@@ -158,10 +151,12 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return;
-    TBEmbeddedCommandParser parser(this, PMString(), 1);
+    TBEmbeddedCommandParser dependencies(this, PMString(), 1);
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
-    list->ReorderFieldsBasedOnDependencies(ordered, &errors, &parser);
+    list->ReorderFieldsBasedOnDependencies(ordered, &errors, &dependencies);
+    // A collecting parser reads every branch and stores no field; the texts run normally.
+    TBEmbeddedCommandParser parser(this, PMString(), 0);
 
     for (int32 k = 0; k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));

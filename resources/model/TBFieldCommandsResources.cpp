@@ -18,6 +18,13 @@ void AddFieldCommandsResources(PlugInResources& r)
                          "The command parameter \"~1\" is not followed by \",\" or \")\"."},
                         {"0x53500kTBCmdNestedTooDeeplyErrKey",
                          "The calls inside the command ~1 are nested more than 256 deep."},
+                        {"0x53500kTBCmdStalledErrKey", "The command ~1 gave no result."},
+                        {"0x53500kTBCmdComparisonOperatorErrKey",
+                         "The command ~1 was given an unknown comparison operator."},
+                        {"0x53500kTBDataSourceNotFoundErrKey", "The data source \"~1\" was not found."},
+                        {"0x53500kTBCmdNotDuringStartupErrKey",
+                         "The command ~1 cannot be run while the application starts."},
+                        {"0x53500kTBCmdNotAvailableYetErrKey", "The command ~1 is not available yet."},
                     });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -28,6 +35,11 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBCmdUnterminatedLiteralErr, "0x53500kTBCmdUnterminatedLiteralErrKey"});
         table.fEntries.push_back({kTBCmdUnterminatedParameterErr, "0x53500kTBCmdUnterminatedParameterErrKey"});
         table.fEntries.push_back({kTBCmdNestedTooDeeplyErr, "0x53500kTBCmdNestedTooDeeplyErrKey"});
+        table.fEntries.push_back({kTBCmdStalledErr, "0x53500kTBCmdStalledErrKey"});
+        table.fEntries.push_back({kTBCmdComparisonOperatorErr, "0x53500kTBCmdComparisonOperatorErrKey"});
+        table.fEntries.push_back({kTBDataSourceNotFoundErr, "0x53500kTBDataSourceNotFoundErrKey"});
+        table.fEntries.push_back({kTBCmdNotDuringStartupErr, "0x53500kTBCmdNotDuringStartupErrKey"});
+        table.fEntries.push_back({kTBCmdNotAvailableYetErr, "0x53500kTBCmdNotAvailableYetErrKey"});
     }
 }
 

@@ -81,7 +81,6 @@ TEST_F(FieldCommandsTest, ExecuteCommandsCompilesTheTextForm)
         {"CONCAT(\u2018x\u2019)", "x"},
         {"CONCAT('Price: 'FIELDSTR(Price))", "Price: 12.50"},
         {"LEFTSTR(Description,3)-LEFTSTR(Price,2)", "Oak-12"},
-        {"FIELDSTR(Missing)", ""},
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -106,7 +105,8 @@ TEST_F(FieldCommandsTest, ExecuteCommandsReportsErrorsAndKeepsResult)
         {"LEFTSTR(Description,-1)", "\"-1\" is not a valid whole number for this command."},
         {"CONCAT('x)", "The quoted text \"x)\" has no closing quote."},
         {"FIELDSTR(Price", "The command parameter \"Price\" is not followed by \",\" or \")\"."},
-        {"GROUPSUM(Category,Price)", "The command GROUPSUM cannot be run yet."},
+        {"FIELDSTR(Missing)", "The field \"Missing\" was not found."},
+        {"BASE64ENCODE(Price)", "The command BASE64ENCODE is not available yet."},
     };
     for (const Case& c : cases) {
         PMString result;

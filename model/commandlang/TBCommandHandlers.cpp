@@ -1,0 +1,85 @@
+#include "TBCommandHandlers.h"
+
+#include "TBCommandTable.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBGroupCommands.h"
+#include "TBNumberCommands.h"
+#include "TBRecordCommands.h"
+#include "TBStringCommands.h"
+
+#include "TBError.h"
+#include "TBID.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The families whose handlers are not part of this build yet: barcodes, tables, files,
+// URLs, SQL, XML, scripts, images and documents. Their calls compile; running one says so.
+void NotAvailableYet(const TBCommandCall& call)
+{
+    throw TBError(kTBCmdNotAvailableYetErr, call.Name());
+}
+
+// The row argument is kept before the cell is looked up, so that a caller learns which cell
+// was asked for even when the look-up fails.
+void TableString(const TBCommandCall& call)
+{
+    call.fParser.GetFirstCellID() = call.Param(0);
+    NotAvailableYet(call);
+}
+
+void Literal(const TBCommandCall& call)
+{
+    call.SetResult(call.Param(0));
+}
+
+using HandlerArray = std::array<TBCommandHandler, kTBCommandCount + 1>;
+
+const HandlerArray& Handlers()
+{
+    static const HandlerArray handlers = [] {
+        HandlerArray table;
+        table.fill(&NotAvailableYet);
+        table[0] = nullptr;
+        table[36] = &Literal;
+        table[134] = &TableString;
+        TBStringCommands::Register(table.data());
+        TBNumberCommands::Register(table.data());
+        TBRecordCommands::Register(table.data());
+        TBGroupCommands::Register(table.data());
+        return table;
+    }();
+    return handlers;
+}
+
+// The commands that get the key copy of their element and no record; their results reach
+// the records through the parser's record command map.
+constexpr int32 kGroupCommands[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 37, 38, 41, 42,
+                                    43, 56, 59, 66, 67, 68, 76, 77, 98, 102, 135, 136, 142, 146, 149, 154};
+
+}  // namespace
+
+const PMString& TBCommandCall::Param(int32 index) const
+{
+    static const PMString kEmpty;
+    if (index < 0 || index >= Count()) return kEmpty;
+    return fParams[static_cast<size_t>(index)];
+}
+
+PMString TBCommandCall::Name() const
+{
+    return TBCommandTable::GetCommandName(fCommand);
+}
+
+TBCommandHandler TBCommandHandlers::Get(int32 number)
+{
+    if (number < 1 || number > kTBCommandCount) return nullptr;
+    return Handlers()[static_cast<size_t>(number)];
+}
+
+bool TBCommandHandlers::IsGroupCommand(int32 number)
+{
+    return std::find(std::begin(kGroupCommands), std::end(kGroupCommands), number) != std::end(kGroupCommands);
+}

@@ -1,0 +1,3 @@
+#include "TBGroupCommands.h"
+
+void TBGroupCommands::Register(TBCommandHandler*) {}

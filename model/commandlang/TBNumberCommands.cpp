@@ -1,0 +1,413 @@
+#include "TBNumberCommands.h"
+
+#include "TBCommandTable.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "ITBRecord.h"
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "objectmodel/Utils.h"
+
+#include "../strings/TBStringUtils.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <numeric>
+#include <string>
+
+namespace {
+
+bool IsTrue(const PMString& text)
+{
+    return text.IsEqual(kTBTrue, false);
+}
+
+PMString Real(double value, int32 precision = -1, bool trailingZeros = false)
+{
+    PMString out;
+    out.AppendNumber(value, precision, trailingZeros ? kTrue : kFalse, kFalse);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+PMString Integer(int64 value)
+{
+    PMString out;
+    out.AppendNumber(value);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+double PlainReal(const PMString& text)
+{
+    return text.GetAsDouble();
+}
+
+double PlatformReal(const PMString& text)
+{
+    return std::atof(text.GetUTF8String().c_str());
+}
+
+bool IsNumber(const PMString& text)
+{
+    const std::u16string& units = text.Units();
+    size_t i = 0;
+    while (i < units.size() && (units[i] == u'\t' || units[i] == u'\n' || units[i] == u'\v' || units[i] == u'\r' ||
+                                units[i] == u' '))
+        ++i;
+    if (i == units.size()) return false;
+    for (; i < units.size(); ++i)
+        if (!((units[i] >= u'0' && units[i] <= u'9') || units[i] == u'.')) return false;
+    return true;
+}
+
+// Each operand position remembers its last text and value: IF over many records usually
+// compares against the same constant.
+struct ConversionMemo {
+    PMString fText;
+    double fValue = 0;
+    bool fError = true;
+    bool fValid = false;
+
+    double Convert(const PMString& text, bool& error)
+    {
+        if (!fValid || !(fText == text)) {
+            fText = text;
+            fValue = text.GetAsDouble(&fError);
+            fValid = true;
+        }
+        error = fError;
+        return fValue;
+    }
+};
+
+void HandleIF(const TBCommandCall& call)
+{
+    bool holds = false;
+    try {
+        holds = TBNumberCommands::Compare(call.Param(0), call.Param(1), call.Param(2));
+    } catch (const TBError& failure) {
+        if (failure.GetErrorCode() == kTBCmdComparisonOperatorErr)
+            throw TBError(kTBCmdComparisonOperatorErr, PMString("IF"));
+        throw;
+    }
+    if (holds)
+        call.SetResult(call.Count() > 3 ? call.Param(3) : kTBTrue);
+    else
+        call.SetResult(call.Count() > 4 ? call.Param(4) : kTBFalse);
+}
+
+void HandleMUL(const TBCommandCall& call)
+{
+    call.SetResult(Real(PlatformReal(call.Param(0)) * PlatformReal(call.Param(1))));
+}
+
+void HandleDIV(const TBCommandCall& call)
+{
+    const double a = PlainReal(call.Param(0));
+    const double b = PlainReal(call.Param(1));
+    if (std::fabs(b) < 1e-8) {
+        call.SetResult(PMString());
+        return;
+    }
+    const int32 precision = call.Count() > 2 ? call.Param(2).GetAsNumber() : 7;
+    call.SetResult(Real(a / b, precision, precision != -1));
+}
+
+void HandleMOD(const TBCommandCall& call)
+{
+    const int64 a = call.Param(0).GetAsNumber();
+    const int64 b = call.Param(1).GetAsNumber();
+    // In 64 bits the smallest int32 divided by -1 is an ordinary remainder of 0.
+    call.SetResult(b == 0 ? PMString() : Integer(a % b));
+}
+
+void HandleAND(const TBCommandCall& call)
+{
+    for (const PMString& value : call.fParams)
+        if (!IsTrue(value)) {
+            call.SetResult(kTBFalse);
+            return;
+        }
+    call.SetResult(kTBTrue);
+}
+
+void HandleOR(const TBCommandCall& call)
+{
+    for (const PMString& value : call.fParams)
+        if (IsTrue(value)) {
+            call.SetResult(kTBTrue);
+            return;
+        }
+    call.SetResult(kTBFalse);
+}
+
+void HandleNOT(const TBCommandCall& call)
+{
+    const PMString& value = call.Param(0);
+    call.SetResult(value == kTBFalse || value == PMString("0") ? kTBTrue : kTBFalse);
+}
+
+void HandleSUM(const TBCommandCall& call)
+{
+    double sum = 0;
+    for (const PMString& value : call.fParams) sum += TBNumberCommands::GetAsDouble(value);
+    call.SetResult(Real(sum));
+}
+
+void HandleSUB(const TBCommandCall& call)
+{
+    double result = TBNumberCommands::GetAsDouble(call.Param(0));
+    for (int32 i = 1; i < call.Count(); ++i) result -= TBNumberCommands::GetAsDouble(call.Param(i));
+    call.SetResult(Real(result));
+}
+
+void HandleAVG(const TBCommandCall& call)
+{
+    double sum = 0;
+    for (const PMString& value : call.fParams) sum += TBNumberCommands::GetAsDouble(value);
+    call.SetResult(Real(call.Count() > 0 ? sum / call.Count() : 0));
+}
+
+void HandleMAXorMIN(const TBCommandCall& call, bool maximum)
+{
+    TBStringUtils::StringList values;
+    if (call.Count() == 1 && call.Param(0).IndexOfWChar(u',') > 0)
+        TBStringUtils::GetParts(call.Param(0), PMString(","), values);
+    else
+        for (const PMString& value : call.fParams) values.push_back(value);
+    bool any = false;
+    double best = 0;
+    for (const PMString& value : values) {
+        if (value.IsEmpty()) continue;
+        const double number = TBNumberCommands::GetAsDouble(value);
+        if (!any || (maximum ? number > best : number < best)) best = number;
+        any = true;
+    }
+    call.SetResult(any ? Real(best) : PMString());
+}
+
+void HandleMAX(const TBCommandCall& call)
+{
+    HandleMAXorMIN(call, true);
+}
+
+void HandleMIN(const TBCommandCall& call)
+{
+    HandleMAXorMIN(call, false);
+}
+
+void HandleROUNDVAL(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    TBNumberCommands::RoundString(text, call.Param(1).GetAsNumber(), IsTrue(call.Param(2)));
+    text.SetTranslatable(kFalse);
+    call.SetResult(text);
+}
+
+void HandleFRACTODEC(const TBCommandCall& call)
+{
+    std::u16string text = call.Param(0).Units();
+    int64 whole = 0;
+    int64 numerator = 0;
+    int64 denominator = 0;
+    const size_t space = text.rfind(u' ');
+    if (space != std::u16string::npos) {
+        whole = PMString(text.substr(0, space)).GetAsNumber();
+        text.erase(0, space + 1);
+    }
+    size_t slash = text.rfind(u'/');
+    if (slash == std::u16string::npos) slash = text.rfind(u'\u2044');
+    if (slash != std::u16string::npos) {
+        numerator = PMString(text.substr(0, slash)).GetAsNumber();
+        denominator = PMString(text.substr(slash + 1)).GetAsNumber();
+    } else if (space == std::u16string::npos) {
+        whole = PMString(text).GetAsNumber();
+    }
+    const double value = denominator < 1 ? static_cast<double>(whole)
+                                         : static_cast<double>(whole) + static_cast<double>(numerator) / denominator;
+    call.SetResult(Real(value, call.Param(1).GetAsNumber(), true));
+}
+
+void HandleDECTOFRAC(const TBCommandCall& call)
+{
+    double value = TBNumberCommands::GetAsDouble(call.Param(0));
+    const bool html = IsTrue(call.Param(1));
+    if (value < 0) {
+        call.SetResult(PMString());
+        return;
+    }
+    value = std::floor(value / 0.00001 + 0.5) * 0.00001;
+    double whole = 0;
+    const double fraction = std::modf(value, &whole);
+    const auto n = static_cast<int64>(fraction * 100000);
+    const int64 divisor = n == 0 ? 100000 : std::gcd<int64, int64>(100000, n);
+    const int64 numerator = n / divisor;
+    const int64 denominator = 100000 / divisor;
+    PMString out;
+    if (whole > 0) out.AppendNumber(static_cast<int64>(whole));
+    if (numerator > 0 && denominator > 0) {
+        out.Append(" ");
+        if (html) out.Append("<sup>");
+        out.AppendNumber(numerator);
+        out.Append(html ? "</sup>/<sub>" : "/");
+        out.AppendNumber(denominator);
+        if (html) out.Append("</sub>");
+    }
+    out.SetTranslatable(kFalse);
+    call.SetResult(out);
+}
+
+void HandleRANDOM(const TBCommandCall& call)
+{
+    int64 lo = call.Param(0).GetAsNumber();
+    int64 hi = call.Param(1).GetAsNumber();
+    if (lo > hi) std::swap(lo, hi);
+    // 64 bits: the distance between the smallest and largest int32 overflows 32.
+    call.SetResult(Integer(lo == hi ? lo : lo + static_cast<int64>(std::rand()) % (hi - lo)));
+}
+
+void HandleRECORDTIMESTAMP(const TBCommandCall& call)
+{
+    const double stamp = call.fRecord ? static_cast<double>(call.fRecord->GetTimeStamp()) : 0.0;
+    call.SetResult(Real(stamp));
+}
+
+void HandleFORMATDATE(const TBCommandCall& call)
+{
+    if (call.Param(0).IsEmpty() || call.Param(1).IsEmpty() || call.Param(2).IsEmpty()) {
+        call.SetResult(PMString());
+        return;
+    }
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
+    tm time{};
+    const std::string date = call.Param(0).GetPlatformString();
+    const std::string input = call.Param(1).GetPlatformString();
+    const std::string output = call.Param(2).GetPlatformString();
+    if (!utils->strptime(date.c_str(), input.c_str(), &time)) {
+        call.SetResult(PMString());
+        return;
+    }
+    PMString formatted;
+    if (utils->strftime(formatted, output.c_str(), &time) == 0) formatted.clear();
+    formatted.SetTranslatable(kFalse);
+    call.SetResult(formatted);
+}
+
+}  // namespace
+
+bool TBNumberCommands::Compare(const PMString& left, const PMString& op, const PMString& right)
+{
+    static ConversionMemo leftMemo;
+    static ConversionMemo rightMemo;
+    bool numeric = false;
+    double a = 0;
+    double b = 0;
+    if (IsNumber(left) && IsNumber(right)) {
+        bool leftError = true;
+        bool rightError = true;
+        a = leftMemo.Convert(left, leftError);
+        b = rightMemo.Convert(right, rightError);
+        numeric = !leftError && !rightError;
+    }
+    const std::u16string& o = op.Units();
+    if (o == u"=") return numeric ? a == b : left == right;
+    if (o == u"<") return numeric ? a < b : left < right;
+    if (o == u">") return numeric ? a > b : right < left;
+    if (o == u"<=") return numeric ? a <= b : !(right < left);
+    if (o == u">=") return numeric ? a >= b : !(left < right);
+    if (o == u"!=" || o == u"<>") return numeric ? a != b : !(left == right);
+    throw TBError(kTBCmdComparisonOperatorErr, PMString());
+}
+
+double TBNumberCommands::GetAsDouble(const PMString& text)
+{
+    if (text.IsEmpty()) return 0;
+    bool error = false;
+    const double value = text.GetAsDouble(&error);
+    if (error) throw TBError(kTBCmdBadIntegerErr, text);
+    return value;
+}
+
+void TBNumberCommands::RoundString(PMString& value, int32 precision, bool removeZeros)
+{
+    std::u16string text = value.Units();
+    const auto notSpace = [](char16_t c) { return !(c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'); };
+    const size_t first = std::find_if(text.begin(), text.end(), notSpace) - text.begin();
+    const size_t last = text.rend() - std::find_if(text.rbegin(), text.rend(), notSpace);
+    text = first < last ? text.substr(first, last - first) : std::u16string();
+    const bool negative = !text.empty() && text[0] == u'-';
+    if (negative) text.erase(0, 1);
+    size_t point = text.rfind(u'.');
+    if (point == std::u16string::npos) {
+        text.push_back(u'.');
+        point = text.size() - 1;
+    }
+    if (point == 0) {
+        text.insert(text.begin(), u'0');
+        point = 1;
+    }
+    size_t zeros = 0;
+    while (zeros + 1 < point && text[zeros] == u'0') ++zeros;
+    text.erase(0, zeros);
+    point -= zeros;
+    // A negative precision keeps no decimals and rounds on the first one.
+    const size_t decimals = precision > 0 ? static_cast<size_t>(precision) : 0;
+    text.resize(point + decimals + 2, u'0');
+
+    std::u16string rounded;
+    bool rounding = true;
+    bool carry = false;
+    for (auto c = text.rbegin(); c != text.rend(); ++c) {
+        if (*c == u'.') {
+            rounded.push_back(*c);
+            continue;
+        }
+        if (*c < u'0' || *c > u'9') continue;
+        char16_t digit = *c;
+        if (rounding) {
+            rounding = false;
+            carry = digit >= u'5';
+            digit = u'0';
+        } else if (carry) {
+            carry = digit == u'9';
+            digit = carry ? u'0' : static_cast<char16_t>(digit + 1);
+        }
+        rounded.push_back(digit);
+    }
+    if (carry) rounded.push_back(u'1');
+    text.assign(rounded.rbegin(), rounded.rend());
+    if (!text.empty()) text.pop_back();
+    if (precision > 0 && removeZeros) {
+        while (text.size() > 1 && text.back() == u'0') text.pop_back();
+    }
+    if (!text.empty() && text.back() == u'.') text.pop_back();
+    if (negative) text.insert(text.begin(), u'-');
+    value = PMString(text);
+}
+
+void TBNumberCommands::Register(TBCommandHandler* table)
+{
+    table[12] = &HandleIF;
+    table[26] = &HandleMUL;
+    table[27] = &HandleDIV;
+    table[28] = &HandleMOD;
+    table[29] = &HandleAND;
+    table[30] = &HandleOR;
+    table[31] = &HandleSUM;
+    table[32] = &HandleMIN;
+    table[33] = &HandleMAX;
+    table[34] = &HandleAVG;
+    table[60] = &HandleSUB;
+    table[62] = &HandleDECTOFRAC;
+    table[72] = &HandleNOT;
+    table[86] = &HandleRECORDTIMESTAMP;
+    table[92] = &HandleROUNDVAL;
+    table[96] = &HandleFRACTODEC;
+    table[106] = &HandleRANDOM;
+    table[159] = &HandleFORMATDATE;
+}
