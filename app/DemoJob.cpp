@@ -1,4 +1,5 @@
 #include "CatalogueRecords.h"
+#include "SizesTable.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -142,6 +143,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 
     std::vector<CatalogueRecord> records;
     if (!FormatCatalogueRecords(ReadCsv(example / "products.csv"), records, out)) return 1;
+    if (!ShowSizesTable(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -55,4 +55,9 @@ ICommand* CreateTableToTextCmd(const UIDRef& table)
     return Create(kTableToTextCmdBoss, table);
 }
 
+ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer)
+{
+    return CreateWithTwoInts(kSetTableSectionsCmdBoss, table, header, footer);
+}
+
 }  // namespace TableCommandUtils

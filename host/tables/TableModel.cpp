@@ -64,10 +64,24 @@ public:
         std::vector<GridID> added(static_cast<size_t>(count * fCols));
         for (GridID& id : added) id = fNextGridID++;
         fGridIDs.insert(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols), added.begin(), added.end());
+        if (at < fHeader) fHeader += count;
+        else if (at > fRows - fFooter) fFooter += count;
         fRows += count;
     }
 
-    // Rows, columns, the next grid ID, then every cell's grid ID.
+    RowRange GetHeaderRows() const override { return RowRange(0, fHeader); }
+    RowRange GetBodyRows() const override { return RowRange(fHeader, fRows - fHeader - fFooter); }
+    RowRange GetFooterRows() const override { return RowRange(fRows - fFooter, fFooter); }
+
+    void SetSectionRows(int32 header, int32 footer) override
+    {
+        PreDirty();
+        fHeader = std::clamp(header, 0, fRows);
+        fFooter = std::clamp(footer, 0, fRows - fHeader);
+    }
+
+    // Rows, columns, the next grid ID, every cell's grid ID, then the header and footer
+    // row counts.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferInt32(fRows);
@@ -79,11 +93,15 @@ public:
             fGridIDs.assign(static_cast<size_t>(cells), kInvalidGridID);
         }
         for (GridID& id : fGridIDs) stream->XferInt32(id);
+        stream->XferInt32(fHeader);
+        stream->XferInt32(fFooter);
     }
 
 private:
     int32 fRows = 0;
     int32 fCols = 0;
+    int32 fHeader = 0;
+    int32 fFooter = 0;
     GridID fNextGridID = 1;
     std::vector<GridID> fGridIDs;
 };

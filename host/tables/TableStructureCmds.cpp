@@ -89,6 +89,27 @@ protected:
     }
 };
 
+// ITwoIntData: the header and footer row counts; together they leave the table no fewer
+// than zero body rows.
+class SetTableSectionsCmd : public TableCommand {
+public:
+    explicit SetTableSectionsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Header and Footer Rows", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITwoIntData> counts(this, IID_ITWOINTDATA);
+        if (!table || !counts) return Fail();
+        const int32 header = counts->GetFirst();
+        const int32 footer = counts->GetSecond();
+        if (header < 0 || footer < 0 || header + footer > table->GetTotalRows().count) return Fail();
+        table->SetSectionRows(header, footer);
+    }
+};
+
 // A table command whose change the table model cannot make yet: refused, so that no caller
 // takes it for done.
 class RefusedTableCmd : public TableCommand {
@@ -193,3 +214,4 @@ REGISTER_HOST_IMPLEMENTATION(InsertColsCmd, kInsertColsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SplitCellCmd, kSplitCellCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(TableToTextCmd, kTableToTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)

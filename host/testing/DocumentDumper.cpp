@@ -32,6 +32,10 @@
 #include "layout/ITextFrameColumn.h"
 #include "layout/ITextInset.h"
 #include "layout/ITransform.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/ITableTextContainer.h"
+#include "tables/TablesIDs.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -122,6 +126,7 @@ public:
         for (int32 i = 0; masters && i < masters->GetMasterSpreadCount(); ++i)
             Item(masters->GetNthMasterSpreadUID(i), 0);
         Stories();
+        Tables();
         return fOut.str();
     }
 
@@ -357,6 +362,35 @@ private:
         InterfacePtr<IStoryList> stories(fDB, fDB->GetRootUID(), IID_ISTORYLIST);
         for (int32 i = 0; stories && i < stories->GetAllTextModelCount(); ++i)
             Story(stories->GetNthTextModelUID(i).GetUID(), 0);
+    }
+
+    // Every table: its story, shape, sections, merged areas and the text of each cell.
+    void Tables()
+    {
+        for (UID uid : fDB->GetUIDs()) {
+            if (fDB->GetClass(uid) != kTableModelBoss) continue;
+            InterfacePtr<ITableModel> table(fDB, uid, IID_ITABLEMODEL);
+            InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+            if (!table || !container) continue;
+            const RowRange header = table->GetHeaderRows();
+            const RowRange footer = table->GetFooterRows();
+            fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
+                 << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
+                 << ") cols " << table->GetTotalCols().count << "\n";
+            InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+            InterfacePtr<ITextModel> story(container->QueryTextModel());
+            for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+                if (spans && !spans->IsAnchor(cell)) continue;
+                fOut << Indent(1) << "cell " << cell.Row() << "," << cell.Col();
+                const GridArea area = spans ? spans->GetCellArea(cell) : GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1);
+                if (area.GetRowCount() * area.GetColCount() > 1)
+                    fOut << " spans " << area.GetRowCount() << "x" << area.GetColCount();
+                int32 start = 0;
+                const int32 span = story ? story->GetOwnedThreadSpan(uid, table->GetGridID(cell), &start) : 0;
+                fOut << " \"" << (span > 0 ? DocumentDumper::EscapeText(story->GetText(start, span - 1)) : std::string())
+                     << "\"\n";
+            }
+        }
     }
 
     void Runs(ITextModel* model, int32 depth)

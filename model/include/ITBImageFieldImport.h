@@ -14,7 +14,7 @@ class ITBProject;
 class ITBRecord;
 class PMString;
 class UIDRef;
-struct TBFieldContentContext;
+class TBFieldContentContext;
 
 class ITBImageFieldImport : public IPMUnknown {
 public:

@@ -13,6 +13,9 @@
 #include "base/WideString.h"
 
 class IPMStream;
+class ITableModel;
+class ITBTablePopulationData;
+class ITextModel;
 class IPMUnknown;
 class ITBCellFormattingOptions;
 class ITBField;
@@ -97,6 +100,12 @@ public:
         bool16 HasState(int32 mask) const { return (fState & mask) != 0; }
         void AddState(int32 mask) { fState |= mask; }
         void ClearState(int32 mask) { fState &= ~mask; }
+        // Puts the cell's content between a new field start and end marker at `index` of the
+        // story (a table cell's text), with the cell's command as the start marker's data,
+        // and counts the placement. 0, or 1 when the table has no project, record or field
+        // or the markers cannot be made.
+        virtual int32 InsertContent(ITBTabularData* table, ITextModel* story, int32 index) = 0;
+
         // Covered by a neighbour's span.
         bool16 IsCovered() const { return fColSpan == 0 || fRowSpan == 0; }
         int16 GetColSpan() const { return fColSpan; }
@@ -258,4 +267,20 @@ public:
     // Clears the column options and removes all rows.
     virtual void Reset() = 0;
     virtual const K2Vector<TBTableColumnOptions>& GetColumnOptions() const = 0;
+    // A new table of the selected part (the rows with a selected cell, the columns selected
+    // in its first row), sharing the cells; one reference for the caller, nil when nothing
+    // is selected.
+    virtual ITBTabularData* QuerySelection() = 0;
+
+    // A new host table in the story, shaped for the data (its header, body and footer rows
+    // and columns); one reference for the caller, nil when the data is empty.
+    virtual ITableModel* QueryNewTable(ITextModel* story, int32 index) = 0;
+    // Fills the table from the data, data rows to table rows, sections growing to the
+    // data's. 0; 1 on failure; 0x535E7 when the table's body collapsed away. With
+    // `deleteContent` the cells' old text goes first; `populatedCells` counts the cells filled.
+    virtual int32 PopulateTable(ITableModel* table, ITBTablePopulationData* populationData, int16 deleteContent,
+                                int32& populatedCells) = 0;
+    // Data rows to table columns and data columns to table rows. 0, or 1.
+    virtual int32 PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
+                                            int16 deleteContent) = 0;
 };

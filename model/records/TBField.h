@@ -172,6 +172,14 @@ public:
 
     Flags GetFlags() const { return fFlags; }
     bool16 IsComplex() const { return IsComplexField(); }
+    // The two texts as stored, for a field content context that shows other content for a
+    // while: no flag, count or validity changes with them.
+    const PMString& GetFormattedContentText() const { return fFormattedContent; }
+    void SetContentTexts(const PMString& content, const PMString& formatted)
+    {
+        fContent = content;
+        fFormattedContent = formatted;
+    }
 
 protected:
     bool16 HasFlag(Flags flag) const { return (fFlags & flag) ? kTrue : kFalse; }

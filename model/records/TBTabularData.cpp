@@ -901,3 +901,38 @@ int32 TBTabularData::CreateHash(PMString& out)
     std::free(text);
     return 0;
 }
+
+ITBTabularData* TBTabularData::QuerySelection()
+{
+    TBRefCountedPtr<TBTabularData> copy(new TBTabularData, kTrue);
+    copy->fProject = fProject;
+    copy->fRecord = fRecord;
+    copy->fField = fField;
+    for (IRow* row : fRows) {
+        if (!row->HasSelectedCells()) continue;
+        TBRefCountedPtr<Row> shared(new Row, kTrue);
+        for (ICell* cell : *row) shared->fCells.Append(cell);
+        copy->fRows.Append(shared.get());
+    }
+    if (copy->RowCount() == 0) return nullptr;
+    // Removing cells from the copy's rows leaves this table's rows as they are.
+    IRow* first = copy->fRows.GetAt(0);
+    for (int32 c = copy->ColCount() - 1; c >= 0; --c) {
+        ICell* cell = first->GetCell(c);
+        if (cell && cell->HasState(kCellSelected)) continue;
+        for (IRow* row : copy->fRows) row->RemoveCell(c);
+    }
+    if (copy->ColCount() == 0) return nullptr;
+    copy->AddRef();
+    return copy.get();
+}
+
+int32 TBTabularData::GetColumnIndex(int32 dataColumn, const K2Vector<int32>& removed)
+{
+    int32 column = dataColumn;
+    for (int32 entry : removed) {
+        if (entry == column) return -1;
+        if (entry < column) --column;
+    }
+    return column;
+}

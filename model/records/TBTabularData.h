@@ -9,6 +9,9 @@
 #include "TBRefCountedList.h"
 #include "TTBRefCountedObject.h"
 
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+
 class TBTabularData : public TTBRefCountedObject<ITBTabularData> {
 public:
     // A cell's raw data and its processed content.
@@ -24,6 +27,11 @@ public:
         const PMString& GetData() const override { return fData; }
         PMString& GetProcessedContent() override { return fContent; }
         bool16 IsDataEmpty() const override { return fData.IsEmpty(); }
+        int32 InsertContent(ITBTabularData* table, ITextModel* story, int32 index) override;
+        // Applies the cell's formatting options to the table cell. Cell styles, strokes, sizes
+        // and fills need the table attribute utilities, which are not there yet: options that
+        // ask for them are not applied.
+        void ApplyFormattingOptions(ITableModel* table, const GridAddress& address);
 
         // Takes the HTML cell's options (shared), spans, content and flags.
         void Ingest(TBHTMLTableCell& cell);
@@ -55,6 +63,7 @@ public:
         void ReplaceCell(int32 index, ICell* cell) { fCells.Replace(static_cast<uint32>(index), cell); }
 
     private:
+        friend class TBTabularData;
         TBRefCountedList<ITBTabularData::ICell> fCells;
     };
 
@@ -149,6 +158,22 @@ public:
     ICell* ResolveLinkedField(const TBProjectRecordHelper& target) override;
     void Reset() override;
     const K2Vector<TBTableColumnOptions>& GetColumnOptions() const override { return fColumnOptions; }
+    ITBTabularData* QuerySelection() override;
+    ITableModel* QueryNewTable(ITextModel* story, int32 index) override;
+    int32 PopulateTable(ITableModel* table, ITBTablePopulationData* populationData, int16 deleteContent,
+                        int32& populatedCells) override;
+    int32 PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
+                                    int16 deleteContent) override;
+    // Fills `rowCount` table rows from `tableRow` on with the data rows from `dataRow` on
+    // (every one from `dataRow` when `designRows` is set). 0, or 1 without the table's story.
+    int32 PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
+                                  int16 deleteContent, int32& populatedCells, int16 designRows);
+    // Deletes the text of every cell anchored in the area, up to its closing character.
+    int32 DeleteCellContent(ITableModel* table, const GridArea& area);
+
+    // The table column of a data column while populating: every earlier data column merged
+    // away (in `removed`) moves it one to the left; -1 when it was merged away itself.
+    static int32 GetColumnIndex(int32 dataColumn, const K2Vector<int32>& removed);
 
     // Releases the old object, takes a reference on the new one.
     void SetAttachedData(ITBRefCountedObject* data);

@@ -36,4 +36,13 @@ public:
     // `count` rows put before row `at` (at the end for `at` = the row count), each cell with a
     // new grid ID; nothing happens unless 0 <= at <= the row count and count > 0.
     virtual void InsertRows(int32 at, int32 count) = 0;
+
+    // Sections: the first rows are header rows, the last footer rows, the rest body rows.
+    // Rows inserted inside a section (not at its edge) belong to it; rows inserted where
+    // the body meets a section belong to the body.
+    virtual RowRange GetHeaderRows() const = 0;
+    virtual RowRange GetBodyRows() const = 0;
+    virtual RowRange GetFooterRows() const = 0;
+    // For the table commands (journaled): `header` and `footer` rows, held within the table.
+    virtual void SetSectionRows(int32 header, int32 footer) = 0;
 };

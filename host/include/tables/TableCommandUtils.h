@@ -18,4 +18,6 @@ ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
+// Makes the first `header` rows header rows and the last `footer` rows footer rows.
+ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer);
 }  // namespace TableCommandUtils

@@ -14,6 +14,7 @@ constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITw
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
 constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
+constexpr ClassID kSetTableSectionsCmdBoss{0xF0A003};  // command: header and footer row counts set (ITwoIntData: header, footer)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -39,6 +40,7 @@ constexpr ImplementationID kTableToTextCmdImpl{0xF0A034};
 constexpr ImplementationID kTableColumnWidthsImpl{0xF0A023};
 constexpr ImplementationID kTableRowHeightsImpl{0xF0A025};
 constexpr ImplementationID kResizeColumnCmdImpl{0xF0A035};
+constexpr ImplementationID kSetTableSectionsCmdImpl{0xF0A036};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -4,6 +4,7 @@
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
 #include "tables/ITableTextContainer.h"
+#include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 
 #include "base/FileUtils.h"
@@ -177,6 +178,32 @@ TEST_F(TableModelTest, CellsSurviveSaveAndOpen)
     InterfacePtr<ITableModel> model(target->QueryModel());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->GetTotalArea(), GridArea(0, 0, 2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableModelTest, SectionsKeepTheirRowsAndFollowUndo)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 3, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    const std::string plain = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 1)), kSuccess);
+    EXPECT_EQ(model->GetHeaderRows(), RowRange(0, 1));
+    EXPECT_EQ(model->GetBodyRows(), RowRange(1, 1));
+    EXPECT_EQ(model->GetFooterRows(), RowRange(2, 1));
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("rows 3 (header 1, footer 1) cols 2"), std::string::npos);
+
+    // Rows put where the body meets the footer belong to the body.
+    ASSERT_EQ(Run(TableCommandUtils::CreateInsertRowsCmd(table, 2, 2)), kSuccess);
+    EXPECT_EQ(model->GetBodyRows(), RowRange(1, 3));
+    EXPECT_EQ(model->GetFooterRows(), RowRange(4, 1));
+    EXPECT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 3, 3)), kFailure) << "no room for both";
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), plain);
 }
 
 }  // namespace

@@ -280,3 +280,24 @@ TEST_F(TBTabularDataTest, HTMLTablesComeAndGoWithTheirCells)
     widened->IngestTable(wide.get());
     EXPECT_EQ(widened->GetCell(0, 0)->GetColSpan(), 300);
 }
+
+TEST(TBTabularColumnIndexTest, ColumnIndexFollowsTheColumnsMergedAway)
+{
+    const K2Vector<int32> removed{1, 2};
+    EXPECT_EQ(TBTabularData::GetColumnIndex(0, removed), 0);
+    EXPECT_EQ(TBTabularData::GetColumnIndex(3, removed), -1) << "the running value meets 2";
+    EXPECT_EQ(TBTabularData::GetColumnIndex(4, removed), 2);
+    EXPECT_EQ(TBTabularData::GetColumnIndex(1, K2Vector<int32>()), 1);
+}
+
+TEST_F(TBTabularDataTest, SelectionCopiesTheSelectedRowsAndColumns)
+{
+    Fill(*fTable, {{"a", "b", "c"}, {"d", "e", "f"}});
+    EXPECT_EQ(fTable->QuerySelection(), nullptr) << "nothing selected";
+    fTable->GetCell(0, 2)->AddState(ITBTabularData::kCellSelected);
+    TBRefCountedPtr<ITBTabularData> selection(fTable->QuerySelection(), kFalse);
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(Dump(*selection), "c");
+    EXPECT_EQ(selection->GetCell(0, 0), fTable->GetCell(0, 2)) << "cells are shared";
+    EXPECT_EQ(Dump(*fTable), "a|b|c/d|e|f") << "the table keeps its cells";
+}

@@ -1,0 +1,172 @@
+#include "TBFieldContentContext.h"
+
+#include "ITBField.h"
+#include "ITBPageItemData.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBField.h"
+#include "TBProjectRecordHelper.h"
+#include "TBTextMarkers.h"
+
+#include "layout/IHierarchy.h"
+#include "objectmodel/InterfacePtr.h"
+#include "scripting/IScriptLabel.h"
+
+namespace {
+
+constexpr int32 kPaginationCommandAttribute = 17;
+
+PMString Untranslatable(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+TBField* Fields(ITBField* field)
+{
+    return dynamic_cast<TBField*>(field);
+}
+
+}  // namespace
+
+TBFieldContentContext::TBFieldContentContext(ITBField* field, const PMString& content)
+{
+    if (field) Override(field, content, nullptr);
+}
+
+TBFieldContentContext::TBFieldContentContext(const TBProjectProductField* reference)
+{
+    if (!reference || reference->GetTabularKey().IsEmpty()) return;
+    const PMString command = reference->GetTabularKey();
+    Init(nullptr, reference->GetProject(), reference->GetProduct(), reference->GetField(), &command);
+}
+
+TBFieldContentContext::TBFieldContentContext(ITBPageItemData* pageItem, ITBProject* project, ITBRecord* record,
+                                             ITBField* field, const PMString* command)
+{
+    InterfacePtr<IHierarchy> hierarchy(pageItem, IID_IHIERARCHY);
+    Init(hierarchy.get(), project, record, field, command);
+}
+
+TBFieldContentContext::TBFieldContentContext(ITextModel* story, int32 position, ITBProject* project,
+                                             ITBRecord* record, ITBField* field)
+{
+    InitFromMarker(story, position, project, record, field);
+}
+
+TBFieldContentContext::TBFieldContentContext(ITextModel* story, int32 position, const TBProjectRecordHelper& references)
+{
+    InitFromMarker(story, position, references.GetProject(), references.GetRecord(), references.GetField());
+}
+
+TBFieldContentContext::~TBFieldContentContext()
+{
+    Forget();
+}
+
+PMString TBFieldContentContext::GetCommand() const
+{
+    return HasCommand() ? Untranslatable(PMString(fRuleFieldData.GetCommand())) : PMString();
+}
+
+PMString TBFieldContentContext::Run(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& command)
+{
+    TBEmbeddedCommandParser parser;
+    parser.SetFieldName(field->GetName());
+    PMString result;
+    PMString error;
+    // A command that fails shows nothing; its error is not the placed field's business.
+    parser.ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
+    fFirstCellID = parser.GetFirstCellID();
+    const int32 length = result.CharCount();
+    if (length >= 2 && result[0] == u'{' && result[length - 1] == u'}') {
+        result.Remove(length - 1, 1);
+        result.Remove(0, 1);
+    }
+    return Untranslatable(result);
+}
+
+void TBFieldContentContext::Init(IHierarchy* hierarchy, ITBProject* project, ITBRecord* record, ITBField* field,
+                                 const PMString* command)
+{
+    if (!record || !field || !Fields(field)) return;
+    PMString working = command ? *command : PMString();
+    if (command) {
+        fRuleFieldData.SetCommand(WideString(working));
+    } else if (hierarchy) {
+        InterfacePtr<IScriptLabel> label(hierarchy, IID_ISCRIPTLABEL);
+        if (!label || !fRuleFieldData.SetFromString(label->GetTag(PMString("TBRuleFieldDataKey")))) return;
+        if (fRuleFieldData.HasCommand()) {
+            working = PMString(fRuleFieldData.GetCommand());
+        } else if (InterfacePtr<ITBPaginationPageItemAttributes> attributes(hierarchy,
+                                                                            IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+                   attributes) {
+            PMString paginated = attributes->GetStringAttribute(kPaginationCommandAttribute);
+            paginated.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+            if (!paginated.IsEmpty() && TBEmbeddedCommandParser::ContainsEmbeddedFunctions(paginated))
+                working = paginated;
+        }
+    }
+    TBProjectProductField reference(project, record, field);
+    if (working.IsEmpty()) {
+        reference.ResolveTabularFieldFirstCell(working);
+        fRuleFieldData.SetCommand(WideString(working));
+    }
+    if (working.IsEmpty()) return;
+    const PMString result = Run(project, record, field, working);
+    fLinkedField = reference;
+    if (!fLinkedField.ResolveLinkedTabularField(working)) fLinkedField = TBProjectProductField();
+    Override(field, result, nullptr);
+}
+
+void TBFieldContentContext::InitFromMarker(ITextModel* story, int32 position, ITBProject* project, ITBRecord* record,
+                                           ITBField* field)
+{
+    if (!story || !record || !field || !Fields(field)) return;
+    const PMString data = TBTextMarkers::GetAdditionalMarkerData(story, position);
+    if (data.IsEmpty() || !fRuleFieldData.SetFromString(data) || !fRuleFieldData.HasCommand()) return;
+    const PMString command(fRuleFieldData.GetCommand());
+    // The marker's result is shown as the command gives it, braces included.
+    TBEmbeddedCommandParser parser;
+    parser.SetFieldName(field->GetName());
+    PMString result;
+    PMString error;
+    parser.ParseAndExecuteRecordOnlyCommands(project, record, command, result, &error);
+    fFirstCellID = parser.GetFirstCellID();
+    result.SetTranslatable(kFalse);
+    Override(field, result, &result);
+    fLinkedField = TBProjectProductField(project, record, field);
+    TBProjectProductField linked(fLinkedField);
+    if (linked.ResolveLinkedTabularField(command)) fLinkedField = linked;
+}
+
+void TBFieldContentContext::Override(ITBField* field, const PMString& formatted, const PMString* content)
+{
+    TBField* target = Fields(field);
+    if (!target) return;
+    target->AddRef();
+    fTargetField = target;
+    fSavedContent = target->GetContent();
+    fSavedFormattedContent = target->GetFormattedContentText();
+    target->SetContentTexts(content ? *content : fSavedContent, formatted);
+}
+
+void TBFieldContentContext::ApplyNewCommand(ITBProject* project, ITBRecord* record, PMString& command)
+{
+    TBField* target = Fields(fTargetField);
+    if (!record || !target) return;
+    fRuleFieldData.SetCommand(WideString(command));
+    target->SetContentTexts(fSavedContent, fSavedFormattedContent);
+    const PMString result = Run(project, record, target, command);
+    target->SetContentTexts(fSavedContent, result);
+}
+
+void TBFieldContentContext::Forget()
+{
+    TBField* target = Fields(fTargetField);
+    if (!target) return;
+    target->SetContentTexts(fSavedContent, fSavedFormattedContent);
+    fTargetField = nullptr;
+    target->Release();
+}

@@ -1,0 +1,222 @@
+// TBTabularData's population of host tables: data rows to table rows (sections growing to
+// the data's), or data rows to table columns, each cell's content between field markers of
+// the table's field, with its command as marker data and its placement counted.
+
+#include "TBTabularData.h"
+
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "TBRuleFieldData.h"
+#include "TBTableUtils.h"
+#include "TBTextMarkers.h"
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TableUtils.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+
+#include <boost/make_shared.hpp>
+
+namespace {
+
+using ICell = ITBTabularData::ICell;
+
+constexpr int16 kFieldStart = 2;  // the start marker's bounds type
+constexpr int16 kFieldEnd = 3;    // the end marker's
+constexpr textchar kMarkerChar = 0xFEFF;
+
+ErrorCode Process(ICommand* command)
+{
+    InterfacePtr<ICommand> held(command);
+    if (!held) return kFailure;
+    return CmdUtils::ProcessCommand(held);
+}
+
+// Deletes [start, start + length) of the story; nothing for an empty range.
+bool16 DeleteText(ITextModel* story, int32 start, int32 length)
+{
+    if (length <= 0) return kTrue;
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    return commands && Process(commands->DeleteCmd(start, length)) == kSuccess ? kTrue : kFalse;
+}
+
+}  // namespace
+
+int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextModel* story, int32 index)
+{
+    if (!table || !story || !table->GetProject() || !table->GetRecord() || !table->GetField()) return 1;
+    // Image cells place the image their command names, which the Lua integration brings.
+    if (HasState(kCellImage)) return 1;
+    ITBProject* project = table->GetProject();
+    ITBRecord* record = table->GetRecord();
+    ITBField* field = table->GetField();
+
+    WideString text;
+    text.Append(kMarkerChar);
+    text.Append(WideString(fContent));
+    text.Append(kMarkerChar);
+    const int32 length = text.Length();
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands || Process(commands->InsertCmd(index, boost::make_shared<WideString>(text))) != kSuccess) return 1;
+    const PMString projectName = project->GetProjectName();
+    const PMString& key = record->GetUniqueIdentifier();
+    const PMString& fieldName = field->GetName();
+    if (!TBTextMarkers::ApplyCharAttribute(story, index, kFieldStart, projectName, key, fieldName, 0, 1) ||
+        !TBTextMarkers::ApplyCharAttribute(story, index + length - 1, kFieldEnd, projectName, key, fieldName, 0, 1))
+        return 1;
+    TBRuleFieldData rule;
+    rule.SetCommand(WideString(fCommand));
+    const PMString data = rule.GetAsString();
+    if (!data.IsEmpty() && !fCommand.IsEmpty()) TBTextMarkers::SetAdditionalMarkerData(story, index, data);
+
+    Utils<ITBCommands> factory;
+    IDataBase* db = ::GetUIDRef(story).GetDataBase();
+    if (!factory || !db) return 1;
+    InterfacePtr<ICommand> count(factory->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record,
+                                                                        field, &fCommand));
+    if (!count) return 1;
+    return CmdUtils::ProcessCommand(count) == kSuccess ? 0 : 1;
+}
+
+void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel*, const GridAddress&)
+{
+}
+
+ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32)
+{
+    if (!story || RowCount() < 1 || ColCount() < 1) return nullptr;
+    int32 header = 0, body = 0, footer = 0;
+    const int32 rows = GetHeaderBodyFooterCount(header, body, footer);
+    const UIDRef table = TableUtils::CreateTable(::GetUIDRef(story), rows, ColCount());
+    if (table == UIDRef::gNull) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return nullptr;
+    }
+    if (Process(TableCommandUtils::CreateSetTableSectionsCmd(table, header, footer)) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).forget();
+}
+
+int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
+{
+    if (area.IsEmpty()) return 1;
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    if (!story) return 1;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    for (const GridAddress& cell : table->GetCellsInArea(area)) {
+        if (spans && !spans->IsAnchor(cell)) continue;
+        int32 start = 0, length = 0;
+        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) DeleteText(story, start, length - 1);
+    }
+    return 0;
+}
+
+int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
+                                             int16 deleteContent, int32& populatedCells, int16 designRows)
+{
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!story || !spans) return 1;
+    const int32 columns = table->GetTotalCols().count;
+    const int32 rows = table->GetTotalRows().count;
+    const UIDRef tableRef = ::GetUIDRef(table);
+    K2Vector<int32> removed;
+    for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
+        const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
+        for (int32 c = 0; c < columns; ++c) {
+            const int32 t = GetColumnIndex(c, removed);
+            if (t < 0) continue;
+            const GridAddress address(j, t);
+            if (!CanGetCell(i, t)) continue;
+            ICell* cell = GetCell(i, c);
+            if (!cell || cell->IsCovered() || !spans->IsAnchor(address)) continue;
+            if (!designRows && (cell->GetColSpan() > 1 || cell->GetRowSpan() > 1)) {
+                const GridArea area(j, t, j + cell->GetRowSpan(), t + cell->GetColSpan());
+                const int32 before = table->GetTotalCols().count;
+                if (spans->CanMerge(area) && Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, area)) != kSuccess)
+                    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                for (int32 lost = 1; lost <= before - table->GetTotalCols().count; ++lost) removed.push_back(c + lost);
+            }
+            int32 start = 0, length = 0;
+            if (!TBTextUtils::GetTableCellStartLength(address, table, start, length)) continue;
+            ++populatedCells;
+            // Template cells keep their text and field specifiers only once the document
+            // update's processors are there: until then every cell is filled anew.
+            DeleteText(story, start, length - 1);
+            static_cast<DynamicCell*>(cell)->InsertContent(this, story, start);
+            (void)deleteContent;
+        }
+    }
+    return 0;
+}
+
+int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* populationData, int16 deleteContent,
+                                   int32& populatedCells)
+{
+    populatedCells = 0;
+    // Population data (design header and footer rows, update strategies) comes with the
+    // table population subsystem; a caller that hands one in is refused rather than
+    // served without it.
+    if (!table || !fProject || !fRecord || !fField || populationData) return 1;
+    int32 h = 0, b = 0, f = 0;
+    if (GetHeaderBodyFooterCount(h, b, f) != RowCount() || b == 0) return 1;
+
+    const int32 columns = table->GetTotalCols().count;
+    auto area = [columns](const RowRange& rows) { return GridArea(rows.start, 0, rows.End(), columns); };
+    if (deleteContent && table->GetHeaderRows().count > 0) DeleteCellContent(table, area(table->GetHeaderRows()));
+    if (TBTableUtils::SetHeaderRowCount(table, h) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (h > 0) PopulateTableRows_Range(table, 0, 0, h, deleteContent, populatedCells, 0);
+
+    if (deleteContent) DeleteCellContent(table, area(table->GetBodyRows()));
+    if (TBTableUtils::SetBodyRowCount(table, b) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return 1;
+    }
+    PopulateTableRows_Range(table, table->GetBodyRows().start, h, b, deleteContent, populatedCells, 0);
+
+    if (deleteContent && table->GetFooterRows().count > 0) DeleteCellContent(table, area(table->GetFooterRows()));
+    if (TBTableUtils::SetFooterRowCount(table, f) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (f > 0) PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, f, deleteContent, populatedCells, 0);
+    return 0;
+}
+
+int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
+                                               int16 deleteContent)
+{
+    if (!table || !fProject || !fRecord || !fField || populationData) return 1;
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!story || !spans) return 1;
+    const int32 columns = table->GetTotalCols().count;
+    const int32 rows = table->GetTotalRows().count;
+    // Columns are added as copies of the template's by the product templates, which are not
+    // there yet: data with more rows than the table has columns is refused.
+    if (RowCount() > columns) return 1;
+    for (int32 i = 0; i < columns && CanGetCell(i, 0); ++i) {
+        for (int32 j = 0; j < rows && j < ColCount(); ++j) {
+            ICell* cell = GetCell(i, j);
+            const GridAddress address(j, i);
+            int32 start = 0, length = 0;
+            if (!cell || !spans->IsAnchor(address) || !TBTextUtils::GetTableCellStartLength(address, table, start, length))
+                continue;
+            // The old text goes first, as in vertical population: otherwise every
+            // repopulation would add the content once more.
+            DeleteText(story, start, length - 1);
+            static_cast<DynamicCell*>(cell)->InsertContent(this, story, start);
+            (void)deleteContent;
+        }
+    }
+    return 0;
+}
