@@ -147,6 +147,11 @@ TBEmbeddedCommandParser::~TBEmbeddedCommandParser()
     HoldProject(nullptr);
 }
 
+bool TBEmbeddedCommandParser::ProcessesDeletedRecords()
+{
+    return gDeletedRecordsProcessCustomFields != 0;
+}
+
 void TBEmbeddedCommandParser::SetUp()
 {
     ReadDeletedRecordsSetting();
