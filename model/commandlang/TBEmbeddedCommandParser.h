@@ -106,6 +106,10 @@ public:
     int32 GetFieldIndexByName_NoLog(const PMString& name) const;
     // Grouped record lists of this parser's run.
     TBRecordListCache& GetRecordListCache() { return fRecordListCache; }
+    // Another data source by name, opened once and kept while the commands keep naming it
+    // (borrowed); the data-source-not-found error when the workspace does not hold it, nil
+    // without a workspace or project manager.
+    ITBProject* CacheDataSource(const PMString& name);
     // Whether records the last synchronisation marked deleted still take part in range runs
     // (the setting "ProcessCustomFieldsOfDeleted", read once per process).
     static bool ProcessesDeletedRecords();
@@ -148,6 +152,9 @@ private:
     TBRecordListCache fRecordListCache{*this};
     ITBProject* fProject = nullptr;  // one reference held
     PMString fFieldName;
+    ITBProject* fExternalProject = nullptr;  // one reference held
+    PMString fExternalProjectName;
+    StringList fExternalSourceNames;
     RecordCommandMap fRecordCommandMap;
     bool fRangeRunning = false;
     RecordIterator fRecordsBegin = nullptr;
