@@ -41,6 +41,41 @@ function(tz_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
+# A libFuzzer target, built only with TZ_FUZZ. Its seeds are the files in corpus/<name>
+# beside it; CTest runs it for a bounded number of inputs from them (RUNS, for targets
+# whose every input is slow; TZ_FUZZ_RUNS otherwise). libFuzzer writes what it finds into
+# the first folder it is given, so that folder is in the build tree and the seeds stay
+# untouched.
+#   tz_add_fuzz(<name> SOURCES ... LIBS ... [RUNS <n>])
+function(tz_add_fuzz name)
+  if(NOT TZ_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS ${TZ_FUZZ_RUNS})
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}-found)
+  file(MAKE_DIRECTORY ${found})
+  add_test(NAME Fuzz.${name}
+    COMMAND ${name} -runs=${F_RUNS} ${found} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
+endfunction()
+
+# A libFuzzer target over the host stand-in (tests/host on its include path for the fuzz
+# host of tests/host/FuzzHost.h).
+#   tz_host_fuzz(<name> SOURCES ... LIBS ... [RUNS <n>])
+function(tz_host_fuzz name)
+  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS ${F_LIBS} RUNS ${F_RUNS})
+  if(TARGET ${name})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/host)
+  endif()
+endfunction()
+
 # A plug-in deliverable: a shared library named as the product names it, made of its
 # subsystems' objects, exporting only GetPlugIn.
 #   tz_plugin_library(<target> "<file name>" <object libraries>...)

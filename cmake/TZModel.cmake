@@ -23,24 +23,15 @@ function(tz_model_test name)
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
-# A libFuzzer target over the model plug-in's code, linked as tz_model_test links, built
-# only with TZ_FUZZ. Its seeds are the files in corpus/<name> beside it; CTest runs it for
-# a bounded number of inputs from them. libFuzzer writes what it finds into the first
-# folder it is given, so that folder is in the build tree and the seeds stay untouched.
-#   tz_model_fuzz(<name> SOURCES ... [LIBS ...])
+# A libFuzzer target over the model plug-in's code, linked as tz_model_test links (see
+# tz_add_fuzz).
+#   tz_model_fuzz(<name> SOURCES ... [LIBS ...] [RUNS <n>])
 function(tz_model_fuzz name)
   if(NOT TZ_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
   get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
-  add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${model_objects} ${F_LIBS} ${TZ_HOST_LIBRARIES})
+  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS ${model_objects} ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(found ${CMAKE_CURRENT_BINARY_DIR}/${name}-found)
-  file(MAKE_DIRECTORY ${found})
-  add_test(NAME Fuzz.${name}
-    COMMAND ${name} -runs=${TZ_FUZZ_RUNS} ${found} ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
-  set_tests_properties(Fuzz.${name} PROPERTIES ENVIRONMENT "TZ_PLUGIN_DIR=${TZ_PLUGIN_DIR};TMPDIR=${TZ_TEST_TMPDIR}")
 endfunction()

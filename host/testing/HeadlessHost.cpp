@@ -136,5 +136,5 @@ std::filesystem::path HeadlessHost::DefaultPlugInFolder()
 std::vector<std::filesystem::path> HeadlessHost::DefaultPlugInLibraries()
 {
     const auto folder = DefaultPlugInFolder();
-    return {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi UI.so"};
+    return {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi UI.so", folder / "Tabrova Zodi File Provider.so"};
 }

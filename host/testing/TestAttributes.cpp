@@ -26,6 +26,11 @@ InterfacePtr<IPMUnknown> PointSize(PMReal points)
     return Make<ITextAttrRealNumber>(kTextAttrPointSizeBoss, points);
 }
 
+InterfacePtr<IPMUnknown> PairKern(PMReal value)
+{
+    return Make<ITextAttrRealNumber>(kTextAttrPairKernBoss, value);
+}
+
 InterfacePtr<IPMUnknown> FillColor(UID swatch)
 {
     return Make<ITextAttrUID>(kTextAttrColorBoss, swatch);

@@ -52,6 +52,20 @@ public:
     }
 };
 
+// Composition ignores kerning (host.md): the value is kept and shown, nothing moves.
+class PairKernAttrReport : public CharAttrReport {
+public:
+    using CharAttrReport::CharAttrReport;
+    bool16 RequiresRecomposition() const override { return kFalse; }
+    void AppendDescription(PMString* description, IDataBase*, const AttributeBossList*) const override
+    {
+        InterfacePtr<ITextAttrRealNumber> value(this, IID_ITEXTATTRREALNUMBER);
+        if (!description || !value) return;
+        description->Append("pair kern ");
+        description->AppendNumber(value->Get().GetValue(), 3);
+    }
+};
+
 class FontStyleAttrReport : public CharAttrReport {
 public:
     using CharAttrReport::CharAttrReport;
@@ -87,4 +101,5 @@ public:
 REGISTER_HOST_IMPLEMENTATION(ColorAttrReport, kColorAttrReportImpl)
 REGISTER_HOST_IMPLEMENTATION(PointSizeAttrReport, kPointSizeAttrReportImpl)
 REGISTER_HOST_IMPLEMENTATION(FontStyleAttrReport, kFontStyleAttrReportImpl)
+REGISTER_HOST_IMPLEMENTATION(PairKernAttrReport, kPairKernAttrReportImpl)
 REGISTER_HOST_IMPLEMENTATION(UnknownAttrReport, kUnknownAttrReportImpl)

@@ -244,8 +244,13 @@ void ClearOverridesCmd::Do()
     AttributeStrand* characters = story ? story->GetCharStrand() : nullptr;
     if (!characters || fStart < 0 || fStart >= story->TotalLength() || fLength <= 0) return Fail();
     const AttributeBossList* classes = fClasses.get();
+    // A class named by the caller goes whatever it is (a plug-in's marker attribute is no
+    // formatting, yet must be removable); without names only formatting goes. Style
+    // references stay either way.
     const auto remove = [classes](const IPMUnknown* a) {
-        return IsFormatting(a) && (!classes || classes->ContainsAttribute(::GetClass(a)));
+        if (!classes) return IsFormatting(a);
+        const ClassID cls = ::GetClass(a);
+        return classes->ContainsAttribute(cls) && cls != kTextAttrParaStyleBoss && cls != kTextAttrCharStyleBoss;
     };
     const int32 length = std::min(fLength, story->TotalLength() - fStart);
     characters->Clear(fStart, length, remove);

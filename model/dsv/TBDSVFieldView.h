@@ -27,6 +27,9 @@ public:
     int32 GetRefCount() const override { return fRefCount; }
 
     void Clone(const ITBDSVFieldView* other) override;
+    bool16 Compare(const ITBDSVFieldView* other, bool16 compareWidths) const override;
+    void ReadWrite(IPMStream* stream) override;
+    void ReadWriteXML(ITBXMLClassMapper* mapper) override;
 
 private:
     int32 fRefCount = 0;

@@ -1,18 +1,43 @@
 #include "TBDSVFilter.h"
 
+#include "ITBDSVUtilities.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBRecord.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
+constexpr int16 kStreamVersion = 2;
+constexpr int16 kSearchEntireBit = 0x1;
+constexpr int16 kReturnTypeBit = 0x2;
 constexpr int32 kOperandBits = 0x7F;
+constexpr int32 kMaximumCollection = 0x7FFFFFFF;
 
 ITBDSVFilter::eOperand LowBits(int32 operand)
 {
     return static_cast<ITBDSVFilter::eOperand>(operand & kOperandBits);
+}
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+bool IsGood(IPMStream* stream)
+{
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
 
 void XferName(IPMStream* stream, PMString& name)
@@ -21,20 +46,14 @@ void XferName(IPMStream* stream, PMString& name)
     if (stream->IsReading()) name.SetTranslatable(kFalse);
 }
 
-void XferParameter(IPMStream* stream, TBDSVFilter::Parameter& parameter)
-{
-    XferName(stream, parameter.fField);
-    int32 operand = parameter.fOperand;
-    stream->XferInt32(operand);
-    parameter.fOperand = LowBits(operand);
-    XferName(stream, parameter.fValue);
-}
-
 }  // namespace
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFilter, kTBDSVFilterImpl)
 
-TBDSVFilter::TBDSVFilter(IPMUnknown* boss) : CPMUnknown<ITBDSVFilter>(boss), fParameters(kDefaultParameterSlots) {}
+TBDSVFilter::TBDSVFilter(IPMUnknown* boss) : CPMUnknown<ITBDSVFilter>(boss)
+{
+    Reset();
+}
 
 void TBDSVFilter::SetName(const PMString& name)
 {
@@ -58,20 +77,21 @@ void TBDSVFilter::SetParameterCount(int32 count)
     if (count == fParameterCount) return;
     PreDirty();
     fParameterCount = count;
+    // Every slot in use exists, so GetParameter answers for each.
     if (fParameters.Length() < count) fParameters.resize(static_cast<size_t>(count));
 }
 
 void TBDSVFilter::SetParameter(int32 index, const PMString& field, eOperand operand, const PMString& value)
 {
     if (index < 0) return;
-    Parameter wanted{field, LowBits(operand), value};
-    wanted.fField.SetTranslatable(kFalse);
-    wanted.fValue.SetTranslatable(kFalse);
-    if (index < fParameterCount && fParameters[index] == wanted) return;
     PreDirty();
     if (index >= fParameters.Length()) fParameters.resize(static_cast<size_t>(index) + 1);
-    fParameters[index] = std::move(wanted);
-    // A parameter set is one in use.
+    Parameter& slot = fParameters[index];
+    slot.fField = field;
+    slot.fOperand = LowBits(operand);
+    slot.fValue = value;
+    slot.fField.SetTranslatable(kFalse);
+    slot.fValue.SetTranslatable(kFalse);
     fParameterCount = std::max(fParameterCount, index + 1);
 }
 
@@ -84,31 +104,33 @@ bool16 TBDSVFilter::GetParameter(int32 index, PMString& field, eOperand& operand
     return kTrue;
 }
 
-void TBDSVFilter::Reset()
+int32 TBDSVFilter::ValidateParameter(const ITBFieldDefinitionList* definitions, int32 index) const
 {
-    PreDirty();
-    fName = PMString();
-    fSearchEntire = kTrue;
-    fMatchAll = kTrue;
-    fParameterCount = 0;
-    fParameters.assign(kDefaultParameterSlots, Parameter());
+    if (index < 0 || index >= fParameterCount || index >= fParameters.Length()) return kIndexOutOfRange;
+    if (!definitions) return kUnknownField;
+    const Parameter& parameter = fParameters[index];
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) return kBadDefinition;
+        if (!definition->GetName().IsEqual(parameter.fField, false)) continue;
+        const int32 type = definition->GetType();
+        if (type == ITBFieldDefinition::kNoType) return kBadDefinition;
+        if (type > ITBFieldDefinition::kTabular) continue;
+        if (type != ITBFieldDefinition::kNumeric) return kValid;
+        const int32 operand = parameter.fOperand & kOperandBits;
+        if (operand == kIsEmpty || operand == kIsNotEmpty) return kValid;
+        bool notANumber = false;
+        parameter.fValue.GetAsDouble(&notANumber);
+        return notANumber ? kNotANumber : kValid;
+    }
+    return kUnknownField;
 }
 
-void TBDSVFilter::Clone(const ITBDSVFilter* other)
+int32 TBDSVFilter::Validate(const ITBFieldDefinitionList* definitions) const
 {
-    if (!other || other == this) return;
-    PreDirty();
-    fName = other->GetName();
-    fSearchEntire = other->GetSearchEntire();
-    fMatchAll = other->GetMatchAll();
-    fParameterCount = other->GetParameterCount();
-    // Every slot the other filter has, in use or not, so the copy compares equal.
-    K2Vector<Parameter> parameters;
-    Parameter parameter;
-    for (int32 i = 0; other->GetParameter(i, parameter.fField, parameter.fOperand, parameter.fValue); ++i)
-        parameters.Append(parameter);
-    if (parameters.Length() < fParameterCount) parameters.resize(static_cast<size_t>(fParameterCount));
-    fParameters = std::move(parameters);
+    for (int32 i = 0; i < fParameterCount; ++i)
+        if (const int32 result = ValidateParameter(definitions, i)) return result;
+    return kValid;
 }
 
 bool16 TBDSVFilter::Compare(const ITBDSVFilter* other) const
@@ -125,26 +147,157 @@ bool16 TBDSVFilter::Compare(const ITBDSVFilter* other) const
     return kTrue;
 }
 
-void TBDSVFilter::ReadWrite(IPMStream* stream, ImplementationID)
+void TBDSVFilter::Clone(const ITBDSVFilter* other)
 {
-    XferName(stream, fName);
-    stream->XferBool(fSearchEntire);
-    stream->XferBool(fMatchAll);
-    stream->XferInt32(fParameterCount);
-    int32 slots = fParameters.Length();
-    stream->XferInt32(slots);
-    if (!stream->IsReading()) {
-        for (Parameter& parameter : fParameters) XferParameter(stream, parameter);
+    if (!other || other == this) return;
+    PreDirty();
+    SetName(other->GetName());
+    SetSearchEntire(other->GetSearchEntire());
+    SetMatchAll(other->GetMatchAll());
+    SetParameterCount(other->GetParameterCount());
+    SetReturnType(other->GetReturnType());
+    for (int32 i = 0; i < other->GetParameterCount(); ++i) {
+        Parameter parameter;
+        other->GetParameter(i, parameter.fField, parameter.fOperand, parameter.fValue);
+        SetParameter(i, parameter.fField, parameter.fOperand, parameter.fValue);
+    }
+}
+
+namespace {
+
+// The loop both Matches share: `compare` answers for one parameter, or nullopt when the
+// record or wrapper lacks the field, which rejects it whatever match-all says.
+template <class Compare>
+bool16 MatchParameters(const K2Vector<TBDSVFilter::Parameter>& parameters, int32 count, bool16 matchAll,
+                       Compare compare)
+{
+    for (int32 i = 0; i < count && i < parameters.Length(); ++i) {
+        const std::optional<bool> holds = compare(parameters[i]);
+        if (!holds) return kFalse;
+        if (matchAll && !*holds) return kFalse;
+        if (!matchAll && *holds) return kTrue;
+    }
+    return matchAll;
+}
+
+}  // namespace
+
+bool16 TBDSVFilter::Matches(ITBProject* project, const ITBRecord* record) const
+{
+    if (fParameterCount == 0) return kTrue;
+    if (!record) return kFalse;
+    Utils<ITBDSVUtilities> utilities;
+    if (!utilities) return kFalse;
+    auto* mutableRecord = const_cast<ITBRecord*>(record);
+    return MatchParameters(
+        fParameters, fParameterCount, fMatchAll, [&](const Parameter& parameter) -> std::optional<bool> {
+            ITBField* field = record->GetFieldByName(parameter.fField);
+            if (!field) return std::nullopt;
+            return utilities->FieldMatches(project, mutableRecord, field, parameter.fOperand, parameter.fValue) !=
+                   kFalse;
+        });
+}
+
+bool16 TBDSVFilter::Matches(const ITBProductGroupWrapper* wrapper) const
+{
+    if (fParameterCount == 0) return kTrue;
+    if (!wrapper) return kFalse;
+    const int32 type = wrapper->GetType();
+    if (type != 0 && type != 2) return kTrue;
+    Utils<ITBDSVUtilities> utilities;
+    if (!utilities) return kFalse;
+    return MatchParameters(
+        fParameters, fParameterCount, fMatchAll, [&](const Parameter& parameter) -> std::optional<bool> {
+            ITBField* field = wrapper->GetFieldByName(parameter.fField);
+            if (!field) return std::nullopt;
+            return utilities->FieldMatches(wrapper->GetRootProject(), wrapper->GetRecordForField(parameter.fField),
+                                           field, parameter.fOperand, parameter.fValue) != kFalse;
+        });
+}
+
+void TBDSVFilter::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper || !mapper->GetNode()) return;
+    mapper->ReadWriteAttribute(mapper->Normalize("fName"), fName, kTrue, kFalse);
+    mapper->ReadWriteAttribute(mapper->Normalize("fSearchEntire"), fSearchEntire, kTrue);
+    mapper->ReadWriteAttribute(mapper->Normalize("fMatchAll"), fMatchAll, kTrue);
+    mapper->ReadWriteAttribute(mapper->Normalize("fReturnType"), fReturnType, kFalse);
+    const PMString element = Untranslatable("parameter");
+    const auto readWriteParameter = [](ITBXMLClassMapper* child, Parameter& parameter) {
+        int32 operand = parameter.fOperand;
+        child->ReadWriteAttribute(Untranslatable("field"), parameter.fField, kFalse);
+        child->ReadWriteAttribute(Untranslatable("operand"), operand, kFalse);
+        child->ReadWriteAttribute(Untranslatable("value"), parameter.fValue, kFalse);
+        parameter.fOperand = LowBits(operand);
+        parameter.fField.SetTranslatable(kFalse);
+        parameter.fValue.SetTranslatable(kFalse);
+    };
+    if (mapper->IsWriting()) {
+        mapper->GetNode()->RemoveAllChildren();
+        for (int32 i = 0; i < fParameterCount && i < fParameters.Length(); ++i) {
+            TBRefCountedPtr<ITBXMLClassMapper> child(mapper->CreateChildNodeMapper(element), kFalse);
+            readWriteParameter(child.get(), fParameters[i]);
+        }
         return;
     }
-    fParameters.clear();
-    // The counts are not trusted: a damaged stream ends the loop when it runs dry, and no
-    // more parameters are in use than there are slots.
-    for (int32 i = 0; i < slots && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
-        Parameter parameter;
-        XferParameter(stream, parameter);
-        if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
-        fParameters.Append(std::move(parameter));
+    if (!mapper->IsReading()) return;
+    fName.SetTranslatable(kFalse);
+    TBRefCountedList<ITBXMLClassMapper> children;
+    mapper->ReadCollectionOf(children, element, 0, kMaximumCollection);
+    SetParameterCount(std::min(children.Length(), kDefaultParameterSlots));
+    for (int32 i = 0; i < fParameterCount; ++i)
+        readWriteParameter(children.GetAt(static_cast<uint32>(i)), fParameters[i]);
+}
+
+void TBDSVFilter::ReadWrite(IPMStream* stream)
+{
+    int16 version = kStreamVersion;
+    stream->XferInt16(version);
+    XferName(stream, fName);
+    int16 flags = static_cast<int16>((fSearchEntire ? kSearchEntireBit : 0) | (fReturnType ? kReturnTypeBit : 0));
+    stream->XferInt16(flags);
+    int16 matchAll = fMatchAll ? 1 : 0;
+    stream->XferInt16(matchAll);
+    int32 count = fParameterCount;
+    stream->XferInt32(count);
+    if (!stream->IsReading()) {
+        for (int32 i = 0; i < count; ++i) {
+            Parameter& parameter = fParameters[i];
+            int32 operand = parameter.fOperand;
+            XferName(stream, parameter.fField);
+            XferName(stream, parameter.fValue);
+            stream->XferInt32(operand);
+        }
+        return;
     }
-    fParameterCount = std::clamp(fParameterCount, 0, fParameters.Length());
+    // Both bits as stored: a narrowing filter must stay narrowing after reopening, and
+    // undo, which reads these bytes back, must restore a cleared flag.
+    fSearchEntire = (flags & kSearchEntireBit) ? kTrue : kFalse;
+    fReturnType = (flags & kReturnTypeBit) ? kTrue : kFalse;
+    fMatchAll = matchAll ? kTrue : kFalse;
+    // The count is not trusted: a damaged stream ends the loop when it runs dry, and no
+    // more parameters are in use than were read.
+    K2Vector<Parameter> parameters;
+    for (int32 i = 0; i < count && IsGood(stream); ++i) {
+        Parameter parameter;
+        int32 operand = 0;
+        XferName(stream, parameter.fField);
+        XferName(stream, parameter.fValue);
+        stream->XferInt32(operand);
+        if (!IsGood(stream)) break;
+        parameter.fOperand = LowBits(operand);
+        parameters.push_back(std::move(parameter));
+    }
+    fParameterCount = parameters.Length();
+    if (parameters.Length() < kDefaultParameterSlots) parameters.resize(kDefaultParameterSlots);
+    fParameters = std::move(parameters);
+}
+
+void TBDSVFilter::Reset()
+{
+    fSearchEntire = kTrue;
+    fMatchAll = kTrue;
+    fParameterCount = 0;
+    fReturnType = kFalse;
+    fParameters.assign(kDefaultParameterSlots, Parameter());
 }

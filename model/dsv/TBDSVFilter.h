@@ -1,13 +1,11 @@
 #pragma once
 // ITBDSVFilter: the view's current filter, each named filter object (class
-// kTBDSVFilterBoss) and the filter a filter command carries. Persistent. Holds the filter's
-// settings; matching records against it comes with the view model.
+// kTBDSVFilterBoss) and the filter a filter command carries. Persistent. Fields are
+// compared through the views service (ITBDSVUtilities::FieldMatches).
 
 #include "ITBDSVFilter.h"
 #include "base/K2Vector.h"
 #include "objectmodel/CPMUnknown.h"
-
-class IPMStream;
 
 class TBDSVFilter : public CPMUnknown<ITBDSVFilter> {
 public:
@@ -27,15 +25,24 @@ public:
     void SetSearchEntire(bool16 entire) override { Store(fSearchEntire, entire); }
     bool16 GetMatchAll() const override { return fMatchAll; }
     void SetMatchAll(bool16 all) override { Store(fMatchAll, all); }
+    bool16 IsFiltered() const override { return fParameterCount > 0 ? kTrue : kFalse; }
     int32 GetParameterCount() const override { return fParameterCount; }
     void SetParameterCount(int32 count) override;
-    void SetParameter(int32 index, const PMString& field, eOperand operand, const PMString& value) override;
     bool16 GetParameter(int32 index, PMString& field, eOperand& operand, PMString& value) const override;
-    void Reset() override;
-    void Clone(const ITBDSVFilter* other) override;
+    void SetParameter(int32 index, const PMString& field, eOperand operand, const PMString& value) override;
+    int32 ValidateParameter(const ITBFieldDefinitionList* definitions, int32 index) const override;
+    int32 Validate(const ITBFieldDefinitionList* definitions) const override;
     bool16 Compare(const ITBDSVFilter* other) const override;
+    void Clone(const ITBDSVFilter* other) override;
+    bool16 Matches(ITBProject* project, const ITBRecord* record) const override;
+    bool16 Matches(const ITBProductGroupWrapper* wrapper) const override;
+    bool16 GetReturnType() const override { return fReturnType; }
+    void SetReturnType(bool16 expand) override { Store(fReturnType, expand); }
+    void ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    void ReadWrite(IPMStream* stream) override;
+    void Reset() override;
 
-    void ReadWrite(IPMStream* stream, ImplementationID implementation);
+    void ReadWrite(IPMStream* stream, ImplementationID) { ReadWrite(stream); }
 
 private:
     void Store(bool16& field, bool16 on);
@@ -44,5 +51,6 @@ private:
     bool16 fSearchEntire = kTrue;
     bool16 fMatchAll = kTrue;
     int32 fParameterCount = 0;
+    bool16 fReturnType = kFalse;
     K2Vector<Parameter> fParameters;
 };

@@ -1,6 +1,11 @@
 #include "TBDSVSortOptions.h"
 
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -9,6 +14,12 @@
 namespace {
 
 constexpr int16 kSchema = 1;
+constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
 
 }  // namespace
 
@@ -18,9 +29,14 @@ TBDSVSortOptions::TBDSVSortOptions(IPMUnknown* boss) : CPMUnknown<ITBDSVSortOpti
 
 void TBDSVSortOptions::SetCriteriaList(const K2Vector<SortCriteria>& criteria)
 {
-    if (criteria == fCriteria) return;
     PreDirty();
     fCriteria = criteria;
+}
+
+void TBDSVSortOptions::Clear()
+{
+    PreDirty();
+    fCriteria.clear();
 }
 
 void TBDSVSortOptions::Clone(const ITBDSVSortOptions* other)
@@ -35,34 +51,85 @@ bool16 TBDSVSortOptions::Compare(const ITBDSVSortOptions* other) const
     if (!other) return kFalse;
     const K2Vector<SortCriteria>& theirs = other->GetCriteriaList();
     const auto sameLevel = [](const SortCriteria& a, const SortCriteria& b) {
-        return a.fAscending == b.fAscending && a.fName == b.fName;
+        return (a.fAscending ? 1 : 0) == (b.fAscending ? 1 : 0) && a.fName == b.fName;
     };
     return std::equal(fCriteria.begin(), fCriteria.end(), theirs.begin(), theirs.end(), sameLevel) ? kTrue : kFalse;
+}
+
+void TBDSVSortOptions::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper || !mapper->GetNode()) return;
+    const PMString field = Untranslatable("field");
+    const PMString name = Untranslatable("name");
+    const PMString ascending = Untranslatable("ascending");
+    if (mapper->IsWriting()) {
+        mapper->GetNode()->RemoveAllChildren();
+        for (SortCriteria& criterion : fCriteria) {
+            TBRefCountedPtr<ITBXMLClassMapper> child(mapper->CreateChildNodeMapper(field), kFalse);
+            child->ReadWriteAttribute(name, criterion.fName, kFalse);
+            child->ReadWriteAttribute(ascending, criterion.fAscending, kFalse);
+        }
+        return;
+    }
+    if (!mapper->IsReading()) return;
+    Clear();
+    TBRefCountedList<ITBXMLClassMapper> children;
+    mapper->ReadCollectionOf(children, field, 0, kMaximumCollection);
+    for (ITBXMLClassMapper* child : children) {
+        SortCriteria criterion;
+        child->ReadWriteAttribute(name, criterion.fName, kFalse);
+        child->ReadWriteAttribute(ascending, criterion.fAscending, kFalse);
+        criterion.fName.SetTranslatable(kFalse);
+        fCriteria.push_back(criterion);
+    }
+}
+
+void TBDSVSortOptions::ConvertNameToIndex(const ITBFieldDefinitionList* definitions)
+{
+    if (!definitions) return;
+    for (int32 i = fCriteria.Length() - 1; i >= 0; --i) {
+        const int32 index = definitions->GetIndexByName(fCriteria[i].fName);
+        if (index < 0)
+            fCriteria.erase(fCriteria.begin() + i);
+        else
+            fCriteria[i].fIndex = index;
+    }
+}
+
+void TBDSVSortOptions::ConvertIndexToName(const ITBFieldDefinitionList* definitions)
+{
+    if (!definitions) return;
+    for (int32 i = fCriteria.Length() - 1; i >= 0; --i) {
+        const int32 index = fCriteria[i].fIndex;
+        const ITBFieldDefinition* definition =
+            index >= 0 ? definitions->GetByIndex(static_cast<uint32>(index)) : nullptr;
+        if (!definition)
+            fCriteria.erase(fCriteria.begin() + i);
+        else
+            fCriteria[i].fName = definition->GetName();
+    }
 }
 
 void TBDSVSortOptions::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int16 schema = kSchema;
     stream->XferInt16(schema);
-    int32 count = fCriteria.Length();
-    stream->XferInt32(count);
+    int16 count = static_cast<int16>(std::min<int32>(fCriteria.Length(), 0x7FFF));
+    stream->XferInt16(count);
     if (!stream->IsReading()) {
-        for (SortCriteria& criterion : fCriteria) {
-            stream->XferInt32(criterion.fIndex);
-            stream->XferBool(criterion.fAscending);
-            criterion.fName.ReadWrite(stream);
+        for (int16 i = 0; i < count; ++i) {
+            stream->XferInt32(fCriteria[i].fIndex);
+            stream->XferBool(fCriteria[i].fAscending);
         }
         return;
     }
     fCriteria.clear();
     // The count is not trusted: a damaged stream ends the loop when it runs dry.
-    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+    for (int16 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
         SortCriteria criterion;
         stream->XferInt32(criterion.fIndex);
         stream->XferBool(criterion.fAscending);
-        criterion.fName.ReadWrite(stream);
         if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
-        criterion.fName.SetTranslatable(kFalse);
-        fCriteria.Append(criterion);
+        fCriteria.push_back(criterion);
     }
 }

@@ -8,6 +8,9 @@
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBRecord;
+class ITBXMLClassMapper;
+
 class ITBDSVAdvancedFilterOptions : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBDSVADVANCEDFILTEROPTIONS;
@@ -23,4 +26,19 @@ public:
     // Copies the four bit sets of `other`; nil changes nothing.
     virtual void Clone(const ITBDSVAdvancedFilterOptions* other) = 0;
     virtual bool16 Compare(const ITBDSVAdvancedFilterOptions* other) const = 0;
+    // Whether any of the four restricts (a filter restricts unless its meaningful bits are
+    // all set).
+    virtual bool16 IsFunctional() const = 0;
+    virtual bool16 IsSynchroniseFilterFunctional() const = 0;
+    virtual bool16 IsPlacedFilterFunctional() const = 0;
+    virtual bool16 IsLibraryFilterFunctional() const = 0;
+    virtual bool16 IsFieldStatusFilterFunctional() const = 0;
+    // Whether the record passes all four. Synchronise bits 1, 2, 4, 8 pass statuses 0 to 3
+    // (others always pass); in the other three bit 2 passes records with the property and
+    // bit 4 those without. With neither bit, placement passes records placed more than
+    // once, field status passes none, library status passes all.
+    virtual bool16 Matches(const ITBRecord* record) const = 0;
+    // The four mandatory attributes "synchronisestatus", "libraryassetstatus",
+    // "placedstatus" and "fieldstatus".
+    virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
 };

@@ -7,6 +7,9 @@
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
+class IPMStream;
+class ITBXMLClassMapper;
+
 class ITBDSVFieldView {
 public:
     virtual ~ITBDSVFieldView() = default;
@@ -31,4 +34,10 @@ public:
 
     // Copies width, name, visible flag and force-invisible flag from `other`.
     virtual void Clone(const ITBDSVFieldView* other) = 0;
+    // Same name (case-sensitive) and visible flag; the widths too when `compareWidths`.
+    virtual bool16 Compare(const ITBDSVFieldView* other, bool16 compareWidths) const = 0;
+    // Version, name, visible flag, width and the reserved word.
+    virtual void ReadWrite(IPMStream* stream) = 0;
+    // The attributes "name", "visible" and "width", all mandatory when read.
+    virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
 };

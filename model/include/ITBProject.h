@@ -30,6 +30,11 @@ public:
         eReplace = 2,
         eSilent = 3,
     };
+    // The kind of a logged event, passed on unchanged to the data provider.
+    enum eEventType : int32 {
+        eInformation = 0,
+        ePictureNotFound = 1,
+    };
 
     // The project's (data source's) name.
     virtual PMString GetProjectName() const = 0;

@@ -27,6 +27,7 @@ constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set
 constexpr PMIID IID_ITBPLACEDCOUNTCMDDATA{0x53527};       // the entries of the placed-count commands
 constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of the set-page-item commands
 constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
+constexpr PMIID IID_ITBUIDATAPROVIDER{0x8CC0F};          // the user-interface side of a data provider, on the project boss
 constexpr PMIID IID_ITBEXTERNALDATAMANAGER{0x535CF};     // the sources of a combined data source, on its project
 constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
@@ -48,6 +49,7 @@ constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model obs
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
@@ -70,6 +72,7 @@ constexpr PMIID IID_ITBDSVADVANCEDFILTEROPTIONS{0x53518}; // the status filters 
 constexpr PMIID IID_ITBDSVGROUPOPTIONS{0x53530};          // the group criteria of a view, on the view and the set-group command
 constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML content, on the utility boss when the XML data provider is installed
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
+constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
 constexpr PMIID IID_ITBRECORDLISTORGANIZER{0x5357F};     // sorts and groups the record list on the same object
 constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of numeric formats, on the session workspace
@@ -83,6 +86,10 @@ constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
+// The text attributes that hold the row, column and cell options of a table, one class per
+// option, on one attribute character per cell: every class from the first to the last.
+constexpr ClassID kTBFirstTableAttrBoss{0x53597};
+constexpr ClassID kTBLastTableAttrBoss{0x535B1};
 constexpr ClassID kTBErrorStringServiceBoss{0x19154A};  // the plug-in's error-string service and its provider (a number no other class uses: 0x53522 is the delete-filter command)
 constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
 constexpr ClassID kTBPanelUpdateIdlerBoss{0x53551};      // the idle task that refreshes the data source panels
@@ -249,6 +256,7 @@ constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPrefere
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
 constexpr ImplementationID kTBBuildInfoImpl{0x535C4};             // ITBBuildInfo
@@ -276,6 +284,7 @@ constexpr ImplementationID kTBDSVUpdateFilterCmdImpl{0x5353A};        // the upd
 constexpr ImplementationID kTBSetDataFilterCreatorCmdImpl{0x5353C};   // the set-filter-creator command
 constexpr ImplementationID kTBDSVDirtyFieldViewListCmdImpl{0x53548};  // the dirty-field-view-list command
 constexpr ImplementationID kTBRegExUtilsImpl{0x53559};          // ITBRegExUtils
+constexpr ImplementationID kTBDSVUtilitiesImpl{0x535F4};        // ITBDSVUtilities
 constexpr ImplementationID kTBFieldFormatListImpl{0x53566};      // ITBFieldFormatList (persistent: the user-defined formats)
 constexpr ImplementationID kTBNewExampleFormatCmdImpl{0x535F8};  // the new-example-format command
 constexpr ImplementationID kTBRecordSetsCmdDataImpl{0x191509};     // ITBRecordSetsCmdData

@@ -68,36 +68,10 @@ ScriptArgs MakeArguments(const PMString& projectName, ITBRecord* record, ITBFiel
 
 TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
 
-ITBRecord* TBProject::FindRecord(const PMString& key) const
+TBProject::~TBProject()
 {
-    for (int32 i = 0; i < fRecords.Length(); ++i) {
-        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
-        if (record && record->GetUniqueIdentifier() == key) return record;
-    }
-    return nullptr;
-}
-
-ITBRecord* TBProject::QueryRecord(const PMString& key) const
-{
-    ITBRecord* record = FindRecord(key);
-    if (record) record->AddRef();
-    return record;
-}
-
-ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const
-{
-    PMString wanted(key);
-    wanted.StripWhiteSpace();
-    for (int32 i = 0; i < fRecords.Length(); ++i) {
-        ITBRecord* record = fRecords.GetAt(static_cast<uint32>(i));
-        if (!record) continue;
-        PMString candidate(record->GetUniqueIdentifier());
-        candidate.StripWhiteSpace();
-        if (candidate != wanted) continue;
-        record->AddRef();
-        return record;
-    }
-    return nullptr;
+    ReleaseIndex();
+    FlushProductCache();
 }
 
 bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
@@ -166,10 +140,50 @@ void TBProject::SetProjectName(const PMString& name)
     fName = Untranslatable(name);
 }
 
-void TBProject::ReadWrite(IPMStream* stream, ImplementationID)
+void TBProject::SetRevisionNumber(uint32 revision)
 {
+    if (revision == fRevisionNumber) return;
+    PreDirty();
+    fRevisionNumber = revision;
+}
+
+void TBProject::SetSynchroniseCount(uint32 count)
+{
+    if (count == fSynchroniseCount) return;
+    PreDirty();
+    fSynchroniseCount = count;
+}
+
+void TBProject::SetSynchroniseTimeAsNow()
+{
+    PreDirty();
+    fLastSynchroniseTime.CurrentTime();
+}
+
+void TBProject::ReadWrite(IPMStream* stream, ImplementationID implementation)
+{
+    // A string once used, kept so that stored blocks stay readable.
+    PMString unused;
+    unused.ReadWrite(stream);
+    // Every version is read as the first.
     int16 version = 1;
     stream->XferInt16(version);
     fName.ReadWrite(stream);
-    if (stream->IsReading()) fName.SetTranslatable(kFalse);
+    fSecondPersistedString.ReadWrite(stream);
+    ReadWriteSnapshotInfo(stream, implementation);
+    if (!stream->IsReading()) return;
+    fName.SetTranslatable(kFalse);
+    SetLoadState(0);
+}
+
+void TBProject::ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID)
+{
+    int16 version = 1;
+    stream->XferInt16(version);
+    stream->XferUInt32(fRevisionNumber);
+    stream->XferUInt32(fSynchroniseCount);
+    // The host time's bytes as they lie in memory, without byte-order conversion.
+    uint64 raw = fLastSynchroniseTime.GetTime();
+    stream->XferBytes(&raw, static_cast<int32>(sizeof raw));
+    if (stream->IsReading()) fLastSynchroniseTime.SetTime(raw);
 }

@@ -67,13 +67,6 @@ uint64 WriteConfiguration(const IDFile& file, const char* elementName, Writer wr
 
 }  // namespace
 
-void TBProject::AddRecord(ITBRecord* record)
-{
-    fRecords.Append(record);
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (records) records->Append(record);
-}
-
 void TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list, ITBRecordList* records)
 {
     if (!definition || !list) return;

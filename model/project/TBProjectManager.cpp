@@ -1,5 +1,6 @@
 #include "TBProjectManager.h"
 
+#include "TBDataProviderHelper.h"
 #include "TBOpenProjects.h"
 
 #include "ITBCommands.h"
@@ -14,8 +15,6 @@
 #include "base/PMString.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
-#include "objectmodel/IK2ServiceProvider.h"
-#include "objectmodel/IK2ServiceRegistry.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -116,13 +115,6 @@ bool LeavesTheWorkspace(const PMString& relative)
         start = end + 1;
     }
     return false;
-}
-
-IK2ServiceRegistry* QueryServiceRegistry()
-{
-    ISession* session = GetExecutionContextSession();
-    if (!session) return nullptr;
-    return static_cast<IK2ServiceRegistry*>(session->QueryInterface(IID_IK2SERVICEREGISTRY));
 }
 
 }  // namespace
@@ -226,20 +218,7 @@ void TBProjectManager::GetPathToFolder(const PMString& projectName, eFolderSelec
 
 void TBProjectManager::GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames)
 {
-    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
-    if (!registry) return;
-    const int32 count = registry->GetServiceProviderCount(kTBDataProviderService);
-    for (int32 i = 0; i < count; ++i) {
-        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kTBDataProviderService, i));
-        if (!provider) continue;
-        // Until data providers carry their own interface, the provider's service name
-        // serves as both its name and its display name.
-        PMString name;
-        provider->GetName(&name);
-        if (name == PMString("Lua") || name == PMString("LUA")) continue;
-        names.push_back(Untranslatable(name));
-        displayNames.push_back(Untranslatable(name));
-    }
+    TBDataProviderHelper::GetProviderNames(names, displayNames);
 }
 
 ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16) const
@@ -284,19 +263,7 @@ int32 TBProjectManager::RemoveUnusedProjects()
 
 bool16 TBProjectManager::GetDataProviderClassID(const PMString& name, ClassID& id)
 {
-    InterfacePtr<IK2ServiceRegistry> registry(QueryServiceRegistry());
-    if (!registry) return kFalse;
-    const int32 count = registry->GetServiceProviderCount(kTBDataProviderService);
-    for (int32 i = 0; i < count; ++i) {
-        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kTBDataProviderService, i));
-        if (!provider) continue;
-        PMString providerName;
-        provider->GetName(&providerName);
-        if (!(providerName == name)) continue;
-        id = registry->GetNthServiceProviderID(kTBDataProviderService, i);
-        return kTrue;
-    }
-    return kFalse;
+    return TBDataProviderHelper::GetDataProviderClassID(name, id);
 }
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef&) const

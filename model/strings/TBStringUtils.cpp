@@ -1,12 +1,18 @@
 #include "TBStringUtils.h"
 
+#include "ConvertUTF.h"
 #include "base/PMString.h"
 #include "base/UnicodeNormalization.h"
 #include "base/UnicodeUtils.h"
 #include "base/WideString.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <cwchar>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -14,15 +20,20 @@
 
 namespace {
 
+// The target of every UTF-8 decoding step: decoding allocates nothing but its result.
+std::array<UTF16, TBStringUtils::kConversionBufferUnits> gConversionBuffer;
+
 char* NewUTF8Array(std::u16string_view units)
 {
-    bool valid = true;
-    const std::string utf8 = UnicodeUtils::UTF16ToUTF8(units, &valid);
-    if (!valid) return nullptr;
-    char* bytes = new char[4 * units.size() + 1];
-    std::memcpy(bytes, utf8.data(), utf8.size());
-    bytes[utf8.size()] = '\0';
-    return bytes;
+    auto bytes = std::unique_ptr<char[]>(new (std::nothrow) char[4 * units.size() + 1]);
+    if (!bytes) return nullptr;
+    const UTF16* source = reinterpret_cast<const UTF16*>(units.data());
+    UTF8* target = reinterpret_cast<UTF8*>(bytes.get());
+    if (ConvertUTF16toUTF8(&source, source + units.size(), &target, target + 4 * units.size(), strictConversion) !=
+        conversionOK)
+        return nullptr;
+    *target = 0;
+    return bytes.release();
 }
 
 PMString Untranslatable(std::u16string_view units)
@@ -63,6 +74,29 @@ std::u16string SeparatorUnits(UTF32TextChar separator)
     return units;
 }
 
+bool IsAnyNumber(UChar32 c)
+{
+    const int8_t type = u_charType(c);
+    return type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+}
+
+bool IsXMLChar(UTF32TextChar c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// One character of a case-insensitive comparison: both sides folded to their simple lower case.
+bool EqualIgnoringCase(char16_t a, char16_t b)
+{
+    return a == b || u_tolower(a) == u_tolower(b);
+}
+
+// The scrambler's key of stored tokens; changing it makes every stored token unreadable.
+constexpr char16_t kTokenKey = u'\x5A';
+
+constexpr char16_t kStyleGroupSeparator = 0xE00B;
+
 bool IsBraced(std::u16string_view name)
 {
     return name.size() >= 2 && name.front() == u'{' && name.back() == u'}';
@@ -93,6 +127,47 @@ bool16 TBStringUtils::IsEqual(const WideString& a, const WideString& b, int16 ca
     }
     if (caseSensitive) return left == right ? kTrue : kFalse;
     return EqualLowered(left, right) ? kTrue : kFalse;
+}
+
+bool16 TBStringUtils::EndsWith(const PMString& text, const PMString& suffix)
+{
+    if (text.IsEmpty() || suffix.IsEmpty() || suffix.CharCount() > text.CharCount()) return kFalse;
+    return std::u16string_view(text.Units()).substr(text.Units().size() - suffix.Units().size()) == suffix.Units()
+               ? kTrue
+               : kFalse;
+}
+
+int32 TBStringUtils::GetAsNumber(const WideString& text, int32* error, int32* rest)
+{
+    if (rest) *rest = 0;
+    if (text.empty()) {
+        if (error) *error = 1;
+        return 0;
+    }
+    std::wstring wide(text.Units().begin(), text.Units().end());
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(wide.c_str(), &end, 10);
+    const int32 after = static_cast<int32>(wide.size() - static_cast<size_t>(end - wide.c_str()));
+    if (rest) *rest = after;
+    if (error) *error = after == 0 ? 0 : 2;
+    return static_cast<int32>(std::clamp<long>(value, std::numeric_limits<int32>::min(),
+                                               std::numeric_limits<int32>::max()));
+}
+
+std::shared_ptr<wchar_t[]> TBStringUtils::GetWChar_TString(const PMString& text)
+{
+    if (text.IsEmpty()) return {};
+    std::vector<wchar_t> points;
+    const std::u16string& units = text.Units();
+    for (size_t i = 0; i < units.size();) {
+        size_t used = 1;
+        points.push_back(static_cast<wchar_t>(UnicodeUtils::CodePointAt(units, i, &used)));
+        i += used;
+    }
+    std::shared_ptr<wchar_t[]> array(new wchar_t[points.size() + 1]);
+    std::copy(points.begin(), points.end(), array.get());
+    array[points.size()] = 0;
+    return array;
 }
 
 bool16 TBStringUtils::StartsWith(const PMString& text, const PMString& prefix, int16 caseSensitive)
@@ -147,6 +222,147 @@ void TBStringUtils::Replace(PMString& text, const PMString& search, const PMStri
     text.Units() = std::move(replaced);
 }
 
+int32 TBStringUtils::CountParts(const PMString& text, const PMString& separator)
+{
+    if (text.IsEmpty() || separator.IsEmpty()) return 0;
+    return static_cast<int32>(Split(text.Units(), separator.Units()).size());
+}
+
+PMString TBStringUtils::CreateCommaSeparatedList(const PMString* first, const PMString* last)
+{
+    PMString list = Untranslatable(u"");
+    for (const PMString* it = first; it != last; ++it) {
+        if (it != first) list.Append(Untranslatable(u", "));
+        list.Append(*it);
+    }
+    return list;
+}
+
+void TBStringUtils::Replace(WideString& text, const WideString& search, const WideString& replacement)
+{
+    PMString units{std::u16string_view(text.Units())};
+    Replace(units, PMString(std::u16string_view(search.Units())), PMString(std::u16string_view(replacement.Units())));
+    text.Units() = std::move(units.Units());
+}
+
+bool16 TBStringUtils::Replace(PMString& text, const UTF32TextChar& search, const UTF32TextChar& replacement)
+{
+    const PMString before(text);
+    Replace(text, search, PMString(std::u16string_view(SeparatorUnits(replacement))));
+    return text == before ? kFalse : kTrue;
+}
+
+void TBStringUtils::Replace(WideString& text, const UTF32TextChar& search, const UTF32TextChar& replacement)
+{
+    PMString units{std::u16string_view(text.Units())};
+    Replace(units, search, replacement);
+    text.Units() = std::move(units.Units());
+}
+
+void TBStringUtils::ReplaceIgnoreCase(PMString& text, const PMString& search, const PMString& replacement)
+{
+    const std::u16string& what = search.Units();
+    if (what.empty()) return;
+    const std::u16string& units = text.Units();
+    std::u16string replaced;
+    replaced.reserve(units.size());
+    size_t from = 0;
+    for (size_t at = 0; at + what.size() <= units.size();) {
+        if (std::equal(what.begin(), what.end(), units.begin() + static_cast<std::ptrdiff_t>(at), EqualIgnoringCase)) {
+            replaced.append(units, from, at - from);
+            replaced += replacement.Units();
+            at += what.size();
+            from = at;
+        } else {
+            ++at;
+        }
+    }
+    replaced.append(units, from);
+    text.Units() = std::move(replaced);
+}
+
+int32 TBStringUtils::Remove(WideString& text, const UTF32TextChar& character)
+{
+    const std::u16string what = SeparatorUnits(character);
+    std::u16string& units = text.Units();
+    int32 removed = 0;
+    for (size_t at = units.find(what); at != std::u16string::npos; at = units.find(what, at)) {
+        units.erase(at, what.size());
+        ++removed;
+    }
+    return removed;
+}
+
+void TBStringUtils::ReplaceSmartQuotes(PMString& text)
+{
+    Replace(text, UTF32TextChar(0x201C), UTF32TextChar('"'));
+    Replace(text, UTF32TextChar(0x201D), UTF32TextChar('"'));
+    Replace(text, UTF32TextChar(0x2018), UTF32TextChar('\''));
+    Replace(text, UTF32TextChar(0x2019), UTF32TextChar('\''));
+}
+
+bool16 TBStringUtils::ContainsIllegalXMLNodeContent(const PMString& text)
+{
+    return text.Units().find_first_of(u"|\u2022") != std::u16string::npos ? kTrue : kFalse;
+}
+
+void TBStringUtils::MakeXMLNodeFriendly(PMString& text)
+{
+    const std::u16string& units = text.Units();
+    std::u16string name;
+    for (size_t i = 0; i < units.size();) {
+        size_t used = 1;
+        const UTF32TextChar c = UnicodeUtils::CodePointAt(units, i, &used);
+        if (i == 0 && IsAnyNumber(static_cast<UChar32>(c))) name += u"N_";
+        i += used;
+        if (std::u16string_view(u"/:=@*?>< ").find(static_cast<char16_t>(c)) != std::u16string_view::npos && c < 0x80)
+            name += u'_';
+        else if (c == u'_' || c == u'-' || c == u'.' || IsAnyNumber(static_cast<UChar32>(c)) ||
+                 u_isalpha(static_cast<UChar32>(c)))
+            UnicodeUtils::AppendCodePoint(name, c);
+    }
+    text.Units() = std::move(name);
+}
+
+PMString TBStringUtils::StripIllegalXMLContent(const PMString& text)
+{
+    const std::u16string& units = text.Units();
+    std::u16string kept;
+    kept.reserve(units.size());
+    for (size_t i = 0; i < units.size();) {
+        size_t used = 1;
+        const UTF32TextChar c = UnicodeUtils::CodePointAt(units, i, &used);
+        // A lone surrogate reads as its own value, which lies outside every allowed range.
+        if (IsXMLChar(c)) kept.append(units, i, used);
+        i += used;
+    }
+    PMString stripped{std::u16string_view(kept)};
+    stripped.SetTranslatable(text.GetTranslatable());
+    return stripped;
+}
+
+void TBStringUtils::SyleGroupNameToUI(PMString& name)
+{
+    std::replace(name.Units().begin(), name.Units().end(), kStyleGroupSeparator, u':');
+}
+
+void TBStringUtils::SyleGroupNameFromUI(PMString& name)
+{
+    std::replace(name.Units().begin(), name.Units().end(), u':', kStyleGroupSeparator);
+}
+
+PMString TBStringUtils::TranslateAndStripColon(const char* key)
+{
+    PMString text(key, PMString::kTranslateDuringCall);
+    if (!text.IsEmpty() && text.Units().back() == u':') text.Truncate(1);
+    return text;
+}
+
+void TBStringUtils::TokenEncryptDecrypt(PMString& token)
+{
+    for (char16_t& unit : token.Units()) unit = static_cast<char16_t>(unit ^ kTokenKey);
+}
+
 void TBStringUtils::Replace(PMString& text, const UTF32TextChar& search, const PMString& replacement)
 {
     Replace(text, PMString(std::u16string_view(SeparatorUnits(search))), replacement);
@@ -166,14 +382,17 @@ int32 TBStringUtils::LastIndexOfString(const PMString& text, const PMString& wha
 
 void TBStringUtils::RoundString(PMString& digits)
 {
+    const std::u16string& units = digits.Units();
+    // A minus in front survives the rounding: dropping it would turn -2.5 into 3.
+    const size_t first = units.find_first_not_of(u" \t");
+    const bool negative = first != std::u16string::npos && units[first] == u'-';
     std::u16string rounded;
     bool seenDigit = false;
     bool carry = false;
-    const std::u16string& units = digits.Units();
     for (auto it = units.rbegin(); it != units.rend(); ++it) {
         char16_t c = *it;
         if (c == u'.') {
-            rounded.insert(rounded.begin(), c);
+            rounded.push_back(c);
             continue;
         }
         if (c < u'0' || c > u'9') continue;
@@ -185,10 +404,49 @@ void TBStringUtils::RoundString(PMString& digits)
             carry = c == u'9';
             c = carry ? u'0' : static_cast<char16_t>(c + 1);
         }
-        rounded.insert(rounded.begin(), c);
+        rounded.push_back(c);
     }
-    if (carry) rounded.insert(rounded.begin(), u'1');
+    if (carry) rounded.push_back(u'1');
+    if (negative) rounded.push_back(u'-');
+    std::reverse(rounded.begin(), rounded.end());
     digits.Units() = std::move(rounded);
+}
+
+void TBStringUtils::RoundString(PMString& number, int32 places, bool16 removeTrailingZeros)
+{
+    places = std::max(places, 0);
+    number.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+    std::u16string& units = number.Units();
+    const bool negative = !units.empty() && units.front() == u'-';
+    if (negative) units.erase(0, 1);
+    size_t dot = units.rfind(u'.');
+    if (dot == std::u16string::npos) {
+        units.push_back(u'.');
+        dot = units.size() - 1;
+    }
+    if (dot == 0) {
+        units.insert(units.begin(), u'0');
+        dot = 1;
+    }
+    size_t leading = 0;
+    while (leading + 1 < dot && units[leading] == u'0') ++leading;
+    units.erase(0, leading);
+    dot -= leading;
+    units.resize(dot + static_cast<size_t>(places) + 2, u'0');
+    RoundString(number);
+    number.Truncate(1);
+    if (places > 0 && removeTrailingZeros) {
+        while (units.size() > 1 && units.back() == u'0') units.pop_back();
+    }
+    if (!units.empty() && units.back() == u'.') units.pop_back();
+    if (negative) units.insert(units.begin(), u'-');
+}
+
+void TBStringUtils::ReplaceDecimalPointWithUserDecimal(PMString& number, const PMString& separator)
+{
+    const int32 at = LastIndexOfString(number, PMString("."));
+    if (at < 0) return;
+    number.Units().replace(static_cast<size_t>(at), 1, separator.Units());
 }
 
 void TBStringUtils::StripWhiteSpace(PMString& text)
@@ -217,14 +475,28 @@ TBStringUtils::StringList TBStringUtils::ParseExtensionList(const PMString& text
     return list;
 }
 
+std::string TBStringUtils::GetUTF8String(const PMString& text)
+{
+    return text.GetUTF8String();
+}
+
 PMString* TBStringUtils::ConvertUTF8ToPMString(const uchar* bytes, size_t length)
 {
     if (!bytes && length > 0) return nullptr;
-    bool valid = true;
-    std::u16string units =
-        UnicodeUtils::UTF8ToUTF16(std::string_view(reinterpret_cast<const char*>(bytes), length), &valid);
-    if (!valid) return nullptr;
-    return new PMString(std::u16string_view(units));
+    auto text = std::make_unique<PMString>();
+    text->SetTranslatable(kFalse);
+    const UTF8* source = bytes;
+    const UTF8* const end = bytes + length;
+    ConversionResult result = targetExhausted;
+    while (result == targetExhausted) {
+        UTF16* target = gConversionBuffer.data();
+        result = ConvertUTF8toUTF16(&source, end, &target, gConversionBuffer.data() + gConversionBuffer.size(),
+                                    strictConversion);
+        if (result != conversionOK && result != targetExhausted) return nullptr;
+        text->Units().append(reinterpret_cast<const char16_t*>(gConversionBuffer.data()),
+                             static_cast<size_t>(target - gConversionBuffer.data()));
+    }
+    return text.release();
 }
 
 char* TBStringUtils::ConvertStringToUTF8(const PMString& text)

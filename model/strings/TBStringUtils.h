@@ -7,7 +7,11 @@
 #include "base/PMString.h"
 
 #include <cstddef>
+#include <memory>
+#include <string>
 
+class IDataBase;
+class PMReal;
 class WideString;
 
 class TBStringUtils {
@@ -15,6 +19,10 @@ public:
     using StringList = K2Vector<PMString>;
 
     TBStringUtils() = delete;
+
+    // The capacity, in UTF-16 units, of the one buffer every UTF-8 decoding goes through;
+    // longer input is decoded in steps.
+    static constexpr size_t kConversionBufferUnits = 102400;
 
     // Field names: the same length and the same characters after lower-casing.
     static bool16 CompareFieldName(const PMString& a, const PMString& b);
@@ -26,6 +34,16 @@ public:
     static bool16 IsEqual(const WideString& a, const WideString& b, int16 caseSensitive, int16 prefix);
     // An empty prefix always matches; one longer than the text never does.
     static bool16 StartsWith(const PMString& text, const PMString& prefix, int16 caseSensitive);
+    // Exact; false for an empty text or suffix.
+    static bool16 EndsWith(const PMString& text, const PMString& suffix);
+
+    // The integer the text starts with, as wcstol reads it in base 10 (leading white space,
+    // one sign, digits). `error`: 0 the whole text is the number, 1 the text is empty, 2
+    // something follows; `rest` the characters after the number. Beyond the 32-bit range
+    // the nearest limit.
+    static int32 GetAsNumber(const WideString& text, int32* error, int32* rest);
+    // The code points of the text, one wchar_t each, then a zero; no array for an empty text.
+    static std::shared_ptr<wchar_t[]> GetWChar_TString(const PMString& text);
 
     // Item `index` (from 0) of `text` split at `separator`, as a new string the caller
     // deletes, or nil past the last item. Without a separator in the text item 0 is the
@@ -37,6 +55,19 @@ public:
     // The parts between separators, appended in order: an empty part before a separator is
     // kept, an empty last part is not; nothing is trimmed.
     static void GetParts(const PMString& text, UTF32TextChar separator, StringList& parts);
+    // The number of items GetItem yields; 0 for an empty text or separator.
+    static int32 CountParts(const PMString& text, const PMString& separator);
+    // The texts of [first, last) joined by ", ".
+    static PMString CreateCommaSeparatedList(const PMString* first, const PMString* last);
+
+    // Style paths: the host separates style groups by U+E00B, users by ":".
+    static void SyleGroupNameToUI(PMString& name);
+    static void SyleGroupNameFromUI(PMString& name);
+    // The key's text in the user's language, without a colon at its end.
+    static PMString TranslateAndStripColon(const char* key);
+    // Obfuscates or restores a token stored by earlier versions (its own inverse). It only
+    // hides a token from a casual look: nothing new is to be kept secret with it.
+    static void TokenEncryptDecrypt(PMString& token);
 
     // Replaces every occurrence of `search` in `text`, left to right and case-sensitive.
     // The search resumes after each inserted replacement, so the replacement is never
@@ -44,14 +75,40 @@ public:
     static void Replace(PMString& text, const PMString& search, const PMString& replacement);
     static void Replace(PMString& text, const UTF32TextChar& search, const PMString& replacement);
     static void Replace(PMString& text, const char* search, const char* replacement);
+    static void Replace(WideString& text, const WideString& search, const WideString& replacement);
+    // Every occurrence of the character becomes the other; true when any did.
+    static bool16 Replace(PMString& text, const UTF32TextChar& search, const UTF32TextChar& replacement);
+    static void Replace(WideString& text, const UTF32TextChar& search, const UTF32TextChar& replacement);
+    // As Replace, with letters matched whatever their case (character by character on the
+    // text itself, so a character whose upper case is longer cannot shift the positions).
+    static void ReplaceIgnoreCase(PMString& text, const PMString& search, const PMString& replacement);
+    // Removes every occurrence of the character; answers how many went.
+    static int32 Remove(WideString& text, const UTF32TextChar& character);
+    // Typographer's double and single quotes become the straight ones.
+    static void ReplaceSmartQuotes(PMString& text);
     // Index of the last occurrence of `what`, or -1.
     static int32 LastIndexOfString(const PMString& text, const PMString& what);
+
+    // Texts headed for XML.
+    // A vertical bar or a bullet, which callers do not write into an element's text.
+    static bool16 ContainsIllegalXMLNodeContent(const PMString& text);
+    // Rewrites the text into an element name: "N_" before a leading number, separators and
+    // spaces as "_", anything but letters, numbers, "_", "-" and "." dropped. May leave it empty.
+    static void MakeXMLNodeFriendly(PMString& text);
+    // Only the characters XML 1.0 allows, in order.
+    static PMString StripIllegalXMLContent(const PMString& text);
 
     // Rounds a decimal digit text half-up on its last digit, in place: that digit becomes
     // "0", carrying into the digits before it when it was 5 or more; "." stays, any other
     // non-digit is dropped, and a carry out of the first digit puts "1" in front. The
     // caller then removes the last digit.
     static void RoundString(PMString& digits);
+    // The number text rounded half away from zero to `places` decimals (digit by digit, no
+    // binary fractions): white space, leading zeros and grouping characters go, a leading
+    // minus stays, and with `removeTrailingZeros` the decimals end in a non-zero digit.
+    static void RoundString(PMString& number, int32 places, bool16 removeTrailingZeros);
+    // The last "." of the number becomes `separator`.
+    static void ReplaceDecimalPointWithUserDecimal(PMString& number, const PMString& separator);
     // Leading and trailing white space removed in place.
     static void StripWhiteSpace(PMString& text);
     // Unicode normalisation form C, in place.
@@ -62,7 +119,9 @@ public:
     // duplicates, an empty last item adds nothing, nothing trimmed.
     static StringList ParseExtensionList(const PMString& text);
 
-    // A new string the caller deletes, or nil when the bytes are not well-formed UTF-8.
+    static std::string GetUTF8String(const PMString& text);
+    // A new string the caller deletes, or nil when the bytes are not well-formed UTF-8 (also
+    // when they end inside a sequence): never a part of the text.
     static PMString* ConvertUTF8ToPMString(const uchar* bytes, size_t length);
     // A new NUL-terminated UTF-8 array (4 bytes per code unit plus one) that the caller
     // frees with delete[], or nil when the text holds an unpaired surrogate.

@@ -50,6 +50,21 @@ bool16 ApplyToCharacter(ITextModel* story, int32 index, const boost::shared_ptr<
 
 }  // namespace
 
+bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 start, int32 length)
+{
+    if (!story) return kFalse;
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<IPMUnknown> marker(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!commands || !marker) return kFalse;
+    auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    classes->ApplyAttribute(marker);
+    InterfacePtr<ICommand> command(commands->ClearOverridesCmd(start, length, classes));
+    if (!command) return kFalse;
+    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}
+
 bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 index, int32 type, const PMString& projectName,
                                          const PMString& key, const PMString& fieldName, int16 error, int16)
 {

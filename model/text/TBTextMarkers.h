@@ -16,6 +16,10 @@ public:
     // command (the global error code is then reset).
     static bool16 ApplyCharAttribute(ITextModel* story, int32 index, int32 type, const PMString& projectName,
                                      const PMString& key, const PMString& fieldName, int16 error, int16 apply);
+    // Takes the field-marker attribute off [start, start + length), in one undoable step; the
+    // characters stay. False for no story or a failed command (the global error code is
+    // then reset).
+    static bool16 ClearAttribute(ITextModel* story, int32 start, int32 length);
     // The additional data of the marker at `index`; empty when there is no marker or none.
     static PMString GetAdditionalMarkerData(ITextModel* story, int32 index);
     // Stores `data` with the marker at `index` in one undoable step; false when there is no

@@ -4,16 +4,24 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
+#include "TBTextMarkers.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
 #include "layout/IDocument.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
+#include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -128,7 +136,8 @@ void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProces
     for (int32 i = count - 1; i >= 0; --i) {
         const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
         InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
-        if (!story) break;
+        // A story without its text cannot be walked, but the stories before it can.
+        if (!story) continue;
         bool seen = false;
         for (const UIDRef& other : collected) seen = seen || other == ref;
         if (seen) continue;
@@ -214,19 +223,98 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
     processor->PostProcessStoryRange(ref, start, length);
 }
 
-// The host keeps no owned-item strand yet (anchored frames, tables anchored in text), so
-// a range has no owned items to visit; the walk says so as it would for a story without
-// a strand.
-bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel*, int32, int32, ITBTagProcessor* processor, int32 flags)
+namespace {
+
+// The graphic frames at or below an anchored item, in the order the hierarchy lists them.
+std::vector<UIDRef> GraphicFramesOf(const UIDRef& item, IHierarchy* hierarchy)
+{
+    UIDList found(item.GetDataBase());
+    hierarchy->GetDescendents(&found, IID_IGRAPHICFRAMEDATA, kTrue);
+    std::vector<UIDRef> frames;
+    for (int32 i = 0; i < found.Length(); ++i) frames.push_back(found.GetRef(i));
+    return frames;
+}
+
+void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 flags)
+{
+    if (flags & TBTextUtils::eFormattingRules) {
+        for (size_t i = frames.size(); i-- > 0;)
+            if (processor->ProcessFormattingRule(frames[i]) == kTrue) frames.erase(frames.begin() + static_cast<long>(i));
+    }
+    if (flags & TBTextUtils::eFrames) {
+        for (const UIDRef& frame : frames) {
+            InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+            if (data && data->GetType() != 0) processor->ProcessAdornedFrame(frame, data);
+            else processor->ProcessUnadornedFrame(frame);
+        }
+    }
+    if (flags & TBTextUtils::eFrameText) {
+        for (const UIDRef& frame : frames) {
+            InterfacePtr<IGraphicFrameData> frameData(frame, IID_IGRAPHICFRAMEDATA);
+            if (!frameData) {
+                processor->LogMessage("ProcessOwnedItemsInRange: gfxFrameData is nil");
+                continue;
+            }
+            if (frameData->GetTextContentUID() == kInvalidUID) {
+                processor->LogMessage("ProcessOwnedItemsInRange: textContent == kInvalidUID");
+                continue;
+            }
+            InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
+                                                        IID_IMULTICOLUMNTEXTFRAME);
+            if (!columns) continue;
+            InterfacePtr<ITextModel> story(columns->GetTextModelRef(), IID_ITEXTMODEL);
+            if (!story) {
+                processor->LogMessage("ProcessOwnedItemsInRange: textModel is nil!");
+                continue;
+            }
+            TBTextUtils::ProcessTextModel(story, processor, TBTextUtils::eAllButTablesInsideFields);
+        }
+    }
+}
+
+}  // namespace
+
+bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int32 length, ITBTagProcessor* processor,
+                                             int32 flags)
 {
     processor->LogMessage("ProcessOwnedItemsInRange");
     if (flags == eNone) {
         processor->LogMessage("ProcessOwnedItemsInRange: pProcess == eNone");
         return kTrue;
     }
-    processor->LogMessage("ProcessOwnedItemsInRange: ownedItemStrand == nil");
-    processor->LogMessage("ProcessOwnedItemsInRange: returning kFalse");
-    return kFalse;
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (!strand) {
+        processor->LogMessage("ProcessOwnedItemsInRange: ownedItemStrand == nil");
+        processor->LogMessage("ProcessOwnedItemsInRange: returning kFalse");
+        return kFalse;
+    }
+    OwnedItemDataList items;
+    strand->CollectOwnedItems(start, length, &items);
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    // Items are fetched again one by one: a callback may have deleted one visited later.
+    for (const OwnedItemData& owned : items) {
+        const UIDRef item(db, owned.fUID);
+        if (flags & eTables) {
+            if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
+                if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {
+                    processor->LogMessage(
+                        "ProcessOwnedItemsInRange: IsPositionInsideOfTag(pTextModel, walk->fAt) == kTrue");
+                    continue;
+                }
+                ProcessTableModelInRange(story, table, processor, flags);
+                continue;
+            }
+        }
+        InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+        if (!hierarchy) {
+            processor->LogMessage("ProcessOwnedItemsInRange: hier == nil");
+            continue;
+        }
+        VisitFrames(GraphicFramesOf(item, hierarchy), processor, flags);
+    }
+    processor->LogMessage("ProcessOwnedItemsInRange: returning kTrue");
+    return kTrue;
 }
 
 bool16 TBTextUtils::ProcessTableModelInRange(ITextModel* story, ITableModel* table, ITBTagProcessor* processor,
@@ -373,13 +461,12 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef)
     return kTrue;
 }
 
-// Marker attributes spread onto ordinary characters are left as they are: the host has
-// no command yet that takes a local override away again. The searches pass them over.
 bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 length)
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return kFalse;
     if (length == -1) length = story->TotalLength();
+    // From the end: every change lies at or after the positions still to be visited.
     int32 p = start + length - 1;
     while (p >= start) {
         int32 at = -1;
@@ -388,7 +475,10 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
         if (!WalkFindMarker(nullptr, story, p, start, eBackwards, at, count, found, kFalse)) break;
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         p = at - 1;
-        if (!IsZeroWidthNoBreakChar(story, at)) continue;
+        if (!IsZeroWidthNoBreakChar(story, at)) {
+            TBTextMarkers::ClearAttribute(story, at, count);
+            continue;
+        }
         if (marker->IsEndMarker()) {
             int32 partnerAt = -1;
             ITBTagBoundsAttrData* partner = nullptr;
@@ -417,15 +507,26 @@ bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 l
         if (!WalkFindMarker(nullptr, story, p, first, eBackwards, at, count, found, kFalse)) break;
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         if (at < first) break;
-        if (IsZeroWidthNoBreakChar(story, at) && !KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+        if (IsZeroWidthNoBreakChar(story, at)) {
+            if (!KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
+        } else {
+            TBTextMarkers::ClearAttribute(story, at, 1);
+        }
         p = at - 1;
     }
     return kTrue;
 }
 
-// The host's text has no pair kerning, so no marker character needs keeping for it: the
-// character is deleted through the story's own delete command, undoable with the step.
 bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 position)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return kFalse;
+    if (HasKerning(story, position) || HasKerning(story, position + 1))
+        return TBTextMarkers::ClearAttribute(story, position, 1);
+    return DeleteMarkerChar(storyRef, position);
+}
+
+bool16 TBTextUtils::DeleteMarkerChar(const UIDRef& storyRef, int32 position)
 {
     InterfacePtr<ITextModelCmds> commands(storyRef, IID_ITEXTMODELCMDS);
     if (!commands) return kFalse;
@@ -434,6 +535,16 @@ bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 posit
     if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;
+}
+
+bool16 TBTextUtils::HasKerning(ITextModel* story, int32 position)
+{
+    if (!story || position < 0 || position >= story->TotalLength()) return kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return kFalse;
+    InterfacePtr<ITextAttrRealNumber> kern(static_cast<ITextAttrRealNumber*>(
+        strand->QueryAttributeByClass(position, 1, kTextAttrPairKernBoss, IID_ITEXTATTRREALNUMBER)));
+    return kern && kern->Get() != PMReal(kNoPairKern) ? kTrue : kFalse;
 }
 
 ITextModel* TBTextUtils::QueryTextModelForTableModel(ITableModel* table)

@@ -7,16 +7,36 @@
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "base/UID.h"
+#include "base/WideString.h"
+#include "text/ITextModel.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <list>
 
 class IDocument;
 class ITableModel;
+class ITBField;
 class ITBTagBoundsAttrData;
 class ITBTagProcessor;
 class ITextModel;
 
 class TBTextUtils {
 public:
+    // One entry of a difference list: units both texts share, then units of the old text
+    // that go, then units of the new text that take their place.
+    struct Diff {
+        int32 fEqual = 0;
+        int32 fDeleted = 0;
+        int32 fInserted = 0;
+        bool operator==(const Diff&) const = default;
+    };
+    using DiffList = std::list<Diff>;
+    using ReplacementList = K2Vector<ITextModel::SingleReplacementInfo>;
+
     // True when the story's first marker character carries field-marker data of a
     // specified kind.
     static bool16 StoryContainsTags(const UIDRef& story);
@@ -75,13 +95,65 @@ public:
     static bool16 IsPositionInsideOfTag(ITextModel* story, int32 position);
 
     // Repairs the story's markers, thread by thread: orphan markers and markers nested in
-    // a field are deleted. False when the story has no text model or a deletion failed.
+    // a field are deleted, the marker attribute spread onto ordinary characters is taken
+    // off. False when the story has no text model or a deletion failed.
     static bool16 CleanUpTags(const UIDRef& story);
     // The same over [start, start + length); length -1: the story's total length.
     static bool16 CleanUpTags(const UIDRef& story, int32 start, int32 length);
     // Deletes the markers of [first, last].
     static bool16 DeleteMarkersInRange(ITextModel* story, int32 first, int32 last);
+    // Deletes the marker character, or, when it or the character after it is kerned, only
+    // takes its marker attribute off so that the kerning stays.
     static bool16 KernSafeDeleteMarkerChar(const UIDRef& story, int32 position);
+    static bool16 DeleteMarkerChar(const UIDRef& story, int32 position);
+    // A pair-kern value other than "none" on the character.
+    static bool16 HasKerning(ITextModel* story, int32 position);
+
+    // Story text changes, each one undoable host command. Failure (any error code) answers
+    // false with the host's global error code set back to success, so that the caller's
+    // sequence goes on and the caller decides what to report.
+    // Nothing to delete (length < 1) is a success without a command.
+    static bool16 DeleteText(ITextModel* story, int32 start, int32 length);
+    static bool16 InsertText(ITextModel* story, const textchar* buffer, int32 count, int32 position);
+    static bool16 InsertText(ITextModel* story, const PMString& text, int32 position);
+    static bool16 InsertText(ITextModel* story, const boost::shared_ptr<WideString>& text, int32 position);
+    // A range reaching the story's end keeps the final paragraph mark.
+    static bool16 ReplaceText(ITextModel* story, const textchar* buffer, int32 count, int32 start, int32 length);
+    static bool16 ReplaceText(ITextModel* story, const boost::shared_ptr<WideString>& text, int32 start, int32 length);
+    // Replaces [start, start + length) but keeps the table attribute characters inside it,
+    // all before the new text except those after its last stretch; start and length then
+    // name the new text. All or nothing: when a step fails the story is as it was, start and
+    // length unchanged, and the answer is false.
+    static bool16 BetterReplaceText(ITextModel* story, const boost::shared_ptr<WideString>& text, int32& start,
+                                    int32& length);
+
+    // Merging by differences, so that characters that stay keep their formatting.
+    // The system's own difference routine: mode 1 accepts every equal pair as a
+    // resynchronisation point, mode 2 only close or doubled ones; `lookAhead` bounds the
+    // search in the new text.
+    static void calcDiff(const textchar* oldUnits, int32 oldCount, const textchar* newUnits, int32 newCount,
+                         DiffList& list, int32 mode, int32 lookAhead);
+    static void calcDiff(const UTF32TextChar* oldUnits, int32 oldCount, const UTF32TextChar* newUnits, int32 newCount,
+                         DiffList& list, int32 mode, int32 lookAhead);
+    // New lists the caller deletes (over UTF-16 units; over code points).
+    static DiffList* Diff16(int32 oldCount, const textchar* oldUnits, int32 newCount, const textchar* newUnits);
+    static DiffList* Diff32(int32 oldCount, const textchar* oldUnits, int32 newCount, const textchar* newUnits);
+    // Appends the host replacements that turn the old text into the new; true when any.
+    static bool16 TextDiff(int32 oldCount, const textchar* oldUnits, int32 newCount, const textchar* newUnits,
+                           ReplacementList& replacements);
+    // Applies the differences change by change (one command each); true when anything changed.
+    static bool16 MergeText(ITextModel* story, int32 start, int32 oldCount, const textchar* oldUnits,
+                            int32 newCount, const textchar* newUnits);
+    // Applies the shortest edit script as one multiple-replacement command (one undo step).
+    // With `honourOptions` and a field whose text options preserve white space, the listed
+    // white space characters of the story stay even where the new text lacks them.
+    static bool16 MergeText2(ITextModel* story, int32 start, int32 oldCount, const textchar* oldUnits,
+                             int32 newCount, const textchar* newUnits, const ITBField* field, bool16 honourOptions);
+    // The update of a field's text: nothing when the text is already `content`, a whole
+    // replacement when either holds characters beyond the Basic Multilingual Plane, else a
+    // merge; the digits of a numeric field's old text never match, so numbers change whole.
+    static bool16 FieldSensitiveMerge(ITextModel* story, int32 start, int32 length, const ITBField* field,
+                                      const PMString& content, bool16 honourOptions);
 
     // The story holding the table's cell text (one reference), or nil.
     static ITextModel* QueryTextModelForTableModel(ITableModel* table);

@@ -3,6 +3,7 @@
 
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ void AddDataSourceViewResources(PlugInResources& r)
                            {IID_ITBDSVCACHE, kTBDSVCacheImpl},
                            {IID_ITBDSVUTILS, kTBDSVUtilsImpl}}});
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBDSVBOSSID, kTBDSVBossIDImpl}}});
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBDSVUTILITIES, kTBDSVUtilitiesImpl}}});
 }
 
 }  // namespace

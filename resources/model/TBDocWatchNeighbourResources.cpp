@@ -1,6 +1,6 @@
 // What the watched documents reach in other subsystems, declared here until those subsystems
 // declare their own: a document's version data, a page item's tag data, a story's rule-set
-// facade with its set-applied-rule-set command, a table's observer, and the project boss.
+// facade with its set-applied-rule-set command, a table's observer.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -22,7 +22,6 @@ void AddDocWatchNeighbourResources(PlugInResources& r)
         {kTBFormattingRulesSetAppliedRuleSetCmdBoss,
          kInvalidClass,
          {{IID_ICOMMAND, kTBFormattingRulesSetAppliedRuleSetCmdImpl}, {IID_IWIDESTRINGDATA, kWideStringDataImpl}}});
-    r.fClasses.push_back({kTBProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}});
     AddTBStrings(r, {{"0x53500kTBUpdateRuleSetKey", "Update Rule Set"}});
 }
 

@@ -9,6 +9,7 @@ namespace {
 void AddProjectManagerResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kWorkspaceBoss, {{IID_ITBPROJECTMANAGER, kTBProjectManagerImpl}}});
+    r.fClasses.push_back({kTBProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}});
 }
 
 }  // namespace

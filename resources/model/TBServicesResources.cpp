@@ -14,7 +14,8 @@ void AddServicesResources(PlugInResources& r)
     r.fAddIns.push_back({kUtilsBoss,
                          {{IID_ITBBASE64UTILS, kTBBase64UtilsImpl},
                           {IID_ITBBUILDINFO, kTBBuildInfoImpl},
-                          {IID_ITBMETRICS, kTBMetricsImpl}}});
+                          {IID_ITBMETRICS, kTBMetricsImpl},
+                          {IID_ITBTABLEATTRIBUTEUTILS, kTBTableAttributeUtilsImpl}}});
     r.fAddIns.push_back(
         {kSessionBoss,
          {{IID_ITBOBJECTREGISTRY, kTBObjectRegistryImpl}, {IID_ITBSECURITYSETTINGS, kTBSecuritySettingImpl}}});

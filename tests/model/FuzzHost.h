@@ -1,27 +1,11 @@
 #pragma once
-// One running host with the model plug-in linked in, for a fuzz target's whole session:
-// started from LLVMFuzzerInitialize, in a sandbox "tz-fuzz-<name>" in the temporary
-// folder. libFuzzer leaves by exit, so the host quits from an exit handler registered
-// after it started: such a handler runs before the statics the start made are destroyed.
+// The fuzz host of tests/host/FuzzHost.h with the model plug-in linked in.
 
-#include "base/BaseTypes.h"
+#include "../host/FuzzHost.h"
+
 #include "objectmodel/PlugIn.h"
-#include "testing/HeadlessHost.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-inline void StartFuzzHost(const std::string& name)
+inline std::filesystem::path StartFuzzHost(const std::string& name)
 {
-    const std::filesystem::path sandbox = std::filesystem::temp_directory_path() / ("tz-fuzz-" + name);
-    std::filesystem::remove_all(sandbox);
-    std::filesystem::create_directories(sandbox);
-    static HeadlessHost* host = nullptr;
-    host = new HeadlessHost(HeadlessHostOptions{sandbox, {}, {GetPlugIn()}});
-    if (host->Start() != kSuccess) std::abort();
-    std::atexit([] {
-        delete host;
-        host = nullptr;
-    });
+    return StartFuzzHost(name, HeadlessHostOptions{{}, {}, {GetPlugIn()}});
 }

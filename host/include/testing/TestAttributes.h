@@ -11,4 +11,5 @@ namespace TestAttributes {
 InterfacePtr<IPMUnknown> PointSize(PMReal points);
 InterfacePtr<IPMUnknown> FillColor(UID swatch);
 InterfacePtr<IPMUnknown> FontStyle(const PMString& style);
+InterfacePtr<IPMUnknown> PairKern(PMReal value);
 }  // namespace TestAttributes

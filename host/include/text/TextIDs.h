@@ -11,6 +11,9 @@ constexpr ClassID kParaAttrStrandBoss{0x236};     // the paragraph attribute str
 constexpr ClassID kTextAttrColorBoss{0x1B01};     // attribute: fill colour (a swatch UID, ITextAttrUID)
 constexpr ClassID kTextAttrPointSizeBoss{0x1B03}; // attribute: point size (ITextAttrRealNumber)
 constexpr ClassID kTextAttrFontStyleBoss{0xF08001};   // attribute: font style name (ITextAttrString)
+// attribute: pair kerning after a character, in thousandths of an em (ITextAttrRealNumber);
+// the value kNoPairKern stands for none (metric kerning left to the font)
+constexpr ClassID kTextAttrPairKernBoss{0xF08600};
 constexpr ClassID kUnknownTextAttrBoss{0xF08002};     // stands for an attribute whose class is not loaded
 constexpr ClassID kInsertTextCmdBoss{0xF08003};       // command: insert text
 constexpr ClassID kDeleteTextCmdBoss{0xF08004};       // command: delete a range
@@ -69,6 +72,7 @@ constexpr ImplementationID kTextAttrStringImpl{0xF08017};      // persistent ITe
 constexpr ImplementationID kColorAttrReportImpl{0xF08018};
 constexpr ImplementationID kPointSizeAttrReportImpl{0xF08019};
 constexpr ImplementationID kFontStyleAttrReportImpl{0xF0801A};
+constexpr ImplementationID kPairKernAttrReportImpl{0xF08601};
 constexpr ImplementationID kUnknownTextAttrImpl{0xF0801B};
 constexpr ImplementationID kUnknownAttrReportImpl{0xF0801C};
 constexpr ImplementationID kInsertTextCmdImpl{0xF0801D};
@@ -125,3 +129,6 @@ constexpr ImplementationID kInlineHierarchyImpl{0xF08404};
 constexpr ImplementationID kInlineTransformImpl{0xF08405};
 constexpr ImplementationID kChangeILGCmdImpl{0xF08406};
 constexpr ImplementationID kChangeAnchoredObjectDataCmdImpl{0xF08407};
+
+// The pair-kern value that means no kerning of its own.
+constexpr double kNoPairKern = 100000000.0;

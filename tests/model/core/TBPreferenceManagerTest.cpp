@@ -6,7 +6,7 @@
 
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
-#include "TBCDataProvider.h"
+#include "TBTestDataProvider.h"
 #include "TBDebugUtils.h"
 #include "TBEncryption.h"
 #include "TBPreferenceManager.h"
@@ -115,31 +115,13 @@ std::string Document(const std::string& preferences)
 
 // ---- Test data providers: "Shop" declares three options, "Plain" none (the base's answer).
 
-constexpr PluginID kTestProvidersPluginID{0xFE3100};
-constexpr const char* kProviderNames[] = {"Shop", "Plain"};
-
-ClassID ProviderClass(int n)
-{
-    return ClassID{0xFE3100u + static_cast<uint32>(n)};
-}
-
-template <int N>
-class TestServiceProvider : public CServiceProvider {
+class ShopDataProvider : public TBTestDataProvider {
 public:
-    explicit TestServiceProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
-    void GetName(PMString* name) const override
-    {
-        if (name) *name = PMString(kProviderNames[N]);
-    }
-    ServiceID GetServiceID() const override { return kTBDataProviderService; }
-};
-
-class ShopDataProvider : public TBCDataProvider {
-public:
-    explicit ShopDataProvider(IPMUnknown* boss) : TBCDataProvider(boss) {}
+    explicit ShopDataProvider(IPMUnknown* boss) : TBTestDataProvider(boss) {}
     void GetAvailableOptions(K2Vector<Option>& options) override
     {
         TBCDataProvider::GetAvailableOptions(options);
+        if (std::string(GetName()) != "Shop") return;
         options.push_back(Option(WideString("UseCache"), kTrue, WideString("Keeps a cache")));
         options.push_back(Option(WideString("Timeout"), int32{30}));
         const WideString choices("tab,comma");
@@ -149,28 +131,9 @@ public:
     }
 };
 
-template <class Impl, uint32 N>
-InterfaceFactory* Factory()
-{
-    static InterfaceFactory record{ImplementationID{0xFE3100u + N}, &CreateImplementation<Impl>,
-                                   &DestroyImplementation<Impl>, []() -> size_t { return sizeof(Impl); }};
-    return &record;
-}
-
 void RegisterTestProviders()
 {
-    const InterfaceFactory* services[] = {Factory<TestServiceProvider<0>, 0>(), Factory<TestServiceProvider<1>, 1>()};
-    const InterfaceFactory* providers[] = {Factory<ShopDataProvider, 2>(), Factory<TBCDataProvider, 3>()};
-    PlugInResources resources{kTestProvidersPluginID, "Test providers", {}, {}, {}, {}};
-    for (int n = 0; n < 2; ++n) {
-        ObjectModel::Get().RegisterFactory(kTestProvidersPluginID, services[n]);
-        ObjectModel::Get().RegisterFactory(kTestProvidersPluginID, providers[n]);
-        resources.fClasses.push_back(
-            {ProviderClass(n),
-             kInvalidClass,
-             {{IID_IK2SERVICEPROVIDER, services[n]->fImpl}, {IID_ITBDATAPROVIDER, providers[n]->fImpl}}});
-    }
-    RegisterPlugInResources(resources);
+    RegisterTestDataProviders<ShopDataProvider>({"Shop", "Plain"});
 }
 
 class TBPreferenceManagerTest : public ModelHostTest {

@@ -8,6 +8,7 @@
 #include "SubjectRecorder.h"
 #include "TBError.h"
 #include "TBOpenProjects.h"
+#include "TBTestDataProvider.h"
 
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -32,45 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr PluginID kTestProvidersPluginID{0xFE3000};
 constexpr const char* kProviderNames[] = {"File", "Lua", "LUA", "lua", "Excel"};
 
-ClassID ProviderClass(int n)
-{
-    return ClassID{0xFE3000u + static_cast<uint32>(n)};
-}
-
-template <int N>
-class TestDataProvider : public CServiceProvider {
-public:
-    explicit TestDataProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
-    void GetName(PMString* name) const override
-    {
-        if (name) *name = PMString(kProviderNames[N]);
-    }
-    ServiceID GetServiceID() const override { return kTBDataProviderService; }
-};
-
-template <int N>
-InterfaceFactory* ProviderFactory()
-{
-    static InterfaceFactory record{ImplementationID{0xFE3000u + N}, &CreateImplementation<TestDataProvider<N>>,
-                                   &DestroyImplementation<TestDataProvider<N>>,
-                                   []() -> size_t { return sizeof(TestDataProvider<N>); }};
-    return &record;
-}
-
-// Registers the five providers of kProviderNames as a plug-in of their own.
 void RegisterTestProviders()
 {
-    const InterfaceFactory* records[] = {ProviderFactory<0>(), ProviderFactory<1>(), ProviderFactory<2>(),
-                                         ProviderFactory<3>(), ProviderFactory<4>()};
-    PlugInResources resources{kTestProvidersPluginID, "Test providers", {}, {}, {}, {}};
-    for (int n = 0; n < 5; ++n) {
-        ObjectModel::Get().RegisterFactory(kTestProvidersPluginID, records[n]);
-        resources.fClasses.push_back({ProviderClass(n), kInvalidClass, {{IID_IK2SERVICEPROVIDER, records[n]->fImpl}}});
-    }
-    RegisterPlugInResources(resources);
+    RegisterTestDataProviders(std::vector<std::string>(std::begin(kProviderNames), std::end(kProviderNames)));
 }
 
 class TBProjectManagerTest : public FilesHostFixture {
@@ -195,7 +162,7 @@ TEST_F(TBProjectManagerTest, DataProvidersFromTheServiceRegistry)
 
     ClassID id{0x1234};
     EXPECT_TRUE(fManager->GetDataProviderClassID(PMString("Excel"), id));
-    EXPECT_EQ(id, ProviderClass(4));
+    EXPECT_EQ(id, TestProviderClass(4));
     ClassID unchanged{0x1234};
     EXPECT_FALSE(fManager->GetDataProviderClassID(PMString("excel"), unchanged));
     EXPECT_EQ(unchanged, ClassID{0x1234});

@@ -79,8 +79,7 @@ std::string DumpView(const UIDRef& view)
     std::ostringstream out;
     InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
     out << "sort:";
-    for (const auto& c : sort->GetCriteriaList())
-        out << " " << Text(c.fName) << "#" << c.fIndex << (c.fAscending ? "+" : "-");
+    for (const auto& c : sort->GetCriteriaList()) out << " #" << c.fIndex << (c.fAscending ? "+" : "-");
     InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
     out << "\ngroup:";
     for (const auto& c : group->GetCriteriaList()) out << " " << Text(c.fField) << "/" << Text(c.fDisplay);
@@ -344,8 +343,8 @@ TEST_F(DSVCommandsTest, CommandsChangeTheViewAndUndoRestoresIt)
         return command;
     };
     const Case cases[] = {
-        {"sort stored", [&] { return withSort(kFalse); }, {{"sort:", "sort: Price#2-"}}},
-        {"sort applied", [&] { return withSort(kTrue); }, {{"sort:", "sort: Price#2-"}}},
+        {"sort stored", [&] { return withSort(kFalse); }, {{"sort:", "sort: #2-"}}},
+        {"sort applied", [&] { return withSort(kTrue); }, {{"sort:", "sort: #2-"}}},
         {"group",
          [&] {
              InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
@@ -481,7 +480,7 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
         saved = DumpView(view);
     }
     ASSERT_FALSE(HasFatalFailure());
-    for (const char* part : {"sort: Name#1-", "status: -1 -1 -1 2", "current: 'Red'", "creator: Colour 0 1"})
+    for (const char* part : {"sort: #1-", "status: -1 -1 -1 2", "current: 'Red'", "creator: Colour 0 1"})
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in\n" << saved;
 
     Restart();
@@ -506,13 +505,10 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
     int32 damaged = kDamaged;
 
     MemoryStream columnsOut;
-    int32 header = 0;
-    int32 width = 60;
-    columnsOut.XferInt32(header);
+    int16 columnsVersion = 2;
+    columnsOut.XferInt16(columnsVersion);
     columnsOut.XferInt32(damaged);
-    name.ReadWrite(&columnsOut);
-    columnsOut.XferInt32(width);
-    columnsOut.XferBool(yes);
+    TBDSVFieldView(name).ReadWrite(&columnsOut);
     InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
     readBack(static_cast<TBDSVFieldViewList*>(columns.get()), kTBDSVFieldViewListImpl, columnsOut);
     ASSERT_EQ(columns->Length(), 1);
@@ -529,35 +525,38 @@ TEST_F(DSVCommandsTest, DamagedCountsEndWithTheStream)
 
     MemoryStream sortOut;
     int16 schema = 1;
+    int16 damagedShort = 0x7FFF;
     int32 index = 3;
     sortOut.XferInt16(schema);
-    sortOut.XferInt32(damaged);
+    sortOut.XferInt16(damagedShort);
     sortOut.XferInt32(index);
     sortOut.XferBool(yes);
-    name.ReadWrite(&sortOut);
     InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
     readBack(static_cast<TBDSVSortOptions*>(sort.get()), kTBDSVSortOptionsImpl, sortOut);
     ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
     EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 3);
 
-    // Both the parameters in use and the slots claim too many.
+    // The parameter count claims too many.
     MemoryStream filterOut;
+    int16 filterVersion = 2;
+    int16 flags = 1;
+    int16 matchAll = 1;
     int32 operand = ITBDSVFilter::kContains;
+    filterOut.XferInt16(filterVersion);
     name.ReadWrite(&filterOut);
-    filterOut.XferBool(yes);
-    filterOut.XferBool(yes);
-    filterOut.XferInt32(damaged);
+    filterOut.XferInt16(flags);
+    filterOut.XferInt16(matchAll);
     filterOut.XferInt32(damaged);
     name.ReadWrite(&filterOut);
-    filterOut.XferInt32(operand);
     PMString("x").ReadWrite(&filterOut);
+    filterOut.XferInt32(operand);
     InterfacePtr<ITBDSVFilter> current(view, IID_ITBDSVFILTER);
     readBack(static_cast<TBDSVFilter*>(current.get()), kTBDSVFilterImpl, filterOut);
     EXPECT_EQ(DumpFilter(current), "'Price' entire=1 all=1 [Price 6 x]");
     PMString field;
     PMString value;
     ITBDSVFilter::eOperand got = ITBDSVFilter::kEquals;
-    EXPECT_FALSE(current->GetParameter(1, field, got, value)) << "no slot beyond the one read";
+    EXPECT_TRUE(current->GetParameter(1, field, got, value) && field.empty()) << "slots beyond the one read are empty";
 }
 
 // Sort options compare by field name and direction: the field position is the view's own

@@ -356,9 +356,10 @@ TEST_F(TBReferencesTest, HelperCopiesAndReuseKeepCountsRight)
         TBProjectRecordHelper copy(helper);
         TBProjectRecordHelper assigned(nullptr, fK2, nullptr);
         assigned = helper;
-        EXPECT_EQ(fK1->GetRefCount(), before + 3);
+        // Three helpers, and the project's cache of its last lookup.
+        EXPECT_EQ(fK1->GetRefCount(), before + 4);
         EXPECT_EQ(assigned.GetRecord(), fK1);
-        // A second lookup lets go of the first one's objects.
+        // A second lookup lets go of the first one's objects; the cache moves on too.
         EXPECT_TRUE(helper.Initialise("Cat", "k2", 0));
         EXPECT_EQ(fK1->GetRefCount(), before + 2);
     }

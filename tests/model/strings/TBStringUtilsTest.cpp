@@ -1,3 +1,4 @@
+#include "TBString.h"
 #include "TBStringUtils.h"
 #include "base/PMString.h"
 #include "base/WideString.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -221,7 +223,7 @@ TEST(TBStringUtilsEdit, RoundStringRoundsHalfUpOnTheLastDigit)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"0.995", "1.000"}, {"1.234", "1.230"}, {"1.235", "1.240"}, {"99.95", "100.00"},
-        {"-12.5", "13.0"},  {"9", "10"},        {"4", "0"},         {"1,25", "130"},
+        {"-12.5", "-13.0"}, {"9", "10"},        {"4", "0"},         {"1,25", "130"},
     };
     for (const auto& [digits, expected] : cases) {
         PMString text(digits);
@@ -276,6 +278,181 @@ TEST(TBStringUtilsImages, ListsSelectsAndReselectsImages)
 
     EXPECT_EQ(TBStringUtils::SetSelectedImage(PMString("{a}\r\nb\r\nc"), PMString("c")).GetUTF8String(),
               "a\r\nb\r\n{c}");
+}
+
+
+TEST(TBStringUtilsUTF8, LongInputConvertsInStepsAndIsRejectedWholeByALateFault)
+{
+    // 300,000 bytes: one- two- three- and four-byte characters, so that step ends fall
+    // inside sequences and between the units of surrogate pairs.
+    std::string bytes;
+    std::u16string expected;
+    const std::pair<const char*, std::u16string_view> pieces[] = {
+        {"a", u"a"}, {"\xC3\xA9", u"\u00E9"}, {"\xE2\x82\xAC", u"\u20AC"}, {"\xF0\x9F\x98\x80", u"\U0001F600"}};
+    for (size_t i = 0; bytes.size() < 300000; ++i) {
+        const auto& [utf8, units] = pieces[i % 4];
+        bytes += utf8;
+        expected += units;
+    }
+    std::unique_ptr<PMString> text(
+        TBStringUtils::ConvertUTF8ToPMString(reinterpret_cast<const uchar*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(text);
+    ASSERT_GT(expected.size(), TBStringUtils::kConversionBufferUnits);
+    EXPECT_TRUE(text->Units() == expected);
+    std::unique_ptr<char[]> back(TBStringUtils::ConvertStringToUTF8(*text));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::string(back.get()) == bytes);
+
+    for (const char* fault : {"\xC0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+        const std::string spoiled = bytes + fault;
+        EXPECT_EQ(TBStringUtils::ConvertUTF8ToPMString(reinterpret_cast<const uchar*>(spoiled.data()), spoiled.size()),
+                  nullptr);
+    }
+}
+
+TEST(TBStringUtilsEdit, RoundStringToPlacesRoundsTheWrittenDigits)
+{
+    struct Case {
+        const char* fNumber;
+        int32 fPlaces;
+        bool16 fRemoveZeros;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"12.345", 2, kFalse, "12.35"}, {"12", 2, kFalse, "12.00"},     {"12", 2, kTrue, "12"},
+        {"0.5", 0, kFalse, "1"},        {"-2.5", 0, kFalse, "-3"},      {".5", 1, kFalse, "0.5"},
+        {"007.10", 1, kFalse, "7.1"},   {"1,234.56", 1, kFalse, "1234.6"}, {" -1.005 ", 2, kFalse, "-1.01"},
+        {"99.96", 1, kFalse, "100.0"},  {"1.50", 2, kTrue, "1.5"},      {"0.001", 2, kTrue, "0"},
+    };
+    for (const Case& c : cases) {
+        PMString number(c.fNumber);
+        TBStringUtils::RoundString(number, c.fPlaces, c.fRemoveZeros);
+        EXPECT_EQ(number.GetUTF8String(), c.fExpected) << c.fNumber << " to " << c.fPlaces;
+    }
+    PMString number("1.234.5");
+    TBStringUtils::ReplaceDecimalPointWithUserDecimal(number, PMString(","));
+    EXPECT_EQ(number.GetUTF8String(), "1.234,5");
+}
+
+TEST(TBStringUtilsEdit, ReplaceFormsRemoveAndQuotes)
+{
+    PMString mixed("AB-aB-ab");
+    TBStringUtils::ReplaceIgnoreCase(mixed, PMString("ab"), PMString("x"));
+    EXPECT_EQ(mixed.GetUTF8String(), "x-x-x");
+    // An upper case longer than its letter must not shift what is replaced.
+    PMString sharp(u"\u00DFab-AB");
+    TBStringUtils::ReplaceIgnoreCase(sharp, PMString("ab"), PMString("y"));
+    EXPECT_EQ(sharp.Units(), u"\u00DFy-y");
+
+    PMString chars("a.b.c");
+    EXPECT_TRUE(TBStringUtils::Replace(chars, UTF32TextChar('.'), UTF32TextChar('/')));
+    EXPECT_EQ(chars.GetUTF8String(), "a/b/c");
+    EXPECT_FALSE(TBStringUtils::Replace(chars, UTF32TextChar('.'), UTF32TextChar('/')));
+
+    WideString wide(std::u16string_view(u"a\U0001F600b\U0001F600"));
+    EXPECT_EQ(TBStringUtils::Remove(wide, UTF32TextChar(0x1F600)), 2);
+    EXPECT_EQ(wide.Units(), u"ab");
+
+    PMString quotes(u"\u201Cit\u2019s\u201D \u2018x\u2019");
+    TBStringUtils::ReplaceSmartQuotes(quotes);
+    EXPECT_EQ(quotes.GetUTF8String(), "\"it's\" 'x'");
+}
+
+TEST(TBStringUtilsXML, NamesAndContentBecomeXMLSafe)
+{
+    const std::pair<std::u16string_view, std::u16string_view> names[] = {
+        {u"1st item/a&b", u"N_1st_item_ab"}, {u"#%$", u""}, {u"Gr\u00F6\u00DFe:x=y", u"Gr\u00F6\u00DFe_x_y"},
+        {u"a\tb\rc", u"abc"},
+    };
+    for (const auto& [in, out] : names) {
+        PMString name(in);
+        TBStringUtils::MakeXMLNodeFriendly(name);
+        EXPECT_TRUE(name.Units() == out) << name.GetUTF8String();
+    }
+    std::u16string dirty = u"a\tb\nc\rd";
+    for (char16_t c : {char16_t(0), char16_t(8), char16_t(0xB), char16_t(0x1F), char16_t(0xFFFE), char16_t(0xFFFF)})
+        dirty.push_back(c);
+    dirty += u"\U0001F600";
+    EXPECT_TRUE(TBStringUtils::StripIllegalXMLContent(PMString(dirty)).Units() == u"a\tb\nc\rd\U0001F600");
+    EXPECT_TRUE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString(u"a\u2022")));
+    EXPECT_TRUE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString("a|b")));
+    EXPECT_FALSE(TBStringUtils::ContainsIllegalXMLNodeContent(PMString("a-b")));
+}
+
+TEST(TBStringUtilsParse, IntegersAsWcstolReadsThem)
+{
+    struct Case {
+        const char* fText;
+        int32 fValue;
+        int32 fError;
+        int32 fRest;
+    };
+    const Case cases[] = {
+        {"42", 42, 0, 0}, {"  -7", -7, 0, 0}, {"", 0, 1, 0}, {"abc", 0, 2, 3}, {"12abc", 12, 2, 3},
+        {"3.5", 3, 2, 2}, {"5 ", 5, 2, 1},
+    };
+    for (const Case& c : cases) {
+        int32 error = -1;
+        int32 rest = -1;
+        EXPECT_EQ(TBStringUtils::GetAsNumber(WideString(c.fText), &error, &rest), c.fValue) << c.fText;
+        EXPECT_EQ(error, c.fError) << c.fText;
+        EXPECT_EQ(rest, c.fRest) << c.fText;
+    }
+    EXPECT_EQ(TBStringUtils::GetAsNumber(WideString("9"), nullptr, nullptr), 9);
+
+    const auto points = TBStringUtils::GetWChar_TString(PMString(u"a\U0001F600"));
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points[0], L'a');
+    EXPECT_EQ(points[1], static_cast<wchar_t>(0x1F600));
+    EXPECT_EQ(points[2], 0);
+    EXPECT_FALSE(TBStringUtils::GetWChar_TString(PMString()));
+}
+
+TEST(TBStringUtilsLists, CountsJoinsTestsEndsAndStylePaths)
+{
+    EXPECT_EQ(TBStringUtils::CountParts(PMString("a,b,"), PMString(",")), 3);
+    EXPECT_EQ(TBStringUtils::CountParts(PMString(""), PMString(",")), 0);
+    const PMString names[] = {PMString("a"), PMString("b"), PMString("c")};
+    EXPECT_EQ(TBStringUtils::CreateCommaSeparatedList(names, names + 3).GetUTF8String(), "a, b, c");
+    EXPECT_TRUE(TBStringUtils::CreateCommaSeparatedList(names, names).IsEmpty());
+    EXPECT_TRUE(TBStringUtils::EndsWith(PMString("file.txt"), PMString(".txt")));
+    EXPECT_FALSE(TBStringUtils::EndsWith(PMString("file.txt"), PMString("")));
+    EXPECT_FALSE(TBStringUtils::EndsWith(PMString("t"), PMString("txt")));
+
+    PMString style("Group:Sub:Style");
+    TBStringUtils::SyleGroupNameFromUI(style);
+    EXPECT_EQ(style.Units(), u"Group\uE00BSub\uE00BStyle");
+    TBStringUtils::SyleGroupNameToUI(style);
+    EXPECT_EQ(style.GetUTF8String(), "Group:Sub:Style");
+
+    PMString token("secret-token");
+    TBStringUtils::TokenEncryptDecrypt(token);
+    EXPECT_NE(token.GetUTF8String(), "secret-token");
+    TBStringUtils::TokenEncryptDecrypt(token);
+    EXPECT_EQ(token.GetUTF8String(), "secret-token");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TBStringValue, AppendsParsesAndCompares)
+{
+    TBString value(PMString("n="));
+    value.AppendNumber(std::numeric_limits<int32>::min());
+    EXPECT_EQ(value.GetUTF8String(), "n=-2147483648");
+
+    TBString number("12ab", 4);
+    TBString::ConversionError error = TBString::kNoError;
+    int32 rest = 0;
+    EXPECT_EQ(number.GetAsNumber(&error, &rest), 12);
+    EXPECT_EQ(error, TBString::kNotJustNumber);
+    EXPECT_EQ(rest, 2);
+
+    EXPECT_TRUE(TBString("abc", 3).IsEqual(WideString("AB"), false, true));
+    EXPECT_FALSE(TBString("abc", 3).IsEqual(WideString("AB"), true, true));
+    EXPECT_TRUE(TBString().IsEqual(WideString(""), true, false));
+    EXPECT_TRUE(TBString().IsEqual(WideString("abc"), false, true));
 }
 
 }  // namespace

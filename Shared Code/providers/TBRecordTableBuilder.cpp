@@ -1,0 +1,94 @@
+#include "TBRecordTableBuilder.h"
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
+#include "objectmodel/Utils.h"
+
+#include <algorithm>
+
+namespace {
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+}  // namespace
+
+TBRecordTableBuilder::TBRecordTableBuilder(std::vector<PMString> header, std::vector<PMString> keyFields)
+    : fHeader(std::move(header)), fKeyFields(std::move(keyFields))
+{
+}
+
+void TBRecordTableBuilder::AddRow(std::vector<PMString> row)
+{
+    row.resize(fHeader.size());
+    fRows.push_back(std::move(row));
+}
+
+std::vector<PMString> TBRecordTableBuilder::KeyNames() const
+{
+    std::vector<PMString> keys = fKeyFields;
+    if (keys.empty() && !fHeader.empty()) keys.push_back(fHeader.front());
+    return keys;
+}
+
+bool TBRecordTableBuilder::CanDeliver(PMString& error) const
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) {
+        error = Untranslatable("The records cannot be made: the model's class factory is not available.");
+        return false;
+    }
+    for (const PMString& key : KeyNames()) {
+        if (std::find(fHeader.begin(), fHeader.end(), key) != fHeader.end()) continue;
+        error = Untranslatable("The key field '");
+        error.Append(key);
+        error.Append(Untranslatable("' is not a column of the data."));
+        error.SetTranslatable(kFalse);
+        return false;
+    }
+    return true;
+}
+
+bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const
+{
+    if (!records || !definitions) {
+        error = Untranslatable("The records cannot be delivered: there is no list to take them.");
+        return false;
+    }
+    if (!CanDeliver(error)) return false;
+    Utils<ITBClassFactory> factory;
+    const std::vector<PMString> keys = KeyNames();
+    TBRefCountedList<ITBFieldDefinition> made;
+    for (const PMString& name : fHeader) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+        definition->SetName(name);
+        definition->SetType(ITBFieldDefinition::kAlpha);
+        definition->SetKeyField(std::find(keys.begin(), keys.end(), name) != keys.end() ? kTrue : kFalse);
+        made.Append(definition.get());
+    }
+    TBRefCountedList<ITBRecord> rows;
+    rows.Reserve(static_cast<int32>(fRows.size()));
+    for (const std::vector<PMString>& row : fRows) {
+        TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
+        record->ReserveFields(static_cast<int32>(row.size()));
+        for (size_t c = 0; c < row.size(); ++c) {
+            ITBField* field = factory->NewField();
+            field->SetFieldDefinition(made.GetAt(static_cast<uint32>(c)));
+            field->SetContent_Raw(row[c]);
+            record->AddField(field);
+        }
+        record->BuildUniqueIdentifier();
+        rows.Append(record.get());
+    }
+    for (int32 i = 0; i < made.Length(); ++i) definitions->Append(made.GetAt(static_cast<uint32>(i)));
+    records->Append(rows);
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// ITBDSVUtilities on the utility boss; keeps no state.
+
+#include "ITBDSVUtilities.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBDSVUtilities : public CPMUnknown<ITBDSVUtilities> {
+public:
+    explicit TBDSVUtilities(IPMUnknown* boss);
+
+    bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
+                        ITBField* other) const override;
+    bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
+                        const PMString& value) const override;
+};

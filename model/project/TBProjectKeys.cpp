@@ -1,0 +1,197 @@
+// The checks that a project's records and field definitions are usable, and its keys: the
+// identifiers built from the key fields, changing the key fields, a new empty record.
+
+#include "TBProject.h"
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// At most this many duplicated identifiers are named in the message.
+constexpr size_t kMaxReportedDuplicates = 20;
+
+PMString Untranslatable(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+PMString Number(int32 value)
+{
+    PMString text;
+    text.AppendNumber(value);
+    return text;
+}
+
+// Items 0, 1, 2, ... of the "||"-separated text.
+K2Vector<PMString> KeyItems(const PMString& keys)
+{
+    K2Vector<PMString> items;
+    const PMString separator("||", PMString::kDontTranslateDuringCall);
+    for (int32 n = 0;; ++n) {
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(keys, separator, n));
+        if (!item) break;
+        items.push_back(Untranslatable(*item));
+    }
+    return items;
+}
+
+}  // namespace
+
+void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records)
+{
+    if (!records) return;
+    std::vector<PMString> keys;
+    keys.reserve(static_cast<size_t>(records->Length()));
+    for (ITBRecord* record : *records)
+        if (record) keys.push_back(record->GetUniqueIdentifier());
+    std::sort(keys.begin(), keys.end());
+    K2Vector<PMString> duplicates;
+    for (size_t i = 0; i + 1 < keys.size() && duplicates.size() < kMaxReportedDuplicates;) {
+        if (!(keys[i + 1] == keys[i])) {
+            ++i;
+            continue;
+        }
+        duplicates.push_back(keys[i]);
+        const PMString& repeated = keys[i];
+        while (i < keys.size() && keys[i] == repeated) ++i;
+    }
+    if (duplicates.empty()) return;
+    PMString list;
+    for (size_t i = 0; i < duplicates.size(); ++i) {
+        if (i) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        list.Append(duplicates[i]);
+    }
+    throw TBError(kTBProductsNotUniqueErr, Untranslatable(list));
+}
+
+void TBProject::_CheckFieldNamesAreUnique(ITBFieldDefinitionList* definitions)
+{
+    if (!definitions) return;
+    const int32 count = definitions->Length();
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* first = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!first) continue;
+        PMString lowered(first->GetName());
+        lowered.ToLower();
+        for (int32 j = i + 1; j < count; ++j) {
+            ITBFieldDefinition* later = definitions->GetByIndex(static_cast<uint32>(j));
+            if (later && TBStringUtils::CompareFieldName_FirstIsLowerCase(lowered, later->GetName()))
+                throw TBError(kTBFieldNamesNotUniqueErr, Untranslatable(first->GetName()));
+        }
+    }
+}
+
+void TBProject::_CheckFieldsAreConsistent(ITBRecordList* records, ITBFieldDefinitionList* definitions)
+{
+    if (!records || !definitions) return;
+    const int32 expected = definitions->Length();
+    for (ITBRecord* record : *records) {
+        if (!record) throw TBError(__FILE__, __LINE__);
+        const int32 fields = record->GetNumberOfFields();
+        if (fields == expected) continue;
+        PMString message("0x53500kTBInconsistentFieldsTextKey");
+        message.Translate();
+        TBStringUtils::Replace(message, PMString("~1", PMString::kDontTranslateDuringCall), Number(fields));
+        TBStringUtils::Replace(message, PMString("~2", PMString::kDontTranslateDuringCall), Number(expected));
+        message.Append(PMString("\rRecord Description:\r", PMString::kDontTranslateDuringCall));
+        for (int32 k = 0; k < fields; ++k) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(k));
+            message.Append(PMString("Field #", PMString::kDontTranslateDuringCall));
+            message.Append(Number(k + 1));
+            message.Append(PMString(" : ", PMString::kDontTranslateDuringCall));
+            if (field) message.Append(field->GetContent());
+            message.Append(PMString("\r", PMString::kDontTranslateDuringCall));
+        }
+        throw TBError(kTBUnexpectedErr, Untranslatable(message));
+    }
+}
+
+void TBProject::BuildUniqueIdentifiers(ITBRecordList* records)
+{
+    if (!records) return;
+    for (ITBRecord* record : *records)
+        if (record) record->BuildUniqueIdentifier();
+}
+
+int32 TBProject::SetKeys(K2Vector<PMString>& names)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!definitions || !records) return 1;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) continue;
+        const bool key = std::find(names.begin(), names.end(), definition->GetName()) != names.end();
+        definition->SetKeyField(key ? kTrue : kFalse);
+    }
+    BuildUniqueIdentifiers(records);
+    BuildIndex();
+    try {
+        _CheckUniqueIdentifiers(records);
+    } catch (const TBError& error) {
+        return error.GetErrorCode();
+    }
+    PMString message;
+    // Snapshot (1) and field definitions (4).
+    return Save(5, message, kFalse);
+}
+
+int32 TBProject::ChangeKeys(const PMString& keys)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) return 1;
+    K2Vector<PMString> previous;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->IsKeyField()) previous.push_back(definition->GetName());
+    }
+    K2Vector<PMString> names = KeyItems(keys);
+    for (const PMString& name : names)
+        if (!definitions->GetByName(name)) return kTBKeyFieldIsMissingErr;
+    const int32 result = SetKeys(names);
+    if (result != kSuccess) SetKeys(previous);
+    return result;
+}
+
+ITBRecord* TBProject::AddNewEmptyRecord(const PMString& keys)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return nullptr;
+    if (!keys.IsEmpty() && records->GetByUniqueIdentifier(keys)) return nullptr;
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBClassFactory> factory;
+    if (!definitions || !factory) return nullptr;
+    TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
+    record->SetSynchroniseStatus(ITBRecord::kInserted);
+    const K2Vector<PMString> items = KeyItems(keys);
+    size_t nextItem = 0;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) return nullptr;
+        ITBField* field = factory->NewField();
+        if (!field) return nullptr;
+        field->SetFieldDefinition(definition);
+        record->AddField(field);
+        if (definition->IsKeyField() && !keys.IsEmpty() && nextItem < items.size())
+            field->SetContent(items[nextItem++], ITBField::kContentSourceDefault, record.get());
+    }
+    if (!keys.IsEmpty()) record->BuildUniqueIdentifier();
+    record->SetIndex(records->Length());
+    records->Append(record.get());
+    BuildIndex();
+    return record.get();
+}

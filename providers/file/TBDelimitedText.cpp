@@ -1,0 +1,273 @@
+#include "TBDelimitedText.h"
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace TBDelimitedText {
+
+namespace {
+
+bool IsContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// Characters (code points) of valid UTF-8 between `from` and `to`.
+int64_t CountCharacters(std::string_view text, size_t from, size_t to)
+{
+    int64_t count = 0;
+    for (size_t i = from; i < to && i < text.size(); ++i)
+        if (!IsContinuationByte(static_cast<unsigned char>(text[i]))) ++count;
+    return count;
+}
+
+// Line and column of `at`, counting LF as the line break; for text that may not be valid
+// UTF-8 beyond `at`, only what lies before it is read.
+Error PlaceOf(std::string_view text, size_t at, const char* what)
+{
+    Error error;
+    error.fLine = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t start = (lineStart == std::string_view::npos || at == 0) ? 0 : lineStart + 1;
+    error.fColumn = 1 + CountCharacters(text, start, at);
+    error.fWhat = what;
+    return error;
+}
+
+bool CheckUTF8(std::string_view text, Error& error)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
+    if (text.size() > static_cast<size_t>(INT32_MAX)) {
+        error = Error{1, 1, "the file is too large"};
+        return false;
+    }
+    int32_t i = 0;
+    while (i < length) {
+        // Plain ASCII runs are the common case: skip them eight bytes at a time.
+        while (i + 8 <= length) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= length) break;
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            error = PlaceOf(text, static_cast<size_t>(start), "invalid UTF-8");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UTF16ToUTF8(std::string_view bytes, bool bigEndian, std::string& utf8, Error& error)
+{
+    const size_t units = bytes.size() / 2;
+    std::u16string text(units, u'\0');
+    const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t u = 0; u < units; ++u) {
+        const uint16_t high = raw[2 * u + (bigEndian ? 0 : 1)];
+        const uint16_t low = raw[2 * u + (bigEndian ? 1 : 0)];
+        text[u] = static_cast<char16_t>((high << 8) | low);
+    }
+    utf8.clear();
+    utf8.reserve(units);
+    const int32_t length = static_cast<int32_t>(std::min<size_t>(units, INT32_MAX));
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, length, c);
+        if (U_IS_SURROGATE(c)) {
+            // utf8 holds everything before the bad unit: its place is the end of that text.
+            error = PlaceOf(utf8, utf8.size(), "invalid UTF-16");
+            return false;
+        }
+        uint8_t encoded[4];
+        int32_t n = 0;
+        U8_APPEND_UNSAFE(encoded, n, c);
+        utf8.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
+    }
+    if (bytes.size() % 2 != 0) {
+        error = PlaceOf(utf8, utf8.size(), "invalid UTF-16");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view Table::Cell(size_t row, size_t column) const
+{
+    const size_t index = row * fColumns + column;
+    if (column >= fColumns || index >= fEnds.size()) return {};
+    const uint64_t begin = index == 0 ? 0 : fEnds[index - 1];
+    return std::string_view(fText).substr(begin, fEnds[index] - begin);
+}
+
+bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
+{
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE)
+        return UTF16ToUTF8(bytes.substr(2), false, utf8, error);
+    if (bytes.size() >= 2 && static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF)
+        return UTF16ToUTF8(bytes.substr(2), true, utf8, error);
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (!CheckUTF8(bytes, error)) return false;
+    utf8.assign(bytes);
+    return true;
+}
+
+// One pass over the text, row by row.
+class Reader {
+public:
+    Reader(std::string_view text, Table& table) : fText(text), fTable(table) {}
+
+    bool Run(char delimiter, Error& error)
+    {
+        fTable.fText.reserve(fText.size());
+        SkipBlankLines();
+        if (fAt >= fText.size()) {
+            error = Error{1, 1, "the file has no header line"};
+            return false;
+        }
+        fDelimiter = delimiter == kAuto ? GuessDelimiter() : delimiter;
+        fTable.fDelimiter = fDelimiter;
+        std::vector<std::string> header;
+        if (!ReadRow(&header, error)) return false;
+        fTable.fHeader = std::move(header);
+        fTable.fColumns = fTable.fHeader.size();
+        while (true) {
+            SkipBlankLines();
+            if (fAt >= fText.size()) return true;
+            const size_t before = fTable.fEnds.size();
+            if (!ReadRow(nullptr, error)) return false;
+            while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
+        }
+    }
+
+private:
+    bool AtLineEnd(size_t at) const
+    {
+        return at >= fText.size() || fText[at] == '\n' || (fText[at] == '\r' && at + 1 < fText.size() && fText[at + 1] == '\n');
+    }
+    // Past the line break at fAt (LF or CRLF).
+    void ConsumeLineEnd()
+    {
+        if (fAt < fText.size() && fText[fAt] == '\r') ++fAt;
+        if (fAt < fText.size() && fText[fAt] == '\n') ++fAt;
+    }
+    void SkipBlankLines()
+    {
+        while (fAt < fText.size() && AtLineEnd(fAt)) ConsumeLineEnd();
+    }
+
+    char GuessDelimiter() const
+    {
+        size_t counts[3] = {0, 0, 0};
+        constexpr char kCandidates[3] = {',', ';', '\t'};
+        bool quoted = false;
+        for (size_t i = fAt; i < fText.size(); ++i) {
+            const char c = fText[i];
+            if (c == '"') quoted = !quoted;
+            if (quoted) continue;
+            if (c == '\n') break;
+            for (int k = 0; k < 3; ++k)
+                if (c == kCandidates[k]) ++counts[k];
+        }
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (counts[k] > counts[best]) best = k;
+        return kCandidates[best];
+    }
+
+    // One field's text is added to the table (or to `header`); fAt then stands on the
+    // delimiter, the line end or the end of the text.
+    bool ReadField(std::string* out, Error& error)
+    {
+        std::string& sink = out ? *out : fTable.fText;
+        if (fAt < fText.size() && fText[fAt] == '"') {
+            const size_t opening = fAt++;
+            while (true) {
+                const size_t quote = fText.find('"', fAt);
+                if (quote == std::string_view::npos) {
+                    error = PlaceOf(fText, opening, "a quoted field is not closed");
+                    return false;
+                }
+                sink.append(fText.data() + fAt, quote - fAt);
+                fAt = quote + 1;
+                if (fAt < fText.size() && fText[fAt] == '"') {
+                    sink.push_back('"');
+                    ++fAt;
+                    continue;
+                }
+                break;
+            }
+            if (fAt < fText.size() && fText[fAt] != fDelimiter && !AtLineEnd(fAt)) {
+                error = PlaceOf(fText, fAt, "text after the closing quote of a field");
+                return false;
+            }
+            return true;
+        }
+        const size_t start = fAt;
+        const char* data = fText.data();
+        const size_t size = fText.size();
+        size_t i = fAt;
+        while (i < size) {
+            const char c = data[i];
+            if (c == fDelimiter || c == '\n') break;
+            if (c == '\r' && i + 1 < size && data[i + 1] == '\n') break;
+            ++i;
+        }
+        sink.append(data + start, i - start);
+        fAt = i;
+        return true;
+    }
+
+    bool ReadRow(std::vector<std::string>* header, Error& error)
+    {
+        size_t fields = 0;
+        while (true) {
+            if (!header && fields == fTable.fColumns) {
+                error = PlaceOf(fText, fAt, "");
+                error.fWhat = "more fields than the header's " + std::to_string(fTable.fColumns);
+                return false;
+            }
+            if (header) header->emplace_back();
+            if (!ReadField(header ? &header->back() : nullptr, error)) return false;
+            if (!header) fTable.fEnds.push_back(fTable.fText.size());
+            ++fields;
+            if (fAt < fText.size() && fText[fAt] == fDelimiter) {
+                ++fAt;
+                continue;
+            }
+            ConsumeLineEnd();
+            return true;
+        }
+    }
+
+    std::string_view fText;
+    Table& fTable;
+    size_t fAt = 0;
+    char fDelimiter = ',';
+};
+
+bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error)
+{
+    table = Table();
+    Reader reader(utf8, table);
+    return reader.Run(delimiter, error);
+}
+
+bool Read(std::string_view bytes, char delimiter, Table& table, Error& error)
+{
+    std::string utf8;
+    if (!DecodeToUTF8(bytes, utf8, error)) return false;
+    return Parse(utf8, delimiter, table, error);
+}
+
+}  // namespace TBDelimitedText

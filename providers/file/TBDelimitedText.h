@@ -1,0 +1,57 @@
+#pragma once
+// Delimited text (RFC 4180 and its common variants) read into a table of UTF-8 texts. The
+// engine knows no host: it takes the file's bytes and answers a table or an error with its
+// place, so it can be fuzzed and measured on its own.
+//
+// Rules: the first non-blank line names the fields; a field in double quotes may hold
+// delimiters, doubled quotes and line breaks; lines end in LF or CRLF; blank lines are
+// skipped; a short row gets empty fields; a row with more fields than the header is an
+// error. Input is UTF-8 with or without its byte order mark, or UTF-16 with its mark.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TBDelimitedText {
+
+// The field delimiter; 0 (kAuto) takes the most frequent of comma, semicolon and tab in
+// the header line, comma when there is none.
+constexpr char kAuto = 0;
+
+// Where and why reading stopped: 1-based line and column, the column counted in characters.
+struct Error {
+    int64_t fLine = 0;
+    int64_t fColumn = 0;
+    std::string fWhat;
+};
+
+// The fields, one row after another, every row exactly as wide as the header.
+class Table {
+public:
+    const std::vector<std::string>& Header() const { return fHeader; }
+    size_t Columns() const { return fHeader.size(); }
+    size_t Rows() const { return fColumns ? fEnds.size() / fColumns : 0; }
+    std::string_view Cell(size_t row, size_t column) const;
+    char Delimiter() const { return fDelimiter; }
+
+private:
+    friend class Reader;
+    std::vector<std::string> fHeader;
+    size_t fColumns = 0;
+    char fDelimiter = ',';
+    std::string fText;            // every cell's text, back to back
+    std::vector<uint64_t> fEnds;  // where each cell ends in fText
+};
+
+// The bytes as UTF-8 without a byte order mark: UTF-8 is checked, UTF-16 (by its mark)
+// converted. False with the place of the first bad sequence.
+bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error);
+
+// Reads UTF-8 text. False with the error; `table` is then of no use.
+bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error);
+
+// Both steps.
+bool Read(std::string_view bytes, char delimiter, Table& table, Error& error);
+
+}  // namespace TBDelimitedText

@@ -1,0 +1,210 @@
+#include "TBFileDataProvider.h"
+
+#include "ITBXMLClassMapper.h"
+#include "TBFileProviderID.h"
+#include "TBRecordTableBuilder.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "objectmodel/InterfaceFactory.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+REGISTER_IMPLEMENTATION(TBFileDataProvider, kTBFileDataProviderImpl)
+
+namespace {
+
+PMString Untranslatable(const std::string& text)
+{
+    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+std::string UTF8(const WideString& text)
+{
+    return PMString(text).GetUTF8String();
+}
+
+const WideString kDelimiterKey("Delimiter");
+const WideString kEncodingKey("Encoding");
+const WideString kKeyFieldsKey("KeyFields");
+
+std::string Trimmed(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+TBFileDataProvider::TBFileDataProvider(IPMUnknown* boss)
+    : TBCDataProvider(boss), fDelimiter("auto"), fEncoding("auto"), fKeyFields("")
+{
+}
+
+void TBFileDataProvider::SetSpecifier(const PMString& specifier)
+{
+    fPath = specifier;
+    fPath.SetTranslatable(kFalse);
+}
+
+void TBFileDataProvider::GetDisplayName(PMString& name)
+{
+    name = Untranslatable("Delimited text file");
+}
+
+std::string TBFileDataProvider::FileSystemPath() const
+{
+    IDFile file;
+    if (fPath.IsEmpty() || !FileUtils::PMStringToIDFile(fPath, file)) return {};
+    return file.GetPathString();
+}
+
+char TBFileDataProvider::DelimiterChar() const
+{
+    const std::string value = UTF8(fDelimiter);
+    if (value == "comma") return ',';
+    if (value == "semicolon") return ';';
+    if (value == "tab") return '\t';
+    return TBDelimitedText::kAuto;
+}
+
+std::vector<PMString> TBFileDataProvider::KeyFields() const
+{
+    std::vector<PMString> keys;
+    std::istringstream list(UTF8(fKeyFields));
+    for (std::string item; std::getline(list, item, ',');) {
+        item = Trimmed(item);
+        if (!item.empty()) keys.push_back(Untranslatable(item));
+    }
+    return keys;
+}
+
+bool TBFileDataProvider::ReadTable(TBDelimitedText::Table& table, PMString& error) const
+{
+    const std::string path = FileSystemPath();
+    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !in) {
+        error = fPath;
+        error.Append(Untranslatable(": the file cannot be read"));
+        error.SetTranslatable(kFalse);
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TBDelimitedText::Error failure;
+    if (TBDelimitedText::Read(bytes, DelimiterChar(), table, failure)) return true;
+    error = fPath;
+    error.Append(Untranslatable(", line " + std::to_string(failure.fLine) + ", column " +
+                                std::to_string(failure.fColumn) + ": " + failure.fWhat));
+    error.SetTranslatable(kFalse);
+    return false;
+}
+
+int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                                      ITBProject::eSynchronizeType, PMString* error)
+{
+    PMString failure;
+    TBDelimitedText::Table table;
+    bool read = false;
+    try {
+        read = ReadTable(table, failure);
+    } catch (const std::bad_alloc&) {
+        failure = fPath;
+        failure.Append(Untranslatable(": not enough memory to read the file"));
+    }
+    if (read) {
+        std::vector<PMString> header;
+        for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
+        TBRecordTableBuilder builder(std::move(header), KeyFields());
+        std::vector<PMString> row(table.Columns());
+        for (size_t r = 0; r < table.Rows(); ++r) {
+            for (size_t c = 0; c < table.Columns(); ++c) row[c] = Untranslatable(std::string(table.Cell(r, c)));
+            builder.AddRow(row);
+        }
+        if (builder.Deliver(records, definitions, failure)) return 0;
+    }
+    failure.SetTranslatable(kFalse);
+    SetLastErrorText(failure);
+    if (error) *error = failure;
+    return 6;
+}
+
+int32 TBFileDataProvider::SaveRecords(ITBRecordList*, eSaveOptions)
+{
+    SetLastErrorText(Untranslatable("Records are not written back to a delimited text file."));
+    return 1;
+}
+
+bool16 TBFileDataProvider::ReadWriteConfiguration(IPMStream* stream)
+{
+    if (!stream) return kFalse;
+    fPath.ReadWrite(stream);
+    PMString delimiter(fDelimiter), encoding(fEncoding), keys(fKeyFields);
+    delimiter.ReadWrite(stream);
+    encoding.ReadWrite(stream);
+    keys.ReadWrite(stream);
+    if (stream->IsReading()) {
+        fPath.SetTranslatable(kFalse);
+        fDelimiter = WideString(delimiter);
+        fEncoding = WideString(encoding);
+        fKeyFields = WideString(keys);
+    }
+    return kTrue;
+}
+
+bool16 TBFileDataProvider::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper) return kFalse;
+    mapper->ReadWriteAttribute(Untranslatable("path"), fPath, kFalse);
+    mapper->ReadWriteAttribute(Untranslatable("delimiter"), fDelimiter, kFalse);
+    mapper->ReadWriteAttribute(Untranslatable("encoding"), fEncoding, kFalse);
+    mapper->ReadWriteAttribute(Untranslatable("keyfields"), fKeyFields, kFalse);
+    if (mapper->IsReading()) fPath.SetTranslatable(kFalse);
+    return kTrue;
+}
+
+bool16 TBFileDataProvider::SetOption(const WideString& key, const WideString& value)
+{
+    if (key == kDelimiterKey) {
+        const std::string text = UTF8(value);
+        if (text != "auto" && text != "comma" && text != "semicolon" && text != "tab") return kFalse;
+        fDelimiter = value;
+        return kTrue;
+    }
+    if (key == kEncodingKey) {
+        if (UTF8(value) != "auto") return kFalse;
+        fEncoding = value;
+        return kTrue;
+    }
+    if (key == kKeyFieldsKey) {
+        fKeyFields = value;
+        return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 TBFileDataProvider::GetOption(const WideString& key, WideString& value)
+{
+    if (key == kDelimiterKey) value = fDelimiter;
+    else if (key == kEncodingKey) value = fEncoding;
+    else if (key == kKeyFieldsKey) value = fKeyFields;
+    else return kFalse;
+    return kTrue;
+}
+
+void TBFileDataProvider::GetAvailableOptions(K2Vector<Option>& options)
+{
+    TBCDataProvider::GetAvailableOptions(options);
+    const WideString delimiters("auto,comma,semicolon,tab");
+    Option delimiter(kDelimiterKey, WideString("auto"), &delimiters, WideString("The field delimiter"));
+    delimiter.fType = Option::kChoice;
+    options.push_back(delimiter);
+    const WideString encodings("auto");
+    Option encoding(kEncodingKey, WideString("auto"), &encodings,
+                    WideString("UTF-8 with or without a byte order mark, or UTF-16 by its mark"));
+    encoding.fType = Option::kChoice;
+    options.push_back(encoding);
+    options.push_back(Option(kKeyFieldsKey, WideString(""), WideString("The key fields; empty, the first column")));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The headless user-interface side of the File provider: nothing is asked, the file named
+// by the provider's specifier is checked and read.
+
+#include "ITBUIDataProvider.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBFileUIDataProvider : public CPMUnknown<ITBUIDataProvider> {
+public:
+    explicit TBFileUIDataProvider(IPMUnknown* boss);
+
+    bool16 SupportsTemplates() override { return kTrue; }
+    // The name is the caller's to give: 0 without filling it.
+    int32 AskNewProjectName(PMString&) override { return 0; }
+    // 0 when the file can be read, else 6 with the reason as the provider's last error.
+    int32 PrepareNewDataSource() override;
+    // Reads the file's header into the project's field definitions, the key fields
+    // flagged; 6 with the provider's last error when the file cannot be read.
+    int32 ConfigureNewDataSource() override;
+    int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,
+                            ITBProject::eSynchronizeType type, int16 flag) override;
+    int32 SaveRecordsWithUI(ITBRecordList* records) override;
+};

@@ -1,0 +1,217 @@
+// The story walk: owned items before fields, fields from the end of the range, nested fields
+// not on their own, and processors that rewrite the field they are handed.
+
+#include "ModelHostTest.h"
+
+#include "ITBTagBoundsAttrData.h"
+#include "TBID.h"
+#include "TBTagProcessor.h"
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/ObjectModel.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr textchar kMarker = 0xFEFF;
+
+InterfacePtr<IPMUnknown> Marker(int16 type, const std::string& field)
+{
+    InterfacePtr<ITBTagBoundsAttrData> data(
+        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    EXPECT_TRUE(data);
+    data->SetType(type);
+    data->SetFieldName(PMString(field));
+    data->SetUniqueIdentifier("K1");
+    data->SetProjectName("DS");
+    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+}
+
+// A text frame holding `text`, "[" and "]" standing for the markers of the fields named in
+// the order of their "[". "<" is a start marker and ">" an end marker without partners; "*"
+// is an ordinary "z" that carries a marker attribute.
+void AddStory(DocumentBuilder& builder, const std::u16string& text, const std::vector<std::string>& fields, int32 top)
+{
+    std::u16string units;
+    std::vector<std::pair<int32, InterfacePtr<IPMUnknown>>> markers;
+    std::vector<std::string> open;
+    size_t next = 0;
+    for (char16_t c : text) {
+        const int32 at = static_cast<int32>(units.size());
+        if (c == u'[') {
+            open.push_back(fields.at(next++));
+            markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldStart, open.back()));
+            c = kMarker;
+        } else if (c == u']') {
+            markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldEnd, open.back()));
+            open.pop_back();
+            c = kMarker;
+        } else if (c == u'<' || c == u'>') {
+            markers.emplace_back(at, Marker(c == u'<' ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd,
+                                            c == u'<' ? "lost" : "gone"));
+            c = kMarker;
+        } else if (c == u'*') {
+            markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldStart, "stray"));
+            c = u'z';
+        }
+        units.push_back(c);
+    }
+    builder.TextFrame(0, PMRect(36, top, 300, top + 100), WideString(std::u16string_view(units)));
+    for (const auto& [at, marker] : markers) builder.Run(at, 1, {marker});
+}
+
+class Recorder : public TBTagProcessor {
+public:
+    explicit Recorder(std::map<UID, std::string> names) : fNames(std::move(names)) {}
+
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData*, bool16) override
+    {
+        const std::string name = startMarker->GetFieldName().GetUTF8String();
+        fEvents.push_back("tag " + name + " " + std::to_string(start) + "+" + std::to_string(length));
+        if (fRewrite)
+            TBTextUtils::FieldSensitiveMerge(story, start + 1, length - 2, nullptr, PMString(("new " + name).c_str()),
+                                             kFalse);
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData*) override
+    {
+        fEvents.push_back("adorned frame " + Name(frame.GetUID()));
+        return kTrue;
+    }
+    bool16 ProcessUnadornedFrame(const UIDRef& frame) override
+    {
+        fEvents.push_back("frame " + Name(frame.GetUID()));
+        return kTrue;
+    }
+    void PreProcessStory(const UIDRef& story) override { fEvents.push_back("story " + Name(story.GetUID())); }
+    void PreProcessStoryRange(const UIDRef&, int32 start, int32 length) override
+    {
+        fEvents.push_back("range " + std::to_string(start) + "+" + std::to_string(length));
+    }
+
+    std::vector<std::string> fEvents;
+    bool fRewrite = false;
+
+private:
+    std::string Name(UID uid) const
+    {
+        const auto found = fNames.find(uid);
+        return found != fNames.end() ? found->second : "?";
+    }
+    std::map<UID, std::string> fNames;
+};
+
+class TBStoryWalkTest : public ModelHostTest {
+protected:
+    void Build(DocumentBuilder& builder, int32 stories)
+    {
+        fDocument = builder.Build();
+        ASSERT_NE(fDocument, UIDRef::gNull);
+        for (int32 i = 0; i < stories; ++i) {
+            fNames[builder.GetStory(i).GetUID()] = "S" + std::to_string(i);
+            fNames[builder.GetFrame(i).GetUID()] = "F" + std::to_string(i);
+            fStories.push_back(builder.GetStory(i));
+            fFrames.push_back(builder.GetFrame(i));
+        }
+    }
+
+    // Hangs `item` at `at` of `story`, where an object replacement character waits.
+    void Anchor(const UIDRef& story, const UIDRef& item, int32 at)
+    {
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeILGCmdBoss));
+        InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
+        InterfacePtr<IUIDData> target(command, IID_IUIDDATA);
+        range->Set(at, at, 0);
+        target->Set(item);
+        command->SetItemList(UIDList(story));
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    }
+
+    UIDRef fDocument;
+    std::vector<UIDRef> fStories;
+    std::vector<UIDRef> fFrames;
+    std::map<UID, std::string> fNames;
+};
+
+TEST_F(TBStoryWalkTest, OwnedItemsComeFirstThenFieldsFromTheEndWithoutTheNestedOnes)
+{
+    DocumentBuilder builder;
+    AddStory(builder, u"x[f1 [f2] ] y\uFFFC", {"f1", "f2"}, 36);
+    AddStory(builder, u"[inner]", {"inner"}, 200);
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 2));
+    ASSERT_NO_FATAL_FAILURE(Anchor(fStories[0], fFrames[1], 13));
+
+    Recorder recorder(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eAllButTablesInsideFields);
+    const std::vector<std::string> expected{"story S0", "range 0+14",  "frame F1", "story S1",
+                                            "range 0+7", "tag inner 0+7", "tag f1 1+10"};
+    EXPECT_EQ(recorder.fEvents, expected);
+
+    Recorder fieldsOnly(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &fieldsOnly, TBTextUtils::eNone);
+    EXPECT_EQ(fieldsOnly.fEvents, (std::vector<std::string>{"story S0", "range 0+14", "tag f1 1+10"}));
+}
+
+TEST_F(TBStoryWalkTest, AProcessorRewritingItsFieldDoesNotDisturbTheVisitsStillToCome)
+{
+    DocumentBuilder builder;
+    AddStory(builder, u"a[f1] b[f2] c[f3]", {"f1", "f2", "f3"}, 36);
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 1));
+
+    Recorder recorder(fNames);
+    recorder.fRewrite = true;
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eNone);
+    EXPECT_EQ(recorder.fEvents,
+              (std::vector<std::string>{"story S0", "range 0+17", "tag f3 13+4", "tag f2 7+4", "tag f1 1+4"}));
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength())),
+              "a<FEFF>new f1<FEFF> b<FEFF>new f2<FEFF> c<FEFF>new f3<FEFF><000D>");
+}
+
+TEST_F(TBStoryWalkTest, CleanUpRemovesOrphansFlattensNestedFieldsAndKeepsKernedCharacters)
+{
+    DocumentBuilder builder;
+    AddStory(builder, u"a<b [out [in] x] c>d *e", {"out", "in"}, 36);
+    AddStory(builder, u"k<K", {}, 200);
+    builder.Run(2, 1, {TestAttributes::PairKern(PMReal(-50))});
+    AddStory(builder, u"n<N", {}, 300);
+    builder.Run(2, 1, {TestAttributes::PairKern(PMReal(kNoPairKern))});
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 3));
+
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[0]));
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength())),
+              "ab <FEFF>out in x<FEFF> cd ze<000D>");
+    Recorder recorder(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eNone);
+    EXPECT_EQ(recorder.fEvents, (std::vector<std::string>{"story S0", "range 0+19", "tag out 3+10"}));
+    EXPECT_FALSE(InterfacePtr<ITBTagBoundsAttrData>(TBTextUtils::QueryBoundsData(story, 17))) << "the stray attribute is gone, the z stays";
+
+    // Before a kerned character the marker stays as plain text; "no kerning" kerns nothing.
+    InterfacePtr<ITextModel> kerned(fStories[1], IID_ITEXTMODEL);
+    const int32 length = kerned->TotalLength();
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[1]));
+    EXPECT_EQ(kerned->TotalLength(), length);
+    EXPECT_FALSE(InterfacePtr<ITBTagBoundsAttrData>(TBTextUtils::QueryBoundsData(kerned, 1)))
+        << DocumentDumper::DumpStory(fStories[1]);
+    InterfacePtr<ITextModel> plain(fStories[2], IID_ITEXTMODEL);
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[2]));
+    EXPECT_EQ(DocumentDumper::EscapeText(plain->GetText(0, plain->TotalLength())), "nN<000D>");
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Reading delimited text: one table of inputs, each with the rows it gives or the exact
+// error it stops with.
+
+#include "TBDelimitedText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct Case {
+    const char* fName;
+    std::string fBytes;
+    char fDelimiter;
+    Rows fRows;            // header first; empty when an error is expected
+    std::string fError;    // "line L, column C: what"
+};
+
+std::string UTF16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const Rows kPlain{{"SKU", "Name"}, {"1", "Lamp"}, {"2", "Mug"}};
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases{
+        {"CommaExplicit", "SKU,Name\n1,Lamp\n2,Mug\n", ',', kPlain, ""},
+        {"CommaAuto", "SKU,Name\n1,Lamp\n2,Mug", TBDelimitedText::kAuto, kPlain, ""},
+        {"SemicolonExplicit", "SKU;Name\n1;Lamp\n2;Mug\n", ';', kPlain, ""},
+        {"SemicolonAuto", "SKU;Name\r\n1;Lamp\r\n2;Mug\r\n", TBDelimitedText::kAuto, kPlain, ""},
+        {"TabExplicit", "SKU\tName\n1\tLamp\n2\tMug\n", '\t', kPlain, ""},
+        {"TabAuto", "SKU\tName\n1\tLamp\n2\tMug\n", TBDelimitedText::kAuto, kPlain, ""},
+        {"AutoCountsOnlyTheHeaderOutsideQuotes", "\"a;b;c\",x\n1,2\n", TBDelimitedText::kAuto,
+         {{"a;b;c", "x"}, {"1", "2"}}, ""},
+        {"ExplicitDelimiterWinsOverTheHeader", "a,b;c\n1,2;3\n", ';', {{"a,b", "c"}, {"1,2", "3"}}, ""},
+        {"QuotedDelimitersQuotesAndLineBreaks", "SKU,Text\n1,\"a, \"\"b\"\"\r\nc\"\n2,\"\"\n", ',',
+         {{"SKU", "Text"}, {"1", "a, \"b\"\r\nc"}, {"2", ""}}, ""},
+        {"BlankLinesAreSkippedAndShortRowsPadded", "\n\nSKU,Name,Price\n\n1,Lamp\r\n\r\n2\n", ',',
+         {{"SKU", "Name", "Price"}, {"1", "Lamp", ""}, {"2", "", ""}}, ""},
+        {"UTF8ByteOrderMark", "\xEF\xBB\xBFSKU,Name\n1,L\xC3\xA4mpe\n", ',', {{"SKU", "Name"}, {"1", "L\xC3\xA4mpe"}}, ""},
+        {"UTF16LittleEndian", UTF16(u"SKU;Name\n1;L\u00e4mpe\n", false), TBDelimitedText::kAuto,
+         {{"SKU", "Name"}, {"1", "L\xC3\xA4mpe"}}, ""},
+        {"UTF16BigEndianWithAPair", UTF16(u"SKU,Name\n1,\U0001F600\n", true), ',',
+         {{"SKU", "Name"}, {"1", "\xF0\x9F\x98\x80"}}, ""},
+
+        {"Empty", "", ',', {}, "line 1, column 1: the file has no header line"},
+        {"OnlyBlankLines", "\r\n\n", ',', {}, "line 1, column 1: the file has no header line"},
+        {"UnterminatedQuoteAtItsOpening", "a,b\n1,x\n2,\"open\nmore\n", ',', {},
+         "line 3, column 3: a quoted field is not closed"},
+        {"TextAfterAClosingQuote", "a,b\n\xC3\xA4,\"q\"z\n", ',', {},
+         "line 2, column 6: text after the closing quote of a field"},
+        {"MoreFieldsThanTheHeader", "a,b\n1,2\n\xC3\xA4\xC3\xA4,2,3\n", ',', {},
+         "line 3, column 6: more fields than the header's 2"},
+        {"BadUTF8", "a,b\n1,ok\n2,\xC3\x28\n", ',', {}, "line 3, column 3: invalid UTF-8"},
+        {"BadUTF16LoneSurrogate", UTF16(u"a,b\n1,x\xD800y\n", false), ',', {}, "line 2, column 4: invalid UTF-16"},
+        {"BadUTF16OddLength", UTF16(u"a,b\n1,2", false) + "x", ',', {}, "line 2, column 4: invalid UTF-16"},
+    };
+    return cases;
+}
+
+class TBDelimitedTextTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
+{
+    const Case& c = GetParam();
+    TBDelimitedText::Table table;
+    TBDelimitedText::Error error;
+    const bool read = TBDelimitedText::Read(c.fBytes, c.fDelimiter, table, error);
+    if (!c.fError.empty()) {
+        ASSERT_FALSE(read);
+        EXPECT_EQ("line " + std::to_string(error.fLine) + ", column " + std::to_string(error.fColumn) + ": " +
+                      error.fWhat,
+                  c.fError);
+        return;
+    }
+    ASSERT_TRUE(read) << error.fLine << ":" << error.fColumn << " " << error.fWhat;
+    Rows rows{table.Header()};
+    for (size_t r = 0; r < table.Rows(); ++r) {
+        rows.emplace_back();
+        for (size_t col = 0; col < table.Columns(); ++col) rows.back().emplace_back(table.Cell(r, col));
+    }
+    EXPECT_EQ(rows, c.fRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TBDelimitedTextTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.fName); });
+
+}  // namespace
