@@ -86,7 +86,15 @@ public:
         }
         fEnd = end;
         fPos = startAnchor ? 1 : 0;
-        std::wstring body = Sequence(0);
+        std::wstring body;
+        try {
+            body = Sequence(0);
+        } catch (const Failure& failure) {
+            // Inside a group a failing step leaves the group open, and an open group is what
+            // the language reports; only the length limit keeps its own code.
+            if (fOpenGroups > 0 && failure.fCode != kTooLong) throw Failure{kUnbalanced};
+            throw;
+        }
         // Stopping anywhere but the end means a ")" nobody opened.
         if (fPos != fEnd) throw Failure{kUnbalanced};
         std::wstring out = startAnchor ? L"\\A(?:" : L"(?:";
@@ -152,9 +160,11 @@ private:
         } else if (++fGroups > CSRegEx::kMaxGroups) {
             throw Failure{kTooManyGroups};
         }
+        ++fOpenGroups;
         std::wstring out = open + Sequence(depth + 1);
         if (Peek() != L')') throw Failure{kUnbalanced};
         ++fPos;
+        --fOpenGroups;
         out += L")";
         out += Repeat(true);
         return out;
@@ -332,6 +342,7 @@ private:
     size_t fEnd = 0;
     size_t fPos = 0;
     int fGroups = 0;
+    int fOpenGroups = 0;
 };
 
 }  // namespace

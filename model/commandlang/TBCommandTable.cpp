@@ -101,7 +101,8 @@ const TBCommandTableEntry gCommandTable[kTBCommandCount + 1] = {
     {kTBBothContexts, 1, 0, 1, "SQL", "CC", 89, "Execute an SQL statement. Data Sources are virtual tables. Requires the Relational module.", "Statement, Output Format(XML/HTML/HTMLNOHEADER/TEXT/TEXTNOHEADER)", "('SELECT * FROM ''ACCESSORIES'' WHERE ID = 123','HTML')"},
     {kTBBothContexts, 1, 0, 1, "DSSTATUS", "C", 90, "Returns the data source status of the given field", "Text", "('text')"},
     {kTBBothContexts, 1, 0, 1, "URLSTR", "C+", 91, "Retrieves a string from a URL", "(optional)text...", "('text')"},
-    {kTBBothContexts, 1, 0, 1, "ROUNDVAL", "CCC", 92, "Round a given value", "Value, Precision, TRUE/FALSE - Remove trailing zeros)", "(FIELDSTR(Number),2,FALSE)"},
+    // Whether to remove trailing zeros is optional: rounding to a precision alone is the common call.
+    {kTBBothContexts, 1, 0, 1, "ROUNDVAL", "CCC+", 92, "Round a given value", "Value, Precision, TRUE/FALSE - Remove trailing zeros)", "(FIELDSTR(Number),2,FALSE)"},
     {kTBBothContexts, 1, 0, 1, "REGEXV1", "CCC", 93, "Search and replace the given string using a regular expression. This uses an older regular expression parser", "Text, text, text", "('text','text','text')"},
     {kTBBothContexts, 1, 0, 1, "LOADFILE", "C", 94, "Load a Unicode encoded file", "Text", "('text')"},
     {kTBSourceContext, 1, 0, 1, "FILLDOWNSTR", "CC", 95, "Takes the contents of a given field and fills down empty values", "Text, text", "('text','text')"},

@@ -10,6 +10,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
@@ -145,6 +146,29 @@ TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMSt
 TBEmbeddedCommandParser::~TBEmbeddedCommandParser()
 {
     HoldProject(nullptr);
+    if (fExternalProject) fExternalProject->Release();
+}
+
+ITBProject* TBEmbeddedCommandParser::CacheDataSource(const PMString& name)
+{
+    if (fExternalProject && fExternalProjectName == name) return fExternalProject;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return nullptr;
+    ITBProject* project = manager->QueryProjectByName(name, kTrue);
+    if (!project) throw TBError(kTBDataSourceNotFoundErr, name);
+    if (fExternalProject) fExternalProject->Release();
+    fExternalProject = project;
+    fExternalProjectName = name;
+    if (std::find(fExternalSourceNames.begin(), fExternalSourceNames.end(), name) == fExternalSourceNames.end())
+        fExternalSourceNames.push_back(name);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (definitions) definitions->PrepareForFastAccess();
+    return project;
+}
+
+bool TBEmbeddedCommandParser::ProcessesDeletedRecords()
+{
+    return gDeletedRecordsProcessCustomFields != 0;
 }
 
 void TBEmbeddedCommandParser::SetUp()

@@ -10,6 +10,7 @@
 
 #include "TBCommandAndParams.h"
 #include "TBCommandSequence.h"
+#include "TBRecordListCache.h"
 
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
@@ -103,6 +104,15 @@ public:
     int32 GetFieldIndexByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name);
     // The index through the project's definitions' fast index; -1 without a project.
     int32 GetFieldIndexByName_NoLog(const PMString& name) const;
+    // Grouped record lists of this parser's run.
+    TBRecordListCache& GetRecordListCache() { return fRecordListCache; }
+    // Another data source by name, opened once and kept while the commands keep naming it
+    // (borrowed); the data-source-not-found error when the workspace does not hold it, nil
+    // without a workspace or project manager.
+    ITBProject* CacheDataSource(const PMString& name);
+    // Whether records the last synchronisation marked deleted still take part in range runs
+    // (the setting "ProcessCustomFieldsOfDeleted", read once per process).
+    static bool ProcessesDeletedRecords();
     // Set when a field looked up by name is a place-holder; cleared before each record of a
     // range run.
     int16 GetPlaceHolderMark() const { return fPlaceHolderMark; }
@@ -139,8 +149,12 @@ private:
     Selection::TextRange* fTextRange = nullptr;
     IGraphicsPort* fGraphicsPort = nullptr;
     PMRect fBounds;
+    TBRecordListCache fRecordListCache{*this};
     ITBProject* fProject = nullptr;  // one reference held
     PMString fFieldName;
+    ITBProject* fExternalProject = nullptr;  // one reference held
+    PMString fExternalProjectName;
+    StringList fExternalSourceNames;
     RecordCommandMap fRecordCommandMap;
     bool fRangeRunning = false;
     RecordIterator fRecordsBegin = nullptr;

@@ -1,3 +1,240 @@
 #include "TBGroupCommands.h"
 
-void TBGroupCommands::Register(TBCommandHandler*) {}
+#include "TBCommandTable.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "ITBField.h"
+#include "ITBRecord.h"
+#include "TBError.h"
+#include "TBID.h"
+
+#include "../strings/TBStringUtils.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using RecordIterator = ITBRecord* const*;
+using Callback = void (*)(const TBCommandCall& call, RecordIterator first, RecordIterator end);
+
+bool IsTrue(const PMString& text)
+{
+    return text.IsEqual(kTBTrue, false);
+}
+
+PMString Real(double value)
+{
+    PMString out;
+    out.AppendNumber(value, -1, kFalse, kFalse);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+PMString Integer(int32 value)
+{
+    PMString out;
+    out.AppendNumber(value);
+    out.SetTranslatable(kFalse);
+    return out;
+}
+
+ITBField* RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name)
+{
+    ITBField* field = call.fParser.GetFieldByName(call.fParser.GetProject(), record, name);
+    if (!field) throw TBError(kTBFieldNotFoundErr, name);
+    return field;
+}
+
+void Store(const TBCommandCall& call, ITBRecord* record, const PMString& result)
+{
+    call.fParser.SetFunctionResult(record, call.fElement, result);
+}
+
+void StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result)
+{
+    for (RecordIterator at = first; at != end; ++at) Store(call, *at, result);
+}
+
+// Groups of the path and sort texts, each handed to the callback once. In a record-only run
+// no record has a compiled copy to receive a result, so nothing is computed there.
+void ProcessGroups(const TBCommandCall& call, const PMString& groupPath, const PMString& sortField, Callback callback)
+{
+    TBRecordListCache& cache = call.fParser.GetRecordListCache();
+    cache.AddGroupFieldsToDependencyList(groupPath);
+    cache.AddSortFieldsToDependencyList(sortField);
+    for (const TBRecordListGroup& group : cache.GetGroupsFromCache(groupPath, sortField))
+        callback(call, group.fBegin, group.fEnd);
+}
+
+void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    double total = 0;
+    for (RecordIterator at = first; at != end; ++at)
+        total += RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
+    StoreOnAll(call, first, end, Real(total));
+}
+
+void Average(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    double total = 0;
+    for (RecordIterator at = first; at != end; ++at)
+        total += RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
+    const auto count = end - first;
+    StoreOnAll(call, first, end, Real(count > 0 ? total / static_cast<double>(count) : 0));
+}
+
+void Extreme(const TBCommandCall& call, RecordIterator first, RecordIterator end, bool maximum)
+{
+    const bool ignoreEmpty = IsTrue(call.Param(2));
+    bool found = false;
+    double best = 0;
+    for (RecordIterator at = first; at != end; ++at) {
+        const ITBField* field = RequireField(call, *at, call.Param(1));
+        if (ignoreEmpty && field->GetFormattedContent().IsEmpty()) continue;
+        const double value = field->GetContentAsReal().GetValue();
+        if (!found || (maximum ? value > best + 1e-8 : value < best - 1e-8)) best = value;
+        found = true;
+    }
+    StoreOnAll(call, first, end, ignoreEmpty && !found ? PMString() : Real(best));
+}
+
+void Maximum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    Extreme(call, first, end, true);
+}
+
+void Minimum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    Extreme(call, first, end, false);
+}
+
+void First(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    if (first == end) return;
+    StoreOnAll(call, first, end, RequireField(call, *first, call.Param(2))->GetFormattedContent());
+}
+
+void Last(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    if (first == end) return;
+    StoreOnAll(call, first, end, RequireField(call, *(end - 1), call.Param(2))->GetFormattedContent());
+}
+
+void RunningTotal(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    double total = 0;
+    for (RecordIterator at = first; at != end; ++at) {
+        total += RequireField(call, *at, call.Param(2))->GetContentAsReal().GetValue();
+        Store(call, *at, Real(total));
+    }
+}
+
+void Sequence(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    std::vector<PMString> items;
+    for (int32 index = 0;; ++index) {
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(call.Param(2), PMString(":"), index));
+        if (!item) break;
+        items.push_back(*item);
+    }
+    const bool filtered = call.Count() > 3;
+    size_t position = 0;
+    for (RecordIterator at = first; at != end; ++at) {
+        if (filtered && !IsTrue(RequireField(call, *at, call.Param(3))->GetFormattedContent())) {
+            Store(call, *at, PMString());
+            continue;
+        }
+        Store(call, *at, items.empty() ? PMString() : items[position]);
+        if (!items.empty()) position = (position + 1) % items.size();
+    }
+}
+
+void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    StoreOnAll(call, first, end, Integer(static_cast<int32>(end - first)));
+}
+
+void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    std::vector<PMString> seen;
+    for (RecordIterator at = first; at != end; ++at) {
+        const PMString& value = RequireField(call, *at, call.Param(1))->GetFormattedContent();
+        if (!value.IsEmpty() && std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
+    }
+    StoreOnAll(call, first, end, Integer(static_cast<int32>(seen.size())));
+}
+
+void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    int64 value = call.Param(2).GetAsNumber();
+    const int64 increment = call.Param(3).GetAsNumber();
+    const int32 step = call.Count() > 4 ? call.Param(4).GetAsNumber() : 1;
+    const bool skipping = call.Count() > 5;
+    int32 countdown = step;
+    for (RecordIterator at = first; at != end; ++at) {
+        PMString number;
+        number.AppendNumber(value);
+        Store(call, *at, number);
+        if (skipping && RequireField(call, *at, call.Param(5))->GetFormattedContent().IsEmpty()) continue;
+        if (step <= 0) continue;
+        if (--countdown == 0) {
+            value += increment;
+            countdown = step;
+        }
+    }
+}
+
+void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
+{
+    const PMString comma(",");
+    const PMString& firstSeparator = call.Count() > 3 ? call.Param(3) : comma;
+    const PMString& separator = call.Count() > 4 ? call.Param(4) : comma;
+    const PMString& lastSeparator = call.Count() > 5 ? call.Param(5) : comma;
+    const bool addAll = IsTrue(call.Param(6));
+    const bool addEmpty = IsTrue(call.Param(7));
+    TBStringUtils::StringList values;
+    for (RecordIterator at = first; at != end; ++at) {
+        const PMString& value = RequireField(call, *at, call.Param(2))->GetFormattedContent();
+        if (value.IsEmpty() && !addEmpty) continue;
+        if (!addAll && std::find(values.begin(), values.end(), value) != values.end()) continue;
+        values.push_back(value);
+    }
+    StoreOnAll(call, first, end, TBGroupCommands::CreateSeparatedList(values, firstSeparator, separator, lastSeparator));
+}
+
+template <Callback callback, bool sorted>
+void Grouped(const TBCommandCall& call)
+{
+    ProcessGroups(call, call.Param(0), sorted ? call.Param(1) : PMString(), callback);
+}
+
+}  // namespace
+
+PMString TBGroupCommands::CreateSeparatedList(const K2Vector<PMString>& values, const PMString& firstSeparator,
+                                              const PMString& separator, const PMString& lastSeparator)
+{
+    PMString joined;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) joined.Append(i + 1 == values.size() ? lastSeparator : (i == 1 ? firstSeparator : separator));
+        joined.Append(values[i]);
+    }
+    return joined;
+}
+
+void TBGroupCommands::Register(TBCommandHandler* table)
+{
+    table[13] = &Grouped<&List, true>;
+    table[14] = &Grouped<&Sum, false>;
+    table[15] = &Grouped<&Average, false>;
+    table[16] = &Grouped<&Maximum, false>;
+    table[17] = &Grouped<&Minimum, false>;
+    table[18] = &Grouped<&First, true>;
+    table[19] = &Grouped<&Last, true>;
+    table[20] = &Grouped<&RunningTotal, true>;
+    table[21] = &Grouped<&Sequence, true>;
+    table[22] = &Grouped<&CountUnique, false>;
+    table[23] = &Grouped<&Count, false>;
+    table[24] = &Grouped<&Series, true>;
+}

@@ -10,4 +10,8 @@ public:
 
     // Enters the family's handlers into the table indexed by command number.
     static void Register(TBCommandHandler* table);
+    // The values joined: the first alone, the last preceded by `lastSeparator`, the second
+    // (when not the last) by `firstSeparator`, every other by `separator`.
+    static PMString CreateSeparatedList(const K2Vector<PMString>& values, const PMString& firstSeparator,
+                                        const PMString& separator, const PMString& lastSeparator);
 };

@@ -1,15 +1,80 @@
 #include "TBStringCommands.h"
 
+#include "TBCommandTable.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "ITBBase64Utils.h"
+#include "ITBRegExUtils.h"
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "base/FileUtils.h"
+#include "base/UnicodeUtils.h"
+#include "objectmodel/Utils.h"
+
+#include "../strings/TBStringUtils.h"
+
+#include <boost/format.hpp>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
+
+using StringList = TBStringUtils::StringList;
+
+bool IsTrue(const PMString& text)
+{
+    return text.IsEqual(kTBTrue, false);
+}
+
+PMString Integer(int32 value)
+{
+    PMString out;
+    out.AppendNumber(value);
+    out.SetTranslatable(kFalse);
+    return out;
+}
 
 PMString Part(const PMString& text, int32 start, int32 length)
 {
     const int32 size = text.CharCount();
-    if (start < 0 || start >= size || length <= 0) return PMString();
+    if (length <= 0 || start < 0 || start >= size) return PMString();
     return text.Substring(start, std::min(length, size - start));
 }
+
+// Items 0, 1, 2 ... of a text cut at the separator, until there is none.
+StringList Items(const PMString& text, const PMString& separator)
+{
+    StringList items;
+    for (int32 index = 0;; ++index) {
+        std::unique_ptr<PMString> item(TBStringUtils::GetItem(text, separator, index));
+        if (!item) break;
+        items.push_back(*item);
+    }
+    return items;
+}
+
+PMString Join(const StringList& items, const PMString& separator)
+{
+    PMString joined;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) joined.Append(separator);
+        joined.Append(items[i]);
+    }
+    return joined;
+}
+
+bool Contains(const StringList& items, const PMString& value)
+{
+    return std::find(items.begin(), items.end(), value) != items.end();
+}
+
+// ---- Cutting and case ------------------------------------------------------------------------
 
 void HandleSUBSTR(const TBCommandCall& call)
 {
@@ -19,6 +84,30 @@ void HandleSUBSTR(const TBCommandCall& call)
 void HandleLEFTSTR(const TBCommandCall& call)
 {
     call.SetResult(Part(call.Param(0), 0, call.Param(1).GetAsNumber()));
+}
+
+void HandleRIGHTSTR(const TBCommandCall& call)
+{
+    const PMString& text = call.Param(0);
+    const int32 n = call.Param(1).GetAsNumber();
+    if (n <= 0) {
+        call.SetResult(PMString());
+        return;
+    }
+    call.SetResult(n >= text.CharCount() ? text : text.Substring(text.CharCount() - n));
+}
+
+void HandleTRUNCATESTR(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    const int32 n = call.Param(1).GetAsNumber();
+    if (n > 0 && n <= text.CharCount()) text = text.Substring(0, text.CharCount() - n);
+    call.SetResult(text);
+}
+
+void HandleLENGTH(const TBCommandCall& call)
+{
+    call.SetResult(Integer(call.Param(0).CharCount()));
 }
 
 void HandleLOWER(const TBCommandCall& call)
@@ -35,6 +124,152 @@ void HandleUPPER(const TBCommandCall& call)
     call.SetResult(text);
 }
 
+bool IsLowerCaseLetter(char16_t c)
+{
+    const char16_t unit[1] = {c};
+    const std::u16string upper = UnicodeUtils::ToUpper(std::u16string_view(unit, 1));
+    return upper.size() != 1 || upper[0] != c;
+}
+
+// Lower-cases the text and upper-cases the first letter after the start and after each
+// character for which `startsWord` holds.
+PMString CapitaliseAfter(const PMString& text, const auto& startsWord)
+{
+    std::u16string out;
+    bool start = true;
+    for (char16_t c : text.Units()) {
+        const char16_t unit[1] = {c};
+        std::u16string lowered = UnicodeUtils::ToLower(std::u16string_view(unit, 1));
+        if (lowered.size() == 1 && start && IsLowerCaseLetter(lowered[0])) {
+            lowered = UnicodeUtils::ToUpper(lowered);
+            start = false;
+        } else if (startsWord(c)) {
+            start = true;
+        }
+        out += lowered;
+    }
+    return PMString(out);
+}
+
+void HandleTITLECASE(const TBCommandCall& call)
+{
+    const bool extra = call.Count() > 1;
+    const std::u16string& separators = call.Param(1).Units();
+    call.SetResult(CapitaliseAfter(call.Param(0), [&](char16_t c) {
+        return c == u' ' || c == u'/' || (extra && separators.find(c) != std::u16string::npos);
+    }));
+}
+
+void HandleSENTENCECASE(const TBCommandCall& call)
+{
+    call.SetResult(CapitaliseAfter(call.Param(0), [](char16_t c) { return c == u'.'; }));
+}
+
+// ---- Searching ---------------------------------------------------------------------------
+
+int32 ClampedStart(const TBCommandCall& call, int32 length)
+{
+    int32 start = call.Param(2).GetAsNumber();
+    if (start < 0) start = 0;
+    if (start >= length) start = length - 1;
+    return start;
+}
+
+void HandleINDEXOF(const TBCommandCall& call)
+{
+    const PMString& text = call.Param(0);
+    const int32 start = call.Count() > 2 ? ClampedStart(call, text.CharCount()) : 0;
+    call.SetResult(Integer(text.IndexOfString(call.Param(1), std::max(start, 0))));
+}
+
+void HandleLASTINDEXOF(const TBCommandCall& call)
+{
+    const std::u16string& text = call.Param(0).Units();
+    const std::u16string& find = call.Param(1).Units();
+    if (find.empty()) {
+        call.SetResult(Integer(-1));
+        return;
+    }
+    int64 start = call.Count() > 2 ? ClampedStart(call, static_cast<int32>(text.size()))
+                                   : static_cast<int64>(text.size()) - static_cast<int64>(find.size());
+    for (int64 at = start; at >= 0; --at) {
+        if (static_cast<size_t>(at) + find.size() > text.size()) continue;
+        if (text.compare(static_cast<size_t>(at), find.size(), find) == 0) {
+            call.SetResult(Integer(static_cast<int32>(at)));
+            return;
+        }
+    }
+    call.SetResult(Integer(-1));
+}
+
+void HandleCOUNTOF(const TBCommandCall& call)
+{
+    const std::u16string& text = call.Param(0).Units();
+    const std::u16string& find = call.Param(1).Units();
+    if (find.empty()) {
+        call.SetResult(Integer(static_cast<int32>(text.size())));
+        return;
+    }
+    int32 count = 0;
+    for (size_t at = text.find(find); at != std::u16string::npos; at = text.find(find, at + find.size())) ++count;
+    call.SetResult(Integer(count));
+}
+
+void HandleCONTAINSANY(const TBCommandCall& call)
+{
+    for (int32 i = 1; i < call.Count(); ++i)
+        if (call.Param(0).Contains(call.Param(i))) {
+            call.SetResult(kTBTrue);
+            return;
+        }
+    call.SetResult(kTBFalse);
+}
+
+void HandleCONTAINSALL(const TBCommandCall& call)
+{
+    for (int32 i = 1; i < call.Count(); ++i)
+        if (!call.Param(0).Contains(call.Param(i))) {
+            call.SetResult(kTBFalse);
+            return;
+        }
+    call.SetResult(kTBTrue);
+}
+
+void HandleCOMPARESTR(const TBCommandCall& call)
+{
+    if (call.Param(0) == call.Param(1))
+        call.SetResult(call.Count() > 2 ? call.Param(2) : kTBTrue);
+    else
+        call.SetResult(call.Count() > 3 ? call.Param(3) : kTBFalse);
+}
+
+void HandleCASE(const TBCommandCall& call)
+{
+    if (call.Count() % 2 == 0) throw TBError(kTBCmdTooFewParametersErr, call.Name());
+    for (int32 i = 1; i + 1 < call.Count(); i += 2)
+        if (call.Param(i) == call.Param(0)) {
+            call.SetResult(call.Param(i + 1));
+            return;
+        }
+    const int32 lastKey = call.Count() - 2;
+    call.SetResult(lastKey >= 1 && call.Param(lastKey) == PMString("*") ? call.Param(lastKey + 1) : PMString());
+}
+
+void HandleGETNTHPOPULATEDPARAM(const TBCommandCall& call)
+{
+    int32 wanted = call.Param(0).GetAsNumber();
+    for (int32 i = 1; i < call.Count(); ++i) {
+        if (call.Param(i).IsEmpty()) continue;
+        if (wanted-- == 0) {
+            call.SetResult(call.Param(i));
+            return;
+        }
+    }
+    call.SetResult(PMString());
+}
+
+// ---- Building texts ----------------------------------------------------------------------
+
 void HandleCONCAT(const TBCommandCall& call)
 {
     PMString joined;
@@ -42,13 +277,434 @@ void HandleCONCAT(const TBCommandCall& call)
     call.SetResult(joined);
 }
 
+void HandleCHAR(const TBCommandCall& call)
+{
+    const PMString& parameter = call.Param(0);
+    uint32 code = 0;
+    if (parameter.CharCount() >= 2 && parameter[0] == u'%') {
+        unsigned value = 0;
+        const std::string hex = parameter.Substring(1).GetPlatformString();
+        code = std::sscanf(hex.c_str(), "%x", &value) == 1 ? value : 63;
+    } else {
+        code = static_cast<uint32>(parameter.GetAsNumber());
+    }
+    PMString out;
+    if (code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+        out.AppendW(static_cast<UTF32TextChar>(code));
+    else
+        out.Append("?");
+    call.SetResult(out);
+}
+
+void HandleSTRIPWHITESPACE(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    text.StripWhiteSpace(IsTrue(call.Param(1)) ? PMString::kAllWhiteSpace : PMString::kLeadingAndTrailingWhiteSpace);
+    call.SetResult(text);
+}
+
+void HandleREPLACE(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    // An empty search text finds nothing: inserting at every position would never end.
+    if (!call.Param(1).IsEmpty()) TBStringUtils::Replace(text, call.Param(1), call.Param(2));
+    call.SetResult(text);
+}
+
+void RegularExpression(const TBCommandCall& call, bool newGeneration)
+{
+    Utils<ITBRegExUtils> regex;
+    if (!regex) throw TBError(__FILE__, __LINE__);
+    PMString text = call.Param(0);
+    if (newGeneration)
+        regex->ProcessRegExReplacement_NEW(call.Param(1), call.Param(2), text);
+    else
+        regex->ProcessRegExReplacement_OLD(call.Param(1), call.Param(2), text);
+    call.SetResult(text);
+}
+
+void HandleREGEX(const TBCommandCall& call)
+{
+    RegularExpression(call, true);
+}
+
+void HandleREGEXV1(const TBCommandCall& call)
+{
+    RegularExpression(call, false);
+}
+
+void HandleREGEXESCAPE(const TBCommandCall& call)
+{
+    static const std::u16string kSpecial = u"$()*+.?[\\^{|}";
+    std::u16string out;
+    for (char16_t c : call.Param(0).Units()) {
+        if (kSpecial.find(c) != std::u16string::npos) out.push_back(u'\\');
+        out.push_back(c);
+    }
+    call.SetResult(PMString(out));
+}
+
+void HandleFORMATSTRBOOST(const TBCommandCall& call)
+{
+    std::string result;
+    try {
+        boost::format format(call.Param(0).GetUTF8String());
+        for (int32 i = 1; i + 1 < call.Count(); i += 2) {
+            PMString type = call.Param(i + 1);
+            type.ToLower();
+            type.StripWhiteSpace();
+            if (type == PMString("float"))
+                format % call.Param(i).GetAsDouble();
+            else if (type == PMString("integer"))
+                format % call.Param(i).GetAsNumber();
+            else
+                format % call.Param(i).GetUTF8String();
+        }
+        result = format.str();
+    } catch (const std::exception& failure) {
+        result = failure.what();
+    } catch (...) {
+        result = "unknown exception in boost::format";
+    }
+    PMString out;
+    out.SetUTF8String(result);
+    call.SetResult(out);
+}
+
+void HandleREMOVEBLANKLINES(const TBCommandCall& call)
+{
+    std::u16string text = call.Param(0).Units();
+    text.push_back(u'\r');
+    size_t lineStart = 0;
+    size_t at = text.find(u'\r');
+    while (at != std::u16string::npos) {
+        bool inTag = false;
+        bool blank = true;
+        for (size_t i = lineStart; i < at && blank; ++i) {
+            if (text[i] == u'<')
+                inTag = true;
+            else if (text[i] == u'>')
+                inTag = false;
+            else if (!inTag)
+                blank = false;
+        }
+        if (blank) {
+            text.erase(lineStart, at - lineStart + 1);
+            at = text.find(u'\r', lineStart);
+        } else {
+            lineStart = at + 1;
+            at = text.find(u'\r', lineStart);
+        }
+    }
+    if (!text.empty() && text.back() == u'\r') text.pop_back();
+    call.SetResult(PMString(text));
+}
+
+void HandleWORDWRAP(const TBCommandCall& call)
+{
+    std::u16string text = call.Param(0).Units();
+    const int32 width = call.Param(1).GetAsNumber();
+    const std::u16string lineBreak = call.Count() > 2 ? call.Param(2).Units() : std::u16string(1, u'\n');
+    if (static_cast<int64>(text.size()) < width || width < 1) {
+        call.SetResult(call.Param(0));
+        return;
+    }
+    int64 length = 0;
+    int64 breakAt = -1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (length > 0 && (c == u'.' || c == u',' || c == u' ')) {
+            breakAt = static_cast<int64>(i);
+            ++length;
+        } else if (c == u'\r' || c == u'\n') {
+            length = 0;
+            breakAt = -1;
+        } else {
+            ++length;
+        }
+        if (length <= width || breakAt < 0) continue;
+        auto b = static_cast<size_t>(breakAt);
+        const size_t last = text.size() - 1;
+        if (b != last) {
+            ++b;
+            while (b < last && text[b] == u' ') ++b;
+        }
+        text.insert(b, lineBreak);
+        i += lineBreak.size();
+        length = static_cast<int64>(i) - static_cast<int64>(b);
+        breakAt = -1;
+    }
+    call.SetResult(PMString(text));
+}
+
+// ---- Lists and sorting -------------------------------------------------------------------
+
+void HandlePARTSTR(const TBCommandCall& call)
+{
+    const int32 index = call.Param(1).GetAsNumber();
+    const StringList items = index < 0 ? StringList() : Items(call.Param(0), call.Param(2));
+    if (call.Count() < 4) {
+        call.SetResult(index >= 0 && index < static_cast<int32>(items.size()) ? items[static_cast<size_t>(index)]
+                                                                              : PMString());
+        return;
+    }
+    const int32 count = call.Param(3).GetAsNumber();
+    StringList taken;
+    for (int32 i = index; count > 0 && i >= 0 && i < static_cast<int32>(items.size()) && i - index < count; ++i)
+        taken.push_back(items[static_cast<size_t>(i)]);
+    call.SetResult(Join(taken, call.Param(2)));
+}
+
+void HandleUNIQUESTR(const TBCommandCall& call)
+{
+    StringList kept;
+    for (const PMString& item : Items(call.Param(0), call.Param(1)))
+        if (!Contains(kept, item)) kept.push_back(item);
+    call.SetResult(Join(kept, call.Param(2)));
+}
+
+void HandleDISTINCTLIST(const TBCommandCall& call)
+{
+    StringList kept;
+    for (int32 i = 1; i < call.Count(); ++i)
+        if (!call.Param(i).IsEmpty() && !Contains(kept, call.Param(i))) kept.push_back(call.Param(i));
+    call.SetResult(Join(kept, call.Param(0)));
+}
+
+void HandleREMOVEDUPLICATES(const TBCommandCall& call)
+{
+    StringList kept;
+    for (int32 i = 1; i < call.Count(); ++i)
+        for (const PMString& item : Items(call.Param(i), call.Param(0)))
+            if (!item.IsEmpty() && !Contains(kept, item)) kept.push_back(item);
+    call.SetResult(Join(kept, call.Param(0)));
+}
+
+StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& separator)
+{
+    StringList items;
+    for (int32 i = from; i < call.Count(); ++i)
+        for (const PMString& item : Items(call.Param(i), separator))
+            if (!item.IsEmpty()) items.push_back(item);
+    return items;
+}
+
+// Orders that may not be consistent (listed and unlisted items met) are applied by
+// insertion, which ends and stays within the list whatever the order says.
+void InsertionSort(StringList& items, const auto& before)
+{
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && before(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
+
+void JoinSorted(const TBCommandCall& call, StringList& items)
+{
+    if (!IsTrue(call.Param(0))) std::reverse(items.begin(), items.end());
+    call.SetResult(Join(items, call.Param(1)));
+}
+
+void HandleSORT(const TBCommandCall& call)
+{
+    StringList items = NonEmptyItems(call, 2, call.Param(1));
+    std::stable_sort(items.begin(), items.end(), &TBStringCommands::SortCompare);
+    JoinSorted(call, items);
+}
+
+// The order of a list of known values, texts outside it by SortCompare.
+struct ListedOrder {
+    const StringList& fOrder;
+
+    bool operator()(const PMString& a, const PMString& b) const
+    {
+        if (fOrder.empty()) return TBStringCommands::SortCompare(a, b);
+        PMString x = a;
+        PMString y = b;
+        x.StripWhiteSpace();
+        y.StripWhiteSpace();
+        const auto p = std::find(fOrder.begin(), fOrder.end(), x);
+        const auto q = std::find(fOrder.begin(), fOrder.end(), y);
+        if (p != fOrder.end() && q != fOrder.end()) return p < q;
+        return TBStringCommands::SortCompare(x, y);
+    }
+};
+
+StringList NonEmptyItemsOf(const PMString& text, const PMString& separator)
+{
+    StringList items;
+    for (const PMString& item : Items(text, separator))
+        if (!item.IsEmpty()) items.push_back(item);
+    return items;
+}
+
+void HandleSORTSPECIAL(const TBCommandCall& call)
+{
+    const StringList order = NonEmptyItemsOf(call.Param(2), call.Param(1));
+    StringList items = NonEmptyItems(call, 3, call.Param(1));
+    InsertionSort(items, ListedOrder{order});
+    JoinSorted(call, items);
+}
+
+void HandleCREATERANGES(const TBCommandCall& call)
+{
+    const PMString& separator = call.Param(0);
+    const StringList valid = NonEmptyItemsOf(call.Param(1), separator);
+    StringList values = NonEmptyItemsOf(call.Param(4), separator);
+    InsertionSort(values, ListedOrder{valid});
+    PMString out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!out.IsEmpty()) out.Append(call.Param(2));
+        out.Append(values[i]);
+        const auto listed = std::find(valid.begin(), valid.end(), values[i]);
+        if (listed == valid.end()) continue;
+        size_t run = 0;
+        for (auto next = listed + 1; next != valid.end() && i + run + 1 < values.size() && values[i + run + 1] == *next;
+             ++next)
+            ++run;
+        if (run == 1) {
+            out.Append(call.Param(2));
+            out.Append(values[i + 1]);
+        } else if (run > 1) {
+            out.Append(call.Param(3));
+            out.Append(values[i + run]);
+        }
+        i += run;
+    }
+    call.SetResult(out);
+}
+
+// ---- Encodings -----------------------------------------------------------------------------
+
+void HandleHTMLCLEAN(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    if (!text.IsEmpty()) {
+        Utils<ITBUtils> utils;
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        utils->CleanUpHTML(text);
+    }
+    call.SetResult(text);
+}
+
+void HandleHTMLENTITYDECODE(const TBCommandCall& call)
+{
+    PMString text = call.Param(0);
+    Utils<ITBUtils> utils;
+    if (!utils) throw TBError(__FILE__, __LINE__);
+    utils->DecodeEntities(text);
+    call.SetResult(text);
+}
+
+void HandleBASE64ENCODE(const TBCommandCall& call)
+{
+    Utils<ITBBase64Utils> base64;
+    if (!base64) throw TBError(__FILE__, __LINE__);
+    const std::string bytes = call.Param(0).GetPlatformString();
+    char* text = nullptr;
+    const int64 length = base64->Encode(bytes.data(), bytes.size(), &text);
+    PMString out;
+    if (text && length > 0) out.SetUTF8String(std::string_view(text, static_cast<size_t>(length)));
+    std::free(text);
+    call.SetResult(out);
+}
+
+void HandleBASE64DECODE(const TBCommandCall& call)
+{
+    Utils<ITBBase64Utils> base64;
+    if (!base64) throw TBError(__FILE__, __LINE__);
+    const std::string text = call.Param(0).GetPlatformString();
+    char* data = nullptr;
+    const int64 length = base64->Decode(text.data(), text.size(), &data);
+    PMString out;
+    if (data && length > 0) out.SetUTF8String(std::string_view(data, static_cast<size_t>(length)));
+    std::free(data);
+    call.SetResult(out);
+}
+
+void HandleURLENCODE(const TBCommandCall& call)
+{
+    call.SetResult(TBStringCommands::URLEncode(call.Param(0)));
+}
+
+void HandleURLDECODE(const TBCommandCall& call)
+{
+    call.SetResult(FileUtils::URLToPMString(call.Param(0)));
+}
+
 }  // namespace
+
+bool TBStringCommands::SortCompare(const PMString& a, const PMString& b)
+{
+    // Numbers before words, numbers by value, words ignoring case, and the exact text to
+    // break every tie: a strict order, so that sorting a list cannot scramble it.
+    bool aNotNumber = false;
+    bool bNotNumber = false;
+    const double x = a.GetAsDouble(&aNotNumber);
+    const double y = b.GetAsDouble(&bNotNumber);
+    if (aNotNumber != bNotNumber) return !aNotNumber;
+    if (!aNotNumber && x != y) return x < y;
+    const int32 byWords = a.Compare(kFalse, b);
+    if (byWords != 0) return byWords < 0;
+    return a.Units() < b.Units();
+}
+
+PMString TBStringCommands::URLEncode(const PMString& text)
+{
+    const std::string utf8 = text.GetUTF8String();
+    std::string prefix;
+    if (utf8.rfind("http://", 0) == 0) prefix = "http://";
+    if (utf8.rfind("https://", 0) == 0) prefix = "https://";
+    if (prefix.empty()) return PMString(FileUtils::UTF8ToURL(utf8));
+    const std::string rest = utf8.substr(prefix.size());
+    const size_t query = rest.find('?');
+    const std::string path = rest.substr(0, query);
+    // The authority keeps its ":" and "@" up to the first "/".
+    const size_t slash = path.find('/');
+    std::string out = prefix + FileUtils::UTF8ToURL(path.substr(0, slash), "/:@");
+    if (slash != std::string::npos) out += FileUtils::UTF8ToURL(path.substr(slash), "/");
+    if (query != std::string::npos) out += rest.substr(query);
+    return PMString(out);
+}
 
 void TBStringCommands::Register(TBCommandHandler* table)
 {
     table[1] = &HandleSUBSTR;
     table[2] = &HandleLEFTSTR;
+    table[3] = &HandleRIGHTSTR;
+    table[6] = &HandlePARTSTR;
+    table[7] = &HandleCOMPARESTR;
     table[10] = &HandleLOWER;
     table[11] = &HandleUPPER;
     table[35] = &HandleCONCAT;
+    table[39] = &HandleREGEX;
+    table[40] = &HandleSTRIPWHITESPACE;
+    table[44] = &HandleTITLECASE;
+    table[45] = &HandleSENTENCECASE;
+    table[46] = &HandleCONTAINSANY;
+    table[47] = &HandleCONTAINSALL;
+    table[48] = &HandleCOUNTOF;
+    table[50] = &HandleINDEXOF;
+    table[51] = &HandleLENGTH;
+    table[52] = &HandleLASTINDEXOF;
+    table[53] = &HandleCHAR;
+    table[57] = &HandleGETNTHPOPULATEDPARAM;
+    table[61] = &HandleREMOVEBLANKLINES;
+    table[70] = &HandleURLENCODE;
+    table[71] = &HandleURLDECODE;
+    table[82] = &HandleDISTINCTLIST;
+    table[84] = &HandleSORT;
+    table[85] = &HandleREMOVEDUPLICATES;
+    table[93] = &HandleREGEXV1;
+    table[99] = &HandleCASE;
+    table[104] = &HandleWORDWRAP;
+    table[107] = &HandleHTMLCLEAN;
+    table[118] = &HandleBASE64ENCODE;
+    table[119] = &HandleBASE64DECODE;
+    table[121] = &HandleTRUNCATESTR;
+    table[122] = &HandleFORMATSTRBOOST;
+    table[126] = &HandleHTMLENTITYDECODE;
+    table[127] = &HandleUNIQUESTR;
+    table[130] = &HandleREPLACE;
+    table[140] = &HandleREGEXESCAPE;
+    table[145] = &HandleSORTSPECIAL;
+    table[148] = &HandleCREATERANGES;
 }

@@ -74,6 +74,7 @@ constexpr PMIID IID_ITBXPATHUTILS{0x535A7};               // XPath over XML cont
 constexpr PMIID IID_ITBREGEXUTILS{0x53560};               // the regular-expression service, on the utility boss
 constexpr PMIID IID_ITBDSVUTILITIES{0x53562};             // the views service, on the utility boss
 constexpr PMIID IID_ITBUSERDATAPROVIDERDATA{0x53570};    // the named parameters of a data source, on the project
+constexpr PMIID IID_ITBRECORDLISTORGANIZER{0x5357F};     // sorts and groups the record list on the same object
 constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of numeric formats, on the session workspace
 constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets carried by the set-record-sets command
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
@@ -292,6 +293,7 @@ constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordS
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
+constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -11,7 +11,9 @@ namespace {
 void AddDocumentUpdateResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBPRODUCTGROUPWRAPPERFACTORY, kTBProductGroupWrapperFactoryImpl}}});
-    r.fClasses.push_back({kTBRecordListObjectBoss, kInvalidClass, {{IID_ITBRECORDLIST, kTBRecordListImpl}}});
+    r.fClasses.push_back({kTBRecordListObjectBoss, kInvalidClass,
+                          {{IID_ITBRECORDLIST, kTBRecordListImpl},
+                           {IID_ITBRECORDLISTORGANIZER, kTBRecordListOrganizerImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBUpdateDocumentMenuNameKey", "Update Document"},
                         {"0x53500kTBWarnAttemptedKeyUpdate",

@@ -76,6 +76,7 @@ protected:
                 field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
                 record->AddField(field);
             }
+            record->CreateRegularFieldsFormattedContent();
             records->Append(record);
         }
         return project;

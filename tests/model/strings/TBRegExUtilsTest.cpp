@@ -255,3 +255,39 @@ TEST_F(TBRegExUtilsTest, TokensAreReplacedByTheMatchingPartOfTheirField)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CSRegExTest, ErrorCodesSurfaceWhereThePatternEndsWithEveryGroupClosed)
+{
+    const std::pair<const char*, uint32> cases[] = {
+        {"x[ab", 5u}, {"ab\\", 9u}, {"[a-a]", 10u}, {"\\0", 11u}, {"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", 1u},
+        {"(a){2", 7u}, {"(a){0}", 8u}, {"[aa]", 3u},  {"\\x00G1", 6u}, {"(a[b)", 9u},
+    };
+    for (const auto& [pattern, code] : cases) {
+        CSRegEx engine;
+        EXPECT_FALSE(engine.Compile(Wide(pattern))) << pattern;
+        EXPECT_EQ(engine.GetErrorCode(), code) << pattern << ": " << engine.GetErrorMessage();
+    }
+}
+
+// Matching is bounded: a search that would take exponential time is given up, and a match
+// given up is no match, in either generation and without an exception leaving the service.
+TEST(CSRegExTest, ASearchGivenUpIsNoMatch)
+{
+    const std::wstring text = std::wstring(40, L'a') + L"c";
+    CSRegEx engine;
+    ASSERT_TRUE(engine.Compile(Wide("(a|aa)*b")));
+    EXPECT_FALSE(engine.Match(text));
+
+    TBRegExUtils utils{nullptr};
+    const std::u16string units(text.begin(), text.end());
+    EXPECT_FALSE(utils.RegexSearch_NEW(PMString("(a|aa)*b"), PMString(std::u16string_view(units))));
+    PMString replaced{std::u16string_view(units)};
+    EXPECT_FALSE(utils.ProcessRegExReplacement_NEW(PMString("(a|aa)*b"), PMString("x"), replaced));
+    EXPECT_EQ(replaced.Units(), units);
+    PMString old{std::u16string_view(units)};
+    EXPECT_FALSE(utils.ProcessRegExReplacement_OLD(PMString("(a|aa)*b"), PMString("x"), old));
+}
+
+}  // namespace

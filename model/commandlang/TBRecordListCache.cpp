@@ -1,0 +1,219 @@
+#include "TBRecordListCache.h"
+
+#include "TBCommandTable.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/InterfacePtr.h"
+
+TBRecordListCacheObject::TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField,
+                                                 ITBRecordList* records, const GroupList& groups)
+    : fGroupConfig(groupConfig), fSortField(sortField), fRecords(records), fGroups(groups)
+{
+    if (fRecords) fRecords->AddRef();
+}
+
+TBRecordListCacheObject::TBRecordListCacheObject(const TBRecordListCacheObject& other)
+    : TBRecordListCacheObject(other.fGroupConfig, other.fSortField, other.fRecords, other.fGroups)
+{
+}
+
+TBRecordListCacheObject::~TBRecordListCacheObject()
+{
+    if (fRecords) fRecords->Release();
+}
+
+ITBRecordList* TBRecordListCacheObject::QueryRecordList() const
+{
+    if (fRecords) fRecords->AddRef();
+    return fRecords;
+}
+
+bool TBRecordListCache::GetEscapedItem(const PMString& text, int32 index, PMString& item)
+{
+    const std::u16string& units = text.Units();
+    if (units.empty() || index < 0) return false;
+    std::u16string current;
+    int32 found = 0;
+    for (size_t at = 0; at <= units.size(); ++at) {
+        const bool end = at == units.size();
+        if (!end && units[at] == u':' && at + 1 < units.size() && units[at + 1] == u':') {
+            current.push_back(u':');
+            ++at;
+            continue;
+        }
+        if (!end && units[at] != u':') {
+            current.push_back(units[at]);
+            continue;
+        }
+        if (found == index) {
+            item = PMString(current);
+            return true;
+        }
+        ++found;
+        current.clear();
+    }
+    return false;
+}
+
+bool TBRecordListCache::IsAscendingSortOrGroupField(PMString& item)
+{
+    if (item.IsEmpty()) return true;
+    if (item[0] == u'>') {
+        item.Remove(0);
+        return true;
+    }
+    if (item[0] == u'<') {
+        item.Remove(0);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+template <class Criterion, class Make>
+K2Vector<Criterion> ParseCriteria(const PMString& text, ITBFieldDefinitionList* definitions, Make make)
+{
+    K2Vector<Criterion> criteria;
+    if (!definitions) return criteria;
+    PMString item;
+    for (int32 index = 0; TBRecordListCache::GetEscapedItem(text, index, item); ++index) {
+        const bool ascending = TBRecordListCache::IsAscendingSortOrGroupField(item);
+        if (!definitions->GetByName(item)) throw TBError(kTBFieldNotFoundErr, item);
+        criteria.push_back(make(item, ascending));
+    }
+    return criteria;
+}
+
+ITBFieldDefinitionList* DefinitionsOf(ITBProject* project, InterfacePtr<ITBFieldDefinitionList>& hold)
+{
+    if (!project) return nullptr;
+    hold = InterfacePtr<ITBFieldDefinitionList>(project, IID_ITBFIELDDEFINITIONLIST);
+    return hold.get();
+}
+
+}  // namespace
+
+TBRecordListCache::GroupCriteriaList TBRecordListCache::GetGroupCriteria(const PMString& text,
+                                                                         ITBFieldDefinitionList* definitions) const
+{
+    return ParseCriteria<ITBDSVGroupOptions::GroupCriteria>(text, definitions, [](const PMString& name, bool up) {
+        ITBDSVGroupOptions::GroupCriteria criterion;
+        criterion.fField = name;
+        criterion.fDisplay = name;
+        criterion.fSort = name;
+        criterion.fAscending = up ? kTrue : kFalse;
+        return criterion;
+    });
+}
+
+TBRecordListCache::SortCriteriaList TBRecordListCache::GetSortCriteria(const PMString& text,
+                                                                       ITBFieldDefinitionList* definitions) const
+{
+    return ParseCriteria<ITBDSVSortOptions::SortCriteria>(text, definitions, [](const PMString& name, bool up) {
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fName = name;
+        criterion.fAscending = up ? kTrue : kFalse;
+        return criterion;
+    });
+}
+
+TBRecordListCache::GroupCriteriaList TBRecordListCache::GetGroupCriteria(const PMString& text) const
+{
+    InterfacePtr<ITBFieldDefinitionList> hold;
+    return GetGroupCriteria(text, DefinitionsOf(fParser.GetProject(), hold));
+}
+
+TBRecordListCache::SortCriteriaList TBRecordListCache::GetSortCriteria(const PMString& text) const
+{
+    InterfacePtr<ITBFieldDefinitionList> hold;
+    return GetSortCriteria(text, DefinitionsOf(fParser.GetProject(), hold));
+}
+
+void TBRecordListCache::AddGroupFieldsToDependencyList(const PMString& text)
+{
+    if (!fParser.IsCollectingDependencies()) return;
+    for (const auto& criterion : GetGroupCriteria(text)) fParser.AddFieldToDependencyList(criterion.fField);
+}
+
+void TBRecordListCache::AddSortFieldsToDependencyList(const PMString& text)
+{
+    if (!fParser.IsCollectingDependencies()) return;
+    for (const auto& criterion : GetSortCriteria(text)) fParser.AddFieldToDependencyList(criterion.fName);
+}
+
+ITBRecordList* TBRecordListCache::CreateGroupedRecordList(const PMString& groupConfig, const PMString& sortField,
+                                                          GroupList& groups)
+{
+    groups.clear();
+    ITBProject* project = fParser.GetProject();
+    if (!project) return nullptr;
+    InterfacePtr<ITBRecordList> all(project, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!all || !definitions) return nullptr;
+    InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    if (!records) return nullptr;
+    if (fParser.RecordsBegin() != fParser.RecordsEnd()) {
+        const bool withDeleted = TBEmbeddedCommandParser::ProcessesDeletedRecords();
+        for (auto at = fParser.RecordsBegin(); at != fParser.RecordsEnd(); ++at)
+            if (*at && (withDeleted || (*at)->GetSynchroniseStatus() != ITBRecord::kDeleted)) records->Append(*at);
+    } else {
+        records->Copy(all.get(), kTrue);
+    }
+    const bool quickSort = groupConfig == kTBQuickSortGroupPath;
+    GroupCriteriaList groupCriteria;
+    SortCriteriaList sortCriteria;
+    if (!quickSort) {
+        groupCriteria = GetGroupCriteria(groupConfig, definitions.get());
+        sortCriteria = GetSortCriteria(sortField, definitions.get());
+    }
+    if (fParser.IsCollectingDependencies()) {
+        for (const auto& criterion : groupCriteria) fParser.AddFieldToDependencyList(criterion.fField);
+        for (const auto& criterion : sortCriteria) fParser.AddFieldToDependencyList(criterion.fName);
+    }
+    InterfacePtr<ITBRecordListOrganizer> organizer(records, IID_ITBRECORDLISTORGANIZER);
+    if (!organizer) throw TBError(__FILE__, __LINE__);
+    if (quickSort) {
+        organizer->QuickSort(sortField, definitions.get());
+    } else {
+        organizer->SortByGroupConfiguration(groupCriteria, sortCriteria, definitions.get());
+        organizer->GetGroupList(groupCriteria, groups, definitions.get());
+    }
+    return records.forget();
+}
+
+const TBRecordListCacheObject* TBRecordListCache::Find(const PMString& groupConfig, const PMString& sortField)
+{
+    for (const TBRecordListCacheObject& entry : fEntries)
+        if (entry.GetGroupConfig() == groupConfig && entry.GetSortField() == sortField) return &entry;
+    GroupList groups;
+    ITBRecordList* records = CreateGroupedRecordList(groupConfig, sortField, groups);
+    if (!records) return nullptr;
+    fEntries.emplace_back(groupConfig, sortField, records, groups);
+    records->Release();
+    return &fEntries.back();
+}
+
+const TBRecordListCache::GroupList& TBRecordListCache::GetGroupsFromCache(const PMString& groupConfig,
+                                                                          const PMString& sortField)
+{
+    static const GroupList kNoGroups;
+    const TBRecordListCacheObject* entry = Find(groupConfig, sortField);
+    return entry ? entry->GetGroupList() : kNoGroups;
+}
+
+ITBRecordList* TBRecordListCache::QueryGroupedRecordListFromCache(const PMString& groupConfig,
+                                                                  const PMString& sortField, GroupList& groups)
+{
+    const TBRecordListCacheObject* entry = Find(groupConfig, sortField);
+    if (!entry) return nullptr;
+    groups = entry->GetGroupList();
+    return entry->QueryRecordList();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Grouped record lists for the group commands of one parser run. A group path and a sort
+// text (colon-separated field names, "::" a literal colon, a leading ">" ascending or "<"
+// descending) select the project's records of the run, sorted and cut into groups; the list
+// is built on the first request for the pair of texts and kept until the parser goes.
+
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBRecordListOrganizer.h"
+
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+
+#include <list>
+
+class ITBFieldDefinitionList;
+class ITBRecordList;
+class TBEmbeddedCommandParser;
+
+// One cached grouped list: the two texts as given, the sorted list (one reference held) and
+// its groups.
+class TBRecordListCacheObject {
+public:
+    using GroupList = ITBRecordListOrganizer::GroupList;
+
+    TBRecordListCacheObject(const PMString& groupConfig, const PMString& sortField, ITBRecordList* records,
+                            const GroupList& groups);
+    TBRecordListCacheObject(const TBRecordListCacheObject& other);
+    TBRecordListCacheObject& operator=(const TBRecordListCacheObject&) = delete;
+    ~TBRecordListCacheObject();
+
+    const PMString& GetGroupConfig() const { return fGroupConfig; }
+    const PMString& GetSortField() const { return fSortField; }
+    const GroupList& GetGroupList() const { return fGroups; }
+    // The list with a new reference for the caller, or nil.
+    ITBRecordList* QueryRecordList() const;
+
+private:
+    PMString fGroupConfig;
+    PMString fSortField;
+    ITBRecordList* fRecords = nullptr;
+    GroupList fGroups;
+};
+
+class TBRecordListCache {
+public:
+    using GroupList = ITBRecordListOrganizer::GroupList;
+    using GroupCriteriaList = ITBRecordListOrganizer::GroupCriteriaList;
+    using SortCriteriaList = ITBRecordListOrganizer::SortCriteriaList;
+
+    explicit TBRecordListCache(TBEmbeddedCommandParser& parser) : fParser(parser) {}
+    TBRecordListCache(const TBRecordListCache&) = delete;
+    TBRecordListCache& operator=(const TBRecordListCache&) = delete;
+
+    // The groups for the two texts; a shared empty list when no grouped list can be built.
+    // Raises the field-not-found error for a name the project does not define.
+    const GroupList& GetGroupsFromCache(const PMString& groupConfig, const PMString& sortField);
+    // The sorted list with a new reference and a copy of its groups, or nil.
+    ITBRecordList* QueryGroupedRecordListFromCache(const PMString& groupConfig, const PMString& sortField,
+                                                   GroupList& groups);
+
+    // Criteria of a text, every name checked against the definitions (field-not-found
+    // error); without definitions the result is empty.
+    GroupCriteriaList GetGroupCriteria(const PMString& text, ITBFieldDefinitionList* definitions) const;
+    SortCriteriaList GetSortCriteria(const PMString& text, ITBFieldDefinitionList* definitions) const;
+    // The same against the project's definitions.
+    GroupCriteriaList GetGroupCriteria(const PMString& text) const;
+    SortCriteriaList GetSortCriteria(const PMString& text) const;
+    // In dependency-collection mode, every field the texts name joins the parser's names.
+    void AddGroupFieldsToDependencyList(const PMString& text);
+    void AddSortFieldsToDependencyList(const PMString& text);
+
+    // Item `index` of a criteria text, "::" read as ":"; false past the last item.
+    static bool GetEscapedItem(const PMString& text, int32 index, PMString& item);
+    // Removes a leading ">" or "<"; false for descending.
+    static bool IsAscendingSortOrGroupField(PMString& item);
+
+private:
+    ITBRecordList* CreateGroupedRecordList(const PMString& groupConfig, const PMString& sortField, GroupList& groups);
+    const TBRecordListCacheObject* Find(const PMString& groupConfig, const PMString& sortField);
+
+    TBEmbeddedCommandParser& fParser;
+    // A list keeps each entry in place, so that references handed out stay valid.
+    std::list<TBRecordListCacheObject> fEntries;
+};

@@ -1,0 +1,196 @@
+#include "TBRecordListOrganizer.h"
+
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTextOptions.h"
+#include "TBID.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+REGISTER_IMPLEMENTATION(TBRecordListOrganizer, kTBRecordListOrganizerImpl)
+
+namespace {
+
+// The collator of the field's language, when the language names a locale ICU knows; nil
+// leaves the field to the case-insensitive comparison.
+std::unique_ptr<icu::Collator> CollatorOf(const ITBFieldDefinition* definition)
+{
+    if (!definition) return nullptr;
+    const PMString& language = definition->GetTextOptions().GetLanguage();
+    if (language.IsEmpty()) return nullptr;
+    const icu::Locale locale(language.GetUTF8String().c_str());
+    if (locale.isBogus()) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) return nullptr;
+    return collator;
+}
+
+// One criterion prepared for comparing: its field's position, direction, numeric flag and
+// collator, resolved once per sort.
+struct IndexedCriterion {
+    int32 fFieldIndex = -1;
+    bool fAscending = true;
+    bool fIsNumeric = false;
+    std::shared_ptr<icu::Collator> fCollator;
+};
+
+IndexedCriterion Index(const PMString& name, bool ascending, ITBFieldDefinitionList* definitions)
+{
+    IndexedCriterion criterion;
+    criterion.fAscending = ascending;
+    criterion.fFieldIndex = definitions ? definitions->GetIndexByName(name) : -1;
+    const ITBFieldDefinition* definition =
+        criterion.fFieldIndex >= 0 ? definitions->GetByIndex(static_cast<uint32>(criterion.fFieldIndex)) : nullptr;
+    if (definition) {
+        const auto type = definition->GetType();
+        criterion.fIsNumeric = type == ITBFieldDefinition::kNumeric || type == ITBFieldDefinition::kDateTime;
+        criterion.fCollator = CollatorOf(definition);
+    }
+    return criterion;
+}
+
+ITBField* FieldAt(const ITBRecord* record, int32 index)
+{
+    if (index < 0 || index > std::numeric_limits<int16>::max()) return nullptr;
+    return record->GetFieldByIndex(static_cast<int16>(index));
+}
+
+// Numbers compare on a key rounded to steps of 1e-8: "closer than 1e-8 is equal" alone is
+// not transitive, and a sort with an inconsistent order may scramble the list.
+int64 NumericKey(const ITBField* field)
+{
+    const double scaled = std::round(field->GetContentAsReal().GetValue() / 1e-8);
+    constexpr double kLimit = 9.2e18;
+    if (!(scaled == scaled)) return 0;
+    return static_cast<int64>(std::clamp(scaled, -kLimit, kLimit));
+}
+
+// -1, 0 or 1; a record lacking the field sorts before one that has it.
+int Compare(const IndexedCriterion& criterion, const ITBRecord* a, const ITBRecord* b)
+{
+    const ITBField* x = FieldAt(a, criterion.fFieldIndex);
+    const ITBField* y = FieldAt(b, criterion.fFieldIndex);
+    if (!x || !y) return (x ? 1 : 0) - (y ? 1 : 0);
+    if (criterion.fIsNumeric) {
+        const int64 p = NumericKey(x);
+        const int64 q = NumericKey(y);
+        return (p > q) - (p < q);
+    }
+    const PMString& s = x->GetFormattedContent();
+    const PMString& t = y->GetFormattedContent();
+    if (criterion.fCollator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString u(reinterpret_cast<const UChar*>(s.Units().data()), static_cast<int32_t>(s.Units().size()));
+        const icu::UnicodeString v(reinterpret_cast<const UChar*>(t.Units().data()), static_cast<int32_t>(t.Units().size()));
+        const UCollationResult result = criterion.fCollator->compare(u, v, status);
+        if (U_SUCCESS(status)) return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+    const int32 result = s.Compare(kFalse, t);
+    return (result > 0) - (result < 0);
+}
+
+ITBFieldDefinitionList* DefinitionsOf(IPMUnknown* self, ITBFieldDefinitionList* given,
+                                      InterfacePtr<ITBFieldDefinitionList>& own)
+{
+    if (given) return given;
+    own = InterfacePtr<ITBFieldDefinitionList>(self, IID_ITBFIELDDEFINITIONLIST);
+    return own.get();
+}
+
+void SortRecords(ITBRecordList* records, const auto& before)
+{
+    std::vector<ITBRecord*> order(records->begin(), records->end());
+    std::stable_sort(order.begin(), order.end(), before);
+    TBRefCountedList<ITBRecord> sorted;
+    for (ITBRecord* record : order) sorted.Append(record);
+    records->Copy(sorted);
+}
+
+}  // namespace
+
+void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                                     ITBFieldDefinitionList* definitions)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> own;
+    definitions = DefinitionsOf(this, definitions, own);
+    if (!records || !definitions) return;
+    std::vector<IndexedCriterion> criteria;
+    for (const auto& group : groups) criteria.push_back(Index(group.fField, group.fAscending != kFalse, definitions));
+    for (const auto& sort : sorts) criteria.push_back(Index(sort.fName, sort.fAscending != kFalse, definitions));
+    SortRecords(records.get(), [&criteria](const ITBRecord* a, const ITBRecord* b) {
+        for (const IndexedCriterion& criterion : criteria) {
+            const int result = Compare(criterion, a, b);
+            if (result != 0) return (result < 0) == criterion.fAscending;
+        }
+        return a->GetIndex() < b->GetIndex();
+    });
+}
+
+void TBRecordListOrganizer::GetGroupList(const GroupCriteriaList& groups, GroupList& out,
+                                         ITBFieldDefinitionList* definitions)
+{
+    out.clear();
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || records->Length() == 0) return;
+    InterfacePtr<ITBFieldDefinitionList> own;
+    definitions = DefinitionsOf(this, definitions, own);
+    ITBRecord* first = *records->begin();
+    // Runs are cut with the sort's own comparison: a case-insensitive sort keeps "Apple" and
+    // "apple" side by side in any order, and exact cuts would split them into alternating
+    // groups with partial results.
+    std::vector<IndexedCriterion> criteria;
+    for (const auto& group : groups) {
+        const int32 position = first->GetFieldIndexByName(group.fField);
+        if (position < 0) continue;
+        IndexedCriterion criterion = Index(group.fField, true, definitions);
+        criterion.fFieldIndex = position;
+        criteria.push_back(std::move(criterion));
+    }
+    if (criteria.empty()) {
+        out.push_back({records->begin(), records->end()});
+        return;
+    }
+    ITBRecord* const* runStart = records->begin();
+    for (ITBRecord* const* at = records->begin() + 1; at != records->end(); ++at) {
+        const bool same = std::all_of(criteria.begin(), criteria.end(), [&](const IndexedCriterion& criterion) {
+            return Compare(criterion, *runStart, *at) == 0;
+        });
+        if (same) continue;
+        out.push_back({runStart, at});
+        runStart = at;
+    }
+    out.push_back({runStart, records->end()});
+}
+
+void TBRecordListOrganizer::QuickSort(const PMString& fieldName, ITBFieldDefinitionList* definitions)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> own;
+    definitions = DefinitionsOf(this, definitions, own);
+    if (!records || !definitions) return;
+    const int32 position = definitions->GetIndexByName(fieldName);
+    SortRecords(records.get(), [position](const ITBRecord* a, const ITBRecord* b) {
+        const ITBField* x = FieldAt(a, position);
+        const ITBField* y = FieldAt(b, position);
+        static const PMString kEmpty;
+        const PMString& s = x ? x->GetFormattedContent() : kEmpty;
+        const PMString& t = y ? y->GetFormattedContent() : kEmpty;
+        if (s.IsEmpty() != t.IsEmpty()) return s.IsEmpty();
+        if (s.Units() != t.Units()) return s.Units() < t.Units();
+        return a->GetIndex() < b->GetIndex();
+    });
+}

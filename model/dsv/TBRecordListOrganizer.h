@@ -1,0 +1,16 @@
+#pragma once
+// The record list organiser on a record-list object: sorts and groups the list beside it.
+
+#include "ITBRecordListOrganizer.h"
+
+#include "objectmodel/CPMUnknown.h"
+
+class TBRecordListOrganizer : public CPMUnknown<ITBRecordListOrganizer> {
+public:
+    explicit TBRecordListOrganizer(IPMUnknown* boss) : CPMUnknown<ITBRecordListOrganizer>(boss) {}
+
+    void SortByGroupConfiguration(const GroupCriteriaList& groups, const SortCriteriaList& sorts,
+                                  ITBFieldDefinitionList* definitions) override;
+    void GetGroupList(const GroupCriteriaList& groups, GroupList& out, ITBFieldDefinitionList* definitions) override;
+    void QuickSort(const PMString& fieldName, ITBFieldDefinitionList* definitions) override;
+};

@@ -1,0 +1,126 @@
+// Grouped record lists and the group commands: each group's value reaches every record of
+// the group in one project-wide run.
+
+#include "CatalogueFixture.h"
+
+#include "ITBRecordListOrganizer.h"
+#include "TBRecordListCache.h"
+
+namespace {
+
+using Results = std::vector<std::string>;
+
+class GroupCommandsTest : public CatalogueFixture {};
+
+TEST_F(GroupCommandsTest, GroupSumWritesEachGroupsTotalIntoEveryRecord)
+{
+    MakeCatalogue({"Name", "Category", "Price"}, {{"a", "Wood", "10"},
+                                                  {"b", "Light", "2.5"},
+                                                  {"c", "Wood", "5"},
+                                                  {"d", "Light", "1"},
+                                                  {"e", "Wood", "x"},
+                                                  {"f", "Light", "0.25"}},
+                  {"Price"});
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Price')"), (Results{"15", "3.75", "15", "3.75", "15", "3.75"}));
+    EXPECT_EQ(RunOverAll("GROUPSUM('','Price')"), Results(6, "18.75")) << "the empty path is one group";
+    EXPECT_EQ(RunFor(0, "GROUPSUM('Category','Price')"), "CategoryPrice") << "a record-only run stores nothing";
+    EXPECT_EQ(RunOverAll("GROUPCOUNT(Category) GROUPAVG(Category,Price)"),
+              (Results{"3 5", "3 1.25", "3 5", "3 1.25", "3 5", "3 1.25"}));
+}
+
+TEST_F(GroupCommandsTest, CallbacksOfTheAggregateCommands)
+{
+    MakeCatalogue({"Name", "Group", "Value", "Flag", "Tag"}, {{"a", "g", "5", "TRUE", "x"},
+                                                              {"b", "g", "3", "", "y"},
+                                                              {"c", "g", "7", "TRUE", "x"},
+                                                              {"d", "g", "", "TRUE", ""},
+                                                              {"e", "g", "", "", "X"}},
+                  {"Value"});
+    const struct {
+        const char* fText;
+        Results fExpected;
+    } cases[] = {
+        {"GROUPMIN(Group,Value,TRUE)", Results(5, "3")},
+        {"GROUPMIN(Group,Value)", Results(5, "0")},
+        {"GROUPMAX(Group,Value)", Results(5, "7")},
+        {"GROUPFIRST(Group,Name,Tag)", Results(5, "x")},
+        {"GROUPLAST(Group,'<Name',Tag)", Results(5, "x")},
+        {"GROUPRTOTAL(Group,Name,Value)", {"5", "8", "15", "15", "15"}},
+        {"GROUPSEQUENCE(Group,Name,'a:b')", {"a", "b", "a", "b", "a"}},
+        {"GROUPSEQUENCE(Group,Name,'a:b',Flag)", {"a", "", "b", "a", ""}},
+        {"GROUPSERIES(Group,Name,1,10,2)", {"1", "1", "11", "11", "21"}},
+        {"GROUPSERIES(Group,Name,1,10,1,Tag)", {"1", "11", "21", "31", "31"}},
+        {"GROUPCOUNTUNIQUE(Group,Tag)", Results(5, "3")},
+        {"GROUPLIST(Group,Name,Tag)", Results(5, "x,y,X")},
+        {"GROUPLIST(Group,Name,Tag,' & ',', ',' and ',TRUE)", Results(5, "x & y, x and X")},
+        {"GROUPLIST(Group,Name,Tag,-,',',+,TRUE,TRUE)", Results(5, "x-y,x,+X")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunOverAll(c.fText), c.fExpected) << c.fText;
+}
+
+TEST_F(GroupCommandsTest, SeriesAndListEdgesOfThePart)
+{
+    MakeCatalogue({"Name", "Group", "Tag"}, {{"a", "g", "x"}, {"b", "g", "y"}, {"c", "g", "x"}, {"d", "g", ""}});
+    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag)"), Results(4, "x,y"));
+    EXPECT_EQ(RunOverAll("GROUPLIST(Group,Name,Tag,',',',',',',TRUE,TRUE)"), Results(4, "x,y,x,"));
+}
+
+TEST_F(GroupCommandsTest, UnknownFieldsFailBeforeAnyGroupRuns)
+{
+    MakeCatalogue({"Name", "Category", "Price"}, {{"a", "Wood", "1"}, {"b", "Light", "2"}});
+    bool done = true;
+    EXPECT_EQ(RunOverAll("GROUPSUM('Colour','Price')", &done), Results(2, "The field \"Colour\" was not found."));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category','Weight')", &done), Results(2, "The field \"Weight\" was not found."));
+    EXPECT_EQ(RunOverAll("GROUPSUM('Category:','Price')", &done), Results(2, "The field \"\" was not found."));
+}
+
+TEST_F(GroupCommandsTest, LetterCaseVariantsFallIntoOneGroup)
+{
+    // The groups are cut with the sort's own comparison; exact cuts after a case-insensitive
+    // sort would make "Apple" and "apple" alternate as groups with partial totals.
+    MakeCatalogue({"Name", "Fruit", "Price"},
+                  {{"a", "Apple", "1"}, {"b", "apple", "2"}, {"c", "Apple", "4"}, {"d", "Pear", "8"}}, {"Price"});
+    EXPECT_EQ(RunOverAll("GROUPSUM(Fruit,Price)"), (Results{"7", "7", "7", "8"}));
+}
+
+TEST_F(GroupCommandsTest, DependencyCollectionRecordsGroupSortAndValueFields)
+{
+    MakeCatalogue({"Name", "Category", "Price"}, {{"a", "Wood", "1"}});
+    TBEmbeddedCommandParser parser(fProject.get(), PMString("Result"), 1);
+    EXPECT_TRUE(parser.ParseAndExecuteProjectWideCommands("GROUPRTOTAL('Category','<Name','Price')"));
+    std::vector<std::string> names;
+    for (const PMString& name : parser.GetFieldNamesFound()) names.push_back(name.GetUTF8String());
+    EXPECT_EQ(names, (std::vector<std::string>{"Category", "Name", "Price"}));
+}
+
+TEST_F(GroupCommandsTest, CriteriaTextsSplitAtSingleColons)
+{
+    const struct {
+        const char* fText;
+        std::vector<std::string> fItems;
+    } cases[] = {
+        {"Parent Category:Child Category", {"Parent Category", "Child Category"}},
+        {"Parent Category::Child Category", {"Parent Category:Child Category"}},
+        {"a:", {"a", ""}},
+        {":::", {":", ""}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> items;
+        PMString item;
+        for (int32 i = 0; TBRecordListCache::GetEscapedItem(PMString(c.fText), i, item); ++i)
+            items.push_back(item.GetUTF8String());
+        EXPECT_EQ(items, c.fItems) << c.fText;
+    }
+}
+
+TEST_F(GroupCommandsTest, NumbersSortByValueAndValuesWithin1e8AreEqual)
+{
+    MakeCatalogue({"Name", "Size"}, {{"a", "2"}, {"b", "10"}, {"c", "1.5"}, {"d", "10.000000001"}}, {"Size"});
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Size',Name,',',',',',',TRUE)"), Results(4, "c,a,b,d"))
+        << "values within 1e-8 keep the record order";
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), Results(4, "b,d,a,c"));
+}
+
+}  // namespace

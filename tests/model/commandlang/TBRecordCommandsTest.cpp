@@ -1,0 +1,146 @@
+// Field reads of the record being evaluated, cross-references into the own project and into
+// another data source, look-ups, parent chains and environment values.
+
+#include "CatalogueFixture.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class RecordCommandsTest : public CatalogueFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(CatalogueFixture::SetUp());
+        MakeCatalogue({"Name", "Part", "Page", "Group", "Price"}, {{"Lamp", "AB-1", "12", "g", "10.5"},
+                                                                  {"Desk", "XAB", "14", "g", "20"},
+                                                                  {"Chair", "AB-1", "16", "h", "5"},
+                                                                  {"Shelf", "CD-2", "", "g", "7"},
+                                                                  {"Stool", "AB-9", "18", "g", "3"}},
+                      {"Price"});
+        fAccessories = MakeProject("Accessories", {"ID", "Description"},
+                                   {{"AB-1", "Bulb"}, {"ZAB", "Shade"}, {"%AB", "Odd key"}, {"AB-1", "Spare bulb"}});
+    }
+
+    InterfacePtr<ITBProject> fAccessories;
+};
+
+TEST_F(RecordCommandsTest, FieldReadsOfTheRecord)
+{
+    const struct {
+        const char* fText;
+        const char* fExpected;
+    } cases[] = {
+        {"FIELDSTR({{KEY}})", "1"},
+        {"FIELDVAL(Name)", "Lamp"},
+        {"DOESFIELDEXIST(Name)/DOESFIELDEXIST(Colour)/DOESFIELDEXIST('')", "TRUE/FALSE/FALSE"},
+        {"DSSTATUS(Name)", "unchanged"},
+        {"GETFIELDPLACESTATE(Name)/GETFIELDPLACECOUNT(Name)", "unplaced/0"},
+        {"FIELDNAME()", "Result"},
+        {"GETPARAMETERVALUE('Region')", ""},
+        {"FINDFIELDCONTAINING('^AB')", "Part"},
+        {"DOESDATASOURCEEXIST(Accessories)/DOESDATASOURCEEXIST(Nowhere)", "TRUE/FALSE"},
+        {"ENV(DataSourceName)/ENV(PLATFORM)", "Catalogue/Macintosh"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+    EXPECT_EQ(RunFor(0, "DSSTATUS(Colour)"), "error: The field \"Colour\" was not found.");
+    EXPECT_EQ(RunFor(0, "ENV(weather)"), "error: The field \"weather\" was not found.");
+}
+
+TEST_F(RecordCommandsTest, EnvironmentDatesAreUTCDayFirstAndShiftByDays)
+{
+    std::time_t yesterday = std::time(nullptr) - 86400;
+    std::tm utc{};
+    gmtime_r(&yesterday, &utc);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%d/%d/%d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+    EXPECT_EQ(RunFor(0, "ENV('DATE',-1)"), expected);
+}
+
+TEST_F(RecordCommandsTest, CrossReferencesInTheOwnProject)
+{
+    const struct {
+        const char* fText;
+        const char* fExpected;
+    } cases[] = {
+        {"XREFFIELD(Part,'AB-1',Name)", "Lamp"},
+        {"XREFFIELD(Part,'%AB%',Name)", "Lamp"},
+        {"XREFFIELD(Part,'%AB',Name)", "Desk"},
+        {"XREFFIELD(Part,'AB%',Name)", "Lamp"},
+        {"XREFFIELD(Part,'NONE',Name)", ""},
+        {"XREFFIELDLIST(Part,'AB-1',Name)", "Lamp,Chair"},
+        {"XREFFIELDLIST(Part,'AB%',Name,' & ',', ',' and ')", "Lamp & Chair and Stool"},
+        {"XREFFIELDLIST(Part,'%AB%',Name,' & ',', ',' and ')", "Lamp & Desk, Chair and Stool"},
+        {"XREFFIELDLIST(Part,'%',Name)", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+    EXPECT_EQ(RunFor(0, "XREFFIELD(Colour,x,Name)"), "error: The field \"Colour\" was not found.");
+    EXPECT_EQ(RunFor(0, "XREFFIELD(Part,'AB-1',Colour)"), "error: The field \"Colour\" was not found.");
+    EXPECT_EQ(RunOverAll("XREFFIELD(Part,FIELDSTR(Part),Page)"),
+              (std::vector<std::string>{"12", "14", "12", "", "18"}));
+}
+
+TEST_F(RecordCommandsTest, CrossReferencesIntoAnotherDataSourceTakeOnlyTheBothEndsPattern)
+{
+    const struct {
+        const char* fText;
+        const char* fExpected;
+    } cases[] = {
+        {"XREFFIELD(ID,'AB-1',Description,Accessories)", "Bulb"},
+        {"XREFFIELD(ID,'%AB%',Description,Accessories)", "Bulb"},
+        {"XREFFIELD(ID,'%AB',Description,Accessories)", "Odd key"},
+        {"XREFFIELDLIST(ID,'AB-1',Description,',',',',',',Accessories)", "Bulb,Spare bulb"},
+        {"XREFFIELDLIST(ID,'%AB%',Description,' & ',', ',' and ',Accessories)", "Bulb & Shade, Odd key and Spare bulb"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+    EXPECT_EQ(RunFor(0, "XREFFIELD(ID,x,Description,Nowhere)"), "error: The data source \"Nowhere\" was not found.");
+}
+
+TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
+{
+    EXPECT_EQ(RunOverAll("GROUPXREFFIELD(Group,Name,Part,'AB-1',Name,none)"),
+              (std::vector<std::string>{"Lamp", "Lamp", "Chair", "Lamp", "Lamp"}));
+    EXPECT_EQ(RunOverAll("GROUPXREFFIELD(Group,Name,Part,'CD-2',Page,none)"),
+              (std::vector<std::string>{"none", "none", "none", "none", "none"}))
+        << "a match whose return field is empty is passed over";
+    EXPECT_EQ(RunOverAll("GROUPXREFFIELDLIST(Group,Name,Group,g,Name,' & ',', ',' and ')"),
+              (std::vector<std::string>{"Desk & Lamp, Shelf and Stool", "Desk & Lamp, Shelf and Stool", "",
+                                        "Desk & Lamp, Shelf and Stool", "Desk & Lamp, Shelf and Stool"}));
+    EXPECT_EQ(RunFor(0, "GROUPXREFFIELDLIST(Group,Name,Part,x)"),
+              "error: The command GROUPXREFFIELDLIST was given too few parameters.");
+}
+
+TEST_F(RecordCommandsTest, LookUpWritesAWellFormedTableOfEveryMatch)
+{
+    const std::string table = RunFor(0, "LOOKUP('AB-1',Part,'Name,Page')");
+    EXPECT_EQ(table, "<table><tr><td>Lamp</td><td>12</td></tr><tr><td>Chair</td><td>16</td></tr></table>");
+    EXPECT_EQ(RunFor(0, "LOOKUP('none',Part,Name)"), "<table></table>");
+    EXPECT_EQ(RunFor(0, "LOOKUP('ZAB',ID,Description,Accessories)"), "<table><tr><td>Shade</td></tr></table>");
+
+    fAccessories = MakeProject("Marks", {"ID", "Description"}, {{"1", "<b> & \"c\""}});
+    const std::string escaped = RunFor(0, "LOOKUP('1',ID,'Description,ID',Marks)");
+    const std::filesystem::path file = fSandbox / "lookup.xml";
+    std::ofstream(file) << escaped;
+    EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << escaped;
+}
+
+TEST_F(RecordCommandsTest, ParentChainsEndAtTheRootOrAtARepeatedId)
+{
+    MakeProject("Tree", {"Id", "Title", "Parent"},
+                {{"1", "Home", ""}, {"2", "Living", "1"}, {"3", "Lamps", "2"}, {"7", "Loop A", "8"}, {"8", "Loop B", "7"}});
+    const struct {
+        const char* fText;
+        const char* fExpected;
+    } cases[] = {
+        {"RESOLVEGROUPING(3,Tree,Title,Id,Parent)", "Home>>Living>>Lamps"},
+        {"RESOLVEGROUPING(1,Tree,Title,Id,Parent)", "Home"},
+        {"RESOLVEGROUPING(99,Tree,Title,Id,Parent)", ""},
+        {"RESOLVEGROUPING(7,Tree,Title,Id,Parent)", "Loop B>>Loop A"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+}
+
+}  // namespace

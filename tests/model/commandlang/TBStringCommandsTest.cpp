@@ -1,0 +1,127 @@
+// The text and string commands, case by case.
+
+#include "CommandCases.h"
+
+namespace {
+
+class StringCommandsTest : public CommandCasesTest {};
+
+TEST_F(StringCommandsTest, Cutting)
+{
+    const CommandCase cases[] = {
+        {"SUBSTR(LITERAL('abcdef'),2,3)", "cde"},     {"SUBSTR(LITERAL('abc'),1,10)", "bc"},        {"SUBSTR(LITERAL('abc'),3,1)", ""},
+        {"SUBSTR(LITERAL('abc'),0,0)", ""},           {"SUBSTR(Description,4,7)", "writing"},
+        {"LEFTSTR(LITERAL('abc'),5)", "abc"},         {"RIGHTSTR(LITERAL('abc'),2)", "bc"},         {"RIGHTSTR(LITERAL('abc'),0)", ""},
+        {"TRUNCATESTR('abcdef',2)", "abcd"}, {"TRUNCATESTR('ab',2)", ""},         {"TRUNCATESTR('ab',3)", "ab"},
+        {"TRUNCATESTR('ab',0)", "ab"},       {"LENGTH('abc')", "3"},
+    };
+    Check(cases);
+}
+
+TEST_F(StringCommandsTest, Case)
+{
+    const CommandCase cases[] = {
+        {"UPPER(Description)", "OAK WRITING DESK"},
+        {"LOWER(LITERAL('AbC'))", "abc"},
+        {"TITLECASE(LITERAL('hELLO wORLD/foo-bar'))", "Hello World/Foo-bar"},
+        {"TITLECASE(LITERAL('hELLO wORLD/foo-bar'),'-')", "Hello World/Foo-Bar"},
+        {"TITLECASE(LITERAL('(hello) 1st'))", "(Hello) 1St"},
+        {"TITLECASE(LITERAL('o''neil'))", "O'neil"},
+        {"SENTENCECASE(LITERAL('hello. WORLD'))", "Hello. World"},
+        {"SENTENCECASE(LITERAL('what? no'))", "What? no"},
+    };
+    Check(cases);
+}
+
+TEST_F(StringCommandsTest, Searching)
+{
+    const CommandCase cases[] = {
+        {"INDEXOF('banana','an')", "1"},
+        {"INDEXOF('banana','an',2)", "3"},
+        {"INDEXOF('banana','an',99)", "-1"},
+        {"INDEXOF('banana','an',SUM(-4))", "1"},
+        {"INDEXOF('banana','an',-4)", "error: \"-4\" is not a valid whole number for this command."},
+        {"LASTINDEXOF('banana','an')", "3"},
+        {"LASTINDEXOF('banana','an',2)", "1"},
+        {"LASTINDEXOF('banana','x')", "-1"},
+        {"COUNTOF('banana','')", "6"},
+        {"COUNTOF('aaaa','aa')", "2"},
+        {"CONTAINSANY('banana','x','nan')", "TRUE"},
+        {"CONTAINSALL('banana','x','nan')", "FALSE"},
+        {"COMPARESTR(LITERAL('Now'),'now')", "FALSE"},
+        {"COMPARESTR(LITERAL('a'),'a','yes')", "yes"},
+        {"COMPARESTR(LITERAL('a'),'b','yes')", "FALSE"},
+        {"CASE('2','1','ABC','2','DEF')", "DEF"},
+        {"CASE('9','1','ABC','*','other')", "other"},
+        {"CASE('9','*','x','1','y')", ""},
+        {"CASE('1','1','ABC','2')", "error: The command CASE was given too few parameters."},
+        {"GETNTHPOPULATEDPARAM(1,'','a','','b')", "b"},
+        {"GETNTHPOPULATEDPARAM(2,'a','b')", ""},
+    };
+    Check(cases);
+}
+
+TEST_F(StringCommandsTest, BuildingTexts)
+{
+    const CommandCase cases[] = {
+        {"CHAR(65)CHAR(%41)CHAR(%zz)", "AA?"},
+        {"STRIPWHITESPACE('  a b  ')|", "a b|"},
+        {"STRIPWHITESPACE(' a b ',TRUE)", "ab"},
+        {"REPLACE('aXa','a','aa')", "aaXaa"},
+        {"REPLACE('abc','','x')", "abc"},
+        {"REGEX('xabyab','(a)(b)','$2$1')", "xbayba"},
+        {"REGEXV1('xaby','(a)(b)','\\U\\1')", "xAy"},
+        {"REGEXESCAPE('a.b[1]')", "a\\.b\\[1]"},
+        {"FORMATSTRBOOST('%.2f-%.2f','4',float,'3',float)", "4.00-3.00"},
+        {"FORMATSTRBOOST('%d items','3','integer')", "3 items"},
+        {"WORDWRAP('aaa bbb ccc',5)", "aaa \nbbb \nccc"},
+        {"WORDWRAP('aaa bbb',3)", "aaa \nbbb"},
+        {"WORDWRAP('abcdefgh',3)", "abcdefgh"},
+        {"WORDWRAP('abc',0)", "abc"},
+        {"REMOVEBLANKLINES('a^p^p<i></i>^pb')", "a\rb"},
+        {"REMOVEBLANKLINES('a^p  ^p')", "a\r  "},
+    };
+    Check(cases);
+    EXPECT_NE(RunFor(0, "FORMATSTRBOOST('%d and %d','3','integer')").find("few"), std::string::npos);
+}
+
+TEST_F(StringCommandsTest, Lists)
+{
+    const CommandCase cases[] = {
+        {"PARTSTR(LITERAL('a,b,c'),1,',')", "b"},
+        {"PARTSTR(LITERAL('a,b,c'),3,',')", ""},
+        {"PARTSTR(LITERAL('a,b,c'),1,',',5)", "b,c"},
+        {"PARTSTR(LITERAL('a,,b'),0,',',3)", "a,,b"},
+        {"PARTSTR(LITERAL('abc'),0,',')", "abc"},
+        {"UNIQUESTR('a#b#a##c','#','-')", "a-b--c"},
+        {"REMOVEDUPLICATES(';','A;G;F;D;K;A')", "A;G;F;D;K"},
+        {"DISTINCTLIST(',','x','','y','x')", "x,y"},
+        {"SORT('TRUE',',','G,F,D,K,A')", "A,D,F,G,K"},
+        {"SORT('FALSE',',','10,9,b,A')", "b,A,10,9"},
+        {"SORT(TRUE,',','b,B,a,2,10,1.0,1')", "1,1.0,2,10,a,B,b"},
+        {"SORTSPECIAL(TRUE,',','S,M,L','L,S,M')", "S,M,L"},
+        {"CREATERANGES(',','S,M,L,XL,XXL,XXXL',',','-','S,M,L,XXL,XXXL')", "S-L,XXL,XXXL"},
+        {"CREATERANGES(',','S,M,L,XL,XXL,XXXL',',','-','M,S')", "S,M"},
+        {"CREATERANGES(',','S,M,L,XL,XXL,XXXL',',','-','S,Q')", "Q,S"},
+    };
+    Check(cases);
+}
+
+TEST_F(StringCommandsTest, Encodings)
+{
+    const std::string line(54, 'x');
+    const std::string encoded = RunFor(0, ("BASE64ENCODE('" + line + "')").c_str());
+    EXPECT_EQ(encoded.size(), 73u);
+    EXPECT_EQ(encoded.back(), '\n');
+    const CommandCase cases[] = {
+        {"BASE64ENCODE('abc')", "YWJj"},
+        {"BASE64DECODE(BASE64ENCODE('abc'))", "abc"},
+        {"URLENCODE('a b&c')", "a%20b%26c"},
+        {"URLENCODE('http://user@host:80/a b?q=x y')", "http://user@host:80/a%20b?q=x y"},
+        {"URLDECODE('a%20b')", "a b"},
+        {"HTMLENTITYDECODE('a &amp; b')", "a & b"},
+    };
+    Check(cases);
+}
+
+}  // namespace
