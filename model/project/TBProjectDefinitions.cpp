@@ -107,8 +107,9 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
     list->ReorderFieldsBasedOnDependencies(ordered, &errors, &dependencies);
-    // A collecting parser reads every branch and stores no field; the texts run normally.
-    TBEmbeddedCommandParser parser(this, PMString(), 0);
+    // A collecting parser reads every branch and stores no field; the texts run normally,
+    // over the whole range at once, so that group commands see every record of it.
+    TBEmbeddedCommandParser parser(this, first, last, PMString(), 0);
 
     for (int32 k = 0; k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
@@ -125,7 +126,11 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             cycleText.SetTranslatable(kFalse);
         }
         const PMString& program = definition->GetCustomFieldContent();
-        parser.SetFieldName(definition->GetName());
+        if (!cycle && definition->IsCustomField() && !program.IsEmpty()) {
+            parser.SetFieldName(definition->GetName());
+            parser.ParseAndExecuteProjectWideCommands(program);
+            continue;
+        }
         for (ITBRecord* const* at = first; at != last; ++at) {
             ITBRecord* record = *at;
             ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
@@ -133,15 +138,6 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             if (cycle) {
                 field->SetCustomFieldContent(cycleText);
                 field->SetErroneous(kTrue);
-                continue;
-            }
-            if (definition->IsCustomField() && !program.IsEmpty()) {
-                PMString result;
-                PMString error;
-                const bool16 done = parser.ParseAndExecuteRecordOnlyCommands(this, record, program, result, &error);
-                field->SetCustomFieldContent(done ? result : error);
-                field->CreateFormattedContent(record);
-                field->SetErroneous(done ? kFalse : kTrue);
                 continue;
             }
             field->CreateFormattedContent(record);
