@@ -1,4 +1,4 @@
-#include "CatalogueRecords.h"
+#include "CatalogueProject.h"
 #include "ComputedFields.h"
 #include "SizesTable.h"
 #include "HostRun.h"
@@ -22,6 +22,7 @@
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -58,10 +59,10 @@ std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
 }
 
 // "Name  Price" paragraphs, one per product, from the content the model formatted.
-std::string CatalogueText(const std::vector<CatalogueRecord>& records)
+std::string CatalogueText(const CatalogueLines& records)
 {
     std::string text;
-    for (const CatalogueRecord& record : records) {
+    for (const CatalogueLine& record : records) {
         if (record.fFormatted.size() < 3) continue;
         if (!text.empty()) text += '\r';
         text += record.fFormatted[1] + "\t" + record.fFormatted[2];
@@ -142,10 +143,35 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!host->IsRunning()) return 1;
     host->RunIdle();
 
-    std::vector<CatalogueRecord> records;
-    const auto rows = ReadCsv(example / "products.csv");
-    if (!FormatCatalogueRecords(rows, records, out)) return 1;
-    if (!ShowComputedFields(rows, out)) return 1;
+    // The catalogue is a data source of the sandbox's workspace, made from a copy of the
+    // example's products; a restart then opens it from its snapshot alone.
+    JobOptions again = options;
+    again.fSandboxRoot = FileUtils::GetSandboxRoot().GetPath();
+    const std::filesystem::path workspace = again.fSandboxRoot / "Workspace";
+    const std::filesystem::path csv = workspace / "products.csv";
+    std::error_code copyError;
+    std::filesystem::create_directories(workspace, copyError);
+    std::filesystem::copy_file(example / "products.csv", csv, std::filesystem::copy_options::overwrite_existing,
+                               copyError);
+    CatalogueLines created;
+    if (copyError || !UseWorkspace(workspace, out) || !CreateCatalogue(csv, created, out)) return 1;
+    host->Quit();
+    host = StartHostForJob(again, out);
+    if (!host->IsRunning()) return 1;
+    host->RunIdle();
+    const std::filesystem::path away = again.fSandboxRoot / "products.csv.moved";
+    std::filesystem::rename(csv, away, copyError);
+    CatalogueLines records;
+    if (copyError || !UseWorkspace(workspace, out) || !OpenCatalogue(records, out)) return 1;
+    const bool sameRecords = records.size() == created.size() &&
+                             std::equal(records.begin(), records.end(), created.begin(), [](const auto& a, const auto& b) {
+                                 return a.fKey == b.fKey && a.fFormatted == b.fFormatted;
+                             });
+    out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
+    if (!sameRecords) return 1;
+    // The computed fields run over a data source of their own, made from the raw rows, so that
+    // group totals add prices rather than their formatted texts.
+    if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;
     if (!ShowSizesTable(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

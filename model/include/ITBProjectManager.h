@@ -9,9 +9,11 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
+class IDataBase;
 class ITBFieldDefinition;
 class ITBProject;
 class PMString;
+class UIDList;
 class UIDRef;
 
 class ITBProjectManager : public IPMUnknown {
@@ -65,7 +67,17 @@ public:
     // Appends the name and the display name of every registered data provider, in the
     // registry's order; providers named exactly "Lua" or "LUA" are left out of both.
     virtual void GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames) = 0;
-    // The open project of that name, with a reference for the caller, or nil.
+    // ---- Register of the session's projects, in the order they were registered.
+    // Adds the project unless it is registered already.
+    virtual void Append(const UIDRef& project) = 0;
+    // Takes the project out (when it is in) and empties the name cache.
+    virtual bool16 Remove(const UIDRef& project) = 0;
+    virtual int32 CountProjects() const = 0;
+    // UIDRef::gNull's form outside the list.
+    virtual UIDRef GetProjectByIndex(int32 index) const = 0;
+    // The registered project of that name, case ignored, loaded when it is not (one
+    // reference), or nil. With `openIfNeeded` 1 a stored project that is not registered is
+    // opened silently. A project that fails to load is not given.
     virtual ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const = 0;
     // The open project whose field definition list holds that very definition, with a
     // reference for the caller, or nil.
@@ -76,6 +88,43 @@ public:
     // The class of the registered data provider named exactly `name`; false, leaving `id`
     // as it was, when there is none.
     virtual bool16 GetDataProviderClassID(const PMString& name, ClassID& id) = 0;
+    // ---- Storage: the project's folder with its sub-folders. Each answers 0, or the
+    // failure's code with its message in `error`.
+    virtual bool16 DoesStorageExist(const PMString& projectName) const = 0;
+    virtual ErrorCode CreateStorage(const PMString& projectName, PMString& error) const = 0;
+    virtual ErrorCode DeleteStorage(const PMString& projectName, PMString& error) const = 0;
+    // Asks the user first when the folder exists; 2 when the user declines.
+    virtual ErrorCode DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const = 0;
+    // 0 when the project's folder holds a data source; its provider's name when asked.
+    virtual ErrorCode TasteProject(const PMString& projectName, bool16 readProvider, PMString& providerName,
+                                   bool16& isTemplate) const = 0;
+
+    // ---- Lifecycle. The DoCommand operations are the bodies of the project commands.
+    // A new, unnamed project of the provider's class, registered.
+    virtual ErrorCode DoCommandNewProject(const PMString& providerName, UIDRef& project, PMString& error) = 0;
+    // The stored project opened and loaded (or only configured); nothing stays registered
+    // when it fails.
+    virtual ErrorCode DoCommandOpenProject(const PMString& projectName, int16 configurationOnly, UIDRef& project,
+                                           PMString& error) = 0;
+    // Out of the register and the session; its folder stays.
+    virtual ErrorCode DoCommandCloseProject(const UIDRef& project, PMString& error) = 0;
+    // A new project of the provider set up by its user-interface side; UIDRef::gNull when
+    // any step fails (the project is discarded then).
+    virtual UIDRef CreateProject(const PMString& providerName, const PMString& parentName,
+                                 const PMString& specifier) = 0;
+    // The name may be taken: no view shows a project of that name, and an existing folder
+    // may be deleted (the user is asked).
+    virtual ErrorCode CanCreateProject(const PMString& fullName, PMString& error) const = 0;
+    virtual ErrorCode CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,
+                                     PMString& error) = 0;
+    // Names the new project, makes its folder and, with `synchronise`, reads its source;
+    // a failed read removes the folder and gives the project its old name back.
+    virtual ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys,
+                                         PMString& error, int16 synchronise) = 0;
+    virtual void CloseProject(const UIDRef& project) = 0;
+    // The project under a new name in a folder of its own; the old folder stays.
+    virtual ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) = 0;
+
     // Checks the document against the data sources it is linked to (the automatic error
     // check after an update). Until the check is built it checks nothing and never fails.
     virtual void NewSynchroniseWithDocument(const UIDRef& document) const = 0;

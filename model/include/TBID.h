@@ -327,6 +327,7 @@ constexpr ErrorCode kTBGroupGeometryErrorCopyingErr = 0x53525;  // a group's geo
 constexpr ErrorCode kTBUnhandledExceptionErr = 0x53527;         // internal error; ~1 source file, ~2 line
 constexpr ErrorCode kTBErrorReadingXMLErr = 0x53528;            // an XML file could not be read
 constexpr ErrorCode kTBErrorCreatingStorageErr = 0x53529;       // storage could not be created
+constexpr ErrorCode kTBProjectNameAlreadyOpenErr = 0x53526;  // a data source of that name is shown in a panel
 constexpr ErrorCode kTBErrorDeletingStorageErr = 0x5352A;       // storage could not be deleted
 constexpr ErrorCode kTBErrorWritingStorageErr = 0x5352B;        // storage could not be written
 constexpr ErrorCode kTBErrorReadingStorageErr = 0x5352C;        // storage could not be read

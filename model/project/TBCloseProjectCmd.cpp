@@ -1,29 +1,28 @@
 #include "TBCloseProjectCmd.h"
 
-#include "ITBProject.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
-
-#include "commands/ErrorUtils.h"
-#include "database/IDataBase.h"
+#include "TBProjectCmdUtils.h"
+#include "base/PMString.h"
 #include "objectmodel/InterfaceFactory.h"
-#include "objectmodel/InterfacePtr.h"
 
 REGISTER_IMPLEMENTATION(TBCloseProjectCmd, kTBCloseProjectCmdImpl)
 
-TBCloseProjectCmd::TBCloseProjectCmd(IPMUnknown* boss) : Command(boss) {}
+TBCloseProjectCmd::TBCloseProjectCmd(IPMUnknown* boss) : Command(boss)
+{
+    SetUndoability(kRegularUndo);
+    SetTarget(kSessionWorkspaceTarget);
+}
 
 void TBCloseProjectCmd::Do()
 {
-    const UIDList& items = GetItemListReference();
-    if (items.IsEmpty()) return;
-    const UIDRef project = items.GetRef(0);
-    InterfacePtr<ITBProject> open(project, IID_ITBPROJECT);
-    if (!open) return;
-    if (TBOpenProjects::IsShownByAView(open)) {
-        const PMString message("0x53500kTBCommandNotAvailableKey");
-        ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
-        return;
+    try {
+        const UIDList& items = GetItemListReference();
+        if (items.IsEmpty()) throw TBError(__FILE__, __LINE__);
+        InterfacePtr<ITBProjectManager> manager = TBProjectCmdUtils::QueryManager();
+        PMString message;
+        TBProjectCmdUtils::ThrowIfFailed(manager->DoCommandCloseProject(items.GetRef(0), message), message);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    } catch (const TBError& failure) {
+        TBProjectCmdUtils::Report(failure);
     }
-    project.GetDataBase()->DeleteUID(project.GetUID());
 }

@@ -1,8 +1,6 @@
 #pragma once
-// Closes the project its item list names: the project object leaves the workspace; its
-// folder on disk is not touched. Closing the data source views that show a project is not
-// built yet, so a project a view still shows is refused (kFailure) rather than left behind
-// its views.
+// Closes the project its item list names: the project object leaves the workspace and the
+// manager's register; its folder on disk is not touched.
 
 #include "commands/Command.h"
 
@@ -12,4 +10,5 @@ public:
 
 protected:
     void Do() override;
+    void DoNotify() override {}
 };

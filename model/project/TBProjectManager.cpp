@@ -1,7 +1,6 @@
 #include "TBProjectManager.h"
 
 #include "TBDataProviderHelper.h"
-#include "TBOpenProjects.h"
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
@@ -26,7 +25,6 @@
 #include <string>
 #include <string_view>
 
-REGISTER_IMPLEMENTATION(TBProjectManager, kTBProjectManagerImpl)
 
 namespace {
 
@@ -118,8 +116,6 @@ bool LeavesTheWorkspace(const PMString& relative)
 }
 
 }  // namespace
-
-TBProjectManager::TBProjectManager(IPMUnknown* boss) : CPMUnknown<ITBProjectManager>(boss) {}
 
 void TBProjectManager::ProjectChange(ITBProject* project, ClassID change)
 {
@@ -219,46 +215,6 @@ void TBProjectManager::GetPathToFolder(const PMString& projectName, eFolderSelec
 void TBProjectManager::GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames)
 {
     TBDataProviderHelper::GetProviderNames(names, displayNames);
-}
-
-ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16) const
-{
-    return TBOpenProjects::QueryProjectByName(name);
-}
-
-ITBProject* TBProjectManager::QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const
-{
-    ISession* session = GetExecutionContextSession();
-    IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
-    if (!db || !definition) return nullptr;
-    for (UID uid : db->GetUIDs()) {
-        if (!TBOpenProjects::IsProjectClass(db->GetClass(uid))) continue;
-        InterfacePtr<ITBFieldDefinitionList> list(db, uid, IID_ITBFIELDDEFINITIONLIST);
-        if (!list || list->IndexOf(definition) < 0) continue;
-        InterfacePtr<ITBProject> project(list, IID_ITBPROJECT);
-        if (project) return project.forget();
-    }
-    return nullptr;
-}
-
-int32 TBProjectManager::RemoveUnusedProjects()
-{
-    if (fUnusedProjectsRemoved) return 1;
-    if (!HasWorkspace()) return 2;
-    fUnusedProjectsRemoved = true;
-    Utils<ITBCommands> commands;
-    if (!commands) return kSuccess;
-    const UIDList open = TBOpenProjects::GetOpenProjects();
-    for (int32 i = 0; i < open.Length(); ++i) {
-        UIDRef project = open.GetRef(i);
-        InterfacePtr<ITBProject> shown(project, IID_ITBPROJECT);
-        if (!shown || TBOpenProjects::IsShownByAView(shown)) continue;
-        InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(project));
-        // A project that stays open harms nothing: the next one is closed all the same,
-        // and no failure is left for the user's next command.
-        if (close) commands->ProcessCommand(close, kFalse, nullptr);
-    }
-    return kSuccess;
 }
 
 bool16 TBProjectManager::GetDataProviderClassID(const PMString& name, ClassID& id)

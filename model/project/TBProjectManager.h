@@ -1,15 +1,24 @@
 #pragma once
 // ITBProjectManager on the session workspace: where a project's folders and files lie,
-// which data providers are registered, how to announce a change, and which open projects
-// no view uses. It keeps no list of its own: the open projects are those of the workspace
-// (TBOpenProjects).
+// which data providers are registered, the register of the session's projects with a name
+// cache, their storage and their lifecycle (create, open, close, save as), and how to
+// announce a change.
 
 #include "ITBProjectManager.h"
+#include "base/IPMStream.h"
+#include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
+
+#include <map>
+#include <vector>
 
 class TBProjectManager : public CPMUnknown<ITBProjectManager> {
 public:
     explicit TBProjectManager(IPMUnknown* boss);
+    ~TBProjectManager() override;
+    TBProjectManager(const TBProjectManager&) = delete;
+    TBProjectManager& operator=(const TBProjectManager&) = delete;
 
     void ProjectChange(ITBProject* project, ClassID change) override;
     void GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const override;
@@ -19,11 +28,50 @@ public:
     void GetPathToFolder(const PMString& projectName, eFolderSelector selector, PMString* path,
                          IDFile* folder) const override;
     void GetProviderNames(K2Vector<PMString>& names, K2Vector<PMString>& displayNames) override;
+    void Append(const UIDRef& project) override;
+    bool16 Remove(const UIDRef& project) override;
+    int32 CountProjects() const override { return static_cast<int32>(fProjects.size()); }
+    UIDRef GetProjectByIndex(int32 index) const override;
     ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const override;
     ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const override;
     int32 RemoveUnusedProjects() override;
     bool16 GetDataProviderClassID(const PMString& name, ClassID& id) override;
     void NewSynchroniseWithDocument(const UIDRef& document) const override;
+
+    bool16 DoesStorageExist(const PMString& projectName) const override;
+    ErrorCode CreateStorage(const PMString& projectName, PMString& error) const override;
+    ErrorCode DeleteStorage(const PMString& projectName, PMString& error) const override;
+    ErrorCode DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const override;
+    ErrorCode TasteProject(const PMString& projectName, bool16 readProvider, PMString& providerName,
+                           bool16& isTemplate) const override;
+
+    ErrorCode DoCommandNewProject(const PMString& providerName, UIDRef& project, PMString& error) override;
+    ErrorCode DoCommandOpenProject(const PMString& projectName, int16 configurationOnly, UIDRef& project,
+                                   PMString& error) override;
+    ErrorCode DoCommandCloseProject(const UIDRef& project, PMString& error) override;
+    UIDRef CreateProject(const PMString& providerName, const PMString& parentName,
+                         const PMString& specifier) override;
+    ErrorCode CanCreateProject(const PMString& fullName, PMString& error) const override;
+    ErrorCode CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,
+                             PMString& error) override;
+    ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys, PMString& error,
+                                 int16 synchronise) override;
+    void CloseProject(const UIDRef& project) override;
+    ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) override;
+
+    // False for an empty name and for one holding ":", "\" or "/": a name the user gives
+    // is one folder level.
+    static bool16 ProjectNameIsValid(const PMString& name);
+    // "parent/name", or `name` without a parent.
+    static PMString GetFullPathToProject(const PMString& parentName, const PMString& name);
+    // The project boss or a class derived from it (a provider's).
+    static bool IsProjectClass(ClassID cls);
+    // Whether a data source view of the workspace shows this very project.
+    bool IsShownByAView(const ITBProject* project) const;
+    void FlushProjectCache() const;
+    IDataBase* GetDataBase() const;
+    // The register: a count, then the projects' UIDs.
+    void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
     // "" for a value outside the selectors.
     const char* FolderSelectorToFolderName(eFolderSelector selector) const;
@@ -33,6 +81,18 @@ private:
     // false when the workspace has no preferences or no folder.
     bool GetBaseFolder(bool local, PMString& base) const;
 
+    // The loaded project, or false when its load failed; a project in state 1, 3 or 4 is
+    // left as it is.
+    bool LoadProjectIfNeeded(ITBProject* project) const;
+    // The project folder's path, or false for a name that names no folder of its own (an
+    // empty name, or one that climbs out of the workspace).
+    bool ProjectFolder(const PMString& projectName, PMString& path) const;
+
+    // The parent of the sub-project being created; empty for a project of its own.
+    PMString fParentName;
+    std::vector<UID> fProjects;
+    // Lower-cased name to the project found for it, one reference each.
+    mutable std::map<PMString, ITBProject*> fNameCache;
     // Closing unused projects happens once per run of the host, that is once in the life
     // of the workspace that carries this manager.
     bool fUnusedProjectsRemoved = false;

@@ -54,6 +54,10 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBTableCollapsedKey", "The table was removed: every body row collapsed."},
             {"0x53500kTBErrorLoadingRuleData", "The data source \"~1\" could not be found or opened."},
             {"0x53500kTBErrorCreatingFileErrorKey", "The file \"~1\" could not be created at \"~2\"."},
+            {"0x53500kTBProjectNameAlreadyOpenTextKey",
+             "A data source of that name is open in a panel: close the panel first."},
+            {"0x53500kTBConfimOverwriteProjectKey", "A data source of that name exists. Replace it?"},
+            {"0x53500kTBNewProjectDialogTitleKey", "New Data Source"},
         },
     };
     return table;

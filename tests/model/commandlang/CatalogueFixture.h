@@ -13,7 +13,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 
 #include "base/FileUtils.h"
@@ -52,7 +52,7 @@ protected:
     InterfacePtr<ITBProject> MakeProject(const char* name, const Row& names, const std::vector<Row>& rows,
                                          const Row& numeric = {})
     {
-        InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject(PMString(name)), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject(PMString(name)), IID_ITBPROJECT);
         EXPECT_TRUE(project);
         if (!project) return project;
         InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);

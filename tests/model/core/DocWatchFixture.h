@@ -12,7 +12,7 @@
 #include "ITBProject.h"
 #include "TBField.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPlugIn.h"
 #include "TBProject.h"
 #include "TBRecord.h"
@@ -129,7 +129,7 @@ protected:
     // "Products" with record "A1" (fields "Price", "Name"), open in the workspace.
     void OpenProducts()
     {
-        fProducts = TBOpenProjects::OpenProject("Products");
+        fProducts = OpenTestProject("Products");
         InterfacePtr<ITBProject> project(fProducts, IID_ITBPROJECT);
         auto* products = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(products);

@@ -207,7 +207,7 @@ TEST_F(VersionedDocumentTest, OnlyChangesOfTheLinkedDataSourceRefreshTheDocument
     InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> products(fProducts, IID_ITBPROJECT);
-    InterfacePtr<ITBProject> prices(TBOpenProjects::OpenProject("Prices"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> prices(OpenTestProject("Prices"), IID_ITBPROJECT);
     ASSERT_TRUE(manager && products && prices);
 
     struct Case {

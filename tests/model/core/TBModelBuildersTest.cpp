@@ -51,6 +51,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
@@ -661,7 +663,17 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         EXPECT_EQ(command->GetItemListReference(), c.fItems);
         if (c.fCheck) c.fCheck(command.get());
         PMString error;
-        EXPECT_EQ(commands->ProcessCommand(command.get(), kFalse, &error), kFailure);
+        const ErrorCode result = commands->ProcessCommand(command.get(), kFalse, &error);
+        // The project lifecycle is built: its commands fail for this workspace's reasons
+        // (no such provider or folder) or, loading a project that is none, do nothing.
+        static const std::set<std::string> kBuilt{"new project", "load project by name", "load project",
+                                                   "save project", "create project storage"};
+        if (kBuilt.count(c.fName)) {
+            EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            continue;
+        }
+        EXPECT_EQ(result, kFailure);
         EXPECT_EQ(error.GetUTF8String(), unavailable.GetUTF8String());
         EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     }

@@ -44,7 +44,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
                                                    kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
                                                    kTBDSVFieldViewListImpl, kTBDSVDataImpl,
                                                    // the workspace's user-defined number formats
-                                                   kTBFieldFormatListImpl};
+                                                   kTBFieldFormatListImpl,
+                                                   // the register of the session's projects
+                                                   kTBProjectManagerImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

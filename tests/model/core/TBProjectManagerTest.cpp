@@ -7,7 +7,7 @@
 #include "ITBProjectManager.h"
 #include "SubjectRecorder.h"
 #include "TBError.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBTestDataProvider.h"
 
 #include "commands/ICommand.h"
@@ -188,7 +188,7 @@ TEST_F(TBProjectManagerTest, ProjectChangeIsBroadcastOnTheWorkspace)
 TEST_F(TBProjectManagerTest, CloseCommandRefusesAProjectAViewStillShows)
 {
     IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
-    UIDRef project = TBOpenProjects::OpenProject("Shop");
+    UIDRef project = OpenTestProject("Shop");
     ASSERT_TRUE(project.GetDataBase());
     const UID view = db->NewUID(kTBDSVBoss);
     InterfacePtr<ITBDSVData>(db, view, IID_ITBDSVDATA)->SetProjectName("Shop");

@@ -10,7 +10,7 @@
 #include "ITBProjectManager.h"
 #include "TBID.h"
 #include "TBIdleTaskManager.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPasteWarningIdler.h"
 #include "TBPlaceCountInvalHandler.h"
 #include "TBPlugIn.h"
@@ -77,9 +77,15 @@ protected:
         const auto installed = CommandProcessor::Get().GetInterceptors();
         return interceptor && std::find(installed.begin(), installed.end(), interceptor.get()) != installed.end();
     }
+    // Registered with the workspace's project manager (a lookup would load it).
     static bool OpenProject(const char* name)
     {
-        return InterfacePtr<ITBProject>(TBOpenProjects::QueryProjectByName(PMString(name))) != nullptr;
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        for (int32 i = 0; manager && i < manager->CountProjects(); ++i) {
+            InterfacePtr<ITBProject> project(manager->GetProjectByIndex(i), IID_ITBPROJECT);
+            if (project && project->GetProjectName().IsEqual(PMString(name), false)) return true;
+        }
+        return false;
     }
     static InterfacePtr<ITBIdleProcessList> Queue()
     {
@@ -116,7 +122,7 @@ TEST_F(StartupTest, StartupQueuesThePostStartupIdlerWhichClosesUnusedProjectsOnc
 // call closes those no data source view shows, and only those.
 TEST_F(StartupTest, TheFirstIdleCallClosesTheProjectsNoViewShows)
 {
-    for (const char* name : {"Products", "Catalogue"}) ASSERT_TRUE(TBOpenProjects::OpenProject(name).GetDataBase());
+    for (const char* name : {"Products", "Catalogue"}) ASSERT_TRUE(OpenTestProject(name).GetDataBase());
     InterfacePtr<ITBDSVData> view(WorkspaceDataBase(), WorkspaceDataBase()->NewUID(kTBDSVBoss), IID_ITBDSVDATA);
     ASSERT_TRUE(view);
     view->SetProjectName("catalogue");
@@ -131,7 +137,7 @@ TEST_F(StartupTest, TheFirstIdleCallClosesTheProjectsNoViewShows)
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 
     // Once per run: a project opened later stays open.
-    ASSERT_TRUE(TBOpenProjects::OpenProject("Products").GetDataBase());
+    ASSERT_TRUE(OpenTestProject("Products").GetDataBase());
     InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
     EXPECT_EQ(projects->RemoveUnusedProjects(), 1);
     EXPECT_TRUE(OpenProject("Products"));

@@ -12,7 +12,7 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRefCountedPtr.h"
 
 #include "base/FileUtils.h"
@@ -61,7 +61,7 @@ protected:
             ASSERT_TRUE(store);
             store->SetKeyValue("EnhancedDependencyChecking", "false", "Tabrova", kFalse);
         }
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject(name), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(name), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         fList = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
         ASSERT_TRUE(fList) << "the project boss carries its field definition list";

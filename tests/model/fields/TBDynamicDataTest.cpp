@@ -92,7 +92,7 @@ TEST_F(TBDynamicDataTest, TheFirstOfTwoNamesakesIsFoundAndRemoved)
 TEST_F(TBDynamicDataTest, CloneTakesTheFactoriesButNotTheTimestamp)
 {
     fData->SetXMLConfigurationTimestamp(42);
-    InterfacePtr<ITBProject> other(TBOpenProjects::OpenProject("Other"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> other(OpenTestProject("Other"), IID_ITBPROJECT);
     InterfacePtr<ITBDynamicData> source(other, IID_ITBDYNAMICDATA);
     ASSERT_TRUE(source);
     source->AddFactory("X");

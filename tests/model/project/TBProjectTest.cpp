@@ -8,7 +8,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "TBTestProjects.h"
 #include "TBProject.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
@@ -50,7 +50,7 @@ protected:
     }
     void OpenShop()
     {
-        fProjectInterface = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop"), IID_ITBPROJECT);
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop"), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
         ASSERT_TRUE(fProject);
     }
@@ -109,9 +109,12 @@ TEST_F(TBProjectTest, PersistentBlockRoundTripsNameRevisionSynchroniseCountAndTi
     fProjectInterface.reset();
 
     Restart();
-    InterfacePtr<ITBProject> reopened(TBOpenProjects::QueryProjectByName(PMString("shop")));
+    // The register of the session's projects comes back with the workspace.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_EQ(manager->CountProjects(), 1);
+    InterfacePtr<ITBProject> reopened(manager->GetProjectByIndex(0), IID_ITBPROJECT);
     auto* project = dynamic_cast<TBProject*>(reopened.get());
-    ASSERT_TRUE(project) << "another case of the name finds the project";
+    ASSERT_TRUE(project);
     EXPECT_EQ(project->GetProjectName().GetUTF8String(), "Shop");
     EXPECT_EQ(project->GetRevisionNumber(), 7u);
     EXPECT_EQ(project->GetSynchroniseCount(), 3u);
@@ -215,7 +218,7 @@ protected:
         fs::create_directories(fSandbox / "Workspace/Shop/Data");
         RegisterTestDataProviders({"Test"});
         fProjectInterface =
-            InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+            InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
         ASSERT_TRUE(fProject);
         InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
@@ -409,7 +412,7 @@ protected:
         fProjectInterface.reset();
         old.GetDataBase()->DeleteUID(old.GetUID());
         fProjectInterface =
-            InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+            InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
         PMString error;
         const int32 code = fProject->Load(error);

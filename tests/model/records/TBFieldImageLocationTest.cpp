@@ -11,7 +11,7 @@
 #include "ITBProject.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPictureOptions.h"
 #include "TBRecord.h"
 
@@ -59,7 +59,7 @@ protected:
     {
         FilesHostFixture::SetUp();
         SetWorkspace(fSandbox / "Workspace");
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject(PMString("Cat")), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Cat")), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         fProjectFolder = fProject->GetImageFolderLocation().GetUTF8String();
         ASSERT_FALSE(fProjectFolder.empty());

@@ -8,7 +8,7 @@
 #include "TBCellFormattingOptions.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBProject.h"
 #include "TBProjectProductField.h"
 #include "TBProjectProductFieldString.h"
@@ -142,7 +142,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Cat"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Cat"), IID_ITBPROJECT);
         auto* project = dynamic_cast<TBProject*>(fProject.get());
         ASSERT_TRUE(project);
         fK1 = Record("k1", {"Name", "Price"});

@@ -9,7 +9,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPlugIn.h"
 
 #include "base/FileUtils.h"
@@ -44,7 +44,7 @@ protected:
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         ASSERT_TRUE(preferences);
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
-        fProjectRef = TBOpenProjects::OpenProject("A");
+        fProjectRef = OpenTestProject("A");
         fProject = InterfacePtr<ITBProject>(fProjectRef, IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         // Flags 0, 3 and 6: the second already has the status the tests give.

@@ -11,7 +11,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBProjectProductFieldString.h"
 #include "TBProjectRecordHelper.h"
 #include "TBProject.h"
@@ -133,8 +133,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fShop = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop"), IID_ITBPROJECT);
-        fStock = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Stock"), IID_ITBPROJECT);
+        fShop = InterfacePtr<ITBProject>(OpenTestProject("Shop"), IID_ITBPROJECT);
+        fStock = InterfacePtr<ITBProject>(OpenTestProject("Stock"), IID_ITBPROJECT);
         ASSERT_TRUE(fShop && fStock);
         Define(fShop.get(), {"Code", "Sizes"});
         Define(fStock.get(), {"Product", "Size", "Price"});

@@ -6,7 +6,7 @@
 #include "ITBProject.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Shop"), IID_ITBPROJECT);
         fRecord = new TBRecord(Text("P1"));
         fSizes = new TBField(Text("Sizes"), Text(""));
         fRecord->AddField(fSizes);

@@ -8,7 +8,7 @@
 #include "ITBProject.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPlaceCountInvalCookie.h"
 #include "TBProject.h"
 #include "TBRecord.h"
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Cat"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Cat"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         fRecord = new TBRecord(Text("k1"));
         fPrice = new TBField(Text("Price"), Text("10"));

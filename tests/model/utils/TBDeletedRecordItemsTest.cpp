@@ -10,7 +10,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBDeletedRecordItems.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBPageItemIteration.h"
 #include "TBProject.h"
 #include "TBRecord.h"
@@ -98,7 +98,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         gRefuseDeletion = false;
-        InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("A"), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject("A"), IID_ITBPROJECT);
         auto* a = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(a);
         a->AddRecord(new TBRecord("live"));

@@ -9,7 +9,7 @@
 #include "ITBUtils.h"
 #include "TBField.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(preferences->IsAutoCheckForErrors());
         fHost->RunIdle();
 
-        InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        InterfacePtr<ITBProject> project(OpenTestProject("Products"), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(fProject);
         auto* record = new TBRecord("A1");
@@ -543,7 +543,7 @@ TEST_F(TBContentCreationFieldsTest, OnlyTheContentCreationFieldsOfTheTreesRecord
 
 TEST_F(TBContentCreationFieldsTest, DataSourcesWithoutContentCreationFieldsAreNotGathered)
 {
-    InterfacePtr<ITBProject> other(TBOpenProjects::OpenProject("Catalogue"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> other(OpenTestProject("Catalogue"), IID_ITBPROJECT);
     ASSERT_TRUE(other);
     auto* record = new TBRecord("B1");
     record->AddField(new TBField("Name", "Shelf"));

@@ -22,7 +22,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRecordSets.h"
 
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);

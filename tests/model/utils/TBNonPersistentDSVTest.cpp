@@ -9,7 +9,7 @@
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -28,7 +28,7 @@ class NonPersistentDSVTest : public ModelHostTest {};
 
 TEST_F(NonPersistentDSVTest, ViewOfProjectIsInitialisedAndErrorUntouched)
 {
-    InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> project(OpenTestProject("Products"), IID_ITBPROJECT);
     ASSERT_TRUE(project);
     TBError error(kTBSilentErr);
 

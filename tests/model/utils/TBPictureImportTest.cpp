@@ -10,7 +10,7 @@
 #include "LocalHTTPServer.h"
 #include "TBBMPWriter.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 
 #include "base/FileUtils.h"
@@ -153,7 +153,7 @@ protected:
     // Data source "Products" with record "A1" whose field "Picture" holds `content`.
     void MakeRecord(const std::string& content)
     {
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         DropRecord();
         fRecord = new TBRecord("A1");

@@ -7,7 +7,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLAttribute.h"
@@ -422,7 +422,7 @@ class TBXMLNodeRecordTest : public ModelHostTest {};
 
 TEST_F(TBXMLNodeRecordTest, ConvertToAttributesAppendsOneAttributePerDefinedField)
 {
-    InterfacePtr<ITBFieldDefinitionList> definitions(TBOpenProjects::OpenProject("Products"),
+    InterfacePtr<ITBFieldDefinitionList> definitions(OpenTestProject("Products"),
                                                      IID_ITBFIELDDEFINITIONLIST);
     ASSERT_TRUE(definitions);
     for (const char* name : {"Key", "Price", "Note"}) {

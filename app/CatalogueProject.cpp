@@ -1,0 +1,152 @@
+#include "CatalogueProject.h"
+
+#include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTextOptions.h"
+#include "TBNumericOptions.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
+
+// The catalogue's own settings for its fields: a currency mask for the price and
+// cleansing pairs for the description; the key comes from the provider's options.
+void SetCatalogueOptions(ITBFieldDefinitionList* definitions)
+{
+    Utils<ITBClassFactory> factory;
+    for (int32 i = 0; factory && i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        const std::string name = definition->GetName().GetUTF8String();
+        if (name == "Price") {
+            definition->SetType(ITBFieldDefinition::kNumeric);
+            std::unique_ptr<TBNumericOptions> price(factory->NewNumericOptions());
+            price->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+            price->SetMask(PMString("$###,###.##;-$###,###.##"));
+            definition->SetNumericOptions(*price);
+        }
+        if (name == "Description")
+            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString(" cm= centimetres; ml= millilitres;"));
+    }
+    definitions->SetDirty(kTrue, kTrue);
+}
+
+CatalogueLines LinesOf(ITBProject* project)
+{
+    CatalogueLines lines;
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (int32 r = 0; records && r < records->Length(); ++r) {
+        ITBRecord* record = records->GetAt(r);
+        CatalogueLine line{record->GetUniqueIdentifier().GetUTF8String(), {}};
+        for (int32 f = 0; f < record->GetNumberOfFields(); ++f)
+            line.fFormatted.push_back(
+                record->GetFieldByIndex(static_cast<int16>(f))->GetFormattedContent().GetUTF8String());
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void Print(const CatalogueLines& lines, std::ostream& out)
+{
+    for (const CatalogueLine& line : lines) {
+        out << "  " << line.fKey << ":";
+        for (size_t f = 0; f < line.fFormatted.size(); ++f) out << (f ? " | " : " ") << line.fFormatted[f];
+        out << "\n";
+    }
+}
+
+InterfacePtr<ITBProjectManager> QueryManager()
+{
+    return InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>());
+}
+
+}  // namespace
+
+bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    std::error_code error;
+    std::filesystem::create_directories(workspace, error);
+    if (!preferences || error) {
+        out << "The workspace folder could not be set up.\n";
+        return false;
+    }
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+    return true;
+}
+
+bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager = QueryManager();
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    Utils<ITBCommands> commands;
+    if (!manager || !settings || !commands) {
+        out << "The project manager is not available.\n";
+        return false;
+    }
+    // The File provider takes its options from its preferences when a data source is made.
+    settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+    UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+    if (project.GetDataBase() == nullptr) {
+        out << "The new data source could not be made from " << csv.string() << "\n";
+        return false;
+    }
+    InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse));
+    PMString error;
+    if (!save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+        out << "The data source \"Catalogue\" could not be saved: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    InterfacePtr<ITBProject> catalogue(project, IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    SetCatalogueOptions(definitions);
+    catalogue->RecreateFormattedContent(kFalse);
+    if (catalogue->Save(0xFFFF, error, kFalse) != kSuccess) {
+        out << "The data source \"Catalogue\" could not be saved: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    out << "Data source \"Catalogue\" created from " << csv.filename().string() << " through the File provider:";
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* d = definitions->GetByIndex(static_cast<uint32>(i));
+        out << " " << d->GetName().GetUTF8String() << (d->IsKeyField() ? " (key)" : "")
+            << (d->GetType() == ITBFieldDefinition::kNumeric ? " (numeric)" : "");
+    }
+    out << "\nRecords formatted by the model plug-in:\n";
+    lines = LinesOf(catalogue);
+    Print(lines, out);
+    out << "\n";
+    return true;
+}
+
+bool OpenCatalogue(CatalogueLines& lines, std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager = QueryManager();
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
+    if (!catalogue) {
+        out << "The data source \"Catalogue\" could not be opened.\n";
+        return false;
+    }
+    lines = LinesOf(catalogue);
+    out << lines.size() << " records from Snapshot.dat, data source not read\n";
+    Print(lines, out);
+    out << "\n";
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The example's catalogue as a data source of the workspace: created from products.csv
+// through the File provider and the project commands, given the catalogue's price mask and
+// cleansing, saved; and opened again by name in a later run.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// One product: its key and each field's formatted content.
+struct CatalogueLine {
+    std::string fKey;
+    std::vector<std::string> fFormatted;
+};
+using CatalogueLines = std::vector<CatalogueLine>;
+
+// Makes `workspace` the session's workspace folder.
+bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out);
+// Creates the data source "Catalogue" of the CSV file (key field SKU), sets its masks and
+// cleansing, prints and returns its lines and saves it; false with the reason printed.
+bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out);
+// Opens "Catalogue" by name; its lines as stored.
+bool OpenCatalogue(CatalogueLines& lines, std::ostream& out);

@@ -1,0 +1,279 @@
+// Creating, opening, closing and saving projects under a new name. A project is an object
+// of its data provider's class in the session workspace, registered with the manager,
+// named, and stored in its folder.
+
+#include "TBProjectManager.h"
+
+#include "ITBCommands.h"
+#include "ITBDataProvider.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBUIDataProvider.h"
+#include "TBDataProviderHelper.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <vector>
+
+namespace {
+
+TBProject* AsProject(const UIDRef& ref)
+{
+    InterfacePtr<ITBProject> project(ref, IID_ITBPROJECT);
+    return dynamic_cast<TBProject*>(project.get());
+}
+
+PMString AlreadyOpenText()
+{
+    PMString text("0x53500kTBProjectNameAlreadyOpenTextKey");
+    text.Translate();
+    return text;
+}
+
+}  // namespace
+
+bool16 TBProjectManager::ProjectNameIsValid(const PMString& name)
+{
+    if (name.IsEmpty()) return kFalse;
+    for (const char16_t unit : name.Units())
+        if (unit == u':' || unit == u'\\' || unit == u'/') return kFalse;
+    return kTrue;
+}
+
+PMString TBProjectManager::GetFullPathToProject(const PMString& parentName, const PMString& name)
+{
+    if (parentName.IsEmpty()) return name;
+    PMString full(parentName);
+    full.Append("/");
+    full.Append(name);
+    full.SetTranslatable(kFalse);
+    return full;
+}
+
+ErrorCode TBProjectManager::DoCommandNewProject(const PMString& providerName, UIDRef& project, PMString& error)
+{
+    project = UIDRef(nullptr, kInvalidUID);
+    try {
+        ClassID cls;
+        if (!TBDataProviderHelper::GetDataProviderClassID(providerName, cls))
+            throw TBError(kTBUnknownProviderErr, providerName);
+        IDataBase* db = GetDataBase();
+        if (!db) throw TBError(__FILE__, __LINE__);
+        const UID uid = db->NewUID(cls);
+        if (uid == kInvalidUID) throw TBError(__FILE__, __LINE__);
+        const UIDRef made(db, uid);
+        InterfacePtr<ITBProject> check(made, IID_ITBPROJECT);
+        if (!check) {
+            db->DeleteUID(uid);
+            throw TBError(__FILE__, __LINE__);
+        }
+        Append(made);
+        project = made;
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::DoCommandOpenProject(const PMString& projectName, int16 configurationOnly, UIDRef& project,
+                                                 PMString& error)
+{
+    project = UIDRef(nullptr, kInvalidUID);
+    try {
+        if (projectName.IsEmpty()) throw TBError(kTBBadProjectNameErr, projectName);
+        PMString provider;
+        bool16 isTemplate = kFalse;
+        if (TasteProject(projectName, kTrue, provider, isTemplate) != kSuccess)
+            throw TBError(kTBBadFileFormatErr, projectName);
+        PMString message;
+        const ErrorCode made = DoCommandNewProject(provider, project, message);
+        if (made != kSuccess) throw TBError(made, message, kTrue);
+        TBProject* opened = AsProject(project);
+        if (!opened) throw TBError(__FILE__, __LINE__);
+        opened->SetProjectName(projectName);
+        // Configuration-only opening needs the configuration reload of the data source
+        // views; until it exists every open loads the records as well.
+        (void)configurationOnly;
+        const ErrorCode loaded = opened->Load(message);
+        if (loaded != kSuccess) throw TBError(loaded, message, kTrue);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        if (project.GetDataBase() && project.GetUID() != kInvalidUID) {
+            PMString ignored;
+            DoCommandCloseProject(project, ignored);
+        }
+        project = UIDRef(nullptr, kInvalidUID);
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::DoCommandCloseProject(const UIDRef& project, PMString& error)
+{
+    // Closing the data source views that show a project is not built yet: a project a view
+    // still shows is refused rather than left behind its views.
+    InterfacePtr<ITBProject> shown(project, IID_ITBPROJECT);
+    if (shown && IsShownByAView(shown)) {
+        error = PMString("0x53500kTBCommandNotAvailableKey");
+        error.Translate();
+        return kFailure;
+    }
+    shown.reset();
+    IDataBase* db = project.GetDataBase();
+    if (db && project.GetUID() != kInvalidUID) db->DeleteUID(project.GetUID());
+    Remove(project);
+    return kSuccess;
+}
+
+UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMString& parentName,
+                                       const PMString& specifier)
+{
+    fParentName = parentName;
+    Utils<ITBCommands> commands;
+    if (!commands) return UIDRef(nullptr, kInvalidUID);
+    InterfacePtr<ICommand> command(commands->QueryTBNewProjectCmd(providerName));
+    if (!command || commands->ProcessCommand(command, kTrue, nullptr) != kSuccess)
+        return UIDRef(nullptr, kInvalidUID);
+    const UIDList& items = command->GetItemListReference();
+    const UIDRef project = items.IsEmpty() ? UIDRef(nullptr, kInvalidUID) : items.GetRef(0);
+
+    const auto discard = [this, &project]() {
+        if (project.GetDataBase() && project.GetUID() != kInvalidUID) CloseProject(project);
+        return UIDRef(nullptr, kInvalidUID);
+    };
+    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+    if (!provider) return discard();
+    if (!specifier.IsEmpty()) provider->SetSpecifier(specifier);
+    provider->SetOptions(3);
+    InterfacePtr<ITBUIDataProvider> ui(project, IID_ITBUIDATAPROVIDER);
+    InterfacePtr<ITBProject> made(project, IID_ITBPROJECT);
+    if (!ui || !made) return discard();
+    if (provider->Preconfigure() != kSuccess) return discard();
+    if (ui->PrepareNewDataSource() != 0 || ui->ConfigureNewDataSource() != 0) return discard();
+    return project;
+}
+
+ErrorCode TBProjectManager::CanCreateProject(const PMString& fullName, PMString& error) const
+{
+    try {
+        InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
+        if (open) {
+            if (IsShownByAView(open))
+                throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
+            UIDRef ref = ::GetUIDRef(open);
+            open.reset();
+            const_cast<TBProjectManager*>(this)->CloseProject(ref);
+            InterfacePtr<ITBProject> still(QueryProjectByName(fullName, 0));
+            if (still) throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
+        }
+        PMString message;
+        const ErrorCode deleted = DeleteStorageWithConfirm(fullName, message);
+        if (deleted != kSuccess) throw TBError(deleted, message, kTrue);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,
+                                           PMString& error)
+{
+    try {
+        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        if (!provider || !definitions) throw TBError(__FILE__, __LINE__);
+        if (!ProjectNameIsValid(name)) throw TBError(kTBBadProjectNameErr, name);
+        int32 keys = 0;
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            if (!definition) throw TBError(__FILE__, __LINE__);
+            if (definition->IsKeyField()) ++keys;
+        }
+        if (keys == 0 && allowNoKeys != 1) throw TBError(kTBNoKeysDefinedErr);
+        PMString message;
+        const ErrorCode free = CanCreateProject(GetFullPathToProject(fParentName, name), message);
+        if (free != kSuccess) throw TBError(free, message, kTrue);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::CreateProject_Done(const UIDRef& ref, const PMString& name, int16 allowNoKeys,
+                                               PMString& error, int16 synchronise)
+{
+    try {
+        TBProject* project = AsProject(ref);
+        if (!project) throw TBError(__FILE__, __LINE__);
+        const PMString fullName = GetFullPathToProject(fParentName, name);
+        PMString message;
+        ErrorCode result = CanSaveProject(project, name, allowNoKeys, message);
+        if (result == kSuccess) result = CreateStorage(fullName, message);
+        if (result != kSuccess) throw TBError(result, message, kTrue);
+        const PMString previous = project->GetProjectName();
+        project->SetProjectName(fullName);
+        FlushProjectCache();
+        if (synchronise) {
+            int16 fieldsChanged = 0;
+            uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+            result = project->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, message,
+                                            ITBProject::eForceRefresh, 1);
+            if (result != kSuccess) {
+                project->SetProjectName(previous);
+                FlushProjectCache();
+                PMString ignored;
+                DeleteStorage(fullName, ignored);
+                throw TBError(result, message, kTrue);
+            }
+        }
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+void TBProjectManager::CloseProject(const UIDRef& project)
+{
+    Utils<ITBCommands> commands;
+    if (!commands) return;
+    UIDRef ref = project;
+    InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(ref));
+    if (close) commands->ProcessCommand(close, kFalse, nullptr);
+}
+
+ErrorCode TBProjectManager::DoCommandSaveAs(ITBProject* given, const PMString& newName, PMString& error)
+{
+    auto* project = dynamic_cast<TBProject*>(given);
+    const PMString previous = project ? project->GetProjectName() : PMString();
+    try {
+        if (!project) throw TBError(__FILE__, __LINE__);
+        if (!ProjectNameIsValid(newName)) throw TBError(kTBBadProjectNameErr, newName);
+        // Its own name (in any case) would delete the very folder it is saved from.
+        if (previous.IsEqual(newName, false)) throw TBError(kTBProjectExistsErr, newName);
+        PMString message;
+        ErrorCode result = CanCreateProject(newName, message);
+        if (result == kSuccess) result = CreateStorage(newName, message);
+        if (result != kSuccess) throw TBError(result, message, kTrue);
+        project->SetProjectName(newName);
+        FlushProjectCache();
+        result = project->Save(TBProject::eAllParts, message, kFalse);
+        if (result != kSuccess) throw TBError(result, message, kTrue);
+    } catch (const TBError& failure) {
+        if (project) project->SetProjectName(previous);
+        FlushProjectCache();
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Projects made in memory for tests: an object of the project boss (or of a provider's
+// class) in the session workspace, named, registered with the project manager and marked
+// loaded, as a project the user created and synchronised would be.
+
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+
+// The registered project of that name (case ignored), or a new one of `projectClass`;
+// UIDRef::gNull without a workspace.
+inline UIDRef OpenTestProject(const PMString& name, ClassID projectClass = kTBProjectBoss)
+{
+    ISession* session = GetExecutionContextSession();
+    IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!db || !manager) return UIDRef::gNull;
+    for (int32 i = 0; i < manager->CountProjects(); ++i) {
+        InterfacePtr<ITBProject> project(manager->GetProjectByIndex(i), IID_ITBPROJECT);
+        if (project && project->GetProjectName().IsEqual(name, false)) return manager->GetProjectByIndex(i);
+    }
+    const UIDRef ref(db, db->NewUID(projectClass));
+    InterfacePtr<ITBProject> project(ref, IID_ITBPROJECT);
+    auto* made = dynamic_cast<TBProject*>(project.get());
+    if (!made) return UIDRef::gNull;
+    made->SetProjectName(name);
+    made->SetLoadState(3);
+    manager->Append(ref);
+    return ref;
+}
+
+// The registered project of that name (one reference), or nil.
+inline ITBProject* QueryTestProject(const PMString& name)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    return manager ? manager->QueryProjectByName(name, 0) : nullptr;
+}
