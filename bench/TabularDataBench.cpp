@@ -5,7 +5,7 @@
 
 #include "ITBProject.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../tests/model/project/TBTestProjects.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBTabularData.h"
@@ -100,7 +100,7 @@ void BM_PopulateTable(benchmark::State& state)
         return;
     }
     const int bodyRows = static_cast<int>(state.range(0));
-    InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject("Bench"), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> project(OpenTestProject("Bench"), IID_ITBPROJECT);
     auto* record = new TBRecord(PMString("P1"));
     auto* field = new TBField(PMString("Sizes"), PMString(""));
     record->AddField(field);

@@ -6,7 +6,7 @@
 // Change tracking: a setter marks the options dirty only when the value differs; each
 // marking adds 1 to the revision number, which is never reset.
 
-#include "../providers/TBURLConnectionSettings.h"
+#include "TBURLConnectionSettings.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
 #include "base/PMReal.h"

@@ -1,9 +1,13 @@
 #pragma once
-// The image URL cache: image fields whose pictures are named by URL are downloaded, one
-// file per URL, into a cache folder of their data source before they are placed. Work is
-// done in sessions: begin, queue URLs, download, end (which reports to the user).
+// The image URL cache, on the utility boss: image fields whose pictures are located by URL
+// are downloaded into the project's image folder, one file per URL at a path derived from
+// the URL (storage type 0: the URL's host and folders; type 1: one folder named after the
+// field). A URL may end in a local storage hint "[$folder/name$]" that chooses the path
+// inside the image folder instead; no URL or hint ever leads outside that folder.
 //
-// Only what the subsystems built so far call is declared; URL access gives it the rest.
+// Downloads run in sessions: BeginSession, AddURL or BuildListOfUniqueImageURLs, then
+// DownloadImages, then EndSession, which reports as asked and the user-interaction level
+// allows, offering the failures as "errors.xml" in the workspace's reports folder.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -12,6 +16,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITBField;
+class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
 
@@ -19,22 +24,38 @@ class ITBImageURLCaching : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBIMAGEURLCACHING;
 
-    // 1 when the field's content names an image by URL, else 0.
-    virtual int16 HasURLBasedContent(ITBField* field) const = 0;
-    // Empties the session's queue, its counts and its log.
+    // Forgets the lists, counts and log of any earlier session.
     virtual void BeginSession() = 0;
-    // The field's image URL for the record; `content`, when given, stands for the field's content.
+    // Reports as asked (a summary; with askOnErrors the failures, offered as a log), then
+    // empties the lists. The counts stay for HasSessionErrors.
+    virtual void EndSession(bool16 showSummary, bool16 askOnErrors) = 0;
+    virtual bool16 HasSessionErrors() const = 0;
+    // Whether the project wants changed images fetched again ("alwaysdownloadlatest").
+    virtual bool16 ShouldDownloadURLBasedImageContent(ITBProject* project) = 0;
+    // Downloads what the lists hold into the cache: images not cached yet, and with
+    // checkMetadata also those whose server time or size differ. 2 when the user cancelled
+    // the check, otherwise 0 (failures are counted for the session).
+    virtual int32 DownloadImages(bool16 checkMetadata) const = 0;
+    // The URL of one image of the field (`image` names it; nil: the field's selected image).
     virtual PMString GetURLFromField(ITBProject* project, ITBRecord* record, ITBField* field,
-                                     const PMString* content) const = 0;
-    // Queues `url` once per data source; `file`, when given, receives its cache file.
-    virtual void AddURL(ITBProject* project, const PMString& url, ITBField* field, IDFile* file) = 0;
-    // Whether the project wants URL images fetched again although they are cached.
-    virtual int16 ShouldDownloadURLBasedImageContent(ITBProject* project) = 0;
-    // Downloads the queued URLs into the cache; with `all` 0 those cached already are kept.
-    virtual void DownloadImages(int16 all) const = 0;
-    // Reports the session (a summary, failures offered as "errors.xml") as the flags ask
-    // and the user-interaction level allows, then forgets the session.
-    virtual void EndSession(int16 showSummary, int16 offerErrorLog) = 0;
-    // The cache file of `url` for the project's data source (it may not exist yet).
-    virtual IDFile GetCachePathFromURL(ITBProject* project, ITBField* field, const PMString& url) const = 0;
+                                     const PMString* image) const = 0;
+    // Whether the field's definition locates its pictures by URL.
+    virtual bool16 HasURLBasedContent(ITBField* field) const = 0;
+    // The cache file of `url`, without creating anything; empty when the URL gives none.
+    virtual IDFile GetCachePathFromURL(ITBProject* project, const ITBField* field, const PMString& url) const = 0;
+    // Adds a list with every image URL of the project's records; answers the number of lists.
+    virtual int32 BuildListOfUniqueImageURLs(ITBProject* project) = 0;
+    // Adds the image URLs of the records of a product and group tree; the number of lists.
+    virtual int32 BuildListOfUniqueImageURLs(ITBProductGroupWrapper* wrapper, ITBProject* project) = 0;
+    // The URL of the image, or its local storage hint when it carries one.
+    virtual PMString GetLocalNameFromField(ITBProject* project, ITBRecord* record, ITBField* field,
+                                           const PMString* image) const = 0;
+    // Whether `url` ends in a hint "[$...$]"; the outputs given receive the hint's position,
+    // the URL without it and the hint's text.
+    virtual bool16 URLContainsLocalStorageLocationHint(const PMString& url, int32* start, int32* end,
+                                                       PMString* urlOut, PMString* localStorage) const = 0;
+    // Deletes the cached images that the cache downloaded and no record refers to any more.
+    virtual void DeleteUnusedImages(ITBProject* project) = 0;
+    // Adds one image URL of a field to the project's list; `cacheFile` receives its cache file.
+    virtual void AddURL(ITBProject* project, const PMString& url, ITBField* field, IDFile* cacheFile) = 0;
 };

@@ -11,4 +11,11 @@ public:
 
     // Writes the current value of the parameter and answers true when one of that name exists.
     virtual bool16 GetParameterValueByName(const PMString& name, PMString& value) const = 0;
+
+    // The image switches of the settings ("images": "preventdownload", "alwaysdownloadlatest",
+    // "deleteonsynchronize"); settings that do not hold them answer false, as a project
+    // without settings does.
+    virtual bool16 GetPreventImageDownload() const { return kFalse; }
+    virtual bool16 GetAlwaysDownloadLatestImages() const { return kFalse; }
+    virtual bool16 GetDeleteImagesOnSynchronize() const { return kFalse; }
 };

@@ -58,6 +58,10 @@ constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
+constexpr PMIID IID_ITBURLACCESS{0x5356A};                // the HTTP and HTTPS client, on the utility boss and on objects that aggregate it
+constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept between the requests of the object that carries it
+constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
+constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the files below a folder (number of our choosing)
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
@@ -91,6 +95,7 @@ constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text 
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
 constexpr ClassID kTBLastTableAttrBoss{0x535B1};
 constexpr ClassID kTBErrorStringServiceBoss{0x19154A};  // the plug-in's error-string service and its provider (a number no other class uses: 0x53522 is the delete-filter command)
+constexpr ClassID kTBFileSpiderBoss{0x1915F5};            // a file spider (number of our choosing)
 constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
 constexpr ClassID kTBPanelUpdateIdlerBoss{0x53551};      // the idle task that refreshes the data source panels
 constexpr ClassID kTBStartupShutdownBoss{0x535F7};       // the start-up/shut-down service and its provider
@@ -264,6 +269,9 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess
+constexpr ImplementationID kTBCookieListImpl{0x191523};          // ITBCookieList
+constexpr ImplementationID kTBFileSpiderImpl{0x535F5};           // ITBFileSpider
 constexpr ImplementationID kTBProductGroupWrapperFactoryImpl{0x53528};  // ITBProductGroupWrapperFactory
 constexpr ImplementationID kTBDSVSortOptionsImpl{0x5354B};            // ITBDSVSortOptions (persistent)
 constexpr ImplementationID kTBDSVGroupOptionsImpl{0x535A6};           // ITBDSVGroupOptions (persistent)

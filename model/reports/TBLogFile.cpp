@@ -1,10 +1,17 @@
 #include "TBLogFile.h"
 
+#include "ITBPreferences.h"
 #include "ITBXMLNode.h"
+#include "TBOpenURLInBrowser.h"
 #include "TBID.h"
 
 #include "base/GlobalTime.h"
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/URI.h"
+#include "session/ISession.h"
+
+#include <filesystem>
 #include "objectmodel/ObjectModel.h"
 
 namespace {
@@ -105,6 +112,30 @@ bool16 TBLogFile::Write(const IDFile& file, bool16 withStylesheet, bool16 conten
     instructions.Append(fXSLTFileName);
     instructions.Append("\"?>");
     return fDocument->WriteToFileWithIntructions(file, instructions, content);
+}
+
+bool16 TBLogFile::WriteToWorkspaceReportsFolder(const PMString& name)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    IDFile workspace;
+    if (!preferences || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace)) return kFalse;
+    // The name is a file name of the caller's, never a path.
+    const std::filesystem::path fileName = std::filesystem::path(name.GetUTF8String()).filename();
+    if (fileName.empty() || fileName == "." || fileName == "..") return kFalse;
+    const std::filesystem::path folder = workspace.GetPath() / "Reports";
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    if (failed) return kFalse;
+    const IDFile file(folder / fileName);
+    if (!Write(file, kFalse, kTrue)) return kFalse;
+    fWrittenFile = file;
+    return kTrue;
+}
+
+void TBLogFile::OpenInBrowser() const
+{
+    if (!fWrittenFile.HasPath()) return;
+    OpenURLInBrowser(PMString(URI::FromFile(fWrittenFile).GetURI(), PMString::kDontTranslateDuringCall));
 }
 
 void TBLogFile::GetDateTimeString(PMString& text)

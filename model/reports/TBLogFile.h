@@ -5,6 +5,7 @@
 
 #include "ITBLogFile.h"
 #include "ITBXMLParser.h"
+#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 
 class TBLogFile : public ITBLogFile {
@@ -25,6 +26,11 @@ public:
     bool16 Write(const IDFile& file, bool16 withStylesheet, bool16 content) override;
 
     void SetXSLTFileName(const PMString& name) { fXSLTFileName = name; }
+    // Writes the document as XML under `name` into the workspace's "Reports" folder (made
+    // when missing); false when there is no workspace folder or nothing was written.
+    bool16 WriteToWorkspaceReportsFolder(const PMString& name);
+    // Opens the file written last in the browser; nothing before a write.
+    void OpenInBrowser() const;
     // The local date in the host's short form, ", ", and the time.
     static void GetDateTimeString(PMString& text);
     // Appends the characters of `in` that XML 1.0 can carry to `out`.
@@ -39,4 +45,5 @@ private:
     PMString fTitle;
     PMString fXSLTFileName;
     int32 fFormat = kBrowser;
+    IDFile fWrittenFile;
 };

@@ -1,0 +1,272 @@
+#pragma once
+// An HTTP server of the test's own on 127.0.0.1, on a port the system chooses, serving on
+// threads of its own until it goes out of scope (cpp-httplib). It answers:
+// - `bodies`: GET and HEAD of a path with its body (200); any other path is 404;
+// - `raw`: a path with the status line, headers and body written in the text (a header
+//   block without Content-Length sends the body chunked, without an announced length);
+// - `held`: paths whose answer stops after the body written and keeps the connection until
+//   the server stops, as a server that never finishes its body would.
+// Further behaviour is set per path before the first request: Last-Modified times, a
+// refused HEAD (405), basic authentication, Set-Cookie, a status of its own, a delay.
+// Every request is recorded (method, path, headers), and the most requests served at once
+// are counted.
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+class LocalHTTPServer {
+public:
+    using Bodies = std::map<std::string, std::string>;
+    struct Request {
+        std::string fMethod;
+        std::string fPath;  // with the query
+        std::multimap<std::string, std::string> fHeaders;
+        std::string Header(const std::string& name) const
+        {
+            for (const auto& [key, value] : fHeaders)
+                if (EqualsIgnoringCase(key, name)) return value;
+            return std::string();
+        }
+    };
+
+    explicit LocalHTTPServer(std::map<std::string, std::string> bodies, std::map<std::string, std::string> raw = {},
+                             std::set<std::string> held = {}, int threads = 16)
+        : fBodies(std::move(bodies)), fRaw(std::move(raw)), fHeld(std::move(held))
+    {
+        fServer.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+        const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+            Answer(request, response);
+        };
+        fServer.Get(".*", handler);
+        fServer.Post(".*", handler);
+        fServer.Put(".*", handler);
+        fServer.Options(".*", handler);
+        fPort = fServer.bind_to_any_port("127.0.0.1");
+        fThread = std::thread([this] { fServer.listen_after_bind(); });
+        // A stop before the accept loop runs would be lost, and the loop would then never
+        // end: the server is ready only once it runs.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fServer.is_running() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    }
+
+    ~LocalHTTPServer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            fStopping = true;
+        }
+        fStopped.notify_all();
+        fServer.stop();
+        if (fThread.joinable()) fThread.join();
+    }
+
+    LocalHTTPServer(const LocalHTTPServer&) = delete;
+    LocalHTTPServer& operator=(const LocalHTTPServer&) = delete;
+
+    int Port() const { return fPort; }
+    std::string URL(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(fPort) + path; }
+
+    // Settings of a path; set them before requests come.
+    void SetBody(const std::string& path, const std::string& body) { Locked([&] { fBodies[path] = body; }); }
+    void SetLastModified(const std::string& path, time_t time) { Locked([&] { fLastModified[path] = time; }); }
+    void RefuseHead(bool refuse) { Locked([&] { fRefuseHead = refuse; }); }
+    void RequireBasic(const std::string& path, const std::string& user, const std::string& password)
+    {
+        Locked([&] { fBasic[path] = {user, password}; });
+    }
+    void SetCookie(const std::string& path, const std::string& cookie) { Locked([&] { fCookies[path] = cookie; }); }
+    void SetStatus(const std::string& path, int status, const std::string& body)
+    {
+        Locked([&] { fStatus[path] = {status, body}; });
+    }
+    // Every answer waits this long first.
+    void SetDelay(std::chrono::milliseconds delay) { Locked([&] { fDelay = delay; }); }
+
+    std::vector<Request> Requests() const
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        return fRequests;
+    }
+    std::vector<std::string> Methods(const std::string& path) const
+    {
+        std::vector<std::string> methods;
+        for (const Request& request : Requests())
+            if (request.fPath == path) methods.push_back(request.fMethod);
+        return methods;
+    }
+    int MostAtOnce() const { return fMostAtOnce; }
+
+    static std::string HTTPDate(time_t time)
+    {
+        char text[64];
+        struct tm fields {};
+        gmtime_r(&time, &fields);
+        std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &fields);
+        return text;
+    }
+
+private:
+    static bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    }
+
+    static std::string Base64(const std::string& in)
+    {
+        static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out;
+        size_t i = 0;
+        for (; i + 2 < in.size(); i += 3) {
+            const unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+            out += {kDigits[v >> 18], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], kDigits[v & 63]};
+        }
+        if (i + 1 == in.size()) {
+            const unsigned v = (unsigned char)in[i] << 16;
+            out += {kDigits[v >> 18], kDigits[(v >> 12) & 63], '=', '='};
+        } else if (i + 2 == in.size()) {
+            const unsigned v = (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8;
+            out += {kDigits[v >> 18], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], '='};
+        }
+        return out;
+    }
+
+    template <class F>
+    void Locked(F&& f)
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        f();
+    }
+
+    void Answer(const httplib::Request& request, httplib::Response& response)
+    {
+        const int now = ++fAtOnce;
+        for (int most = fMostAtOnce; now > most && !fMostAtOnce.compare_exchange_weak(most, now);) {
+        }
+        struct Leave {
+            std::atomic<int>& fCount;
+            ~Leave() { --fCount; }
+        } leave{fAtOnce};
+
+        Request seen;
+        seen.fMethod = request.method;
+        seen.fPath = request.target;
+        for (const auto& header : request.headers) seen.fHeaders.insert(header);
+        std::unique_lock<std::mutex> lock(fLock);
+        fRequests.push_back(seen);
+        if (fDelay.count() > 0) fStopped.wait_for(lock, fDelay, [this] { return fStopping; });
+        const std::string& path = request.path;
+
+        if (request.method == "HEAD" && fRefuseHead) {
+            response.status = 405;
+            return;
+        }
+        if (const auto basic = fBasic.find(path); basic != fBasic.end()) {
+            const std::string expected =
+                "Basic " + Base64(basic->second.first + ":" + basic->second.second);
+            if (request.get_header_value("Authorization") != expected) {
+                response.status = 401;
+                response.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+                response.set_content("who are you", "text/plain");
+                return;
+            }
+        }
+        if (const auto cookie = fCookies.find(path); cookie != fCookies.end())
+            response.set_header("Set-Cookie", cookie->second);
+        if (const auto modified = fLastModified.find(path); modified != fLastModified.end())
+            response.set_header("Last-Modified", HTTPDate(modified->second));
+        if (const auto status = fStatus.find(path); status != fStatus.end()) {
+            response.status = status->second.first;
+            response.set_content(status->second.second, "text/html");
+            return;
+        }
+        if (const auto raw = fRaw.find(path); raw != fRaw.end()) {
+            AnswerRaw(raw->second, fHeld.count(path) > 0, response);
+            return;
+        }
+        const auto body = fBodies.find(path);
+        if (body == fBodies.end()) {
+            response.status = 404;
+            response.set_content("not here", "text/plain");
+            return;
+        }
+        response.set_content(body->second, "application/octet-stream");
+    }
+
+    void AnswerRaw(const std::string& text, bool held, httplib::Response& response)
+    {
+        const size_t headEnd = text.find("\r\n\r\n");
+        const std::string head = text.substr(0, headEnd);
+        const std::string body = headEnd == std::string::npos ? std::string() : text.substr(headEnd + 4);
+        const size_t space = head.find(' ');
+        response.status = std::stoi(head.substr(space + 1, 3));
+        long announced = -1;
+        for (size_t at = head.find("\r\n"); at != std::string::npos;) {
+            const size_t next = head.find("\r\n", at + 2);
+            const std::string line = head.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+            at = next;
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            const std::string name = line.substr(0, colon);
+            const std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
+            if (EqualsIgnoringCase(name, "Content-Length")) announced = std::stol(value);
+            else if (!EqualsIgnoringCase(name, "Connection")) response.set_header(name, value);
+        }
+        const auto hold = [this, held]() {
+            if (!held) return;
+            std::unique_lock<std::mutex> lock(fLock);
+            fStopped.wait(lock, [this] { return fStopping; });
+        };
+        if (announced < 0) {
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [body, hold](size_t, httplib::DataSink& sink) {
+                                                      sink.write(body.data(), body.size());
+                                                      hold();
+                                                      sink.done();
+                                                      return true;
+                                                  });
+            return;
+        }
+        if (!held) {
+            response.set_content(body, "application/octet-stream");
+            return;
+        }
+        response.set_content_provider(static_cast<size_t>(announced), "application/octet-stream",
+                                      [body, hold](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset == 0) sink.write(body.data(), body.size());
+                                          hold();
+                                          return false;
+                                      });
+    }
+
+    std::map<std::string, std::string> fBodies;
+    std::map<std::string, std::string> fRaw;
+    std::set<std::string> fHeld;
+    std::map<std::string, time_t> fLastModified;
+    std::map<std::string, std::pair<std::string, std::string>> fBasic;
+    std::map<std::string, std::string> fCookies;
+    std::map<std::string, std::pair<int, std::string>> fStatus;
+    bool fRefuseHead = false;
+    std::chrono::milliseconds fDelay{0};
+    std::vector<Request> fRequests;
+    std::atomic<int> fAtOnce{0};
+    std::atomic<int> fMostAtOnce{0};
+    mutable std::mutex fLock;
+    std::condition_variable fStopped;
+    bool fStopping = false;
+    httplib::Server fServer;
+    int fPort = 0;
+    std::thread fThread;
+};
