@@ -103,7 +103,7 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     const int32 end = at + count < length ? SplitAt(at + count) : static_cast<int32>(fRuns.size());
     RunsChanged();
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, first);
 }
 
 void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& list)
@@ -113,7 +113,7 @@ void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& 
     int32 end = 0;
     if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) fRuns[i].fAttributes.ApplyAttributes(&list);
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, end);
 }
 
 void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& list)
@@ -126,7 +126,7 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     RunsChanged();
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
     fRuns.insert(fRuns.begin() + first, Run{covered, list});
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, first + 1);
 }
 
 void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(const IPMUnknown*)>& remove)
@@ -141,7 +141,7 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
             if (remove(attribute)) list.ClearOverride(list.GetClassN(n));
         }
     }
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, end);
 }
 
 void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)
@@ -225,14 +225,19 @@ bool AttributeStrand::SplitRange(int32 start, int32 length, int32* first, int32*
     return true;
 }
 
-void AttributeStrand::MergeEqualNeighbours()
+void AttributeStrand::MergeEqualNeighbours(int32 first, int32 end)
 {
+    // Only the runs a change touched and their neighbours can have become equal: the rest of
+    // the strand was merged before.
     IDataBase* db = ::GetDataBase(this);
-    for (size_t i = 1; i < fRuns.size();) {
+    size_t i = static_cast<size_t>(std::max(first, 1));
+    size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.size() - (fRuns.empty() ? 0 : 1));
+    while (i <= last && i < fRuns.size()) {
         if (fRuns[i - 1].fAttributes.IsEqual(fRuns[i].fAttributes, db)) {
             RunsChanged();
             fRuns[i - 1].fLength += fRuns[i].fLength;
             fRuns.erase(fRuns.begin() + static_cast<std::ptrdiff_t>(i));
+            if (last > 0) --last;
             continue;
         }
         ++i;

@@ -56,7 +56,8 @@ private:
     // Makes a run boundary at `position` (inside the strand); answers the index of the run
     // starting there.
     int32 SplitAt(int32 position);
-    void MergeEqualNeighbours();
+    // Merges equal neighbours among the runs [first - 1, end].
+    void MergeEqualNeighbours(int32 first, int32 end);
     // [first, end) run indexes covering [start, start + length), cut to the strand; false
     // (nothing split) for an empty or outside range.
     bool SplitRange(int32 start, int32 length, int32* first, int32* end);
