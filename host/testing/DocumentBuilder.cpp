@@ -99,9 +99,15 @@ UIDRef DocumentBuilder::Build()
     UIDRef document;
     if (DocumentManager::Get().NewDocument(fSettings, &document) != kSuccess) return UIDRef::gNull;
     IDataBase* db = document.GetDataBase();
+    // One step for the whole build: each object's pre-image is then journaled once, not once
+    // per run, which keeps building a long story with many runs linear.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    bool built = true;
     for (const Step& step : fSteps) {
-        if (!RunStep(step, db)) return UIDRef::gNull;
+        if (!(built = RunStep(step, db))) break;
     }
+    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    if (!built) return UIDRef::gNull;
     CmdUtils::DiscardHistory(db);
     return document;
 }

@@ -13,9 +13,8 @@ AttributeStrand::AttributeStrand(IPMUnknown* boss) : CPMUnknown<IAttributeStrand
 
 int32 AttributeStrand::GetLength() const
 {
-    int32 length = 0;
-    for (const Run& run : fRuns) length += run.fLength;
-    return length;
+    if (fRuns.empty()) return 0;
+    return Starts().back() + fRuns.back().fLength;
 }
 
 int32 AttributeStrand::GetRunCount() const
@@ -75,6 +74,7 @@ IPMUnknown* AttributeStrand::QueryAttributeByClass(int32 start, int32 length, Cl
 void AttributeStrand::Reset(int32 length)
 {
     PreDirty();
+    RunsChanged();
     fRuns.clear();
     if (length > 0) fRuns.push_back(Run{length, {}});
 }
@@ -84,10 +84,12 @@ void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
     if (count <= 0) return;
     PreDirty();
     if (fRuns.empty()) {
+        RunsChanged();
         fRuns.push_back(Run{count, {}});
         return;
     }
     const int32 index = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
+    RunsChanged();
     fRuns[index >= 0 ? index : fRuns.size() - 1].fLength += count;
 }
 
@@ -99,8 +101,9 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     PreDirty();
     const int32 first = SplitAt(at);
     const int32 end = at + count < length ? SplitAt(at + count) : static_cast<int32>(fRuns.size());
+    RunsChanged();
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, first);
 }
 
 void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& list)
@@ -110,7 +113,7 @@ void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& 
     int32 end = 0;
     if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) fRuns[i].fAttributes.ApplyAttributes(&list);
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, end);
 }
 
 void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& list)
@@ -120,9 +123,10 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     if (!SplitRange(start, length, &first, &end)) return;
     int32 covered = 0;
     for (int32 i = first; i < end; ++i) covered += fRuns[i].fLength;
+    RunsChanged();
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
     fRuns.insert(fRuns.begin() + first, Run{covered, list});
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, first + 1);
 }
 
 void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(const IPMUnknown*)>& remove)
@@ -137,7 +141,7 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
             if (remove(attribute)) list.ClearOverride(list.GetClassN(n));
         }
     }
-    MergeEqualNeighbours();
+    MergeEqualNeighbours(first, end);
 }
 
 void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)
@@ -159,6 +163,7 @@ void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStart
 void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int32 count = GetRunCount();
+    RunsChanged();
     stream->XferInt32(count);
     // A run: its length and at least its attribute count.
     if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
@@ -169,19 +174,31 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
     }
 }
 
+const std::vector<int32>& AttributeStrand::Starts() const
+{
+    if (fStarts.size() != fRuns.size()) {
+        fStarts.resize(fRuns.size());
+        int32 start = 0;
+        for (size_t i = 0; i < fRuns.size(); ++i) {
+            fStarts[i] = start;
+            start += fRuns[i].fLength;
+        }
+    }
+    return fStarts;
+}
+
 int32 AttributeStrand::FindRun(int32 position, int32* runStart) const
 {
     if (runStart) *runStart = -1;
-    if (position < 0) return -1;
-    int32 start = 0;
-    for (size_t i = 0; i < fRuns.size(); ++i) {
-        if (position < start + fRuns[i].fLength) {
-            if (runStart) *runStart = start;
-            return static_cast<int32>(i);
-        }
-        start += fRuns[i].fLength;
-    }
-    return -1;
+    if (position < 0 || fRuns.empty()) return -1;
+    const std::vector<int32>& starts = Starts();
+    const size_t last = fRuns.size() - 1;
+    if (position >= starts[last] + fRuns[last].fLength) return -1;
+    // The last run starting at or before the position (runs are never empty).
+    const auto after = std::upper_bound(starts.begin(), starts.end(), position);
+    const size_t index = static_cast<size_t>(after - starts.begin()) - 1;
+    if (runStart) *runStart = starts[index];
+    return static_cast<int32>(index);
 }
 
 int32 AttributeStrand::SplitAt(int32 position)
@@ -190,6 +207,7 @@ int32 AttributeStrand::SplitAt(int32 position)
     const int32 index = FindRun(position, &start);
     if (index < 0) return static_cast<int32>(fRuns.size());
     if (start == position) return index;
+    RunsChanged();
     Run tail{start + fRuns[index].fLength - position, fRuns[index].fAttributes};
     fRuns[index].fLength = position - start;
     fRuns.insert(fRuns.begin() + index + 1, std::move(tail));
@@ -207,13 +225,19 @@ bool AttributeStrand::SplitRange(int32 start, int32 length, int32* first, int32*
     return true;
 }
 
-void AttributeStrand::MergeEqualNeighbours()
+void AttributeStrand::MergeEqualNeighbours(int32 first, int32 end)
 {
+    // Only the runs a change touched and their neighbours can have become equal: the rest of
+    // the strand was merged before.
     IDataBase* db = ::GetDataBase(this);
-    for (size_t i = 1; i < fRuns.size();) {
+    size_t i = static_cast<size_t>(std::max(first, 1));
+    size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.size() - (fRuns.empty() ? 0 : 1));
+    while (i <= last && i < fRuns.size()) {
         if (fRuns[i - 1].fAttributes.IsEqual(fRuns[i].fAttributes, db)) {
+            RunsChanged();
             fRuns[i - 1].fLength += fRuns[i].fLength;
             fRuns.erase(fRuns.begin() + static_cast<std::ptrdiff_t>(i));
+            if (last > 0) --last;
             continue;
         }
         ++i;

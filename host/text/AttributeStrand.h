@@ -56,10 +56,18 @@ private:
     // Makes a run boundary at `position` (inside the strand); answers the index of the run
     // starting there.
     int32 SplitAt(int32 position);
-    void MergeEqualNeighbours();
+    // Merges equal neighbours among the runs [first - 1, end].
+    void MergeEqualNeighbours(int32 first, int32 end);
     // [first, end) run indexes covering [start, start + length), cut to the strand; false
     // (nothing split) for an empty or outside range.
     bool SplitRange(int32 start, int32 length, int32* first, int32* end);
 
+    const std::vector<int32>& Starts() const;
+    // Called by everything that changes the runs' lengths or order.
+    void RunsChanged() { fStarts.clear(); }
+
     std::vector<Run> fRuns;
+    // The start of each run, made on the first look-up after a change, so that walks over a
+    // long story find their runs by binary search instead of adding up the runs before.
+    mutable std::vector<int32> fStarts;
 };

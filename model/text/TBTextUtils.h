@@ -17,6 +17,8 @@
 
 #include <list>
 
+class RangeData;
+
 class IDocument;
 class ITableModel;
 class ITBField;
@@ -154,6 +156,35 @@ public:
     // merge; the digits of a numeric field's old text never match, so numbers change whole.
     static bool16 FieldSensitiveMerge(ITextModel* story, int32 start, int32 length, const ITBField* field,
                                       const PMString& content, bool16 honourOptions);
+
+    // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
+    // when it has none); a frame is overset when the story does not end in it (the final
+    // paragraph mark aside).
+    static void RecomposeStory(ITextModel* story);
+    static UIDRef GetFirstTextFrame(ITextModel* story);
+    static UIDRef GetLastTextFrame(ITextModel* story);
+    // The page item holding the story's first frame; the story itself when there is none.
+    static UIDRef GetSplineItem(ITextModel* story);
+    // The total length of the story the last frame shows; 0 without one.
+    static int32 GetTextLength(ITextModel* story);
+    static bool16 IsTextFrameOverset(const UIDRef& frame);
+    static bool16 IsTextFrameOverset(ITextModel* story);
+    // True when the range's first or last character lies in no frame.
+    static bool16 IsAnyPartOfRangeOverset(ITextModel* story, const RangeData& range);
+    // The spread (from "1") showing the index or the item: 1 found; -1 with "OM" for an
+    // overset index; -1 or 0 with "0" otherwise.
+    static int32 GetSpreadString(ITextModel* story, int32 index, PMString& out);
+    static int32 GetSpreadString(const UIDRef& item, PMString& out);
+    // A non-empty range of automatic page numbers (U+0018) only.
+    static bool16 RangeContainsOnlySpecialChars(ITextModel* story, int32 start, int32 length);
+
+    // The characters of [start, start + length) as a new string the caller deletes. Flag 1
+    // turns the default language's typographer's quotes into straight ones; with any flag
+    // an automatic page number (U+0018) becomes the string of the page showing it, and stays
+    // when no page shows it.
+    static WideString* GetTextContent(ITextModel* story, int32 start, int32 length, int16 flag);
+    // The page string of the page whose frame shows the index: 0 written, 1 not.
+    static ErrorCode DeterminePageNumberString(ITextModel* story, int32 index, PMString& out);
 
     // The story holding the table's cell text (one reference), or nil.
     static ITextModel* QueryTextModelForTableModel(ITableModel* table);
