@@ -20,6 +20,19 @@ Bytes ReadBytes(IPMStream* stream, size_t count)
     return bytes;
 }
 
+// Passes over `count` bytes a few at a time, so that a length read from a damaged file
+// costs no more memory than the bytes the file holds. False when the stream ends first.
+bool Skip(IPMStream* stream, uint32 count)
+{
+    uint8 piece[4096];
+    while (count > 0) {
+        const int32 want = static_cast<int32>(std::min<uint32>(count, sizeof piece));
+        if (stream->XferBytes(piece, want) != want) return false;
+        count -= static_cast<uint32>(want);
+    }
+    return true;
+}
+
 uint32 BigEndian(const uint8* at, int32 count)
 {
     uint32 value = 0;
@@ -51,8 +64,10 @@ bool ReadPNG(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* h
         const uint32 length = BigEndian(chunk.data(), 4);
         const std::string type(chunk.begin() + 4, chunk.end());
         if (type == "IDAT" || type == "IEND" || length > (1u << 24)) return sized;
-        const Bytes data = ReadBytes(stream, length + 4);  // with its CRC
-        if (data.size() != length + 4) return sized;
+        // Only the first bytes of a chunk matter here; the rest and the CRC are passed over.
+        const uint32 used = std::min<uint32>(length, 16);
+        const Bytes data = ReadBytes(stream, used);
+        if (data.size() != used || !Skip(stream, length - used + 4)) return sized;
         if (type == "IHDR" && length >= 8) {
             header->fWidth = static_cast<int32>(BigEndian(data.data(), 4));
             header->fHeight = static_cast<int32>(BigEndian(data.data() + 4, 4));

@@ -1,6 +1,7 @@
 // Image sizes read from file headers, from streams and from files.
 
 #include "ImageFiles.h"
+#include "LargestAllocation.h"
 
 #include "base/ImageHeaderReader.h"
 #include "base/MemoryStream.h"
@@ -50,4 +51,34 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
         EXPECT_EQ(header.fHeight, c.height);
         EXPECT_NEAR(header.fResolution.GetValue(), c.resolution, 1e-3);
     }
+}
+
+TEST(ImageHeaderReaderTest, AChunkLengthTakesNoMoreMemoryThanTheFileHolds)
+{
+    // IHDR, then a chunk that claims 16 MB and holds four bytes.
+    ImageFiles::Bytes damaged = ImageFiles::PNG(640, 480);
+    damaged.resize(33);
+    damaged.insert(damaged.end(), {0x00, 0xFF, 0xFF, 0xF0, 't', 'E', 'X', 't', 'a', 'b', 'c', 'd'});
+    // A large real chunk before pHYs is passed over, and the resolution after it still read.
+    ImageFiles::Bytes large = ImageFiles::PNG(20, 10, 11811);
+    ImageFiles::Bytes text = {0x00, 0x03, 0x0D, 0x40, 't', 'E', 'X', 't'};
+    text.resize(text.size() + 200000 + 4, 'x');
+    large.insert(large.begin() + 33, text.begin(), text.end());
+
+    for (const ImageFiles::Bytes* bytes : {&damaged, &large}) {
+        MemoryStream stream(*bytes);
+        ImageHeaderReader::Header header;
+        size_t largest = 0;
+        {
+            LargestAllocation watch;
+            EXPECT_TRUE(ImageHeaderReader::ReadHeader(&stream, &header));
+            largest = watch.Bytes();
+        }
+        EXPECT_LT(largest, 64u * 1024) << "bytes taken for a file of " << bytes->size();
+    }
+    MemoryStream stream(large);
+    ImageHeaderReader::Header header;
+    ASSERT_TRUE(ImageHeaderReader::ReadHeader(&stream, &header));
+    EXPECT_EQ(header.fWidth, 20);
+    EXPECT_NEAR(header.fResolution.GetValue(), 299.9994, 1e-3);
 }
