@@ -25,13 +25,14 @@ endfunction()
 
 # A libFuzzer target over the model plug-in's code, linked as tz_model_test links (see
 # tz_add_fuzz).
-#   tz_model_fuzz(<name> SOURCES ... [LIBS ...] [RUNS <n>])
+#   tz_model_fuzz(<name> SOURCES ... [LIBS ...] [RUNS <n>] [DICT <file beside the list file>])
 function(tz_model_fuzz name)
   if(NOT TZ_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
-  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS ${model_objects} ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS})
+  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS ${model_objects} ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS}
+    DICT ${F_DICT})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
 endfunction()

@@ -472,9 +472,10 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
 {
     if (!fRangeRunning) return;
     const auto found = std::lower_bound(fRecordCommandMap.begin(), fRecordCommandMap.end(), record,
-                                        [](const auto& pair, ITBRecord* wanted) { return pair.first < wanted; });
-    if (found == fRecordCommandMap.end() || found->first != record) return;
-    TBCommandSequence& sequence = found->second;
+                                        [](const RecordCommands& entry, ITBRecord* wanted) { return entry.fRecord < wanted; });
+    // A record whose field is written already takes no more results.
+    if (found == fRecordCommandMap.end() || found->fRecord != record || found->fDone) return;
+    TBCommandSequence& sequence = SequenceOf(*found);
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
         if (!element.IsPending()) continue;
@@ -488,16 +489,23 @@ void TBEmbeddedCommandParser::SetFunctionResult(ITBRecord* record, const TBComma
 void TBEmbeddedCommandParser::BuildRecordCommandSequenceMap(const TBCommandSequence& sequence)
 {
     fRecordCommandMap.clear();
+    fRangeSequence = sequence;
     std::vector<ITBRecord*> records(fRecordsBegin, fRecordsEnd);
     std::sort(records.begin(), records.end());
     if (fDependencyCollection) {
         // One record shows which fields the text reads; without records the text still runs
         // once, so that a data source that is empty for now keeps its dependencies.
-        fRecordCommandMap.emplace_back(records.empty() ? nullptr : records.front(), sequence);
+        fRecordCommandMap.emplace_back().fRecord = records.empty() ? nullptr : records.front();
         return;
     }
-    fRecordCommandMap.reserve(records.size());
-    for (ITBRecord* record : records) fRecordCommandMap.emplace_back(record, sequence);
+    fRecordCommandMap.resize(records.size());
+    for (size_t i = 0; i < records.size(); ++i) fRecordCommandMap[i].fRecord = records[i];
+}
+
+TBCommandSequence& TBEmbeddedCommandParser::SequenceOf(RecordCommands& entry)
+{
+    if (!entry.fSequence) entry.fSequence = std::make_unique<TBCommandSequence>(fRangeSequence);
+    return *entry.fSequence;
 }
 
 void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
@@ -507,13 +515,15 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         bool& fRunning;
         ~EndRun() { fRunning = false; }
     } endRun{fRangeRunning};
-    for (auto& [record, sequence] : map) {
+    for (RecordCommands& entry : map) {
+        ITBRecord* record = entry.fRecord;
         if (fDependencyCollection) {
-            Execute(record, sequence);
+            Execute(record, SequenceOf(entry));
             continue;
         }
         ITBField* field = GetFieldByName_NoLog(fProject, record, fFieldName);
         if (!field) continue;
+        TBCommandSequence& sequence = SequenceOf(entry);
         TBRefCountedPtr<ITBField> holdField(field, kTrue);
         TBRefCountedPtr<ITBRecord> holdRecord(record, kTrue);
         fPlaceHolderMark = 0;
@@ -530,6 +540,8 @@ void TBEmbeddedCommandParser::ProcessRecordCommandList(RecordCommandMap& map)
         field->SetErroneous(kFalse);
         field->CreateFormattedContent(record);
         field->SetErroneous(kFalse);
+        entry.fDone = true;
+        entry.fSequence.reset();
     }
 }
 
@@ -555,14 +567,14 @@ ITBField* TBEmbeddedCommandParser::GetFieldByName_NoLog(ITBProject* project, ITB
 int32 TBEmbeddedCommandParser::GetFieldIndexByName_NoLog(ITBProject* project, ITBRecord* record, const PMString& name)
 {
     if (!project) return record ? record->GetFieldIndexByName(name) : -1;
-    if (project == fLastFieldIndexProject && name == fLastFieldIndexName) return fLastFieldIndex;
+    for (const FoundFieldIndex& found : fFoundFieldIndexes)
+        if (found.fProject == project && found.fName == name) return found.fIndex;
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     const int32 index = definitions ? definitions->GetIndexByNameFast(name) : -1;
-    if (index >= 0) {
-        fLastFieldIndexProject = project;
-        fLastFieldIndexName = name;
-        fLastFieldIndex = index;
-    }
+    // Names that were not found are looked up again: the record's own look-up follows.
+    constexpr size_t kFoundFieldIndexesKept = 32;
+    if (index >= 0 && fFoundFieldIndexes.size() < kFoundFieldIndexesKept)
+        fFoundFieldIndexes.push_back(FoundFieldIndex{project, name, index});
     return index;
 }
 

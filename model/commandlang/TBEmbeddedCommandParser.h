@@ -123,7 +123,16 @@ public:
 
 private:
     struct Cursor;
-    using RecordCommandMap = std::vector<std::pair<ITBRecord*, TBCommandSequence>>;
+    // One entry per record of a range run, sorted by record. A record's copy of the compiled
+    // text is made when a group command stores a result in it or when the record's turn
+    // comes, and goes once its field is written: a run over many records then holds only
+    // the copies that group results are waiting in.
+    struct RecordCommands {
+        ITBRecord* fRecord = nullptr;
+        std::unique_ptr<TBCommandSequence> fSequence;
+        bool fDone = false;
+    };
+    using RecordCommandMap = std::vector<RecordCommands>;
 
     void HoldProject(ITBProject* project);
     void SetUp();
@@ -143,6 +152,7 @@ private:
     void HandleFieldDependency(TBCommandAndParams& element, const StringList& texts);
 
     void BuildRecordCommandSequenceMap(const TBCommandSequence& sequence);
+    TBCommandSequence& SequenceOf(RecordCommands& entry);
     void ProcessRecordCommandList(RecordCommandMap& map);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
 
@@ -156,14 +166,19 @@ private:
     PMString fExternalProjectName;
     StringList fExternalSourceNames;
     RecordCommandMap fRecordCommandMap;
+    TBCommandSequence fRangeSequence;  // the compiled text every record's copy starts from
     bool fRangeRunning = false;
     RecordIterator fRecordsBegin = nullptr;
     RecordIterator fRecordsEnd = nullptr;
     int16 fDependencyCollection = 0;
     StringList fFieldNamesFound;
     PMString fRowIdentifier;
-    ITBProject* fLastFieldIndexProject = nullptr;
-    PMString fLastFieldIndexName;
-    int32 fLastFieldIndex = -1;
+    // Field indexes found by name: a text reads a few fields for every record of a run.
+    struct FoundFieldIndex {
+        ITBProject* fProject;
+        PMString fName;
+        int32 fIndex;
+    };
+    std::vector<FoundFieldIndex> fFoundFieldIndexes;
     int16 fPlaceHolderMark = 0;
 };

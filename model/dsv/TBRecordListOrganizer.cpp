@@ -13,10 +13,13 @@
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
+#include "base/UnicodeUtils.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBRecordListOrganizer, kTBRecordListOrganizerImpl)
@@ -102,6 +105,57 @@ int Compare(const IndexedCriterion& criterion, const ITBRecord* a, const ITBReco
     return (result > 0) - (result < 0);
 }
 
+// One record's value under one criterion, computed once per sort so that the comparisons of
+// the sort read no fields: the numeric key, the case-folded text or the collation key.
+struct SortKey {
+    bool fPresent = false;
+    int64 fNumber = 0;
+    std::u16string fFolded;
+    std::string fCollationKey;
+    bool fCollated = false;
+};
+
+SortKey KeyOf(const IndexedCriterion& criterion, const ITBRecord* record)
+{
+    SortKey key;
+    const ITBField* field = FieldAt(record, criterion.fFieldIndex);
+    if (!field) return key;
+    key.fPresent = true;
+    if (criterion.fIsNumeric) {
+        key.fNumber = NumericKey(field);
+        return key;
+    }
+    const std::u16string& text = field->GetFormattedContent().Units();
+    if (criterion.fCollator) {
+        // Comparing sort keys orders as the collator's own comparison does.
+        const icu::UnicodeString u(reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+        const int32_t length = criterion.fCollator->getSortKey(u, nullptr, 0);
+        if (length > 0) {
+            key.fCollationKey.resize(static_cast<size_t>(length));
+            criterion.fCollator->getSortKey(u, reinterpret_cast<uint8_t*>(key.fCollationKey.data()), length);
+            key.fCollated = true;
+            return key;
+        }
+    }
+    key.fFolded = UnicodeUtils::FoldCase(text);
+    return key;
+}
+
+// As Compare, on keys made by KeyOf for the same criterion.
+int CompareKeys(const SortKey& x, const SortKey& y)
+{
+    if (!x.fPresent || !y.fPresent) return (x.fPresent ? 1 : 0) - (y.fPresent ? 1 : 0);
+    if (x.fNumber != y.fNumber) return x.fNumber < y.fNumber ? -1 : 1;
+    // A text the collator could not key sorts after the keyed ones, which keeps the order strict.
+    if (x.fCollated != y.fCollated) return x.fCollated ? -1 : 1;
+    if (x.fCollated) {
+        const int result = x.fCollationKey.compare(y.fCollationKey);
+        return (result > 0) - (result < 0);
+    }
+    const int result = x.fFolded.compare(y.fFolded);
+    return (result > 0) - (result < 0);
+}
+
 ITBFieldDefinitionList* DefinitionsOf(IPMUnknown* self, ITBFieldDefinitionList* given,
                                       InterfacePtr<ITBFieldDefinitionList>& own)
 {
@@ -131,13 +185,26 @@ void TBRecordListOrganizer::SortByGroupConfiguration(const GroupCriteriaList& gr
     std::vector<IndexedCriterion> criteria;
     for (const auto& group : groups) criteria.push_back(Index(group.fField, group.fAscending != kFalse, definitions));
     for (const auto& sort : sorts) criteria.push_back(Index(sort.fName, sort.fAscending != kFalse, definitions));
-    SortRecords(records.get(), [&criteria](const ITBRecord* a, const ITBRecord* b) {
-        for (const IndexedCriterion& criterion : criteria) {
-            const int result = Compare(criterion, a, b);
-            if (result != 0) return (result < 0) == criterion.fAscending;
+    std::vector<ITBRecord*> order(records->begin(), records->end());
+    const size_t levels = criteria.size();
+    std::vector<SortKey> keys(order.size() * levels);
+    std::vector<int32> indexes(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        indexes[i] = order[i]->GetIndex();
+        for (size_t c = 0; c < levels; ++c) keys[i * levels + c] = KeyOf(criteria[c], order[i]);
+    }
+    std::vector<uint32> positions(order.size());
+    for (size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<uint32>(i);
+    std::stable_sort(positions.begin(), positions.end(), [&](uint32 a, uint32 b) {
+        for (size_t c = 0; c < levels; ++c) {
+            const int result = CompareKeys(keys[a * levels + c], keys[b * levels + c]);
+            if (result != 0) return (result < 0) == criteria[c].fAscending;
         }
-        return a->GetIndex() < b->GetIndex();
+        return indexes[a] < indexes[b];
     });
+    TBRefCountedList<ITBRecord> sorted;
+    for (uint32 position : positions) sorted.Append(order[position]);
+    records->Copy(sorted);
 }
 
 void TBRecordListOrganizer::GetGroupList(const GroupCriteriaList& groups, GroupList& out,

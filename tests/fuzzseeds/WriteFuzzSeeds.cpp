@@ -18,6 +18,7 @@
 #include "TBPictureOptions.h"
 #include "TBPreferenceManager.h"
 #include "TBRecordSets.h"
+#include "TBCommandTable.h"
 #include "TBXMLFDEF.h"
 
 #include "base/IDFile.h"
@@ -384,6 +385,51 @@ void Write(const fs::path& folder)
 
 }  // namespace documents
 
+// ---- Field command texts: one seed per command of the table, and the names as a dictionary
+
+namespace commands {
+
+// A call of the command in its table example, then one whose parameters name the fuzz
+// target's data source: a group path, a value field, a name field and small numbers, so that
+// group and cross-reference commands run over real records.
+std::string CallsOf(const TBCommandTableEntry& row)
+{
+    static const char* const kTexts[] = {"'Category'", "'Price'", "'Name'", "'Category'", "','", "' and '"};
+    std::string text = std::string(row.fName) + row.fExample + "\n" + row.fName + "(";
+    const std::string_view pattern(row.fParameterPattern);
+    const int32 count = std::min<int32>(TBCommandTable::GetMaximumNumberOfParameters(pattern), 6);
+    for (int32 i = 0; i < std::max(count, TBCommandTable::GetMinimumNumberOfParameters(pattern)); ++i) {
+        const size_t at = std::min<size_t>(static_cast<size_t>(i), pattern.size() - 1);
+        char letter = pattern[at];
+        if (letter == '*' || letter == '+') letter = pattern[at - 1];
+        if (i > 0) text += ",";
+        if (letter == 'F')
+            text += "Name";
+        else if (letter == 'I' || letter == 'i')
+            text += std::to_string(i + 1);
+        else
+            text += kTexts[i % 6];
+    }
+    return text + ")";
+}
+
+void Write(const fs::path& folder, const fs::path& dictionary)
+{
+    std::ofstream names(dictionary, std::ios::binary | std::ios::trunc);
+    names << "# The field command language's command names, as the fuzz target of its parser reads them.\n";
+    for (const TBCommandTableEntry* row = gCommandTable; row->fParameterPattern; ++row) {
+        std::string name(row->fName);
+        names << "\"" << name << "(\"\n";
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        WriteSeed(folder, "command-" + name, CallsOf(*row));
+    }
+    for (const char* token : {"','", "'TRUE'", "'FALSE'", "''", "'%", "{{KEY}}", "'>='", "'<>'"})
+        names << "\"" << token << "\"\n";
+    if (!names) Fail("the dictionary was not written");
+}
+
+}  // namespace commands
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -401,6 +447,11 @@ int main(int argc, char** argv)
         {"TBHTMLCleanupFuzz", [&] { html::Write(source / "tests/model/utils/corpus/TBHTMLCleanupFuzz"); }},
         {"ImageHeaderReaderFuzz", [&] { images::Write(source / "tests/host/base/corpus/ImageHeaderReaderFuzz"); }},
         {"DocumentOpenFuzz", [&] { documents::Write(source / "tests/host/layout/corpus/DocumentOpenFuzz"); }},
+        {"TBEmbeddedCommandParserFuzz",
+         [&] {
+             commands::Write(source / "tests/model/fields/corpus/TBEmbeddedCommandParserFuzz",
+                             source / "tests/model/fields/TBEmbeddedCommandParserFuzz.dict");
+         }},
     };
     std::vector<std::string> wanted(argv + 2, argv + argc);
     if (wanted.empty())

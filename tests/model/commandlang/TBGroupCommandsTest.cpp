@@ -4,6 +4,7 @@
 #include "CatalogueFixture.h"
 
 #include "ITBRecordListOrganizer.h"
+#include "ITBTextOptions.h"
 #include "TBRecordListCache.h"
 
 namespace {
@@ -136,6 +137,17 @@ TEST_F(GroupCommandsTest, NumbersSortByValueAndValuesWithin1e8AreEqual)
     EXPECT_EQ(RunOverAll("GROUPLIST('','Size',Name,',',',',',',TRUE)"), Results(4, "c,a,b,d"))
         << "values within 1e-8 keep the record order";
     EXPECT_EQ(RunOverAll("GROUPLIST('','<Size',Name,',',',',',',TRUE)"), Results(4, "b,d,a,c"));
+}
+
+TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
+{
+    MakeCatalogue({"Name", "Fruit"}, {{"z", "Zebra"}, {"a", "\xC3\x84pfel"}, {"b", "birne"}, {"c", "Birne"}});
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "b,c,z,a"))
+        << "letter case ignored, ties in record order, other letters by their code";
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByIndex(1)->GetTextOptionsPtr()->SetLanguage(PMString("de_DE"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "a,b,c,z"));
+    EXPECT_EQ(RunOverAll("GROUPLIST('','<Fruit',Name,',',',',',',TRUE)"), Results(4, "z,c,b,a"));
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The field command language over a data source of 100,000 records: a custom field's text of
+// ten commands run project-wide (one evaluation is the text for one record), and a group
+// total over 1,000 groups, as a project computes its custom fields.
+
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBField.h"
+#include "TBOpenProjects.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Utils.h"
+#include "testing/HeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32 kRecords = 100'000;
+constexpr int32 kGroups = 1'000;
+
+// CONCAT, UPPER, SUBSTR, ROUNDVAL, FIELDSTR, IF, FIELDSTR, LENGTH, FIELDSTR and MUL.
+constexpr const char* kTenCommands =
+    "CONCAT(UPPER(Name),' ',SUBSTR(Name,1,3)) ROUNDVAL(FIELDSTR(Price),2) "
+    "IF(FIELDSTR(Price),'>',5000,'big','small') LENGTH(FIELDSTR(Name)) MUL(FIELDSTR(Price),2)";
+
+// A host with one data source "Bench" of kRecords records in kGroups categories, for the
+// whole program: building it takes longer than the runs measured.
+class BenchSource {
+public:
+    BenchSource()
+    {
+        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-commandparser";
+        std::filesystem::remove_all(fSandbox);
+        std::filesystem::create_directories(fSandbox);
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        if (fHost->Start() != kSuccess) return;
+        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject(PMString("Bench")), IID_ITBPROJECT);
+        if (fProject) Fill();
+    }
+    ~BenchSource()
+    {
+        fProject.reset();
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    ITBProject* Project() const { return fProject.get(); }
+
+private:
+    void Fill()
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        const std::vector<std::string> names{"SKU", "Name", "Category", "Price", "Result"};
+        for (const std::string& name : names) {
+            TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+            definition->SetName(PMString(name));
+            definition->SetType(name == "Price" ? ITBFieldDefinition::kNumeric : ITBFieldDefinition::kAlpha);
+            if (name == "Result") definition->SetIsCustomField(kTrue);
+            definitions->Append(definition.get());
+        }
+        std::mt19937 random(17);
+        std::uniform_int_distribution<int> letter('a', 'z');
+        std::uniform_int_distribution<int> group(0, kGroups - 1);
+        std::uniform_real_distribution<double> price(0.0, 10'000.0);
+        records->Reserve(kRecords);
+        for (int32 i = 0; i < kRecords; ++i) {
+            std::string name;
+            for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
+            const std::vector<std::string> values{std::to_string(i), name, "C" + std::to_string(group(random)),
+                                                  std::to_string(price(random)), ""};
+            auto* record = new TBRecord(PMString(values[0]));
+            record->SetIndex(i);
+            for (size_t f = 0; f < names.size(); ++f) {
+                auto* field = new TBField(PMString(names[f]), PMString(values[f]));
+                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
+                record->AddField(field);
+            }
+            record->CreateRegularFieldsFormattedContent();
+            records->Append(record);
+        }
+    }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+    InterfacePtr<ITBProject> fProject;
+};
+
+BenchSource& Source()
+{
+    static BenchSource source;
+    return source;
+}
+
+void RunProjectWide(benchmark::State& state, const char* text)
+{
+    ITBProject* project = Source().Project();
+    if (!project) {
+        state.SkipWithError("the data source could not be built");
+        return;
+    }
+    for (auto _ : state) {
+        TBEmbeddedCommandParser parser(project, PMString("Result"), 0);
+        if (!parser.ParseAndExecuteProjectWideCommands(PMString(text))) state.SkipWithError("the text failed");
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+}
+
+void BM_TenCommandTextOverAllRecords(benchmark::State& state)
+{
+    RunProjectWide(state, kTenCommands);
+}
+BENCHMARK(BM_TenCommandTextOverAllRecords)->Unit(benchmark::kMillisecond);
+
+void BM_GroupSumOverAThousandGroups(benchmark::State& state)
+{
+    RunProjectWide(state, "GROUPSUM('Category','Price')");
+}
+BENCHMARK(BM_GroupSumOverAThousandGroups)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
