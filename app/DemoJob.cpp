@@ -1,4 +1,5 @@
 #include "CatalogueRecords.h"
+#include "ComputedFields.h"
 #include "SizesTable.h"
 #include "HostRun.h"
 #include "Jobs.h"
@@ -142,7 +143,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     host->RunIdle();
 
     std::vector<CatalogueRecord> records;
-    if (!FormatCatalogueRecords(ReadCsv(example / "products.csv"), records, out)) return 1;
+    const auto rows = ReadCsv(example / "products.csv");
+    if (!FormatCatalogueRecords(rows, records, out)) return 1;
+    if (!ShowComputedFields(rows, out)) return 1;
     if (!ShowSizesTable(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

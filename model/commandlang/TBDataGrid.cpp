@@ -1,69 +1,109 @@
 #include "TBDataGrid.h"
 
+#include "../strings/TBStringUtils.h"
+
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "base/XMLStreamUtils.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <memory>
+
 PMString& TBDataGrid::Cell(int32 column, int32 row)
 {
-    if (row >= RowCount()) fRows.resize(static_cast<size_t>(row) + 1);
-    if (column >= fColumns) fColumns = column + 1;
-    std::vector<PMString>& cells = fRows[static_cast<size_t>(row)];
-    if (column >= static_cast<int32>(cells.size())) cells.resize(static_cast<size_t>(column) + 1);
+    while (RowCount() <= row) {
+        fRows.emplace_back();
+        fRows.back().reserve(static_cast<size_t>(fColumnCount));
+    }
+    K2Vector<PMString>& cells = fRows[static_cast<size_t>(row)];
+    while (static_cast<int32>(cells.size()) <= column) cells.emplace_back();
+    if (fColumnCount < column + 1) fColumnCount = column + 1;
     return cells[static_cast<size_t>(column)];
 }
 
-PMString TBDataGrid::Serialize(Writer& writer) const
+bool16 TBDataGrid::Serialize(PMString& out, Writer* writer)
 {
-    PMString out;
-    writer.TableStart(out);
-    static const PMString kEmpty;
-    for (const std::vector<PMString>& cells : fRows) {
-        writer.RowStart(out);
-        for (int32 column = 0; column < fColumns; ++column)
-            writer.Column(out, column < static_cast<int32>(cells.size()) ? cells[static_cast<size_t>(column)] : kEmpty);
-        writer.RowEnd(out);
+    out.clear();
+    InterfacePtr<MemoryStream> bytes(StreamUtil::CreateMemoryStreamWrite());
+    if (!bytes || !writer) return kFalse;
+    InterfacePtr<IXMLOutStream> xml(XMLStreamUtils::CreateXMLOutStream(bytes.get(), IXMLOutStream::kUTF8, kFalse));
+    if (!xml) return kFalse;
+
+    PMString text;
+    if (writer->WritesToStream())
+        writer->fStream = xml.get();
+    else if (writer->WritesToString())
+        writer->fString = &text;
+
+    writer->BeginTable();
+    for (int32 row = 0; row < RowCount(); ++row) {
+        writer->BeginRow();
+        for (int32 column = 0; column < fColumnCount; ++column) writer->Column(column, WideString(Cell(column, row)));
+        writer->EndRow();
     }
-    writer.TableEnd(out);
-    return out;
-}
+    writer->EndTable();
+    xml->Close();
+    writer->fStream = nullptr;
+    writer->fString = nullptr;
 
-void HTMLWriter::TableStart(PMString& out)
-{
-    out.Append("<table>");
-}
-
-void HTMLWriter::TableEnd(PMString& out)
-{
-    out.Append("</table>");
-}
-
-void HTMLWriter::RowStart(PMString& out)
-{
-    out.Append("<tr>");
-}
-
-void HTMLWriter::RowEnd(PMString& out)
-{
-    out.Append("</tr>");
-}
-
-void HTMLWriter::Column(PMString& out, const PMString& content)
-{
-    out.Append("<td>");
-    for (char16_t c : content.Units()) {
-        switch (c) {
-            case u'&':
-                out.Append("&amp;");
-                break;
-            case u'<':
-                out.Append("&lt;");
-                break;
-            case u'>':
-                out.Append("&gt;");
-                break;
-            case u'"':
-                out.Append("&quot;");
-                break;
-            default:
-                out.AppendW(static_cast<textchar>(c));
-        }
+    const std::vector<uint8>& written = bytes->GetBytes();
+    if (writer->WritesToStream()) {
+        if (written.empty()) return kFalse;
+        std::unique_ptr<PMString> decoded(TBStringUtils::ConvertUTF8ToPMString(written.data(), written.size()));
+        if (!decoded) return kFalse;
+        out = *decoded;
+    } else if (writer->WritesToString()) {
+        out = text;
     }
-    out.Append("</td>");
+    out.SetTranslatable(kFalse);
+    return kTrue;
+}
+
+void HTMLWriter::Markup(const char* markup, bool16 lineEndAfter)
+{
+    if (fStream) fStream->Write(WideString(markup), lineEndAfter, kFalse, kTrue);
+}
+
+void HTMLWriter::Text(const WideString& text)
+{
+    if (fStream && !text.empty()) fStream->Write(text, kFalse, kTrue, kTrue);
+}
+
+void HTMLWriter::BeginTable()
+{
+    Markup("<table>", kTrue);
+}
+
+void HTMLWriter::EndTable()
+{
+    Markup("</table>", kFalse);
+}
+
+void HTMLWriter::Headers(const K2Vector<WideString>& headers)
+{
+    BeginRow();
+    for (const WideString& header : headers) {
+        Markup("<th>", kFalse);
+        Text(header);
+        Markup("</th>", kTrue);
+    }
+    EndRow();
+}
+
+void HTMLWriter::BeginRow()
+{
+    Markup("<tr>", kFalse);
+}
+
+void HTMLWriter::EndRow()
+{
+    Markup("</tr>", kTrue);
+}
+
+void HTMLWriter::Column(int32 /*index*/, const WideString& text)
+{
+    Markup("<td>", kFalse);
+    Text(text);
+    Markup("</td>", kFalse);
 }

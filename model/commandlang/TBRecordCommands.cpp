@@ -456,7 +456,9 @@ void HandleLOOKUP(const TBCommandCall& call)
         }
     }
     HTMLWriter writer;
-    call.SetResult(grid.Serialize(writer));
+    PMString html;
+    grid.Serialize(html, &writer);
+    call.SetResult(html);
 }
 
 void HandleRESOLVEGROUPING(const TBCommandCall& call)

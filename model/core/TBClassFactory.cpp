@@ -12,7 +12,7 @@
 // The core links none of these subsystems (the tables build on the core, and a link
 // would close a cycle): their classes are reached by path.
 #include "../dsv/TBDSVFieldView.h"
-#include "../dsv/TBRecordRow.h"
+#include "TBRecordRow.h"
 #include "../dsv/TBUIImageCache.h"
 #include "../fields/TBFieldDefinition.h"
 #include "../fields/TBNumericOptions.h"

@@ -6,6 +6,7 @@
 
 #include "ITBProject.h"
 #include "ITBFieldDefinition.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
 #include "base/GlobalTime.h"
@@ -19,6 +20,7 @@
 
 class IDFile;
 class IPMStream;
+class ITBXMLParser;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -107,10 +109,9 @@ public:
     void RecreateFormattedContent(int16 flag) override;
     // The views adopt definitions by command on their own; nothing is kept here to adopt.
     void AdoptFieldDefinitionsToAllDSVs() override {}
-    // The records go to "Snapshot.dat" (selection 1), field definitions to the project's
-    // "Fields.xml" when they changed or `force` is set (4), dynamic data to
-    // "DynamicData.xml" when there are factories (0x40); the other parts of a project are
-    // not stored yet.
+    // Writes the parts of `selection` (eProjectParts): "Datasource.xml" (8), "Fields.xml"
+    // (4), "Snapshot.dat" (1), "DynamicData.xml" (0x40, when there are factories). A file
+    // whose content did not change is left as it is. 0, or the failure's code and message.
     int32 Save(int32 selection, PMString& message, int16 force) override;
     // Computes the given fields of every record in dependency order; a custom field caught in
     // a circular dependency gets the cycle's description as its content and is marked in error.
@@ -155,6 +156,60 @@ public:
     // Writes the list, or appends the stream's entries to it.
     int16 ReadWriteLocalChanges(IPMStream* stream);
 
+    // ---- Parts of a project, as selected by the masks of _LoadAll and Save.
+    enum eProjectParts : int32 {
+        eRecords = 0x01,
+        ePagination = 0x02,
+        eFieldDefinitions = 0x04,
+        eDatasource = 0x08,
+        eTags = 0x10,
+        eUserDataSourceData = 0x20,
+        eDynamicData = 0x40,
+        eFormattedContent = 0x100,
+        eAllParts = 0xFFFF,
+    };
+
+    // ---- Loading and saving. Load reads every part (state 1 while loading, then 3, or 4
+    // with the failure's code and message); the records come from the snapshot, or from the
+    // data source when the snapshot cannot be used.
+    int32 Load(PMString& error);
+    // Forgets the records; the project loads again on its next lookup.
+    int32 Unload();
+    // Reads the parts of `flags` (eProjectParts); raises TBError.
+    void _LoadAll(int32 flags);
+    // Writes the parts of `mask`; raises TBError.
+    void _SaveThese(int32 mask, int16 force);
+    // A full refresh from the data source, raising its failure.
+    void _LoadDataFromSource(eSynchronizeType type);
+    bool16 IsConfigurationEncrypted() const { return fConfigurationEncrypted; }
+
+    // ---- Configuration files: one interface I of `object` to and from its XML file. All
+    // raise TBError: 0x53518 a missing file, 0x53528 an unreadable one or a missing element,
+    // 0x53517 an element that cannot be written, 0x5352B a file that cannot be written.
+    // True when the file was stored encrypted.
+    template <class I>
+    bool16 _ReadXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector);
+    // In a multi-user workspace, only a changed part or a missing file needs writing.
+    template <class I>
+    bool16 _ShouldWriteXML(ITBProjectManager::eFileSelector selector);
+    // The file is replaced only when its content changes (or `force`), and then whole.
+    template <class I>
+    void _WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
+                   bool16 encrypt, bool16 force);
+    template <class I>
+    void _SetXMLTimestampFromFile(IPMUnknown* object, ITBProjectManager::eFileSelector selector);
+    template <class I>
+    void _ReadInterfaceFromXML(ITBXMLParser* parser, IPMUnknown* object, const char* nodeName,
+                               const PMString& fileName);
+    template <class I>
+    void _WriteInterfaceToXML(ITBXMLParser* parser, IPMUnknown* object, const char* nodeName);
+    // The project's file of `selector`, parsed (one reference); raises as _ReadXML.
+    ITBXMLParser* _QueryParsedXML(ITBProjectManager::eFileSelector selector, bool16 decrypt,
+                                  bool16* wasEncrypted) const;
+    bool16 _IsMultiUserWorkspace() const;
+    // The file's modification time in nanoseconds; 0 when it has none.
+    static uint64 FileModificationTime(const IDFile& file);
+
     // The persistent block: name, revision, synchronise count and time; the load state is
     // 0 after reading. The records are not part of it.
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
@@ -179,7 +234,11 @@ private:
 
     using IndexEntry = std::pair<PMString, ITBRecord*>;
 
+    // The key of the session's security settings for this project's name.
+    PMString ConfigurationKey() const;
+
     int32 fLoadState = 0;
+    bool16 fConfigurationEncrypted = kFalse;
     PMString fName;
     PMString fSecondPersistedString;
     uint32 fRevisionNumber = 1;

@@ -7,68 +7,17 @@
 #include "TBError.h"
 
 #include "ITBClassFactory.h"
-#include "ITBDynamicData.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
-#include "ITBProjectManager.h"
 #include "ITBRecordList.h"
-#include "ITBXMLParser.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBRefCountedPtr.h"
-#include "TBXMLClassMapper.h"
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
-#include <chrono>
-#include <filesystem>
-#include <system_error>
-
-namespace {
-
-constexpr int32 kSaveSnapshot = 0x1;
-constexpr int32 kSaveFieldDefinitions = 0x4;
-constexpr int32 kSaveDynamicData = 0x40;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-uint64 ModificationTime(const IDFile& file)
-{
-    std::error_code error;
-    const auto time = std::filesystem::last_write_time(file.GetPath(), error);
-    if (error) return 0;
-    return static_cast<uint64>(std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count());
-}
-
-// Writes `write`'s object as the element `elementName` of a new document at `file`; the
-// file's modification time, or 0 when it could not be written.
-template <class Writer>
-uint64 WriteConfiguration(const IDFile& file, const char* elementName, Writer write)
-{
-    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-    Utils<ITBClassFactory> factory;
-    IDFile folder;
-    if (!parser || !factory || !FileUtils::GetParentDirectory(file, folder)) return 0;
-    if (FileUtils::CreateFolderIfNeeded(folder) != kSuccess) return 0;
-    try {
-        TBRefCountedPtr<ITBXMLClassMapper> mapper(
-            factory->NewXMLClassMapper(parser.get(), Untranslatable(elementName), ITBXMLClassMapper::eWrite), kTrue);
-        write(mapper.get());
-    } catch (const TBXMLClassMapper::RuleViolationException&) {
-        return 0;
-    }
-    if (!parser->WriteToFile(file)) return 0;
-    return ModificationTime(file);
-}
-
-}  // namespace
 
 void TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list, ITBRecordList* records)
 {
@@ -158,8 +107,9 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
     list->ReorderFieldsBasedOnDependencies(ordered, &errors, &dependencies);
-    // A collecting parser reads every branch and stores no field; the texts run normally.
-    TBEmbeddedCommandParser parser(this, PMString(), 0);
+    // A collecting parser reads every branch and stores no field; the texts run normally,
+    // over the whole range at once, so that group commands see every record of it.
+    TBEmbeddedCommandParser parser(this, first, last, PMString(), 0);
 
     for (int32 k = 0; k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
@@ -176,7 +126,11 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             cycleText.SetTranslatable(kFalse);
         }
         const PMString& program = definition->GetCustomFieldContent();
-        parser.SetFieldName(definition->GetName());
+        if (!cycle && definition->IsCustomField() && !program.IsEmpty()) {
+            parser.SetFieldName(definition->GetName());
+            parser.ParseAndExecuteProjectWideCommands(program);
+            continue;
+        }
         for (ITBRecord* const* at = first; at != last; ++at) {
             ITBRecord* record = *at;
             ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
@@ -186,68 +140,8 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
                 field->SetErroneous(kTrue);
                 continue;
             }
-            if (definition->IsCustomField() && !program.IsEmpty()) {
-                PMString result;
-                PMString error;
-                const bool16 done = parser.ParseAndExecuteRecordOnlyCommands(this, record, program, result, &error);
-                field->SetCustomFieldContent(done ? result : error);
-                field->CreateFormattedContent(record);
-                field->SetErroneous(done ? kFalse : kTrue);
-                continue;
-            }
             field->CreateFormattedContent(record);
             field->SetErroneous(kFalse);
         }
     }
-}
-
-int32 TBProject::Save(int32 selection, PMString& message, int16 force)
-{
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) {
-        message.clear();
-        return kTBInternalErr;
-    }
-    if (selection & kSaveFieldDefinitions) {
-        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-        if (list && (force || list->GetDirty())) {
-            IDFile file;
-            manager->GetPathToFile(fName, ITBProjectManager::eFieldsFile, nullptr, &file);
-            const uint64 time = WriteConfiguration(file, "fielddefinitions",
-                                                   [&list](ITBXMLClassMapper* mapper) { list->ReadWriteXML(mapper); });
-            if (time == 0) {
-                message = FileUtils::SysFileToPMString(file);
-                return kTBErrorWritingStorageErr;
-            }
-            list->SetDirty(kFalse, kTrue);
-            list->SetXMLConfigurationTimestamp(time);
-        }
-    }
-    PMString snapshotPath;
-    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &snapshotPath, nullptr);
-    // A session without a workspace folder keeps its projects in memory only: there is no
-    // place for their snapshot.
-    if ((selection & kSaveSnapshot) && !snapshotPath.IsEmpty()) {
-        try {
-            _WriteSnapshot();
-        } catch (const TBError& error) {
-            message = error.GetErrorText();
-            return error.GetErrorCode();
-        }
-    }
-    if (selection & kSaveDynamicData) {
-        InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
-        if (dynamicData && dynamicData->HasFactories()) {
-            IDFile file;
-            manager->GetPathToFile(fName, ITBProjectManager::eDynamicDataFile, nullptr, &file);
-            const uint64 time = WriteConfiguration(
-                file, "dynamicdata", [&dynamicData](ITBXMLClassMapper* mapper) { dynamicData->ReadWriteXML(mapper); });
-            if (time == 0) {
-                message = FileUtils::SysFileToPMString(file);
-                return kTBErrorWritingStorageErr;
-            }
-            dynamicData->SetXMLConfigurationTimestamp(time);
-        }
-    }
-    return kSuccess;
 }

@@ -98,6 +98,21 @@ public:
     // Only the characters XML 1.0 allows, in order.
     static PMString StripIllegalXMLContent(const PMString& text);
 
+    // Measurements as text, read and written through the host's units of measure. A nil
+    // database: the application session's settings. 0 success, 1 failure.
+    // The document's horizontal (or vertical) unit reads the text first, then every other
+    // unit in the measurement system's order.
+    static ErrorCode ConvertStringToPoints(const PMString& text, PMReal& points, bool16 horizontal, IDataBase* database);
+    // The session's horizontal unit first, then every unit; `points` changes only on true.
+    static bool16 ConvertStringToPoints(const PMString& text, PMReal& points);
+    // `points` written in the first unit (in list order) that reads `sample`, else in the
+    // workspace's horizontal or vertical unit; with a separator, the decimal point becomes it.
+    static ErrorCode ConvertPointsToString(const PMString& sample, PMReal& points, PMString& out, bool16 horizontal,
+                                           IDataBase* database, PMString* decimalSeparator);
+    // `value` becomes `points` in the unit named `unitName` (any letter case); false, with
+    // `value` equal to `points`, when no unit has that name.
+    static bool16 ConvertPointsToUnits(PMReal points, PMReal& value, PMString& unitName);
+
     // Rounds a decimal digit text half-up on its last digit, in place: that digit becomes
     // "0", carrying into the digits before it when it was 5 or more; "." stays, any other
     // non-digit is dropped, and a carry out of the first digit puts "1" in front. The

@@ -28,6 +28,21 @@ TEST_F(GroupCommandsTest, GroupSumWritesEachGroupsTotalIntoEveryRecord)
               (Results{"3 5", "3 1.25", "3 5", "3 1.25", "3 5", "3 1.25"}));
 }
 
+TEST_F(GroupCommandsTest, AProjectComputesItsCustomFieldsOverAllItsRecords)
+{
+    MakeCatalogue({"Name", "Category", "Price"}, {{"a", "Wood", "10"}, {"b", "Light", "2.5"}, {"c", "Wood", "5"}},
+                  {"Price"});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    definitions->GetByIndex(3)->SetCustomFieldContent(PMString("GROUPSUM(Category,Price)"));
+    fProject->CustomFieldsAddedOrRemoved();
+    EXPECT_EQ((Results{Field(0, "Result"), Field(1, "Result"), Field(2, "Result")}), (Results{"15", "2.5", "15"}));
+
+    definitions->GetByIndex(3)->SetCustomFieldContent(PMString("SUBSTR(Name,1)"));
+    fProject->CustomFieldsAddedOrRemoved();
+    EXPECT_EQ(Field(2, "Result"), "The command SUBSTR was given too few parameters.");
+    EXPECT_TRUE(Record(2)->GetFieldByName("Result")->IsErroneous());
+}
+
 TEST_F(GroupCommandsTest, CallbacksOfTheAggregateCommands)
 {
     MakeCatalogue({"Name", "Group", "Value", "Flag", "Tag"}, {{"a", "g", "5", "TRUE", "x"},

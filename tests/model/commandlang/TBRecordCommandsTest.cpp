@@ -116,9 +116,9 @@ TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
 TEST_F(RecordCommandsTest, LookUpWritesAWellFormedTableOfEveryMatch)
 {
     const std::string table = RunFor(0, "LOOKUP('AB-1',Part,'Name,Page')");
-    EXPECT_EQ(table, "<table><tr><td>Lamp</td><td>12</td></tr><tr><td>Chair</td><td>16</td></tr></table>");
-    EXPECT_EQ(RunFor(0, "LOOKUP('none',Part,Name)"), "<table></table>");
-    EXPECT_EQ(RunFor(0, "LOOKUP('ZAB',ID,Description,Accessories)"), "<table><tr><td>Shade</td></tr></table>");
+    EXPECT_EQ(table, "<table>\n<tr><td>Lamp</td><td>12</td></tr>\n<tr><td>Chair</td><td>16</td></tr>\n</table>");
+    EXPECT_EQ(RunFor(0, "LOOKUP('none',Part,Name)"), "<table>\n</table>");
+    EXPECT_EQ(RunFor(0, "LOOKUP('ZAB',ID,Description,Accessories)"), "<table>\n<tr><td>Shade</td></tr>\n</table>");
 
     fAccessories = MakeProject("Marks", {"ID", "Description"}, {{"1", "<b> & \"c\""}});
     const std::string escaped = RunFor(0, "LOOKUP('1',ID,'Description,ID',Marks)");

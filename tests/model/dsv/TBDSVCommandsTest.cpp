@@ -22,6 +22,7 @@
 #include "TBDSVSortOptions.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
+#include "TBRecordRow.h"
 
 #include "base/MemoryStream.h"
 #include "base/UID.h"
@@ -706,6 +707,7 @@ TEST_F(DSVCommandsTest, FinalisingASelectionClearsTheOtherTables)
     InterfacePtr<ITBTableController> other(second, IID_ITBTABLECONTROLLER);
     for (ITBTableController* table : {kept.get(), other.get()}) {
         table->Create(3, 4);
+        for (int32 i = 0; i < 4; ++i) table->SetRow(i, new TBRecordRow(nullptr));
         table->SelectRow(1, kFalse);
         table->SelectRow(2, kTrue);
         table->SelectColumn(0, kFalse);

@@ -16,6 +16,8 @@
 #include "TBTestDataProvider.h"
 #include "ITBDataProvider.h"
 #include "base/HostClock.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <gtest/gtest.h>
@@ -417,4 +419,89 @@ TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableSti
     fProject->_WriteSnapshot();
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "the saved snapshot reads";
     EXPECT_EQ(Contents(), written);
+}
+
+// ---- Loading a stored project: its configuration files, then its snapshot or its source.
+
+class TBProjectLoadTest : public TBProjectSynchroniseTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBProjectSynchroniseTest::SetUp());
+        ASSERT_EQ(Synchronise().first, 0);
+        ASSERT_EQ(TestProviderScript().fLoadCalls, 1);
+    }
+    fs::path DataFile(const char* name) const { return fSandbox / "Workspace/Shop/Data" / name; }
+
+    // The stored project as a fresh object of its provider's class, as a new session has it.
+    std::pair<int32, std::string> Reopen()
+    {
+        UIDRef old = ::GetUIDRef(fProject);
+        fProjectInterface.reset();
+        old.GetDataBase()->DeleteUID(old.GetUID());
+        fProjectInterface =
+            InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        PMString error;
+        const int32 code = fProject->Load(error);
+        return {code, error.GetUTF8String()};
+    }
+    std::string Specifier() const
+    {
+        InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
+        return provider->GetSpecifier().GetUTF8String();
+    }
+};
+
+TEST_F(TBProjectLoadTest, AStoredProjectOpensFromItsSnapshotWithoutReadingTheSource)
+{
+    const std::string datasource = ReadBytes(DataFile("Datasource.xml"));
+    EXPECT_NE(datasource.find("<tabrova major = \"17\""), std::string::npos) << datasource;
+    EXPECT_NE(datasource.find("<datasource provider = \"Test\""), std::string::npos) << datasource;
+
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->GetLoadState(), 3);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"2", "1"}));
+    EXPECT_EQ(KeyFields(), "SKU ");
+    EXPECT_EQ(Specifier(), "shop.test");
+    EXPECT_EQ(KeyOf(fProject->FindRecord("1")), "1");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the source was not read";
+}
+
+TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
+{
+    const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
+    WriteBytes(DataFile("Snapshot.dat"), whole.substr(0, whole.size() / 2));
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
+
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Records(), std::vector<std::string>{"7"});
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
+}
+
+TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
+{
+    fs::remove(DataFile("Fields.xml"));
+    const auto [code, message] = Reopen();
+    EXPECT_EQ(code, kTBFileNotFoundErr);
+    EXPECT_EQ(message.rfind("File '", 0), 0u) << message;
+    EXPECT_NE(message.find(":Shop:Data:Fields.xml' Not Found"), std::string::npos) << message;
+    EXPECT_EQ(fProject->GetLoadState(), 4);
+    EXPECT_EQ(Specifier(), "shop.test") << "Datasource.xml was read first";
+}
+
+TEST_F(TBProjectLoadTest, SavingUnchangedConfigurationKeepsItsFilesAndABadOneFailsClearly)
+{
+    const auto before = fs::last_write_time(DataFile("Fields.xml"));
+    PMString message;
+    EXPECT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), 0);
+    EXPECT_EQ(fs::last_write_time(DataFile("Fields.xml")), before);
+    EXPECT_FALSE(fs::exists(DataFile("Fields.xml.new")));
+
+    WriteBytes(DataFile("Fields.xml"), "<other/>");
+    const auto [code, text] = Reopen();
+    EXPECT_EQ(code, kTBErrorReadingXMLErr);
+    EXPECT_NE(text.find("Fields.xml"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mandatory node <tabrova> is missing."), std::string::npos) << text;
 }

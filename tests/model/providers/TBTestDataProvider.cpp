@@ -1,6 +1,7 @@
 #include "TBTestDataProvider.h"
 
 #include "TBID.h"
+#include "ITBXMLClassMapper.h"
 #include "TBRecordTableBuilder.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CServiceProvider.h"
@@ -75,6 +76,12 @@ int32 TBTestDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
     if (builder.Deliver(records, definitions, failure)) return 0;
     if (error) *error = failure;
     return 6;
+}
+
+bool16 TBTestDataProvider::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    mapper->ReadWriteAttribute(PMString("specifier", PMString::kDontTranslateDuringCall), fSpecifier, kFalse);
+    return kTrue;
 }
 
 const char* TBTestDataProvider::GetName()

@@ -44,7 +44,8 @@ public:
     void SetSpecifier(const PMString& specifier) override { fSpecifier = specifier; }
     void SetQuery(const PMString& query) override { SetSpecifier(query); }
     bool16 ReadWriteConfiguration(IPMStream*) override { return kTrue; }
-    bool16 ReadWriteXML(ITBXMLClassMapper*) override { return kTrue; }
+    // The specifier, as the attribute "specifier".
+    bool16 ReadWriteXML(ITBXMLClassMapper* mapper) override;
     // The name its class was registered under.
     const char* GetName() override;
     void GetDisplayName(PMString& name) override;

@@ -78,16 +78,17 @@ TEST_F(TBFieldContentContextTest, MarkerCommandsOverrideBothTextsUntilTheContext
         TBFieldContentContext context(story, 0, nullptr, fRecord, fName);
         EXPECT_EQ(context.GetTargetField(), fName);
         EXPECT_EQ(context.GetCommand(), Text("UPPER(Name)"));
-        EXPECT_EQ(fName->GetFormattedContent(), Text("LAMP"));
-        EXPECT_EQ(fName->GetContent(), Text("LAMP")) << "the marker path overrides the raw content too";
+        // A field read in a command gives the field's formatted content.
+        EXPECT_EQ(fName->GetFormattedContent(), Text("LAMP!"));
+        EXPECT_EQ(fName->GetContent(), Text("LAMP!")) << "the marker path overrides the raw content too";
         EXPECT_EQ(context.GetLinkedField().GetField(), fName) << "an unresolved link names the marker's field";
 
         PMString lower("LOWER(Name)");
         context.ApplyNewCommand(nullptr, fRecord, lower);
-        EXPECT_EQ(fName->GetFormattedContent(), Text("lamp"));
+        EXPECT_EQ(fName->GetFormattedContent(), Text("lamp!"));
         PMString braced("CONCAT('{',FIELDSTR(Name),'}')");
         context.ApplyNewCommand(nullptr, fRecord, braced);
-        EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp")) << "braces around a result go";
+        EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!")) << "braces around a result go";
         EXPECT_EQ(context.GetCommand(), braced);
     }
     EXPECT_EQ(fName->GetContent(), Text("Lamp"));
@@ -122,7 +123,7 @@ TEST_F(TBFieldContentContextTest, ReferenceCommandsOverrideOnlyTheFormattedText)
         {"CONCAT('{','x','}')", "x"},
         {"CONCAT('{','}')", ""},
         {"CONCAT('{','x')", "{x"},
-        {"UPPER(Name)", "LAMP"},
+        {"UPPER(Name)", "LAMP!"},
     };
     for (const Case& c : cases) {
         TBProjectProductField reference(nullptr, fRecord, fName, Text(c.command));

@@ -1,0 +1,212 @@
+#include "TBGroupRow.h"
+
+#include "ITBRecord.h"
+#include "TBRecordRow.h"
+
+namespace {
+
+const TBGroupRow* AsGroup(const TBTableRow* row)
+{
+    return row->GetRowType() == TBTableRow::kTwistableRow ? dynamic_cast<const TBGroupRow*>(row) : nullptr;
+}
+
+const TBRecordRow* AsRecordRow(const TBTableRow* row)
+{
+    return row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<const TBRecordRow*>(row) : nullptr;
+}
+
+constexpr uint8 kComponentTag = 'c';
+
+}  // namespace
+
+PMString TBGroupRow::DescribeAsString() const
+{
+    PMString key(fValue);
+    if (const TBGroupRow* parent = dynamic_cast<const TBGroupRow*>(GetParent())) {
+        key.Append(PMString("->"));
+        key.Append(parent->DescribeAsString());
+    }
+    return key;
+}
+
+void TBGroupRow::DescribeAsVector(K2Vector<PMString>& out) const
+{
+    if (const TBGroupRow* parent = dynamic_cast<const TBGroupRow*>(GetParent())) parent->DescribeAsVector(out);
+    out.Append(fValue);
+}
+
+int16 TBGroupRow::HoldsProduct(const PMString& key) const
+{
+    for (const TBTableRow* child : GetChildren()) {
+        if (const TBRecordRow* row = AsRecordRow(child)) {
+            if (row->GetRecord() && row->GetRecord()->GetUniqueIdentifier() == key) return 1;
+        } else if (const TBGroupRow* group = AsGroup(child)) {
+            if (group->HoldsProduct(key)) return 1;
+        }
+    }
+    return 0;
+}
+
+void TBGroupRow::GetProductsInto(TBRefCountedList<ITBRecord>& out, int16 recursive) const
+{
+    for (const TBTableRow* child : GetChildren()) {
+        if (const TBRecordRow* row = AsRecordRow(child)) {
+            if (row->GetRecord()) out.Append(row->GetRecord());
+        } else if (const TBGroupRow* group = AsGroup(child)) {
+            if (recursive) {
+                group->GetProductsInto(out, recursive);
+            } else if (ITBRecord* first = group->GetFirstChildProduct()) {
+                out.Append(first);
+            }
+        }
+    }
+}
+
+ITBRecord* TBGroupRow::GetFirstChildProduct() const
+{
+    for (const TBTableRow* child : GetChildren()) {
+        if (const TBRecordRow* row = AsRecordRow(child)) {
+            if (row->GetRecord()) return row->GetRecord();
+        } else if (const TBGroupRow* group = AsGroup(child)) {
+            if (ITBRecord* first = group->GetFirstChildProduct()) return first;
+        }
+    }
+    return nullptr;
+}
+
+void TBGroupRow::GetGroupsInto(K2Vector<TBGroupRow*>& out, int16 recursive) const
+{
+    for (TBTableRow* child : GetChildren()) {
+        const TBGroupRow* group = AsGroup(child);
+        if (!group) continue;
+        out.Append(const_cast<TBGroupRow*>(group));
+        if (recursive) group->GetGroupsInto(out, recursive);
+    }
+}
+
+void TBGroupRow::GetChildItemRows(K2Vector<TBRecordRow*>& out, int16 recursive) const
+{
+    for (TBTableRow* child : GetChildren()) {
+        if (const TBRecordRow* row = AsRecordRow(child)) {
+            out.Append(const_cast<TBRecordRow*>(row));
+        } else if (const TBGroupRow* group = AsGroup(child); group && recursive) {
+            group->GetChildItemRows(out, recursive);
+        }
+    }
+}
+
+int16 TBGroupRow::IsGroupOfGroups() const
+{
+    for (const TBTableRow* child : GetChildren())
+        if (AsGroup(child)) return 1;
+    return 0;
+}
+
+int32 TBGroupRow::CountChildGroups(int16 recursive) const
+{
+    int32 count = 0;
+    for (const TBTableRow* child : GetChildren()) {
+        const TBGroupRow* group = AsGroup(child);
+        if (!group) continue;
+        count += 1 + (recursive ? group->CountChildGroups(1) : 0);
+    }
+    return count;
+}
+
+void TBGroupRow::RecursiveCounter(const TBGroupRow* group, int32& records)
+{
+    for (const TBTableRow* child : group->GetChildren()) {
+        if (AsRecordRow(child))
+            ++records;
+        else if (const TBGroupRow* inner = AsGroup(child))
+            RecursiveCounter(inner, records);
+    }
+}
+
+void TBGroupRow::SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records)
+{
+    for (TBTableRow* child : GetChildren()) {
+        if (const TBRecordRow* row = AsRecordRow(child)) {
+            bool found = false;
+            for (int32 i = 0; i < records.Length() && !found; ++i) found = records.GetAt(i) == row->GetRecord();
+            child->SetSelected(found ? 1 : 0);
+        } else if (AsGroup(child)) {
+            static_cast<TBGroupRow*>(child)->SelectAnyInstanceofRecords(records);
+        }
+    }
+}
+
+int32 TBGroupRow::CountSelectedChildren() const
+{
+    int32 count = 0;
+    for (const TBTableRow* child : GetChildren()) count += (child->IsSelected() ? 1 : 0) + child->CountSelectedChildren();
+    return count;
+}
+
+int16 TBGroupRow::AnyChildrenSelected() const
+{
+    for (const TBTableRow* child : GetChildren())
+        if (child->IsSelected() || child->AnyChildrenSelected()) return 1;
+    return 0;
+}
+
+int32 TBGroupRow::CacheSize() const
+{
+    int32 size = 1 + 2 + SizeOfUTF16String(fValue) + SizeOfUTF16String(fFieldName) + 4;
+    for (const TBTableRow* child : GetChildren()) size += child->CacheSize();
+    return size;
+}
+
+uint8* TBGroupRow::ToCache(uint8* at) const
+{
+    *at++ = kCacheTag;
+    // A snapshot's expansion is not the user's: it is not kept.
+    const int16 flags = static_cast<int16>((GetExpanded() == kExpanded ? kCachedExpanded : 0) |
+                                           (fHasGeometry == 1 ? kCachedHasGeometry : 0));
+    *at++ = static_cast<uint8>(flags & 0xff);
+    *at++ = static_cast<uint8>((flags >> 8) & 0xff);
+    at = WriteUTF16String(at, fValue);
+    at = WriteUTF16String(at, fFieldName);
+    at = WriteInt32(at, CountChildren());
+    for (const TBTableRow* child : GetChildren()) at = child->ToCache(at);
+    return at;
+}
+
+const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject* project)
+{
+    if (!at || end - at < 3) return nullptr;
+    const int16 flags = static_cast<int16>(at[1] | (at[2] << 8));
+    if (flags & kCachedExpanded) SetExpanded(kExpanded);
+    if (flags & kCachedHasGeometry) fHasGeometry = 1;
+    at = ReadUTF16String(at + 3, end, fValue);
+    at = ReadUTF16String(at, end, fFieldName);
+    int32 count = 0;
+    at = ReadInt32(at, end, count);
+    // Every entry takes at least one byte: a larger count is damage, not data.
+    if (!at || count < 0 || count > end - at) return nullptr;
+    for (int32 i = 0; i < count && at; ++i) {
+        if (at >= end) return nullptr;
+        switch (*at) {
+        case TBRecordRow::kCacheTag: {
+            auto* row = new TBRecordRow(nullptr);
+            at = row->FromCache(at, end, project);
+            if (at && row->GetRecord()) AddChild(row);
+            if (row->GetRefCount() == 0) delete row;
+            break;
+        }
+        case kCacheTag: {
+            auto* group = new TBGroupRow;
+            at = group->FromCache(at, end, project);
+            if (at) AddChild(group);
+            if (group->GetRefCount() == 0) delete group;
+            break;
+        }
+        case kComponentTag:
+            ++at;
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return at;
+}

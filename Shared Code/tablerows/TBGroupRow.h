@@ -1,0 +1,58 @@
+#pragma once
+// The row of one group of a grouped panel: the value it stands for, the field it groups
+// by, and its records or sub-groups as children.
+
+#include "TBTwistableTableRow.h"
+
+#include "TBRefCountedList.h"
+
+class ITBRecord;
+class TBRecordRow;
+
+class TBGroupRow : public TBTwistableTableRow {
+public:
+    static constexpr uint8 kCacheTag = 'g';
+    // Cache flags.
+    static constexpr int16 kCachedExpanded = 2;
+    static constexpr int16 kCachedHasGeometry = 4;
+
+    TBGroupRow() = default;
+    TBGroupRow(const PMString& value, const PMString& fieldName, uint8 hasGeometry)
+        : fValue(value), fFieldName(fieldName), fHasGeometry(hasGeometry)
+    {
+    }
+
+    const PMString& GetGroupValue() const { return fValue; }
+    const PMString& GetGroupFieldName() const { return fFieldName; }
+    uint8 HasGeometry() const { return fHasGeometry; }
+    void SetHasGeometry(uint8 hasGeometry) { fHasGeometry = hasGeometry; }
+
+    // The group's key: its value, then "->" and its parent's key.
+    PMString DescribeAsString() const;
+    // The values from the top-level group down to this one.
+    void DescribeAsVector(K2Vector<PMString>& out) const;
+    int16 HoldsProduct(const PMString& key) const;
+    void GetProductsInto(TBRefCountedList<ITBRecord>& out, int16 recursive) const;
+    ITBRecord* GetFirstChildProduct() const;
+    void GetGroupsInto(K2Vector<TBGroupRow*>& out, int16 recursive) const;
+    void GetChildItemRows(K2Vector<TBRecordRow*>& out, int16 recursive) const;
+    int16 IsGroupOfGroups() const;
+    int32 CountChildGroups(int16 recursive) const;
+    static void RecursiveCounter(const TBGroupRow* group, int32& records);
+    // Every record row below becomes selected exactly when its record is in the list.
+    void SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records);
+
+    int32 CountSelectedChildren() const override;
+    int16 AnyChildrenSelected() const override;
+
+    // 'g', flags, value, field name, child count and the children's entries. Reading
+    // drops record rows whose record is gone and refuses counts the bytes cannot hold.
+    int32 CacheSize() const override;
+    uint8* ToCache(uint8* at) const override;
+    const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
+
+private:
+    PMString fValue;
+    PMString fFieldName;
+    uint8 fHasGeometry = 0;
+};

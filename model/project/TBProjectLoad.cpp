@@ -1,0 +1,162 @@
+// Loading and saving a whole project: its configuration files, then its records from the
+// snapshot, or from the data source when the snapshot cannot be used.
+
+#include "TBProject.h"
+
+#include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
+#include "ITBDynamicData.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
+#include <string>
+
+namespace {
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+void Log(const std::string& text)
+{
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging()) log->SuperLog(text.c_str());
+}
+
+}  // namespace
+
+int32 TBProject::Load(PMString& error)
+{
+    error.clear();
+    try {
+        if (fLoadState == 1) throw TBError(1, Untranslatable("Data Source loading itself"), kTrue);
+        SetLoadState(1);
+        _LoadAll(eAllParts);
+        BuildIndex();
+        SetLoadState(3);
+        _ExecuteScriptEvent(Untranslatable("PostLoadDataSource"));
+    } catch (const TBError& failure) {
+        SetLoadState(4);
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+int32 TBProject::Unload()
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (records) {
+        records->EmptyList();
+        SetLoadState(0);
+    }
+    return kSuccess;
+}
+
+void TBProject::_LoadDataFromSource(eSynchronizeType type)
+{
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    PMString error;
+    const int32 result = DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, type, 0);
+    if (result != kSuccess) throw TBError(result, error, kTrue);
+}
+
+void TBProject::_LoadAll(int32 flags)
+{
+    const bool16 multiUser = _IsMultiUserWorkspace();
+    if (flags == eAllParts) fConfigurationEncrypted = kFalse;
+    Log("_LoadAll '" + fName.GetUTF8String() + "' ");
+
+    if (flags & eDatasource) {
+        Log("eDatasource ");
+        if (_ReadXML<ITBDataProvider>(this, "datasource", ITBProjectManager::eDatasourceFile))
+            fConfigurationEncrypted = kTrue;
+    }
+    if (flags & eFieldDefinitions) {
+        Log("eFieldDefinitions ");
+        if (_ReadXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile))
+            fConfigurationEncrypted = kTrue;
+    }
+    // Text tags, pagination options and the user's provider settings have no interface on
+    // the project yet: there is nothing to read them into.
+
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!records || !definitions) throw TBError(__FILE__, __LINE__);
+
+    bool fromSource = false;
+    if (flags & eRecords) {
+        Log("eRecords ");
+        // The multi-user rule (configuration newer than the snapshot) needs the local cache's
+        // change detection, which is not kept yet: a multi-user project reads its snapshot
+        // like any other.
+        try {
+            int32 version = 0;
+            _ReadSnapshot(definitions->Length(), version);
+        } catch (const TBError&) {
+            // An unusable snapshot is replaced by what the data source holds now; only the
+            // source's own failure reaches the caller.
+            _LoadDataFromSource(eForceRefresh);
+            fromSource = true;
+        }
+    }
+    Log("\r\n");
+    (void)multiUser;
+
+    // A load from the source relinked, indexed and formatted the records already.
+    if (fromSource) return;
+    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
+    if (flags & eRecords) BuildIndex();
+    if (records->Length() > 0) RecreateFormattedContent(kFalse);
+}
+
+int32 TBProject::Save(int32 selection, PMString& message, int16 force)
+{
+    try {
+        _SaveThese(selection, force);
+    } catch (const TBError& failure) {
+        message = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+void TBProject::_SaveThese(int32 mask, int16 force)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    PMString folder;
+    manager->GetPathToFile(fName, ITBProjectManager::eDatasourceFile, &folder, nullptr);
+    // A session without a workspace folder keeps its projects in memory only: there is no
+    // place for their files.
+    if (folder.IsEmpty()) return;
+
+    if (mask & eDatasource) {
+        InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
+        if (provider && (force || _ShouldWriteXML<ITBDataProvider>(ITBProjectManager::eDatasourceFile)))
+            _WriteXML<ITBDataProvider>(this, "datasource", ITBProjectManager::eDatasourceFile, fConfigurationEncrypted,
+                                       force);
+    }
+    if (mask & eFieldDefinitions) {
+        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+        if (list && (force || _ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFieldsFile))) {
+            _WriteXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile,
+                                              fConfigurationEncrypted, force);
+            list->SetDirty(kFalse, kTrue);
+        }
+    }
+    if (mask & eRecords) _WriteSnapshot();
+    if (mask & eDynamicData) {
+        InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
+        if (dynamicData && dynamicData->HasFactories())
+            _WriteXML<ITBDynamicData>(this, "dynamicdata", ITBProjectManager::eDynamicDataFile, fConfigurationEncrypted,
+                                      force);
+    }
+}

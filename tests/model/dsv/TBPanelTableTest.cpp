@@ -1,0 +1,362 @@
+// The panel table model: the cell table's rows and columns, the table controller's
+// expansion, selection, geometry and scrolling, and the rows with their row cache.
+
+#include "ITBTableController.h"
+#include "TBCellTable.h"
+#include "TBGroupRow.h"
+#include "TBRecordRow.h"
+#include "TBTableRow.h"
+#include "TBTwistableTableRow.h"
+#include "records/RecordFixture.h"
+
+#include "ModelHostTest.h"
+
+#include "base/PMPoint.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A plain row with a name, to read tables back as text.
+class NamedRow : public TBTableRow {
+public:
+    explicit NamedRow(std::string name) : fName(std::move(name)) {}
+    std::string fName;
+};
+
+class NamedGroup : public TBTwistableTableRow {
+public:
+    explicit NamedGroup(std::string name) : fName(std::move(name)) {}
+    std::string fName;
+};
+
+std::string NameOf(const TBTableRow* row)
+{
+    if (!row) return "nil";
+    if (auto* plain = dynamic_cast<const NamedRow*>(row)) return plain->fName;
+    if (auto* group = dynamic_cast<const NamedGroup*>(row)) return group->fName;
+    if (auto* group = dynamic_cast<const TBGroupRow*>(row)) return "[" + group->GetGroupValue().GetUTF8String() + "]";
+    if (auto* record = dynamic_cast<const TBRecordRow*>(row))
+        return record->GetRecord() ? record->GetRecord()->GetUniqueIdentifier().GetUTF8String() : "-";
+    return "?";
+}
+
+std::string Rows(const K2Vector<TBTableRow*>& rows)
+{
+    std::string out;
+    for (const TBTableRow* row : rows) out += (out.empty() ? "" : " ") + NameOf(row) + (row && row->IsSelected() ? "*" : "");
+    return out;
+}
+
+TEST(CellTableTest, NewTablesHaveNilRowsAndDefaultColumns)
+{
+    TBCellTable table(3, 5);
+    EXPECT_EQ(table.GetNumberOfRows(), 5);
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(table.GetRow(i), nullptr);
+    ASSERT_EQ(table.GetNumberOfColumns(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(table.GetColumnWidth(i), 64);
+        EXPECT_EQ(table.GetColumnMaximumWidth(i), 2000);
+        EXPECT_EQ(table.GetColumnMinimumWidth(i), 40);
+        EXPECT_EQ(table.GetColumnEnabled(i), 1);
+        EXPECT_EQ(table.GetKey(i) + table.GetCustom(i) + table.GetDrawFlags(i), 0);
+        EXPECT_TRUE(table.GetHeaderString(i).IsEmpty());
+    }
+    // Out of range: the answers a missing column gives.
+    EXPECT_EQ(table.GetColumnEnabled(3), 1);
+    EXPECT_EQ(table.GetKey(-1), 1);
+    EXPECT_EQ(table.GetCustom(3), 1);
+    EXPECT_EQ(table.GetColumnWidth(3) + table.GetColumnMaximumWidth(3) + table.GetColumnMinimumWidth(3), 0);
+    EXPECT_FALSE(table.SetColumn("X", 10, 3));
+}
+
+TEST(CellTableTest, ColumnsResetOnlyWhenTheirCountChanges)
+{
+    TBCellTable table(2, 0);
+    table.SetColumnName(0, "Name");
+    table.SetColumnWidth(1, 5);  // unclamped: only a resize through the controller clamps
+    EXPECT_EQ(table.GetColumnWidth(1), 5);
+    table.SetNoOfColumns(2);
+    EXPECT_EQ(table.GetHeaderString(0).GetUTF8String(), "Name");
+    table.SetNoOfColumns(3);
+    EXPECT_TRUE(table.GetHeaderString(0).IsEmpty());
+    EXPECT_EQ(table.GetColumnWidth(1), 64);
+
+    // A copy shares the columns and has no rows.
+    table.Append(new NamedRow("a"));
+    TBCellTable copy(table);
+    EXPECT_EQ(copy.GetNumberOfRows(), 0);
+    copy.SetColumnName(2, "Shared");
+    EXPECT_EQ(table.GetHeaderString(2).GetUTF8String(), "Shared");
+    table.RemoveAll();
+    EXPECT_EQ(table.GetHeaderString(2).GetUTF8String(), "Shared");
+}
+
+TEST(CellTableTest, RowsAreFoundByFirstOccurrenceAndDeletedFromTheirParents)
+{
+    TBCellTable table(1, 0);
+    auto* group = new NamedGroup("G");
+    auto* child = new NamedRow("c");
+    auto* other = new NamedRow("x");
+    other->AddRef();
+    table.Append(group);
+    group->AddChild(child);
+    table.Append(child);
+    table.InsertAfter(other, new NamedRow("never"));  // `other` is not in the table
+    table.Remove(other);
+    EXPECT_EQ(Rows(table), "G c");
+    table.InsertAfter(group, other);
+    table.InsertAfter(group, K2Vector<TBTableRow*>{new NamedRow("y"), new NamedRow("z")});
+    EXPECT_EQ(Rows(table), "G y z x c");
+
+    // Remove keeps the parent's child list; Delete takes the row out of it.
+    child->AddRef();
+    table.Remove(table.IndexOf(child));
+    EXPECT_EQ(group->CountChildren(), 1);
+    table.Append(child);
+    child->Release();
+    table.Delete(table.IndexOf(child));
+    EXPECT_EQ(group->CountChildren(), 0);
+    EXPECT_EQ(Rows(table), "G y z x");
+    other->Release();
+}
+
+// Replacing a row that has a parent lets go of the table's own reference: the parent's
+// reference alone keeps it, and nothing leaks.
+TEST(CellTableTest, SetRowReleasesTheReplacedRowWhateverItsParent)
+{
+    TBCellTable table(1, 2);
+    auto* group = new NamedGroup("G");
+    auto* child = new NamedRow("c");
+    table.SetRow(0, group);
+    group->AddChild(child);
+    table.SetRow(1, child);
+    EXPECT_EQ(child->GetRefCount(), 2);
+    table.SetRow(1, new NamedRow("n"));
+    EXPECT_EQ(child->GetRefCount(), 1);
+    EXPECT_EQ(Rows(table), "G n");
+}
+
+class TableControllerTest : public ModelHostTest {
+protected:
+    TableControllerTest() : ModelHostTest("table") {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fTable = InterfacePtr<ITBTableController>(
+            static_cast<ITBTableController*>(CreateObject(kTBDSVBoss, IID_ITBTABLECONTROLLER)));
+        ASSERT_TRUE(fTable);
+    }
+    void TearDown() override
+    {
+        fTable = InterfacePtr<ITBTableController>();
+        ModelHostTest::TearDown();
+    }
+
+    // G1 (a, G2 (b, c), d), e — all collapsed, only the top level in the table.
+    void BuildTree()
+    {
+        fTable->Create(2, 0);
+        fG1 = new NamedGroup("G1");
+        fG2 = new NamedGroup("G2");
+        fG1->AddChild(new NamedRow("a"));
+        fG1->AddChild(fG2);
+        fG2->AddChild(new NamedRow("b"));
+        fG2->AddChild(new NamedRow("c"));
+        fG1->AddChild(new NamedRow("d"));
+        fTable->Append(fG1);
+        fTable->Append(new NamedRow("e"));
+    }
+
+    InterfacePtr<ITBTableController> fTable;
+    NamedGroup* fG1 = nullptr;
+    NamedGroup* fG2 = nullptr;
+};
+
+TEST_F(TableControllerTest, NewAndCreatedTablesHaveTheirGeometry)
+{
+    EXPECT_EQ(fTable->GetNumberOfColumns(), 0);
+    EXPECT_EQ(fTable->GetTableHeight(), 20);
+    EXPECT_EQ(fTable->GetSelectionMode(), 0);
+    fTable->Create(3, 5);
+    EXPECT_EQ(fTable->GetNumberOfRows(), 5);
+    EXPECT_EQ(fTable->GetRow(4), nullptr);
+    EXPECT_EQ(fTable->CountSelectedRows(), 0);
+    EXPECT_EQ(fTable->HasSelectedRows(), 0);
+    EXPECT_EQ(fTable->GetTableHeight(), 120);
+    EXPECT_EQ(fTable->GetColumnWidth(2), 64);
+    EXPECT_EQ(fTable->ResizeColumn(0, 5), 40);
+    EXPECT_EQ(fTable->ResizeColumn(0, 5000), 2000);
+
+    EXPECT_EQ(fTable->ConstrainDimensions(PMPoint(10, 75)).Y().GetValue(), 80);
+    EXPECT_EQ(fTable->ConstrainDimensions(PMPoint(10, 5)).Y().GetValue(), 40);
+
+    // A zero cell height answers instead of dividing by zero; all rows fitting gives no
+    // units per row and the top row 0.
+    fTable->SetVScrollMaximum(100);
+    fTable->SetVScrollPosition(40);
+    EXPECT_EQ(fTable->GetViewTopRow(), 0);
+    EXPECT_EQ(fTable->GetVScrollPosition(), 40);
+    EXPECT_EQ(fTable->GetVScrollUnitsPerRow(), 0);
+    fTable->SetCellHeight(0);
+    EXPECT_EQ(fTable->GetNumberOfExposedRows(), 0);
+    EXPECT_EQ(fTable->ConstrainDimensions(PMPoint(10, 75)).Y().GetValue(), 20);
+}
+
+TEST_F(TableControllerTest, ColumnPositionsFollowOffsetAndScroll)
+{
+    fTable->Create(3, 0);
+    fTable->SetLeftOffset(10);
+    int32 column = 0;
+    int32 left = 0;
+    EXPECT_EQ(fTable->ColumnInfoFromXPosition(10, &column, &left), 0);
+    EXPECT_EQ(column, 3);  // at the offset: past the columns, not before them
+    fTable->ColumnInfoFromXPosition(5, &column, &left);
+    EXPECT_EQ(column, -1);
+    EXPECT_EQ(fTable->ColumnInfoFromXPosition(80, &column, &left), 6);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(left, 64);
+    int32 x = 0;
+    int32 width = 0;
+    EXPECT_EQ(fTable->ColumnInfoFromColumnNumber(2, &x, &width), 1);
+    EXPECT_EQ(x, 138);
+    EXPECT_EQ(fTable->ColumnInfoFromColumnNumber(3, &x, &width), 0);
+}
+
+TEST_F(TableControllerTest, CollapsingKeepsOrClearsHiddenExpansion)
+{
+    BuildTree();
+    fTable->Expand(0, 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 d e");
+    fTable->Expand(fTable->IndexOfRow(fG2), 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 b c d e");
+    fTable->SelectRow(3, 0);
+    fTable->Collapse(0, 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 e");
+    EXPECT_EQ(fG2->GetChild(0)->IsSelected(), 0);
+    // The hidden sub-group kept its expansion.
+    fTable->Expand(0, 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 b c d e");
+    fTable->Collapse(0, 1);
+    fTable->Expand(0, 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 d e");
+    fTable->Collapse(nullptr, 1);
+    EXPECT_EQ(fTable->Expand(nullptr, 0), 0);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 e");
+    EXPECT_EQ(fTable->Expand(nullptr, 1), 1);
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 b c d e");
+    EXPECT_EQ(fTable->CountExposedChildren(fG1), 5);
+}
+
+TEST_F(TableControllerTest, SelectionsOfRowsAndColumns)
+{
+    BuildTree();
+    fTable->Expand(nullptr, 1);
+    EXPECT_EQ(fTable->SelectRow(1, 0), 1);
+    EXPECT_EQ(fTable->SelectRow(3, 1), 1);
+    EXPECT_EQ(fTable->SelectRow(3, 1), 0);
+    TBRefCountedList<TBTableRow> rows;
+    int32 first = 0;
+    int32 last = 0;
+    fTable->GetSelectedRows(rows, &first, &last, 1);
+    EXPECT_EQ(rows.Length(), 1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(fTable->GetSelectedRowIndexes(), (K2Vector<int32>{1, 3}));
+    EXPECT_EQ(fTable->SelectRow(-1, 0), 0);
+    EXPECT_EQ(fTable->CountSelectedRows(), 0);
+
+    fTable->SelectColumn(1, 0);
+    fTable->SelectColumn(0, 1);
+    EXPECT_EQ(fTable->GetSelectedColumns(), (K2Vector<int32>{0, 1}));
+    fTable->SetSelectionMode(2);
+    fTable->SelectColumn(1, 1);
+    EXPECT_EQ(fTable->GetSelectedColumns(), (K2Vector<int32>{1}));
+    EXPECT_EQ(fTable->IsSelected(nullptr, 1), 1);
+    fTable->SelectColumn(-1, 0);
+    EXPECT_EQ(fTable->CountSelectedColumns(), 0);
+}
+
+TEST_F(TableControllerTest, ReplacingARowReplacesItInItsParent)
+{
+    BuildTree();
+    fTable->Expand(nullptr, 1);
+    TBTableRow* b = fTable->GetRow(3);
+    fTable->Replace(b, new NamedRow("B"));
+    EXPECT_EQ(Rows(fTable->GetRows()), "G1 a G2 B c d e");
+    EXPECT_EQ(NameOf(fG2->GetChild(0)), "B");
+    EXPECT_EQ(fTable->GetNumberOfRowsWithoutAParent(), 2);
+    EXPECT_EQ(NameOf(fTable->GetNthRowWithoutAParent(1)), "e");
+}
+
+TEST(TableRowsTest, TwistableRowsMoveAdoptAndExpose)
+{
+    auto* top = new NamedGroup("top");
+    top->AddRef();
+    auto* inner = new NamedGroup("inner");
+    top->AddChild(inner);
+    inner->AddChild(new NamedRow("r1"));
+    inner->AddChild(new NamedRow("r2"));
+    top->SetExpanded(TBTwistableTableRow::kCollapsed);
+    inner->SetExpanded(TBTwistableTableRow::kExpanded);
+    EXPECT_EQ(inner->GetChild(0)->CountParents(), 2);
+    EXPECT_EQ(dynamic_cast<TBTwistableTableRow*>(inner)->IsExposed(), 0);
+
+    K2Vector<TBTableRow*> moved;
+    top->MoveChildren(moved);
+    EXPECT_EQ(Rows(moved), "inner r1 r2");
+    for (TBTableRow* row : moved) {
+        EXPECT_EQ(row->GetParent(), nullptr);
+        EXPECT_EQ(row->GetRefCount(), 1);
+    }
+    EXPECT_EQ(top->CountChildren(), 0);
+    for (TBTableRow* row : moved) row->Release();
+
+    // Snapshot expansion turns into plain expansion only as far up as it goes.
+    auto* a = new NamedGroup("a");
+    auto* b = new NamedGroup("b");
+    auto* c = new NamedGroup("c");
+    a->AddRef();
+    a->AddChild(b);
+    b->AddChild(c);
+    a->SetExpanded(2);
+    b->SetExpanded(1);
+    c->SetExpanded(2);
+    c->ConvertSnapExpandedToExpanded();
+    EXPECT_EQ(c->GetExpanded(), 1);
+    EXPECT_EQ(a->GetExpanded(), 2);
+    a->Release();
+    top->Release();
+}
+
+class RowCacheTest : public ModelHostTest {
+protected:
+    RowCacheTest() : ModelHostTest("rowcache") {}
+};
+
+std::vector<uint8> Cache(const TBTableRow* row)
+{
+    std::vector<uint8> bytes(static_cast<size_t>(row->CacheSize()));
+    uint8* end = row->ToCache(bytes.data());
+    EXPECT_EQ(end, bytes.data() + bytes.size());
+    return bytes;
+}
+
+TEST_F(RowCacheTest, RecordRowsCacheTheirIdentifierInLittleEndianUTF16)
+{
+    RecordFixture records;
+    auto record = Hold(records.Record("abc", {{"Name", "x"}}));
+    TBRecordRow row(record.get());
+    EXPECT_EQ(row.CacheSize(), 11);
+    EXPECT_EQ(Cache(&row), (std::vector<uint8>{'p', 3, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0}));
+    auto empty = Hold(records.Record("", {{"Name", "x"}}));
+    TBRecordRow emptyRow(empty.get());
+    EXPECT_EQ(Cache(&emptyRow), (std::vector<uint8>{'p', 0, 0, 0, 0}));
+}
+
+}  // namespace
