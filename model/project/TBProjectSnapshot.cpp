@@ -123,7 +123,10 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
         for (auto& [recordPosition, fieldPosition] : dataFields) {
             stream->XferInt32(recordPosition);
             stream->XferInt32(fieldPosition);
-            records->GetAt(recordPosition)->GetFieldByIndex(static_cast<int16>(fieldPosition))->ReadWrite(stream);
+            // A field that only carries the data-field bit still gets a table entry, so that
+            // the entries after it read back.
+            TBRecord::WriteDataFieldForm(
+                stream, records->GetAt(recordPosition)->GetFieldByIndex(static_cast<int16>(fieldPosition)));
         }
     }
     return Good(stream) ? 1 : 0;
@@ -240,11 +243,15 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
                 fieldPosition >= read.GetAt(static_cast<uint32>(recordPosition))->GetNumberOfFields())
                 throw failed();
             ITBRecord* record = read.GetAt(static_cast<uint32>(recordPosition));
-            TBRefCountedPtr<ITBField> field(new TBDataField, kTrue);
+            ITBField* stored = record->GetFieldByIndex(static_cast<int16>(fieldPosition));
+            // The field's entry keeps its content and state; the table comes from here.
+            TBRefCountedPtr<TBDataField> field(new TBDataField, kTrue);
+            stored->Clone(field.get());
+            field->SetFormattedFlags(field->GetFlags() | ITBField::kDataField);
             field->ReadWrite(stream);
             field->SetPlacedCount(0);
             field->ResetPlacedStatus();
-            record->Replace(record->GetFieldByIndex(static_cast<int16>(fieldPosition)), field.get());
+            record->Replace(stored, field.get());
         }
     }
     if (!Good(stream)) throw failed();

@@ -114,6 +114,11 @@ public:
                                                                  int16 invalidate);
     void ResetAllFieldsPlacedAndContentDiffersStatus() { ResetAllFieldsPlacedStatus(); }
 
+    // The data-field form that follows the entry of a field with the data-field bit. A field
+    // that carries the bit without being a TBDataField (read back by Read_V3, or cloned from
+    // one) has no tabular data: it gets an empty form, so that the entries after it still read.
+    static void WriteDataFieldForm(IPMStream* stream, ITBField* field);
+
 protected:
     // Reads the synchronise status, flags, time stamp and index that the version-3, version-10
     // and proxy forms begin with; writes them.
@@ -126,10 +131,6 @@ protected:
     // keeps bits 0 and 1 of the stored flag byte.
     static void ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepValidBits);
     static void WriteFieldEntry(IPMStream* stream, const ITBField* field);
-    // The data-field form that follows the entry of a field with the data-field bit. A field
-    // that carries the bit without being a TBDataField (read back by Read_V3, or cloned from
-    // one) has no tabular data: it gets an empty form, so that the entries after it still read.
-    static void WriteDataFieldForm(IPMStream* stream, ITBField* field);
 
     TBRefCountedList<ITBField> fFields;
 

@@ -10,13 +10,16 @@
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBRecordList.h"
 #include "ITBRuleFacade.h"
 #include "ITBTextOptions.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
+#include "TBOpenProjects.h"
 #include "TBPictureOptions.h"
 #include "TBPreferenceManager.h"
+#include "TBProject.h"
 #include "TBRecordSets.h"
 #include "TBCommandTable.h"
 #include "TBXMLFDEF.h"
@@ -223,6 +226,63 @@ void Write(const fs::path& folder)
 }
 
 }  // namespace records
+
+// ---- Project snapshot files
+
+namespace snapshots {
+
+// The snapshot of a project whose records `fill` makes, with the number of fields first.
+Bytes Snapshot(int32 fieldCount, const std::function<void(TBProject*, ITBRecordList*)>& fill)
+{
+    InterfacePtr<ITBProject> held(TBOpenProjects::OpenProject(PMString("Shop")), IID_ITBPROJECT);
+    auto* project = dynamic_cast<TBProject*>(held.get());
+    InterfacePtr<ITBRecordList> list(held, IID_ITBRECORDLIST);
+    if (!project || !list) Fail("no project");
+    list->EmptyList();
+    project->FreeTabularLocalUpdate();
+    fill(project, list.get());
+    MemoryStream out;
+    if (project->_WriteSnapshot_Internal(&out) != 1) Fail("the snapshot does not write");
+    Bytes bytes(out.GetBytes().size() + 1);
+    bytes[0] = static_cast<uint8>(fieldCount);
+    std::copy(out.GetBytes().begin(), out.GetBytes().end(), bytes.begin() + 1);
+    return bytes;
+}
+
+void Add(ITBRecordList* list, const char* key, int32 index, std::vector<ITBField*> fields)
+{
+    TBRefCountedPtr<TBRecord> record(new TBRecord, kTrue);
+    record->SetUniqueIdentifier(PMString(key));
+    record->SetIndex(index);
+    record->SetTimeStamp(static_cast<uint32>(40 + index));
+    for (ITBField* field : fields) record->AddField(field);
+    list->Append(record.get());
+}
+
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    using records::Data;
+    using records::Plain;
+    // Plain fields only: the smaller version.
+    WriteSeed(folder, "version2", Snapshot(3, [](TBProject* project, ITBRecordList* list) {
+                  project->SetRevisionNumber(3);
+                  project->SetSynchroniseCount(2);
+                  Add(list, "SKU-1", 0, {Plain("SKU", "SKU-1"), Plain("Name", "Lamp"), Plain("Price", "12.50")});
+                  Add(list, "SKU-2", 1, {Plain("SKU", "SKU-2"), Plain("Name", "Mug"), Plain("Price", "4")});
+              }));
+    // A tabular data field and local updates of its cells: the larger version.
+    WriteSeed(
+        folder, "version6", Snapshot(3, [](TBProject* project, ITBRecordList* list) {
+            Add(list, "SKU-1", 0, {Plain("SKU", "SKU-1"), Plain("Name", "Lamp"), Data("table", "<table/>")});
+            Add(list, "SKU-2", 1, {Plain("SKU", "SKU-2"), Plain("Name", "Mug"), Plain("Sizes", "")});
+            project->GetTabularLocalUpdates().push_back({PMString("SKU-1"),
+                                                         {{PMString("Sizes"), PMString("r1"), PMString("XL"), kFalse},
+                                                          {PMString("Sizes"), PMString("r2"), PMString(), kTrue}}});
+        }));
+}
+
+}  // namespace snapshots
 
 // ---- The preferences file
 
@@ -441,6 +501,8 @@ int main(int argc, char** argv)
     const fs::path source = argv[1];
     const std::map<std::string, std::function<void()>> targets = {
         {"TBRecordStreamFuzz", [&] { records::Write(source / "tests/model/records/corpus/TBRecordStreamFuzz"); }},
+        {"TBProjectSnapshotFuzz",
+         [&] { snapshots::Write(source / "tests/model/project/corpus/TBProjectSnapshotFuzz"); }},
         {"TBPreferenceManagerFuzz",
          [&] { preferences::Write(source / "tests/model/core/corpus/TBPreferenceManagerFuzz"); }},
         {"TBXMLFDEFFuzz", [&] { fielddefinitions::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz"); }},

@@ -10,6 +10,8 @@
 #include "TBID.h"
 #include "TBTestProjects.h"
 #include "TBProject.h"
+#include "TBDataField.h"
+#include "TBRefCountedPtr.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
 #include "ITBDataProvider.h"
@@ -391,6 +393,35 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
 
     fs::remove(SnapshotFile());
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
+}
+
+TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableStillSavesReadably)
+{
+    Fill({{"SKU", "Name", "Sizes"}, {"1", "Lamp", "x"}});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* record = records->GetAt(0);
+    TBRefCountedPtr<TBDataField> data(new TBDataField, kTrue);
+    data->SetContent_Raw(PMString("sizes"));
+    data->SetTabularDataStream("<table/>");
+    record->Replace(record->GetFieldByIndex(2), data.get());
+    fProject->_WriteSnapshot();
+    const std::vector<std::string> written = Contents();
+
+    ReadBack();
+    EXPECT_EQ(Contents(), written);
+    auto* table = dynamic_cast<TBDataField*>(records->GetAt(0)->GetFieldByIndex(2));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetTabularDataStream(), "<table/>");
+
+    // Without the tables, which come last (one entry: two positions and the table's form),
+    // the field reads as its entry; saved again, the snapshot must still read.
+    const std::string whole = ReadBytes(SnapshotFile());
+    const size_t tables = 4 + 4 + 4 + 12 + std::string("<table/>").size();
+    WriteBytes(SnapshotFile(), whole.substr(0, whole.size() - tables) + std::string(4, '\0'));
+    ReadBack();
+    fProject->_WriteSnapshot();
+    EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0) << "the saved snapshot reads";
+    EXPECT_EQ(Contents(), written);
 }
 
 // ---- Loading a stored project: its configuration files, then its snapshot or its source.
