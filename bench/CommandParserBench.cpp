@@ -9,7 +9,7 @@
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../tests/model/project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 
@@ -47,7 +47,7 @@ public:
         std::filesystem::create_directories(fSandbox);
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
         if (fHost->Start() != kSuccess) return;
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject(PMString("Bench")), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Bench")), IID_ITBPROJECT);
         if (fProject) Fill();
     }
     ~BenchSource()

@@ -1,5 +1,6 @@
 #include "text/TextSetup.h"
 
+#include "text/LanguageIDs.h"
 #include "text/TextIDs.h"
 
 #include "commands/CommandsIDs.h"
@@ -42,8 +43,10 @@ PlugInResources MakeResources()
         {kDeleteTextCmdBoss, kInvalidClass, {{IID_ICOMMAND, kDeleteTextCmdImpl}}},
         {kApplyTextAttrCmdBoss, kInvalidClass, {{IID_ICOMMAND, kApplyTextAttrCmdImpl}}},
         {kNewStoryCmdBoss, kInvalidClass, {{IID_ICOMMAND, kNewStoryCmdImpl}}},
+        {kLanguageBoss, kInvalidClass, {{IID_ILANGUAGE, kLanguageImpl}}},
     };
-    r.fAddIns = {{kDocBoss, {{IID_ISTORYLIST, kStoryListImpl}}}};
+    r.fAddIns = {{kDocBoss, {{IID_ISTORYLIST, kStoryListImpl}}},
+                 {kWorkspaceBoss, {{IID_ILANGUAGELIST, kLanguageListImpl}}}};
     return r;
 }
 

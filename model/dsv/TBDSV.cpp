@@ -1,9 +1,22 @@
 #include "TBDSV.h"
 
+#include "ITBCommands.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBTableController.h"
 #include "TBID.h"
+
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+REGISTER_IMPLEMENTATION(TBDSV, kTBDSVImpl)
 
 TBDSV::TBDSV(IPMUnknown* boss) : CPMUnknown<ITBDSV>(boss) {}
 
@@ -14,4 +27,138 @@ void TBDSV::Initialise(bool16 synchroniseWithDocument)
     utils->StartupPanel(kTrue, kTrue, synchroniseWithDocument);
 }
 
-REGISTER_IMPLEMENTATION(TBDSV, kTBDSVImpl)
+ITBFieldDefinitionList* TBDSV::QueryFieldDefinitions()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    if (!project) return nullptr;
+    return static_cast<ITBFieldDefinitionList*>(project->QueryInterface(IID_ITBFIELDDEFINITIONLIST));
+}
+
+bool16 TBDSV::CanHideField(const PMString& name)
+{
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    if (!views) return kFalse;
+    K2Vector<ITBDSVFieldView*> visible;
+    views->GetVisible(visible);
+    for (const ITBDSVFieldView* view : visible)
+        if (view->GetName() == name && view->GetVisible()) return kTrue;
+    return kFalse;
+}
+
+int32 TBDSV::GetFullyQualifiedFieldNameList(K2Vector<PMString>& names)
+{
+    names.clear();
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    if (!views) return 0;
+    K2Vector<ITBDSVFieldView*> visible;
+    views->GetVisible(visible);
+    for (const ITBDSVFieldView* view : visible)
+        if (view->GetVisible()) names.Append(view->GetName());
+    return names.Length();
+}
+
+void TBDSV::GetGroupNames(K2Vector<PMString>& names)
+{
+    names.clear();
+    InterfacePtr<ITBDSVGroupOptions> options(this, IID_ITBDSVGROUPOPTIONS);
+    if (!options) return;
+    for (const auto& level : options->GetCriteriaList()) names.Append(level.fField);
+}
+
+void TBDSV::DeselectAll()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return;
+    table->SelectRow(-1, kFalse);
+    table->SelectColumn(-1, kFalse);
+    utils->Draw();
+}
+
+void TBDSV::ShowHideField(const PMString& name, bool16 show, bool16 redraw)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (utils) utils->ShowHideField(PMString(name), show, redraw);
+}
+
+void TBDSV::ApplyFilter()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (utils) utils->ApplyFilter();
+}
+
+void TBDSV::ShowAll()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (utils) utils->ShowAll();
+}
+
+void TBDSV::Empty()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (utils) utils->ShowNone();
+}
+
+bool16 TBDSV::Select(int32 first, int32 last, PMString* fieldName)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBTableController> table(this, IID_ITBTABLECONTROLLER);
+    if (!utils || !views || !table) return kTrue;
+    if (fieldName) {
+        const ITBDSVFieldView* view = views->GetByName(*fieldName);
+        if (!view) return kFalse;
+        const int32 index = views->GetVisibleIndex(view);
+        if (index >= 0) table->SelectColumn(index, kFalse);
+    } else {
+        for (int32 i = 0; i < table->GetNumberOfColumns(); ++i) table->SelectColumn(i, i != 0 ? kTrue : kFalse);
+    }
+    for (int32 j = first; j <= last; ++j) table->SelectRow(j, j != first ? kTrue : kFalse);
+    utils->Draw();
+    InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBFinaliseSelectionCmd(table));
+    if (command) Utils<ITBCommands>()->ProcessCommand(command, kFalse, nullptr);
+    return kTrue;
+}
+
+bool16 TBDSV::NewCriteria(const PMString& fieldName, bool16 ascending, bool16 addToExisting,
+                          K2Vector<ITBDSVSortOptions::SortCriteria>& criteria)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(QueryFieldDefinitions());
+    InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
+    if (!definitions || !options) return kFalse;
+    // A criterion names its field by the position in the definition list, as the
+    // organisers read it.
+    const int32 index = definitions->GetIndexByName(fieldName);
+    if (index < 0) return kFalse;
+    ITBDSVSortOptions::SortCriteria criterion;
+    criterion.fIndex = index;
+    criterion.fAscending = ascending;
+    if (addToExisting) criteria = options->GetCriteriaList();
+    criteria.Append(criterion);
+    return kTrue;
+}
+
+bool16 TBDSV::Sort(const PMString& fieldName, bool16 ascending, bool16 addToExisting)
+{
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria;
+    if (!NewCriteria(fieldName, ascending, addToExisting, criteria)) return kFalse;
+    InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBDSVSetSortOptionsCmd(options, kTrue));
+    InterfacePtr<ITBDSVSortOptions> wanted(command, IID_ITBDSVSORTOPTIONS);
+    if (!wanted) return kFalse;
+    wanted->SetCriteriaList(criteria);
+    return Utils<ITBCommands>()->ProcessCommand(command) == kSuccess ? kTrue : kFalse;
+}
+
+bool16 TBDSV::LUASort(const PMString& fieldName, bool16 ascending, bool16 addToExisting)
+{
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria;
+    if (!NewCriteria(fieldName, ascending, addToExisting, criteria)) return kFalse;
+    InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (!utils) return kFalse;
+    options->SetCriteriaList(criteria);
+    utils->ApplySort();
+    return kTrue;
+}

@@ -2,6 +2,7 @@
 // ITBDSV on the view boss: keeps no state; each operation delegates to its siblings.
 
 #include "ITBDSV.h"
+#include "ITBDSVSortOptions.h"
 #include "objectmodel/CPMUnknown.h"
 
 class TBDSV : public CPMUnknown<ITBDSV> {
@@ -10,4 +11,22 @@ public:
 
     void Initialise(bool16 synchroniseWithDocument) override;
     bool16 CanInitialise() override { return kTrue; }
+    ITBFieldDefinitionList* QueryFieldDefinitions() override;
+    bool16 CanHideField(const PMString& name) override;
+    int32 GetFullyQualifiedFieldNameList(K2Vector<PMString>& names) override;
+    void GetGroupNames(K2Vector<PMString>& names) override;
+    void DeselectAll() override;
+    void ShowHideField(const PMString& name, bool16 show, bool16 redraw) override;
+    void ApplyFilter() override;
+    void ShowAll() override;
+    void Empty() override;
+    bool16 Select(int32 first, int32 last, PMString* fieldName) override;
+    bool16 Sort(const PMString& fieldName, bool16 ascending, bool16 addToExisting) override;
+    bool16 LUASort(const PMString& fieldName, bool16 ascending, bool16 addToExisting) override;
+
+private:
+    // The view's criteria with the field's appended (or the field's alone); false when the
+    // field or the sort options are missing.
+    bool16 NewCriteria(const PMString& fieldName, bool16 ascending, bool16 addToExisting,
+                       K2Vector<ITBDSVSortOptions::SortCriteria>& criteria);
 };

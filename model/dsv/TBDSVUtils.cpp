@@ -1,12 +1,46 @@
 #include "TBDSVUtils.h"
 
+#include "ITBCommands.h"
+#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVData.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVRecordOrganizer.h"
+#include "ITBDSVSearchResults.h"
+#include "ITBExternalDataManager.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "TBGroupStateSaver.h"
 #include "TBID.h"
+#include "TBRecordRow.h"
+#include "TBTableSelection.h"
+
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "session/ISubject.h"
+
+REGISTER_IMPLEMENTATION(TBDSVUtils, kTBDSVUtilsImpl)
+
+namespace {
+
+// What Draw announces on the view's subject, and on which protocol the panel hears it.
+constexpr MessageID kTBDSVDrawMessage{0x5352E};
+constexpr PMIID kTBDSVDrawProtocol{0x53500};
+// Update reasons that only ask for a redraw.
+constexpr int32 kRedrawOnly = 0x80;
+
+}  // namespace
 
 TBDSVUtils::TBDSVUtils(IPMUnknown* boss) : CPMUnknown<ITBDSVUtils>(boss) {}
 
@@ -19,10 +53,193 @@ ITBProject* TBDSVUtils::QueryProject() const
     return manager->QueryProjectByName(data->GetProjectName(), kFalse);
 }
 
-void TBDSVUtils::StartupPanel(bool16, bool16, bool16)
+ITBTableController* TBDSVUtils::QueryTableController() const
+{
+    return static_cast<ITBTableController*>(QueryInterface(IID_ITBTABLECONTROLLER));
+}
+
+template <class Rebuild>
+void TBDSVUtils::KeepingSelection(Rebuild&& rebuild)
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    TBTableSelection selection;
+    TBGroupStateSaver groups;
+    selection.Save(table, 0);
+    const bool grouped = IsGrouped() != kFalse;
+    if (grouped) groups.Save(table);
+    rebuild();
+    // Groups first: a selected record inside a group that opens again is then in the
+    // table to be selected.
+    if (grouped) {
+        InterfacePtr<ITBProject> project(QueryProject());
+        groups.Restore(project, table);
+    }
+    selection.Apply(table);
+}
+
+void TBDSVUtils::StartupPanel(bool16 keepSelection, bool16 draw, bool16)
 {
     InterfacePtr<ITBProject> project(QueryProject());
     fStarted = project ? kTrue : kFalse;
+    if (!project) return;
+    auto build = [this] {
+        RebuildColumns();
+        PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+        InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+        if (search && search->HasSearchTerm()) search->Reapply();
+    };
+    if (keepSelection)
+        KeepingSelection(build);
+    else
+        build();
+    if (draw) Draw();
 }
 
-REGISTER_IMPLEMENTATION(TBDSVUtils, kTBDSVUtilsImpl)
+void TBDSVUtils::PopulateWith(ITBRecordList* given, bool16 applyAdvancedFilter, bool16 applyFilter, bool16 sort,
+                              bool16 keepSearch)
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    InterfacePtr<ITBProject> project(QueryProject());
+    if (!table || !project) return;
+    InterfacePtr<ITBRecordList> own;
+    ITBRecordList* records = given;
+    if (!records) {
+        own = InterfacePtr<ITBRecordList>(project, IID_ITBRECORDLIST);
+        records = own.get();
+    }
+    if (!records) return;
+    InterfacePtr<ITBDSVAdvancedFilterOptions> advanced(this, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    InterfacePtr<ITBDSVFilter> filter(this, IID_ITBDSVFILTER);
+    table->TruncateRows();
+    auto& rows = table->GetRows();
+    rows.reserve(static_cast<size_t>(records->Length()));
+    for (ITBRecord* record : *records) {
+        if (applyAdvancedFilter && advanced && !advanced->Matches(record)) continue;
+        if (applyFilter && filter && !filter->Matches(project, record)) continue;
+        table->Append(new TBRecordRow(record));
+    }
+    if (!keepSearch) {
+        InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+        if (search) search->Reset();
+    }
+    if (!sort) return;
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(this, IID_ITBDSVRECORDORGANIZER);
+    if (organizer) organizer->GroupOrSort(kFalse);
+}
+
+bool16 TBDSVUtils::IsGrouped() const
+{
+    InterfacePtr<ITBDSVGroupOptions> options(this, IID_ITBDSVGROUPOPTIONS);
+    return options && options->CountCriteria() > 0 ? kTrue : kFalse;
+}
+
+bool16 TBDSVUtils::IsCombined() const
+{
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBExternalDataManager> sources(project, IID_ITBEXTERNALDATAMANAGER);
+    return sources && sources->CountExternalDataSources() > 0 ? kTrue : kFalse;
+}
+
+void TBDSVUtils::Draw()
+{
+    InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
+    if (subject) subject->Change(kTBDSVDrawMessage, kTBDSVDrawProtocol, this);
+}
+
+void TBDSVUtils::ApplySort()
+{
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(this, IID_ITBDSVRECORDORGANIZER);
+    if (!organizer) return;
+    KeepingSelection([&organizer] { organizer->GroupOrSort(kFalse); });
+    Draw();
+}
+
+void TBDSVUtils::ApplyFilter()
+{
+    KeepingSelection([this] {
+        PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+        InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+        if (search && search->HasSearchTerm()) search->Reapply();
+    });
+    Draw();
+}
+
+void TBDSVUtils::ShowAll()
+{
+    KeepingSelection([this] { PopulateWith(nullptr, kFalse, kFalse, kTrue, kFalse); });
+    Draw();
+}
+
+void TBDSVUtils::ShowNone()
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!table) return;
+    table->TruncateRows();
+    Draw();
+}
+
+void TBDSVUtils::ShowHideField(const PMString& name, bool16 show, bool16 redraw)
+{
+    const UIDRef view = ::GetUIDRef(this);
+    InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+    InterfacePtr<ITBDSVFieldViewList> copy(command, IID_ITBDSVFIELDVIEWLIST);
+    ITBDSVFieldView* column = copy ? copy->GetByName(name) : nullptr;
+    if (!column) return;
+    column->SetVisible(show);
+    Utils<ITBCommands>()->ProcessCommand(command);
+    RebuildColumns();
+    if (redraw) Draw();
+}
+
+void TBDSVUtils::RebuildColumns()
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    if (!table || !views) return;
+    K2Vector<ITBDSVFieldView*> visible;
+    views->GetVisible(visible);
+    table->SetNumberOfColumns(visible.Length());
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    for (int32 i = 0; i < visible.Length(); ++i) {
+        const ITBDSVFieldView* view = visible[static_cast<size_t>(i)];
+        table->SetColumn(view->GetName(), view->GetWidth(), i);
+        const ITBFieldDefinition* definition = definitions ? definitions->GetByName(view->GetName()) : nullptr;
+        table->SetKey(i, definition && definition->IsKeyField() ? 1 : 0);
+    }
+}
+
+void TBDSVUtils::GetSelectedFieldNames(K2Vector<PMString>& names) const
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    if (!table || !views) return;
+    K2Vector<ITBDSVFieldView*> visible;
+    views->GetVisible(visible);
+    for (int32 column : table->GetSelectedColumns())
+        if (column >= 0 && column < visible.Length()) names.Append(visible[static_cast<size_t>(column)]->GetName());
+}
+
+void TBDSVUtils::GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const
+{
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBFieldDefinitionList> list(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!views || !list) return;
+    K2Vector<ITBDSVFieldView*> visible;
+    views->GetVisible(visible);
+    for (const ITBDSVFieldView* view : visible)
+        if (ITBFieldDefinition* definition = list->GetByName(view->GetName())) definitions.Append(definition);
+}
+
+void TBDSVUtils::DoUpdates(int32 flags)
+{
+    if (flags & ~kRedrawOnly) {
+        KeepingSelection([this] {
+            PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+            InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+            if (search && search->HasSearchTerm()) search->Reapply();
+        });
+    }
+    Draw();
+}

@@ -1,7 +1,7 @@
 #pragma once
-// ITBDSVUtils on the view boss. So far: the view's project, found by the name the view
-// holds among the workspace's open projects, and the start of the view (rows and columns
-// are built by the panel table model once it is part of the plug-in).
+// ITBDSVUtils on the view boss: the view's project (found by the name the view holds among
+// the workspace's open projects), its table controller, and the population of the table:
+// records → status filters → current filter → record rows → organiser.
 
 #include "ITBDSVUtils.h"
 #include "objectmodel/CPMUnknown.h"
@@ -11,9 +11,30 @@ public:
     explicit TBDSVUtils(IPMUnknown* boss);
 
     ITBProject* QueryProject() const override;
+    ITBTableController* QueryTableController() const override;
     void StartupPanel(bool16 keepSelection, bool16 draw, bool16 synchroniseWithDocument) override;
     bool16 IsStarted() const override { return fStarted; }
+    void PopulateWith(ITBRecordList* records, bool16 applyAdvancedFilter, bool16 applyFilter, bool16 sort,
+                      bool16 keepSearch) override;
+
+    bool16 IsGrouped() const override;
+    bool16 IsCombined() const override;
+    void Draw() override;
+    void ApplySort() override;
+    void ApplyFilter() override;
+    void ShowAll() override;
+    void ShowNone() override;
+    void ShowHideField(const PMString& name, bool16 show, bool16 redraw) override;
+    void RebuildColumns() override;
+    void GetSelectedFieldNames(K2Vector<PMString>& names) const override;
+    void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const override;
+    void DoUpdates(int32 flags) override;
 
 private:
+    // Runs `rebuild` between saving the table's selection and expanded groups and putting
+    // them back.
+    template <class Rebuild>
+    void KeepingSelection(Rebuild&& rebuild);
+
     bool16 fStarted = kFalse;
 };

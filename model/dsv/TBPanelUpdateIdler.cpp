@@ -1,6 +1,8 @@
 #include "TBPanelUpdateIdler.h"
 
+#include "ITBProjectUtils.h"
 #include "TBID.h"
+#include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -16,9 +18,17 @@ TBPanelUpdateIdler::TBPanelUpdateIdler(IPMUnknown* boss)
 
 uint32 TBPanelUpdateIdler::RunTask(uint32, IdleTimer*)
 {
-    // Cleared before the broadcast: a panel that asks for another update while it
-    // refreshes gets another run.
+    // Cleared before the run: a panel that asks for another update while it refreshes
+    // gets another run.
     fInstalled = 0;
+    IDataBase* db = GetExecutionContextSession() ? GetExecutionContextSession()->GetWorkspaceDataBase() : nullptr;
+    if (db) {
+        // Every open project, of the project class or a provider's own.
+        for (UID uid : db->GetUIDs()) {
+            InterfacePtr<ITBProjectUtils> utils(db, uid, IID_ITBPROJECTUTILS);
+            if (utils) utils->FlushPendingUpdates();
+        }
+    }
     InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
     if (subject) subject->Change(MessageID{0}, IID_ITBPANELUPDATEPROTOCOL, this);
     return kIdleTaskDontRunAgain;

@@ -1,11 +1,15 @@
 #pragma once
 // A data source view: the model behind one data source panel, or a scratch view that
-// belongs to no panel. So far it offers only what building a view needs; the view model
-// gives it the rest of its operations.
+// belongs to no panel. Commands, packages and the user interface act on it through this
+// small interface; it keeps no state and delegates to the view's other parts.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class ITBFieldDefinitionList;
 
 class ITBDSV : public IPMUnknown {
 public:
@@ -15,4 +19,23 @@ public:
     virtual void Initialise(bool16 synchroniseWithDocument) = 0;
     // Whether the view may be initialised; creators hand out a view only when it may.
     virtual bool16 CanInitialise() = 0;
+    // The project's field definitions, one reference for the caller.
+    virtual ITBFieldDefinitionList* QueryFieldDefinitions() = 0;
+    // The visible column of exactly this name.
+    virtual bool16 CanHideField(const PMString& name) = 0;
+    virtual int32 GetFullyQualifiedFieldNameList(K2Vector<PMString>& names) = 0;
+    virtual void GetGroupNames(K2Vector<PMString>& names) = 0;
+    virtual void DeselectAll() = 0;
+    virtual void ShowHideField(const PMString& name, bool16 show, bool16 redraw) = 0;
+    virtual void ApplyFilter() = 0;
+    virtual void ShowAll() = 0;
+    virtual void Empty() = 0;
+    // Selects the rows first..last and the field's column, or every column without a
+    // name; false only for a name the view does not list.
+    virtual bool16 Select(int32 first, int32 last, PMString* fieldName) = 0;
+    // Sorts by the field, after the current criteria when `addToExisting`, as one undoable
+    // step; false for a field the project lacks or a failed command.
+    virtual bool16 Sort(const PMString& fieldName, bool16 ascending, bool16 addToExisting) = 0;
+    // The same without a command and without an undo step, for scripts.
+    virtual bool16 LUASort(const PMString& fieldName, bool16 ascending, bool16 addToExisting) = 0;
 };

@@ -1,12 +1,19 @@
 #pragma once
-// The facade through which a data source view's behaviour is reached. So far it knows the
-// view's project and starts the view; the view utilities give it the rest.
+// The facade through which panels, commands and scripts act on one data source view: its
+// project and table, filling the table with the view's records, and applying the view's
+// filter, sort, grouping and columns to it.
 
 #include "TBID.h"
+#include "TBRefCountedList.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBFieldDefinition;
 class ITBProject;
+class ITBRecordList;
+class ITBTableController;
 
 class ITBDSVUtils : public IPMUnknown {
 public:
@@ -14,8 +21,41 @@ public:
 
     // The project the view shows, with one reference for the caller; nil when it is not open.
     virtual ITBProject* QueryProject() const = 0;
-    // Builds the view's rows and columns.
+    // The view's table controller, with one reference for the caller.
+    virtual ITBTableController* QueryTableController() const = 0;
+    // Builds the view's columns and rows: the project's records through the status filters
+    // and the current filter, sorted or grouped, the quick search run again.
     virtual void StartupPanel(bool16 keepSelection, bool16 draw, bool16 synchroniseWithDocument) = 0;
     // Whether StartupPanel has run for the view's project.
     virtual bool16 IsStarted() const = 0;
+    // Fills the rows with `records` (nil: the project's records), through the status filters
+    // and the current filter when asked, then sorts or groups them. `keepSearch` keeps the
+    // quick search's results; otherwise they are let go.
+    virtual void PopulateWith(ITBRecordList* records, bool16 applyAdvancedFilter, bool16 applyFilter, bool16 sort,
+                              bool16 keepSearch) = 0;
+
+    // The view has grouping levels.
+    virtual bool16 IsGrouped() const = 0;
+    // The view's project combines several data sources.
+    virtual bool16 IsCombined() const = 0;
+    // Tells the panel to redraw.
+    virtual void Draw() = 0;
+    // Sorts or groups the rows again by the view's options, keeping the selection and the
+    // expanded groups.
+    virtual void ApplySort() = 0;
+    // Fills the rows again through the view's filters.
+    virtual void ApplyFilter() = 0;
+    // Every record of the project, unfiltered; no record at all.
+    virtual void ShowAll() = 0;
+    virtual void ShowNone() = 0;
+    // Shows or hides the field's column as one undoable step.
+    virtual void ShowHideField(const PMString& name, bool16 show, bool16 redraw) = 0;
+    // The table's columns from the view's visible field views.
+    virtual void RebuildColumns() = 0;
+    virtual void GetSelectedFieldNames(K2Vector<PMString>& names) const = 0;
+    // The definitions of the visible columns, in column order.
+    virtual void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const = 0;
+    // Applies the project's update reasons to the panel: rows are rebuilt for reasons that
+    // can change which records show or their order, and the panel redraws.
+    virtual void DoUpdates(int32 flags) = 0;
 };

@@ -21,5 +21,9 @@ public:
     virtual bool16 LoadFieldDefinitions(const IDFile& file, int32& count) = 0;
     // The project's data source panels show new counts and states: they are redrawn at
     // the next idle time.
+    // `flag` holds the update reasons (0x01 placed counts ... 0x80 redraw only); they add
+    // up until the panel update idler flushes them.
     virtual void RedrawDSVs(int16 flag) = 0;
+    // Hands the reasons gathered so far to every view of the project and clears them.
+    virtual void FlushPendingUpdates() = 0;
 };

@@ -1,6 +1,10 @@
 #include "TBProjectUtils.h"
 
 #include "TBIdleTaskManager.h"
+#include "ITBDSVData.h"
+#include "ITBDSVUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
@@ -114,7 +118,25 @@ bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
     return kFalse;
 }
 
-void TBProjectUtils::RedrawDSVs(int16)
+void TBProjectUtils::RedrawDSVs(int16 flag)
 {
+    fPendingUpdates |= static_cast<uint16>(flag);
     TBIdleTaskManager::ScheduleProductUpdater();
+}
+
+void TBProjectUtils::FlushPendingUpdates()
+{
+    const int32 flags = fPendingUpdates;
+    fPendingUpdates = 0;
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    IDataBase* db = ::GetDataBase(this);
+    if (!flags || !project || !db) return;
+    // The project's views live in the same workspace database and name it.
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) != kTBDSVBoss) continue;
+        InterfacePtr<ITBDSVData> data(db, uid, IID_ITBDSVDATA);
+        if (!data || !(data->GetProjectName() == project->GetProjectName())) continue;
+        InterfacePtr<ITBDSVUtils> utils(db, uid, IID_ITBDSVUTILS);
+        if (utils) utils->DoUpdates(flags);
+    }
 }

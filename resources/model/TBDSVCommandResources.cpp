@@ -46,7 +46,8 @@ void AddDSVCommandResources(PlugInResources& r)
     command(kTBSetDataFilterCreatorCmdBoss, kTBSetDataFilterCreatorCmdImpl, {filterCreator});
     command(kTBDSVDirtyFieldViewListCmdBoss, kTBDSVDirtyFieldViewListCmdImpl, {fieldViews});
 
-    AddTBStrings(r, {{"0x53500kTBMaximumFiltersReachedKey", "A view cannot keep more than 100 filters."}});
+    AddTBStrings(r, {{"0x53500kTBMaximumFiltersReachedKey", "A view cannot keep more than 100 filters."},
+                     {"0x53500kTBSortAsFilePriorToGroupTextKey", "Data source order"}});
 }
 
 }  // namespace

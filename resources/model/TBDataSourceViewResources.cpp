@@ -1,6 +1,7 @@
 // The data source view boss as far as scratch views need it, and the project's answer to
 // which class its views are made of.
 
+#include "TBDSVRowIDs.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -14,7 +15,9 @@ void AddDataSourceViewResources(PlugInResources& r)
                           {{IID_ITBDSV, kTBDSVImpl},
                            {IID_ITBDSVDATA, kTBDSVDataImpl},
                            {IID_ITBDSVCACHE, kTBDSVCacheImpl},
-                           {IID_ITBDSVUTILS, kTBDSVUtilsImpl}}});
+                           {IID_ITBDSVUTILS, kTBDSVUtilsImpl},
+                           {IID_ITBDSVRECORDORGANIZER, kTBDSVRecordOrganizerImpl},
+                           {IID_ITBDSVSEARCHRESULTS, kTBDSVSearchResultsImpl}}});
     r.fAddIns.push_back({kTBProjectBoss, {{IID_ITBDSVBOSSID, kTBDSVBossIDImpl}}});
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBDSVUTILITIES, kTBDSVUtilitiesImpl}}});
 }

@@ -16,7 +16,7 @@
 #include "ITBVersionData.h"
 #include "TBID.h"
 #include "TBNumericOptions.h"
-#include "TBOpenProjects.h"
+#include "../model/project/TBTestProjects.h"
 #include "TBPictureOptions.h"
 #include "TBPreferenceManager.h"
 #include "TBProject.h"
@@ -234,7 +234,7 @@ namespace snapshots {
 // The snapshot of a project whose records `fill` makes, with the number of fields first.
 Bytes Snapshot(int32 fieldCount, const std::function<void(TBProject*, ITBRecordList*)>& fill)
 {
-    InterfacePtr<ITBProject> held(TBOpenProjects::OpenProject(PMString("Shop")), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> held(OpenTestProject(PMString("Shop")), IID_ITBPROJECT);
     auto* project = dynamic_cast<TBProject*>(held.get());
     InterfacePtr<ITBRecordList> list(held, IID_ITBRECORDLIST);
     if (!project || !list) Fail("no project");

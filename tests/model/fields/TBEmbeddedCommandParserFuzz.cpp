@@ -14,7 +14,7 @@
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 
@@ -34,7 +34,7 @@ using Row = std::vector<std::string>;
 // A data source kept open for the whole session; "Result" is the custom field the runs fill.
 ITBProject* MakeProject(const char* name, const Row& fields, const std::vector<Row>& rows)
 {
-    InterfacePtr<ITBProject> project(TBOpenProjects::OpenProject(PMString(name)), IID_ITBPROJECT);
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString(name)), IID_ITBPROJECT);
     if (!project) std::abort();
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);

@@ -9,7 +9,7 @@
 
 #include "ITBRecordList.h"
 #include "TBError.h"
-#include "TBOpenProjects.h"
+#include "TBTestProjects.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
@@ -63,7 +63,7 @@ Bytes Write()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzHost("snapshot");
-    const UIDRef project = TBOpenProjects::OpenProject(PMString("Fuzz"));
+    const UIDRef project = OpenTestProject(PMString("Fuzz"));
     static InterfacePtr<ITBProject> held(project, IID_ITBPROJECT);
     gProject = dynamic_cast<TBProject*>(held.get());
     if (!gProject) std::abort();

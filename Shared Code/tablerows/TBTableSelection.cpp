@@ -1,0 +1,77 @@
+#include "TBTableSelection.h"
+
+#include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "TBGroupRow.h"
+#include "TBRecordRow.h"
+
+#include <algorithm>
+
+int32 TBTableSelection::Save(ITBTableController* controller, int16 includeGroupRecords)
+{
+    if (!controller) return 0;
+    fHasGroups = 0;
+    fHasChildRecords = 0;
+    fColumns = controller->GetSelectedColumns();
+    TBRefCountedList<TBTableRow> selected;
+    controller->GetSelectedRows(selected, nullptr, nullptr, -1);
+    K2Vector<TBTableRow*> rows;
+    for (int32 i = 0; i < selected.Length(); ++i) rows.Append(selected.GetAt(static_cast<uint32>(i)));
+    Set(rows, includeGroupRecords);
+    return 0;
+}
+
+void TBTableSelection::Set(const K2Vector<TBTableRow*>& rows, int16 includeGroupRecords)
+{
+    fRecords.EmptyList();
+    fGroupKeys.clear();
+    for (TBTableRow* row : rows) {
+        if (row->GetRowType() == TBTableRow::kPlainRow) {
+            auto* recordRow = dynamic_cast<TBRecordRow*>(row);
+            if (!recordRow) continue;
+            if (recordRow->GetRecord()) fRecords.Append(recordRow->GetRecord());
+            if (row->GetParent()) fHasChildRecords = 1;
+        } else if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+            fGroupKeys.Append(group->DescribeAsString());
+            if (includeGroupRecords) group->GetProductsInto(fRecords, 1);
+        }
+    }
+    fHasGroups = fGroupKeys.empty() ? 0 : 1;
+}
+
+int32 TBTableSelection::Apply(ITBTableController* controller) const
+{
+    if (!controller) return 0;
+    bool first = true;
+    for (int32 column : fColumns) {
+        if (column < 0 || column >= controller->GetNumberOfColumns()) continue;
+        controller->SelectColumn(column, first ? 0 : 1);
+        first = false;
+    }
+    const int32 count = controller->GetNumberOfRows();
+    for (int32 i = 0; i < count; ++i) {
+        TBTableRow* row = controller->GetRow(i);
+        if (!row) continue;
+        if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+            const PMString key = group->DescribeAsString();
+            row->SetSelected(std::find(fGroupKeys.begin(), fGroupKeys.end(), key) != fGroupKeys.end() ? 1 : 0);
+        } else if (auto* recordRow = dynamic_cast<TBRecordRow*>(row)) {
+            bool found = false;
+            for (int32 r = 0; r < fRecords.Length() && !found; ++r)
+                found = fRecords.GetAt(static_cast<uint32>(r)) == recordRow->GetRecord();
+            row->SetSelected(found ? 1 : 0);
+        }
+    }
+    return count;
+}
+
+void TBTableSelection::GetGroups(ITBTableController* controller, K2Vector<TBGroupRow*>& out, int16 recursive) const
+{
+    if (!controller) return;
+    for (TBTableRow* row : controller->GetRows()) {
+        auto* group = dynamic_cast<TBGroupRow*>(row);
+        if (!group || !group->IsSelected()) continue;
+        out.Append(group);
+        if (recursive == 1) group->GetGroupsInto(out, 1);
+    }
+}

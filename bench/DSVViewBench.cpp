@@ -1,0 +1,225 @@
+// A data source view over 1,000,000 in-memory records whose formatted contents are ready:
+// a two-parameter filter, a re-sort by a text field with a language and by a numeric
+// field, a two-level grouping and a quick search. Runs in a headless host, since the view
+// is a host object.
+
+#include "ITBDSVData.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVRecordOrganizer.h"
+#include "ITBDSVSearchResults.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "ITBTextOptions.h"
+#include "TBDSVFieldView.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBID.h"
+#include "TBOpenProjects.h"
+#include "TBRecord.h"
+
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "session/ISession.h"
+#include "testing/HeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int32 kRecords = 1'000'000;
+const char* const kCountries[] = {"DE", "FR", "SE", "IT", "ES", "NL", "DK", "PL"};
+
+class ViewFixture {
+public:
+    ViewFixture()
+    {
+        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-dsvview";
+        std::filesystem::remove_all(fSandbox);
+        std::filesystem::create_directories(fSandbox);
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        if (fHost->Start() != kSuccess) return;
+        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        const struct {
+            const char* fName;
+            ITBFieldDefinition::eFieldType fType;
+            const char* fLanguage;
+        } fields[] = {{"SKU", ITBFieldDefinition::kAlpha, ""},
+                      {"Name", ITBFieldDefinition::kAlpha, "German"},
+                      {"Price", ITBFieldDefinition::kNumeric, ""},
+                      {"Country", ITBFieldDefinition::kAlpha, ""},
+                      {"City", ITBFieldDefinition::kAlpha, ""}};
+        for (const auto& spec : fields) {
+            auto* definition = new TBFieldDefinition;
+            definition->SetName(spec.fName);
+            definition->SetType(spec.fType);
+            definition->GetTextOptionsPtr()->SetLanguage(spec.fLanguage);
+            definitions->Append(definition);
+        }
+        std::mt19937 random(17);
+        std::uniform_int_distribution<int> letter('a', 'z');
+        std::uniform_real_distribution<double> price(0.0, 10'000.0);
+        std::uniform_int_distribution<int> country(0, 7);
+        std::uniform_int_distribution<int> city(0, 49);
+        records->Reserve(kRecords);
+        for (int32 i = 0; i < kRecords; ++i) {
+            auto* record = new TBRecord;
+            std::string name;
+            for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
+            name[0] = static_cast<char>(name[0] - 32);
+            const double value = price(random);
+            PMString key;
+            key.AppendNumber(i);
+            record->SetUniqueIdentifier(key);
+            record->SetIndex(i);
+            const std::string texts[] = {std::to_string(i), name, std::to_string(value),
+                                         kCountries[country(random)], "City " + std::to_string(city(random))};
+            for (int f = 0; f < 5; ++f) {
+                auto* field = new TBField;
+                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
+                field->SetContent_Raw(PMString(texts[f].c_str()));
+                field->SetFormattedContent(PMString(texts[f].c_str()));
+                if (f == 2) field->SetFormattedRealContent(PMReal(value));
+                field->SetFormattedContentValid();
+                record->AddField(field);
+            }
+            records->Append(record);
+        }
+        IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
+        fView = UIDRef(db, db->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
+        data->SetProjectName("Products");
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        for (const auto& spec : fields) columns->Append(new TBDSVFieldView(spec.fName));
+        fUtils = InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS);
+        fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    }
+
+    ~ViewFixture()
+    {
+        fUtils = InterfacePtr<ITBDSVUtils>();
+        fProject = InterfacePtr<ITBProject>();
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+
+    bool IsReady() const { return fUtils != nullptr; }
+
+    template <class I>
+    InterfacePtr<I> Part() const
+    {
+        return InterfacePtr<I>(fView, I::kDefaultIID);
+    }
+
+    void SortBy(int32 field, bool ascending)
+    {
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fIndex = field;
+        criterion.fAscending = ascending ? kTrue : kFalse;
+        Part<ITBDSVSortOptions>()->SetCriteriaList({criterion});
+    }
+
+    int32 Rows() const { return Part<ITBTableController>()->GetNumberOfRows(); }
+
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+    InterfacePtr<ITBProject> fProject;
+    UIDRef fView;
+    InterfacePtr<ITBDSVUtils> fUtils;
+};
+
+ViewFixture& Fixture()
+{
+    static ViewFixture fixture;
+    return fixture;
+}
+
+void BM_FilterTwoParameters(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    InterfacePtr<ITBDSVFilter> filter = f.Part<ITBDSVFilter>();
+    filter->SetMatchAll(kTrue);
+    filter->SetParameterCount(2);
+    filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2000");
+    filter->SetParameter(1, "Country", ITBDSVFilter::kEquals, "DE");
+    for (auto _ : state) {
+        f.fUtils->PopulateWith(nullptr, kTrue, kTrue, kFalse, kFalse);
+        benchmark::DoNotOptimize(f.Rows());
+    }
+    filter->SetParameterCount(0);
+    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    state.counters["rows"] = f.Rows();
+}
+BENCHMARK(BM_FilterTwoParameters)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortByTextWithLanguage(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    bool ascending = true;
+    for (auto _ : state) {
+        f.SortBy(1, ascending = !ascending);
+        f.Part<ITBDSVRecordOrganizer>()->Sort();
+    }
+}
+BENCHMARK(BM_SortByTextWithLanguage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SortByNumber(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    bool ascending = true;
+    for (auto _ : state) {
+        f.SortBy(2, ascending = !ascending);
+        f.Part<ITBDSVRecordOrganizer>()->Sort();
+    }
+}
+BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_GroupTwoLevels(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+    for (const char* field : {"Country", "City"}) {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = field;
+        level.fDisplay = field;
+        levels.Append(level);
+    }
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList(levels);
+    f.SortBy(2, true);
+    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(kFalse);
+    state.counters["rows"] = f.Rows();
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
+    f.Part<ITBDSVRecordOrganizer>()->Sort();
+}
+BENCHMARK(BM_GroupTwoLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QuickSearch(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    InterfacePtr<ITBDSVSearchResults> search = f.Part<ITBDSVSearchResults>();
+    for (auto _ : state) search->Search("abc");
+    state.counters["rows"] = f.Rows();
+}
+BENCHMARK(BM_QuickSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

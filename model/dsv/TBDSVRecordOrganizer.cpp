@@ -1,0 +1,464 @@
+#include "TBDSVRecordOrganizer.h"
+
+#include "ITBCommands.h"
+#include "ITBDSVCache.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "ITBTextOptions.h"
+#include "TBGroupRow.h"
+#include "TBID.h"
+#include "TBRecordRow.h"
+#include "TBRowOrder.h"
+
+#include "base/UnicodeUtils.h"
+
+#include "commands/ICommand.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+REGISTER_IMPLEMENTATION(TBDSVRecordOrganizer, kTBDSVRecordOrganizerImpl)
+
+namespace {
+
+// The key that keeps a level's records in data-source order before grouping.
+const PMString kSortAsFileKey("0x53500kTBSortAsFilePriorToGroupTextKey");
+constexpr int32 kMaxMatchedLevels = 999;
+
+// Everything one sort needs from the view: its table, sort criteria and the project's
+// field definitions, with one collator per field language made for this sort only.
+class SortContext {
+public:
+    explicit SortContext(ITBDSVUtils* utils) : fUtils(utils)
+    {
+        if (!utils) return;
+        fTable = InterfacePtr<ITBTableController>(utils->QueryTableController());
+        fProject = InterfacePtr<ITBProject>(utils->QueryProject());
+        if (fProject) fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST);
+    }
+
+    bool IsComplete() const { return fTable && fDefinitions; }
+    ITBTableController* Table() const { return fTable.get(); }
+    ITBFieldDefinitionList* Definitions() const { return fDefinitions.get(); }
+    ITBProject* Project() const { return fProject.get(); }
+
+    // The criteria of the sort or grouping, each field's language resolved once.
+    std::vector<TBRowOrder::Criterion> Criteria(const K2Vector<ITBDSVSortOptions::SortCriteria>& list, bool grouping)
+    {
+        std::vector<TBRowOrder::Criterion> criteria;
+        for (const auto& entry : list) {
+            TBRowOrder::Criterion criterion;
+            criterion.fField = entry.fIndex;
+            criterion.fAscending = entry.fAscending != kFalse;
+            criterion.fEmptyLast = grouping;
+            const ITBFieldDefinition* definition =
+                entry.fIndex >= 0 ? fDefinitions->GetByIndex(static_cast<uint32>(entry.fIndex)) : nullptr;
+            if (definition) {
+                const auto type = definition->GetType();
+                criterion.fNumeric = type == ITBFieldDefinition::kNumeric || type == ITBFieldDefinition::kDateTime;
+                if (!criterion.fNumeric) criterion.fCollator = CollatorFor(definition->GetTextOptions().GetLanguage());
+            }
+            criteria.push_back(criterion);
+        }
+        return criteria;
+    }
+
+private:
+    // Nil for a field without a language or with one the session does not know: such text
+    // compares without regard to case.
+    const icu::Collator* CollatorFor(const PMString& languageName)
+    {
+        if (languageName.IsEmpty()) return nullptr;
+        const std::string name = languageName.GetUTF8String();
+        if (auto found = fCollators.find(name); found != fCollators.end()) return found->second.get();
+        std::unique_ptr<icu::Collator>& collator = fCollators[name];
+        InterfacePtr<ILanguageList> languages(QuerySessionPreferences<ILanguageList>());
+        InterfacePtr<ILanguage> language(languages ? languages->QueryLanguageByName(languageName) : nullptr);
+        if (!language) return nullptr;
+        UErrorCode status = U_ZERO_ERROR;
+        collator.reset(icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()),
+                                                     status));
+        if (U_FAILURE(status)) collator.reset();
+        return collator.get();
+    }
+
+    ITBDSVUtils* fUtils;
+    InterfacePtr<ITBTableController> fTable;
+    InterfacePtr<ITBProject> fProject;
+    InterfacePtr<ITBFieldDefinitionList> fDefinitions;
+    std::map<std::string, std::unique_ptr<icu::Collator>> fCollators;
+};
+
+TBGroupRow* AsGroup(TBTableRow* row)
+{
+    return row && row->GetRowType() == TBTableRow::kTwistableRow ? dynamic_cast<TBGroupRow*>(row) : nullptr;
+}
+
+TBRecordRow* AsRecordRow(TBTableRow* row)
+{
+    return row && row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<TBRecordRow*>(row) : nullptr;
+}
+
+PMString LowerPath(const TBGroupRow* group)
+{
+    PMString path = group->DescribeAsString();
+    path.ToLower();
+    return path;
+}
+
+// Sorts each level only within the runs of equal values (letter case ignored) of the
+// levels above it.
+void SuperSort(TBTableRow** first, TBTableRow** last, const std::vector<TBRowOrder::Criterion>& criteria,
+               const std::vector<int32>& groupFields, size_t level)
+{
+    if (first == last || level >= criteria.size()) return;
+    TBRowOrder::Sort(first, last, {criteria[level]});
+    if (level + 1 == criteria.size()) return;
+    TBTableRow** runStart = first;
+    std::u16string current = TBRowOrder::FoldedValue(*first, groupFields[level]);
+    for (TBTableRow** at = first + 1; at != last; ++at) {
+        std::u16string value = TBRowOrder::FoldedValue(*at, groupFields[level]);
+        if (value == current) continue;
+        SuperSort(runStart, at, criteria, groupFields, level + 1);
+        runStart = at;
+        current = std::move(value);
+    }
+    SuperSort(runStart, last, criteria, groupFields, level + 1);
+}
+
+void RemoveSubtree(ITBTableController* table, const TBTwistableTableRow* group)
+{
+    for (TBTableRow* child : group->GetChildren()) {
+        if (const int32 index = table->IndexOfRow(child); index >= 0) table->Remove(index);
+        if (child->IsTwistable()) RemoveSubtree(table, static_cast<const TBTwistableTableRow*>(child));
+    }
+}
+
+// After a group took over another's children and expansion, the table shows exactly its
+// exposed descendants after it.
+void ShowExposedChildren(ITBTableController* table, TBGroupRow* group)
+{
+    if (!group->IsExposed() || table->IndexOfRow(group) < 0) return;
+    RemoveSubtree(table, group);
+    if (!group->IsExpanded()) return;
+    K2Vector<TBTableRow*> exposed;
+    table->GetExposedChildren(group, exposed);
+    table->InsertAfter(group, exposed);
+}
+
+void ProcessChildAssimilation(ITBTableController* table, TBTableRow* row, K2Vector<TBTableRow*>& removed,
+                              bool recurse)
+{
+    TBGroupRow* group = AsGroup(row);
+    if (!group) return;
+    if (group->CountChildren() == 1) {
+        TBGroupRow* child = AsGroup(group->GetChild(0));
+        if (child && child->GetGroupValue().IsEmpty()) {
+            child->AddRef();
+            group->DeleteChild(child);
+            group->AdoptChildren(child);
+            group->SetExpanded(child->GetExpanded());
+            removed.Append(child);  // keeps the reference taken above
+            if (const int32 index = table->IndexOfRow(child); index >= 0) table->Remove(index);
+            ShowExposedChildren(table, group);
+            ProcessChildAssimilation(table, group, removed, false);
+        }
+    }
+    if (!recurse) return;
+    const K2Vector<TBTableRow*> children(group->GetChildren());
+    for (TBTableRow* child : children) ProcessChildAssimilation(table, child, removed, true);
+}
+
+}  // namespace
+
+void TBDSVRecordOrganizer::GroupOrSort(bool16 expandAll)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    if (utils && utils->IsGrouped())
+        Group(expandAll);
+    else
+        Sort();
+}
+
+void TBDSVRecordOrganizer::Sort()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return;
+    const bool16 hadComponents = PurgeGroups(nullptr);
+    InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
+    SortContext context(utils.get());
+    if (!options || !context.IsComplete()) return;
+    auto& rows = table->GetRows();
+    TBRowOrder::Sort(rows.data(), rows.data() + rows.size(), context.Criteria(options->GetCriteriaList(), false));
+    if (hadComponents) InsertComponents(table.get());
+}
+
+void TBDSVRecordOrganizer::PartialSort()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
+    SortContext context(utils.get());
+    if (!options || !context.IsComplete()) return;
+    ITBTableController* table = context.Table();
+    K2Vector<TBGroupRow*> groups;
+    for (TBTableRow* row : table->GetRows()) {
+        if (TBGroupRow* group = AsGroup(row); group && !group->GetParent()) {
+            groups.Append(group);
+            group->GetGroupsInto(groups, 1);
+        }
+    }
+    const std::vector<TBRowOrder::Criterion> criteria = context.Criteria(options->GetCriteriaList(), false);
+    for (TBGroupRow* group : groups) {
+        if (group->IsGroupOfGroups() || group->CountChildren() < 2) continue;
+        auto& children = group->GetChildren();
+        TBRowOrder::Sort(children.data(), children.data() + children.size(), criteria);
+        // The exposed children of an expanded group follow it in the table in child order.
+        if (!group->IsExpanded() || !group->IsExposed()) continue;
+        const int32 at = table->IndexOfRow(group);
+        auto& rows = table->GetRows();
+        for (int32 i = 0; i < group->CountChildren() && at + 1 + i < static_cast<int32>(rows.size()); ++i)
+            rows[static_cast<size_t>(at + 1 + i)] = group->GetChild(i);
+    }
+}
+
+bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
+{
+    bool16 hadComponents = kFalse;
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return hadComponents;
+    K2Vector<TBTableRow*> kept;
+    for (int32 i = table->GetNumberOfRows() - 1; i >= 0; --i) {
+        TBTableRow* row = table->GetRow(i);
+        if (!row) continue;
+        if (row->GetRowType() == TBTableRow::kUncountedRow) {
+            table->Delete(i);
+            hadComponents = kTrue;
+            continue;
+        }
+        TBGroupRow* group = AsGroup(row);
+        if (!group) continue;
+        if (group->IsExpanded())
+            group->ReleaseChildren();
+        else
+            group->MoveChildren(kept);
+        if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
+        table->Delete(i);
+    }
+    for (TBTableRow* row : kept) {
+        if (AsRecordRow(row)) {
+            table->AppendNoAddRef(row);
+        } else if (TBGroupRow* group = AsGroup(row)) {
+            if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
+            group->Release();
+        } else {
+            row->Release();
+        }
+    }
+    return hadComponents;
+}
+
+bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return kTrue;
+    ExpansionStates states;
+    const bool16 hadComponents = PurgeGroups(&states);
+    std::sort(states.begin(), states.end(),
+              [](const auto& a, const auto& b) { return a.first.Units() < b.first.Units(); });
+
+    InterfacePtr<ITBDSVGroupOptions> groupOptions(this, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ITBDSVSortOptions> sortOptions(this, IID_ITBDSVSORTOPTIONS);
+    SortContext context(utils.get());
+    if (!groupOptions || !sortOptions || !context.IsComplete() || groupOptions->CountCriteria() == 0) return kTrue;
+    ITBFieldDefinitionList* definitions = context.Definitions();
+
+    // Levels: the key field's position, the sort position, and the level's key name.
+    const auto& levels = groupOptions->GetCriteriaList();
+    std::vector<int32> levelFields;
+    std::vector<PMString> groupKeys;
+    K2Vector<ITBDSVSortOptions::SortCriteria> grouping;
+    bool partialSortNeeded = false;
+    for (int32 i = 0; i < levels.Length(); ++i) {
+        const auto& level = levels[static_cast<size_t>(i)];
+        const int32 field = std::max(definitions->GetIndexByName(level.fField), 0);
+        int32 sortField = field;
+        if (!level.fSort.IsEmpty()) {
+            if (const int32 named = definitions->GetIndexByName(level.fSort); named >= 0) {
+                sortField = named;
+                partialSortNeeded = true;
+            } else if (level.fSort == kSortAsFileKey) {
+                sortField = -1;
+                partialSortNeeded = true;
+            }
+        }
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fIndex = sortField;
+        criterion.fAscending = level.fAscending;
+        criterion.fGroupIndex = field;
+        grouping.Append(criterion);
+        levelFields.push_back(field);
+        groupKeys.push_back(groupOptions->GetGroupKey(i + 1));
+    }
+    for (const auto& extra : sortOptions->GetCriteriaList()) {
+        const bool taken = std::any_of(grouping.begin(), grouping.end(),
+                                       [&extra](const auto& c) { return c.fIndex == extra.fIndex; });
+        if (taken) continue;
+        ITBDSVSortOptions::SortCriteria criterion = extra;
+        criterion.fGroupIndex = extra.fIndex;
+        grouping.Append(criterion);
+    }
+    std::vector<int32> groupFields;
+    for (const auto& criterion : grouping) groupFields.push_back(criterion.fGroupIndex);
+    auto& rows = table->GetRows();
+    SuperSort(rows.data(), rows.data() + rows.size(), context.Criteria(grouping, true), groupFields, 0);
+
+    const int32 matched = PurgeUnwanted(groupOptions.get(), table.get());
+
+    // Build the group rows over the sorted record rows.
+    const size_t levelCount = levelFields.size();
+    std::vector<std::u16string> current(levelCount);
+    std::vector<bool> hasCurrent(levelCount, false);
+    std::vector<TBGroupRow*> currentGroups(levelCount, nullptr);
+    int32 position = 0;
+    for (TBTableRow* row = table->GetRow(position); row; row = table->GetRow(position)) {
+        TBGroupRow* parent = nullptr;
+        TBRecordRow* recordRow = AsRecordRow(row);
+        if (recordRow) {
+            ITBRecord* record = recordRow->GetRecord();
+            for (size_t j = static_cast<size_t>(matched); j < levelCount; ++j) {
+                const ITBField* field =
+                    record ? record->GetFieldByIndex(static_cast<int16>(levelFields[j])) : nullptr;
+                const PMString value = field ? field->GetFormattedContent() : PMString();
+                std::u16string folded = UnicodeUtils::FoldCase(value.Units());
+                if (hasCurrent[j] && folded == current[j]) {
+                    parent = currentGroups[j];
+                    continue;
+                }
+                current[j] = std::move(folded);
+                hasCurrent[j] = true;
+                for (size_t deeper = j + 1; deeper < levelCount; ++deeper) hasCurrent[deeper] = false;
+                PMString label = value;
+                ITBDSVGroupOptions::GroupCriteria criteria;
+                const PMString& fieldName = levels[j].fField;
+                if (groupOptions->GetCriteria(fieldName, criteria) && record)
+                    if (const ITBField* display = record->GetFieldByName(criteria.fDisplay))
+                        label = display->GetFormattedContent();
+                auto* group = new TBGroupRow(label, groupKeys[j], 0);
+                if (parent) parent->AddChild(group);
+                currentGroups[j] = group;
+                parent = group;
+                group->SetExpanded(TBTwistableTableRow::kCollapsed);
+                if (!expandAll && !states.empty()) {
+                    const PMString path = LowerPath(group);
+                    const auto found = std::lower_bound(
+                        states.begin(), states.end(), path,
+                        [](const auto& entry, const PMString& key) { return entry.first.Units() < key.Units(); });
+                    if (found != states.end() && found->first == path) group->SetExpanded(found->second);
+                }
+                if (expandAll && !group->IsExpanded()) group->SetExpanded(TBTwistableTableRow::kSnapExpanded);
+                if (group->IsExposed()) {
+                    table->Insert(position, group);
+                    ++position;
+                }
+            }
+        }
+        if (parent && parent->IsExpanded() && parent->IsExposed()) {
+            parent->AddChild(row);
+            ++position;
+        } else if (parent) {
+            row->SetSelected(0);
+            parent->AddChild(row);
+            table->Remove(position);
+        } else {
+            ++position;
+        }
+    }
+    if (partialSortNeeded) PartialSort();
+    if (groupOptions->GetHideSingleEmptyGroups() || utils->IsCombined()) PurgeSingletonGroups();
+    if (hadComponents) InsertComponents(table.get());
+    return kTrue;
+}
+
+int32 TBDSVRecordOrganizer::PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableController* table)
+{
+    const int32 count = std::min(options->CountMatchableValues(), kMaxMatchedLevels);
+    if (count == 0) return 0;
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels(options->GetCriteriaList());
+    std::vector<bool> named(static_cast<size_t>(count), false);
+    auto& rows = table->GetRows();
+    size_t kept = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TBTableRow* row = rows[i];
+        TBRecordRow* recordRow = AsRecordRow(row);
+        ITBRecord* record = recordRow ? recordRow->GetRecord() : nullptr;
+        bool passes = record != nullptr;
+        for (int32 k = 0; k < count && passes; ++k) {
+            auto& level = levels[static_cast<size_t>(k)];
+            const ITBField* field = record->GetFieldByName(level.fField);
+            passes = field && field->GetFormattedContent() == level.fMatchValue;
+            if (!passes || named[static_cast<size_t>(k)]) continue;
+            const ITBField* display = record->GetFieldByName(level.fDisplay);
+            level.fMatchName = display ? display->GetFormattedContent() : PMString();
+            named[static_cast<size_t>(k)] = true;
+        }
+        if (passes) {
+            rows[kept++] = row;
+        } else if (row) {
+            row->Release();
+        }
+    }
+    rows.resize(kept);
+    // The match names are the view's settings: they change by an undoable command.
+    InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBDSVSetGroupOptionsCmd(options, 0));
+    InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);
+    if (command && wanted && !(levels == options->GetCriteriaList())) {
+        wanted->SetCriteriaList(levels);
+        Utils<ITBCommands>()->ProcessCommand(command);
+    }
+    return count;
+}
+
+void TBDSVRecordOrganizer::PurgeSingletonGroups()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return;
+    K2Vector<TBTableRow*> removed;
+    const K2Vector<TBTableRow*> rows(table->GetRows());
+    for (TBTableRow* row : rows) ProcessChildAssimilation(table.get(), row, removed, true);
+    for (TBTableRow* row : removed) {
+        const int32 index = table->IndexOfRow(row);
+        if (index >= 0) table->Remove(index);
+        row->Release();
+    }
+}
+
+void TBDSVRecordOrganizer::InsertComponents(ITBTableController* table)
+{
+    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) {
+        TBRecordRow* row = AsRecordRow(table->GetRow(i));
+        if (row && row->IsExpandedRecordRow()) row->ExposeComponents(table);
+    }
+}

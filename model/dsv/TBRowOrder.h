@@ -1,0 +1,36 @@
+#pragma once
+// Orders panel rows by criteria on their records' fields. Each sort turns every row's value
+// into a compact key once (a number rounded to steps of 1e-8, a collation key of the
+// field's language, or the case-folded text) and sorts small entries holding an 8-byte
+// prefix of the key, so comparisons rarely leave the entry and the order is strict and
+// total: equal keys fall back to the record's data-source index.
+
+#include "base/BaseTypes.h"
+
+#include <unicode/uversion.h>
+
+#include <string>
+#include <vector>
+
+class TBTableRow;
+U_NAMESPACE_BEGIN
+class Collator;
+U_NAMESPACE_END
+
+namespace TBRowOrder {
+
+struct Criterion {
+    int32 fField = -1;         // the field's index in the record; -1 keeps data-source order
+    bool fAscending = true;
+    bool fNumeric = false;     // numeric and date fields compare their values
+    bool fEmptyLast = false;   // grouping: an empty number sorts after all numbers (ascending)
+    const icu::Collator* fCollator = nullptr;  // text of a field with a language
+};
+
+// Sorts the rows [first, last) by the criteria in turn, ties by data-source index.
+void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria);
+
+// The case-folded text of the row's field, for telling groups apart.
+std::u16string FoldedValue(const TBTableRow* row, int32 field);
+
+}  // namespace TBRowOrder

@@ -1,0 +1,402 @@
+// A view over a project's records: its rows filtered, sorted (numbers as numbers, text by
+// the field's language or without case), grouped with match values and expansion kept,
+// quick-searched, and changed by ITBDSV's operations.
+
+#include "ModelHostTest.h"
+#include "SubjectRecorder.h"
+
+#include "ITBCommands.h"
+#include "ITBDSV.h"
+#include "ITBDSVData.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVRecordOrganizer.h"
+#include "ITBDSVSearchResults.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "ITBTextOptions.h"
+#include "TBDSVFieldView.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBGroupRow.h"
+#include "TBID.h"
+#include "TBOpenProjects.h"
+#include "TBRecord.h"
+#include "TBRecordRow.h"
+#include "TBTableSelection.h"
+
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "testing/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FieldSpec {
+    const char* fName;
+    ITBFieldDefinition::eFieldType fType = ITBFieldDefinition::kAlpha;
+    const char* fLanguage = "";
+};
+
+class DSVViewTest : public ModelHostTest {
+protected:
+    DSVViewTest() : ModelHostTest("dsvview") {}
+
+    void TearDown() override
+    {
+        fView = UIDRef();
+        fProject = InterfacePtr<ITBProject>();
+        ModelHostTest::TearDown();
+    }
+
+    IDataBase* DataBase() const { return GetExecutionContextSession()->GetWorkspaceDataBase(); }
+
+    // A project "Products" of these fields and rows (the first field is the key), and a
+    // view of it showing every field.
+    void MakeView(const std::vector<FieldSpec>& fields, const std::vector<std::vector<const char*>>& rows)
+    {
+        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        ASSERT_TRUE(fProject);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        for (const FieldSpec& spec : fields) {
+            auto* definition = new TBFieldDefinition;
+            definition->SetName(spec.fName);
+            definition->SetType(spec.fType);
+            definition->GetTextOptionsPtr()->SetLanguage(spec.fLanguage);
+            definitions->Append(definition);
+        }
+        int32 index = 0;
+        for (const auto& row : rows) {
+            auto* record = new TBRecord;
+            record->SetUniqueIdentifier(row[0]);
+            record->SetIndex(index++);
+            for (size_t i = 0; i < row.size(); ++i) {
+                auto* field = new TBField;
+                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
+                field->SetContent_Raw(row[i]);
+                record->AddField(field);
+            }
+            records->Append(record);
+        }
+        fProject->RecreateFormattedContent(0);
+        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
+        data->SetProjectName("Products");
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        for (const FieldSpec& spec : fields) columns->Append(new TBDSVFieldView(spec.fName));
+        Start();
+    }
+
+    void Start()
+    {
+        InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+        view->Initialise(kFalse);
+    }
+
+    void SortBy(std::vector<std::pair<int32, bool>> criteria)
+    {
+        InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+        K2Vector<ITBDSVSortOptions::SortCriteria> list;
+        for (auto [index, ascending] : criteria) {
+            ITBDSVSortOptions::SortCriteria c;
+            c.fIndex = index;
+            c.fAscending = ascending ? kTrue : kFalse;
+            list.Append(c);
+        }
+        sort->SetCriteriaList(list);
+    }
+
+    void GroupBy(std::vector<const char*> fields)
+    {
+        InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+        for (const char* field : fields) {
+            ITBDSVGroupOptions::GroupCriteria level;
+            level.fField = field;
+            level.fDisplay = field;
+            levels.Append(level);
+        }
+        group->SetCriteriaList(levels);
+    }
+
+    // The table as text: records by their field `field`, groups in brackets, an
+    // indentation dot per level.
+    std::string Rows(int32 field = 0) const
+    {
+        InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+        std::string out;
+        for (int32 i = 0; i < table->GetNumberOfRows(); ++i) {
+            const TBTableRow* row = table->GetRow(i);
+            if (!out.empty()) out += " ";
+            out += std::string(static_cast<size_t>(row->CountParents()), '.');
+            if (auto* group = dynamic_cast<const TBGroupRow*>(row)) {
+                out += "[" + group->GetGroupValue().GetUTF8String() + "]";
+            } else if (auto* record = dynamic_cast<const TBRecordRow*>(row)) {
+                out += record->GetRecord()->GetFieldByIndex(static_cast<int16>(field))->GetFormattedContent().GetUTF8String();
+            }
+        }
+        return out;
+    }
+
+    void Organise()
+    {
+        InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+        organizer->GroupOrSort(kFalse);
+    }
+
+    InterfacePtr<ITBProject> fProject;
+    UIDRef fView;
+};
+
+const FieldSpec kPrice{"Price", ITBFieldDefinition::kNumeric};
+
+TEST_F(DSVViewTest, SortingOrdersNumbersAsNumbersAndTextWithoutCase)
+{
+    MakeView({{"Name"}, kPrice}, {{"apple", "10"}, {"Banana", "9"}, {"cherry", "100"}, {"Apple", "1.000000001"},
+                                  {"date", "1.000000002"}});
+    SortBy({{1, true}});
+    Organise();
+    EXPECT_EQ(Rows(), "Apple date Banana apple cherry");  // 1e-8 apart counts as equal: data-source order
+    SortBy({{0, true}});
+    Organise();
+    EXPECT_EQ(Rows(), "apple Apple Banana cherry date");
+    SortBy({{0, false}});
+    Organise();
+    EXPECT_EQ(Rows(), "date cherry Banana apple Apple");  // ties stay in data-source order
+}
+
+TEST_F(DSVViewTest, TextSortsByTheCollationOfTheFieldsLanguage)
+{
+    struct Case {
+        const char* fLanguage;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"German", "Apfel Äpfel Äpple Birne Zebra"},
+        {"Swedish", "Apfel Birne Zebra Äpfel Äpple"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fLanguage);
+        MakeView({{"Name", ITBFieldDefinition::kAlpha, c.fLanguage}},
+                 {{"Zebra"}, {"Äpfel"}, {"Birne"}, {"Apfel"}, {"Äpple"}});
+        SortBy({{0, true}});
+        Organise();
+        EXPECT_EQ(Rows(), c.fExpected);
+        TearDown();
+        ModelHostTest::SetUp();
+    }
+}
+
+TEST_F(DSVViewTest, GroupingNestsRecordsCaseInsensitivelyAndKeepsExpansion)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    GroupBy({"Country", "City"});
+    Organise();
+    EXPECT_EQ(Rows(), "[DE] [FR]");
+
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->Expand(0, 0);
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+    table->Expand(1, 0);
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] ..1 .[Bonn] [FR]");
+
+    // Regrouping keeps the expanded groups expanded.
+    Organise();
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] ..1 .[Bonn] [FR]");
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] ..1 .[Bonn] ..3 [FR] .[Paris] ..2");
+
+    // Sorting again flattens the groups.
+    organizer->Sort();
+    EXPECT_EQ(Rows(), "1 2 3");
+}
+
+TEST_F(DSVViewTest, MatchValuesKeepOnlyMatchingRecordsAndStoreTheMatchNameByCommand)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    ITBDSVGroupOptions::GroupCriteria country;
+    country.fField = "Country";
+    country.fDisplay = "City";
+    country.fHasMatchValue = kTrue;
+    country.fMatchValue = "DE";
+    ITBDSVGroupOptions::GroupCriteria city;
+    city.fField = "City";
+    city.fDisplay = "City";
+    group->SetCriteriaList({country, city});
+    Organise();
+    EXPECT_EQ(Rows(), "[Berlin]");
+    EXPECT_EQ(group->GetCriteriaList()[0].fMatchName.GetUTF8String(), "Berlin");
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_TRUE(group->GetCriteriaList()[0].fMatchName.IsEmpty());
+}
+
+TEST_F(DSVViewTest, SingleEmptySubGroupsDissolveWhenAsked)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", ""}, {"2", "DE", ""}, {"3", "FR", "Paris"}});
+    GroupBy({"Country", "City"});
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[DE] .[] ..1 ..2 [FR] .[Paris] ..3");
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    group->SetHideSingleEmptyGroups(kTrue);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[DE] .1 .2 [FR] .[Paris] ..3");
+}
+
+TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
+{
+    MakeView({{"Key"}, kPrice}, {{"a", ""}, {"b", "5"}, {"c", "-1"}});
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    GroupBy({"Price"});
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[-1] .c [5] .b [] .a");
+    // A plain sort reads the empty number as 0.
+    group->SetCriteriaList({});
+    SortBy({{1, true}});
+    Organise();
+    EXPECT_EQ(Rows(), "c a b");
+}
+
+TEST_F(DSVViewTest, SortAddsOneUndoStepAndLuaSortNone)
+{
+    MakeView({{"Name"}, kPrice}, {{"b", "2"}, {"a", "3"}, {"c", "1"}});
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    SortBy({{0, true}});
+    EXPECT_FALSE(view->Sort("Weight", kTrue, kTrue));
+    ASSERT_TRUE(view->Sort("Price", kTrue, kTrue));
+    ASSERT_EQ(sort->GetCriteriaList().size(), 2u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 0);
+    EXPECT_EQ(sort->GetCriteriaList()[1].fIndex, 1);
+    ASSERT_TRUE(view->Sort("Price", kFalse, kFalse));
+    EXPECT_EQ(Rows(), "a b c");
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(sort->GetCriteriaList().size(), 2u);
+
+    const bool couldUndo = CmdUtils::CanUndo(DataBase());
+    ASSERT_TRUE(view->LUASort("Name", kFalse, kFalse));
+    EXPECT_EQ(Rows(), "c b a");
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), couldUndo ? kSuccess : kFailure);
+    // Had the direct sort been a step, undo would give Name, Price back; it takes back the
+    // first sort instead.
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fAscending, kTrue);
+}
+
+TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)
+{
+    MakeView({{"Name"}, kPrice}, {{"b", "2"}, {"a", "3"}});
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    EXPECT_TRUE(view->Select(0, -1, nullptr));
+    EXPECT_EQ(table->CountSelectedColumns(), 2);
+    EXPECT_EQ(table->CountSelectedRows(), 0);
+    PMString missing("Weight");
+    EXPECT_FALSE(view->Select(0, 1, &missing));
+    EXPECT_EQ(table->CountSelectedRows(), 0);
+    PMString price("Price");
+    EXPECT_TRUE(view->Select(0, 1, &price));
+    EXPECT_EQ(table->GetSelectedColumns(), (K2Vector<int32>{1}));
+    EXPECT_EQ(table->CountSelectedRows(), 2);
+}
+
+TEST_F(DSVViewTest, QuickSearchMatchesByMarkersAndFoldedCase)
+{
+    MakeView({{"Name"}, {"Street"}}, {{"abc", "Hauptstraße"}, {"xabc", "Ring"}, {"abcx", "Weg"}, {"ABC", "x"}});
+    InterfacePtr<ITBDSVSearchResults> search(fView, IID_ITBDSVSEARCHRESULTS);
+    struct Case {
+        const char* fTerm;
+        const char* fRows;
+    };
+    const Case cases[] = {
+        {"\"abc\"", "abc ABC"},
+        {"abc*", "abc abcx ABC"},
+        {"*abc", "abc xabc ABC"},
+        {"*abc*", "abc xabc abcx ABC"},
+        {"STRASSE", "abc"},
+        {"**", ""},
+        {"", "abc xabc abcx ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fTerm);
+        search->Search(c.fTerm);
+        EXPECT_EQ(Rows(), c.fRows);
+    }
+    search->Search("straße");
+    EXPECT_EQ(search->GetHitCount(), 1);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    EXPECT_TRUE(search->IsFieldInSearchResults(records->GetAt(0)->GetFieldByIndex(1)));
+    EXPECT_FALSE(search->IsFieldInSearchResults(records->GetAt(0)->GetFieldByIndex(0)));
+    // A repopulation runs the stored search again.
+    EXPECT_EQ(Rows(), "abc");
+    Start();
+    EXPECT_EQ(Rows(), "abc");
+}
+
+TEST_F(DSVViewTest, SelectionsSurviveARebuild)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}, {"3", "DE"}});
+    GroupBy({"Country"});
+    Organise();
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->Expand(1, 0);
+    table->Expand(0, 0);
+    ASSERT_EQ(Rows(), "[DE] .1 .3 [FR] .2");
+    table->SelectRow(0, 0);
+    table->SelectRow(4, 1);
+    table->SelectColumn(1, 0);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->StartupPanel(kTrue, kFalse, kFalse);
+    EXPECT_EQ(Rows(), "[DE] .1 .3 [FR] .2");
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{0, 4}));
+    EXPECT_EQ(table->GetSelectedColumns(), (K2Vector<int32>{1}));
+}
+
+// However often the panels are asked to update before the next idle time, the projects
+// are flushed and the panels told once; each view of the project redraws once.
+TEST_F(DSVViewTest, RedrawsBeforeIdleTimeMakeOneRun)
+{
+    MakeView({{"Name"}}, {{"a"}, {"b"}});
+    const UIDRef first = fView;
+    Start();
+    fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+    InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
+    data->SetProjectName("Products");
+    fHost->RunIdle();
+
+    InterfacePtr<ISubject> firstSubject(first, IID_ISUBJECT);
+    InterfacePtr<ISubject> secondSubject(fView, IID_ISUBJECT);
+    InterfacePtr<ISubject> workspace(QuerySessionPreferences<ISubject>());
+    SubjectRecorder firstDraws(firstSubject, PMIID{0x53500});
+    SubjectRecorder secondDraws(secondSubject, PMIID{0x53500});
+    SubjectRecorder panels(workspace, IID_ITBPANELUPDATEPROTOCOL);
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    for (int i = 0; i < 10; ++i) utils->RedrawDSVs(0x20);
+    EXPECT_TRUE(panels.fHeard.empty());
+    fHost->RunIdle();
+    EXPECT_EQ(panels.Immediate().size(), 1u);
+    EXPECT_EQ(firstDraws.Immediate().size(), 1u);
+    EXPECT_EQ(secondDraws.Immediate().size(), 1u);
+    // The second view was never started: the update filled it.
+    EXPECT_EQ(Rows(), "a b");
+}
+
+}  // namespace
