@@ -44,7 +44,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
                                                    kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
                                                    kTBDSVFieldViewListImpl, kTBDSVDataImpl,
                                                    // the workspace's user-defined number formats
-                                                   kTBFieldFormatListImpl};
+                                                   kTBFieldFormatListImpl,
+                                                   // the tabular cell a field-marker attribute names
+                                                   kTBTabularFieldIDsImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {
