@@ -20,7 +20,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../tests/model/project/TBTestProjects.h"
 #include "TBRecord.h"
 
 #include "database/IDataBase.h"
@@ -50,7 +50,7 @@ public:
         std::filesystem::create_directories(fSandbox);
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
         if (fHost->Start() != kSuccess) return;
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         const struct {

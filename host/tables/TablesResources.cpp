@@ -5,6 +5,7 @@
 #include "commands/CommandsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
+#include "scripting/ScriptingIDs.h"
 
 namespace {
 
@@ -16,7 +17,10 @@ PlugInResources MakeResources()
     r.fClasses = {
         {kTableModelBoss,
          kInvalidClass,
-         {{IID_ITABLEMODEL, kTableModelImpl}, {IID_ITABLETEXTCONTAINER, kTableTextContainerImpl}}},
+         {{IID_ITABLEMODEL, kTableModelImpl},
+          {IID_ITABLETEXTCONTAINER, kTableTextContainerImpl},
+          // Table labels: script labels under keys, set by the set-script-label command.
+          {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         {kTableTargetBoss, kInvalidClass, {{IID_ITABLETARGET, kTableTargetImpl}}},
         {kNewTableCmdBoss,
          kInvalidClass,

@@ -32,6 +32,7 @@
 #include "layout/ITextFrameColumn.h"
 #include "layout/ITextInset.h"
 #include "layout/ITransform.h"
+#include "scripting/IScriptLabel.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableTextContainer.h"
@@ -377,6 +378,12 @@ private:
             fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
                  << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
                  << ") cols " << table->GetTotalCols().count << "\n";
+            InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);
+            for (int32 n = 0; labels && n < labels->GetTagCount(); ++n) {
+                const PMString key = labels->GetNthTagKey(n);
+                fOut << Indent(1) << "label " << key.GetUTF8String() << " = \""
+                     << DocumentDumper::EscapeText(WideString(labels->GetTag(key))) << "\"\n";
+            }
             InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
             InterfacePtr<ITextModel> story(container->QueryTextModel());
             for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {

@@ -283,4 +283,11 @@ public:
     // Data rows to table columns and data columns to table rows. 0, or 1.
     virtual int32 PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
                                             int16 deleteContent) = 0;
+    // Fills a prototype table: its header and group rows from the data's header rows, its
+    // template body rows repeated once per data body row, its footer rows from the data's
+    // footer rows. 0; 1 without project, record, field or population data; 0x5359D when the
+    // data has no body rows or the table no template rows. May throw TBError when a copy of
+    // the template rows fails (with `errorMessage`).
+    virtual int32 PopulateTableProtoype(ITableModel* table, ITBTablePopulationData* populationData,
+                                        PMString& errorMessage) = 0;
 };

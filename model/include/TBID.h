@@ -16,6 +16,7 @@ constexpr PMIID IID_ITBDEBUGUTILS{0x53540};               // the debug log, on t
 constexpr PMIID IID_ITBERRORUTILS{0x53569};               // error-code texts, on the utility boss
 constexpr PMIID IID_ITBREFCOUNTEDOBJECTHOLDER{0x535C8};   // one reference-counted object carried by a host object
 constexpr PMIID IID_ITBTAGBOUNDSATTRDATA{0x5350F};        // the field-marker attribute's data
+constexpr PMIID IID_ITBTABULARFIELDIDS{0x535D3};          // the tabular cell a field specifier marker names
 constexpr PMIID IID_ITBUTILS{0x5355D};                    // the general utility service, on the utility boss
 constexpr PMIID IID_ITBIDLEPROCESSLIST{0x53522};          // the queue of idle processes, on the generic idler's boss
 constexpr PMIID IID_ITBPANELUPDATEPROTOCOL{0x146C08};     // protocol on the workspace subject: the panels must refresh
@@ -185,6 +186,7 @@ constexpr ImplementationID kTBErrorStringServiceImpl{0x53522};      // the plug-
 constexpr ImplementationID kTBErrorUtilsImpl{0x5359D};              // ITBErrorUtils
 constexpr ImplementationID kTBRefCountedObjectHolderImpl{0x535C8};  // ITBRefCountedObjectHolder
 constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBoundsAttrData (persistent)
+constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call
 constexpr ImplementationID kTBIdleProcessListImpl{0x53576};                 // ITBIdleProcessList

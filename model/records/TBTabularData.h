@@ -12,6 +12,9 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 
+#include <map>
+#include <utility>
+
 class TBTabularData : public TTBRefCountedObject<ITBTabularData> {
 public:
     // A cell's raw data and its processed content.
@@ -164,6 +167,23 @@ public:
                         int32& populatedCells) override;
     int32 PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
                                     int16 deleteContent) override;
+    int32 PopulateTableProtoype(ITableModel* table, ITBTablePopulationData* populationData,
+                                PMString& errorMessage) override;
+
+    // Table cell address to (record ID, field ID) of the tabular cell it shows.
+    using CellIDMap = std::map<GridAddress, std::pair<PMString, PMString>>;
+    // Points the field markers of `tableRowCount` table rows from `tableRow` on at data rows
+    // from `dataRow` on, `rowsPerDataRow` table rows per data row; table rows past the
+    // `dataRowCount` data rows take the data row just past them. 0.
+    int32 RelinkTableContentByRow(ITableModel* table, int32 tableRow, int32 tableRowCount, int32 dataRow,
+                                  int32 dataRowCount, CellIDMap& cellIDs, int32 rowsPerDataRow);
+    // Merges and formats every table cell of the map as its tabular cell asks. 1.
+    int32 ApplyCellOptions(ITableModel* table, const CellIDMap& cellIDs);
+    // The body rows, from the first, populated with a group.
+    int32 CountBodyRowsFlaggedAsGroup(ITableModel* table);
+    // Merges the table area the cell spans from `address` when a span exceeds 1 and the
+    // host allows it; answers how many table columns the merge took away.
+    static int32 MergeSpan(ITableModel* table, const GridAddress& address, const ICell* cell);
     // Fills `rowCount` table rows from `tableRow` on with the data rows from `dataRow` on
     // (every one from `dataRow` when `designRows` is set). 0, or 1 without the table's story.
     int32 PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,

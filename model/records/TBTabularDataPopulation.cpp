@@ -5,10 +5,13 @@
 #include "TBTabularData.h"
 
 #include "ITBCommands.h"
+#include "ITBTablePopulationData.h"
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBRuleFieldData.h"
+#include "TBTablePopulationData.h"
 #include "TBTableUtils.h"
 #include "TBTextMarkers.h"
 #include "TBTextUtils.h"
@@ -20,6 +23,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
@@ -28,6 +32,8 @@
 #include "text/ITextModelCmds.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +129,18 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
     return 0;
 }
 
+int32 TBTabularData::MergeSpan(ITableModel* table, const GridAddress& address, const ICell* cell)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!spans || !cell || (cell->GetColSpan() <= 1 && cell->GetRowSpan() <= 1)) return 0;
+    const GridArea area(address.Row(), address.Col(), address.Row() + cell->GetRowSpan(),
+                        address.Col() + cell->GetColSpan());
+    const int32 before = table->GetTotalCols().count;
+    if (spans->CanMerge(area) && Process(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table), area)) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return std::max(0, before - table->GetTotalCols().count);
+}
+
 int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,
                                              int16 deleteContent, int32& populatedCells, int16 designRows)
 {
@@ -131,7 +149,6 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     if (!story || !spans) return 1;
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
-    const UIDRef tableRef = ::GetUIDRef(table);
     K2Vector<int32> removed;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
@@ -142,16 +159,15 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             if (!CanGetCell(i, t)) continue;
             ICell* cell = GetCell(i, c);
             if (!cell || cell->IsCovered() || !spans->IsAnchor(address)) continue;
-            if (!designRows && (cell->GetColSpan() > 1 || cell->GetRowSpan() > 1)) {
-                const GridArea area(j, t, j + cell->GetRowSpan(), t + cell->GetColSpan());
-                const int32 before = table->GetTotalCols().count;
-                if (spans->CanMerge(area) && Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, area)) != kSuccess)
-                    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                for (int32 lost = 1; lost <= before - table->GetTotalCols().count; ++lost) removed.push_back(c + lost);
-            }
+            if (!designRows)
+                for (int32 lost = 1, count = MergeSpan(table, address, cell); lost <= count; ++lost)
+                    removed.push_back(c + lost);
             int32 start = 0, length = 0;
             if (!TBTextUtils::GetTableCellStartLength(address, table, start, length)) continue;
             ++populatedCells;
+            // Design rows keep the text they were designed with: filling their field
+            // specifiers from the record comes with the document update's processors.
+            if (designRows && !deleteContent) continue;
             // Template cells keep their text and field specifiers only once the document
             // update's processors are there: until then every cell is filled anew.
             DeleteText(story, start, length - 1);
@@ -166,36 +182,69 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
                                    int32& populatedCells)
 {
     populatedCells = 0;
-    // Population data (design header and footer rows, update strategies) comes with the
-    // table population subsystem; a caller that hands one in is refused rather than
-    // served without it.
-    if (!table || !fProject || !fRecord || !fField || populationData) return 1;
+    if (!table || !fProject || !fRecord || !fField) return 1;
+    // A table placed without population data is the field's own: every row comes from the data.
+    TBRefCountedPtr<ITBTablePopulationData> own(populationData ? nullptr : new TBTablePopulationData, kTrue);
+    if (own) {
+        own->SetPopulationKind(ITBTablePopulationData::kTabularField);
+        ITBTablePopulationData::TabularFieldSettings& settings = own->GetTabularFieldSettings();
+        settings.fFieldName = fField->GetName();
+        settings.fRecord = fRecord->GetUniqueIdentifier();
+        settings.fDataSource = fProject->GetProjectName();
+        settings.fUseDesignHeader = kFalse;
+        settings.fUseDesignFooter = kFalse;
+        populationData = own.get();
+    }
+    const ITBTablePopulationData::TabularFieldSettings& settings = populationData->GetTabularFieldSettings();
+    const bool16 designHeader = settings.fUseDesignHeader;
+    const bool16 designFooter = settings.fUseDesignFooter;
+
+    if (!fScriptLabel.IsEmpty() &&
+        TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
+            kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (!settings.fVertical) return PopulateTableHorizontally(table, populationData, deleteContent);
+
     int32 h = 0, b = 0, f = 0;
     if (GetHeaderBodyFooterCount(h, b, f) != RowCount() || b == 0) return 1;
+    const int32 H = table->GetHeaderRows().count;
+    const int32 F = table->GetFooterRows().count;
 
     const int32 columns = table->GetTotalCols().count;
     auto area = [columns](const RowRange& rows) { return GridArea(rows.start, 0, rows.End(), columns); };
-    if (deleteContent && table->GetHeaderRows().count > 0) DeleteCellContent(table, area(table->GetHeaderRows()));
-    if (TBTableUtils::SetHeaderRowCount(table, h) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (h > 0) PopulateTableRows_Range(table, 0, 0, h, deleteContent, populatedCells, 0);
+    int32 bodyStart = h;
+    if (designHeader && H > 0) {
+        PopulateTableRows_Range(table, 0, 0, H, 0, populatedCells, 1);
+        bodyStart = H;
+    } else {
+        if (deleteContent && H > 0) DeleteCellContent(table, area(table->GetHeaderRows()));
+        if (TBTableUtils::SetHeaderRowCount(table, h) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (h > 0) PopulateTableRows_Range(table, 0, 0, h, deleteContent, populatedCells, 0);
+        bodyStart = table->GetBodyRows().start;
+    }
 
     if (deleteContent) DeleteCellContent(table, area(table->GetBodyRows()));
     if (TBTableUtils::SetBodyRowCount(table, b) != kSuccess) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return 1;
     }
-    PopulateTableRows_Range(table, table->GetBodyRows().start, h, b, deleteContent, populatedCells, 0);
+    PopulateTableRows_Range(table, bodyStart, h, b, deleteContent, populatedCells, 0);
 
-    if (deleteContent && table->GetFooterRows().count > 0) DeleteCellContent(table, area(table->GetFooterRows()));
-    if (TBTableUtils::SetFooterRowCount(table, f) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (f > 0) PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, f, deleteContent, populatedCells, 0);
+    if (!designFooter) {
+        if (deleteContent && F > 0) DeleteCellContent(table, area(table->GetFooterRows()));
+        if (TBTableUtils::SetFooterRowCount(table, f) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        if (f > 0)
+            PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, f, deleteContent, populatedCells, 0);
+    } else if (F > 0) {
+        PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, F, 0, populatedCells, 1);
+    }
     return 0;
 }
 
 int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopulationData* populationData,
                                                int16 deleteContent)
 {
-    if (!table || !fProject || !fRecord || !fField || populationData) return 1;
+    if (!table || !fProject || !fRecord || !fField) return 1;
     InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!story || !spans) return 1;

@@ -1,6 +1,8 @@
 #include "TBTableAttributeUtils.h"
 
 #include "TBID.h"
+#include "TBTableUtils.h"
+#include "tables/ITableModel.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "text/AttributeBossList.h"
@@ -11,6 +13,14 @@
 namespace {
 
 constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
+
+// The table label under which a row's "populate with" option is kept.
+PMString PopulateWithKey(int32 row)
+{
+    PMString key("TBPopulateWith", PMString::kDontTranslateDuringCall);
+    key.AppendNumber(row);
+    return key;
+}
 
 bool IsTableAttributeClass(ClassID cls)
 {
@@ -47,6 +57,21 @@ void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& r
         from = at + 1;
     }
     if (from < range.Start() + text.Length()) ranges.push_back(RangeData(from, range.Start() + text.Length()));
+}
+
+int32 TBTableAttributeUtils::GetPopulateWith(ITableModel* table, int32 row)
+{
+    if (!table) return kPopulateUnset;
+    const PMString value = TBTableUtils::GetTableScriptLabel(table, PopulateWithKey(row));
+    return value.IsEmpty() ? kPopulateUnset : value.GetAsNumber();
+}
+
+ErrorCode TBTableAttributeUtils::SetPopulateWith(ITableModel* table, int32 row, int32 populateWith)
+{
+    if (!table || row < 0 || row >= table->GetTotalRows().count) return kFailure;
+    PMString value;
+    value.AppendNumber(populateWith);
+    return TBTableUtils::SetTableScriptLabel(table, value, PopulateWithKey(row));
 }
 
 REGISTER_IMPLEMENTATION(TBTableAttributeUtils, kTBTableAttributeUtilsImpl)

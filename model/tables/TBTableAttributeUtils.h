@@ -10,4 +10,6 @@ public:
 
     bool16 CharacterHasTableAttribute(ITextModel* story, int32 index) override;
     void GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges) override;
+    int32 GetPopulateWith(ITableModel* table, int32 row) override;
+    ErrorCode SetPopulateWith(ITableModel* table, int32 row, int32 populateWith) override;
 };

@@ -1,15 +1,32 @@
 #include "TBTableUtils.h"
 
+#include "TBTextUtils.h"
+#include "ITBTagProcessor.h"
+
 #include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/ITableTextContainer.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TablesIDs.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "scripting/IScriptLabel.h"
+#include "scripting/ISetScriptLabelCmdData.h"
+#include "scripting/ScriptingIDs.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
+
+#include <vector>
 
 namespace {
 
@@ -23,6 +40,47 @@ ErrorCode Process(ICommand* command)
 ErrorCode InsertRows(ITableModel* table, int32 at, int32 count)
 {
     return count > 0 ? Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count)) : kSuccess;
+}
+
+// One stretch of a cell's text with the character attributes it carries.
+struct TextRun {
+    WideString fText;
+    boost::shared_ptr<AttributeBossList> fOverrides;
+};
+
+std::vector<TextRun> ReadCellText(ITextModel* story, IAttributeStrand* strand, int32 start, int32 length)
+{
+    std::vector<TextRun> runs;
+    for (int32 at = start; at < start + length;) {
+        int32 run = 1;
+        auto overrides = strand ? strand->GetLocalOverrides(at, &run) : boost::shared_ptr<AttributeBossList>();
+        run = std::max(1, std::min(run, start + length - at));
+        runs.push_back(TextRun{story->GetText(at, run), overrides});
+        at += run;
+    }
+    return runs;
+}
+
+// Into an empty cell at `at`: the text goes in as one, taking the plain attributes of the
+// cell's start, and each stretch then gets its own overrides back, so that a marker's
+// attribute stays on the marker instead of spreading over the text inserted beside it.
+ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>& runs)
+{
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFailure;
+    auto text = boost::make_shared<WideString>();
+    for (const TextRun& run : runs) text->Append(run.fText);
+    if (text->Length() == 0) return kSuccess;
+    const ErrorCode inserted = Process(commands->InsertCmd(at, text));
+    if (inserted != kSuccess) return inserted;
+    for (const TextRun& run : runs) {
+        if (run.fOverrides && run.fOverrides->CountBosses() > 0) {
+            const ErrorCode applied = Process(commands->ApplyCmd(at, run.fText.Length(), run.fOverrides, kCharAttrStrandBoss));
+            if (applied != kSuccess) return applied;
+        }
+        at += run.fText.Length();
+    }
+    return kSuccess;
 }
 
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
@@ -64,4 +122,73 @@ ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)
 {
     InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
     return container ? container->QueryTextModel() : nullptr;
+}
+
+ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    if (!story || rows.count <= 0 || rows.start < 0 || rows.End() > table->GetTotalRows().count) {
+        message = PMString("The rows to copy are not in the table.", PMString::kDontTranslateDuringCall);
+        return kFailure;
+    }
+    InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), rows.End(), rows.count));
+    // The copies take the heights of the rows they follow.
+    InterfacePtr<IIntData> continuation(insert, IID_IINTDATA);
+    if (continuation) continuation->Set(Tables::eContinueFromBefore);
+    const ErrorCode inserted = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
+    if (inserted != kSuccess) {
+        message = PMString("Rows cannot be inserted after the rows to copy.", PMString::kDontTranslateDuringCall);
+        return inserted;
+    }
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const int32 columns = table->GetTotalCols().count;
+    for (int32 row = rows.start; row < rows.End(); ++row) {
+        for (int32 col = 0; col < columns; ++col) {
+            int32 from = 0, length = 0, to = 0, empty = 0;
+            const GridAddress copy(row + rows.count, col);
+            if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, col), table, from, length) ||
+                !TBTextUtils::GetTableCellStartLength(copy, table, to, empty))
+                continue;
+            const ErrorCode written = WriteCellText(story, to, ReadCellText(story, strand, from, length - 1));
+            if (written != kSuccess) {
+                message = PMString("The text of a copied cell cannot be written.", PMString::kDontTranslateDuringCall);
+                return written;
+            }
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetScriptLabelCmdBoss));
+    InterfacePtr<ISetScriptLabelCmdData> data(command, IID_ISETSCRIPTLABELCMDDATA);
+    if (!table || !command || !data) return kFailure;
+    data->Set(key, label);
+    command->SetItemList(UIDList(::GetUIDRef(table)));
+    return CmdUtils::ProcessCommand(command);
+}
+
+PMString TBTableUtils::GetTableScriptLabel(ITableModel* table, const PMString& key)
+{
+    InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);
+    return labels ? labels->GetTag(key) : PMString();
+}
+
+bool16 TBTableUtils::CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, const GridArea* area,
+                                      GridAddress* current)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    if (!story || !processor) return kTrue;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    constexpr int32 kCellWalkFlags = 27;
+    for (const GridAddress& cell : table->GetCellsInArea(area ? *area : table->GetTotalArea())) {
+        if (spans && !spans->IsAnchor(cell)) continue;
+        if (current) *current = cell;
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1) continue;
+        TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, processor, kCellWalkFlags);
+    }
+    return kTrue;
 }

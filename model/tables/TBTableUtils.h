@@ -1,11 +1,17 @@
 #pragma once
-// The table utilities that populating tables from tabular data needs: section row counts
-// and the table's story. Sections grow by inserting rows at their end; rows cannot be
-// deleted from host tables yet, so a section that would have to shrink fails visibly.
+// The table utilities that populating tables from tabular data needs: section row counts,
+// the table's story, row copies, table labels and walks over cells. Sections grow by
+// inserting rows at their end; rows cannot be deleted from host tables yet, so a section
+// that would have to shrink fails visibly.
 
 #include "base/BaseTypes.h"
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/TableTypes.h"
+#include "base/PMString.h"
 
 class ITableModel;
+class ITBTagProcessor;
 class ITextModel;
 
 class TBTableUtils {
@@ -18,4 +24,19 @@ public:
     static ErrorCode SetFooterRowCount(ITableModel* table, int32 rows);
     // The story holding the table's cell text, one reference for the caller; nil when none.
     static ITextModel* QueryTextModel(ITableModel* table);
+
+    // Inserts a copy of the rows of `rows` right after them: the cells' text with its
+    // character attributes (field markers included) and the rows' heights. 0, or the failed
+    // step's error code with `message` saying what failed.
+    static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
+    // Stores `label` on the table under `key`, as one undoable step.
+    static ErrorCode SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key);
+    // The table's label under `key`; empty when none.
+    static PMString GetTableScriptLabel(ITableModel* table, const PMString& key);
+    // Hands every anchor cell of `area` (the whole table when nil) to the processor: the text
+    // of each cell whose text is more than its closing character, walked with flags 27.
+    // Before each cell its address goes to `current` when one is given. False when a
+    // callback stopped the walk.
+    static bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, const GridArea* area,
+                                   GridAddress* current);
 };

@@ -1,5 +1,6 @@
 #include "TBTextMarkers.h"
 
+#include "ITBTabularFieldIDs.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
 
@@ -100,5 +101,29 @@ bool16 TBTextMarkers::SetAdditionalMarkerData(ITextModel* story, int32 index, co
         static_cast<ITextAttrString*>(list->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITEXTATTRSTRING)));
     if (!copy) return kFalse;
     copy->Set(data);
+    return ApplyToCharacter(story, index, list);
+}
+
+int32 TBTextMarkers::GetTabularFieldIDs(ITextModel* story, int32 index, PMString& recordID, PMString& fieldID)
+{
+    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
+    InterfacePtr<ITBTabularFieldIDs> ids(marker, IID_ITBTABULARFIELDIDS);
+    if (!ids || !ids->HasIDs()) return 0;
+    recordID = ids->GetRecordID();
+    fieldID = ids->GetFieldID();
+    return 1;
+}
+
+bool16 TBTextMarkers::SetTabularFieldIDs(ITextModel* story, int32 index, const PMString& recordID,
+                                         const PMString& fieldID)
+{
+    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
+    if (!marker) return kFalse;
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(marker);
+    InterfacePtr<ITBTabularFieldIDs> copy(
+        static_cast<ITBTabularFieldIDs*>(list->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTABULARFIELDIDS)));
+    if (!copy) return kFalse;
+    copy->Set(recordID, fieldID);
     return ApplyToCharacter(story, index, list);
 }

@@ -25,4 +25,10 @@ public:
     // Stores `data` with the marker at `index` in one undoable step; false when there is no
     // marker there or the command failed.
     static bool16 SetAdditionalMarkerData(ITextModel* story, int32 index, const PMString& data);
+    // The record ID and field ID of the tabular cell the marker at `index` names: 1 when
+    // the marker carries them, else 0 (both left alone).
+    static int32 GetTabularFieldIDs(ITextModel* story, int32 index, PMString& recordID, PMString& fieldID);
+    // Stores them with the marker at `index` in one undoable step; false when there is no
+    // marker there or the command failed.
+    static bool16 SetTabularFieldIDs(ITextModel* story, int32 index, const PMString& recordID, const PMString& fieldID);
 };

@@ -1,4 +1,5 @@
-// The field-marker attribute keeps an additional data string with its marker data.
+// The field-marker attribute keeps an additional data string and the IDs of the tabular
+// cell it names with its marker data.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -8,7 +9,7 @@ namespace {
 
 void AddTextMarkersResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kTBTagBoundsAttrBoss, {{IID_ITEXTATTRSTRING, kTextAttrStringImpl}}});
+    r.fAddIns.push_back({kTBTagBoundsAttrBoss, {{IID_ITEXTATTRSTRING, kTextAttrStringImpl}, {IID_ITBTABULARFIELDIDS, kTBTabularFieldIDsImpl}}});
 }
 
 }  // namespace

@@ -46,7 +46,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
                                                    // the workspace's user-defined number formats
                                                    kTBFieldFormatListImpl,
                                                    // the register of the session's projects
-                                                   kTBProjectManagerImpl};
+                                                   kTBProjectManagerImpl,
+                                                   // the tabular cell a field-marker attribute names
+                                                   kTBTabularFieldIDsImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

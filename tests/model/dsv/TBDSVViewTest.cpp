@@ -26,7 +26,7 @@
 #include "TBFieldDefinition.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
-#include "TBOpenProjects.h"
+#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
@@ -69,7 +69,7 @@ protected:
     // view of it showing every field.
     void MakeView(const std::vector<FieldSpec>& fields, const std::vector<std::vector<const char*>>& rows)
     {
-        fProject = InterfacePtr<ITBProject>(TBOpenProjects::OpenProject("Products"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);

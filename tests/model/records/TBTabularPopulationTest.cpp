@@ -4,6 +4,10 @@
 #include "ModelHostTest.h"
 
 #include "ITBProject.h"
+#include "ITBTableAttributeUtils.h"
+#include "TBError.h"
+#include "TBTablePopulationData.h"
+#include "TBTextMarkers.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "../project/TBTestProjects.h"
@@ -11,11 +15,15 @@
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBTabularData.h"
+#include "TBTextUtils.h"
+
+#include <boost/make_shared.hpp>
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -188,4 +196,138 @@ TEST_F(TBTabularPopulationTest, NewTablesTakeTheDataShape)
     EXPECT_EQ(table->GetHeaderRows(), RowRange(0, 1));
     EXPECT_EQ(table->GetBodyRows(), RowRange(1, 1));
     EXPECT_EQ(table->GetFooterRows(), RowRange(2, 1));
+}
+
+TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
+    fData->SetScriptLabel(Text("sizes"));
+    // Two designed header rows above one body row.
+    InterfacePtr<ITableModel> table = Table(3, 2, 2, 0);
+    int32 start = 0;
+    fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(0, 0)), &start);
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text("Sizes and prices"), start));
+
+    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), population.get(), 1, populated), 0);
+    EXPECT_EQ(table->GetHeaderRows(), RowRange(0, 2)) << "the design header stays";
+    EXPECT_EQ(table->GetBodyRows(), RowRange(2, 2));
+    EXPECT_EQ(CellText(table.get(), 0, 0), "Sizes and prices");
+    EXPECT_EQ(CellText(table.get(), 2, 0), "|S|");
+    EXPECT_EQ(CellText(table.get(), 3, 1), "|12|");
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("label label = \"sizes\""), std::string::npos);
+
+    // "vertical" off: data rows become table columns.
+    InterfacePtr<ITableModel> across = Table(2, 3, 0, 0);
+    population->GetTabularFieldSettings().fVertical = kFalse;
+    ASSERT_EQ(fData->PopulateTable(across.get(), population.get(), 1, populated), 0);
+    EXPECT_EQ(CellText(across.get(), 0, 1), "|S|");
+    EXPECT_EQ(CellText(across.get(), 1, 2), "|12|");
+}
+
+class TBPrototypePopulationTest : public TBTabularPopulationTest {
+protected:
+    // The field's own table, built from delimited content: "Size,Price" as the header row,
+    // then one row per size; cells are named by their column and their row's first cell.
+    // One reference for the caller.
+    ITBTabularData* QuerySizesTable()
+    {
+        fDefinition->SetName(Text("Sizes"));
+        fDefinition->SetType(ITBFieldDefinition::kTabular);
+        fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        fDefinition->SetTabularRow(Text("\n"));
+        fDefinition->SetTabularColumn(Text(","));
+        fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+        fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        fSizes->SetFieldDefinition(fDefinition.get());
+        fSizes->SetFormattedContentAsOK(Text("Size,Price\nS,10\nM,12\nL,14\n"));
+        int32 status = 0;
+        PMString error;
+        ITBTabularData* table = fSizes->QueryTabularData(fProject.get(), fRecord, status, error, 0);
+        if (table)
+            for (int32 c = 0; c < table->ColCount(); ++c) table->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
+        return table;
+    }
+
+    // A field of Sizes in the cell, its start marker naming the tabular column `fieldID`.
+    void PlaceSizesField(ITableModel* table, int32 row, int32 col, const char* fieldID)
+    {
+        int32 start = 0;
+        fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
+        const std::u16string text{0xFEFF, u'x', 0xFEFF};
+        ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(text), start));
+        ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start, 2, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+        ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start + 2, 3, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+        ASSERT_TRUE(TBTextMarkers::SetTabularFieldIDs(fStory.get(), start, Text("?"), Text(fieldID)));
+    }
+
+    void PlainText(ITableModel* table, int32 row, int32 col, const char* text)
+    {
+        int32 start = 0;
+        fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
+        ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text(text), start));
+    }
+
+    TBRefCountedPtr<TBFieldDefinition> fDefinition{new TBFieldDefinition, kTrue};
+};
+
+TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    // One header row and a template of two rows: the size and price, then a note.
+    InterfacePtr<ITableModel> table = Table(3, 2, 1, 0);
+    PlaceSizesField(table.get(), 0, 0, "0");
+    PlaceSizesField(table.get(), 1, 0, "0");
+    PlaceSizesField(table.get(), 1, 1, "1");
+    PlainText(table.get(), 2, 0, "note");
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    PMString message;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0) << message.GetUTF8String();
+    CmdUtils::EndCommandSequence(sequence);
+
+    EXPECT_EQ(table->GetTotalRows().count, 7) << "the header and three copies of the two template rows";
+    const std::vector<std::vector<std::string>> expected{{"|Size|", ""}, {"|S|", "|10|"}, {"note", ""},
+                                                         {"|M|", "|12|"}, {"note", ""},   {"|L|", "|14|"},
+                                                         {"note", ""}};
+    for (int32 r = 0; r < 7; ++r)
+        for (int32 c = 0; c < 2; ++c) EXPECT_EQ(CellText(table.get(), r, c), expected[r][c]) << r << "," << c;
+    // The markers now name the tabular cells they show.
+    int32 start = 0;
+    fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(5, 1)), &start);
+    PMString recordID, fieldID;
+    EXPECT_EQ(TBTextMarkers::GetTabularFieldIDs(fStory.get(), start, recordID, fieldID), 1);
+    EXPECT_EQ(recordID, Text("L"));
+    EXPECT_EQ(fieldID, Text("1"));
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";
+}
+
+TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    PMString message;
+    EXPECT_EQ(sizes->PopulateTableProtoype(nullptr, population.get(), message), 1);
+    InterfacePtr<ITableModel> table = Table(3, 2, 1, 0);
+    EXPECT_EQ(sizes->PopulateTableProtoype(table.get(), nullptr, message), 1) << "no population data";
+
+    // Every body row shows a group: no template rows are left.
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 1, ITBTableAttributeUtils::kPopulateWithGroup), kSuccess);
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 2, ITBTableAttributeUtils::kPopulateWithGroup), kSuccess);
+    EXPECT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0x5359D);
+    EXPECT_EQ(table->GetTotalRows().count, 3) << "the table is left as it was";
+
+    // Data of header rows only has no body row to repeat the template for.
+    Fill({{"Size", "Price"}}, 1, 0);
+    InterfacePtr<ITableModel> other = Table(2, 2, 1, 0);
+    EXPECT_EQ(fData->PopulateTableProtoype(other.get(), population.get(), message), 0x5359D);
 }

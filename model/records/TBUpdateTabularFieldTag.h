@@ -1,0 +1,53 @@
+#pragma once
+// Points the field markers of one table row at the tabular cells of one data row: each
+// marker of the tabular field (or of a field a cell's content was linked from) becomes a
+// field specifier of the tabular field carrying the cell's record ID and field ID, the
+// placed count of what it showed before goes down, and the cell-ID map learns which tabular
+// cell the walked table cell now shows. Used while prototype tables are populated.
+
+#include "TBTagProcessor.h"
+
+#include "base/GridAddress.h"
+#include "base/PMString.h"
+
+#include <map>
+#include <utility>
+
+class TBTabularData;
+
+class TBUpdateTabularFieldTag : public TBTagProcessor {
+public:
+    // Table cell address to (record ID, field ID) of the tabular cell it shows.
+    using CellIDMap = std::map<GridAddress, std::pair<PMString, PMString>>;
+
+    // The address of the table cell being walked: the table walk writes it before it hands
+    // each cell to the processor.
+    static GridAddress fGridAddress;
+
+    // Neither the data nor the map is owned; both outlive the processor.
+    TBUpdateTabularFieldTag(TBTabularData* tabular, int32 dataRow, const PMString& fieldName,
+                            const PMString& rowRecordID, CellIDMap* cellIDs);
+
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessTable(ITableModel*) override { return kTrue; }
+    // Tagged frames in graphic cells: the host tables hold text cells only so far, so no
+    // frame is ever handed here; frames passed over keep their content.
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+
+    // The tabular cell a marker of another field stands for: first a cell of this data row
+    // linked from that key and field, then a cell of any row linked from that field (with
+    // this row's record ID).
+    bool16 ResolveActualFieldToTabularField(const PMString& key, const PMString& fieldName, PMString& recordID,
+                                            PMString& fieldID);
+    // The field ID of cell (0, 0); empty when there is none.
+    PMString GetFirstCellsFieldID() const;
+
+private:
+    PMString fTabularFieldName;
+    PMString fRowRecordID;
+    CellIDMap* fCellIDs;
+    TBTabularData* fTabular;
+    int32 fDataRow;
+};
