@@ -7,11 +7,13 @@
 // - `held`: paths whose answer stops after the body written and keeps the connection until
 //   the server stops, as a server that never finishes its body would.
 // Further behaviour is set per path before the first request: Last-Modified times, a
-// refused HEAD (405), basic authentication, Set-Cookie, a status of its own, a delay.
+// refused HEAD (405), basic or digest (MD5, qop "auth") authentication, Set-Cookie, a
+// status of its own, a delay.
 // Every request is recorded (method, path, headers), and the most requests served at once
 // are counted.
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -85,6 +88,10 @@ public:
     {
         Locked([&] { fBasic[path] = {user, password}; });
     }
+    void RequireDigest(const std::string& path, const std::string& user, const std::string& password)
+    {
+        Locked([&] { fDigest[path] = {user, password}; });
+    }
     void SetCookie(const std::string& path, const std::string& cookie) { Locked([&] { fCookies[path] = cookie; }); }
     void SetStatus(const std::string& path, int status, const std::string& body)
     {
@@ -143,6 +150,66 @@ private:
         return out;
     }
 
+    static std::string MD5Hex(const std::string& in)
+    {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_Digest(in.data(), in.size(), digest, &length, EVP_md5(), nullptr);
+        static const char* kHex = "0123456789abcdef";
+        std::string out;
+        for (unsigned int i = 0; i < length; ++i) out += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+        return out;
+    }
+
+    // The name=value and name="value" pairs after "Digest "; an empty map when it is no digest.
+    static std::map<std::string, std::string> DigestFields(const std::string& header)
+    {
+        std::map<std::string, std::string> fields;
+        if (header.rfind("Digest ", 0) != 0) return fields;
+        size_t at = 7;
+        while (at < header.size()) {
+            at = header.find_first_not_of(" ,", at);
+            if (at == std::string::npos) break;
+            const size_t equals = header.find('=', at);
+            if (equals == std::string::npos) break;
+            const std::string name = header.substr(at, equals - at);
+            std::string value;
+            at = equals + 1;
+            if (at < header.size() && header[at] == '"') {
+                const size_t close = header.find('"', at + 1);
+                if (close == std::string::npos) break;
+                value = header.substr(at + 1, close - at - 1);
+                at = close + 1;
+            } else {
+                const size_t comma = header.find(',', at);
+                value = header.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                at = comma == std::string::npos ? header.size() : comma;
+            }
+            fields[name] = value;
+        }
+        return fields;
+    }
+
+    bool DigestMatches(const std::string& method, const std::string& target, const std::string& header,
+                       const std::pair<std::string, std::string>& credentials) const
+    {
+        auto fields = DigestFields(header);
+        if (fields["username"] != credentials.first || fields["realm"] != kDigestRealm || fields["nonce"] != fNonce ||
+            fields["uri"] != target || fields["qop"] != "auth" || fields["nc"].empty() || fields["cnonce"].empty())
+            return false;
+        const std::string ha1 = MD5Hex(credentials.first + ":" + kDigestRealm + ":" + credentials.second);
+        const std::string ha2 = MD5Hex(method + ":" + fields["uri"]);
+        const std::string expected =
+            MD5Hex(ha1 + ":" + fNonce + ":" + fields["nc"] + ":" + fields["cnonce"] + ":auth:" + ha2);
+        return fields["response"] == expected;
+    }
+
+    static std::string NewNonce()
+    {
+        std::random_device random;
+        return MD5Hex(std::to_string(random()) + ":" + std::to_string(random()));
+    }
+
     template <class F>
     void Locked(F&& f)
     {
@@ -179,6 +246,17 @@ private:
             if (request.get_header_value("Authorization") != expected) {
                 response.status = 401;
                 response.set_header("WWW-Authenticate", "Basic realm=\"test\"");
+                response.set_content("who are you", "text/plain");
+                return;
+            }
+        }
+        if (const auto digest = fDigest.find(path); digest != fDigest.end()) {
+            if (!DigestMatches(request.method, request.target, request.get_header_value("Authorization"),
+                               digest->second)) {
+                response.status = 401;
+                response.set_header("WWW-Authenticate", std::string("Digest realm=\"") + kDigestRealm +
+                                                            "\", nonce=\"" + fNonce +
+                                                            "\", qop=\"auth\", algorithm=MD5");
                 response.set_content("who are you", "text/plain");
                 return;
             }
@@ -256,6 +334,9 @@ private:
     std::set<std::string> fHeld;
     std::map<std::string, time_t> fLastModified;
     std::map<std::string, std::pair<std::string, std::string>> fBasic;
+    std::map<std::string, std::pair<std::string, std::string>> fDigest;
+    static constexpr const char* kDigestRealm = "test";
+    const std::string fNonce = NewNonce();
     std::map<std::string, std::string> fCookies;
     std::map<std::string, std::pair<int, std::string>> fStatus;
     bool fRefuseHead = false;

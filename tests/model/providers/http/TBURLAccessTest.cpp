@@ -266,6 +266,36 @@ TEST_F(TBURLAccessTest, VerboseTraceMasksCredentialsAndCookiesAndKeepsTheCallers
     EXPECT_EQ(TBURLAccess::MaskURLSecrets("http://h/a?requestSecret=abc&x=1"), "http://h/a?requestSecret=****&x=1");
 }
 
+TEST_F(TBURLAccessTest, DigestFlagAnswersTheChallengeOnlyWithTheRightPasswordAndTheTraceMasksIt)
+{
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/members/list.html", "digest members"}});
+    server.RequireDigest("/members/list.html", "editor", "s3cret-pass");
+    const std::string url = server.URL("/members/list.html?page=2") + " --digest --verbose";
+    TBURLConnectionSettings settings;
+    settings.fUseHTTPAuthentication = kTrue;
+    settings.fHTTPUserNamePassword = PMString("editor:s3cret-pass");
+    Block block;
+    PMString error;
+    ASSERT_EQ(fAccess->HTTPGetToMemory(Text(url), &block.fData, &block.fLength, &error, &settings), 0);
+    EXPECT_EQ(block.Text(), "digest members");
+    EXPECT_EQ(fAccess->GetLastHTTPErrorCode(), 200);
+    const std::vector<LocalHTTPServer::Request> requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().Header("Authorization").rfind("Digest ", 0), 0u) << "answered with a digest";
+    const std::string trace = fAccess->GetVerboseLogResult().GetUTF8String();
+    EXPECT_NE(trace.find("Authorization: ****"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Authorization: Digest"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("s3cret"), std::string::npos) << trace;
+
+    settings.fHTTPUserNamePassword = PMString("editor:wrong-pass");
+    const IDFile file = File("list.html");
+    std::ofstream(file.GetPath(), std::ios::binary) << "old";
+    EXPECT_EQ(fAccess->HTTPGetToFile(Text(url), file, &error, nullptr, &settings), 1);
+    EXPECT_EQ(fAccess->GetLastHTTPErrorCode(), 401);
+    EXPECT_NE(error.GetUTF8String().find("401"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(ReadAll(file.GetPath()), "old");
+}
+
 TEST_F(TBURLAccessTest, CookiesSetByOneRequestAreSentByTheNextOnlyWithACookieList)
 {
     LocalHTTPServer server(LocalHTTPServer::Bodies{{"/login", "welcome"}, {"/page", "content"}});
