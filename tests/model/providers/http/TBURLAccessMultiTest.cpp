@@ -73,6 +73,12 @@ TEST_F(TBURLAccessMultiTest, DownloadsRunAtMostTheAllowedNumberAtOnce)
     const auto bars = HeadlessUser::Get().GetRecord(UserEventKind::kProgress);
     ASSERT_FALSE(bars.empty());
     EXPECT_EQ(bars.back().fAction, "close");
+    // The bar counts downloads: its range is the request count and it ends at the last one.
+    EXPECT_NE(bars.front().fDetail.find("25"), std::string::npos) << bars.front().fDetail;
+    int32 lastPosition = -1;
+    for (const auto& event : bars)
+        if (event.fAction == "position") lastPosition = event.fAnswer;
+    EXPECT_EQ(lastPosition, 25);
 
     // A URL with "--verbose" makes the whole list run one at a time.
     server.SetDelay(std::chrono::milliseconds(0));
