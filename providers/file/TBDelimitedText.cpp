@@ -141,6 +141,7 @@ public:
         if (!ReadRow(&header, error)) return false;
         fTable.fHeader = std::move(header);
         fTable.fColumns = fTable.fHeader.size();
+        ReserveCells();
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return true;
@@ -151,6 +152,24 @@ public:
     }
 
 private:
+    // Growing the cell ends by doubling copies them again and again and touches fresh
+    // pages each time: for a large file that costs more than the reading. A row takes at
+    // least one line break, so their number bounds the rows; reserving what stays unused
+    // costs no memory that is ever touched. The bound is capped so a wide header over a
+    // field full of line breaks asks for no more than a few times the text's size.
+    void ReserveCells()
+    {
+        const char* end = fText.data() + fText.size();
+        size_t lineBreaks = 0;
+        for (const char* p = fText.data() + fAt;
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
+            ++lineBreaks;
+        const size_t rows = lineBreaks + 1;
+        const size_t cap = fText.size() / 2 + fTable.fColumns;
+        const size_t cells = rows > cap / std::max<size_t>(fTable.fColumns, 1) ? cap : rows * fTable.fColumns;
+        fTable.fEnds.reserve(cells);
+    }
+
     bool AtLineEnd(size_t at) const
     {
         return at >= fText.size() || fText[at] == '\n' || (fText[at] == '\r' && at + 1 < fText.size() && fText[at + 1] == '\n');
@@ -265,6 +284,14 @@ bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error)
 
 bool Read(std::string_view bytes, char delimiter, Table& table, Error& error)
 {
+    // UTF-8 needs no conversion: reading it in place spares a copy of the whole file.
+    const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
+                                             (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
+    if (!utf16) {
+        if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+        if (!CheckUTF8(bytes, error)) return false;
+        return Parse(bytes, delimiter, table, error);
+    }
     std::string utf8;
     if (!DecodeToUTF8(bytes, utf8, error)) return false;
     return Parse(utf8, delimiter, table, error);
