@@ -31,6 +31,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -341,8 +342,14 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
     std::vector<std::u16string> current(levelCount);
     std::vector<bool> hasCurrent(levelCount, false);
     std::vector<TBGroupRow*> currentGroups(levelCount, nullptr);
-    int32 position = 0;
-    for (TBTableRow* row = table->GetRow(position); row; row = table->GetRow(position)) {
+    // The rows go into a fresh list in one pass: putting group rows in, or taking collapsed
+    // groups' records out, where they stand would shift every later row each time.
+    ITBTableController::RowList sorted;
+    sorted.swap(rows);
+    rows.reserve(sorted.size());
+    size_t next = 0;
+    for (; next < sorted.size() && sorted[next]; ++next) {
+        TBTableRow* row = sorted[next];
         TBGroupRow* parent = nullptr;
         TBRecordRow* recordRow = AsRecordRow(row);
         if (recordRow) {
@@ -379,22 +386,24 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
                 }
                 if (expandAll && !group->IsExpanded()) group->SetExpanded(TBTwistableTableRow::kSnapExpanded);
                 if (group->IsExposed()) {
-                    table->Insert(position, group);
-                    ++position;
+                    group->AddRef();
+                    rows.push_back(group);
                 }
             }
         }
         if (parent && parent->IsExpanded() && parent->IsExposed()) {
             parent->AddChild(row);
-            ++position;
+            rows.push_back(row);
         } else if (parent) {
             row->SetSelected(0);
             parent->AddChild(row);
-            table->Remove(position);
+            row->Release();  // the table's reference; the group holds its own
         } else {
-            ++position;
+            rows.push_back(row);
         }
     }
+    // Grouping stops at the first nil entry, as the table's walks do; what follows stays.
+    rows.insert(rows.end(), sorted.begin() + static_cast<std::ptrdiff_t>(next), sorted.end());
     if (partialSortNeeded) PartialSort();
     if (groupOptions->GetHideSingleEmptyGroups() || utils->IsCombined()) PurgeSingletonGroups();
     if (hadComponents) InsertComponents(table.get());

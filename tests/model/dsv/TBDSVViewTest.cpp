@@ -227,6 +227,28 @@ TEST_F(DSVViewTest, GroupingNestsRecordsCaseInsensitivelyAndKeepsExpansion)
     EXPECT_EQ(Rows(), "1 2 3");
 }
 
+TEST_F(DSVViewTest, RegroupingDeselectsOnlyTheRecordsItHides)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    GroupBy({"Country", "City"});
+    Organise();
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->Expand(0, 0);
+    table->Expand(1, 0);
+    ASSERT_EQ(Rows(), "[DE] .[Berlin] ..1 .[Bonn] [FR]");
+    table->SelectRow(2, kFalse);
+    auto* bonn = dynamic_cast<TBGroupRow*>(table->GetRow(3));
+    ASSERT_NE(bonn, nullptr);
+    bonn->GetChild(0)->SetSelected(1);
+
+    Organise();
+    ASSERT_EQ(Rows(), "[DE] .[Berlin] ..1 .[Bonn] [FR]");
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{2}));
+    bonn = dynamic_cast<TBGroupRow*>(table->GetRow(3));
+    ASSERT_NE(bonn, nullptr);
+    EXPECT_FALSE(bonn->GetChild(0)->IsSelected());
+}
+
 TEST_F(DSVViewTest, MatchValuesKeepOnlyMatchingRecordsAndStoreTheMatchNameByCommand)
 {
     MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
