@@ -62,11 +62,11 @@ public:
                       {"Price", ITBFieldDefinition::kNumeric, ""},
                       {"Country", ITBFieldDefinition::kAlpha, ""},
                       {"City", ITBFieldDefinition::kAlpha, ""}};
-        for (const auto& spec : fields) {
+        for (const auto& field : fields) {
             auto* definition = new TBFieldDefinition;
-            definition->SetName(spec.fName);
-            definition->SetType(spec.fType);
-            definition->GetTextOptionsPtr()->SetLanguage(spec.fLanguage);
+            definition->SetName(field.fName);
+            definition->SetType(field.fType);
+            definition->GetTextOptionsPtr()->SetLanguage(field.fLanguage);
             definitions->Append(definition);
         }
         std::mt19937 random(17);
@@ -103,7 +103,7 @@ public:
         InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
         data->SetProjectName("Products");
         InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const auto& spec : fields) columns->Append(new TBDSVFieldView(spec.fName));
+        for (const auto& field : fields) columns->Append(new TBDSVFieldView(field.fName));
         fUtils = InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS);
         fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
     }

@@ -46,7 +46,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldSetup {
     const char* fName;
     ITBFieldDefinition::eFieldType fType = ITBFieldDefinition::kAlpha;
     const char* fLanguage = "";
@@ -67,17 +67,17 @@ protected:
 
     // A project "Products" of these fields and rows (the first field is the key), and a
     // view of it showing every field.
-    void MakeView(const std::vector<FieldSpec>& fields, const std::vector<std::vector<const char*>>& rows)
+    void MakeView(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
     {
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        for (const FieldSpec& spec : fields) {
+        for (const FieldSetup& field : fields) {
             auto* definition = new TBFieldDefinition;
-            definition->SetName(spec.fName);
-            definition->SetType(spec.fType);
-            definition->GetTextOptionsPtr()->SetLanguage(spec.fLanguage);
+            definition->SetName(field.fName);
+            definition->SetType(field.fType);
+            definition->GetTextOptionsPtr()->SetLanguage(field.fLanguage);
             definitions->Append(definition);
         }
         int32 index = 0;
@@ -98,7 +98,7 @@ protected:
         InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
         data->SetProjectName("Products");
         InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const FieldSpec& spec : fields) columns->Append(new TBDSVFieldView(spec.fName));
+        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
         Start();
     }
 
@@ -163,7 +163,7 @@ protected:
     UIDRef fView;
 };
 
-const FieldSpec kPrice{"Price", ITBFieldDefinition::kNumeric};
+const FieldSetup kPrice{"Price", ITBFieldDefinition::kNumeric};
 
 TEST_F(DSVViewTest, SortingOrdersNumbersAsNumbersAndTextWithoutCase)
 {
