@@ -335,59 +335,8 @@ double TBNumberCommands::GetAsDouble(const PMString& text)
 
 void TBNumberCommands::RoundString(PMString& value, int32 precision, bool removeZeros)
 {
-    std::u16string text = value.Units();
-    const auto notSpace = [](char16_t c) { return !(c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'); };
-    const size_t first = std::find_if(text.begin(), text.end(), notSpace) - text.begin();
-    const size_t last = text.rend() - std::find_if(text.rbegin(), text.rend(), notSpace);
-    text = first < last ? text.substr(first, last - first) : std::u16string();
-    const bool negative = !text.empty() && text[0] == u'-';
-    if (negative) text.erase(0, 1);
-    size_t point = text.rfind(u'.');
-    if (point == std::u16string::npos) {
-        text.push_back(u'.');
-        point = text.size() - 1;
-    }
-    if (point == 0) {
-        text.insert(text.begin(), u'0');
-        point = 1;
-    }
-    size_t zeros = 0;
-    while (zeros + 1 < point && text[zeros] == u'0') ++zeros;
-    text.erase(0, zeros);
-    point -= zeros;
-    // A negative precision keeps no decimals and rounds on the first one.
-    const size_t decimals = precision > 0 ? static_cast<size_t>(precision) : 0;
-    text.resize(point + decimals + 2, u'0');
-
-    std::u16string rounded;
-    bool rounding = true;
-    bool carry = false;
-    for (auto c = text.rbegin(); c != text.rend(); ++c) {
-        if (*c == u'.') {
-            rounded.push_back(*c);
-            continue;
-        }
-        if (*c < u'0' || *c > u'9') continue;
-        char16_t digit = *c;
-        if (rounding) {
-            rounding = false;
-            carry = digit >= u'5';
-            digit = u'0';
-        } else if (carry) {
-            carry = digit == u'9';
-            digit = carry ? u'0' : static_cast<char16_t>(digit + 1);
-        }
-        rounded.push_back(digit);
-    }
-    if (carry) rounded.push_back(u'1');
-    text.assign(rounded.rbegin(), rounded.rend());
-    if (!text.empty()) text.pop_back();
-    if (precision > 0 && removeZeros) {
-        while (text.size() > 1 && text.back() == u'0') text.pop_back();
-    }
-    if (!text.empty() && text.back() == u'.') text.pop_back();
-    if (negative) text.insert(text.begin(), u'-');
-    value = PMString(text);
+    // A negative precision keeps no decimals and rounds on the first one, as the toolbox does.
+    TBStringUtils::RoundString(value, precision, removeZeros);
 }
 
 void TBNumberCommands::Register(TBCommandHandler* table)
