@@ -199,6 +199,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     const bool16 designHeader = settings.fUseDesignHeader;
     const bool16 designFooter = settings.fUseDesignFooter;
 
+    if (TBTableUtils::UnmergeCells(table, !designHeader, kTrue, !designFooter) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!fScriptLabel.IsEmpty() &&
         TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
             kSuccess)

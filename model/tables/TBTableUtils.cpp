@@ -83,6 +83,13 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
     return kSuccess;
 }
 
+// The `count` last rows of `rows` go, with their cells' text.
+ErrorCode DeleteLastRows(ITableModel* table, const RowRange& rows, int32 count)
+{
+    if (count <= 0) return kSuccess;
+    return Process(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
+}
+
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 {
     if (table->GetHeaderRows().count == header && table->GetFooterRows().count == footer) return kSuccess;
@@ -95,7 +102,7 @@ ErrorCode TBTableUtils::SetHeaderRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
     const int32 header = table->GetHeaderRows().count;
-    if (rows < header) return kFailure;
+    if (rows < header) return DeleteLastRows(table, table->GetHeaderRows(), header - rows);
     // New rows at the header's end belong to the body until the header takes them.
     const ErrorCode inserted = InsertRows(table, header, rows - header);
     return inserted != kSuccess ? inserted : SetSections(table, rows, table->GetFooterRows().count);
@@ -105,7 +112,8 @@ ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows <= 0) return kFailure;
     const RowRange body = table->GetBodyRows();
-    if (body.count == 0 || rows < body.count) return kFailure;
+    if (body.count == 0) return kFailure;
+    if (rows < body.count) return DeleteLastRows(table, body, body.count - rows);
     return InsertRows(table, body.End(), rows - body.count);
 }
 
@@ -113,9 +121,27 @@ ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
     const int32 footer = table->GetFooterRows().count;
-    if (rows < footer) return kFailure;
+    if (rows < footer) return DeleteLastRows(table, table->GetFooterRows(), footer - rows);
     const ErrorCode inserted = InsertRows(table, table->GetTotalRows().count, rows - footer);
     return inserted != kSuccess ? inserted : SetSections(table, table->GetHeaderRows().count, rows);
+}
+
+ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!spans) return kFailure;
+    const int32 columns = table->GetTotalCols().count;
+    for (const auto& [unmerge, rows] : {std::pair{header, table->GetHeaderRows()}, std::pair{body, table->GetBodyRows()},
+                                        std::pair{footer, table->GetFooterRows()}}) {
+        if (!unmerge) continue;
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(rows.start, 0, rows.End(), columns))) {
+            const GridArea area = spans->GetCellArea(cell);
+            if (area.GetTopLeft() != cell || area.GetRowCount() * area.GetColCount() < 2) continue;
+            const ErrorCode split = Process(TableCommandUtils::CreateUnmergeCellsCmd(::GetUIDRef(table), cell));
+            if (split != kSuccess) return split;
+        }
+    }
+    return kSuccess;
 }
 
 ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)

@@ -79,16 +79,30 @@ protected:
     // Rows of texts; the first `header` rows are header rows, the last `footer` footer rows.
     void Fill(const std::vector<std::vector<const char*>>& rows, int32 header, int32 footer)
     {
+        Fill(fData, rows, header, footer);
+    }
+    void Fill(TBTabularData* data, const std::vector<std::vector<const char*>>& rows, int32 header, int32 footer)
+    {
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
-                ICell* cell = fData->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
+                ICell* cell = data->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
                 cell->SetData(Text(rows[r][c]));
                 if (static_cast<int32>(r) < header) cell->AddState(ITBTabularData::kCellHeader);
                 if (static_cast<int32>(r) >= static_cast<int32>(rows.size()) - footer)
                     cell->AddState(ITBTabularData::kCellFooter);
             }
         }
-        fData->InitializeCellInternals(fProject.get(), fRecord, 0);
+        data->InitializeCellInternals(fProject.get(), fRecord, 0);
+    }
+
+    // Another table of the same field, one reference for the caller.
+    TBTabularData* NewData()
+    {
+        auto* data = new TBTabularData;
+        data->SetProject(fProject.get());
+        data->SetRecord(fRecord);
+        data->SetField(fSizes);
+        return data;
     }
 
     InterfacePtr<ITableModel> Table(int32 rows, int32 cols, int32 header, int32 footer)
@@ -164,6 +178,35 @@ TEST_F(TBTabularPopulationTest, SpansMergeOnceAndSkipTheCoveredColumn)
     EXPECT_EQ(CellText(table.get(), 0, 2), "|c|");
     EXPECT_EQ(populated, 5);
     EXPECT_NE(DocumentDumper::Dump(fDocument).find("cell 0,0 spans 1x2"), std::string::npos);
+}
+
+TEST_F(TBTabularPopulationTest, FewerRowsShrinkTheSectionsAndOldMergesAreSplitFirst)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}, {"L", "14"}, {"Total", "36"}}, 1, 1);
+    fData->GetCell(2, 0)->SetColSpan(2);
+    InterfacePtr<ITableModel> table = Table(3, 2, 1, 1);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    ASSERT_EQ(table->GetTotalRows().count, 5);
+    ASSERT_NE(DocumentDumper::Dump(fDocument).find("cell 2,0 spans 1x2"), std::string::npos);
+    const std::string full = DocumentDumper::Dump(fDocument);
+
+    TBRefCountedPtr<TBTabularData> fewer(NewData(), kFalse);
+    Fill(fewer.get(), {{"XL", "20"}}, 0, 0);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fewer->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(table->GetHeaderRows().count, 0);
+    EXPECT_EQ(table->GetBodyRows(), RowRange(0, 1));
+    EXPECT_EQ(table->GetFooterRows().count, 0);
+    EXPECT_EQ(CellText(table.get(), 0, 0), "|XL|");
+    EXPECT_EQ(CellText(table.get(), 0, 1), "|20|");
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(dump.find("spans"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Total"), std::string::npos) << "the deleted rows took their text along";
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), full);
 }
 
 TEST_F(TBTabularPopulationTest, DataWithoutBodyRowsOrFieldIsRefused)
