@@ -5,6 +5,7 @@
 #include "TBTabularData.h"
 
 #include "ITBCommands.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -240,6 +241,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     } else if (F > 0) {
         PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, F, 0, populatedCells, 1);
     }
+    Utils<ITBTableAttributeUtils> attributes;
+    if (attributes && attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
     return 0;
 }
 
@@ -269,5 +272,8 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
             (void)deleteContent;
         }
     }
+    // Nothing is answered for a table collapsed away here: the caller finds it gone.
+    Utils<ITBTableAttributeUtils> attributes;
+    if (attributes) attributes->HandleCollapsing(table);
     return 0;
 }

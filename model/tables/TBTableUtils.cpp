@@ -1,6 +1,7 @@
 #include "TBTableUtils.h"
 
 #include "TBTextUtils.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTagProcessor.h"
 
 #include "tables/ITableModel.h"
@@ -15,6 +16,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
@@ -37,9 +39,18 @@ ErrorCode Process(ICommand* command)
     return CmdUtils::ProcessCommand(held);
 }
 
-ErrorCode InsertRows(ITableModel* table, int32 at, int32 count)
+// `count` rows at `at`, each a copy of the options of row `like` (none for -1).
+ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
 {
-    return count > 0 ? Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count)) : kSuccess;
+    if (count <= 0) return kSuccess;
+    const ErrorCode inserted = Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
+    Utils<ITBTableAttributeUtils> attributes;
+    if (inserted != kSuccess || like < 0 || !attributes) return inserted;
+    for (int32 row = at; row < at + count; ++row) {
+        const ErrorCode copied = attributes->CopyRowOptions(table, like < at ? like : like + count, row);
+        if (copied != kSuccess) return copied;
+    }
+    return kSuccess;
 }
 
 // One stretch of a cell's text with the character attributes it carries.
@@ -104,7 +115,7 @@ ErrorCode TBTableUtils::SetHeaderRowCount(ITableModel* table, int32 rows)
     const int32 header = table->GetHeaderRows().count;
     if (rows < header) return DeleteLastRows(table, table->GetHeaderRows(), header - rows);
     // New rows at the header's end belong to the body until the header takes them.
-    const ErrorCode inserted = InsertRows(table, header, rows - header);
+    const ErrorCode inserted = InsertRows(table, header, rows - header, header - 1);
     return inserted != kSuccess ? inserted : SetSections(table, rows, table->GetFooterRows().count);
 }
 
@@ -114,7 +125,7 @@ ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
     const RowRange body = table->GetBodyRows();
     if (body.count == 0) return kFailure;
     if (rows < body.count) return DeleteLastRows(table, body, body.count - rows);
-    return InsertRows(table, body.End(), rows - body.count);
+    return InsertRows(table, body.End(), rows - body.count, body.End() - 1);
 }
 
 ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
@@ -122,7 +133,8 @@ ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
     if (!table || rows < 0) return kFailure;
     const int32 footer = table->GetFooterRows().count;
     if (rows < footer) return DeleteLastRows(table, table->GetFooterRows(), footer - rows);
-    const ErrorCode inserted = InsertRows(table, table->GetTotalRows().count, rows - footer);
+    const RowRange section = table->GetFooterRows();
+    const ErrorCode inserted = InsertRows(table, section.End(), rows - footer, section.count > 0 ? section.End() - 1 : -1);
     return inserted != kSuccess ? inserted : SetSections(table, table->GetHeaderRows().count, rows);
 }
 
