@@ -17,8 +17,6 @@
 #include "TBRecordRow.h"
 #include "TBRowOrder.h"
 
-#include "base/UnicodeUtils.h"
-
 #include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -135,13 +133,13 @@ void SuperSort(TBTableRow** first, TBTableRow** last, const std::vector<TBRowOrd
     TBRowOrder::Sort(first, last, {criteria[level]});
     if (level + 1 == criteria.size()) return;
     TBTableRow** runStart = first;
-    std::u16string current = TBRowOrder::FoldedValue(*first, groupFields[level]);
+    const PMString* current = &TBRowOrder::FieldText(*first, groupFields[level]);
     for (TBTableRow** at = first + 1; at != last; ++at) {
-        std::u16string value = TBRowOrder::FoldedValue(*at, groupFields[level]);
-        if (value == current) continue;
+        const PMString& value = TBRowOrder::FieldText(*at, groupFields[level]);
+        if (TBRowOrder::SameFolded(value, *current)) continue;
         SuperSort(runStart, at, criteria, groupFields, level + 1);
         runStart = at;
-        current = std::move(value);
+        current = &value;
     }
     SuperSort(runStart, last, criteria, groupFields, level + 1);
 }
@@ -248,12 +246,18 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
     InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
     InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
     if (!table) return hadComponents;
+    auto& rows = table->GetRows();
+    // Leaving rows are marked and the list is compacted once: taking each out where it
+    // stands would shift every later row, and a table of many opened groups would take
+    // time quadratic in its rows.
+    std::vector<char> leaving(rows.size(), 0);
     K2Vector<TBTableRow*> kept;
-    for (int32 i = table->GetNumberOfRows() - 1; i >= 0; --i) {
-        TBTableRow* row = table->GetRow(i);
+    // From the end, so that a subgroup is emptied before the group holding it.
+    for (size_t i = rows.size(); i-- > 0;) {
+        TBTableRow* row = rows[i];
         if (!row) continue;
         if (row->GetRowType() == TBTableRow::kUncountedRow) {
-            table->Delete(i);
+            leaving[i] = 1;
             hadComponents = kTrue;
             continue;
         }
@@ -264,8 +268,20 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
         else
             group->MoveChildren(kept);
         if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
-        table->Delete(i);
+        leaving[i] = 1;
     }
+    size_t at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TBTableRow* row = rows[i];
+        if (!leaving[i]) {
+            rows[at++] = row;
+            continue;
+        }
+        // A group's parent let go of it above; a component row's parent has not.
+        if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
+        row->Release();
+    }
+    rows.resize(at);
     for (TBTableRow* row : kept) {
         if (AsRecordRow(row)) {
             table->AppendNoAddRef(row);
@@ -339,8 +355,8 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
 
     // Build the group rows over the sorted record rows.
     const size_t levelCount = levelFields.size();
-    std::vector<std::u16string> current(levelCount);
-    std::vector<bool> hasCurrent(levelCount, false);
+    // The value of each level's current group, as the group's first record holds it.
+    std::vector<const PMString*> current(levelCount, nullptr);
     std::vector<TBGroupRow*> currentGroups(levelCount, nullptr);
     // The rows go into a fresh list in one pass: putting group rows in, or taking collapsed
     // groups' records out, where they stand would shift every later row each time.
@@ -355,17 +371,13 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
         if (recordRow) {
             ITBRecord* record = recordRow->GetRecord();
             for (size_t j = static_cast<size_t>(matched); j < levelCount; ++j) {
-                const ITBField* field =
-                    record ? record->GetFieldByIndex(static_cast<int16>(levelFields[j])) : nullptr;
-                const PMString value = field ? field->GetFormattedContent() : PMString();
-                std::u16string folded = UnicodeUtils::FoldCase(value.Units());
-                if (hasCurrent[j] && folded == current[j]) {
+                const PMString& value = TBRowOrder::FieldText(row, levelFields[j]);
+                if (current[j] && TBRowOrder::SameFolded(value, *current[j])) {
                     parent = currentGroups[j];
                     continue;
                 }
-                current[j] = std::move(folded);
-                hasCurrent[j] = true;
-                for (size_t deeper = j + 1; deeper < levelCount; ++deeper) hasCurrent[deeper] = false;
+                current[j] = &value;
+                for (size_t deeper = j + 1; deeper < levelCount; ++deeper) current[deeper] = nullptr;
                 PMString label = value;
                 ITBDSVGroupOptions::GroupCriteria criteria;
                 const PMString& fieldName = levels[j].fField;
