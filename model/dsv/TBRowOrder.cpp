@@ -218,10 +218,12 @@ struct Entry {
 
 }  // namespace
 
-void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField)
 {
     const size_t count = static_cast<size_t>(last - first);
-    if (count < 2) return;
+    if (count == 0) return {};
+    if (count == 1) return {1};
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(first[i + kAhead]);
@@ -234,10 +236,8 @@ void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& c
     }
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
-    {
-        Scratch<const ITBField*> fields(count);
-        for (const Criterion& criterion : criteria) keys.push_back(MakeKeys(criterion, records, tieBreaks, fields));
-    }
+    Scratch<const ITBField*> fields(count);
+    for (const Criterion& criterion : criteria) keys.push_back(MakeKeys(criterion, records, tieBreaks, fields));
 
     Scratch<Entry> entries(count);
     for (size_t i = 0; i < count; ++i)
@@ -262,6 +262,38 @@ void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& c
     Scratch<TBTableRow*> sorted(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = first[entries[i].fPosition];
     std::copy(sorted.begin(), sorted.end(), first);
+
+    if (runField < 0) return {count};
+    // The fields read for the last criterion serve when it is the run's field.
+    if (criteria.empty() || criteria.back().fField != runField) {
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchAt(records, i + kAhead);
+            fields[i] = FieldOf(records[i], runField);
+        }
+    }
+    static const PMString kEmpty;
+    auto textAt = [&](size_t k) -> const PMString& {
+        const ITBField* field = fields[entries[k].fPosition];
+        return field ? field->GetFormattedContent() : kEmpty;
+    };
+    std::vector<size_t> ends;
+    const PMString* current = &textAt(0);
+    for (size_t k = 1; k < count; ++k) {
+        if (k + kAhead < count) {
+            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) __builtin_prefetch(ahead);
+        }
+        const PMString& text = textAt(k);
+        if (SameFolded(text, *current)) continue;
+        ends.push_back(k);
+        current = &text;
+    }
+    ends.push_back(count);
+    return ends;
+}
+
+void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
+{
+    SortIntoRuns(first, last, criteria, -1);
 }
 
 const PMString& FieldText(const TBTableRow* row, int32 field)

@@ -31,6 +31,12 @@ struct Criterion {
 // Sorts the rows [first, last) by the criteria in turn, ties by data-source index.
 void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria);
 
+// Sorts as Sort does and answers where the runs of rows whose field `runField` holds equal
+// values (letter case ignored) end, as offsets from `first`, the last being the row count.
+// A negative field makes the whole range one run.
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField);
+
 // The formatted content of the row's record's field; empty without one.
 const PMString& FieldText(const TBTableRow* row, int32 field);
 
