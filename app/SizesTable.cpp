@@ -48,7 +48,8 @@ void PrintTable(ITBTabularData* table, std::ostream& out)
     out << "Tabular field Sizes of TB-200 (" << table->RowCount() << " rows):\n";
     for (int32 r = 0; r < table->RowCount(); ++r) {
         out << " ";
-        for (int32 c = 0; c < table->ColCount(); ++c) out << " | " << table->GetCell(r, c)->GetContent().GetUTF8String();
+        for (int32 c = 0; c < table->ColCount(); ++c)
+            out << " | " << table->GetCell(r, c)->GetContent().GetUTF8String();
         out << " |\n";
     }
 }

@@ -38,6 +38,16 @@ public:
         for (int32 col = first; col < first + count; ++col) fWidths[col] = ::ToDouble(width);
     }
 
+    void ColumnsInserted(int32 at, int32 count, const PMReal& width) override
+    {
+        if (at < 0 || count <= 0) return;
+        PreDirty();
+        std::map<int32, double> moved;
+        for (const auto& [col, value] : fWidths) moved[col >= at ? col + count : col] = value;
+        for (int32 col = at; col < at + count; ++col) moved[col] = ::ToDouble(width);
+        fWidths = std::move(moved);
+    }
+
     // The count, then each resized column and its width.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

@@ -5,6 +5,8 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/IIntListData.h"
+#include "objectmodel/IRealNumberData.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -58,6 +60,33 @@ ICommand* CreateDeleteTableCmd(const UIDRef& table)
 ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor)
 {
     return CreateWithTwoInts(kUnmergeCellsCmdBoss, table, anchor.Row(), anchor.Col());
+}
+
+ICommand* CreateResizeRowsCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height)
+{
+    ICommand* command = CreateWithTwoInts(kResizeRowsCmdBoss, table, firstRow, count);
+    InterfacePtr<IRealNumberData> data(command, IID_IREALNUMBERDATA);
+    if (data) data->Set(height);
+    return command;
+}
+
+ICommand* CreateResizeColumnsCmd(const UIDRef& table, int32 firstCol, int32 count, const PMReal& width)
+{
+    ICommand* command = CreateWithTwoInts(kResizeColumnCmdBoss, table, firstCol, count);
+    InterfacePtr<IRealNumberData> data(command, IID_IREALNUMBERDATA);
+    if (data) data->Set(width);
+    return command;
+}
+
+ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area, int32 attribute,
+                                      const PMString& value)
+{
+    ICommand* command = Create(kApplyCellAttributeCmdBoss, table);
+    InterfacePtr<IIntListData> edges(command, IID_IINTLISTDATA);
+    if (edges) edges->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right(), attribute});
+    InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
+    if (data) data->Set(value);
+    return command;
 }
 
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell)

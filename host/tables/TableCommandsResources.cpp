@@ -42,6 +42,16 @@ const PlugInResources& TableCommandsResources()
             {kUnmergeCellsCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kUnmergeCellsCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kResizeRowsCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kResizeRowsCmdImpl},
+              {IID_IREALNUMBERDATA, kRealNumberDataImpl},
+              {IID_ITWOINTDATA, kTwoIntDataImpl}}},
+            {kApplyCellAttributeCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kApplyCellAttributeCmdImpl},
+              {IID_IINTLISTDATA, kIntListDataImpl},
+              {IID_ISTRINGDATA, kStringDataImpl}}},
             {kResizeColumnCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kResizeColumnCmdImpl},
@@ -52,6 +62,7 @@ const PlugInResources& TableCommandsResources()
         r.fAddIns = {{kTableModelBoss, {{IID_ITABLESPANS, kTableSpansImpl},
                                         {IID_ITABLECOLUMNWIDTHS, kTableColumnWidthsImpl},
                                         {IID_ITABLEROWHEIGHTS, kTableRowHeightsImpl},
+                                        {IID_ITABLECELLATTRIBUTES, kTableCellAttributesImpl},
                                         {IID_ISUBJECT, kCSubjectImpl}}}};
         return r;
     }();

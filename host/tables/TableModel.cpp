@@ -86,6 +86,22 @@ public:
         if (fRows == 0) fCols = 0;
     }
 
+    void InsertColumns(int32 at, int32 count) override
+    {
+        if (at < 0 || at > fCols || count <= 0) return;
+        PreDirty();
+        std::vector<GridID> grown;
+        grown.reserve(static_cast<size_t>(fRows * (fCols + count)));
+        for (int32 row = 0; row < fRows; ++row) {
+            const auto first = fGridIDs.begin() + static_cast<std::ptrdiff_t>(row * fCols);
+            grown.insert(grown.end(), first, first + at);
+            for (int32 n = 0; n < count; ++n) grown.push_back(fNextGridID++);
+            grown.insert(grown.end(), first + at, first + fCols);
+        }
+        fGridIDs = std::move(grown);
+        fCols += count;
+    }
+
     RowRange GetHeaderRows() const override { return RowRange(0, fHeader); }
     RowRange GetBodyRows() const override { return RowRange(fHeader, fRows - fHeader - fFooter); }
     RowRange GetFooterRows() const override { return RowRange(fRows - fFooter, fFooter); }

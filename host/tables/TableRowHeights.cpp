@@ -46,6 +46,18 @@ public:
         fHeights = std::move(moved);
     }
 
+    bool16 CanResize(int32 first, int32 count, const PMReal& height) const override
+    {
+        return first >= 0 && count > 0 && first + count <= RowCount() && height > PMReal(0) ? kTrue : kFalse;
+    }
+
+    void Resize(int32 first, int32 count, const PMReal& height) override
+    {
+        if (!CanResize(first, count, height)) return;
+        PreDirty();
+        for (int32 row = first; row < first + count; ++row) fHeights[row] = ::ToDouble(height);
+    }
+
     // The count, then each row and its height.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

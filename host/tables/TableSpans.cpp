@@ -82,6 +82,15 @@ public:
         fMerged = std::move(kept);
     }
 
+    void ColumnsInserted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || fMerged.empty()) return;
+        PreDirty();
+        for (GridArea& area : fMerged)
+            if (area.Left() >= at)
+                area = GridArea(area.Top(), area.Left() + count, area.Bottom(), area.Right() + count);
+    }
+
     // The count, then each area's top, left, bottom and right.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

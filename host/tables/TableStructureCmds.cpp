@@ -1,8 +1,9 @@
 // The commands that change a table's structure. Each works on the one table of its item
-// list. Merging and unmerging, resizing columns, inserting and deleting rows and deleting the
-// table are carried out; the others are refused until the table model can insert columns,
-// split cells and hand a table's text to its story.
+// list. Merging and unmerging, resizing columns and rows, cell attributes, inserting rows and
+// columns, deleting rows and deleting the table are carried out; the others are refused
+// until the table model can split cells and hand a table's text to its story.
 
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableRowHeights.h"
@@ -16,6 +17,7 @@
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IRealNumberData.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -88,6 +90,52 @@ protected:
         if (!widths || !width || !columns) return Fail();
         if (!widths->CanResize(columns->GetFirst(), columns->GetSecond(), width->Get())) return Fail();
         widths->Resize(columns->GetFirst(), columns->GetSecond(), width->Get());
+    }
+};
+
+// IRealNumberData: the new height; ITwoIntData: the first row and how many.
+class ResizeRowsCmd : public TableCommand {
+public:
+    explicit ResizeRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Resize Rows", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableRowHeights> heights(QueryTable(), IID_ITABLEROWHEIGHTS);
+        InterfacePtr<IRealNumberData> height(this, IID_IREALNUMBERDATA);
+        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        if (!heights || !height || !rows) return Fail();
+        if (!heights->CanResize(rows->GetFirst(), rows->GetSecond(), height->Get())) return Fail();
+        heights->Resize(rows->GetFirst(), rows->GetSecond(), height->Get());
+    }
+};
+
+// IIntListData: top, left, bottom, right of the area and the attribute; IStringData: its
+// value, given to every cell of the area (a merged cell through its anchor).
+class ApplyCellAttributeCmd : public TableCommand {
+public:
+    explicit ApplyCellAttributeCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Cell Attributes", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
+        InterfacePtr<IStringData> value(this, IID_ISTRINGDATA);
+        if (!attributes || !spans || !data || !value || data->Get().Length() != 5) return Fail();
+        const K2Vector<int32>& edges = data->Get();
+        const GridArea area(edges[0], edges[1], edges[2], edges[3]);
+        if (area.IsEmpty() || !ITableCellAttributes::IsAttribute(edges[4]) || table->GetCellsInArea(area).empty())
+            return Fail();
+        const auto attribute = static_cast<ITableCellAttributes::eAttribute>(edges[4]);
+        for (const GridAddress& cell : table->GetCellsInArea(area))
+            attributes->Set(table->GetGridID(spans->GetCellArea(cell).GetTopLeft()), attribute, value->Get());
     }
 };
 
@@ -211,6 +259,7 @@ protected:
         InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
         if (!heights || !spans || !story || !rows) return Fail();
         const int32 at = rows->GetFirst();
         const int32 count = rows->GetSecond();
@@ -218,8 +267,12 @@ protected:
         if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
 
         const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count)))
-            if (!story->RemoveOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        K2Vector<GridID> cells;
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count))) {
+            cells.push_back(table->GetGridID(cell));
+            if (!story->RemoveOwnedThread(tableUID, cells.back())) return Fail();
+        }
+        if (attributes) attributes->CellsDeleted(cells);
         spans->RowsDeleted(at, count);
         heights->RowsDeleted(at, count);
         table->DeleteRows(at, count);
@@ -295,9 +348,53 @@ protected:
     }
 };
 
-class InsertColsCmd : public RefusedTableCmd {
+// ITwoIntData: the first new column (the column count to add at the end) and how many. The
+// new columns take the width of the column before them (of the first column when put at
+// the start); every new cell gets an empty thread of the table's story. Columns are not put
+// inside a merged area.
+class InsertColsCmd : public TableCommand {
 public:
-    explicit InsertColsCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Insert Columns") {}
+    explicit InsertColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Insert Columns", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
+        if (!widths || !spans || !story || !cols) return Fail();
+        const int32 at = cols->GetFirst();
+        const int32 count = cols->GetSecond();
+        const int32 total = table->GetTotalCols().count;
+        if (at < 0 || at > total || count <= 0 || total == 0) return Fail();
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            const GridArea area = spans->GetCellArea(cell);
+            if (area.Left() < at && area.Right() > at) return Fail();
+        }
+
+        const PMReal width = widths->GetColumnWidth(at > 0 ? at - 1 : 0);
+        table->InsertColumns(at, count);
+        widths->ColumnsInserted(at, count, width);
+        spans->ColumnsInserted(at, count);
+        const UID tableUID = ::GetUID(table.get());
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count)))
+            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
 };
 
 class SplitCellCmd : public RefusedTableCmd {
@@ -321,4 +418,6 @@ REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteRowsCmd, kDeleteRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteTableCmd, kDeleteTableCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(UnmergeCellsCmd, kUnmergeCellsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)

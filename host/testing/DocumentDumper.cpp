@@ -33,7 +33,10 @@
 #include "layout/ITextInset.h"
 #include "layout/ITransform.h"
 #include "scripting/IScriptLabel.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableRowHeights.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableTextContainer.h"
 #include "tables/TablesIDs.h"
@@ -384,6 +387,15 @@ private:
                 fOut << Indent(1) << "label " << key.GetUTF8String() << " = \""
                      << DocumentDumper::EscapeText(WideString(labels->GetTag(key))) << "\"\n";
             }
+            InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+            for (int32 row = 0; heights && row < table->GetTotalRows().count; ++row)
+                if (heights->GetRowHeight(row) != PMReal(ITableRowHeights::kDefaultRowHeight))
+                    fOut << Indent(1) << "row " << row << " height " << ::ToDouble(heights->GetRowHeight(row)) << "\n";
+            InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+            for (int32 col = 0; widths && col < table->GetTotalCols().count; ++col)
+                if (widths->GetColumnWidth(col) != PMReal(ITableColumnWidths::kDefaultColumnWidth))
+                    fOut << Indent(1) << "col " << col << " width " << ::ToDouble(widths->GetColumnWidth(col)) << "\n";
+            InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
             InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
             InterfacePtr<ITextModel> story(container->QueryTextModel());
             for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
@@ -395,7 +407,15 @@ private:
                 int32 start = 0;
                 const int32 span = story ? story->GetOwnedThreadSpan(uid, table->GetGridID(cell), &start) : 0;
                 fOut << " \"" << (span > 0 ? DocumentDumper::EscapeText(story->GetText(start, span - 1)) : std::string())
-                     << "\"\n";
+                     << "\"";
+                for (const auto& [attribute, name] : {std::pair{ITableCellAttributes::kFill, " fill \""},
+                                                      std::pair{ITableCellAttributes::kLabel, " label \""}}) {
+                    const PMString value =
+                        attributes ? attributes->Get(table->GetGridID(cell), attribute) : PMString();
+                    if (!value.IsEmpty())
+                        fOut << name << DocumentDumper::EscapeText(WideString(value)) << "\"";
+                }
+                fOut << "\n";
             }
         }
     }

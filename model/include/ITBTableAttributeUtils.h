@@ -8,7 +8,9 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMString.h"
 #include "base/RangeData.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -49,6 +51,9 @@ public:
     // deletes the whole table instead and sets `tableDeleted`. False on a failure (rows
     // deleted so far stay deleted).
     virtual bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) = 0;
+    // Fills the cell with a swatch of that name or a colour value, as one undoable step.
+    virtual ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) = 0;
+
     // Collapses rows until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.
     virtual bool16 HandleCollapsing(ITableModel* table) = 0;

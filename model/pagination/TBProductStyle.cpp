@@ -12,10 +12,13 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -96,4 +99,17 @@ int32 TBProductStyle::PopulateTableNoExpansion(ITableModel* table, ITBProductGro
     FillSpecifiers filler(wrapper);
     TBTableUtils::CallTagProcessor(table, &filler, nullptr, nullptr);
     return filler.Filled();
+}
+
+ErrorCode TBProductStyle::CreateMatrixTable2(ITableModel* table, int32 copies, int16 headerColumns)
+{
+    const int32 columns = table ? table->GetTotalCols().count : 0;
+    const int32 body = columns - std::max<int32>(headerColumns, 0);
+    if (body <= 0) return kFailure;
+    PMString message;
+    for (int32 n = 0; n < copies; ++n) {
+        const ErrorCode copied = TBTableUtils::InsertColumnCopy(table, headerColumns + n % body, columns + n, message);
+        if (copied != kSuccess) return copied;
+    }
+    return kSuccess;
 }

@@ -274,7 +274,10 @@ void TBTabularData::SetCellIDTypes(int32 fieldIDType, int32 recordIDType)
 void TBTabularData::GetCellID(int32 idType, PMString& out, int32 col, int32 row)
 {
     const int32 rows = RowCount();
-    const int32 cols = ColCount();
+    // The column count walks every row: only the types counted from the last column need it.
+    const bool fromLastColumn = idType == kLastColumnContent || idType == kSecondLastColumnContent ||
+                                idType == kThirdLastColumnContent;
+    const int32 cols = fromLastColumn ? ColCount() : 0;
     int32 r = -1;
     int32 c = -1;
     switch (idType) {
@@ -316,9 +319,16 @@ bool16 TBTabularData::GetCellID(ICell* cell, PMString& fieldID, PMString& record
     recordID.clear();
     int32 row = 0, col = 0;
     if (!FindCell(cell, row, col)) return kFalse;
+    GetCellIDAt(row, col, fieldID, recordID);
+    return kTrue;
+}
+
+void TBTabularData::GetCellIDAt(int32 row, int32 col, PMString& fieldID, PMString& recordID)
+{
+    fieldID.clear();
+    recordID.clear();
     GetCellID(fFieldIDType, fieldID, col, row);
     GetCellID(fRecordIDType, recordID, col, row);
-    return kTrue;
 }
 
 void TBTabularData::GetCellCoordinate(int32 idType, const PMString& id, int32& col, int32& row)
@@ -389,7 +399,7 @@ ICell* TBTabularData::MatchCellByID(const PMString* fieldID, const PMString* rec
         for (int32 c = 0; c < cols; ++c) {
             ICell* cell = GetCell(r, c, ICell::kDynamic);
             PMString field, record;
-            GetCellID(cell, field, record);
+            GetCellIDAt(r, c, field, record);
             if (fieldID) {
                 if (*fieldID == field) return cell;
             } else if (recordID && *recordID == record) {
@@ -460,7 +470,7 @@ void TBTabularData::InitializeCellInternals(ITBProject* project, ITBRecord* reco
         for (int32 c = 0; c < cols; ++c) {
             ICell* cell = GetCell(r, c, ICell::kDynamic);
             PMString fieldID, recordID;
-            GetCellID(cell, fieldID, recordID);
+            GetCellIDAt(r, c, fieldID, recordID);
             cell->SetRecordID(recordID);
             cell->SetFieldID(fieldID);
             cell->SetCommand(_GetComputedFieldCommand(fieldID, recordID));
@@ -484,7 +494,7 @@ void TBTabularData::RebuildCommands(const ITBFieldDefinition* definition)
         for (int32 c = 0; c < cols; ++c) {
             ICell* cell = GetCell(r, c, ICell::kDynamic);
             PMString fieldID, recordID;
-            GetCellID(cell, fieldID, recordID);
+            GetCellIDAt(r, c, fieldID, recordID);
             cell->SetRecordID(recordID);
             cell->SetFieldID(fieldID);
             cell->SetCommand(_GetComputedFieldCommand(fieldID, recordID));

@@ -204,6 +204,9 @@ public:
     void Setup(const ITBFieldDefinition* definition);
     // The cell's IDs by the table's two rules; false with both empty when the cell is not here.
     bool16 GetCellID(ICell* cell, PMString& fieldID, PMString& recordID);
+    // The IDs of the cell at (row, col), for walks that know where they are: finding a cell
+    // by its object walks the rows.
+    void GetCellIDAt(int32 row, int32 col, PMString& fieldID, PMString& recordID);
     bool16 FindCell(const ICell* cell, int32& row, int32& col) const;
     // The inverse of one rule: sets `col` or `row` when the ID is found.
     void GetCellCoordinate(int32 idType, const PMString& id, int32& col, int32& row);

@@ -4,6 +4,7 @@
 
 #include "TBTabularData.h"
 
+#include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
@@ -11,6 +12,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBProductStyle.h"
 #include "TBRuleFieldData.h"
 #include "TBTablePopulationData.h"
 #include "TBTableUtils.h"
@@ -97,8 +99,35 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     return CmdUtils::ProcessCommand(count) == kSuccess ? 0 : 1;
 }
 
-void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel*, const GridAddress&)
+// What the cell's options carry of its look. The steps are independent: a step the host
+// refuses leaves the others to run and fails neither the population nor its command.
+void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, const GridAddress& address)
 {
+    const ITBCellFormattingOptions* options = GetFormattingOptions();
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!options || !table || !attributes) return;
+    const auto clearError = [] { ErrorUtils::PMSetGlobalErrorCode(kSuccess); };
+    if (!options->GetCellColor().IsEmpty()) {
+        attributes->ApplyCellColor(table, address, options->GetCellColor());
+        clearError();
+    }
+    constexpr double kTolerance = 1e-8;
+    if (options->GetCellHeight() > PMReal(kTolerance)) {
+        TBTableUtils::ApplyRowExactHeight(table, address.Row(), options->GetCellHeight());
+        clearError();
+    }
+    if (options->GetCellWidth() > PMReal(kTolerance) && GetColSpan() > 0) {
+        TBTableUtils::ApplyColumnWidth(table, address.Col(), GetColSpan(), options->GetCellWidth() / GetColSpan());
+        clearError();
+    }
+    if (!options->GetFill().IsEmpty()) {
+        attributes->ApplyCellColor(table, address, options->GetFill());
+        clearError();
+    }
+    if (!options->GetScriptLabel().IsEmpty()) {
+        TBTableUtils::SetCellScriptLabel(table, address, options->GetScriptLabel());
+        clearError();
+    }
 }
 
 ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32)
@@ -172,7 +201,9 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             // Template cells keep their text and field specifiers only once the document
             // update's processors are there: until then every cell is filled anew.
             DeleteText(story, start, length - 1);
-            static_cast<DynamicCell*>(cell)->InsertContent(this, story, start);
+            auto* dynamic = static_cast<DynamicCell*>(cell);
+            dynamic->InsertContent(this, story, start);
+            dynamic->ApplyFormattingOptions(table, address);
             (void)deleteContent;
         }
     }
@@ -253,11 +284,13 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     if (!story || !spans) return 1;
+    if (RowCount() > table->GetTotalCols().count) {
+        TBProductStyle style;
+        if (style.CreateMatrixTable2(table, RowCount() - table->GetTotalCols().count, 0) != kSuccess)
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
-    // Columns are added as copies of the template's by the product templates, which are not
-    // there yet: data with more rows than the table has columns is refused.
-    if (RowCount() > columns) return 1;
     for (int32 i = 0; i < columns && CanGetCell(i, 0); ++i) {
         for (int32 j = 0; j < rows && j < ColCount(); ++j) {
             ICell* cell = GetCell(i, j);
@@ -268,7 +301,9 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
             // The old text goes first, as in vertical population: otherwise every
             // repopulation would add the content once more.
             DeleteText(story, start, length - 1);
-            static_cast<DynamicCell*>(cell)->InsertContent(this, story, start);
+            auto* dynamic = static_cast<DynamicCell*>(cell);
+            dynamic->InsertContent(this, story, start);
+            dynamic->ApplyFormattingOptions(table, address);
             (void)deleteContent;
         }
     }

@@ -8,6 +8,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/ITableModel.h"
@@ -211,6 +212,14 @@ bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDele
         if (Process(TableCommandUtils::CreateDeleteRowsCmd(tableRef, row, 1)) != kSuccess) return kFalse;
     }
     return kTrue;
+}
+
+ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(
+        ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
+        ITableCellAttributes::kFill, colour));
 }
 
 bool16 TBTableAttributeUtils::HandleCollapsing(ITableModel* table)

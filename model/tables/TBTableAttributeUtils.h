@@ -18,4 +18,5 @@ public:
     bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;
     bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) override;
     bool16 HandleCollapsing(ITableModel* table) override;
+    ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) override;
 };

@@ -4,6 +4,8 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagProcessor.h"
 
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableTextContainer.h"
@@ -193,6 +195,59 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
                 message = PMString("The text of a copied cell cannot be written.", PMString::kDontTranslateDuringCall);
                 return written;
             }
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateResizeRowsCmd(::GetUIDRef(table), row, 1, height));
+}
+
+ErrorCode TBTableUtils::ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table), first, count, width));
+}
+
+ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(
+        ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
+        ITableCellAttributes::kLabel, label));
+}
+
+ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    const int32 columns = table ? table->GetTotalCols().count : 0;
+    if (!story || !widths || from < 0 || from >= columns || at < 0 || at > columns) {
+        message = PMString("The column to copy is not in the table.", PMString::kDontTranslateDuringCall);
+        return kFailure;
+    }
+    const PMReal width = widths->GetColumnWidth(from);
+    ErrorCode result = Process(TableCommandUtils::CreateInsertColsCmd(::GetUIDRef(table), at, 1));
+    if (result == kSuccess) result = ApplyColumnWidth(table, at, 1, width);
+    if (result != kSuccess) {
+        message = PMString("A column cannot be inserted.", PMString::kDontTranslateDuringCall);
+        return result;
+    }
+    const int32 source = from < at ? from : from + 1;
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
+        int32 start = 0, length = 0, to = 0, empty = 0;
+        if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, source), table, start, length) ||
+            !TBTextUtils::GetTableCellStartLength(GridAddress(row, at), table, to, empty))
+            continue;
+        result = WriteCellText(story, to, ReadCellText(story, strand, start, length - 1));
+        if (result != kSuccess) {
+            message = PMString("The text of a copied cell cannot be written.", PMString::kDontTranslateDuringCall);
+            return result;
         }
     }
     return kSuccess;

@@ -7,6 +7,7 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/TableTypes.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 
 class ITableModel;
@@ -30,6 +31,16 @@ public:
     // character attributes (field markers included) and the rows' heights. 0, or the failed
     // step's error code with `message` saying what failed.
     static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
+    // Makes the row `height` high, as one undoable step.
+    static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
+    // Makes `count` columns from `first` `width` wide each, as one undoable step.
+    static ErrorCode ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width);
+    // Stores `label` on the cell, as one undoable step.
+    static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label);
+    // Inserts a copy of column `from` before column `at` (at the end for the column count):
+    // the cells' text with its character attributes and the column's width. 0, or the
+    // failed step's error code with `message` saying what failed.
+    static ErrorCode InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message);
     // Stores `label` on the table under `key`, as one undoable step.
     static ErrorCode SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key);
     // The table's label under `key`; empty when none.

@@ -17,4 +17,7 @@ public:
 
     // For the resize command (journaled): gives `count` columns from `first` the width `width`.
     virtual void Resize(int32 first, int32 count, const PMReal& width) = 0;
+    // For the insert-columns command (journaled), after the grid took the columns: the widths
+    // of the columns from `at` on move right by `count`, and the new ones are `width` wide.
+    virtual void ColumnsInserted(int32 at, int32 count, const PMReal& width) = 0;
 };

@@ -19,4 +19,8 @@ public:
     // For the delete-rows command (journaled), before the grid loses the rows: the heights of
     // the `count` rows from `at` go and the rows below move up.
     virtual void RowsDeleted(int32 at, int32 count) = 0;
+    // Whether `count` rows from `first` lie in the table and `height` is above 0.
+    virtual bool16 CanResize(int32 first, int32 count, const PMReal& height) const = 0;
+    // For the resize command (journaled): `count` rows from `first` are `height` high.
+    virtual void Resize(int32 first, int32 count, const PMReal& height) = 0;
 };

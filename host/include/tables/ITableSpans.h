@@ -27,4 +27,7 @@ public:
     // lose the `count` rows from `at` and the areas below move up; an area left with one
     // cell stands alone again.
     virtual void RowsDeleted(int32 at, int32 count) = 0;
+    // For the insert-columns command (journaled), after the grid took the columns: merged
+    // areas right of `at` move right by `count`. Columns are not put inside a merged area.
+    virtual void ColumnsInserted(int32 at, int32 count) = 0;
 };

@@ -3,12 +3,14 @@
 // one reference for the caller; null when the class is not registered. They are announced
 // to command interceptors and to the document's command-manager observers like every command.
 //
-// So far merging, unmerging, inserting and deleting rows and deleting the table change it;
-// inserting columns, splitting a cell and turning a table into text are refused (kFailure)
-// until the table model carries them out.
+// So far merging, unmerging, resizing, cell attributes, inserting rows and columns, deleting
+// rows and deleting the table change it; splitting a cell and turning a table into text are
+// refused (kFailure) until the table model carries them out.
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
+#include "base/PMReal.h"
+#include "base/PMString.h"
 #include "base/UID.h"
 
 class ICommand;
@@ -20,6 +22,14 @@ ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateDeleteTableCmd(const UIDRef& table);
+// Makes `count` rows from `firstRow` `height` high.
+ICommand* CreateResizeRowsCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height);
+// Makes `count` columns from `firstCol` `width` wide.
+ICommand* CreateResizeColumnsCmd(const UIDRef& table, int32 firstCol, int32 count, const PMReal& width);
+// Gives every cell of `area` the attribute (ITableCellAttributes::eAttribute) `value`; an
+// empty value takes it away.
+ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area, int32 attribute,
+                                      const PMString& value);
 // Splits the merged area anchored at `anchor` into its cells.
 ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor);
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);

@@ -17,6 +17,8 @@ constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (
 constexpr ClassID kSetTableSectionsCmdBoss{0xF0A003};  // command: header and footer row counts set (ITwoIntData: header, footer)
 constexpr ClassID kDeleteRowsCmdBoss{0xF0A004};    // command: rows deleted with their cells' text (ITwoIntData: first row, count)
 constexpr ClassID kDeleteTableCmdBoss{0xF0A005};   // command: a table deleted with its cells' text
+constexpr ClassID kResizeRowsCmdBoss{0xF0A006};    // command: rows given a height (IRealNumberData: height; ITwoIntData: first row, count)
+constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute given to the cells of an area (IIntListData: top, left, bottom, right, attribute; IStringData: value)
 constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
 
 // Interfaces.
@@ -27,6 +29,7 @@ constexpr PMIID IID_INEWTABLECMDDATA{0xB613};     // INewTableCmdData: what kNew
 constexpr PMIID IID_ITABLESPANS{0xF0A020};        // ITableSpans: the table's merged cells
 constexpr PMIID IID_ITABLECOLUMNWIDTHS{0xF0A022}; // ITableColumnWidths: the widths of the table's columns
 constexpr PMIID IID_ITABLEROWHEIGHTS{0xF0A024};   // ITableRowHeights: the heights of the table's rows
+constexpr PMIID IID_ITABLECELLATTRIBUTES{0xF0A026};  // ITableCellAttributes: each cell's fill and script label
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -47,6 +50,9 @@ constexpr ImplementationID kSetTableSectionsCmdImpl{0xF0A036};
 constexpr ImplementationID kDeleteRowsCmdImpl{0xF0A037};
 constexpr ImplementationID kDeleteTableCmdImpl{0xF0A038};
 constexpr ImplementationID kUnmergeCellsCmdImpl{0xF0A039};
+constexpr ImplementationID kResizeRowsCmdImpl{0xF0A03A};
+constexpr ImplementationID kApplyCellAttributeCmdImpl{0xF0A03B};
+constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

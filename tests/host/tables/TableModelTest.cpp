@@ -1,6 +1,7 @@
 // Tables whose cells are threads of a story: made by one undoable command, cell text
 // edited through the story's own commands, kept across save and open.
 
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
 #include "tables/ITableTextContainer.h"
@@ -204,6 +205,83 @@ TEST_F(TableModelTest, SectionsKeepTheirRowsAndFollowUndo)
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), plain);
+}
+
+TEST_F(TableModelTest, CellFillsLabelsAndRowHeightsStayWithTheirCellsAndFile)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 3, 2);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(2, 0, 3, 2))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(2, 0, 3, 2),
+                                                                 ITableCellAttributes::kFill, PMString("Red"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(1, 1, 2, 2),
+                                                                 ITableCellAttributes::kLabel, PMString("price"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 1, 2, PMReal(30))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 0, 1, PMReal(100))), kSuccess);
+    EXPECT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 2, 2, PMReal(30))), kFailure) << "beyond the table";
+    EXPECT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(0, 0, 1, 1), 9, PMString("x"))),
+              kFailure) << "no such attribute";
+
+    // The first row goes: the attributes move up with their cells.
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 0, 1)), kSuccess);
+    const std::string expected = "table uid " + std::to_string(table.GetUID().Get()) + " story uid " +
+                                 std::to_string(fStoryRef.GetUID().Get()) +
+                                 " rows 2 (header 0, footer 0) cols 2\n"
+                                 "  row 0 height 30\n  row 1 height 30\n  col 0 width 100\n"
+                                 "  cell 0,0 \"\"\n  cell 0,1 \"\" label \"price\"\n  cell 1,0 spans 1x2 \"\" fill \"Red\"\n";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find(expected), std::string::npos) << dump;
+
+    fStory.reset();
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Attributes.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+TEST_F(TableModelTest, CellAttributesFollowUndo)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 1, 2);
+    const std::string plain = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(0, 0, 1, 2),
+                                                                 ITableCellAttributes::kFill, PMString("Blue"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 0, 1, PMReal(40))), kSuccess);
+    const std::string styled = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), plain);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), styled);
+}
+
+TEST_F(TableModelTest, InsertedColumnsTakeTheirNeighboursWidthAndMoveMergesRight)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModelCmds> edits(fStory, IID_ITEXTMODELCMDS);
+    ASSERT_EQ(Run(edits->InsertCmd(CellStart(table, GridAddress(0, 1)), boost::make_shared<WideString>("b"))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 0, 1, PMReal(50))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(1, 0, 2, 2))), kSuccess);
+    EXPECT_EQ(Run(TableCommandUtils::CreateInsertColsCmd(table, 1, 1)), kFailure) << "inside a merged area";
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateInsertColsCmd(table, 0, 2)), kSuccess);
+    EXPECT_EQ(model->GetTotalCols().count, 4);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  col 0 width 50\n  col 1 width 50\n  col 2 width 50\n"
+                        "  cell 0,0 \"\"\n  cell 0,1 \"\"\n  cell 0,2 \"\"\n  cell 0,3 \"b\"\n"
+                        "  cell 1,0 \"\"\n  cell 1,1 \"\"\n  cell 1,2 spans 1x2 \"\"\n"),
+              std::string::npos)
+        << dump;
+    ASSERT_EQ(Run(TableCommandUtils::CreateInsertColsCmd(table, 4, 1)), kSuccess) << "at the end";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TableModelTest, DeletedRowsTakeTheirTextSectionsAndMergesAlong)

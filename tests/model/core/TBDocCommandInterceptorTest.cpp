@@ -195,7 +195,7 @@ TEST_F(TableCommandTest, EachTableCommandAttachesTheObserverAndOnlySomeAnnounce)
         InterfacePtr<IObserver> observer(fTable, IID_ITBTABLEMODELOBSERVER);
         observer->AutoDetach();
         fTableLog.fObserver.fMessages.clear();
-        Process(c.fMake(fTable));  // refused by the host so far; the interceptor has run before
+        Process(c.fMake(fTable));  // carried out or refused by the host; the interceptor has run before
         EXPECT_TRUE(ObserverAttached());
         EXPECT_EQ(fTableLog.fObserver.fMessages, c.fAnnounced);
     }

@@ -5,6 +5,7 @@
 
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
+#include "TBCellFormattingOptions.h"
 #include "TBError.h"
 #include "TBTablePopulationData.h"
 #include "TBTextMarkers.h"
@@ -14,6 +15,7 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBTableUtils.h"
 #include "TBTabularData.h"
 #include "TBTextUtils.h"
 
@@ -288,6 +290,40 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
     }
 }
 
+// A cell's formatting options give its table cell a fill, a label, its row's height and its
+// columns' widths; unset heights and widths (-1, or 0) leave the table's alone.
+TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
+{
+    Fill({{"wide", "hidden", "c"}, {"a", "b", "c2"}}, 0, 0);
+    ICell* wide = fData->GetCell(0, 0);
+    wide->SetColSpan(2);
+    TBRefCountedPtr<TBCellFormattingOptions> spanned(new TBCellFormattingOptions, kTrue);
+    spanned->SetCellColor(Text("Paper"));
+    spanned->SetFill(Text("Red"));  // the scripts' fill comes last and wins
+    spanned->SetCellWidth(PMReal(120));
+    spanned->SetCellHeight(PMReal(25));
+    spanned->SetScriptLabel(Text("headline"));
+    wide->SetFormattingOptions(spanned.get());
+    TBRefCountedPtr<TBCellFormattingOptions> unset(new TBCellFormattingOptions, kTrue);
+    unset->SetCellHeight(PMReal(0));
+    fData->GetCell(1, 2)->SetFormattingOptions(unset.get());
+
+    InterfacePtr<ITableModel> table = Table(2, 3, 0, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  row 0 height 25\n  col 0 width 60\n  col 1 width 60\n"
+                        "  cell 0,0 spans 1x2 \"<FEFF>wide<FEFF>\" fill \"Red\" label \"headline\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("row 1 height"), std::string::npos) << dump;
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
 TEST_F(TBTabularPopulationTest, DataWithoutBodyRowsOrFieldIsRefused)
 {
     Fill({{"Size"}}, 1, 0);
@@ -307,6 +343,26 @@ TEST_F(TBTabularPopulationTest, HorizontalRepopulationLeavesEachTextOnce)
     EXPECT_EQ(CellText(table.get(), 1, 0), "|10|");
     EXPECT_EQ(CellText(table.get(), 0, 1), "|M|");
     EXPECT_EQ(CellText(table.get(), 1, 1), "|12|");
+}
+
+TEST_F(TBTabularPopulationTest, HorizontalPopulationAddsColumnsAsCopiesOfTheTemplate)
+{
+    Fill({{"S", "10", "a", "b", "c"}, {"M", "12", "d", "e", "f"}}, 0, 0);
+    InterfacePtr<ITableModel> table = Table(5, 1, 0, 0);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(table.get(), 0, 1, PMReal(40)), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTableHorizontally(table.get(), nullptr, 1), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    ASSERT_EQ(table->GetTotalCols().count, 2);
+    const std::vector<std::vector<std::string>> expected{{"|S|", "|M|"},   {"|10|", "|12|"}, {"|a|", "|d|"},
+                                                         {"|b|", "|e|"}, {"|c|", "|f|"}};
+    for (int32 r = 0; r < 5; ++r)
+        for (int32 c = 0; c < 2; ++c) EXPECT_EQ(CellText(table.get(), r, c), expected[r][c]) << r << "," << c;
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("  col 0 width 40\n  col 1 width 40\n"), std::string::npos)
+        << "the copy takes the template column's width";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TBTabularPopulationTest, NewTablesTakeTheDataShape)
