@@ -1,6 +1,8 @@
 // The host's generic data interfaces. Nothing declares them: command, dialog and widget
-// bosses list the ones they carry in their own resources. None is persistent.
+// bosses list the ones they carry in their own resources. Only the "persist" string and
+// integer data are saved with their object.
 
+#include "base/IPMStream.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IBoolData.h"
 #include "objectmodel/IClassIDData.h"
@@ -10,12 +12,14 @@
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
+#include "objectmodel/ITextControlData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/IUIDListData.h"
 #include "objectmodel/IWideStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -42,6 +46,44 @@ using PointerData = ValueData<IPointerData, void*, void*, void*>;
 using StringListData = ValueData<IStringListData, K2Vector<PMString>>;
 using IntListData = ValueData<IIntListData, K2Vector<int32>>;
 
+// The saved form of a value data: Set journals the old value first, so that undo restores it.
+template <class I, class T, class In, class Out>
+class PersistValueData : public CPMUnknown<I> {
+public:
+    explicit PersistValueData(IPMUnknown* boss) : CPMUnknown<I>(boss) {}
+    void Set(In value) override
+    {
+        if (fValue == value) return;
+        this->PreDirty();
+        fValue = value;
+    }
+    Out Get() const override { return fValue; }
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        if constexpr (std::is_same_v<T, PMString>) {
+            fValue.ReadWrite(stream);
+        } else {
+            stream->XferInt32(fValue);
+        }
+    }
+
+private:
+    T fValue{};
+};
+
+using PersistStringData = PersistValueData<IStringData, PMString, const PMString&, const PMString&>;
+using PersistIntData = PersistValueData<IIntData, int32, int32, int32>;
+
+class TextControlData : public CPMUnknown<ITextControlData> {
+public:
+    explicit TextControlData(IPMUnknown* boss) : CPMUnknown<ITextControlData>(boss) {}
+    void SetString(const PMString& text) override { fText = text; }
+    PMString GetString() const override { return fText; }
+
+private:
+    PMString fText;
+};
+
 class UIDListData : public CPMUnknown<IUIDListData> {
 public:
     explicit UIDListData(IPMUnknown* boss) : CPMUnknown<IUIDListData>(boss) {}
@@ -66,3 +108,6 @@ REGISTER_HOST_IMPLEMENTATION(RealNumberData, kRealNumberDataImpl)
 REGISTER_HOST_IMPLEMENTATION(PointerData, kPointerDataImpl)
 REGISTER_HOST_IMPLEMENTATION(StringListData, kStringListDataImpl)
 REGISTER_HOST_IMPLEMENTATION(IntListData, kIntListDataImpl)
+REGISTER_HOST_IMPLEMENTATION(TextControlData, kTextControlDataImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PersistStringData, kPersistStringDataImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PersistIntData, kPersistIntDataImpl)

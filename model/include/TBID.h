@@ -33,6 +33,7 @@ constexpr PMIID IID_ITBEXTERNALDATAMANAGER{0x535CF};     // the sources of a com
 constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
 constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
+constexpr PMIID IID_ITBDSVBOSSLIST{0x53555};              // the list of every data source view, on the workspace
 constexpr PMIID IID_ITBDSVBOSSID{0x53564};                // the class of a project's views, on the project boss
 constexpr PMIID IID_ITBDSVCACHE{0x5351C};                 // the row cache of a view, on the view
 constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto a page item and unpacking it, on the view
@@ -67,6 +68,8 @@ constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/g
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
 constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the new-from-template command: its third string
+constexpr PMIID IID_ITBPANELUTILS{0x53543};               // a panel's view and the objects behind it, on the panel
+constexpr PMIID IID_ITBTABLECONTROLLERACCESS{0x5354F};    // finds the table controller of the object that carries it
 constexpr PMIID IID_ITBTABLECONTROLLER{0x53500};          // the panel table of a view: size and selection, on the view
 constexpr PMIID IID_ITBDSVFIELDVIEWLIST{0x53505};         // the columns of a view, on the view and the dirty-field-view-list command
 constexpr PMIID IID_ITBDSVFILTER{0x5350B};                // a filter: the view's current one, a named filter object, a filter command's
@@ -190,6 +193,9 @@ constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabula
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call
 constexpr ImplementationID kTBIdleProcessListImpl{0x53576};                 // ITBIdleProcessList
+constexpr ImplementationID kTBPanelUtilsImpl{0x53567};                      // ITBPanelUtils of a data source panel
+constexpr ImplementationID kTBTableControllerAccessImpl{0x535F0};           // ITBTableControllerAccess through the panel utilities
+constexpr ImplementationID kTBGenericTableControllerAccessImpl{0x535F1};    // ITBTableControllerAccess on an object with a controller
 constexpr ImplementationID kTBPanelUpdateIdlerImpl{0x53577};                // IIdleTask: refreshes the data source panels once
 constexpr ImplementationID kTBStartupShutdownServiceProviderImpl{0x535F6};  // announces the start-up/shut-down service
 constexpr ImplementationID kTBStartupShutdownServiceImpl{0x535F7};          // IStartupShutdownService of the plug-in
@@ -239,6 +245,7 @@ constexpr ImplementationID kTBDSVPopulateCmdImpl{0x53572};              // the p
 constexpr ImplementationID kTBDSVSetLockCmdImpl{0x53593};               // the set-view-lock command
 constexpr ImplementationID kTBDSVAdoptFieldDefinitionsCmdImpl{0x535F2}; // the adopt-field-definitions command
 constexpr ImplementationID kTBDSVImpl{0x5352D};                         // ITBDSV
+constexpr ImplementationID kTBDSVBossListImpl{0x535A3};                 // ITBDSVBossList
 constexpr ImplementationID kTBDSVDataImpl{0x53540};                     // ITBDSVData
 constexpr ImplementationID kTBDSVUtilsImpl{0x53594};                    // ITBDSVUtils
 constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDSVBossID

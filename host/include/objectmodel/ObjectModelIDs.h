@@ -44,6 +44,7 @@ constexpr PMIID IID_IINTLISTDATA{0xF00003};        // IIntListData: a list of in
 constexpr PMIID IID_IRANGEDATA{0x1015};            // IRangeData: a text range (start, end, lean)
 constexpr PMIID IID_ITWOINTDATA{0xB607};           // ITwoIntData: two integers, such as a first row and a row count
 constexpr PMIID IID_IFILEDATA{0xE03};              // IFileData: one IDFile
+constexpr PMIID IID_ITEXTCONTROLDATA{0x603};       // ITextControlData: the text a text control (edit box, static) shows
 
 // Host implementations.
 constexpr ImplementationID kServiceRegistryImpl{0xF00010};  // IK2ServiceRegistry over ServiceRegistry::Get()
@@ -61,3 +62,7 @@ constexpr ImplementationID kIntListDataImpl{0xF0001B};      // IIntListData
 constexpr ImplementationID kRangeDataImpl{0xF0001C};        // IRangeData
 constexpr ImplementationID kTwoIntDataImpl{0xF0001D};       // ITwoIntData
 constexpr ImplementationID kFileDataImpl{0xF0001E};         // IFileData
+// Saved with the object that carries them, and changed as one step of the undo history.
+constexpr ImplementationID kPersistStringDataImpl{0xF0001F};  // IStringData
+constexpr ImplementationID kPersistIntDataImpl{0xF00020};     // IIntData
+constexpr ImplementationID kTextControlDataImpl{0xF00021};    // ITextControlData

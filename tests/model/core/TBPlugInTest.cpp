@@ -43,6 +43,8 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
                                                    kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,
                                                    kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
                                                    kTBDSVFieldViewListImpl, kTBDSVDataImpl,
+                                                   // the workspace's list of every view
+                                                   kTBDSVBossListImpl,
                                                    // the workspace's user-defined number formats
                                                    kTBFieldFormatListImpl,
                                                    // the register of the session's projects
