@@ -21,6 +21,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -169,7 +170,11 @@ bool SynchroniseCatalogue(const std::filesystem::path& original, const std::file
     if (at != std::string::npos) rows[1].replace(at, oldPrice.size(), ",54.90,");
     const std::string removed = rows.back().substr(0, rows.back().find(','));
     rows.pop_back();
-    rows.push_back("TB-400,Walnut Tray,31.00,\"Oiled walnut, 40 x 25 cm\"");
+    // The new product has as many fields as the header names (the header has no quoted commas).
+    std::string newProduct = "TB-400,Walnut Tray,31.00,\"Oiled walnut, 40 x 25 cm\"";
+    const auto headerFields = std::count(rows[0].begin(), rows[0].end(), ',') + 1;
+    for (auto fields = 4; fields < headerFields; ++fields) newProduct += ",Kitchen";
+    rows.push_back(newProduct);
     {
         std::ofstream file(changed, std::ios::binary | std::ios::trunc);
         for (const std::string& row : rows) file << row << "\n";

@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,7 +29,11 @@
 
 namespace {
 
-constexpr int32 kRecords = 1'000'000;
+// TZ_SYNC_BENCH_RECORDS sets another size, for profiling a smaller run.
+const int32 kRecords = [] {
+    const char* given = std::getenv("TZ_SYNC_BENCH_RECORDS");
+    return given ? std::max(1000, std::atoi(given)) : 1'000'000;
+}();
 constexpr int32 kFields = 10;
 
 // The row of product `n`; `changed` alters one of its fields.
