@@ -29,6 +29,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "ITBProjectUtils.h"
 #include "SubjectRecorder.h"
+#include "ITBProjectHighLevel.h"
 #include "TBProjectHighLevel.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -788,6 +789,18 @@ TEST_F(TBProjectCompareTest, TheSynchroniseCommandReportsAndTheProjectManagerHea
     EXPECT_EQ(commands->ProcessCommand(empty.get()), kFailure);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
+}
+
+TEST_F(TBProjectCompareTest, AFailedWriteBackToTheDataSourceIsReportedWithItsCode)
+{
+    DefineShop();
+    InterfacePtr<ITBProjectHighLevel> highLevel(fProject, IID_ITBPROJECTHIGHLEVEL);
+    ASSERT_TRUE(highLevel);
+    PMString error;
+    EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), kSuccess);
+    TestProviderScript().fSaveAnswer = 6;
+    EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), 6);
+    EXPECT_EQ(error.GetUTF8String(), "The data source could not be written: shop.test");
 }
 
 TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
