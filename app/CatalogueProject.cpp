@@ -2,6 +2,7 @@
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -20,6 +21,8 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <ostream>
 
@@ -149,4 +152,63 @@ bool OpenCatalogue(CatalogueLines& lines, std::ostream& out)
     Print(lines, out);
     out << "\n";
     return true;
+}
+
+bool SynchroniseCatalogue(const std::filesystem::path& original, const std::filesystem::path& changed,
+                          std::ostream& out)
+{
+    std::ifstream in(original, std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    if (rows.size() < 4) {
+        out << "The products file " << original.string() << " has too few products to change.\n";
+        return false;
+    }
+    // The first product costs more, the last one is gone, and a new one joins.
+    const std::string oldPrice = ",49.90,";
+    const size_t at = rows[1].find(oldPrice);
+    if (at != std::string::npos) rows[1].replace(at, oldPrice.size(), ",54.90,");
+    const std::string removed = rows.back().substr(0, rows.back().find(','));
+    rows.pop_back();
+    // The new product has as many fields as the header names (the header has no quoted commas).
+    std::string newProduct = "TB-400,Walnut Tray,31.00,\"Oiled walnut, 40 x 25 cm\"";
+    const auto headerFields = std::count(rows[0].begin(), rows[0].end(), ',') + 1;
+    for (auto fields = 4; fields < headerFields; ++fields) newProduct += ",Kitchen";
+    rows.push_back(newProduct);
+    {
+        std::ofstream file(changed, std::ios::binary | std::ios::trunc);
+        for (const std::string& row : rows) file << row << "\n";
+    }
+
+    InterfacePtr<ITBProjectManager> manager = QueryManager();
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
+    InterfacePtr<ITBDataProvider> provider(catalogue, IID_ITBDATAPROVIDER);
+    if (!catalogue || !provider) {
+        out << "The data source \"Catalogue\" could not be opened.\n";
+        return false;
+    }
+    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(changed)));
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    PMString error;
+    if (catalogue->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0) !=
+        kSuccess) {
+        out << "The data source \"Catalogue\" could not be synchronised: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    out << "Synchronised with " << changed.filename().string() << " (TB-100 repriced, " << removed
+        << " removed, TB-400 added): " << added << " new, " << updated << " updated, " << deleted << " deleted, "
+        << unchanged << " unchanged\n";
+    ITBRecord* repriced = catalogue->FindRecord(PMString("TB-100"));
+    ITBField* price = repriced ? repriced->GetFieldByName(PMString("Price")) : nullptr;
+    if (!price) {
+        out << "The repriced product TB-100 is missing after the synchronisation.\n";
+        return false;
+    }
+    out << "TB-100's price is now " << price->GetFormattedContent().GetUTF8String() << " (status "
+        << (repriced->GetSynchroniseStatus() == ITBRecord::kUpdated ? "updated" : "not updated") << ")\n";
+    const CatalogueLines lines = LinesOf(catalogue);
+    Print(lines, out);
+    out << "\n";
+    return added == 1 && updated == 1 && deleted == 1 && !catalogue->FindRecord(PMString(removed.c_str()));
 }

@@ -22,3 +22,8 @@ bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out);
 bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out);
 // Opens "Catalogue" by name; its lines as stored.
 bool OpenCatalogue(CatalogueLines& lines, std::ostream& out);
+// Writes `changed`, a copy of the products file `original` with one price changed, one
+// product removed and one added, points "Catalogue" at it and synchronises; prints the
+// counts and the changed product's new formatted price.
+bool SynchroniseCatalogue(const std::filesystem::path& original, const std::filesystem::path& changed,
+                          std::ostream& out);

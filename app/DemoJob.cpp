@@ -171,6 +171,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
     if (!ShowCatalogueView(out)) return 1;
+    if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     // The computed fields run over a data source of their own, made from the raw rows, so that
     // group totals add prices rather than their formatted texts.
     if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;

@@ -88,6 +88,7 @@ constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets car
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
+constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
@@ -309,6 +310,7 @@ constexpr ImplementationID kTBSetRecordSetPIDataImpl{0x19150A};    // the set-re
 constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordSetsPersistData (persistent)
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
+constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHighLevel
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
 constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
 

@@ -72,6 +72,7 @@ TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
 TBProject::~TBProject()
 {
     FlushTabularDataCache();
+    ViewCache_Flush();
     ReleaseIndex();
     FlushProductCache();
 }

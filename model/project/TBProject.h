@@ -224,6 +224,20 @@ public:
     // Writes the list, or appends the stream's entries to it.
     int16 ReadWriteLocalChanges(IPMStream* stream);
 
+    // ---- View presets: files in the project's "Configurations" folder.
+    PMString GetFullPathToPreset(const PMString& name) const;
+    // True when the panel's view matches every section the preset holds, or when the
+    // comparison cannot be made; false at the first section that differs.
+    bool16 CompareView(const UIDRef& panel, const PMString& presetName);
+    // Parsed presets by name, each held once; flushed when a preset is saved.
+    void ViewCache_Add(ITBXMLParser* parser, const PMString& name);
+    // One reference for the caller, or nil.
+    ITBXMLParser* ViewCache_Query(const PMString& name) const;
+    void ViewCache_Flush();
+    // The preset's `section` read into the scratch view's T and compared with the panel's.
+    template <class T>
+    bool16 _Compare(ITBXMLParser* preset, IPMUnknown* scratch, IPMUnknown* panel, const char* section);
+
     // ---- Parts of a project, as selected by the masks of _LoadAll and Save.
     enum eProjectParts : int32 {
         eRecords = 0x01,
@@ -320,6 +334,7 @@ private:
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
+    std::vector<std::pair<PMString, ITBXMLParser*>> fViewCache;  // one reference per parser
     std::vector<TBRecordFieldUpdates> fLocalUpdates;
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
     // One reference held on each table.

@@ -5,6 +5,7 @@
 #include "ITBProjectManager.h"
 #include "TBError.h"
 #include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -23,6 +24,17 @@ inline InterfacePtr<ITBProjectManager> QueryManager()
 inline void ThrowIfFailed(ErrorCode code, const PMString& message)
 {
     if (code != kSuccess) throw TBError(code, message, kTrue);
+}
+
+// The first item of a command's item list when it names a live object; the null reference
+// otherwise (no list, an empty one, no database or a deleted UID).
+inline UIDRef FirstLiveItem(const UIDList* items)
+{
+    if (!items || items->IsEmpty()) return UIDRef::gNull;
+    const UIDRef ref = items->GetRef(0);
+    IDataBase* db = ref.GetDataBase();
+    if (!db || ref.GetUID() == kInvalidUID || !db->IsValidUID(ref.GetUID())) return UIDRef::gNull;
+    return ref;
 }
 
 inline void Report(const TBError& failure)

@@ -5,6 +5,12 @@
 
 #include "TBProject.h"
 
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"
 #include "ITBDynamicData.h"
@@ -261,3 +267,16 @@ template bool16 TBProject::_ShouldWriteXML<ITBDataProvider>(ITBProjectManager::e
 template bool16 TBProject::_ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFileSelector);
 template void TBProject::_WriteXML<ITBDynamicData>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector, bool16,
                                                    bool16);
+
+// The view option sections of a view preset are read by the view comparison.
+template void TBProject::_ReadInterfaceFromXML<ITBDSVGroupOptions>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                  const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBDSVFieldViewList>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                   const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBDSVFilter>(ITBXMLParser*, IPMUnknown*, const char*, const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBDSVAdvancedFilterOptions>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                           const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBDSVSortOptions>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                 const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBFieldDefinitionList>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                      const PMString&);

@@ -9,7 +9,8 @@ namespace {
 void AddProjectManagerResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kWorkspaceBoss, {{IID_ITBPROJECTMANAGER, kTBProjectManagerImpl}}});
-    r.fClasses.push_back({kTBProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl}}});
+    r.fClasses.push_back({kTBProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl},
+                                                        {IID_ITBPROJECTHIGHLEVEL, kTBProjectHighLevelImpl}}});
 }
 
 }  // namespace

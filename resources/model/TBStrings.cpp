@@ -30,6 +30,7 @@ const StringTable& TBEnglishStrings()
              "The key fields do not identify every record: these keys belong to more than one record: ~1"},
             {"0x53500kTBDataContainsIllegalControlChars", "Control characters were removed from the data."},
             {"0x53500kTBSyncErrTextKey", "The data source could not be read: ~1"},
+            {"0x53500kTBUpdateDataSourceErrTextKey", "The data source could not be written: ~1"},
             {"0x53500kTBDuplicatesFoundAndRemovedStringKey",
              "The data source delivered some records more than once; the copies were removed."},
             {"0x53500kTBFieldsUpdatedWarning",

@@ -666,8 +666,9 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         const ErrorCode result = commands->ProcessCommand(command.get(), kFalse, &error);
         // The project lifecycle is built: its commands fail for this workspace's reasons
         // (no such provider or folder) or, loading a project that is none, do nothing.
-        static const std::set<std::string> kBuilt{"new project", "load project by name", "load project",
-                                                   "save project", "create project storage"};
+        static const std::set<std::string> kBuilt{"new project",  "load project by name",  "load project",
+                                                   "save project", "create project storage", "synchronise project",
+                                                   "purge deleted"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);

@@ -15,6 +15,25 @@
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
 #include "ITBDataProvider.h"
+#include "ITBCommands.h"
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVData.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFilter.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLParser.h"
+#include "base/FileUtils.h"
+#include "objectmodel/ObjectModel.h"
+#include "ITBProjectUtils.h"
+#include "SubjectRecorder.h"
+#include "ITBProjectHighLevel.h"
+#include "TBProjectHighLevel.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "session/ISubject.h"
 #include "ITBClassFactory.h"
 #include "objectmodel/Utils.h"
 #include "base/HostClock.h"
@@ -713,4 +732,169 @@ TEST_F(TBProjectLoadTest, ACustomFieldJoinsEveryRecordAndSurvivesReopening)
     EXPECT_NE(fProject->AddCustomField(label.get()), 0);
     InterfacePtr<ITBFieldDefinitionList> reloaded(fProject, IID_ITBFIELDDEFINITIONLIST);
     EXPECT_EQ(reloaded->GetByName(PMString("Second")), nullptr);
+}
+
+// ---- The synchronise and purge commands, and the report the user reads.
+
+TEST_F(TBProjectTest, TheSynchroniseReportReadsCountsAsLinesUnderTheHeading)
+{
+    struct Row {
+        int16 fFields;
+        uint32 fNew, fUpdated, fDeleted;
+        bool16 fFiltered;
+        const char* fReport;
+    };
+    const Row rows[] = {
+        {1, 0, 0, 0, kTrue, "Synchronization complete.\r\r"},
+        {0, 0, 0, 0, kTrue, "Synchronization complete.\r\rNo updates were found."},
+        {0, 2, 0, 1, kFalse, "Synchronization complete.\r\r2 new records\r1 deleted record"},
+        {0, 0, 1, 0, kTrue,
+         "Synchronization complete.\r\r1 updated record\r\rSome panels are filtered: not every record is shown."},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(TBProjectHighLevel::BuildSynchroniseReport(row.fFields, row.fNew, row.fUpdated, row.fDeleted,
+                                                             row.fFiltered)
+                      .GetUTF8String(),
+                  row.fReport);
+}
+
+TEST_F(TBProjectCompareTest, TheSynchroniseCommandReportsAndTheProjectManagerHearsOfIt)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}};
+    ASSERT_EQ(Run().fCode, 0);
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "12"}, {"3", "Bowl", "7"}};
+
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    SubjectRecorder recorder(subject, IID_ITBPROJECTMANAGER);
+    HeadlessUser::Get().ClearRecord();
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(utils);
+    EXPECT_TRUE(utils->ProcessSynchroniseCommand(1, ITBProject::eNormal, 0));
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "Synchronization complete.\r\r1 new record\r1 updated record\r1 deleted record");
+    bool heard = false;
+    for (const auto& h : recorder.Immediate()) heard = heard || h.fMessage == MessageID{0x5352C};
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    // A command without a project fails with the general failure and touches nothing.
+    Utils<ITBCommands> commands;
+    UIDRef nothing = UIDRef::gNull;
+    InterfacePtr<ICommand> empty(commands->QueryTBSynchroniseProjectCmd(nothing, ITBProject::eNormal, 1));
+    ASSERT_TRUE(empty);
+    empty->SetItemList(UIDList());
+    EXPECT_EQ(commands->ProcessCommand(empty.get()), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
+}
+
+TEST_F(TBProjectCompareTest, AFailedWriteBackToTheDataSourceIsReportedWithItsCode)
+{
+    DefineShop();
+    InterfacePtr<ITBProjectHighLevel> highLevel(fProject, IID_ITBPROJECTHIGHLEVEL);
+    ASSERT_TRUE(highLevel);
+    PMString error;
+    EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), kSuccess);
+    TestProviderScript().fSaveAnswer = 6;
+    EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), 6);
+    EXPECT_EQ(error.GetUTF8String(), "The data source could not be written: shop.test");
+}
+
+TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}};
+    ASSERT_EQ(Run().fCode, 0);
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    SubjectRecorder recorder(subject, IID_ITBPROJECTMANAGER);
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    EXPECT_TRUE(utils->ProcessPurgeDeletedCommand());
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    const auto heard = recorder.Immediate();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\nsync 1 revision 2\n");
+}
+
+// ---- A view against its saved presets.
+
+class TBProjectViewPresetTest : public TBProjectTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBProjectTest::SetUp());
+        Fill({{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}}, {"SKU"});
+        IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
+        fView = UIDRef(db, db->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVData>(fView, IID_ITBDSVDATA)->SetProjectName(PMString("Shop"));
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        for (const char* name : {"SKU", "Name", "Price"}) {
+            ITBDSVFieldView* column = Utils<ITBClassFactory>()->NewFieldView();
+            column->SetName(PMString(name));
+            columns->Append(column);
+        }
+        SortBy("Name", kTrue);
+    }
+    void SortBy(const char* name, bool16 ascending)
+    {
+        InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fName = PMString(name);
+        criterion.fIndex = -1;
+        criterion.fAscending = ascending;
+        sort->SetCriteriaList(K2Vector<ITBDSVSortOptions::SortCriteria>{criterion});
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        sort->ConvertNameToIndex(definitions);
+    }
+    // The view's sections as they stand, saved as the preset `name`.
+    void SavePreset(const char* name)
+    {
+        InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+        Utils<ITBClassFactory> factory;
+        const auto section = [&](const char* node, auto* part) {
+            TBRefCountedPtr<ITBXMLClassMapper> mapper(
+                factory->NewXMLClassMapper(parser, PMString(node), ITBXMLClassMapper::eWrite), kTrue);
+            part->ReadWriteXML(mapper.get());
+        };
+        InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        sort->ConvertIndexToName(definitions);
+        section("group", InterfacePtr<ITBDSVGroupOptions>(fView, IID_ITBDSVGROUPOPTIONS).get());
+        section("fields", InterfacePtr<ITBDSVFieldViewList>(fView, IID_ITBDSVFIELDVIEWLIST).get());
+        section("currentfilter", InterfacePtr<ITBDSVFilter>(fView, IID_ITBDSVFILTER).get());
+        section("advancedfilter",
+                InterfacePtr<ITBDSVAdvancedFilterOptions>(fView, IID_ITBDSVADVANCEDFILTEROPTIONS).get());
+        section("sort", sort.get());
+        fs::create_directories(fSandbox / "Workspace/Shop/Configurations");
+        ASSERT_TRUE(parser->WriteToFile(FileUtils::PMStringToSysFile(fProject->GetFullPathToPreset(PMString(name)))));
+    }
+
+    UIDRef fView;
+};
+
+TEST_F(TBProjectViewPresetTest, AViewMatchesItsOwnPresetAndNotOneItHasMovedAwayFrom)
+{
+    SavePreset("Same");
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Same")));
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Missing"))) << "a preset without a file is taken to match";
+
+    SavePreset("Sorted");
+    SortBy("Price", kFalse);
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Sorted")));
+    SortBy("Name", kTrue);
+
+    SavePreset("Filtered");
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    filter->SetParameterCount(1);
+    filter->SetParameter(0, PMString("Name"), ITBDSVFilter::eOperand(5), PMString("Lamp"));
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Filtered")));
+    filter->Reset();
+
+    SavePreset("Columns");
+    InterfacePtr<ITBDSVFieldViewList>(fView, IID_ITBDSVFIELDVIEWLIST)->GetByName(PMString("Price"))->SetVisible(kFalse);
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Columns")));
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Same"))) << "the cached preset is compared anew";
 }

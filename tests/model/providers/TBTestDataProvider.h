@@ -24,6 +24,8 @@ struct TBTestProviderScript {
     // Given to the caller's error text when not empty.
     std::string fErrorText;
     int32 fLoadCalls = 0;
+    // What SaveRecords answers.
+    int32 fSaveAnswer = 0;
     // Options the provider received, by key.
     std::map<std::string, std::string> fOptions;
 };
@@ -39,7 +41,7 @@ public:
     int32 LoadRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, ITBProject::eSynchronizeType type,
                       PMString* error) override;
     int32 Reserved1(void*, void*, void*, void*) override { return 0; }
-    int32 SaveRecords(ITBRecordList*, eSaveOptions) override { return 0; }
+    int32 SaveRecords(ITBRecordList*, eSaveOptions) override { return TestProviderScript().fSaveAnswer; }
     PMString GetSpecifier() override { return fSpecifier; }
     void SetSpecifier(const PMString& specifier) override { fSpecifier = specifier; }
     void SetQuery(const PMString& query) override { SetSpecifier(query); }
