@@ -16,7 +16,10 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentDumper.h"
 #include "text/IStoryList.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 #include <fstream>
@@ -213,4 +216,35 @@ TEST_F(TBTextUtilsServiceTest, ForwardedMarkerQuestions)
     InterfacePtr<IPMUnknown> none = Marker(ITBTagBoundsAttrData::eFieldStart, "nowhere");
     EXPECT_FALSE((*fUtils)->FindMarker(fStory, start, end, InterfacePtr<ITBTagBoundsAttrData>(none, IID_ITBTAGBOUNDSATTRDATA)));
     EXPECT_FALSE((*fUtils)->IsTextModelLocked(fStory));
+}
+
+TEST_F(TBTextUtilsServiceTest, ATaggedTextFileArrivesWithItsAttributes)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 300), "[]");
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    const int32 stories = StoryCount();
+    const IDFile file = WriteFile("content.txt",
+                                  "<UNICODE-MAC>\r\n<Version:1><DefineParaStyle:Head=<cSize:9>>\r\n"
+                                  "<cSize:20>Big<cSize:> <cTypeface:Bold>\\<b\\><cTypeface:>\r\nn<0x00E9>e <Unknown:x>\r\n");
+
+    ASSERT_EQ((*fUtils)->ImportTextFile(fStoryRef, Text::StoryRange(1, 1), file, 0), kSuccess);
+    EXPECT_EQ(Text(), "[Big <003C>b><000D>n\xC3\xA9" "e ]<000D>") << "the dump writes \"<\" as a code";
+    EXPECT_EQ(StoryCount(), stories);
+
+    const auto size = [this](int32 at) {
+        InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
+            StyleUtils::QueryEffectiveAttribute(fStory, at, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+        return attribute ? ToDouble(attribute->Get()) : 0.0;
+    };
+    const auto typeface = [this](int32 at) {
+        InterfacePtr<ITextAttrString> attribute(static_cast<ITextAttrString*>(
+            StyleUtils::QueryEffectiveAttribute(fStory, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+        return attribute ? attribute->Get().GetUTF8String() : std::string();
+    };
+    EXPECT_EQ(size(1), 20.0);
+    EXPECT_EQ(size(3), 20.0);
+    EXPECT_NE(size(4), 20.0);
+    EXPECT_EQ(typeface(5), "Bold");
+    EXPECT_NE(typeface(8), "Bold");
 }
