@@ -5,7 +5,12 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
 #include "objectmodel/ObjectModel.h"
+#include "text/TextIDs.h"
 #include "testing/DocumentBuilder.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +64,16 @@ inline void AddStory(DocumentBuilder& builder, const std::u16string& text, const
     }
     builder.TextFrame(0, PMRect(36, top, 300, top + 100), WideString(std::u16string_view(units)));
     for (const auto& [at, marker] : markers) builder.Run(at, 1, {marker});
+}
+
+// Hangs `item` at `at` of `story`, where an object replacement character waits.
+inline void Anchor(const UIDRef& story, const UIDRef& item, int32 at)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeILGCmdBoss));
+    InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
+    InterfacePtr<IUIDData> target(command, IID_IUIDDATA);
+    range->Set(at, at, 0);
+    target->Set(item);
+    command->SetItemList(UIDList(story));
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
 }

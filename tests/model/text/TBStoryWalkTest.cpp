@@ -84,18 +84,6 @@ protected:
         }
     }
 
-    // Hangs `item` at `at` of `story`, where an object replacement character waits.
-    void Anchor(const UIDRef& story, const UIDRef& item, int32 at)
-    {
-        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeILGCmdBoss));
-        InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
-        InterfacePtr<IUIDData> target(command, IID_IUIDDATA);
-        range->Set(at, at, 0);
-        target->Set(item);
-        command->SetItemList(UIDList(story));
-        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
-    }
-
     UIDRef fDocument;
     std::vector<UIDRef> fStories;
     std::vector<UIDRef> fFrames;

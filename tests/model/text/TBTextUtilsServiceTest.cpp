@@ -57,18 +57,6 @@ protected:
 
     void Undo() { ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess); }
 
-    // Hangs `item` at `at` of `story`, where an object replacement character waits.
-    static void Anchor(const UIDRef& story, const UIDRef& item, int32 at)
-    {
-        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeILGCmdBoss));
-        InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
-        InterfacePtr<IUIDData> target(command, IID_IUIDDATA);
-        range->Set(at, at, 0);
-        target->Set(item);
-        command->SetItemList(UIDList(story));
-        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
-    }
-
     IDFile WriteFile(const char* name, const std::string& content) const
     {
         const std::filesystem::path path = fSandbox / name;
