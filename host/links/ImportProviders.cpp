@@ -15,6 +15,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
+#include "text/TaggedTextReader.h"
 
 #include <boost/make_shared.hpp>
 
@@ -161,9 +162,36 @@ private:
     }
 };
 
+// Tagged text (text/TaggedTextReader.h): sure of a file that starts with its header, so it
+// goes before plain text, which would read the tags as text.
+class TaggedTextImportProvider : public CPMUnknown<IImportProvider> {
+public:
+    explicit TaggedTextImportProvider(IPMUnknown* boss) : CPMUnknown<IImportProvider>(boss) {}
+
+    int32 CanImportThisStream(IPMStream* stream) override
+    {
+        return TaggedTextReader::IsTaggedText(ReadAll(stream)) ? kCanImport : kCannotImport;
+    }
+
+    PMString GetFormatName(IPMStream*) override
+    {
+        return PMString("Tagged Text", PMString::kDontTranslateDuringCall);
+    }
+
+    ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
+    {
+        const UIDRef story = TaggedTextReader::ImportStory(db, ReadAll(stream));
+        if (!story.GetDataBase()) return kFailure;
+        if (imported) *imported = story;
+        if (linkable) *linkable = kFalse;
+        return kSuccess;
+    }
+};
+
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(ImportProviderService, kImportProviderServiceImpl)
 REGISTER_HOST_IMPLEMENTATION(ImageImportProvider, kImageImportProviderImpl)
 REGISTER_HOST_IMPLEMENTATION(ImageImportPreview, kImageImportPreviewImpl)
 REGISTER_HOST_IMPLEMENTATION(TextImportProvider, kTextImportProviderImpl)
+REGISTER_HOST_IMPLEMENTATION(TaggedTextImportProvider, kTaggedTextImportProviderImpl)

@@ -49,6 +49,9 @@ const PlugInResources& StyleResources()
             command(kApplyStyleCmdBoss, kApplyStyleCmdImpl),
             command(kClearOverridesCmdBoss, kClearOverridesCmdImpl),
             command(kMoveTextCmdBoss, kMoveTextCmdImpl),
+            command(kDeleteStoryCmdBoss, kDeleteStoryCmdImpl),
+            command(kInsertBreakCharCmdBoss, kInsertBreakCharCmdImpl,
+                    {{IID_IRANGEDATA, kRangeDataImpl}, {IID_IINTDATA, kIntDataImpl}}),
             command(kCreateNoteCmdBoss, kCreateNoteCmdImpl,
                     {{IID_IINTDATA, kIntDataImpl}, {IID_IBOOLDATA, kBoolDataImpl}, {IID_INOTEDATA, kNoteCmdDataImpl}}),
         };

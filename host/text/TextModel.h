@@ -38,6 +38,8 @@ public:
     void Initialize(UID charStrand, UID paraStrand = kInvalidUID);
     AttributeStrand* GetCharStrand() const;
     AttributeStrand* GetParaStrand() const;
+    UID GetCharStrandUID() const { return fCharStrand; }
+    UID GetParaStrandUID() const { return fParaStrand; }
     // The paragraph [start, end) that holds `at` (its end just past its mark), and every
     // paragraph's start.
     void GetParagraph(int32 at, int32* start, int32* end) const;

@@ -1,4 +1,5 @@
-// The text utilities and the command that moves text between stories.
+// The text utilities and their commands: moving text between stories, deleting a story,
+// inserting a break character.
 
 #include "text/ITextUtils.h"
 
@@ -6,7 +7,19 @@
 #include "TextModel.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
+#include "text/IStoryList.h"
+#include "text/ITextModelCmds.h"
 #include "text/StoryUtils.h"
+#include "text/TextTypes.h"
+
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IRangeData.h"
+#include "session/SessionIDs.h"
+#include "session/SignalBroadcaster.h"
+
+#include <boost/make_shared.hpp>
 
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
@@ -130,6 +143,86 @@ private:
     UIDRef fSource;
 };
 
+// Item list: the stories. Every story is checked before any goes, so the command deletes
+// all or nothing.
+class DeleteStoryCmd : public Command {
+public:
+    explicit DeleteStoryCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Story", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IStoryList> stories(db, db ? db->GetRootUID() : kInvalidUID, IID_ISTORYLIST);
+        if (!stories || items.Length() == 0) return Fail();
+        for (int32 i = 0; i < items.Length(); ++i) {
+            InterfacePtr<ITextModel> story(items.GetRef(i), IID_ITEXTMODEL);
+            InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+            InterfacePtr<IItemStrand> owned(
+                story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+            if (!story || (frames && frames->GetFrameCount() > 0) || (owned && owned->GetOwnedItemCount() > 0))
+                return Fail();
+        }
+        for (int32 i = 0; i < items.Length(); ++i) {
+            const UIDRef ref = items.GetRef(i);
+            SignalBroadcaster::Fire(kDeleteStoryRespService, UIDRef(db, db->GetRootUID()), this);
+            TextModel* text = AsTextModel(ref);
+            const UID strands[] = {text ? text->GetCharStrandUID() : kInvalidUID,
+                                   text ? text->GetParaStrandUID() : kInvalidUID};
+            stories->RemoveStory(ref.GetUID());
+            for (UID strand : strands)
+                if (strand.IsValid() && db->IsValidUID(strand)) db->DeleteUID(strand);
+            db->DeleteUID(ref.GetUID());
+        }
+    }
+
+private:
+    static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+};
+
+// Item list: the story; IRangeData the caret; IIntData the Text::StartBreakLocation. The
+// break is an ordinary character of the story, inserted with the story's own command.
+class InsertBreakCharCmd : public Command {
+public:
+    explicit InsertBreakCharCmd(IPMUnknown* boss) : Command(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Insert Break", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        const UIDList& items = GetItemListReference();
+        InterfacePtr<IRangeData> range(this, IID_IRANGEDATA);
+        InterfacePtr<IIntData> location(this, IID_IINTDATA);
+        InterfacePtr<ITextModelCmds> commands(items.Length() == 1 ? items.GetRef(0) : UIDRef::gNull,
+                                              IID_ITEXTMODELCMDS);
+        const textchar c = location ? BreakChar(location->Get()) : 0;
+        if (!range || !commands || c == 0) return Fail();
+        InterfacePtr<ICommand> insert(
+            commands->InsertCmd(range->GetStart(), boost::make_shared<WideString>(std::u16string(1, c))));
+        if (!insert) return Fail();
+        CmdUtils::ProcessCommand(insert);
+    }
+
+private:
+    static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+
+    static textchar BreakChar(int32 location)
+    {
+        switch (location) {
+        case Text::kInNextColumn: return kTextChar_ColumnBreak;
+        case Text::kInNextFrame: return kTextChar_FrameBreak;
+        case Text::kInNextPage: return kTextChar_PageBreak;
+        case Text::kInNextOddPage: return kTextChar_OddPageBreak;
+        case Text::kInNextEvenPage: return kTextChar_EvenPageBreak;
+        default: return 0;
+        }
+    }
+};
+
 class TextUtils : public CPMUnknown<ITextUtils> {
 public:
     explicit TextUtils(IPMUnknown* boss) : CPMUnknown<ITextUtils>(boss) {}
@@ -147,9 +240,20 @@ public:
         command->SetItemList(UIDList(source));
         return command.forget();
     }
+
+    ICommand* QueryDeleteStoryCmd(const UIDRef& story) const override
+    {
+        if (!story.GetDataBase()) return nullptr;
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kDeleteStoryCmdBoss));
+        if (!command) return nullptr;
+        command->SetItemList(UIDList(story));
+        return command.forget();
+    }
 };
 
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(MoveTextCmd, kMoveTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteStoryCmd, kDeleteStoryCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(InsertBreakCharCmd, kInsertBreakCharCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(TextUtils, kTextUtilsImpl)

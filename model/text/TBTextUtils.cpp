@@ -1,5 +1,7 @@
 #include "TBTextUtils.h"
 
+#include "base/RangeData.h"
+
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
@@ -444,6 +446,66 @@ bool16 TBTextUtils::IsPositionInsideOfTag(ITextModel* story, int32 position)
     InterfacePtr<ITBTagBoundsAttrData> marker(found);
     if (marker->IsStartMarker()) return at < position ? kTrue : kFalse;
     return marker->IsEndMarker() && at == position ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::IsRangeInsideOfTag(ITextModel* story, int32 start, int32 length)
+{
+    if (!story || start <= 0) return kFalse;
+    int32 at = -1;
+    int32 count = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    if (!WalkFindMarker(nullptr, story, start - 1, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> opening(found);
+    if (!opening->IsStartMarker()) return kFalse;
+    found = nullptr;
+    if (!WalkFindMarker(nullptr, story, start + length, story->TotalLength() - 1, eForwards, at, count, found, kTrue))
+        return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> closing(found);
+    return closing->IsEndMarker() && opening->IsOppositeEndMarker(closing) ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::RangeContainsTags(ITextModel* story, const RangeData& range)
+{
+    if (!story || range.IsEmpty()) return kFalse;
+    int32 at = -1;
+    int32 count = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    const bool16 hit = WalkFindMarker(nullptr, story, range.Start(), range.End() - 1, eForwards, at, count, found, kTrue);
+    InterfacePtr<ITBTagBoundsAttrData> release(found);
+    return hit;
+}
+
+bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker)
+{
+    if (!story || !marker) return kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return kFalse;
+    const int32 last = story->TotalLength() - 1;
+    for (int32 p = 0; p < last;) {
+        int32 count = 0;
+        int32 runStart = -1;
+        InterfacePtr<ITBTagBoundsAttrData> data(QueryRunMarker(strand, p, count, runStart));
+        if (count <= 0) return kFalse;
+        // The strand hands out copies of its runs' attributes, so the marker a caller holds
+        // is never the run's own object: the first start marker with equal data is its field.
+        if (data && data->IsStartMarker() && (data.get() == marker || data->Compare(marker))) {
+            int32 partnerAt = -1;
+            ITBTagBoundsAttrData* partner = nullptr;
+            if (WalkForwardsFindEndMarker(nullptr, story, p + 1, last, data, partnerAt, partner)) {
+                InterfacePtr<ITBTagBoundsAttrData> release(partner);
+                start = p;
+                end = partnerAt;
+                return kTrue;
+            }
+        }
+        p += count;
+    }
+    return kFalse;
+}
+
+bool16 TBTextUtils::IsTextModelLocked(ITextModel*)
+{
+    return kFalse;
 }
 
 bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef)

@@ -95,6 +95,17 @@ public:
     // U+FEFF or U+200B at `position`.
     static bool16 IsZeroWidthNoBreakChar(ITextModel* story, int32 position);
     static bool16 IsPositionInsideOfTag(ITextModel* story, int32 position);
+    // [start, start + length) lies directly inside one field: the nearest marker before it
+    // starts the field that the nearest marker after it ends. False at position 0.
+    static bool16 IsRangeInsideOfTag(ITextModel* story, int32 start, int32 length);
+    // The range holds a marker; false when empty.
+    static bool16 RangeContainsTags(ITextModel* story, const RangeData& range);
+    // The field of the start marker `marker` came from: the first start marker carrying
+    // equal data (the story's runs hand out copies, never their own objects) and its end
+    // marker; their positions.
+    static bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker);
+    // The stand-in's stories carry no lock data, so no story is locked.
+    static bool16 IsTextModelLocked(ITextModel* story);
 
     // Repairs the story's markers, thread by thread: orphan markers and markers nested in
     // a field are deleted, the marker attribute spread onto ordinary characters is taken

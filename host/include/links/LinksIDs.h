@@ -13,6 +13,7 @@ constexpr ClassID kTextImportProviderBoss{0xF0B004};   // import provider: plain
 constexpr ClassID kEmbedLinkCmdBoss{0xF0B005};         // command: links' files kept in the document (item list: links)
 constexpr ClassID kRelinkCmdBoss{0xF0B006};            // command: links pointed at another URI (IStringData: the URI)
 constexpr ClassID kUpdateLinkCmdBoss{0xF0B007};        // command: links take their files as they are now
+constexpr ClassID kTaggedTextImportProviderBoss{0xF0B008};  // import provider: tagged text files into a new story
 constexpr ClassID kImportResourceCmdBoss{0x7304};      // command: a resource imported (IImportResourceCmdData)
 constexpr ClassID kImportAndPlaceCmdBoss{0x7312};      // command: a resource imported and placed (with IPlacePIData)
 constexpr ClassID kRestoreLinkCmdBoss{0x8C0C};         // command: a link pointed at a file again (IRestoreLinkCmdData)
@@ -53,6 +54,7 @@ constexpr ImplementationID kRestoreLinkCmdImpl{0xF0B01F};
 constexpr ImplementationID kEmbedLinkCmdImpl{0xF0B020};
 constexpr ImplementationID kRelinkCmdImpl{0xF0B021};
 constexpr ImplementationID kUpdateLinkCmdImpl{0xF0B022};
+constexpr ImplementationID kTaggedTextImportProviderImpl{0xF0B023};
 
 // Error codes.
 constexpr ErrorCode kImportNoProviderError = 0xF0B001;  // no import provider reads the resource

@@ -24,4 +24,8 @@ public:
     // moved text is deleted from `source`. After processing the item list holds the destination.
     virtual ICommand* QueryMoveTextCmd(const UIDRef& source, int32 start, int32 length, const UIDRef& destination,
                                        int32 position) const = 0;
+    // Deletes a story that no frame shows: it leaves the story list and the database with
+    // its strands. A story with frames or owned items (tables, inline items, notes) is
+    // refused: those go with their own commands.
+    virtual ICommand* QueryDeleteStoryCmd(const UIDRef& story) const = 0;
 };

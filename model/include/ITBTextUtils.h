@@ -1,0 +1,131 @@
+#pragma once
+// The text utilities as a service on the host's utility boss (Utils<ITBTextUtils>), for the
+// subsystems and for the user-interface plug-in, which reaches the model only through host
+// objects. Stateless. The operations keep their fixed order: the user-interface plug-in
+// calls through this table.
+//
+// bool16 answers are true/false; ErrorCode answers 0 for success, else the failed
+// command's code or 1. The last PMString* of the editing operations receives the
+// failure's message when given (nil: not wanted); those operations never show an alert.
+// An operation whose subsystem is not in this build answers failure (false, 1, nil).
+
+#include "TBID.h"
+
+#include "base/BaseTypes.h"
+#include "base/GridAddress.h"
+#include "base/IDFile.h"
+#include "base/K2Vector.h"
+#include "base/PMPoint.h"
+#include "base/PMReal.h"
+#include "base/PMRect.h"
+#include "base/PMString.h"
+#include "base/RangeData.h"
+#include "base/UID.h"
+#include "base/WideString.h"
+#include "objectmodel/IPMUnknown.h"
+#include "text/TextTypes.h"
+
+class IDocument;
+class ILanguage;
+class IScrapSuite;
+class ITableModel;
+class ITBField;
+class ITBProject;
+class ITBRecord;
+class ITBSelectionSuite;
+class ITBTagBoundsAttrData;
+class ITBUpdateSuite;
+class ITextModel;
+class ITextSelectionSuite;
+
+class ITBTextUtils : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_ITBTEXTUTILS;
+
+    virtual bool16 RecomposeFrameIfNecessary(const UIDRef& frame) = 0;
+    // The frame (spline item) owning a text frame column.
+    virtual UID FindMultColParentFrameUID(const UIDRef& column) = 0;
+    // A page break at `position`: InsertBreakChar with Text::kInNextPage.
+    virtual bool16 InsertPageBreakChar(ITextModel* story, int32 position, PMString* errorText = nullptr) const = 0;
+    virtual bool16 InsertBreakChar(ITextModel* story, int32 position, Text::StartBreakLocation location,
+                                   PMString* errorText = nullptr) const = 0;
+    // Nothing to delete (length < 1) is a success without a command.
+    virtual bool16 DeleteText(ITextModel* story, int32 start, int32 length, PMString* errorText = nullptr) const = 0;
+    // Appends the ranges of the complete fields of [start, start + length) (each from its
+    // start to its end marker, inclusive), also of tables and frames anchored in it with
+    // `flag` 1; false only when nothing was found and `ranges` was empty.
+    virtual bool16 GetMarkerRanges(ITextModel* story, int32 start, int32 length, K2Vector<RangeData>& ranges,
+                                   int16 flag) = 0;
+    virtual bool16 DocumentContainsTags(IDocument* document) = 0;
+    // The file's content replaces `range` of the story; with `wrap` between two U+FEFF.
+    // All or nothing: a failing step leaves neither the imported story nor a change behind.
+    virtual ErrorCode ImportTextFile(const UIDRef& story, const Text::StoryRange& range, const IDFile& file,
+                                     int16 wrap) = 0;
+    // Suites of the active selection (one reference), or nil.
+    virtual ITBSelectionSuite* QueryOvtarSelectionSuite() = 0;
+    virtual ITBUpdateSuite* QueryOvtarUpdateSuite() = 0;
+    virtual ITextSelectionSuite* QueryTextSelectionSuite() = 0;
+    virtual IScrapSuite* QueryScrapSuite() = 0;
+    virtual bool16 InsertHyperlink(ITextModel* story, int32 start, int32& length, const PMString& url) = 0;
+    virtual void BuildHyperlinkComponent(ITBRecord* record, ITBField* field, const PMString& pattern,
+                                         PMString& result, bool16& markup) = 0;
+    virtual ErrorCode GetTextContent(ITextModel* story, int32 start, int32 length, int16 mode, PMString& out) = 0;
+    virtual ILanguage* QueryLanguage(const UIDRef& story, const Text::StoryRange& range) = 0;
+    virtual bool16 DoKeyFinder(const UIDRef& story, ITBProject* project, const PMString& keyField,
+                               const PMString& options) = 0;
+    virtual bool16 DoCellFinder(ITableModel* table, ITBProject* project) = 0;
+    virtual void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) = 0;
+    virtual void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects) = 0;
+    virtual PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>& rects) = 0;
+    virtual ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& space) = 0;
+    virtual ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& space) = 0;
+    virtual bool16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProject* project) = 0;
+    virtual bool16 DoPickUp(ITableModel* table, ITBProject* project) = 0;
+    virtual bool16 DoBrightwickPickup(const UIDRef& item, ITBProject* project) = 0;
+    virtual bool16 DoBrightwickPickup_SingleTable(ITableModel* table, ITBProject* project) = 0;
+    virtual void CleanContent(PMString& content) = 0;
+    virtual bool16 JustifyTables(ITextModel* story) = 0;
+    virtual bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) = 0;
+    virtual bool16 GetFields(const UIDList& items, K2Vector<PMString>& fields) = 0;
+    virtual bool16 GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& indexes,
+                              K2Vector<PMRect>& rects) = 0;
+    virtual bool16 ApplyParagraphStyle(ITextModel* story, int32 position, const PMString& style, bool16 clearOverrides,
+                                       bool16 wholeParagraph, bool16 create) = 0;
+    virtual bool16 ApplyCharacterStyle(ITextModel* story, const PMString& style, int32 start, int32 end) = 0;
+    virtual RangeData FindSurroundingParagraph(ITextModel* story, int32 position) = 0;
+    virtual void TraceTextModel(ITextModel* story, int32 start, int32 length) = 0;
+    virtual bool16 RemoveAllZeroWidthCharacters(IDocument* document) = 0;
+    virtual bool16 RemoveAllZeroWidthCharacters(const UIDRef& story) = 0;
+    virtual int32 GetPageTypeForTextIndex(ITextModel* story, int32 position) = 0;
+    virtual bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) = 0;
+    virtual bool16 GetPageInfoForTextRange(const UIDRef& story, const Text::StoryRange& range, int32& pageIndex,
+                                           UID& page) = 0;
+    virtual ITBTagBoundsAttrData* GetTagInstance(const UIDRef& story, const Text::StoryRange& range,
+                                                 const PMString& tagName) = 0;
+    virtual bool16 QueryTablePos(ITextModel* story, int32 position, int32& row, int32& column) = 0;
+    virtual bool16 ComputeContainerDimensions(ITextModel* story, int32 position, PMPoint& size) = 0;
+    virtual bool16 CopyText(const UIDRef& source, const Text::StoryRange& sourceRange, const UIDRef& target,
+                            const Text::StoryRange& targetRange) = 0;
+    virtual ITBTagBoundsAttrData* GetTagInstanceInFrame(const UIDRef& frame, const Text::StoryRange& range,
+                                                        const PMString& tagName) = 0;
+    virtual bool16 SetParaShading(ITextModel* story, int32 position, const PMString& colour) = 0;
+    virtual bool16 InsertText(ITextModel* story, const WideString& text, int32 position) = 0;
+    virtual bool16 SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines) = 0;
+    virtual ErrorCode ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range) = 0;
+    virtual PMString GetLayerName(ITextModel* story, int32 start, int32 length) = 0;
+    // A table or range holds a complete field, or a tagged frame anchored in it.
+    virtual bool16 ContainsFieldSpecifier(ITableModel* table, int16 flag) = 0;
+    virtual bool16 ContainsFieldSpecifier(ITextModel* story, int32 start, int32 length, int16 flag) = 0;
+    virtual bool16 SetAutoLeadingAttr(ITextModel* story, const RangeData& range) = 0;
+    virtual bool16 ConvertRTFToPlainText(const UIDRef& item, PMString& text, PMString& error) = 0;
+    virtual UID GetLayerForTextModel(ITextModel* story) = 0;
+    virtual bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) = 0;
+    virtual bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker) = 0;
+    virtual bool16 GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start,
+                                           int32& length) = 0;
+    virtual bool16 IsTextModelLocked(ITextModel* story) = 0;
+    virtual bool16 IsOnLockedLayer(ITextModel* story, int32 start, int32 length) = 0;
+    virtual bool16 RangeContainsTags(ITextModel* story, int32 start, int32 length) = 0;
+    virtual bool16 RangeIsInsideATag(ITextModel* story, int32 start, int32 length) = 0;
+    virtual bool16 RangeIsInsideAFormattingRule(ITextModel* story, int32 start, int32 end) = 0;
+};

@@ -1,0 +1,480 @@
+// The text utilities service: its own editing members (break characters, deletion, text
+// file import), the field searches over ranges, tables and anchored items, and forwarders
+// to the static text functions. Members of subsystems not in this build answer failure.
+
+#include "ITBTextUtils.h"
+
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBRuleFacade.h"
+#include "ITBTagBoundsAttrData.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBTextUtils.h"
+
+#include "base/AFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/AncestorWalk.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/ISpreadLayer.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
+#include "text/ITextModel.h"
+#include "text/ITextUtils.h"
+#include "text/TextIDs.h"
+
+#include <set>
+
+namespace {
+
+// One step of the import: a failure code (the command's, else 1) or 0.
+ErrorCode Run(ICommand* command)
+{
+    if (!command) return kFailure;
+    Utils<ITBCommands> commands;
+    const ErrorCode result = commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
+    return result;
+}
+
+IAttributeStrand* QueryCharStrand(ITextModel* story)
+{
+    return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
+}
+
+ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount)
+{
+    auto overrides = strand->GetLocalOverrides(position, &runCount);
+    if (!overrides) {
+        runCount = strand->GetRunLength(position);
+        return nullptr;
+    }
+    return static_cast<ITBTagBoundsAttrData*>(
+        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
+
+// The complete fields of [start, start + length) in text order; with `firstOnly` the scan
+// ends at the first. A start marker whose end lies beyond the range ends the scan.
+void ScanFields(ITextModel* story, int32 start, int32 length, bool firstOnly, K2Vector<RangeData>& found)
+{
+    InterfacePtr<IAttributeStrand> strand(story ? QueryCharStrand(story) : nullptr);
+    if (!strand || length <= 0) return;
+    const int32 end = std::min(start + length, story->TotalLength());
+    for (int32 p = std::max(start, 0); p < end;) {
+        int32 count = 0;
+        InterfacePtr<ITBTagBoundsAttrData> opening(QueryRunMarker(strand, p, count));
+        if (count <= 0) return;
+        if (!opening || !opening->IsStartMarker()) {
+            p += count;
+            continue;
+        }
+        int32 q = p + count;
+        bool closed = false;
+        while (q < end) {
+            int32 next = 0;
+            InterfacePtr<ITBTagBoundsAttrData> closing(QueryRunMarker(strand, q, next));
+            if (next <= 0) return;
+            if (closing && closing->IsOppositeEndMarker(opening)) {
+                found.push_back(RangeData(p, q + 1));
+                closed = true;
+                break;
+            }
+            q += next;
+        }
+        if (!closed) return;
+        if (firstOnly) return;
+        p = q + 1;
+    }
+}
+
+// The frames below an owned item (the item itself when it is one).
+std::vector<UIDRef> FramesOf(const UIDRef& item)
+{
+    std::vector<UIDRef> frames;
+    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
+    if (!hierarchy) return frames;
+    UIDList found(item.GetDataBase());
+    hierarchy->GetDescendents(&found, IID_IGRAPHICFRAMEDATA, kTrue);
+    for (int32 i = 0; i < found.Length(); ++i) frames.push_back(found.GetRef(i));
+    return frames;
+}
+
+// The story a frame shows, or nil.
+ITextModel* QueryFrameStory(const UIDRef& frame)
+{
+    InterfacePtr<IGraphicFrameData> data(frame, IID_IGRAPHICFRAMEDATA);
+    if (!data || !data->GetTextContentUID().IsValid()) return nullptr;
+    InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), data->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    if (!columns) return nullptr;
+    InterfacePtr<ITextModel> story(columns->GetTextModelRef(), IID_ITEXTMODEL);
+    return story.forget();
+}
+
+bool IsTaggedFrame(const UIDRef& frame)
+{
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    return data && data->GetType() != 0;
+}
+
+class TBTextUtilsInterface : public CPMUnknown<ITBTextUtils> {
+public:
+    explicit TBTextUtilsInterface(IPMUnknown* boss) : CPMUnknown<ITBTextUtils>(boss) {}
+
+    bool16 RecomposeFrameIfNecessary(const UIDRef&) override { return kFalse; }
+    UID FindMultColParentFrameUID(const UIDRef&) override { return kInvalidUID; }
+
+    bool16 InsertPageBreakChar(ITextModel* story, int32 position, PMString* errorText) const override
+    {
+        return InsertBreakChar(story, position, Text::kInNextPage, errorText);
+    }
+
+    bool16 InsertBreakChar(ITextModel* story, int32 position, Text::StartBreakLocation location,
+                           PMString* errorText) const override
+    {
+        try {
+            InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kInsertBreakCharCmdBoss));
+            if (!command || !story) throw TBError(__FILE__, __LINE__);
+            InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
+            InterfacePtr<IIntData> where(command, IID_IINTDATA);
+            if (!range || !where) throw TBError(__FILE__, __LINE__);
+            command->SetItemList(UIDList(story->GetUIDRef()));
+            range->Set(position, position);
+            where->Set(location);
+            return Process(command, errorText);
+        } catch (const TBError& error) {
+            if (errorText) *errorText = error.GetErrorText();
+            return kFalse;
+        }
+    }
+
+    bool16 DeleteText(ITextModel* story, int32 start, int32 length, PMString* errorText) const override
+    {
+        if (length <= 0) return kTrue;
+        try {
+            Utils<ITBCommands> commands;
+            InterfacePtr<ICommand> command(commands && story ? commands->QueryDeleteTextCmd(story, start, length)
+                                                             : nullptr);
+            if (!command) throw TBError(__FILE__, __LINE__);
+            return Process(command, errorText);
+        } catch (const TBError& error) {
+            if (errorText) *errorText = error.GetErrorText();
+            return kFalse;
+        }
+    }
+
+    bool16 GetMarkerRanges(ITextModel* story, int32 start, int32 length, K2Vector<RangeData>& ranges,
+                           int16 flag) override
+    {
+        if (!story) return ranges.empty() ? kFalse : kTrue;
+        ScanFields(story, start, length, false, ranges);
+        if (flag != 0) {
+            for (const OwnedItemData& owned : OwnedItems(story, start, length)) {
+                const UIDRef item(story->GetUIDRef().GetDataBase(), owned.fUID);
+                if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
+                    GetMarkerRanges(table, ranges, flag);
+                    continue;
+                }
+                for (const UIDRef& frame : FramesOf(item)) {
+                    InterfacePtr<ITextModel> inner(QueryFrameStory(frame));
+                    if (inner) GetMarkerRanges(inner, 0, inner->GetPrimaryStoryThreadSpan() - 1, ranges, flag);
+                }
+            }
+        }
+        return ranges.empty() ? kFalse : kTrue;
+    }
+
+    // The cells' fields, in the table's cell order.
+    bool16 GetMarkerRanges(ITableModel* table, K2Vector<RangeData>& ranges, int16 flag)
+    {
+        InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
+        if (!story) return ranges.empty() ? kFalse : kTrue;
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            int32 start = 0, length = 0;
+            if (!table->IsValidGridAddress(cell) ||
+                !TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1)
+                continue;
+            GetMarkerRanges(story, start, length, ranges, flag);
+        }
+        return ranges.empty() ? kFalse : kTrue;
+    }
+
+    bool16 DocumentContainsTags(IDocument* document) override
+    {
+        return document ? TBTextUtils::DocumentContainsTags(document) : kFalse;
+    }
+
+    ErrorCode ImportTextFile(const UIDRef& storyRef, const Text::StoryRange& range, const IDFile& file,
+                             int16 wrap) override
+    {
+        // Every step runs in one abortable sequence: a failure after the import takes the
+        // imported story and any change to the target back out.
+        IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+        const ErrorCode result = Import(storyRef, range, file, wrap);
+        if (result != kSuccess) {
+            if (sequence) CmdUtils::AbortCommandSequence(sequence);
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return result;
+        }
+        if (sequence) CmdUtils::EndCommandSequence(sequence);
+        return kSuccess;
+    }
+
+    // No selection exists in this build's host.
+    ITBSelectionSuite* QueryOvtarSelectionSuite() override { return nullptr; }
+    ITBUpdateSuite* QueryOvtarUpdateSuite() override { return nullptr; }
+    ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
+    IScrapSuite* QueryScrapSuite() override { return nullptr; }
+
+    bool16 InsertHyperlink(ITextModel*, int32, int32&, const PMString&) override { return kFalse; }
+    void BuildHyperlinkComponent(ITBRecord*, ITBField*, const PMString&, PMString& result, bool16& markup) override
+    {
+        result.Clear();
+        markup = kFalse;
+    }
+    ErrorCode GetTextContent(ITextModel*, int32, int32, int16, PMString&) override { return kFailure; }
+    ILanguage* QueryLanguage(const UIDRef&, const Text::StoryRange&) override { return nullptr; }
+    bool16 DoKeyFinder(const UIDRef&, ITBProject*, const PMString&, const PMString&) override { return kFalse; }
+    bool16 DoCellFinder(ITableModel*, ITBProject*) override { return kFalse; }
+    void GetAnchoredObjectRects(ITextModel*, int32, int32, K2Vector<PMRect>&) override {}
+    void GetAnchoredObjectRects_ProcessHier(const UIDRef&, K2Vector<PMRect>&) override {}
+    PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>&) override { return PMRect(); }
+    ErrorCode SetParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
+    ErrorCode IncrementParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
+    bool16 PickupUntaggedText(ITextModel*, int32, int32, ITBProject*) override { return kFalse; }
+    bool16 DoPickUp(ITableModel*, ITBProject*) override { return kFalse; }
+    bool16 DoBrightwickPickup(const UIDRef&, ITBProject*) override { return kFalse; }
+    bool16 DoBrightwickPickup_SingleTable(ITableModel*, ITBProject*) override { return kFalse; }
+    void CleanContent(PMString&) override {}
+    bool16 JustifyTables(ITextModel*) override { return kFalse; }
+    bool16 DoLumivarTablePickup(const UIDRef&, ITBProject*) override { return kFalse; }
+    bool16 GetFields(const UIDList&, K2Vector<PMString>&) override { return kFalse; }
+    bool16 GetFields2(const UIDList&, K2Vector<PMString>&, K2Vector<int32>&, K2Vector<PMRect>&) override
+    {
+        return kFalse;
+    }
+    bool16 ApplyParagraphStyle(ITextModel*, int32, const PMString&, bool16, bool16, bool16) override { return kFalse; }
+    bool16 ApplyCharacterStyle(ITextModel*, const PMString&, int32, int32) override { return kFalse; }
+    RangeData FindSurroundingParagraph(ITextModel*, int32 position) override { return RangeData(position, position); }
+    void TraceTextModel(ITextModel*, int32, int32) override {}
+    bool16 RemoveAllZeroWidthCharacters(IDocument*) override { return kFalse; }
+    bool16 RemoveAllZeroWidthCharacters(const UIDRef&) override { return kFalse; }
+    int32 GetPageTypeForTextIndex(ITextModel*, int32) override { return -1; }
+    bool16 GetTextBounds(ITextModel*, int32, int32, PMRect&) override { return kFalse; }
+    bool16 GetPageInfoForTextRange(const UIDRef&, const Text::StoryRange&, int32& pageIndex, UID& page) override
+    {
+        pageIndex = -1;
+        page = kInvalidUID;
+        return kFalse;
+    }
+    ITBTagBoundsAttrData* GetTagInstance(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    {
+        return nullptr;
+    }
+    bool16 QueryTablePos(ITextModel*, int32, int32&, int32&) override { return kFalse; }
+    bool16 ComputeContainerDimensions(ITextModel*, int32, PMPoint&) override { return kFalse; }
+    bool16 CopyText(const UIDRef&, const Text::StoryRange&, const UIDRef&, const Text::StoryRange&) override
+    {
+        return kFalse;
+    }
+    ITBTagBoundsAttrData* GetTagInstanceInFrame(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    {
+        return nullptr;
+    }
+    bool16 SetParaShading(ITextModel*, int32, const PMString&) override { return kFalse; }
+    bool16 InsertText(ITextModel*, const WideString&, int32) override { return kFalse; }
+    bool16 SetKeepWithNextAttribute(ITextModel*, const RangeData&, int16) override { return kFalse; }
+    ErrorCode ClearKeepWithNextAttribute(ITextModel*, const RangeData&) override { return kFailure; }
+    PMString GetLayerName(ITextModel*, int32, int32) override { return PMString(); }
+
+    bool16 ContainsFieldSpecifier(ITableModel* table, int16 flag) override
+    {
+        InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
+        if (!story) return kFalse;
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            int32 start = 0, length = 0;
+            if (!table->IsValidGridAddress(cell) ||
+                !TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1)
+                continue;
+            if (ContainsFieldSpecifier(story, start, length, flag)) return kTrue;
+        }
+        return kFalse;
+    }
+
+    bool16 ContainsFieldSpecifier(ITextModel* story, int32 start, int32 length, int16 flag) override
+    {
+        if (!story) return kFalse;
+        K2Vector<RangeData> found;
+        ScanFields(story, start, length, true, found);
+        if (!found.empty()) return kTrue;
+        if (flag == 0) return kFalse;
+        for (const OwnedItemData& owned : OwnedItems(story, start, length)) {
+            const UIDRef item(story->GetUIDRef().GetDataBase(), owned.fUID);
+            if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table && ContainsFieldSpecifier(table, flag))
+                return kTrue;
+            for (const UIDRef& frame : FramesOf(item)) {
+                InterfacePtr<ITextModel> inner(QueryFrameStory(frame));
+                if (inner) {
+                    if (ContainsFieldSpecifier(inner, 0, inner->GetPrimaryStoryThreadSpan() - 1, flag)) return kTrue;
+                } else if (IsTaggedFrame(frame)) {
+                    return kTrue;
+                }
+            }
+        }
+        return kFalse;
+    }
+
+    bool16 SetAutoLeadingAttr(ITextModel*, const RangeData&) override { return kFalse; }
+    bool16 ConvertRTFToPlainText(const UIDRef&, PMString&, PMString&) override { return kFalse; }
+    UID GetLayerForTextModel(ITextModel*) override { return kInvalidUID; }
+    bool16 RemoveReturnsAtEndOfTextRange(ITextModel*, int32, int32&) override { return kFalse; }
+
+    bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker) override
+    {
+        return TBTextUtils::FindMarker(story, start, end, marker);
+    }
+    bool16 GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start, int32& length) override
+    {
+        return TBTextUtils::GetTableCellStartLength(cell, table, start, length);
+    }
+    bool16 IsTextModelLocked(ITextModel* story) override { return TBTextUtils::IsTextModelLocked(story); }
+
+    // A range shown by a frame on a locked layer. (The update processor that answers
+    // this in full is not in this build; its layer test is this one.)
+    bool16 IsOnLockedLayer(ITextModel* story, int32 start, int32 length) override
+    {
+        InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (!frames || !companion) return kFalse;
+        IDataBase* db = story->GetUIDRef().GetDataBase();
+        const int32 first = companion->GetFrameIndex(start);
+        const int32 last = companion->GetFrameIndex(start + std::max(length, 1) - 1);
+        for (int32 f = std::max(first, 0); f <= last && f >= 0; ++f) {
+            InterfacePtr<IHierarchy> frame(db, frames->GetNthFrameUID(f), IID_IHIERARCHY);
+            InterfacePtr<ISpreadLayer> spreadLayer(db, frame ? frame->GetLayerUID() : kInvalidUID, IID_ISPREADLAYER);
+            InterfacePtr<IDocumentLayer> layer(db, spreadLayer ? spreadLayer->GetDocLayerUID() : kInvalidUID,
+                                               IID_IDOCUMENTLAYER);
+            if (layer && layer->IsLocked()) return kTrue;
+        }
+        return kFalse;
+    }
+
+    bool16 RangeContainsTags(ITextModel* story, int32 start, int32 length) override
+    {
+        if (length <= 0) return kFalse;
+        return TBTextUtils::RangeContainsTags(story, RangeData(start, start + length));
+    }
+    bool16 RangeIsInsideATag(ITextModel* story, int32 start, int32 length) override
+    {
+        return TBTextUtils::IsRangeInsideOfTag(story, start, length);
+    }
+
+    bool16 RangeIsInsideAFormattingRule(ITextModel* story, int32 start, int32 end) override
+    {
+        InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (!frames || !companion || frames->GetFrameCount() == 0) return kFalse;
+        IDataBase* db = story->GetUIDRef().GetDataBase();
+        int32 first = companion->GetFrameIndex(start);
+        int32 last = companion->GetFrameIndex(end);
+        if (last < 0) last = frames->GetFrameCount() - 1;
+        if (first < 0) first = 0;
+        std::set<UID> seen;
+        for (int32 f = first; f <= last; ++f) {
+            const UIDRef frame(db, frames->GetNthFrameUID(f));
+            InterfacePtr<IMultiColumnTextFrame> columns(frame, IID_IMULTICOLUMNTEXTFRAME);
+            if (!columns) break;
+            UID ruleItem;
+            for (AncestorWalk up(frame); up; up.Next()) {
+                if (InterfacePtr<ITBRuleFacade> rule(db, up.GetUID(), IID_ITBRULEFACADE); rule) {
+                    ruleItem = up.GetUID();
+                    break;
+                }
+            }
+            if (!ruleItem.IsValid()) break;
+            seen.insert(ruleItem);
+        }
+        for (UID item : seen) {
+            InterfacePtr<ITBRuleFacade> rule(db, item, IID_ITBRULEFACADE);
+            if (rule && rule->HasAppliedRule() == 1) return kTrue;
+        }
+        return kFalse;
+    }
+
+private:
+    static bool16 Process(ICommand* command, PMString* errorText)
+    {
+        Utils<ITBCommands> commands;
+        if (!commands) throw TBError(__FILE__, __LINE__);
+        return commands->ProcessCommand(command, kFalse, errorText) == kSuccess ? kTrue : kFalse;
+    }
+
+    static OwnedItemDataList OwnedItems(ITextModel* story, int32 start, int32 length)
+    {
+        OwnedItemDataList items;
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        if (strand && length > 0) strand->CollectOwnedItems(start, length, &items);
+        return items;
+    }
+
+    // The steps of ImportTextFile; the caller's sequence takes back what they did on failure.
+    ErrorCode Import(const UIDRef& storyRef, const Text::StoryRange& range, const IDFile& file, int16 wrap)
+    {
+        Utils<ITBCommands> commands;
+        Utils<ITextUtils> textUtils;
+        IDataBase* db = storyRef.GetDataBase();
+        if (!commands || !db) return kFailure;
+        InterfacePtr<ICommand> import(commands->QueryImportFileCmd(db, file, K2::kSuppressUI, 1, 0, 0, kInvalidUID));
+        if (!import) return kFailure;
+        if (const ErrorCode result = Run(import); result != kSuccess) return result;
+        const UIDList* imported = import->GetItemList();
+        if (!imported || imported->Length() != 1 || !textUtils) return kFailure;
+        const UIDRef importedRef = imported->GetRef(0);
+        InterfacePtr<ITextModel> importedStory(importedRef, IID_ITEXTMODEL);
+        if (!importedStory) return kFailure;
+
+        if (wrap != 0) {
+            static const textchar kMarker = 0xFEFF;
+            if (!TBTextUtils::InsertText(importedStory, &kMarker, 1, 0) ||
+                !TBTextUtils::InsertText(importedStory, &kMarker, 1, importedStory->GetPrimaryStoryThreadSpan() - 1))
+                return kFailure;
+        }
+
+        InterfacePtr<ITextModel> target(storyRef, IID_ITEXTMODEL);
+        if (!target || target->GetStoryThreadSpan(range.GetStart()) <= 0) return kFailure;
+        // The host's move puts text at a position; the range it replaces goes first.
+        if (range.Length() > 0) {
+            InterfacePtr<ICommand> remove(commands->QueryDeleteTextCmd(target, range.GetStart(), range.Length()));
+            if (const ErrorCode result = Run(remove); result != kSuccess) return result;
+        }
+        const int32 content = importedStory->GetPrimaryStoryThreadSpan() - 1;
+        if (content > 0) {
+            InterfacePtr<ICommand> move(
+                textUtils->QueryMoveTextCmd(importedRef, 0, content, storyRef, range.GetStart()));
+            if (const ErrorCode result = Run(move); result != kSuccess) return result;
+        }
+        InterfacePtr<ICommand> remove(textUtils->QueryDeleteStoryCmd(importedRef));
+        return Run(remove);
+    }
+};
+
+}  // namespace
+
+REGISTER_IMPLEMENTATION(TBTextUtilsInterface, kTBTextUtilsImpl)
