@@ -13,12 +13,78 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
 constexpr textchar kParagraphMark = 0x000D;
 
 }  // namespace
+
+// Takes back one change of the story: the characters [fAt, fAt + fInserted) give way to
+// fRemoved, and the thread that changed gets its span back, or goes when the change added
+// it. A story made anew keeps everything it held instead.
+class TextModel::Edit final : public JournalEdit {
+public:
+    // `removed` characters at `at`, in thread `thread`, are to give way to `inserted` ones.
+    static std::unique_ptr<Edit> Replace(const TextModel& story, int32 at, int32 removed, int32 inserted, int32 thread)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fAt = at;
+        edit->fRemoved = story.fText.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
+        edit->fInserted = inserted;
+        edit->fThread = thread;
+        edit->fSpan = story.fThreads[static_cast<size_t>(thread)].fSpan;
+        return edit;
+    }
+    // A thread of one character is to be added at the end.
+    static std::unique_ptr<Edit> AddThread(const TextModel& story)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fAt = story.TotalLength();
+        edit->fInserted = 1;
+        return edit;
+    }
+    static std::unique_ptr<Edit> Whole(const TextModel& story)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fWhole = Story{story.fText, story.fCharStrand, story.fParaStrand, story.fThreads};
+        return edit;
+    }
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        auto* story = static_cast<TextModel*>(implementation);
+        if (fWhole) {
+            story->fText = std::move(fWhole->fText);
+            story->fCharStrand = fWhole->fCharStrand;
+            story->fParaStrand = fWhole->fParaStrand;
+            story->fThreads = std::move(fWhole->fThreads);
+            return;
+        }
+        story->fText.replace(static_cast<size_t>(fAt), static_cast<size_t>(fInserted), fRemoved);
+        if (fThread < 0) {
+            story->fThreads.pop_back();
+            return;
+        }
+        story->fThreads[static_cast<size_t>(fThread)].fSpan = fSpan;
+    }
+
+private:
+    struct Story {
+        std::u16string fText;
+        UID fCharStrand;
+        UID fParaStrand;
+        std::vector<Thread> fThreads;
+    };
+    int32 fAt = 0;
+    std::u16string fRemoved;
+    int32 fInserted = 0;
+    int32 fThread = -1;  // the thread whose span changes; -1: the last thread is new
+    int32 fSpan = 0;     // its span before
+    std::optional<Story> fWhole;
+};
 
 TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fThreads(1) {}
 
@@ -78,7 +144,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     if (!owner.IsValid() || FindOwnedThread(owner, key, nullptr) >= 0) return kFalse;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::AddThread(*this));
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fThreads.push_back(Thread{1, owner, key});
@@ -125,8 +191,8 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     if (text.empty()) return true;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
     const int32 count = static_cast<int32>(text.size());
+    PreDirty(Edit::Replace(*this, at, 0, count, thread));
     fText.insert(static_cast<size_t>(at), text);
     fThreads[static_cast<size_t>(thread)].fSpan += count;
     if (strand) strand->Inserted(at, count);
@@ -147,7 +213,7 @@ bool TextModel::Delete(int32 at, int32 length)
     if (length == 0) return true;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::Replace(*this, at, length, 0, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(length));
     owner.fSpan -= length;
     if (strand) strand->Deleted(at, length);
@@ -168,7 +234,7 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
-    PreDirty();
+    PreDirty(Edit::Whole(*this));
     fText.assign(1, kParagraphMark);
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;
