@@ -54,6 +54,13 @@ public:
 
     // The project's folder below the workspace folder: "A:B/C" is A, B, Data, Data Sources, C.
     virtual void GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const = 0;
+    // The workspace folder joined with the project's relative folder; left alone without a
+    // workspace or for a name that would leave it.
+    virtual void GetPathToProjectStorage(const PMString& projectName, PMString& path) const = 0;
+    // 0, or the missing workspace folder's code with its message.
+    virtual ErrorCode WorkspaceExists(PMString& error) = 0;
+    // True when the file `GetPathToFile` names does not exist.
+    virtual bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const = 0;
     // Writes the path of one of the project's files to `path` and/or `file`, whichever is
     // given; the file need not exist. Without a workspace the outputs are left alone.
     virtual void GetPathToFile(const PMString& projectName, eFileSelector selector, PMString* path,
@@ -63,6 +70,21 @@ public:
     // The same for one of the project's folders; an alias there is followed.
     virtual void GetPathToFolder(const PMString& projectName, eFolderSelector selector, PMString* path,
                                  IDFile* folder) const = 0;
+
+    // ---- Project names: ":" separates folder levels, the first "/" that has text on both
+    // sides separates a parent project from its sub-project.
+    // The sub-project part, or the whole parent part when there is none: "A/B" gives B.
+    virtual PMString GetProjectNamePart(const PMString& name) = 0;
+    // The part before the sub-project: "A/B" gives A, "A" gives A.
+    virtual PMString GetParentNamePart(const PMString& name) = 0;
+    // "parent/child", or `child` without a parent.
+    virtual PMString GetFullPathToProject(const PMString& parentName, const PMString& childName) = 0;
+    // Split at the last ":": the folders before it and the leaf after it (either may be empty).
+    virtual void GetPathedProjectNameParts(const PMString& name, PMString& folders, PMString& leaf) const = 0;
+    // Every ":"-item but the last appended to `folders` (not cleared), the last one the leaf;
+    // both left alone for a name without items.
+    virtual void GetPathedProjectNameParts(const PMString& name, K2Vector<PMString>& folders,
+                                           PMString& leaf) const = 0;
 
     // Appends the name and the display name of every registered data provider, in the
     // registry's order; providers named exactly "Lua" or "LUA" are left out of both.
@@ -79,6 +101,22 @@ public:
     // reference), or nil. With `openIfNeeded` 1 a stored project that is not registered is
     // opened silently. A project that fails to load is not given.
     virtual ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const = 0;
+    // The project loaded (state 3), through a load command when needed; the command's code
+    // and message when it fails.
+    virtual ErrorCode GetProject(const PMString& name, UIDRef& project, PMString& error) = 0;
+    // Registered, or a folder that tastes as a project.
+    virtual bool16 ProjectExists(const PMString& name) const = 0;
+    // The registered projects named "parentName/…" (parent compared exactly); `projects` is
+    // replaced.
+    virtual void GetSubProjects(const PMString& parentName, UIDList& projects) = 0;
+    virtual bool16 IsSubProject(ITBProject* parent, ITBProject* candidate) = 0;
+    // The registered parent of a sub-project, with a reference, or nil.
+    virtual ITBProject* QueryParentProject(ITBProject* project) = 0;
+    // The names of the projects stored below the workspace folder (folders that are no
+    // project are searched below) and, unless `skipOpen`, of the registered ones, sorted.
+    // With `tasteFolders` a top-level folder counts when it tastes as a project, else when it
+    // holds a "Datasource.xml". False when the workspace folder cannot be listed.
+    virtual bool16 ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders) = 0;
     // The open project whose field definition list holds that very definition, with a
     // reference for the caller, or nil.
     virtual ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const = 0;
@@ -95,6 +133,15 @@ public:
     virtual ErrorCode DeleteStorage(const PMString& projectName, PMString& error) const = 0;
     // Asks the user first when the folder exists; 2 when the user declines.
     virtual ErrorCode DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const = 0;
+    // The source folder copied whole over the target's place; the target's old folder goes
+    // only once the copy is complete. A target that is the source, or lies inside it or
+    // around it, is refused.
+    virtual ErrorCode CopyStorage(const PMString& sourceName, const PMString& targetName, PMString& error) = 0;
+    // The folder moved to the new name's place; an existing folder there is never replaced.
+    virtual ErrorCode RenameStorage(const PMString& oldName, const PMString& newName, PMString& error) = 0;
+    // "Backup N of <name>" for the first N from 1 to 999 whose folder does not exist.
+    virtual ErrorCode CreateUniqueBackupStorageName(const PMString& projectName, PMString& backupName,
+                                                    PMString& error) = 0;
     // 0 when the project's folder holds a data source; its provider's name when asked.
     virtual ErrorCode TasteProject(const PMString& projectName, bool16 readProvider, PMString& providerName,
                                    bool16& isTemplate) const = 0;
@@ -122,6 +169,11 @@ public:
     virtual ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys,
                                          PMString& error, int16 synchronise) = 0;
     virtual void CloseProject(const UIDRef& project) = 0;
+    // Tries every registered project once; those that refuse to close stay registered.
+    virtual void CloseAllOpenProjects() = 0;
+    // The project named `oldName` and its sub-projects renamed in memory; the folder is
+    // renamed by RenameStorage.
+    virtual void RenameProject(const PMString& oldName, const PMString& newName) = 0;
     // The project under a new name in a folder of its own; the old folder stays.
     virtual ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) = 0;
 

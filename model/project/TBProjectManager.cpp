@@ -21,7 +21,10 @@
 #include "session/ISubject.h"
 #include "session/IWorkspace.h"
 
+#include <filesystem>
 #include <iterator>
+#include <system_error>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -75,17 +78,6 @@ bool IsMultiUserWorkspace(const ITBPreferences& preferences)
     return preferences.GetIsMultiUserWorkspace() != kFalse;
 }
 
-// Parent part and sub-project part: split at the first "/" when it has text on both sides.
-void SplitName(const PMString& name, PMString& parent, PMString& child)
-{
-    parent = name;
-    child.Clear();
-    const int32 slash = name.IndexOfWChar(u'/');
-    if (slash <= 0 || slash + 1 >= name.CharCount()) return;
-    parent = name.Substring(0, slash);
-    child = name.Substring(slash + 1);
-}
-
 // Joins the ":"-separated items of a project name with BuildPath, so that each is one
 // folder level and empty items add nothing.
 void ProjectNameToRelativePath(ITBFileUtils& fileUtils, const PMString& name, PMString& path)
@@ -116,6 +108,101 @@ bool LeavesTheWorkspace(const PMString& relative)
 }
 
 }  // namespace
+
+void TBProjectManager::SplitName(const PMString& name, PMString& parent, PMString& child)
+{
+    parent = name;
+    child = Untranslatable(PMString());
+    const int32 slash = name.IndexOfWChar(u'/');
+    if (slash <= 0 || slash + 1 >= name.CharCount()) return;
+    parent = name.Substring(0, slash);
+    child = name.Substring(slash + 1);
+}
+
+void TBProjectManager::SplitPath(const PMString& name, PMString& leaf, PMString& folders)
+{
+    leaf = name;
+    folders = Untranslatable(PMString());
+    const int32 colon = name.LastIndexOfString(":");
+    if (colon <= 0 || colon + 1 >= name.CharCount()) return;
+    folders = name.Substring(0, colon);
+    leaf = name.Substring(colon + 1);
+}
+
+bool16 TBProjectManager::IsTabrovaInternalFolder(const PMString& folderName)
+{
+    return folderName == PMString("Tabrova Zodi Reports") ||
+                   folderName == PMString("Tabrova Zodi Data Source Templates")
+               ? kTrue
+               : kFalse;
+}
+
+PMString TBProjectManager::GetParentNamePart(const PMString& name)
+{
+    PMString parent, child;
+    SplitName(name, parent, child);
+    return parent;
+}
+
+PMString TBProjectManager::GetProjectNamePart(const PMString& name)
+{
+    PMString parent, child;
+    SplitName(name, parent, child);
+    return child.IsEmpty() ? parent : child;
+}
+
+PMString TBProjectManager::GetFullPathToProject(const PMString& parentName, const PMString& childName)
+{
+    if (parentName.IsEmpty()) return childName;
+    PMString full(parentName);
+    full.Append("/");
+    full.Append(childName);
+    full.SetTranslatable(kFalse);
+    return full;
+}
+
+void TBProjectManager::GetPathedProjectNameParts(const PMString& name, PMString& folders, PMString& leaf) const
+{
+    const int32 colon = name.LastIndexOfString(":");
+    if (colon < 0) {
+        folders = Untranslatable(PMString());
+        leaf = name;
+        return;
+    }
+    folders = Untranslatable(name.Substring(0, colon));
+    leaf = Untranslatable(name.Substring(colon + 1));
+}
+
+void TBProjectManager::GetPathedProjectNameParts(const PMString& name, K2Vector<PMString>& folders,
+                                                 PMString& leaf) const
+{
+    std::vector<PMString> items;
+    int32 start = 0;
+    while (start <= name.CharCount() && !name.IsEmpty()) {
+        int32 colon = name.IndexOfWChar(u':', start);
+        if (colon < 0) colon = name.CharCount();
+        items.push_back(Untranslatable(name.Substring(start, colon - start)));
+        start = colon + 1;
+    }
+    if (items.empty()) return;
+    for (size_t i = 0; i + 1 < items.size(); ++i) folders.push_back(items[i]);
+    leaf = items.back();
+}
+
+void TBProjectManager::GetPathToProjectStorage(const PMString& projectName, PMString& path) const
+{
+    // Any selector outside the sub-folders names the project folder itself.
+    GetPathToFolder(projectName, static_cast<eFolderSelector>(-1), &path, nullptr);
+}
+
+bool16 TBProjectManager::IsFileMissing(const PMString& projectName, eFileSelector selector) const
+{
+    IDFile file;
+    PMString path;
+    GetPathToFile(projectName, selector, &path, &file);
+    std::error_code error;
+    return path.IsEmpty() || !std::filesystem::is_regular_file(file.GetPath(), error) ? kTrue : kFalse;
+}
 
 void TBProjectManager::ProjectChange(ITBProject* project, ClassID change)
 {

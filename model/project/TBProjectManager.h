@@ -22,6 +22,14 @@ public:
 
     void ProjectChange(ITBProject* project, ClassID change) override;
     void GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const override;
+    void GetPathToProjectStorage(const PMString& projectName, PMString& path) const override;
+    ErrorCode WorkspaceExists(PMString& error) override;
+    bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const override;
+    PMString GetProjectNamePart(const PMString& name) override;
+    PMString GetParentNamePart(const PMString& name) override;
+    PMString GetFullPathToProject(const PMString& parentName, const PMString& childName) override;
+    void GetPathedProjectNameParts(const PMString& name, PMString& folders, PMString& leaf) const override;
+    void GetPathedProjectNameParts(const PMString& name, K2Vector<PMString>& folders, PMString& leaf) const override;
     void GetPathToFile(const PMString& projectName, eFileSelector selector, PMString* path,
                        IDFile* file) const override;
     const char* FileSelectorToFileName(eFileSelector selector) const override;
@@ -35,6 +43,12 @@ public:
     ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const override;
     ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const override;
     int32 RemoveUnusedProjects() override;
+    ErrorCode GetProject(const PMString& name, UIDRef& project, PMString& error) override;
+    bool16 ProjectExists(const PMString& name) const override;
+    void GetSubProjects(const PMString& parentName, UIDList& projects) override;
+    bool16 IsSubProject(ITBProject* parent, ITBProject* candidate) override;
+    ITBProject* QueryParentProject(ITBProject* project) override;
+    bool16 ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders) override;
     bool16 GetDataProviderClassID(const PMString& name, ClassID& id) override;
     void NewSynchroniseWithDocument(const UIDRef& document) const override;
 
@@ -42,6 +56,10 @@ public:
     ErrorCode CreateStorage(const PMString& projectName, PMString& error) const override;
     ErrorCode DeleteStorage(const PMString& projectName, PMString& error) const override;
     ErrorCode DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const override;
+    ErrorCode CopyStorage(const PMString& sourceName, const PMString& targetName, PMString& error) override;
+    ErrorCode RenameStorage(const PMString& oldName, const PMString& newName, PMString& error) override;
+    ErrorCode CreateUniqueBackupStorageName(const PMString& projectName, PMString& backupName,
+                                            PMString& error) override;
     ErrorCode TasteProject(const PMString& projectName, bool16 readProvider, PMString& providerName,
                            bool16& isTemplate) const override;
 
@@ -57,13 +75,20 @@ public:
     ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys, PMString& error,
                                  int16 synchronise) override;
     void CloseProject(const UIDRef& project) override;
+    void CloseAllOpenProjects() override;
+    void RenameProject(const PMString& oldName, const PMString& newName) override;
     ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) override;
 
     // False for an empty name and for one holding ":", "\" or "/": a name the user gives
     // is one folder level.
     static bool16 ProjectNameIsValid(const PMString& name);
-    // "parent/name", or `name` without a parent.
-    static PMString GetFullPathToProject(const PMString& parentName, const PMString& name);
+    // Parent part and sub-project part: split at the first "/" when it has text on both
+    // sides; otherwise the whole name is the parent part.
+    static void SplitName(const PMString& name, PMString& parent, PMString& child);
+    // Leaf and folders: split at the last ":" when it has text on both sides.
+    static void SplitPath(const PMString& name, PMString& leaf, PMString& folders);
+    // The two folders of the workspace folder that are the system's own, never projects.
+    static bool16 IsTabrovaInternalFolder(const PMString& folderName);
     // The project boss or a class derived from it (a provider's).
     static bool IsProjectClass(ClassID cls);
     // Whether a data source view of the workspace shows this very project.
@@ -87,6 +112,11 @@ private:
     // The project folder's path, or false for a name that names no folder of its own (an
     // empty name, or one that climbs out of the workspace).
     bool ProjectFolder(const PMString& projectName, PMString& path) const;
+    // A stored project: tasted as one, or holding the marker file when not tasting.
+    bool IsStoredProject(const PMString& pathedName, bool16 taste, eFileSelector marker) const;
+    // The projects below `folderPath` (a pathed name): sub-folders that taste as projects,
+    // or hold a "Fields.xml" when not `taste`; others are searched further down.
+    void ListProjectsBelow(const PMString& folderPath, bool16 taste, K2Vector<PMString>& names);
 
     // The parent of the sub-project being created; empty for a project of its own.
     PMString fParentName;

@@ -20,6 +20,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -45,16 +46,6 @@ bool16 TBProjectManager::ProjectNameIsValid(const PMString& name)
     for (const char16_t unit : name.Units())
         if (unit == u':' || unit == u'\\' || unit == u'/') return kFalse;
     return kTrue;
-}
-
-PMString TBProjectManager::GetFullPathToProject(const PMString& parentName, const PMString& name)
-{
-    if (parentName.IsEmpty()) return name;
-    PMString full(parentName);
-    full.Append("/");
-    full.Append(name);
-    full.SetTranslatable(kFalse);
-    return full;
 }
 
 ErrorCode TBProjectManager::DoCommandNewProject(const PMString& providerName, UIDRef& project, PMString& error)
@@ -250,6 +241,42 @@ void TBProjectManager::CloseProject(const UIDRef& project)
     UIDRef ref = project;
     InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(ref));
     if (close) commands->ProcessCommand(close, kFalse, nullptr);
+}
+
+void TBProjectManager::CloseAllOpenProjects()
+{
+    IDataBase* db = GetDataBase();
+    std::vector<UID> refused;
+    for (;;) {
+        std::vector<UID> open;
+        for (UID uid : fProjects)
+            if (std::find(refused.begin(), refused.end(), uid) == refused.end()) open.push_back(uid);
+        if (open.empty()) return;
+        const size_t before = fProjects.size();
+        CloseProject(UIDRef(db, open.front()));
+        if (fProjects.size() >= before) refused.push_back(open.front());
+    }
+}
+
+void TBProjectManager::RenameProject(const PMString& oldName, const PMString& newName)
+{
+    IDataBase* db = GetDataBase();
+    for (UID uid : fProjects) {
+        TBProject* project = AsProject(UIDRef(db, uid));
+        if (!project) continue;
+        PMString parent, child;
+        SplitName(project->GetProjectName(), parent, child);
+        if (parent != oldName) continue;
+        PMString renamed(newName);
+        if (!child.IsEmpty()) {
+            renamed.Append("/");
+            renamed.Append(child);
+        }
+        renamed.SetTranslatable(kFalse);
+        project->SetProjectName(renamed);
+    }
+    // Names the cache was keyed by are gone.
+    FlushProjectCache();
 }
 
 ErrorCode TBProjectManager::DoCommandSaveAs(ITBProject* given, const PMString& newName, PMString& error)

@@ -6,9 +6,14 @@
 #include "ITBCommands.h"
 #include "ITBDSVData.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBFileUtils.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "TBID.h"
+#include "TBError.h"
 #include "TBProject.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -210,13 +215,159 @@ int32 TBProjectManager::RemoveUnusedProjects()
     IDataBase* db = GetDataBase();
     if (!db) return 2;
     fUnusedProjectsRemoved = true;
-    const std::vector<UID> registered = fProjects;
-    for (UID uid : registered) {
-        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
-        if (!project || IsShownByAView(project)) continue;
-        project.reset();
-        // A project that stays open harms nothing: the next one is closed all the same.
-        CloseProject(UIDRef(db, uid));
+    std::vector<UID> unused = fProjects;
+    for (UID uid : db->GetUIDs()) {
+        if (db->GetClass(uid) != kTBDSVBoss) continue;
+        InterfacePtr<ITBDSVData> view(db, uid, IID_ITBDSVDATA);
+        if (!view) break;
+        InterfacePtr<ITBProject> shown(QueryProjectByName(view->GetProjectName(), 0));
+        if (!shown) continue;
+        const UID shownUID = ::GetUID(shown);
+        unused.erase(std::remove(unused.begin(), unused.end(), shownUID), unused.end());
     }
+    // A project that stays open harms nothing: the next one is closed all the same.
+    for (UID uid : unused) CloseProject(UIDRef(db, uid));
     return kSuccess;
+}
+
+ErrorCode TBProjectManager::GetProject(const PMString& name, UIDRef& project, PMString& error)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ITBProject> found(QueryProjectByName(name, 0));
+    if (found) {
+        auto* loaded = dynamic_cast<TBProject*>(found.get());
+        UIDRef ref = ::GetUIDRef(found);
+        if (loaded && loaded->GetLoadState() == 3) {
+            project = ref;
+            return kSuccess;
+        }
+        if (!commands) return kFailure;
+        InterfacePtr<ICommand> load(commands->QueryTBLoadProjectCmd(ref));
+        if (!load) return kFailure;
+        const ErrorCode result = commands->ProcessCommand(load, kFalse, &error);
+        if (result != kSuccess) return result;
+        project = ref;
+        return kSuccess;
+    }
+    if (!commands) return kFailure;
+    InterfacePtr<ICommand> open(commands->QueryTBLoadProjectCmd(name, 0));
+    if (!open) return kFailure;
+    const ErrorCode result = commands->ProcessCommand(open, kFalse, &error);
+    if (result != kSuccess) return result;
+    const UIDList& items = open->GetItemListReference();
+    if (items.IsEmpty()) return kFailure;
+    project = items.GetRef(0);
+    return kSuccess;
+}
+
+bool16 TBProjectManager::ProjectExists(const PMString& name) const
+{
+    InterfacePtr<ITBProject> found(QueryProjectByName(name, 0));
+    if (found) return kTrue;
+    PMString provider;
+    bool16 isTemplate = kFalse;
+    try {
+        return TasteProject(name, kFalse, provider, isTemplate) == kSuccess ? kTrue : kFalse;
+    } catch (const TBError&) {
+        return kFalse;
+    }
+}
+
+void TBProjectManager::GetSubProjects(const PMString& parentName, UIDList& projects)
+{
+    IDataBase* db = GetDataBase();
+    projects = UIDList(db);
+    if (!db) return;
+    for (UID uid : fProjects) {
+        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+        if (!project) continue;
+        PMString parent, child;
+        SplitName(project->GetProjectName(), parent, child);
+        if (!child.IsEmpty() && !parent.IsEmpty() && parent == parentName) projects.Append(uid);
+    }
+}
+
+bool16 TBProjectManager::IsSubProject(ITBProject* parent, ITBProject* candidate)
+{
+    if (!parent || !candidate) return kFalse;
+    UIDList subProjects(GetDataBase());
+    GetSubProjects(parent->GetProjectName(), subProjects);
+    return subProjects.Location(::GetUID(candidate)) >= 0 ? kTrue : kFalse;
+}
+
+ITBProject* TBProjectManager::QueryParentProject(ITBProject* project)
+{
+    if (!project) return nullptr;
+    PMString parent, child;
+    SplitName(project->GetProjectName(), parent, child);
+    if (child.IsEmpty()) return nullptr;
+    return QueryProjectByName(parent, 0);
+}
+
+bool TBProjectManager::IsStoredProject(const PMString& pathedName, bool16 taste, eFileSelector marker) const
+{
+    if (!taste) return !IsFileMissing(pathedName, marker);
+    PMString provider;
+    bool16 isTemplate = kFalse;
+    try {
+        return TasteProject(pathedName, kFalse, provider, isTemplate) == kSuccess;
+    } catch (const TBError&) {
+        return false;
+    }
+}
+
+void TBProjectManager::ListProjectsBelow(const PMString& folderPath, bool16 taste, K2Vector<PMString>& names)
+{
+    Utils<ITBFileUtils> fileUtils;
+    IDFile folder;
+    PMString path;
+    GetPathToProjectStorage(folderPath, path);
+    if (!fileUtils || path.IsEmpty() || !FileUtils::PMStringToIDFile(path, folder)) return;
+    K2Vector<PMString> subFolders;
+    if (!fileUtils->GetFolderList(folder, subFolders, kFalse)) return;
+    for (PMString& subFolder : subFolders) {
+        subFolder.SetTranslatable(kFalse);
+        if (IsTabrovaInternalFolder(subFolder)) continue;
+        PMString pathed(folderPath);
+        if (!pathed.IsEmpty()) pathed.Append(":");
+        pathed.Append(subFolder);
+        pathed.SetTranslatable(kFalse);
+        if (IsStoredProject(pathed, taste, eFieldsFile))
+            names.push_back(pathed);
+        else
+            // Deeper levels always taste: only the workspace's own level may be told by file.
+            ListProjectsBelow(pathed, kTrue, names);
+    }
+}
+
+bool16 TBProjectManager::ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    Utils<ITBFileUtils> fileUtils;
+    IDFile root;
+    if (!preferences || !fileUtils || preferences->GetProjectHome().IsEmpty() ||
+        !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), root))
+        return kFalse;
+    K2Vector<PMString> folders;
+    if (!fileUtils->GetFolderList(root, folders, kFalse)) return kFalse;
+    names.clear();
+    for (PMString& folder : folders) {
+        folder.SetTranslatable(kFalse);
+        if (IsTabrovaInternalFolder(folder)) continue;
+        if (IsStoredProject(folder, tasteFolders, eDatasourceFile))
+            names.push_back(folder);
+        else
+            ListProjectsBelow(folder, tasteFolders, names);
+    }
+    if (!skipOpen) {
+        IDataBase* db = GetDataBase();
+        for (UID uid : fProjects) {
+            InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+            if (!project) continue;
+            const PMString name = project->GetProjectName();
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return kTrue;
 }

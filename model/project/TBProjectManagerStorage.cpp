@@ -10,6 +10,7 @@
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "base/CoreFileUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/WideString.h"
@@ -20,7 +21,9 @@
 #include "user/CAlert.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -73,14 +76,151 @@ ErrorCode TasteOldProjectFile(const fs::path& file, bool16 readProvider, PMStrin
     return kSuccess;
 }
 
+fs::path FolderOf(const PMString& path)
+{
+    IDFile file;
+    FileUtils::PMStringToIDFile(path, file);
+    return file.GetPath().lexically_normal();
+}
+
+// True when `inner` is `outer` or lies below it.
+bool IsWithin(const fs::path& inner, const fs::path& outer)
+{
+    auto at = inner.begin();
+    for (const fs::path& level : outer) {
+        if (level.empty()) continue;
+        if (at == inner.end() || *at != level) return false;
+        ++at;
+    }
+    return true;
+}
+
+// A name beside `target` that nothing uses yet, for a copy that replaces it only once done.
+fs::path SiblingFor(const fs::path& target, const char* purpose)
+{
+    std::error_code error;
+    for (int n = 1;; ++n) {
+        fs::path candidate = target.parent_path() / ("." + target.filename().string() + "." + purpose + "-" +
+                                                     std::to_string(n));
+        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
+    }
+}
+
 }  // namespace
+
+ErrorCode TBProjectManager::WorkspaceExists(PMString& error)
+{
+    try {
+        ThrowIfWorkspaceFolderMissing();
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::CopyStorage(const PMString& sourceName, const PMString& targetName, PMString& error)
+{
+    try {
+        ThrowIfWorkspaceFolderMissing();
+        PMString sourcePath, targetPath;
+        if (!ProjectFolder(sourceName, sourcePath)) throw TBError(kTBBadProjectNameErr, sourceName);
+        if (!ProjectFolder(targetName, targetPath)) throw TBError(kTBBadProjectNameErr, targetName);
+        const fs::path source = FolderOf(sourcePath);
+        const fs::path target = FolderOf(targetPath);
+        // Deleting the target first, or copying a folder into itself, would destroy the
+        // source: a target that is the source, inside it or around it is refused untouched.
+        if (IsWithin(target, source) || IsWithin(source, target))
+            throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
+        std::error_code failed;
+        if (!fs::is_directory(source, failed)) throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
+        fs::create_directories(target.parent_path(), failed);
+        const fs::path copy = SiblingFor(target, "copy");
+        if (CoreFileUtils::CopyObject(IDFile(source), IDFile(copy.parent_path()), copy.filename().string(),
+                                      kFalse) != kSuccess) {
+            fs::remove_all(copy, failed);
+            throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
+        }
+        // The old target goes aside first, and only once the copy stands in its place is it
+        // removed: a failure on the way leaves the old target as it was.
+        fs::path aside;
+        if (fs::exists(fs::symlink_status(target, failed))) {
+            aside = SiblingFor(target, "old");
+            fs::rename(target, aside, failed);
+            if (failed) {
+                fs::remove_all(copy, failed);
+                throw TBError(kTBErrorDeletingStorageErr, targetName, targetPath);
+            }
+        }
+        fs::rename(copy, target, failed);
+        if (failed) {
+            if (!aside.empty()) fs::rename(aside, target, failed);
+            fs::remove_all(copy, failed);
+            throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
+        }
+        if (!aside.empty() && fs::remove_all(aside, failed) == static_cast<std::uintmax_t>(-1))
+            throw TBError(kTBErrorDeletingStorageErr, targetName, targetPath);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::RenameStorage(const PMString& oldName, const PMString& newName, PMString& error)
+{
+    try {
+        ThrowIfWorkspaceFolderMissing();
+        PMString oldPath, newPath;
+        if (!ProjectFolder(oldName, oldPath)) throw TBError(kTBBadProjectNameErr, oldName);
+        if (!ProjectFolder(newName, newPath)) throw TBError(kTBBadProjectNameErr, newName);
+        const fs::path from = FolderOf(oldPath);
+        const fs::path to = FolderOf(newPath);
+        std::error_code failed;
+        if (!fs::is_directory(from, failed)) throw TBError(kTBWorkspaceFolderNotFoundErr, oldPath);
+        // A folder cannot move into itself; a name that differs only in case is a real
+        // rename on a file system that tells cases apart.
+        if (IsWithin(to, from)) throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
+        fs::create_directories(to.parent_path(), failed);
+        if (CoreFileUtils::MoveObject(IDFile(from), IDFile(to.parent_path()), to.filename().string()) != kSuccess)
+            throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::CreateUniqueBackupStorageName(const PMString& projectName, PMString& backupName,
+                                                          PMString& error)
+{
+    Utils<ITBFileUtils> fileUtils;
+    const PMString safe = fileUtils ? fileUtils->MakeFilenameSafe(projectName) : projectName;
+    try {
+        ThrowIfWorkspaceFolderMissing();
+        for (int32 n = 1; n <= 999; ++n) {
+            PMString candidate("Backup ", PMString::kDontTranslateDuringCall);
+            candidate.AppendNumber(n);
+            candidate.Append(" of ");
+            candidate.Append(safe);
+            candidate.SetTranslatable(kFalse);
+            if (DoesStorageExist(candidate)) continue;
+            backupName = candidate;
+            return kSuccess;
+        }
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    error = PMString("CreateUniqueBackupStorageName failed - too many folders", PMString::kDontTranslateDuringCall);
+    return kFailure;
+}
 
 bool TBProjectManager::ProjectFolder(const PMString& projectName, PMString& path) const
 {
     path.clear();
     if (projectName.IsEmpty()) return false;
-    // Any selector outside the sub-folders names the project folder itself.
-    GetPathToFolder(projectName, static_cast<eFolderSelector>(-1), &path, nullptr);
+    GetPathToProjectStorage(projectName, path);
     return !path.IsEmpty();
 }
 
