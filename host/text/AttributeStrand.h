@@ -11,6 +11,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class AttributeStrand : public CPMUnknown<IAttributeStrand> {
@@ -52,6 +53,9 @@ private:
         AttributeBossList fAttributes;
     };
     class Edit;
+    // Every change is journaled as an edit: one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
 
     // Journals the runs [first, end), which the change about to be made may alter; the
     // runs outside stay as they are.

@@ -23,27 +23,32 @@ constexpr textchar kParagraphMark = 0x000D;
 }  // namespace
 
 // Takes back one change of the story: the characters [fAt, fAt + fInserted) give way to
-// fRemoved, and the thread that changed gets its span back, or goes when the change added
-// it. A story made anew keeps everything it held instead.
+// fRemoved, and the thread that changed gets its span back, goes when the change added it,
+// or comes back when the change removed it. A story made anew keeps everything it held.
 class TextModel::Edit final : public JournalEdit {
 public:
     // `removed` characters at `at`, in thread `thread`, are to give way to `inserted` ones.
     static std::unique_ptr<Edit> Replace(const TextModel& story, int32 at, int32 removed, int32 inserted, int32 thread)
     {
-        auto edit = std::make_unique<Edit>();
-        edit->fAt = at;
-        edit->fRemoved = story.fText.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
-        edit->fInserted = inserted;
+        auto edit = Splice(story, at, removed, inserted, kSpanChanged);
         edit->fThread = thread;
-        edit->fSpan = story.fThreads[static_cast<size_t>(thread)].fSpan;
+        edit->fThreadBefore = story.fThreads[static_cast<size_t>(thread)];
         return edit;
     }
     // A thread of one character is to be added at the end.
     static std::unique_ptr<Edit> AddThread(const TextModel& story)
     {
-        auto edit = std::make_unique<Edit>();
-        edit->fAt = story.TotalLength();
-        edit->fInserted = 1;
+        auto edit = Splice(story, story.TotalLength(), 0, 1, kThreadAdded);
+        edit->fThread = static_cast<int32>(story.fThreads.size());
+        return edit;
+    }
+    // Thread `thread`, starting at `at`, is to go with its text.
+    static std::unique_ptr<Edit> RemoveThread(const TextModel& story, int32 at, int32 thread)
+    {
+        const Thread& removed = story.fThreads[static_cast<size_t>(thread)];
+        auto edit = Splice(story, at, removed.fSpan, 0, kThreadRemoved);
+        edit->fThread = thread;
+        edit->fThreadBefore = removed;
         return edit;
     }
     static std::unique_ptr<Edit> Whole(const TextModel& story)
@@ -64,25 +69,46 @@ public:
             return;
         }
         story->fText.replace(static_cast<size_t>(fAt), static_cast<size_t>(fInserted), fRemoved);
-        if (fThread < 0) {
-            story->fThreads.pop_back();
-            return;
+        const auto thread = story->fThreads.begin() + fThread;
+        switch (fChange) {
+        case kSpanChanged:
+            *thread = fThreadBefore;
+            break;
+        case kThreadAdded:
+            story->fThreads.erase(thread);
+            break;
+        case kThreadRemoved:
+            story->fThreads.insert(thread, fThreadBefore);
+            break;
         }
-        story->fThreads[static_cast<size_t>(fThread)].fSpan = fSpan;
     }
 
 private:
+    enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved };
     struct Story {
         std::u16string fText;
         UID fCharStrand;
         UID fParaStrand;
         std::vector<Thread> fThreads;
     };
+
+    static std::unique_ptr<Edit> Splice(const TextModel& story, int32 at, int32 removed, int32 inserted,
+                                        ThreadChange change)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fAt = at;
+        edit->fRemoved = story.fText.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
+        edit->fInserted = inserted;
+        edit->fChange = change;
+        return edit;
+    }
+
     int32 fAt = 0;
     std::u16string fRemoved;
     int32 fInserted = 0;
-    int32 fThread = -1;  // the thread whose span changes; -1: the last thread is new
-    int32 fSpan = 0;     // its span before
+    ThreadChange fChange = kSpanChanged;
+    int32 fThread = 0;
+    Thread fThreadBefore;
     std::optional<Story> fWhole;
 };
 
@@ -161,7 +187,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     const int32 span = fThreads[static_cast<size_t>(thread)].fSpan;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::RemoveThread(*this, at, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(span));
     fThreads.erase(fThreads.begin() + thread);
     if (strand) strand->Deleted(at, span);

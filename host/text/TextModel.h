@@ -7,6 +7,7 @@
 
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ private:
         int32 fKey = 0;
     };
     class Edit;
+    // Every change is journaled as an edit: one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
     // Index of the thread holding `at` with its start, or -1.
     int32 FindThread(int32 at, int32* threadStart) const;
     int32 FindOwnedThread(UID owner, int32 key, int32* threadStart) const;
