@@ -223,3 +223,24 @@ TEST_F(StoryJournalTest, RollingBackToAMarkRestoresTheStoryAtTheMarkAndKeepsTheS
     ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
     EXPECT_EQ(Dump(), done);
 }
+
+TEST_F(StoryJournalTest, OwnedThreadsAddedAndRemovedInAnAbortedSequenceComeBackAsTheyWere)
+{
+    const UID owner = fStoryRef.GetUID();
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_TRUE(fStory->AddOwnedThread(owner, 1));
+    EditRound(0);
+    const std::string before = Dump();
+
+    IAbortableCmdSeq* aborted = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_TRUE(fStory->AddOwnedThread(owner, 2));
+    ASSERT_TRUE(fStory->RemoveOwnedThread(owner, 1));
+    EditRound(1);
+    ASSERT_EQ(CmdUtils::AbortCommandSequence(aborted), kSuccess);
+    EXPECT_EQ(Dump(), before);
+    int32 start = 0;
+    EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, 1, &start), 1);
+    EXPECT_EQ(start, fStory->GetPrimaryStoryThreadSpan());
+    EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, 2, &start), 0);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+}
