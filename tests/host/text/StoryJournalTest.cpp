@@ -89,6 +89,18 @@ protected:
         ASSERT_EQ(Delete(1 + round % 3, 1), kSuccess);
     }
 
+    // Ends the outermost `sequence`: its step undoes to the story the test began with and
+    // redoes to the story as it stands now.
+    void EndExpectingOneStep(ICommandSequence* sequence)
+    {
+        const std::string done = Dump();
+        ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+        ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+        EXPECT_EQ(Dump(), fStart);
+        ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
+        EXPECT_EQ(Dump(), done);
+    }
+
     UIDRef fStoryRef;
     std::string fStart;
 };
@@ -140,12 +152,7 @@ TEST_F(StoryJournalTest, AnAbortedSequenceRevertsExactlyItsOwnEditsAndTheOuterWo
     EXPECT_EQ(Dump(), before);
 
     EditRound(6);
-    const std::string done = Dump();
-    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
-    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), fStart);
-    ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), done);
+    EndExpectingOneStep(sequence);
 }
 
 TEST_F(StoryJournalTest, AStoryDeletedAfterEditsInAnAbortedSequenceComesBackAsItWasWhenTheSequenceBegan)
@@ -165,12 +172,7 @@ TEST_F(StoryJournalTest, AStoryDeletedAfterEditsInAnAbortedSequenceComesBackAsIt
 
     fStory = InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL);
     EditRound(3);
-    const std::string done = Dump();
-    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
-    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), fStart);
-    ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), done);
+    EndExpectingOneStep(sequence);
 }
 
 TEST_F(StoryJournalTest, ALongSequenceUndoesAndRedoesAsOneStepInPlace)
@@ -216,12 +218,7 @@ TEST_F(StoryJournalTest, RollingBackToAMarkRestoresTheStoryAtTheMarkAndKeepsTheS
     EXPECT_EQ(Dump(), fStart);
 
     EditRound(5);
-    const std::string done = Dump();
-    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
-    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), fStart);
-    ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
-    EXPECT_EQ(Dump(), done);
+    EndExpectingOneStep(sequence);
 }
 
 TEST_F(StoryJournalTest, OwnedThreadsAddedAndRemovedInAnAbortedSequenceComeBackAsTheyWere)
