@@ -2,6 +2,7 @@
 
 #include "DataBase.h"
 #include "database/IInvalHandler.h"
+#include "objectmodel/JournalEdit.h"
 
 #include <algorithm>
 #include <map>
@@ -19,6 +20,17 @@ struct Record {
     bool fFull = false;
     ClassID fClass;
     std::map<ImplementationID, ImageBytes> fSlots;
+    // Implementations that go back by taking back the edits logged since the span began,
+    // after the images are restored (for a deleted object, fSlots holds their image at
+    // deletion, the state those edits left). Never in the outermost frame: the step's
+    // images are whole.
+    std::set<ImplementationID> fEdited;
+
+    // Whether the span can put `impl` back as it was at its start.
+    bool Restores(ImplementationID impl) const
+    {
+        return !fExisted || fFull || fSlots.count(impl) || fEdited.count(impl);
+    }
 };
 
 // Records by database (in the order the databases were first touched), then by UID.
@@ -26,10 +38,16 @@ class RecordSet {
 public:
     Record* Find(IDataBase* db, UID uid)
     {
-        auto* records = Of(db);
-        if (!records) return nullptr;
-        auto found = records->find(uid);
-        return found == records->end() ? nullptr : &found->second;
+        return const_cast<Record*>(std::as_const(*this).Find(db, uid));
+    }
+    const Record* Find(IDataBase* db, UID uid) const
+    {
+        for (const auto& [known, records] : fByDataBase) {
+            if (known != db) continue;
+            auto found = records.find(uid);
+            return found == records.end() ? nullptr : &found->second;
+        }
+        return nullptr;
     }
     Record& Add(IDataBase* db, UID uid)
     {
@@ -56,6 +74,8 @@ public:
     }
 
     // Folds a later span into this one: what this span recorded first is the older state.
+    // An implementation the later span goes back to by edits was not changed here before
+    // it began (else this span would hold it), so the edits take this span back too.
     void Adopt(const RecordSet& later)
     {
         later.ForEach([this](IDataBase* db, UID uid, const Record& theirs) {
@@ -65,6 +85,8 @@ public:
                 return;
             }
             if (!mine->fExisted || mine->fFull) return;
+            for (ImplementationID impl : theirs.fEdited)
+                if (!mine->fSlots.count(impl)) mine->fEdited.insert(impl);
             for (const auto& [impl, bytes] : theirs.fSlots) mine->fSlots.emplace(impl, bytes);
             mine->fFull = theirs.fFull;
         });
@@ -130,22 +152,22 @@ RecordSet AfterImages(const RecordSet& before)
     return after;
 }
 
-void RevertWithHandlers(const RecordSet& set)
-{
-    std::vector<IInvalHandler*> handlers;
-    for (IDataBase* db : set.GetDataBases())
-        if (DataBase::From(db)) {
-            auto more = db->GetInvalHandlers();
-            handlers.insert(handlers.end(), more.begin(), more.end());
-        }
-    for (IInvalHandler* handler : handlers) handler->BeforeRevert_InvalAll();
-    Apply(set);
-    for (IInvalHandler* handler : handlers) handler->AfterRevert_InvalAll();
-}
+// A change logged while a frame is open, for the spans that go back by edits.
+struct LoggedEdit {
+    IDataBase* fDataBase;  // null once the database is gone
+    UID fUID;
+    ImplementationID fImpl;
+    std::unique_ptr<JournalEdit> fEdit;
+};
 
-struct Mark {
-    int32 fID;
+// What a frame or a mark has recorded since it began, and where the edit log stood then.
+struct Span {
     RecordSet fRecords;
+    size_t fFirstEdit = 0;
+};
+
+struct Mark : Span {
+    int32 fID = 0;
 };
 
 struct Collector {
@@ -153,8 +175,7 @@ struct Collector {
     IInvalHandler* fHandler;
 };
 
-struct Frame {
-    RecordSet fRecords;
+struct Frame : Span {
     std::vector<Mark> fMarks;
 };
 
@@ -222,15 +243,53 @@ struct ChangeJournal::State {
     std::vector<Collector> fCollectors;  // for the outermost frame
     int32 fNextMark = 1;
     std::set<JournalStep*> fSteps;  // live steps, which must hear of databases going away
+    std::vector<LoggedEdit> fEdits;  // oldest first, while the outermost frame is open
 
-    // The innermost frame's record set and those of its marks: each span keeps its own
-    // before-state.
+    // The innermost frame and its marks: each span keeps its own before-state.
     template <class F>
     void ForEachOpenSpan(F f)
     {
         if (fFrames.empty()) return;
-        f(fFrames.back().fRecords);
-        for (Mark& mark : fFrames.back().fMarks) f(mark.fRecords);
+        f(static_cast<Span&>(fFrames.back()));
+        for (Mark& mark : fFrames.back().fMarks) f(static_cast<Span&>(mark));
+    }
+
+    const RecordSet& Outermost() const { return fFrames.front().fRecords; }
+    // Whether a span other than the outermost frame is open: only such spans go back by edits.
+    bool HasInnerSpans() const { return fFrames.size() > 1 || !fFrames.front().fMarks.empty(); }
+    bool OutermostRestores(IDataBase* db, UID uid, ImplementationID impl) const
+    {
+        const Record* record = Outermost().Find(db, uid);
+        return record && record->Restores(impl);
+    }
+
+    Span NewSpan() const { return Span{{}, fEdits.size()}; }
+
+    // Puts everything `span` recorded back as it was when the span began, and forgets the
+    // edits logged since.
+    void Revert(const Span& span)
+    {
+        std::vector<IInvalHandler*> handlers;
+        for (IDataBase* db : span.fRecords.GetDataBases())
+            if (DataBase::From(db)) {
+                auto more = db->GetInvalHandlers();
+                handlers.insert(handlers.end(), more.begin(), more.end());
+            }
+        for (IInvalHandler* handler : handlers) handler->BeforeRevert_InvalAll();
+        Apply(span.fRecords);
+        TakeBackEdits(span);
+        for (IInvalHandler* handler : handlers) handler->AfterRevert_InvalAll();
+    }
+
+    void TakeBackEdits(const Span& span)
+    {
+        for (size_t i = fEdits.size(); i-- > span.fFirstEdit;) {
+            LoggedEdit& logged = fEdits[i];
+            const Record* record = logged.fDataBase ? span.fRecords.Find(logged.fDataBase, logged.fUID) : nullptr;
+            if (!record || !record->fExisted || !record->fEdited.count(logged.fImpl)) continue;
+            if (DataBase* db = DataBase::From(logged.fDataBase)) db->RevertEdit(logged.fUID, logged.fImpl, *logged.fEdit);
+        }
+        fEdits.resize(std::min(fEdits.size(), span.fFirstEdit));
     }
 };
 
@@ -260,7 +319,9 @@ std::vector<UIDRef> ChangeJournal::GetFrameObjects() const
 
 void ChangeJournal::BeginFrame()
 {
-    fState->fFrames.emplace_back();
+    Frame frame;
+    static_cast<Span&>(frame) = fState->NewSpan();
+    fState->fFrames.push_back(std::move(frame));
 }
 
 std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
@@ -269,9 +330,10 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
     Frame child = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
     if (!fState->fFrames.empty()) {
-        fState->ForEachOpenSpan([&child](RecordSet& span) { span.Adopt(child.fRecords); });
+        fState->ForEachOpenSpan([&child](Span& span) { span.fRecords.Adopt(child.fRecords); });
         return nullptr;
     }
+    fState->fEdits.clear();
     std::vector<Cookie> cookies;
     for (const Collector& collector : std::exchange(fState->fCollectors, {}))
         if (IInvalCookie* cookie = collector.fHandler->EndCollectingInvals())
@@ -287,8 +349,9 @@ void ChangeJournal::AbortFrame()
     if (fState->fFrames.empty()) return;
     Frame frame = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
-    RevertWithHandlers(frame.fRecords);
+    fState->Revert(frame);
     if (!fState->fFrames.empty()) return;
+    fState->fEdits.clear();
     // The collectors' step will never be: they end collecting and their cookies go.
     for (const Collector& collector : std::exchange(fState->fCollectors, {}))
         delete collector.fHandler->EndCollectingInvals();
@@ -298,7 +361,10 @@ int32 ChangeJournal::SetMark()
 {
     if (fState->fFrames.empty()) return 0;
     const int32 id = fState->fNextMark++;
-    fState->fFrames.back().fMarks.push_back(Mark{id, {}});
+    Mark mark;
+    static_cast<Span&>(mark) = fState->NewSpan();
+    mark.fID = id;
+    fState->fFrames.back().fMarks.push_back(std::move(mark));
     return id;
 }
 
@@ -308,31 +374,40 @@ void ChangeJournal::RollBackToMark(int32 mark)
     std::vector<Mark>& marks = fState->fFrames.back().fMarks;
     auto found = std::find_if(marks.begin(), marks.end(), [mark](const Mark& m) { return m.fID == mark; });
     if (found == marks.end()) return;
-    RevertWithHandlers(found->fRecords);
+    fState->Revert(*found);
     found->fRecords = RecordSet();
     marks.erase(found + 1, marks.end());
 }
 
-void ChangeJournal::RecordPreImage(IDataBase* idb, UID uid, int32 slot)
+void ChangeJournal::RecordPreImage(IDataBase* idb, UID uid, int32 slot, std::unique_ptr<JournalEdit> edit)
 {
     DataBase* db = DataBase::From(idb);
     if (!db || fState->fFrames.empty()) return;
     const ImplementationID impl = db->GetSlotImplementation(uid, slot);
     if (!impl.IsValid()) return;
+    const RecordSet& outermost = fState->Outermost();
     std::optional<ImageBytes> image;  // taken once, whatever number of spans want it
-    fState->ForEachOpenSpan([&](RecordSet& span) {
-        Record& record = RecordOfExisting(span, db, uid);
-        if (!record.fExisted || record.fFull || record.fSlots.count(impl)) return;
+    fState->ForEachOpenSpan([&](Span& span) {
+        Record& record = RecordOfExisting(span.fRecords, db, uid);
+        if (record.Restores(impl)) return;
+        if (edit && &span.fRecords != &outermost && fState->OutermostRestores(idb, uid, impl)) {
+            record.fEdited.insert(impl);
+            return;
+        }
         if (!image) image = db->CaptureSlot(uid, impl);
         record.fSlots.emplace(impl, *image);
     });
+    // Every span that went back by edits began after the outermost frame had its image, so
+    // while both hold, the edit may be wanted.
+    if (edit && fState->HasInnerSpans() && fState->OutermostRestores(idb, uid, impl))
+        fState->fEdits.push_back(LoggedEdit{idb, uid, impl, std::move(edit)});
 }
 
 void ChangeJournal::RecordCreation(IDataBase* db, UID uid)
 {
     if (!DataBase::From(db)) return;
-    fState->ForEachOpenSpan([&](RecordSet& span) {
-        if (!span.Find(db, uid)) span.Add(db, uid);
+    fState->ForEachOpenSpan([&](Span& span) {
+        if (!span.fRecords.Find(db, uid)) span.fRecords.Add(db, uid);
     });
 }
 
@@ -341,8 +416,8 @@ void ChangeJournal::RecordDeletion(IDataBase* idb, UID uid)
     DataBase* db = DataBase::From(idb);
     if (!db) return;
     std::optional<ObjectImage> image;
-    fState->ForEachOpenSpan([&](RecordSet& span) {
-        Record& record = RecordOfExisting(span, db, uid);
+    fState->ForEachOpenSpan([&](Span& span) {
+        Record& record = RecordOfExisting(span.fRecords, db, uid);
         if (!record.fExisted || record.fFull) return;
         if (!image) image = db->CaptureObject(uid);
         // Implementations already recorded keep their older pre-images.
@@ -373,5 +448,11 @@ void ChangeJournal::ForgetDataBase(IDataBase* db)
         for (Mark& mark : frame.fMarks) mark.fRecords.Forget(db);
     }
     std::erase_if(fState->fCollectors, [db](const Collector& c) { return c.fDataBase == db; });
+    // Spans know the log by position: the entries stay, emptied.
+    for (LoggedEdit& logged : fState->fEdits)
+        if (logged.fDataBase == db) {
+            logged.fDataBase = nullptr;
+            logged.fEdit.reset();
+        }
     for (JournalStep* step : fState->fSteps) step->Forget(db);
 }

@@ -2,6 +2,7 @@
 
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/JournalEdit.h"
 #include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
@@ -228,14 +229,14 @@ const Boss::Slot* DataBase::LiveSlot(const Entry& entry, ImplementationID impl) 
     return slot.fObject && slot.fFactory && slot.fFactory->IsPersistent() ? &slot : nullptr;
 }
 
-void DataBase::PreDirty(Boss* boss, int32 slot)
+void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edit)
 {
     if (fQuiet > 0 || fClosing || !boss) return;
     MarkModified();
     const auto& slots = boss->GetSlots();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
-    ChangeJournal::Get().RecordPreImage(this, boss->GetUID(), slot);
+    ChangeJournal::Get().RecordPreImage(this, boss->GetUID(), slot, std::move(edit));
 }
 
 ImplementationID DataBase::GetSlotImplementation(UID uid, int32 slot) const
@@ -278,6 +279,18 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
     }
     QuietScope quiet(fQuiet);
     ReadImage(*slot, bytes, nullptr);
+}
+
+void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
+{
+    auto found = fObjects.find(uid);
+    if (found == fObjects.end()) return;
+    Entry& entry = found->second;
+    if (!entry.fBoss && !InstantiateEntry(uid, entry, nullptr)) return;
+    const Boss::Slot* slot = LiveSlot(entry, impl);
+    if (!slot) return;
+    QuietScope quiet(fQuiet);
+    edit.Revert(slot->fObject);
 }
 
 void DataBase::RestoreObject(UID uid, const ObjectImage& image)

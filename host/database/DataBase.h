@@ -53,7 +53,7 @@ public:
     void DetachInvalHandler(uint32 id) override;
     std::vector<IInvalHandler*> GetInvalHandlers() const override;
 
-    void PreDirty(Boss* boss, int32 slot) override;
+    void PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edit) override;
 
     // Images, for the journal and for copying. None of these journal.
     ImplementationID GetSlotImplementation(UID uid, int32 slot) const;
@@ -64,6 +64,9 @@ public:
     // Brings back a deleted object at its UID, as stored bytes read at first instantiation.
     void RestoreObject(UID uid, const ObjectImage& image);
     void RemoveObject(UID uid);
+    // Takes back `edit` on the live implementation `impl` of `uid`, instantiating the object
+    // from its stored bytes when it is not live.
+    void RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit);
     void MarkModified() { fModified = true; }
 
     // A new object holding `image` as stored bytes (journaled as a creation).

@@ -1,6 +1,7 @@
 #include "objectmodel/Boss.h"
 
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/JournalEdit.h"
 #include "objectmodel/ObjectModel.h"
 
 Boss::Boss(ClassID cls) : fClass(cls)
@@ -127,10 +128,10 @@ UIDRef GetUIDRef(const IPMUnknown* object)
     return boss ? UIDRef(boss->GetDataBase(), boss->GetUID()) : UIDRef::gNull;
 }
 
-void PreDirtyImplementation(IPMUnknown* object, const IPMUnknown* implementation)
+void PreDirtyImplementation(IPMUnknown* object, const IPMUnknown* implementation, std::unique_ptr<JournalEdit> edit)
 {
     Boss* boss = GetBoss(object);
     if (!boss || !boss->GetHome()) return;
     const int32 slot = boss->FindSlot(implementation);
-    if (slot >= 0) boss->GetHome()->PreDirty(boss, slot);
+    if (slot >= 0) boss->GetHome()->PreDirty(boss, slot, std::move(edit));
 }

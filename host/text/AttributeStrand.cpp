@@ -8,6 +8,37 @@
 #include "text/TextIDs.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+
+// Takes back one change of the runs: the runs standing where fRuns stood before the change
+// give way to them. The runs before them are as they were, and so are those after, whose
+// count tells where the changed ones end.
+class AttributeStrand::Edit final : public JournalEdit {
+public:
+    Edit(const AttributeStrand& strand, int32 first, int32 end)
+        : fFirst(static_cast<size_t>(first)),
+          fRuns(strand.fRuns.begin() + first, strand.fRuns.begin() + end),
+          fCount(strand.fRuns.size())
+    {
+    }
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        auto* strand = static_cast<AttributeStrand*>(implementation);
+        std::vector<Run>& runs = strand->fRuns;
+        const auto first = runs.begin() + static_cast<std::ptrdiff_t>(fFirst);
+        const auto end = first + static_cast<std::ptrdiff_t>(fRuns.size() + runs.size() - fCount);
+        strand->RunsChanged();
+        runs.insert(runs.erase(first, end), std::make_move_iterator(fRuns.begin()),
+                    std::make_move_iterator(fRuns.end()));
+    }
+
+private:
+    size_t fFirst;
+    std::vector<Run> fRuns;
+    size_t fCount;
+};
 
 AttributeStrand::AttributeStrand(IPMUnknown* boss) : CPMUnknown<IAttributeStrand>(boss) {}
 
@@ -73,7 +104,7 @@ IPMUnknown* AttributeStrand::QueryAttributeByClass(int32 start, int32 length, Cl
 
 void AttributeStrand::Reset(int32 length)
 {
-    PreDirty();
+    PreDirtyRuns(0, GetRunCount());
     RunsChanged();
     fRuns.clear();
     if (length > 0) fRuns.push_back(Run{length, {}});
@@ -82,15 +113,17 @@ void AttributeStrand::Reset(int32 length)
 void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
 {
     if (count <= 0) return;
-    PreDirty();
     if (fRuns.empty()) {
+        PreDirtyRuns(0, 0);
         RunsChanged();
         fRuns.push_back(Run{count, {}});
         return;
     }
-    const int32 index = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
+    const int32 found = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
+    const int32 index = found >= 0 ? found : GetRunCount() - 1;
+    PreDirtyRuns(index, index + 1);
     RunsChanged();
-    fRuns[index >= 0 ? index : fRuns.size() - 1].fLength += count;
+    fRuns[index].fLength += count;
 }
 
 void AttributeStrand::Deleted(int32 at, int32 count)
@@ -98,7 +131,7 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     const int32 length = GetLength();
     if (at < 0 || count <= 0 || at >= length) return;
     count = std::min(count, length - at);
-    PreDirty();
+    PreDirtyRange(at, count);
     const int32 first = SplitAt(at);
     const int32 end = at + count < length ? SplitAt(at + count) : static_cast<int32>(fRuns.size());
     RunsChanged();
@@ -174,6 +207,19 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
     }
 }
 
+void AttributeStrand::PreDirtyRuns(int32 first, int32 end)
+{
+    PreDirty(std::make_unique<Edit>(*this, first, end));
+}
+
+void AttributeStrand::PreDirtyRange(int32 start, int32 length)
+{
+    // Splitting keeps the runs outside; merging reaches one run further on either side.
+    const int32 first = FindRun(start);
+    const int32 last = FindRun(start + length - 1);
+    PreDirtyRuns(std::max(first - 1, 0), std::min(last + 2, GetRunCount()));
+}
+
 const std::vector<int32>& AttributeStrand::Starts() const
 {
     if (fStarts.size() != fRuns.size()) {
@@ -219,7 +265,7 @@ bool AttributeStrand::SplitRange(int32 start, int32 length, int32* first, int32*
     const int32 total = GetLength();
     if (start < 0 || length <= 0 || start >= total) return false;
     length = std::min(length, total - start);
-    PreDirty();
+    PreDirtyRange(start, length);
     *first = SplitAt(start);
     *end = start + length < total ? SplitAt(start + length) : static_cast<int32>(fRuns.size());
     return true;

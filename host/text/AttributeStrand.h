@@ -2,7 +2,8 @@
 // An attribute strand: runs of local overrides over the story's text. The character
 // strand's runs may start anywhere; the paragraph strand's runs cover whole paragraphs.
 // The text model keeps both in step with the text; the text commands change their
-// attributes. Every change keeps adjacent runs unequal (equal neighbours are merged).
+// attributes. Every change keeps adjacent runs unequal (equal neighbours are merged), and
+// is journaled as an edit holding the runs it may alter.
 
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -10,6 +11,7 @@
 #include "objectmodel/CPMUnknown.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class AttributeStrand : public CPMUnknown<IAttributeStrand> {
@@ -50,6 +52,17 @@ private:
         int32 fLength = 0;
         AttributeBossList fAttributes;
     };
+    class Edit;
+    // Every change is journaled as an edit: one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
+
+    // Journals the runs [first, end), which the change about to be made may alter; the
+    // runs outside stay as they are.
+    void PreDirtyRuns(int32 first, int32 end);
+    // Journals the runs that a change of [start, start + length) (inside the strand) may
+    // alter: those it covers and the neighbours they may merge with.
+    void PreDirtyRange(int32 start, int32 length);
 
     // Index of the run holding `position` and that run's start; -1 outside.
     int32 FindRun(int32 position, int32* runStart = nullptr) const;

@@ -13,12 +13,104 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
 constexpr textchar kParagraphMark = 0x000D;
 
 }  // namespace
+
+// Takes back one change of the story: the characters [fAt, fAt + fInserted) give way to
+// fRemoved, and the thread that changed gets its span back, goes when the change added it,
+// or comes back when the change removed it. A story made anew keeps everything it held.
+class TextModel::Edit final : public JournalEdit {
+public:
+    // `removed` characters at `at`, in thread `thread`, are to give way to `inserted` ones.
+    static std::unique_ptr<Edit> Replace(const TextModel& story, int32 at, int32 removed, int32 inserted, int32 thread)
+    {
+        auto edit = Splice(story, at, removed, inserted, kSpanChanged);
+        edit->fThread = thread;
+        edit->fThreadBefore = story.fThreads[static_cast<size_t>(thread)];
+        return edit;
+    }
+    // A thread of one character is to be added at the end.
+    static std::unique_ptr<Edit> AddThread(const TextModel& story)
+    {
+        auto edit = Splice(story, story.TotalLength(), 0, 1, kThreadAdded);
+        edit->fThread = static_cast<int32>(story.fThreads.size());
+        return edit;
+    }
+    // Thread `thread`, starting at `at`, is to go with its text.
+    static std::unique_ptr<Edit> RemoveThread(const TextModel& story, int32 at, int32 thread)
+    {
+        const Thread& removed = story.fThreads[static_cast<size_t>(thread)];
+        auto edit = Splice(story, at, removed.fSpan, 0, kThreadRemoved);
+        edit->fThread = thread;
+        edit->fThreadBefore = removed;
+        return edit;
+    }
+    static std::unique_ptr<Edit> Whole(const TextModel& story)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fWhole = Story{story.fText, story.fCharStrand, story.fParaStrand, story.fThreads};
+        return edit;
+    }
+
+    void Revert(IPMUnknown* implementation) override
+    {
+        auto* story = static_cast<TextModel*>(implementation);
+        if (fWhole) {
+            story->fText = std::move(fWhole->fText);
+            story->fCharStrand = fWhole->fCharStrand;
+            story->fParaStrand = fWhole->fParaStrand;
+            story->fThreads = std::move(fWhole->fThreads);
+            return;
+        }
+        story->fText.replace(static_cast<size_t>(fAt), static_cast<size_t>(fInserted), fRemoved);
+        const auto thread = story->fThreads.begin() + fThread;
+        switch (fChange) {
+        case kSpanChanged:
+            *thread = fThreadBefore;
+            break;
+        case kThreadAdded:
+            story->fThreads.erase(thread);
+            break;
+        case kThreadRemoved:
+            story->fThreads.insert(thread, fThreadBefore);
+            break;
+        }
+    }
+
+private:
+    enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved };
+    struct Story {
+        std::u16string fText;
+        UID fCharStrand;
+        UID fParaStrand;
+        std::vector<Thread> fThreads;
+    };
+
+    static std::unique_ptr<Edit> Splice(const TextModel& story, int32 at, int32 removed, int32 inserted,
+                                        ThreadChange change)
+    {
+        auto edit = std::make_unique<Edit>();
+        edit->fAt = at;
+        edit->fRemoved = story.fText.substr(static_cast<size_t>(at), static_cast<size_t>(removed));
+        edit->fInserted = inserted;
+        edit->fChange = change;
+        return edit;
+    }
+
+    int32 fAt = 0;
+    std::u16string fRemoved;
+    int32 fInserted = 0;
+    ThreadChange fChange = kSpanChanged;
+    int32 fThread = 0;
+    Thread fThreadBefore;
+    std::optional<Story> fWhole;
+};
 
 TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fThreads(1) {}
 
@@ -78,7 +170,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     if (!owner.IsValid() || FindOwnedThread(owner, key, nullptr) >= 0) return kFalse;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::AddThread(*this));
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fThreads.push_back(Thread{1, owner, key});
@@ -95,7 +187,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     const int32 span = fThreads[static_cast<size_t>(thread)].fSpan;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::RemoveThread(*this, at, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(span));
     fThreads.erase(fThreads.begin() + thread);
     if (strand) strand->Deleted(at, span);
@@ -142,8 +234,8 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     if (text.empty()) return true;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
     const int32 count = static_cast<int32>(text.size());
+    PreDirty(Edit::Replace(*this, at, 0, count, thread));
     fText.insert(static_cast<size_t>(at), text);
     fThreads[static_cast<size_t>(thread)].fSpan += count;
     if (strand) strand->Inserted(at, count);
@@ -164,7 +256,7 @@ bool TextModel::Delete(int32 at, int32 length)
     if (length == 0) return true;
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
-    PreDirty();
+    PreDirty(Edit::Replace(*this, at, length, 0, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(length));
     owner.fSpan -= length;
     if (strand) strand->Deleted(at, length);
@@ -185,7 +277,7 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
-    PreDirty();
+    PreDirty(Edit::Whole(*this));
     fText.assign(1, kParagraphMark);
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;

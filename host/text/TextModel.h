@@ -1,11 +1,13 @@
 #pragma once
 // The story's text. Changed only by the text commands, which call the operations below
-// inside their Do; each journals the text and keeps the strands in step.
+// inside their Do; each journals the text (as an edit: a story is large, its changes are
+// small) and keeps the strands in step.
 
 #include "text/ITextModel.h"
 
 #include "objectmodel/CPMUnknown.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,10 @@ private:
         UID fOwner;
         int32 fKey = 0;
     };
+    class Edit;
+    // Every change is journaled as an edit: one left out could not be taken back.
+    void PreDirty() const = delete;
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const { CPMUnknown::PreDirty(std::move(edit)); }
     // Index of the thread holding `at` with its start, or -1.
     int32 FindThread(int32 at, int32* threadStart) const;
     int32 FindOwnedThread(UID owner, int32 key, int32* threadStart) const;

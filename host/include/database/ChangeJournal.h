@@ -14,6 +14,7 @@
 #include <vector>
 
 class IDataBase;
+class JournalEdit;
 class IInvalCookie;
 class IInvalHandler;
 
@@ -49,8 +50,9 @@ public:
     int32 SetMark();
     void RollBackToMark(int32 mark);
 
-    // Called by the object model and the databases.
-    void RecordPreImage(IDataBase* db, UID uid, int32 slot);
+    // Called by the object model and the databases. `edit`, when the implementation gives
+    // one, takes back the change about to be made.
+    void RecordPreImage(IDataBase* db, UID uid, int32 slot, std::unique_ptr<JournalEdit> edit = nullptr);
     void RecordCreation(IDataBase* db, UID uid);
     void RecordDeletion(IDataBase* db, UID uid);
     // `handler` collects for the step now open: when the outermost frame commits it is

@@ -6,17 +6,20 @@
 #include "objectmodel/IPMUnknown.h"
 #include "base/UID.h"
 
+#include <memory>
 #include <vector>
 
+class JournalEdit;
 struct InterfaceFactory;
 class Boss;
 
-// The owner of persistent bosses (a database) hears of PreDirty; it holds one reference
-// to each of its bosses while the object exists.
+// The owner of persistent bosses (a database) hears of PreDirty, with the edit that takes
+// the change back when the implementation journals edits (else null); it holds one
+// reference to each of its bosses while the object exists.
 class IBossHome {
 public:
     virtual ~IBossHome() = default;
-    virtual void PreDirty(Boss* boss, int32 slot) = 0;
+    virtual void PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edit) = 0;
 };
 
 class Boss final : public IPMUnknown {

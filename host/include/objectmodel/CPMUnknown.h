@@ -4,6 +4,9 @@
 // before they change (undo, abort and save all come from that journal).
 
 #include "objectmodel/IPMUnknown.h"
+#include "objectmodel/JournalEdit.h"
+
+#include <memory>
 
 class Boss;
 
@@ -20,6 +23,9 @@ protected:
     // Journals this implementation's current state once per step and marks it dirty.
     // Call before changing any persistent field; a no-op on non-persistent bosses.
     void PreDirty() const;
+    // The same for an implementation that journals its changes as edits (JournalEdit.h):
+    // `edit` takes back the change about to be made.
+    void PreDirty(std::unique_ptr<JournalEdit> edit) const;
     IPMUnknown* GetBoss() const { return fBoss; }
 
 private:
@@ -27,10 +33,17 @@ private:
 };
 
 // Implemented by the object model: journals `implementation` of the boss `boss`.
-void PreDirtyImplementation(IPMUnknown* boss, const IPMUnknown* implementation);
+void PreDirtyImplementation(IPMUnknown* boss, const IPMUnknown* implementation,
+                            std::unique_ptr<JournalEdit> edit = nullptr);
 
 template <class I>
 void CPMUnknown<I>::PreDirty() const
 {
     PreDirtyImplementation(fBoss, static_cast<const IPMUnknown*>(this));
+}
+
+template <class I>
+void CPMUnknown<I>::PreDirty(std::unique_ptr<JournalEdit> edit) const
+{
+    PreDirtyImplementation(fBoss, static_cast<const IPMUnknown*>(this), std::move(edit));
 }
