@@ -1,4 +1,5 @@
 #include "CatalogueProject.h"
+#include "CatalogueView.h"
 #include "ComputedFields.h"
 #include "SizesTable.h"
 #include "HostRun.h"
@@ -169,10 +170,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
                              });
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
+    if (!ShowCatalogueView(out)) return 1;
     // The computed fields run over a data source of their own, made from the raw rows, so that
     // group totals add prices rather than their formatted texts.
     if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;
-    if (!ShowSizesTable(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -183,6 +184,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         out << "The demo document could not be built.\n";
         return 1;
     }
+    if (!PlaceSizesTable(example, builder.GetStory(0), out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 

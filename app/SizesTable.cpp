@@ -3,53 +3,112 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBTabularData.h"
 #include "TBRefCountedPtr.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "tables/ITableModel.h"
+#include "text/ITextModel.h"
 
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
-bool ShowSizesTable(const std::filesystem::path& example, std::ostream& out)
+namespace {
+
+PMString Text(const char* text)
 {
-    std::ifstream in(example / "sizes.csv");
-    std::stringstream content;
-    content << in.rdbuf();
-    Utils<ITBClassFactory> factory;
-    if (!in || !factory) {
-        out << "The sizes table of the example could not be read.\n";
-        return false;
-    }
-    // A tabular field whose content is delimited text; its cells are named by the first
-    // row (the field ID) and the first column (the record ID).
-    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
-    definition->SetName(PMString("Sizes"));
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// A tabular field whose content is delimited text; its cells are named by the first row
+// (the field ID) and the first column (the record ID).
+void SetSizesOptions(ITBFieldDefinition* definition)
+{
+    definition->SetName(Text("Sizes"));
     definition->SetType(ITBFieldDefinition::kTabular);
     definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
     definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    definition->SetTabularRow(PMString("\n"));
-    definition->SetTabularColumn(PMString(","));
+    definition->SetTabularRow(Text("\n"));
+    definition->SetTabularColumn(Text(","));
     definition->SetTabularFieldID(ITBTabularData::kFirstRowContent);
     definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
-    TBRefCountedPtr<ITBField> field(factory->NewField(), kTrue);
-    field->SetFieldDefinition(definition.get());
-    field->SetContent(PMString(content.str().c_str()), ITBField::kContentSourceDefault, nullptr);
-    TBRefCountedPtr<ITBTabularData> table(factory->NewTabularData(), kTrue);
-    PMString error;
-    if (field->PopulateTabularData(table.get(), nullptr, nullptr, error) != 0) {
-        out << "The sizes table could not be built: " << error.GetUTF8String() << "\n";
-        return false;
-    }
-    table->RebuildCommands(definition.get());
+}
+
+void PrintTable(ITBTabularData* table, std::ostream& out)
+{
     out << "Tabular field Sizes of TB-200 (" << table->RowCount() << " rows):\n";
     for (int32 r = 0; r < table->RowCount(); ++r) {
         out << " ";
         for (int32 c = 0; c < table->ColCount(); ++c) out << " | " << table->GetCell(r, c)->GetContent().GetUTF8String();
         out << " |\n";
     }
-    const ITBTabularData::ICell* price = table->GetCellByID(PMString("Price"), PMString("45 x 45 cm"));
+}
+
+}  // namespace
+
+bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out)
+{
+    std::ifstream in(example / "sizes.csv");
+    std::stringstream content;
+    content << in.rdbuf();
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(Text("Catalogue"), 1) : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(catalogue, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
+    if (!in || !factory || !definitions || !records) {
+        out << "The sizes table of the example could not be read.\n";
+        return false;
+    }
+    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+    SetSizesOptions(definition.get());
+    catalogue->AddCustomField(definition.get(), definitions, records);
+    ITBRecord* cushion = catalogue->FindRecord(Text("TB-200"));
+    ITBField* sizes = cushion ? cushion->GetFieldByName(Text("Sizes")) : nullptr;
+    if (!sizes) {
+        out << "The catalogue has no product TB-200 to give sizes to.\n";
+        return false;
+    }
+    sizes->SetContent(PMString(content.str().c_str()), ITBField::kContentSourceDefault, cushion);
+
+    int32 status = 1;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(catalogue, cushion, status, error, 0), kFalse);
+    if (!table || status != 0) {
+        out << "The sizes table could not be built: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    // The first row names the columns: it becomes the placed table's header row.
+    for (int32 c = 0; c < table->ColCount(); ++c) table->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
+    PrintTable(table.get(), out);
+    const ITBTabularData::ICell* price = table->GetCellByID(Text("Price"), Text("45 x 45 cm"));
     out << "  The cell " << (price ? price->GetCommand().GetUTF8String() : std::string("(not found)")) << " holds "
-        << (price ? price->GetContent().GetUTF8String() : std::string("nothing")) << "\n\n";
-    return price != nullptr;
+        << (price ? price->GetContent().GetUTF8String() : std::string("nothing")) << "\n";
+    if (!price) return false;
+
+    InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+    if (!text) return false;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    sequence->SetName(Text("Place Sizes"));
+    InterfacePtr<ITableModel> placed(table->QueryNewTable(text.get(), text->TotalLength() - 1));
+    int32 cells = 0;
+    const int32 result = placed ? table->PopulateTable(placed.get(), nullptr, 1, cells) : 1;
+    CmdUtils::EndCommandSequence(sequence);
+    if (result != 0) {
+        out << "The sizes table could not be placed in the document (" << result << ").\n";
+        return false;
+    }
+    out << "  Placed as a table of " << placed->GetTotalRows().count << " rows (header "
+        << placed->GetHeaderRows().count << ") and " << placed->GetTotalCols().count << " columns; " << cells
+        << " cells filled, field Sizes of TB-200 placed " << sizes->GetPlacedCount() << " times\n\n";
+    return true;
 }

@@ -1,9 +1,14 @@
 #pragma once
-// The example's tabular field: the Linen Cushion's sizes and prices, a delimited table,
-// built into tabular data by the model plug-in and printed with the commands of its cells.
+// The example's tabular field: the Linen Cushion's sizes and prices, a delimited table kept
+// in a tabular field "Sizes" of the catalogue, built into tabular data by the model plug-in,
+// printed with the commands of its cells and placed in a story as a host table.
+
+#include "base/UID.h"
 
 #include <filesystem>
 #include <iosfwd>
 
-// False (with the reason printed) when the table cannot be built.
-bool ShowSizesTable(const std::filesystem::path& example, std::ostream& out);
+// Adds the field to the open data source "Catalogue", gives TB-200 the example's sizes,
+// prints the table and places it as a new table of `story` in one undo step. False (with
+// the reason printed) when the table cannot be built or placed.
+bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out);

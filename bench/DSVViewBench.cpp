@@ -210,6 +210,28 @@ void BM_GroupTwoLevels(benchmark::State& state)
 }
 BENCHMARK(BM_GroupTwoLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Regrouping a table whose groups are all open: every group row leaves the table and its
+// records stay, which has to take time linear in the rows.
+void BM_RegroupFromOpenedGroups(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+    for (const char* field : {"Country", "City"}) {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = field;
+        level.fDisplay = field;
+        levels.Append(level);
+    }
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList(levels);
+    f.SortBy(2, true);
+    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(kTrue);
+    state.counters["rows"] = f.Rows();
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
+    f.Part<ITBDSVRecordOrganizer>()->Sort();
+}
+BENCHMARK(BM_RegroupFromOpenedGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_QuickSearch(benchmark::State& state)
 {
     ViewFixture& f = Fixture();

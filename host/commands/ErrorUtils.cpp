@@ -9,9 +9,11 @@ struct GlobalError {
     PMString fMessage;
 };
 
+// Never destroyed: a host quitting from an exit handler still resets the error after the
+// statics made since it started have gone.
 GlobalError& Global()
 {
-    static GlobalError error;
+    static GlobalError& error = *new GlobalError;
     return error;
 }
 

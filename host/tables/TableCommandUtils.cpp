@@ -45,6 +45,21 @@ ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count)
     return CreateWithTwoInts(kInsertColsCmdBoss, table, firstCol, count);
 }
 
+ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
+{
+    return CreateWithTwoInts(kDeleteRowsCmdBoss, table, firstRow, count);
+}
+
+ICommand* CreateDeleteTableCmd(const UIDRef& table)
+{
+    return Create(kDeleteTableCmdBoss, table);
+}
+
+ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor)
+{
+    return CreateWithTwoInts(kUnmergeCellsCmdBoss, table, anchor.Row(), anchor.Col());
+}
+
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell)
 {
     return CreateWithTwoInts(kSplitCellCmdBoss, table, cell.Row(), cell.Col());

@@ -69,6 +69,23 @@ public:
         fRows += count;
     }
 
+    void DeleteRows(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || at + count > fRows) return;
+        PreDirty();
+        fGridIDs.erase(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols),
+                       fGridIDs.begin() + static_cast<std::ptrdiff_t>((at + count) * fCols));
+        const auto lost = [at, count](int32 first, int32 end) {
+            return std::max(0, std::min(end, at + count) - std::max(first, at));
+        };
+        const int32 header = fHeader - lost(0, fHeader);
+        const int32 footer = fFooter - lost(fRows - fFooter, fRows);
+        fRows -= count;
+        fHeader = header;
+        fFooter = footer;
+        if (fRows == 0) fCols = 0;
+    }
+
     RowRange GetHeaderRows() const override { return RowRange(0, fHeader); }
     RowRange GetBodyRows() const override { return RowRange(fHeader, fRows - fHeader - fFooter); }
     RowRange GetFooterRows() const override { return RowRange(fRows - fFooter, fFooter); }

@@ -34,6 +34,18 @@ public:
         fHeights = std::move(moved);
     }
 
+    void RowsDeleted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0) return;
+        PreDirty();
+        std::map<int32, double> moved;
+        for (const auto& [row, value] : fHeights) {
+            if (row < at) moved[row] = value;
+            else if (row >= at + count) moved[row - count] = value;
+        }
+        fHeights = std::move(moved);
+    }
+
     // The count, then each row and its height.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

@@ -60,6 +60,28 @@ public:
         fMerged.push_back(area);
     }
 
+    void Unmerge(const GridAddress& cell) override
+    {
+        const auto found = std::find_if(fMerged.begin(), fMerged.end(),
+                                        [&cell](const GridArea& merged) { return merged.GetTopLeft() == cell; });
+        if (found == fMerged.end()) return;
+        PreDirty();
+        fMerged.erase(found);
+    }
+
+    void RowsDeleted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || fMerged.empty()) return;
+        PreDirty();
+        const auto moved = [at, count](int32 row) { return row <= at ? row : std::max(at, row - count); };
+        std::vector<GridArea> kept;
+        for (const GridArea& merged : fMerged) {
+            const GridArea area(moved(merged.Top()), merged.Left(), moved(merged.Bottom()), merged.Right());
+            if (area.GetRowCount() * area.GetColCount() > 1) kept.push_back(area);
+        }
+        fMerged = std::move(kept);
+    }
+
     // The count, then each area's top, left, bottom and right.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

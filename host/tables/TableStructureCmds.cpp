@@ -1,6 +1,7 @@
 // The commands that change a table's structure. Each works on the one table of its item
-// list. Merging, resizing columns and inserting rows are carried out; the others are refused
-// until the table model can insert columns, split cells and hand a table's text to its story.
+// list. Merging and unmerging, resizing columns, inserting and deleting rows and deleting the
+// table are carried out; the others are refused until the table model can insert columns,
+// split cells and hand a table's text to its story.
 
 #include "tables/ITableModel.h"
 #include "tables/ITableColumnWidths.h"
@@ -10,6 +11,7 @@
 
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
@@ -191,6 +193,108 @@ private:
     UIDRef fStory;
 };
 
+// ITwoIntData: the first row to delete and how many. The rows' cells take their text (and
+// the items anchored in it) with them; a table must keep at least one row, so deleting every
+// row is refused: that is the delete-table command's job.
+class DeleteRowsCmd : public TableCommand {
+public:
+    explicit DeleteRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Rows", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        if (!heights || !spans || !story || !rows) return Fail();
+        const int32 at = rows->GetFirst();
+        const int32 count = rows->GetSecond();
+        const int32 total = table->GetTotalRows().count;
+        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
+
+        const UID tableUID = ::GetUID(table.get());
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count)))
+            if (!story->RemoveOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        spans->RowsDeleted(at, count);
+        heights->RowsDeleted(at, count);
+        table->DeleteRows(at, count);
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
+};
+
+// The table goes with every cell's text; its story stays.
+class DeleteTableCmd : public TableCommand {
+public:
+    explicit DeleteTableCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Table", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        if (!story) return Fail();
+        const UIDRef tableRef = ::GetUIDRef(table.get());
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea()))
+            if (!story->RemoveOwnedThread(tableRef.GetUID(), table->GetGridID(cell))) return Fail();
+        fStory = ::GetUIDRef(story.get());
+        table.reset();
+        container.reset();
+        tableRef.GetDataBase()->DeleteUID(tableRef.GetUID());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
+};
+
+// ITwoIntData: the row and column of the merged area's anchor, which stands apart again.
+class UnmergeCellsCmd : public TableCommand {
+public:
+    explicit UnmergeCellsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Unmerge Cells", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableSpans> spans(QueryTable(), IID_ITABLESPANS);
+        InterfacePtr<ITwoIntData> cell(this, IID_ITWOINTDATA);
+        if (!spans || !cell) return Fail();
+        const GridAddress anchor(cell->GetFirst(), cell->GetSecond());
+        const GridArea area = spans->GetCellArea(anchor);
+        if (area.IsEmpty() || area.GetTopLeft() != anchor || area.GetRowCount() * area.GetColCount() < 2) return Fail();
+        spans->Unmerge(anchor);
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(QueryTable(), IID_ISUBJECT);
+        if (subject) subject->Change(kCellsUnmergedMessage, IID_ITABLEMODEL, this);
+    }
+};
+
 class InsertColsCmd : public RefusedTableCmd {
 public:
     explicit InsertColsCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Insert Columns") {}
@@ -214,4 +318,7 @@ REGISTER_HOST_IMPLEMENTATION(InsertColsCmd, kInsertColsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SplitCellCmd, kSplitCellCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(TableToTextCmd, kTableToTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteRowsCmd, kDeleteRowsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteTableCmd, kDeleteTableCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(UnmergeCellsCmd, kUnmergeCellsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)

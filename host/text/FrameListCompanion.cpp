@@ -1,13 +1,25 @@
-// Which frame and column of a story's thread shows a text index. Until a composer measures
-// text, the primary thread runs through the thread's columns and moves on only at column
-// and frame breaks (layout/IFrameListCompanion.h has the rule). The answer is worked out
-// from the text and the frame list each time, so it is right after every edit and undo.
+// Which frame and column of a story's thread shows a text index: the primary thread is
+// measured with the stand-in's metric (its effective point size and font style, inline
+// items by their boxes) and composed into the columns of the thread's frames in order
+// (compose/LineComposer.h). The answer is worked out from the text and the frames each
+// time, so it is right after every edit, resize and undo.
 
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
+#include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
+#include "layout/ITextFrameColumn.h"
 
+#include "text/IAnchoredObjectData.h"
+#include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+
+#include "compose/LineComposer.h"
+#include "compose/TextMetric.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -15,17 +27,102 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// One column of one frame of the thread, and the text it shows.
+// One column of one frame of the thread.
 struct Slot {
     int32 fFrame = -1;
     UID fColumn;
-    int32 fStart = -1;
-    int32 fSpan = 0;
 };
+
+struct Layout {
+    std::vector<Slot> fSlots;
+    LineComposer::Result fComposed;
+};
+
+LineComposer::BreakKind BreakOf(textchar c)
+{
+    switch (c) {
+    case 0x000D:
+    case 0x000A: return LineComposer::kLineBreak;
+    case kTextChar_ColumnBreak: return LineComposer::kColumnBreak;
+    case kTextChar_FrameBreak:
+    case kTextChar_PageBreak:
+    case kTextChar_OddPageBreak:
+    case kTextChar_EvenPageBreak: return LineComposer::kFrameBreak;
+    default: return LineComposer::kNoBreak;
+    }
+}
+
+// The size of the inline item anchored at `at`; false when the item takes no room in the
+// line (anchored beside the text, or not a page item).
+bool InlineBox(IDataBase* db, const IItemStrand* items, int32 at, double* width, double* height)
+{
+    const UID owned = items ? items->GetOwnedUID(at) : kInvalidUID;
+    if (!owned.IsValid()) return false;
+    InterfacePtr<IAnchoredObjectData> anchoring(db, owned, IID_IANCHOREDOBJECTDATA);
+    if (anchoring && anchoring->GetPosition() == IAnchoredObjectData::kAnchored) return false;
+    InterfacePtr<IHierarchy> hierarchy(db, owned, IID_IHIERARCHY);
+    if (!hierarchy || hierarchy->GetChildCount() == 0) return false;
+    InterfacePtr<IGeometry> geometry(db, hierarchy->GetChildUID(0), IID_IGEOMETRY);
+    if (!geometry) return false;
+    const PMRect box = geometry->GetPathBoundingBox();
+    *width = ToDouble(box.Width());
+    *height = ToDouble(box.Height());
+    return true;
+}
+
+// Every code unit of the primary thread, measured. Attributes are looked up once per
+// stretch where neither the character nor the paragraph runs change.
+std::vector<LineComposer::Unit> Measure(const ITextModel* story)
+{
+    const int32 length = story->GetPrimaryStoryThreadSpan();
+    std::vector<LineComposer::Unit> units(static_cast<size_t>(std::max(length, 0)));
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IAttributeStrand> paras(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    const WideString text = story->GetText(0, length);
+
+    int32 at = 0;
+    while (at < length) {
+        int32 end = length;
+        if (chars && chars->GetRunLength(at) > 0) end = std::min(end, at + chars->GetRunLength(at));
+        if (paras && paras->GetRunLength(at) > 0) end = std::min(end, at + paras->GetRunLength(at));
+
+        double size = TextMetric::kDefaultPointSize;
+        if (InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
+                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+            attribute && attribute->Get() > 0.0)
+            size = ToDouble(attribute->Get());
+        bool bold = false;
+        if (InterfacePtr<ITextAttrString> style(static_cast<ITextAttrString*>(
+                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+            style)
+            bold = style->Get().Contains(PMString("Bold", PMString::kDontTranslateDuringCall));
+        const double lineHeight = TextMetric::LineHeight(size);
+
+        for (; at < end; ++at) {
+            const textchar c = text[at];
+            LineComposer::Unit& unit = units[static_cast<size_t>(at)];
+            unit.fWidth = TextMetric::CharWidth(c, size, 100.0, bold);
+            unit.fHeight = lineHeight;
+            unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
+            unit.fBreak = BreakOf(c);
+            double width = 0.0, height = 0.0;
+            if (c == kTextChar_ObjectReplacement && InlineBox(db, items, at, &width, &height)) {
+                unit.fWidth = width;
+                unit.fHeight = std::max(height, lineHeight);
+            }
+        }
+    }
+    return units;
+}
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
 public:
@@ -33,25 +130,26 @@ public:
 
     int32 GetFrameIndex(int32 at) const override
     {
-        const std::vector<Slot> slots = Layout();
-        const Slot* slot = Find(slots, at);
-        return slot ? slot->fFrame : -1;
+        const Layout layout = Compose();
+        const int32 slot = Find(layout, at);
+        return slot >= 0 ? layout.fSlots[slot].fFrame : -1;
     }
 
     UID GetColumnUID(int32 at) const override
     {
-        const std::vector<Slot> slots = Layout();
-        const Slot* slot = Find(slots, at);
-        return slot ? slot->fColumn : kInvalidUID;
+        const Layout layout = Compose();
+        const int32 slot = Find(layout, at);
+        return slot >= 0 ? layout.fSlots[slot].fColumn : kInvalidUID;
     }
 
     void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const override
     {
+        const Layout layout = Compose();
         int32 first = -1, count = 0;
-        for (const Slot& slot : Layout()) {
-            if (slot.fFrame != frameIndex) continue;
-            if (first < 0) first = slot.fStart;
-            count += slot.fSpan;
+        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
+            if (layout.fSlots[s].fFrame != frameIndex) continue;
+            if (first < 0) first = layout.fComposed.fColumnStart[s];
+            count += layout.fComposed.fColumnSpan[s];
         }
         if (start) *start = first;
         if (span) *span = count;
@@ -59,65 +157,61 @@ public:
 
     void GetColumnTextRange(UID column, int32* start, int32* span) const override
     {
+        const Layout layout = Compose();
         int32 first = -1, count = 0;
-        for (const Slot& slot : Layout()) {
-            if (slot.fColumn != column || !column.IsValid()) continue;
-            first = slot.fStart;
-            count = slot.fSpan;
+        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
+            if (!column.IsValid() || layout.fSlots[s].fColumn != column) continue;
+            first = layout.fComposed.fColumnStart[s];
+            count = layout.fComposed.fColumnSpan[s];
         }
         if (start) *start = first;
         if (span) *span = count;
     }
 
 private:
-    static const Slot* Find(const std::vector<Slot>& slots, int32 at)
+    static int32 Find(const Layout& layout, int32 at)
     {
-        for (const Slot& slot : slots)
-            if (slot.fSpan > 0 && at >= slot.fStart && at < slot.fStart + slot.fSpan) return &slot;
-        return nullptr;
+        const LineComposer::Result& composed = layout.fComposed;
+        if (at < 0 || at >= composed.fOversetFrom) return -1;
+        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
+            const int32 start = composed.fColumnStart[s];
+            if (composed.fColumnSpan[s] > 0 && at >= start && at < start + composed.fColumnSpan[s])
+                return static_cast<int32>(s);
+        }
+        return -1;
     }
 
-    // The columns of the thread's frames in order (a frame without columns is one slot).
-    std::vector<Slot> Slots() const
+    // The columns of the thread's frames in order (a frame without columns is one column
+    // of no size).
+    Layout Compose() const
     {
-        std::vector<Slot> slots;
+        Layout layout;
+        std::vector<LineComposer::Column> columns;
         IDataBase* db = ::GetDataBase(this);
         InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
         for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
             const UID frame = frames->GetNthFrameUID(f);
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
-            const int32 columns = hierarchy ? hierarchy->GetChildCount() : 0;
-            if (columns == 0) slots.push_back(Slot{f, frame});
-            for (int32 c = 0; c < columns; ++c) slots.push_back(Slot{f, hierarchy->GetChildUID(c)});
-        }
-        return slots;
-    }
-
-    std::vector<Slot> Layout() const
-    {
-        std::vector<Slot> slots = Slots();
-        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
-        const int32 length = story ? story->GetPrimaryStoryThreadSpan() : 0;
-        size_t current = 0;
-        for (int32 at = 0; at < length && current < slots.size(); ++at) {
-            Slot& slot = slots[current];
-            if (slot.fSpan++ == 0) slot.fStart = at;
-            const textchar c = story->GetChar(at);
-            if (c == kTextChar_ColumnBreak) ++current;
-            if (c == kTextChar_FrameBreak) {
-                const int32 frame = slot.fFrame;
-                while (current < slots.size() && slots[current].fFrame == frame) ++current;
+            const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
+            if (count == 0) {
+                layout.fSlots.push_back(Slot{f, frame});
+                columns.push_back(LineComposer::Column{f, 0.0, 0.0});
+            }
+            for (int32 c = 0; c < count; ++c) {
+                const UID column = hierarchy->GetChildUID(c);
+                InterfacePtr<ITextFrameColumn> bounds(db, column, IID_ITEXTFRAMECOLUMN);
+                const PMRect box = bounds ? bounds->GetColumnBounds() : PMRect();
+                layout.fSlots.push_back(Slot{f, column});
+                columns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
             }
         }
-        // A column showing nothing starts where its text would have begun.
-        int32 next = 0;
-        for (Slot& slot : slots) {
-            if (slot.fSpan == 0)
-                slot.fStart = next;
-            else
-                next = slot.fStart + slot.fSpan;
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        if (!story || columns.empty()) {
+            layout.fComposed = LineComposer::Compose({}, columns);
+            return layout;
         }
-        return slots;
+        layout.fComposed = LineComposer::Compose(Measure(story), columns);
+        return layout;
     }
 };
 

@@ -87,6 +87,23 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     return kTrue;
 }
 
+bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
+{
+    int32 at = 0;
+    const int32 thread = FindOwnedThread(owner, key, &at);
+    if (thread < 0) return kFalse;
+    const int32 span = fThreads[static_cast<size_t>(thread)].fSpan;
+    AttributeStrand* strand = GetCharStrand();
+    AttributeStrand* paragraphs = GetParaStrand();
+    PreDirty();
+    fText.erase(static_cast<size_t>(at), static_cast<size_t>(span));
+    fThreads.erase(fThreads.begin() + thread);
+    if (strand) strand->Deleted(at, span);
+    if (paragraphs) paragraphs->Deleted(at, span);
+    if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, span);
+    return kTrue;
+}
+
 IFrameList* TextModel::QueryFrameList() const
 {
     return static_cast<IFrameList*>(QueryInterface(IID_IFRAMELIST));

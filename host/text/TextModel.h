@@ -25,6 +25,7 @@ public:
     textchar GetChar(int32 at) const override;
     int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const override;
     bool16 AddOwnedThread(UID owner, int32 key) override;
+    bool16 RemoveOwnedThread(UID owner, int32 key) override;
 
     // For the text commands. Both refuse (false, nothing changed) a position outside
     // [0, TotalLength - 1] or a range reaching the terminator of its thread (the final

@@ -166,6 +166,16 @@ ITBProject* TBEmbeddedCommandParser::CacheDataSource(const PMString& name)
     return project;
 }
 
+ITBProject* TBEmbeddedCommandParser::QueryExternalDataSource(const PMString& name)
+{
+    ITBProject* project = CacheDataSource(name);
+    if (!project) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) throw TBError(__FILE__, __LINE__);
+    project->AddRef();
+    return project;
+}
+
 bool TBEmbeddedCommandParser::ProcessesDeletedRecords()
 {
     return gDeletedRecordsProcessCustomFields != 0;

@@ -110,6 +110,11 @@ public:
     // (borrowed); the data-source-not-found error when the workspace does not hold it, nil
     // without a workspace or project manager.
     ITBProject* CacheDataSource(const PMString& name);
+    // The same data source for callers that keep it: one reference added for the caller; an
+    // internal error without a workspace, project manager or field definition list.
+    ITBProject* QueryExternalDataSource(const PMString& name);
+    // Names of the other data sources the commands opened, each once, in order of first use.
+    const StringList& GetExternalSources() const { return fExternalSourceNames; }
     // Whether records the last synchronisation marked deleted still take part in range runs
     // (the setting "ProcessCustomFieldsOfDeleted", read once per process).
     static bool ProcessesDeletedRecords();

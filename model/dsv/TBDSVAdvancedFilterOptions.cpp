@@ -14,10 +14,13 @@ constexpr int16 kWithout = 4;
 constexpr int16 kEverySynchroniseStatus = 0xF;
 
 // Bit 2 passes records that have the property, bit 4 those that have not; both pass all.
-bool PassesPair(int16 bits, bool has)
+// The property is asked only when the bits depend on it: finding it walks every field of
+// the record, for each of a view's records.
+template <class Has>
+bool PassesPair(int16 bits, Has has)
 {
     if ((bits & (kWith | kWithout)) == (kWith | kWithout)) return true;
-    return (bits & (has ? kWith : kWithout)) != 0;
+    return (bits & (has() ? kWith : kWithout)) != 0;
 }
 
 }  // namespace
@@ -72,14 +75,14 @@ bool16 TBDSVAdvancedFilterOptions::Matches(const ITBRecord* record) const
     const int32 status = record->GetSynchroniseStatus();
     if (status >= 0 && status <= 3 && !(fSynchroniseFilter & (1 << status))) return kFalse;
     // A library filter without either bit restricts nothing, unlike the other two.
-    if ((fLibraryFilter & (kWith | kWithout)) != 0 && !PassesPair(fLibraryFilter, record->HasGeometry() != kFalse))
+    if ((fLibraryFilter & (kWith | kWithout)) != 0 && !PassesPair(fLibraryFilter, [record] { return record->HasGeometry() != kFalse; }))
         return kFalse;
     if ((fPlacedFilter & (kWith | kWithout)) == 0) {
         if (!record->AnyFieldsPlacedMultiple()) return kFalse;
-    } else if (!PassesPair(fPlacedFilter, record->AnyFieldsPlaced() != kFalse)) {
+    } else if (!PassesPair(fPlacedFilter, [record] { return record->AnyFieldsPlaced() != kFalse; })) {
         return kFalse;
     }
-    if (!PassesPair(fFieldStatusFilter, record->AnyFieldsContentDiffers() != kFalse)) return kFalse;
+    if (!PassesPair(fFieldStatusFilter, [record] { return record->AnyFieldsContentDiffers() != kFalse; })) return kFalse;
     return kTrue;
 }
 

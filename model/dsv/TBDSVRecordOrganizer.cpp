@@ -17,8 +17,6 @@
 #include "TBRecordRow.h"
 #include "TBRowOrder.h"
 
-#include "base/UnicodeUtils.h"
-
 #include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -32,6 +30,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,23 +126,27 @@ PMString LowerPath(const TBGroupRow* group)
 }
 
 // Sorts each level only within the runs of equal values (letter case ignored) of the
-// levels above it.
-void SuperSort(TBTableRow** first, TBTableRow** last, const std::vector<TBRowOrder::Criterion>& criteria,
-               const std::vector<int32>& groupFields, size_t level)
+// levels above it. `starts[i]` becomes the first grouping level at which the row at
+// `base + i` begins a new group (no lower than its current value); rows that begin no group
+// keep theirs.
+void SuperSort(TBTableRow** base, TBTableRow** first, TBTableRow** last,
+               const std::vector<TBRowOrder::Criterion>& criteria, const std::vector<int32>& groupFields,
+               size_t groupLevels, size_t level, std::vector<int32>& starts)
 {
     if (first == last || level >= criteria.size()) return;
-    TBRowOrder::Sort(first, last, {criteria[level]});
-    if (level + 1 == criteria.size()) return;
-    TBTableRow** runStart = first;
-    std::u16string current = TBRowOrder::FoldedValue(*first, groupFields[level]);
-    for (TBTableRow** at = first + 1; at != last; ++at) {
-        std::u16string value = TBRowOrder::FoldedValue(*at, groupFields[level]);
-        if (value == current) continue;
-        SuperSort(runStart, at, criteria, groupFields, level + 1);
-        runStart = at;
-        current = std::move(value);
+    const bool grouping = level < groupLevels;
+    const bool deeper = level + 1 < criteria.size();
+    const std::vector<size_t> ends =
+        TBRowOrder::SortIntoRuns(first, last, {criteria[level]}, grouping || deeper ? groupFields[level] : -1);
+    size_t begin = 0;
+    for (const size_t end : ends) {
+        if (grouping) {
+            int32& start = starts[static_cast<size_t>(first - base) + begin];
+            start = std::min(start, static_cast<int32>(level));
+        }
+        if (deeper) SuperSort(base, first + begin, first + end, criteria, groupFields, groupLevels, level + 1, starts);
+        begin = end;
     }
-    SuperSort(runStart, last, criteria, groupFields, level + 1);
 }
 
 void RemoveSubtree(ITBTableController* table, const TBTwistableTableRow* group)
@@ -248,12 +251,18 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
     InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
     InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
     if (!table) return hadComponents;
+    auto& rows = table->GetRows();
+    // Leaving rows are marked and the list is compacted once: taking each out where it
+    // stands would shift every later row, and a table of many opened groups would take
+    // time quadratic in its rows.
+    std::vector<char> leaving(rows.size(), 0);
     K2Vector<TBTableRow*> kept;
-    for (int32 i = table->GetNumberOfRows() - 1; i >= 0; --i) {
-        TBTableRow* row = table->GetRow(i);
+    // From the end, so that a subgroup is emptied before the group holding it.
+    for (size_t i = rows.size(); i-- > 0;) {
+        TBTableRow* row = rows[i];
         if (!row) continue;
         if (row->GetRowType() == TBTableRow::kUncountedRow) {
-            table->Delete(i);
+            leaving[i] = 1;
             hadComponents = kTrue;
             continue;
         }
@@ -264,8 +273,20 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
         else
             group->MoveChildren(kept);
         if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
-        table->Delete(i);
+        leaving[i] = 1;
     }
+    size_t at = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TBTableRow* row = rows[i];
+        if (!leaving[i]) {
+            rows[at++] = row;
+            continue;
+        }
+        // A group's parent let go of it above; a component row's parent has not.
+        if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
+        row->Release();
+    }
+    rows.resize(at);
     for (TBTableRow* row : kept) {
         if (AsRecordRow(row)) {
             table->AppendNoAddRef(row);
@@ -333,14 +354,16 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
     std::vector<int32> groupFields;
     for (const auto& criterion : grouping) groupFields.push_back(criterion.fGroupIndex);
     auto& rows = table->GetRows();
-    SuperSort(rows.data(), rows.data() + rows.size(), context.Criteria(grouping, true), groupFields, 0);
+    const size_t levelCount = levelFields.size();
+    // Which level's group each sorted row begins, read off the sort's own runs: reading every
+    // row's values again to tell groups apart would cost as much as the sort.
+    std::vector<int32> starts(rows.size(), static_cast<int32>(levelCount));
+    SuperSort(rows.data(), rows.data(), rows.data() + rows.size(), context.Criteria(grouping, true), groupFields,
+              levelCount, 0, starts);
 
-    const int32 matched = PurgeUnwanted(groupOptions.get(), table.get());
+    const int32 matched = PurgeUnwanted(groupOptions.get(), table.get(), starts);
 
     // Build the group rows over the sorted record rows.
-    const size_t levelCount = levelFields.size();
-    std::vector<std::u16string> current(levelCount);
-    std::vector<bool> hasCurrent(levelCount, false);
     std::vector<TBGroupRow*> currentGroups(levelCount, nullptr);
     // The rows go into a fresh list in one pass: putting group rows in, or taking collapsed
     // groups' records out, where they stand would shift every later row each time.
@@ -355,18 +378,12 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
         if (recordRow) {
             ITBRecord* record = recordRow->GetRecord();
             for (size_t j = static_cast<size_t>(matched); j < levelCount; ++j) {
-                const ITBField* field =
-                    record ? record->GetFieldByIndex(static_cast<int16>(levelFields[j])) : nullptr;
-                const PMString value = field ? field->GetFormattedContent() : PMString();
-                std::u16string folded = UnicodeUtils::FoldCase(value.Units());
-                if (hasCurrent[j] && folded == current[j]) {
+                if (currentGroups[j] && static_cast<int32>(j) < starts[next]) {
                     parent = currentGroups[j];
                     continue;
                 }
-                current[j] = std::move(folded);
-                hasCurrent[j] = true;
-                for (size_t deeper = j + 1; deeper < levelCount; ++deeper) hasCurrent[deeper] = false;
-                PMString label = value;
+                for (size_t deeper = j + 1; deeper < levelCount; ++deeper) currentGroups[deeper] = nullptr;
+                PMString label = TBRowOrder::FieldText(row, levelFields[j]);
                 ITBDSVGroupOptions::GroupCriteria criteria;
                 const PMString& fieldName = levels[j].fField;
                 if (groupOptions->GetCriteria(fieldName, criteria) && record)
@@ -410,7 +427,8 @@ bool16 TBDSVRecordOrganizer::Group(bool16 expandAll)
     return kTrue;
 }
 
-int32 TBDSVRecordOrganizer::PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableController* table)
+int32 TBDSVRecordOrganizer::PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableController* table,
+                                          std::vector<int32>& starts)
 {
     const int32 count = std::min(options->CountMatchableValues(), kMaxMatchedLevels);
     if (count == 0) return 0;
@@ -418,8 +436,11 @@ int32 TBDSVRecordOrganizer::PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableC
     std::vector<bool> named(static_cast<size_t>(count), false);
     auto& rows = table->GetRows();
     size_t kept = 0;
+    // A group begun by a dropped row begins at the next row kept.
+    int32 start = std::numeric_limits<int32>::max();
     for (size_t i = 0; i < rows.size(); ++i) {
         TBTableRow* row = rows[i];
+        start = std::min(start, starts[i]);
         TBRecordRow* recordRow = AsRecordRow(row);
         ITBRecord* record = recordRow ? recordRow->GetRecord() : nullptr;
         bool passes = record != nullptr;
@@ -433,12 +454,15 @@ int32 TBDSVRecordOrganizer::PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableC
             named[static_cast<size_t>(k)] = true;
         }
         if (passes) {
+            starts[kept] = start;
+            start = std::numeric_limits<int32>::max();
             rows[kept++] = row;
         } else if (row) {
             row->Release();
         }
     }
     rows.resize(kept);
+    starts.resize(kept);
     // The match names are the view's settings: they change by an undoable command.
     InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBDSVSetGroupOptionsCmd(options, 0));
     InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);

@@ -10,6 +10,7 @@
 #include "base/PMString.h"
 
 #include <utility>
+#include <vector>
 
 class ITBDSVGroupOptions;
 class ITBTableController;
@@ -35,6 +36,7 @@ public:
 private:
     // Keeps only the records that meet the match values of the leading matched levels and
     // stores each level's match name by command; answers the number of those levels.
-    int32 PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableController* table);
+    // `starts` holds the first level at which each row begins a group; it is kept in step.
+    int32 PurgeUnwanted(ITBDSVGroupOptions* options, ITBTableController* table, std::vector<int32>& starts);
     void InsertComponents(ITBTableController* table);
 };

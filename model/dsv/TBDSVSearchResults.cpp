@@ -65,6 +65,22 @@ void Fold(const std::u16string& text, std::u16string& out)
     }
 }
 
+bool IsAscii(const std::u16string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+// Whether ASCII `text` from `at` on starts with the folded term, compared without copying:
+// most contents are ASCII, and a search reads every field of every record.
+bool SameAsciiFolded(const std::u16string& text, size_t at, const std::u16string& folded)
+{
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const char16_t unit = text[at + i];
+        if ((unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + 32) : unit) != folded[i]) return false;
+    }
+    return true;
+}
+
 bool Holds(const TBRefCountedList<ITBFieldDefinition>& list, const ITBFieldDefinition* definition)
 {
     for (int32 i = 0; i < list.Length(); ++i)
@@ -129,7 +145,18 @@ void TBDSVSearchResults::ParseSearchTerm(PMString& term)
 bool16 TBDSVSearchResults::FindSearchTerm(const PMString& text, const std::u16string& folded) const
 {
     if (folded.empty()) return kFalse;
-    Fold(text.Units(), fFoldBuffer);
+    const std::u16string& units = text.Units();
+    if (IsAscii(units)) {
+        if (fExact) return units.size() == folded.size() && SameAsciiFolded(units, 0, folded) ? kTrue : kFalse;
+        if (units.size() < folded.size()) return kFalse;
+        const size_t last = units.size() - folded.size();
+        if (fMatchAtStart) return SameAsciiFolded(units, 0, folded) ? kTrue : kFalse;
+        if (fMatchAtEnd) return SameAsciiFolded(units, last, folded) ? kTrue : kFalse;
+        for (size_t at = 0; at <= last; ++at)
+            if (SameAsciiFolded(units, at, folded)) return kTrue;
+        return kFalse;
+    }
+    Fold(units, fFoldBuffer);
     const std::u16string_view content(fFoldBuffer);
     if (fExact) return content == folded ? kTrue : kFalse;
     if (fMatchAtStart) return content.starts_with(folded) ? kTrue : kFalse;

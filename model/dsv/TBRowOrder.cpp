@@ -5,23 +5,31 @@
 #include "TBRecordRow.h"
 #include "TBTableRow.h"
 
-#include "base/UnicodeUtils.h"
-
 #include <unicode/coll.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
 
 namespace TBRowOrder {
 
 namespace {
 
+// The view's rows are almost all plain record rows: their exact type is checked first, which
+// costs far less than a cast through the hierarchy.
 const ITBRecord* RecordOf(const TBTableRow* row)
 {
+    if (!row) return nullptr;
+    if (typeid(*row) == typeid(TBRecordRow)) return static_cast<const TBRecordRow*>(row)->GetRecord();
     const auto* recordRow = dynamic_cast<const TBRecordRow*>(row);
     return recordRow ? recordRow->GetRecord() : nullptr;
 }
@@ -31,6 +39,66 @@ const ITBField* FieldOf(const ITBRecord* record, int32 field)
     if (!record || field < 0 || field > std::numeric_limits<int16>::max()) return nullptr;
     return record->GetFieldByIndex(static_cast<int16>(field));
 }
+
+// Rows, records and fields lie scattered over the heap once a table has been sorted, and
+// reaching a row's field takes a chain of dependent loads. Keys are therefore gathered in
+// short passes, each asking for the memory of a row some steps ahead, so that many loads
+// are under way at once instead of one after the other.
+constexpr size_t kAhead = 16;
+
+// An array whose elements are all written before they are read. It is made without zeroing:
+// over a million rows the zeroing alone costs as much as a sort's comparisons.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(size_t count) : fItems(std::make_unique_for_overwrite<T[]>(count)), fCount(count) {}
+    T& operator[](size_t i) { return fItems[i]; }
+    const T& operator[](size_t i) const { return fItems[i]; }
+    size_t size() const { return fCount; }
+    T* begin() { return fItems.get(); }
+    T* end() { return fItems.get() + fCount; }
+
+private:
+    std::unique_ptr<T[]> fItems;
+    size_t fCount;
+};
+
+template <class T>
+void PrefetchAt(const Scratch<T*>& items, size_t at)
+{
+    if (at < items.size() && items[at]) __builtin_prefetch(items[at]);
+}
+
+// The text keys of one criterion, written one after another into large blocks; a block
+// never moves, so a key stays where it was written.
+class KeyArena {
+public:
+    // Room for a key of up to `room` bytes.
+    char* Room(size_t room)
+    {
+        if (room > fLeft) {
+            const size_t size = std::max(room, kBlock);
+            fBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
+            fAt = fBlocks.back().get();
+            fLeft = size;
+        }
+        return fAt;
+    }
+    // The key of `length` bytes just written at Room().
+    std::string_view Commit(size_t length)
+    {
+        const std::string_view key(fAt, length);
+        fAt += length;
+        fLeft -= length;
+        return key;
+    }
+
+private:
+    static constexpr size_t kBlock = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> fBlocks;
+    char* fAt = nullptr;
+    size_t fLeft = 0;
+};
 
 // Rows without a record come last, among themselves in table order.
 uint64 TieBreak(const ITBRecord* record, size_t position)
@@ -51,31 +119,43 @@ int64 NumberKey(double value)
 
 constexpr int64 kEmptyNumber = std::numeric_limits<int64>::max();
 
-// Big-endian units keep the order of the folded text under byte comparison.
-std::string FoldedKey(const PMString& text)
+// The case-folded text as big-endian UTF-16 units, which keeps the order of the folded text
+// under byte comparison.
+std::string_view FoldedKey(KeyArena& keys, const PMString& text)
 {
-    const std::u16string folded = UnicodeUtils::FoldCase(text.Units());
-    std::string key(folded.size() * 2, '\0');
-    for (size_t i = 0; i < folded.size(); ++i) {
-        key[2 * i] = static_cast<char>(folded[i] >> 8);
-        key[2 * i + 1] = static_cast<char>(folded[i] & 0xff);
+    const std::u16string& units = text.Units();
+    const int32_t length = static_cast<int32_t>(units.size());
+    // Folding maps a code point to one code point, at most two units.
+    char* at = keys.Room(4 * units.size());
+    char* const start = at;
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U16_NEXT(units.data(), i, length, c);
+        c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+        UChar pair[2];
+        int32_t n = 0;
+        U16_APPEND_UNSAFE(pair, n, c);
+        for (int32_t k = 0; k < n; ++k) {
+            *at++ = static_cast<char>(pair[k] >> 8);
+            *at++ = static_cast<char>(pair[k] & 0xff);
+        }
     }
-    return key;
+    return keys.Commit(static_cast<size_t>(at - start));
 }
 
-std::string CollationKey(const icu::Collator* collator, const PMString& text)
+std::string_view CollationKey(KeyArena& keys, const icu::Collator* collator, const PMString& text)
 {
     const std::u16string& units = text.Units();
     const icu::UnicodeString alias(false, units.data(), static_cast<int32_t>(units.size()));
-    uint8_t buffer[256];
-    int32_t length = collator->getSortKey(alias, buffer, sizeof buffer);
-    if (length <= static_cast<int32_t>(sizeof buffer)) return std::string(reinterpret_cast<char*>(buffer), length);
-    std::string key(static_cast<size_t>(length), '\0');
-    collator->getSortKey(alias, reinterpret_cast<uint8_t*>(key.data()), length);
-    return key;
+    const size_t room = std::max<size_t>(64, 4 * units.size() + 16);
+    int32_t length =
+        collator->getSortKey(alias, reinterpret_cast<uint8_t*>(keys.Room(room)), static_cast<int32_t>(room));
+    if (length > static_cast<int32_t>(room))
+        collator->getSortKey(alias, reinterpret_cast<uint8_t*>(keys.Room(static_cast<size_t>(length))), length);
+    return keys.Commit(static_cast<size_t>(std::max(length, 0)));
 }
 
-uint64 Prefix(const std::string& key)
+uint64 Prefix(std::string_view key)
 {
     uint64 prefix = 0;
     for (size_t i = 0; i < 8; ++i) prefix = (prefix << 8) | (i < key.size() ? static_cast<uint8>(key[i]) : 0);
@@ -84,34 +164,47 @@ uint64 Prefix(const std::string& key)
 
 // One criterion's keys over the rows being sorted.
 struct Keys {
-    const Criterion* fCriterion = nullptr;
-    std::vector<uint64> fPrefix;     // ordered ascending whatever the direction
-    std::vector<std::string> fText;  // full keys of text criteria
+    explicit Keys(const Criterion& criterion, size_t count)
+        : fCriterion(&criterion), fPrefix(count), fText(criterion.fNumeric || criterion.fField < 0 ? 0 : count)
+    {
+    }
+
+    const Criterion* fCriterion;
+    Scratch<uint64> fPrefix;  // ordered ascending whatever the direction
+    // Full keys of text criteria; empty for the others.
+    Scratch<std::string_view> fText;
+    KeyArena fArena;
 };
 
-Keys MakeKeys(const Criterion& criterion, TBTableRow** first, size_t count, const std::vector<uint64>& tieBreaks)
+Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
+              Scratch<const ITBField*>& fields)
 {
-    Keys keys;
-    keys.fCriterion = &criterion;
-    keys.fPrefix.resize(count);
-    const bool text = !criterion.fNumeric && criterion.fField >= 0;
-    if (text) keys.fText.resize(count);
+    const size_t count = records.size();
+    Keys keys(criterion, count);
+    if (criterion.fField < 0) {
+        for (size_t i = 0; i < count; ++i) keys.fPrefix[i] = criterion.fAscending ? tieBreaks[i] : ~tieBreaks[i];
+        return keys;
+    }
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAt(records, i + kAhead);
+        fields[i] = FieldOf(records[i], criterion.fField);
+    }
+    static const PMString kEmpty;
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchAt(fields, i + 2 * kAhead);
+        const ITBField* field = fields[i];
         uint64 prefix = 0;
-        if (criterion.fField < 0) {
-            prefix = tieBreaks[i];
+        if (criterion.fNumeric) {
+            int64 number = field ? NumberKey(field->GetContentAsReal().GetValue()) : 0;
+            if (criterion.fEmptyLast && (!field || field->GetFormattedContent().IsEmpty())) number = kEmptyNumber;
+            prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
         } else {
-            const ITBField* field = FieldOf(RecordOf(first[i]), criterion.fField);
-            if (criterion.fNumeric) {
-                int64 number = field ? NumberKey(field->GetContentAsReal().GetValue()) : 0;
-                if (criterion.fEmptyLast && (!field || field->GetFormattedContent().IsEmpty())) number = kEmptyNumber;
-                prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
-            } else {
-                static const PMString kEmpty;
-                const PMString& content = field ? field->GetFormattedContent() : kEmpty;
-                keys.fText[i] = criterion.fCollator ? CollationKey(criterion.fCollator, content) : FoldedKey(content);
-                prefix = Prefix(keys.fText[i]);
-            }
+            if (i + kAhead < count && fields[i + kAhead])
+                __builtin_prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
+            const PMString& content = field ? field->GetFormattedContent() : kEmpty;
+            keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
+                                                : FoldedKey(keys.fArena, content);
+            prefix = Prefix(keys.fText[i]);
         }
         keys.fPrefix[i] = criterion.fAscending ? prefix : ~prefix;
     }
@@ -125,17 +218,28 @@ struct Entry {
 
 }  // namespace
 
-void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField)
 {
     const size_t count = static_cast<size_t>(last - first);
-    if (count < 2) return;
-    std::vector<uint64> tieBreaks(count);
-    for (size_t i = 0; i < count; ++i) tieBreaks[i] = TieBreak(RecordOf(first[i]), i);
+    if (count == 0) return {};
+    if (count == 1) return {1};
+    Scratch<const ITBRecord*> records(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(first[i + kAhead]);
+        records[i] = RecordOf(first[i]);
+    }
+    Scratch<uint64> tieBreaks(count);
+    for (size_t i = 0; i < count; ++i) {
+        PrefetchAt(records, i + kAhead);
+        tieBreaks[i] = TieBreak(records[i], i);
+    }
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
-    for (const Criterion& criterion : criteria) keys.push_back(MakeKeys(criterion, first, count, tieBreaks));
+    Scratch<const ITBField*> fields(count);
+    for (const Criterion& criterion : criteria) keys.push_back(MakeKeys(criterion, records, tieBreaks, fields));
 
-    std::vector<Entry> entries(count);
+    Scratch<Entry> entries(count);
     for (size_t i = 0; i < count; ++i)
         entries[i] = {keys.empty() ? tieBreaks[i] : keys[0].fPrefix[i], static_cast<uint32>(i)};
 
@@ -148,22 +252,74 @@ void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& c
                 const uint64 q = k.fPrefix[b.fPosition];
                 if (p != q) return p < q;
             }
-            if (k.fText.empty()) continue;
+            if (k.fText.size() == 0) continue;
             const int result = k.fText[a.fPosition].compare(k.fText[b.fPosition]);
             if (result != 0) return (result < 0) == k.fCriterion->fAscending;
         }
         return tieBreaks[a.fPosition] < tieBreaks[b.fPosition];
     });
 
-    std::vector<TBTableRow*> sorted(count);
+    Scratch<TBTableRow*> sorted(count);
     for (size_t i = 0; i < count; ++i) sorted[i] = first[entries[i].fPosition];
     std::copy(sorted.begin(), sorted.end(), first);
+
+    if (runField < 0) return {count};
+    // The fields read for the last criterion serve when it is the run's field.
+    if (criteria.empty() || criteria.back().fField != runField) {
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchAt(records, i + kAhead);
+            fields[i] = FieldOf(records[i], runField);
+        }
+    }
+    static const PMString kEmpty;
+    auto textAt = [&](size_t k) -> const PMString& {
+        const ITBField* field = fields[entries[k].fPosition];
+        return field ? field->GetFormattedContent() : kEmpty;
+    };
+    std::vector<size_t> ends;
+    const PMString* current = &textAt(0);
+    for (size_t k = 1; k < count; ++k) {
+        if (k + kAhead < count) {
+            if (const ITBField* ahead = fields[entries[k + kAhead].fPosition]) __builtin_prefetch(ahead);
+        }
+        const PMString& text = textAt(k);
+        if (SameFolded(text, *current)) continue;
+        ends.push_back(k);
+        current = &text;
+    }
+    ends.push_back(count);
+    return ends;
 }
 
-std::u16string FoldedValue(const TBTableRow* row, int32 field)
+void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria)
 {
+    SortIntoRuns(first, last, criteria, -1);
+}
+
+const PMString& FieldText(const TBTableRow* row, int32 field)
+{
+    static const PMString kEmpty;
     const ITBField* found = FieldOf(RecordOf(row), field);
-    return found ? UnicodeUtils::FoldCase(found->GetFormattedContent().Units()) : std::u16string();
+    return found ? found->GetFormattedContent() : kEmpty;
+}
+
+bool SameFolded(const PMString& a, const PMString& b)
+{
+    const std::u16string& x = a.Units();
+    const std::u16string& y = b.Units();
+    if (x == y) return true;
+    const int32_t xLength = static_cast<int32_t>(x.size());
+    const int32_t yLength = static_cast<int32_t>(y.size());
+    int32_t i = 0;
+    int32_t j = 0;
+    while (i < xLength && j < yLength) {
+        UChar32 c;
+        UChar32 d;
+        U16_NEXT(x.data(), i, xLength, c);
+        U16_NEXT(y.data(), j, yLength, d);
+        if (c != d && u_foldCase(c, U_FOLD_CASE_DEFAULT) != u_foldCase(d, U_FOLD_CASE_DEFAULT)) return false;
+    }
+    return i == xLength && j == yLength;
 }
 
 }  // namespace TBRowOrder

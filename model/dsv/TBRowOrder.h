@@ -6,6 +6,7 @@
 // total: equal keys fall back to the record's data-source index.
 
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 
 #include <unicode/uversion.h>
 
@@ -30,7 +31,17 @@ struct Criterion {
 // Sorts the rows [first, last) by the criteria in turn, ties by data-source index.
 void Sort(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria);
 
-// The case-folded text of the row's field, for telling groups apart.
-std::u16string FoldedValue(const TBTableRow* row, int32 field);
+// Sorts as Sort does and answers where the runs of rows whose field `runField` holds equal
+// values (letter case ignored) end, as offsets from `first`, the last being the row count.
+// A negative field makes the whole range one run.
+std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const std::vector<Criterion>& criteria,
+                                 int32 runField);
+
+// The formatted content of the row's record's field; empty without one.
+const PMString& FieldText(const TBTableRow* row, int32 field);
+
+// Whether the texts are equal without regard to case (their case-folded forms are equal),
+// as groups tell their values apart. Makes no copies.
+bool SameFolded(const PMString& a, const PMString& b);
 
 }  // namespace TBRowOrder

@@ -93,18 +93,24 @@ public:
                                                 int16 increment, int16 contentDiffers) = 0;
 
     // Definitions: the project's list is its boss's ITBFieldDefinitionList, its records its
-    // boss's ITBRecordList. Appends the custom field's definition to `list` (taking a
-    // reference) and a field for it to every record of `records`.
-    virtual void AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
-                                ITBRecordList* records) = 0;
-    // Removes the custom field from the project's list and its field from every record.
-    virtual void RemoveCustomField(ITBFieldDefinition* definition, int16 flag) = 0;
-    // The follow-up once custom fields were added or removed: their content is computed.
-    virtual void CustomFieldsAddedOrRemoved() = 0;
+    // boss's ITBRecordList. Appends a copy of the custom field's definition to `list`, at
+    // the end, and a field for it to every record of `records`; 0, or 1 when no definition
+    // can be made.
+    virtual int32 AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
+                                 ITBRecordList* records) = 0;
+    // Removes that very definition from the project's list and its field from every
+    // record; with `notify`, the custom fields are computed again and the project saved.
+    // 0, or 1 when the definition is not the project's.
+    virtual int32 RemoveCustomField(ITBFieldDefinition* definition, int16 notify) = 0;
+    // The follow-up once custom fields were added or removed: their content is computed, a
+    // loaded project is saved and its views take the new definitions. 0, or the failure's
+    // code (a failed save reloads the project from its files).
+    virtual int32 CustomFieldsAddedOrRemoved() = 0;
     // Recomputes the formatted content of every field of every record.
     virtual void RecreateFormattedContent(int16 flag) = 0;
-    // Makes the project's data source views take the current field definitions.
-    virtual void AdoptFieldDefinitionsToAllDSVs() = 0;
+    // Makes the project's data source views take the current field definitions; 0, or 1
+    // without the project's utilities or the project manager.
+    virtual int32 AdoptFieldDefinitionsToAllDSVs() = 0;
     // Recomputes the content-creation custom fields of the records from `first` up to (not
     // including) `last`. A project without such fields has nothing to recompute.
     virtual void RebuildContentCreationCustomFields(ITBRecord* const* /*first*/, ITBRecord* const* /*last*/) {}
@@ -117,6 +123,8 @@ public:
         error = PMString("This data source cannot be synchronised.", PMString::kDontTranslateDuringCall);
         return kTBUnexpectedErr;
     }
+    // The record of the first index entry whose key is not less than `key`; nil past the end.
+    virtual ITBRecord* FindLowerBound(const PMString& /*key*/) const { return nullptr; }
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40
     // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
     virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;

@@ -2,8 +2,10 @@
 // Project-level operations on the project's boss. So far the field definitions files (saving
 // the project's definitions to one and applying one to the project) and redrawing panels.
 
+#include "ITBProject.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
@@ -26,4 +28,13 @@ public:
     virtual void RedrawDSVs(int16 flag) = 0;
     // Hands the reasons gathered so far to every view of the project and clears them.
     virtual void FlushPendingUpdates() = 0;
+
+    // The open data source views (panels) of the project, in the order they were made.
+    virtual int32 CountDSVs() const = 0;
+    // The n-th of them; the null reference past the end.
+    virtual UIDRef GetNthDSV(int32 n) const = 0;
+    // Processes the synchronise command for the project; true when it ended without error.
+    virtual bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) = 0;
+    // Processes the purge-deleted command for the project; true when it ended without error.
+    virtual bool16 ProcessPurgeDeletedCommand() = 0;
 };

@@ -24,12 +24,18 @@ class ITBXMLNode;
 
 class ITBRecord : public ITBRefCountedObject {
 public:
-    // How the last synchronisation with the data source left the record.
+    // How the last synchronisation with the data source left the record. While a
+    // synchronisation runs, the records it has not reached yet carry the status they had
+    // before it (4-7), so that one that is not delivered again can tell what it was.
     enum eSynchroniseStatus : int32 {
         kUnchanged = 0,
         kUpdated = 1,
         kInserted = 2,
         kDeleted = 3,
+        eSyncWasUnchanged = 4,
+        eSyncWasUpdated = 5,
+        eSyncWasNew = 6,
+        eSyncWasDeleted = 7,
     };
 
     // Bit of the product state flags that marks a record with geometry.

@@ -1,8 +1,10 @@
 #pragma once
-// The row, column and cell options of tables, kept in the document as text attributes on
-// one zero-width no-break space (U+FEFF) per cell; on the utility boss. So far it answers
-// what text operations must know to leave those attribute characters in place, and keeps
-// what a row is populated with.
+// The row, column and cell options of tables and the table operations that depend on them;
+// on the utility boss. It answers what text operations must know to leave table attribute
+// characters (U+FEFF carrying a table option) in place. Row options are written into every
+// cell of the row and read from the first cell that has them; until cells carry them as
+// attributes of their text, each cell's option is kept with the table under the cell's grid
+// ID, so that it stays with its row when rows around it are inserted or deleted.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
@@ -26,9 +28,28 @@ public:
     virtual void GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges) = 0;
 
     // What a table row is populated with (1 a record, 2 a group, 3 a related record; 0 when
-    // never set), kept with the table by row number: rows inserted later do not carry it.
+    // never set). Rows inserted later do not carry it.
     enum ePopulateWith : int32 { kPopulateUnset = 0, kPopulateWithRecord = 1, kPopulateWithGroup = 2, kPopulateWithRelatedRecord = 3 };
     virtual int32 GetPopulateWith(ITableModel* table, int32 row) = 0;
     // As one undoable step; kFailure for a row outside the table.
     virtual ErrorCode SetPopulateWith(ITableModel* table, int32 row, int32 populateWith) = 0;
+
+    // When a row is deleted after population: never (the default), when all its fields are
+    // empty, or when all its cells are empty.
+    enum eDeleteRowOption : int32 { kDeleteRowNever = 1, kDeleteRowIfFieldsEmpty = 2, kDeleteRowIfCellsEmpty = 3 };
+    virtual int32 GetDeleteRowOption(ITableModel* table, int32 row) = 0;
+    virtual ErrorCode SetDeleteRowOption(ITableModel* table, int32 row, int32 option) = 0;
+    // Gives row `toRow` the row options that row `fromRow` carries (rows inserted as copies).
+    virtual ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) = 0;
+
+    // Whether the row is to be deleted: its option asks for it and its cells (or, for
+    // "fields empty", the fields in them, of which there must be one) hold only white space.
+    virtual bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) = 0;
+    // Deletes every row that should collapse, from the last up; deleting the last body row
+    // deletes the whole table instead and sets `tableDeleted`. False on a failure (rows
+    // deleted so far stay deleted).
+    virtual bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) = 0;
+    // Collapses rows until the table stops changing; true when the table itself was deleted,
+    // and the caller must then drop its reference to it.
+    virtual bool16 HandleCollapsing(ITableModel* table) = 0;
 };

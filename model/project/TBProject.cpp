@@ -37,13 +37,13 @@ PMString Untranslatable(const PMString& text)
     return copy;
 }
 
-// `folder` joined with "<event>.jsx", when that file exists.
-bool16 FindScript(PMString folder, const PMString& eventName, IDFile& file)
+// `folder` joined with "<event><extension>", when that file exists.
+bool16 FindScript(PMString folder, const PMString& eventName, const char* extension, IDFile& file)
 {
     Utils<ITBFileUtils> fileUtils;
     if (!fileUtils || folder.IsEmpty()) return kFalse;
     fileUtils->BuildPath(eventName, folder);
-    folder.Append(".jsx");
+    folder.Append(extension);
     return fileUtils->DoesFileExist(folder, &file);
 }
 
@@ -133,17 +133,27 @@ PMString TBProject::GetImageFolderLocation() const
 
 bool16 TBProject::GetScriptFile(const PMString& eventName, IDFile& file) const
 {
+    return FindEventScript(eventName, ".jsx", file);
+}
+
+bool16 TBProject::GetLUAScriptFile(const PMString& eventName, IDFile& file) const
+{
+    return FindEventScript(eventName, ".lua", file);
+}
+
+bool16 TBProject::FindEventScript(const PMString& eventName, const char* extension, IDFile& file) const
+{
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!manager) return kFalse;
     PMString projectScripts;
     manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, &projectScripts, nullptr);
-    if (FindScript(projectScripts, eventName, file)) return kTrue;
+    if (FindScript(projectScripts, eventName, extension, file)) return kTrue;
 
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     if (!preferences || preferences->GetProjectHome().IsEmpty()) return kFalse;
     PMString workspaceScripts = Untranslatable(preferences->GetProjectHome());
     workspaceScripts.Append(":Scripts");
-    return FindScript(workspaceScripts, eventName, file);
+    return FindScript(workspaceScripts, eventName, extension, file);
 }
 
 TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,

@@ -91,6 +91,7 @@ public:
     // Every record's fields take the definitions in order, and its identifier is rebuilt.
     void _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
                                                       const std::vector<ITBFieldDefinition*>& definitions);
+    // The same from a list, after _CheckFieldsAreConsistent (0x5350E on a mismatch).
     void _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records, ITBFieldDefinitionList* definitions);
     // Key fields by name; rebuilds identifiers and index; 0, 0x5351B on colliding keys, or
     // the save's error (the project is then reloaded).
@@ -102,13 +103,26 @@ public:
     // nil when a record of that key exists. Borrowed: the record list holds it.
     ITBRecord* AddNewEmptyRecord(const PMString& keys);
 
-    void AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
-                        ITBRecordList* records) override;
-    void RemoveCustomField(ITBFieldDefinition* definition, int16 flag) override;
-    void CustomFieldsAddedOrRemoved() override;
+    // ---- Custom fields.
+    int32 AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
+                         ITBRecordList* records) override;
+    // Adds to the project's own lists, then computes, saves and tells the views; 1 when a
+    // field of that name exists, else the follow-up's code.
+    int32 AddCustomField(ITBFieldDefinition* definition);
+    // The custom fields of `from` that `to` lacks by name are added to `to` and `records`.
+    // Always 1.
+    int32 CopyCustomFields(ITBFieldDefinitionList* from, ITBFieldDefinitionList* to, ITBRecordList* records);
+    int32 RemoveCustomField(ITBFieldDefinition* definition, int16 notify) override;
+    int32 CustomFieldsAddedOrRemoved() override;
+    int32 AdoptFieldDefinitionsToAllDSVs() override;
+    // (name, command text) of the custom fields: ordinary ones, and those with an explicit
+    // dependency list; answers how many pairs were appended.
+    using CustomFieldTexts = std::vector<std::pair<PMString, PMString>>;
+    int32 GetCustomFieldsData(CustomFieldTexts& ordinary, CustomFieldTexts& withDependencies) const;
+    // The view takes the project's definitions (and, with `dirtyFieldViews`, marks its
+    // columns for rebuilding); a view that cannot is left as it is.
+    void AdoptFieldDefinitionsInView(const UIDRef& view, bool16 dirtyFieldViews);
     void RecreateFormattedContent(int16 flag) override;
-    // The views adopt definitions by command on their own; nothing is kept here to adopt.
-    void AdoptFieldDefinitionsToAllDSVs() override {}
     // Writes the parts of `selection` (eProjectParts): "Datasource.xml" (8), "Fields.xml"
     // (4), "Snapshot.dat" (1), "DynamicData.xml" (0x40, when there are factories). A file
     // whose content did not change is left as it is. 0, or the failure's code and message.
@@ -119,10 +133,64 @@ public:
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
 
-    // ---- Synchronisation. Only a full refresh (eForceRefresh) is built: the source's
-    // records replace the project's; every other kind fails with a message saying so.
+    // ---- Synchronisation with the data source. 0, or the failure's code with its message
+    // in `error` (2 and no message when the user cancelled); the counters receive what
+    // changed. A successful one ends with the deleted records purged.
     int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         PMString& error, eSynchronizeType type, int16 flag) override;
+    // Purges the deleted records when the settings ask for it (they always do).
+    void AutoPurgeDeletedIfNeeded();
+    bool16 ShouldAutoPurgeDeleted() const { return kTrue; }
+    void SortRecordListByIndex();
+    // Removes the records the last synchronisation marked deleted, saves and reloads the
+    // configuration; 0, or the failure's code and message.
+    int32 PurgeDeleted(PMString& error);
+
+    // ---- Comparing records read from the source with the project's (fields by position).
+    void UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITBRecordList* newRecords, uint32& unchanged,
+                                       uint32& newCount, uint32& updated, uint32& deleted);
+    // The same when the fields changed (fields by name): the new records are marked, and
+    // the project's records the source no longer has join them as deleted.
+    void _CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
+                            uint32& newCount, uint32& updated, uint32& deleted);
+    void _PurgeEmptyRecords(ITBRecordList* records);
+    void _TimeStampAsNow(ITBRecordList* records);
+    void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
+    void _HandleRemoveDuplicates(ITBRecordList* records);
+    ITBRecord* FindLowerBound(const PMString& key) const override;
+    // Statuses 0-3 become their "before this synchronisation" forms 4-7.
+    void _SetPreSynchroniseStates(ITBRecordList* records);
+    void _ResetUpdatedByUserFlag(ITBRecordList* records);
+    // Raw contents field by field: -1, 0 or 1; a record whose fields are a prefix of the
+    // other's compares equal.
+    static int32 QuickCompare(const ITBRecord* lhs, const ITBRecord* rhs);
+    // Removes all but one of the records with equal contents; answers how many.
+    int32 _RemoveDuplicates(ITBRecordList* list, TBRefCountedList<ITBRecord>* removed);
+
+    // ---- Reconciling the source's fields with the project's. The checks throw TBError.
+    int16 _FieldSetsMatch(ITBFieldDefinitionList* a, ITBFieldDefinitionList* b);
+    void _DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projectRecords,
+                                     ITBFieldDefinitionList* projectDefinitions, ITBRecordList* newRecords,
+                                     ITBFieldDefinitionList* newDefinitions, uint32& unchanged, uint32& newCount,
+                                     uint32& updated, uint32& deleted);
+    void _CreateNewFieldDefinitions(ITBFieldDefinitionList* newDefinitions);
+    void _MarkNewFieldsAsUpdated(ITBRecordList* newRecords, ITBFieldDefinitionList* projectDefinitions,
+                                 ITBFieldDefinitionList* newDefinitions);
+    void _SyncFieldsWithWhiteSpaceMismatch(ITBFieldDefinitionList* projectDefinitions,
+                                           ITBFieldDefinitionList* newDefinitions);
+    void _HandleCleanupFieldNames(ITBFieldDefinitionList* definitions);
+    int16 _CleanupFieldNames(ITBFieldDefinitionList* definitions);
+    void _CheckForEmptyFieldNames(ITBFieldDefinitionList* definitions);
+    int16 _AddCustomKeyFieldIfNeeded(ITBFieldDefinitionList* definitions, ITBRecordList* records);
+    int16 _SetCustomKeyFieldValues(ITBFieldDefinitionList* definitions, ITBRecordList* records);
+    void _CopyCustomFieldContent(ITBFieldDefinitionList* projectDefinitions, ITBRecordList* projectRecords,
+                                 ITBFieldDefinitionList* newDefinitions, ITBRecordList* newRecords);
+    // Runs the project's "createcontent" Lua script over the records read, when it has one.
+    void _ExecuteCreateContentLUA(ITBRecordList* newRecords, ITBFieldDefinitionList* projectDefinitions,
+                                  ITBFieldDefinitionList* newDefinitions);
+    // True when a ".lua" file for the event exists, where GetScriptFile looks.
+    bool16 GetLUAScriptFile(const PMString& eventName, IDFile& file) const;
+
     // The event's script; its failure is thrown as TBError.
     void _ExecuteScriptEvent(const PMString& eventName);
     // Every field cleansed; with `warn`, a warning when anything was.
@@ -230,6 +298,10 @@ private:
     void _SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
                                     eSynchronizeType& type);
 
+    // The project's "Scripts" folder first, then the workspace's.
+    bool16 FindEventScript(const PMString& eventName, const char* extension, IDFile& file) const;
+    // The record of exactly that key in the index as it stands, current or not.
+    ITBRecord* FindInIndex(const PMString& key) const;
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 

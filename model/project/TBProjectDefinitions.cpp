@@ -7,6 +7,12 @@
 #include "TBError.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBDSVUtils.h"
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "TBComboCustomField.h"
+#include "commands/ICommand.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -19,52 +25,139 @@
 #include "session/ISession.h"
 
 
-void TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list, ITBRecordList* records)
+int32 TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* definitions,
+                                ITBRecordList* records)
 {
-    if (!definition || !list) return;
     Utils<ITBClassFactory> factory;
-    if (!factory) return;
-    list->Append(definition);
-    if (!records) return;
-    for (int32 i = 0; i < records->Length(); ++i) {
-        ITBRecord* record = records->GetAt(i);
+    if (!definition || !definitions || !factory) return 1;
+    TBRefCountedPtr<ITBFieldDefinition> added(factory->NewFieldDefinition(), kTrue);
+    if (!added.get()) return 1;
+    const int32 position = definitions->Length();
+    added->Clone(definition);
+    added->SetLogicalPosition(static_cast<int16>(position));
+    added->SetDirty(kTrue);
+    // A custom field's content is computed, never imported: the separators are the ones the
+    // command language writes.
+    added->SetImportDecimalSeparator(PMString(".", PMString::kDontTranslateDuringCall));
+    added->SetImportThousandsSeparator(PMString(",", PMString::kDontTranslateDuringCall));
+    definitions->Append(added.get());
+    definitions->SetDirty(kTrue, kFalse);
+    if (!records) return 0;
+    for (ITBRecord* record : *records) {
         if (!record) continue;
-        ITBField* field = factory->NewField();
-        field->SetName(definition->GetName());
-        field->SetFieldDefinition(definition);
+        ITBField* field = new TBComboCustomField;
+        field->SetFieldDefinition(added.get());
         record->AddField(field);
     }
+    return 0;
 }
 
-void TBProject::RemoveCustomField(ITBFieldDefinition* definition, int16)
+int32 TBProject::AddCustomField(ITBFieldDefinition* definition)
 {
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!records || !definitions || !definition) return 1;
+    if (definitions->GetByName(definition->GetName())) return 1;
+    const int32 result = AddCustomField(definition, definitions, records);
+    if (result != 0) return result;
+    // A save that failed has reloaded the project without the new field: the caller must
+    // hear of it.
+    return CustomFieldsAddedOrRemoved();
+}
+
+int32 TBProject::CopyCustomFields(ITBFieldDefinitionList* from, ITBFieldDefinitionList* to, ITBRecordList* records)
+{
+    if (!from || !to) return 1;
+    for (int32 i = 0; i < from->Length(); ++i) {
+        ITBFieldDefinition* definition = from->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->IsCustomField() && !to->GetByName(definition->GetName()))
+            AddCustomField(definition, to, records);
+    }
+    return 1;
+}
+
+int32 TBProject::RemoveCustomField(ITBFieldDefinition* definition, int16 notify)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list || !definition) return;
-    const int32 index = list->IndexOf(definition);
-    if (index < 0) return;
+    if (!records || !list || !definition) return 1;
+    int32 index = -1;
+    for (int32 i = 0; i < list->Length(); ++i)
+        if (list->GetByIndex(static_cast<uint32>(i)) == definition) index = i;
+    if (index < 0) return 1;
     // The list and the fields each hold the definition; it must outlive both removals.
     TBRefCountedPtr<ITBFieldDefinition> hold(definition, kTrue);
-    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (records) {
-        for (int32 i = 0; i < records->Length(); ++i) {
-            ITBRecord* record = records->GetAt(i);
-            if (record && index < record->GetNumberOfFields()) record->RemoveFieldByIndex(static_cast<int16>(index));
-        }
-    }
     list->RemoveByIndex(index);
     list->SetDirty(kTrue, kFalse);
+    for (int32 i = index; i < list->Length(); ++i) {
+        ITBFieldDefinition* after = list->GetByIndex(static_cast<uint32>(i));
+        if (after && after->IsCustomField()) after->SetLogicalPosition(static_cast<int16>(after->GetLogicalPosition() - 1));
+    }
+    for (ITBRecord* record : *records)
+        if (record && index < record->GetNumberOfFields()) record->RemoveFieldByIndex(static_cast<int16>(index));
+    if (notify) return CustomFieldsAddedOrRemoved();
+    return 0;
 }
 
-void TBProject::CustomFieldsAddedOrRemoved()
+int32 TBProject::CustomFieldsAddedOrRemoved()
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list) return;
+    if (!list) return 1;
     TBRefCountedList<ITBFieldDefinition> custom;
     for (int32 i = 0; i < list->Length(); ++i) {
         ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
         if (definition && definition->IsCustomField()) custom.Append(definition);
     }
     CreateFormattedContentForTheseFields(custom);
+    if (GetLoadState() != 3) return 0;
+    PMString message;
+    const int32 saved = Save(eRecords | eFieldDefinitions | eFormattedContent, message, kFalse);
+    if (saved != kSuccess) {
+        PMString ignored;
+        Load(ignored);
+        return saved;
+    }
+    return AdoptFieldDefinitionsToAllDSVs();
+}
+
+int32 TBProject::AdoptFieldDefinitionsToAllDSVs()
+{
+    InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+    if (!utils) return 1;
+    for (int32 i = 0; i < utils->CountDSVs(); ++i) AdoptFieldDefinitionsInView(utils->GetNthDSV(i), kTrue);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return 1;
+    manager->ProjectChange(this, ClassID{kTBFieldDefinitionsAdoptedMessage.Get()});
+    return 0;
+}
+
+void TBProject::AdoptFieldDefinitionsInView(const UIDRef& view, bool16 dirtyFieldViews)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ITBDSVUtils> viewUtils(view, IID_ITBDSVUTILS);
+    if (!commands || !viewUtils) return;
+    // A view that cannot adopt is left as it is; the others still adopt.
+    InterfacePtr<ICommand> adopt(commands->QueryTBDSVAdoptFieldDefinitionsCmd(view));
+    if (adopt) commands->ProcessCommand(adopt.get(), kFalse, nullptr);
+    if (!dirtyFieldViews) return;
+    InterfacePtr<ICommand> dirty(commands->QueryTBDSVDirtyFieldViewListCmd(view, nullptr));
+    if (dirty) commands->ProcessCommand(dirty.get(), kFalse, nullptr);
+}
+
+int32 TBProject::GetCustomFieldsData(CustomFieldTexts& ordinary, CustomFieldTexts& withDependencies) const
+{
+    int32 appended = 0;
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return 0;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
+        if (!definition || !definition->IsCustomField()) continue;
+        const int16 type = definition->GetCustomFieldType();
+        if (type != 0 && type != 1) continue;
+        (type == 1 ? withDependencies : ordinary).emplace_back(definition->GetName(), definition->GetCustomFieldContent());
+        ++appended;
+    }
+    return appended;
 }
 
 void TBProject::RecreateFormattedContent(int16)

@@ -142,6 +142,9 @@ void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* reco
 void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
                                                              ITBFieldDefinitionList* definitions)
 {
+    // A record with more or fewer fields than definitions would be linked to the wrong
+    // definitions or left half linked: refuse it with the record's description.
+    _CheckFieldsAreConsistent(records, definitions);
     std::vector<ITBFieldDefinition*> list;
     for (int32 i = 0; definitions && i < definitions->Length(); ++i)
         list.push_back(definitions->GetByIndex(static_cast<uint32>(i)));

@@ -94,9 +94,9 @@ void TBProject::_LoadDataFromSource(eSynchronizeType type)
 {
     int16 fieldsChanged = 0;
     uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
-    PMString error;
-    const int32 result = DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, type, 0);
-    if (result != kSuccess) throw TBError(result, error, kTrue);
+    // A load reads the source without the synchronise events, the purge and the redraw:
+    // the project is not open to the user yet.
+    _DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, type, 1);
 }
 
 void TBProject::_LoadAll(int32 flags)

@@ -1,21 +1,31 @@
 // Synchronising a project with its data source: the source is read into a fresh record
-// list, checked, and takes the place of the project's records; the project is then saved.
+// list, its fields reconciled with the project's and its records compared with the
+// project's and marked; the project is then saved, its deleted records purged and its
+// views redrawn, between the project's synchronise script events.
 
 #include "TBProject.h"
 
 #include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBImageURLCaching.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "ITBUIDataProvider.h"
+#include "ITBUserDataProviderData.h"
+#include "TBDebugIndent.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRefCountedList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
 #include "user/CAlert.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +42,60 @@ bool HostIsRunning()
     InterfacePtr<IApplication> application(session->QueryApplication());
     return application && application->GetApplicationState() == IApplication::kRunning;
 }
+
+void LogStamped(const std::string& text)
+{
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging()) log->SuperLogTimestamp("%s", text.c_str());
+}
+
+void Log(ITBDebugUtils::eSeverityLevel level, const char* text)
+{
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging()) log->SuperLog(level, "%s", text);
+}
+
+// Until a synchronisation reaches the point where the project takes what was read, the
+// project's definitions (which may have gained an automatic key field or cleaned names)
+// and its tabular local updates go back to how they were when it fails or is cancelled.
+class TBSynchroniseRollback {
+public:
+    TBSynchroniseRollback(ITBFieldDefinitionList* definitions, std::vector<TBProject::TBRecordFieldUpdates>& updates)
+        : fDefinitions(definitions), fLocalUpdates(updates), fSavedUpdates(updates), fDirty(definitions->GetDirty())
+    {
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            fSaved.Append(definition);
+            fNames.push_back(definition ? definition->GetName() : PMString());
+        }
+    }
+    ~TBSynchroniseRollback()
+    {
+        if (fCommitted) return;
+        fDefinitions->EmptyList();
+        for (int32 i = 0; i < fSaved.Length(); ++i) {
+            ITBFieldDefinition* definition = fSaved.GetAt(static_cast<uint32>(i));
+            if (!definition) continue;
+            if (!(definition->GetName() == fNames[static_cast<size_t>(i)])) definition->SetName(fNames[static_cast<size_t>(i)]);
+            fDefinitions->Append(definition);
+        }
+        fDefinitions->SetDirty(fDirty, kFalse);
+        fLocalUpdates = std::move(fSavedUpdates);
+    }
+    TBSynchroniseRollback(const TBSynchroniseRollback&) = delete;
+    TBSynchroniseRollback& operator=(const TBSynchroniseRollback&) = delete;
+
+    void Commit() { fCommitted = true; }
+
+private:
+    ITBFieldDefinitionList* fDefinitions;
+    TBRefCountedList<ITBFieldDefinition> fSaved;
+    std::vector<PMString> fNames;
+    std::vector<TBProject::TBRecordFieldUpdates>& fLocalUpdates;
+    std::vector<TBProject::TBRecordFieldUpdates> fSavedUpdates;
+    bool16 fDirty;
+    bool fCommitted = false;
+};
 
 }  // namespace
 
@@ -59,15 +123,50 @@ void TBProject::_CleanseFields(ITBRecordList* records, int16 warn)
 int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
                                uint32& deleted, PMString& error, eSynchronizeType type, int16 flag)
 {
+    LogStamped("Starting synchronize of " + fName.GetUTF8String() + "\r\n");
     try {
+        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPreSynchronizeWithDataSource) starts\r\n");
         _ExecuteScriptEvent(Untranslatable("PreSynchronizeWithDataSource"));
+        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPreSynchronizeWithDataSource) ends\r\n");
+        LogStamped("_DoSynchronize starts\r\n");
         _DoSynchronize(fieldsChanged, unchanged, newCount, updated, deleted, type, flag);
+        LogStamped("_DoSynchronize ends\r\n");
+        InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) starts\r\n");
         _ExecuteScriptEvent(Untranslatable("PostSynchronizeWithDataSource"));
+        LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) ends\r\n");
+        InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
+        Utils<ITBImageURLCaching> imageCache;
+        if (settings && settings->GetDeleteImagesOnSynchronize() && imageCache) {
+            LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages starts\r\n");
+            imageCache->DeleteUnusedImages(this);
+            LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages ends\r\n");
+        }
+        AutoPurgeDeletedIfNeeded();
+        SortRecordListByIndex();
+        LogStamped("projectUtils->RedrawDSVs starts\r\n");
+        utils->RedrawDSVs(0x38);
+        LogStamped("projectUtils->RedrawDSVs ends\r\n");
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
         return failure.GetErrorCode();
     }
+    LogStamped("Ending synchronize of " + fName.GetUTF8String() + "\r\n");
     return kSuccess;
+}
+
+void TBProject::AutoPurgeDeletedIfNeeded()
+{
+    if (!ShouldAutoPurgeDeleted()) return;
+    PMString ignored;
+    PurgeDeleted(ignored);
+}
+
+void TBProject::SortRecordListByIndex()
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (records) records->SortByIndex();
 }
 
 void TBProject::_SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
@@ -97,17 +196,30 @@ void TBProject::_SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefin
     }
 }
 
+void TBProject::_ExecuteCreateContentLUA(ITBRecordList*, ITBFieldDefinitionList*, ITBFieldDefinitionList*)
+{
+    IDFile script;
+    if (!GetLUAScriptFile(Untranslatable("createcontent"), script)) return;
+    // The script reworks the records read through the Lua object API's record lists, which
+    // scripts cannot be given yet: running it without them would synchronise records it
+    // was meant to change.
+    PMString message("Error in createcontent.lua:\n\n", PMString::kDontTranslateDuringCall);
+    message.Append("record lists cannot be handed to Lua scripts yet, so the script was not run.");
+    throw TBError(kTBMessageErr, message, kTrue);
+}
+
 void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
                                uint32& deleted, eSynchronizeType type, int16 flag)
 {
+    InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
+    if (provider && provider->IsCombined())
+        throw TBError(kTBUnexpectedErr,
+                      Untranslatable("Combined data sources cannot be synchronised yet: their sources are not joined."));
+    Utils<ITBDebugUtils> log;
+    if (log && log->IsLogging()) log->SuperLog("_DoSynchronize for project %s\r\n", fName.GetUTF8String().c_str());
+    TBDebugIndent indent;
     fieldsChanged = 0;
     unchanged = newCount = updated = deleted = 0;
-    // Comparing records with the source, replacing and silent synchronisations need the
-    // record comparison, which is not built: say so rather than do half of it.
-    if (type != eForceRefresh)
-        throw TBError(kTBUnexpectedErr,
-                      Untranslatable("Only a full refresh from the data source is available: records cannot be "
-                                     "compared with it yet."));
 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
@@ -118,36 +230,73 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     if (!newRecords || !newDefinitions) throw TBError(__FILE__, __LINE__);
     newRecords->Reserve(records->Length());
 
+    LogStamped("_SnapshotUsingDataProvider starts\r\n");
     _SnapshotUsingDataProvider(newRecords, newDefinitions, flag, type);
+    LogStamped("_SnapshotUsingDataProvider ends\r\n");
+    _ExecuteCreateContentLUA(newRecords, definitions, newDefinitions);
+
+    TBSynchroniseRollback rollback(definitions, fLocalUpdates);
+    LogStamped("FreeTabularLocalUpdate starts\r\n");
+    FreeTabularLocalUpdate();
+    LogStamped("FreeTabularLocalUpdate ends\r\n");
+    if (newDefinitions->Length() > 0) {
+        LogStamped("CopyCustomFields starts\r\n");
+        CopyCustomFields(definitions, newDefinitions, newRecords);
+        LogStamped("CopyCustomFields ends\r\n");
+    }
+    if (!(newDefinitions->Length() > 0 && definitions->Length() == 0)) {
+        if (_AddCustomKeyFieldIfNeeded(definitions, newRecords)) newDefinitions->Clone(definitions);
+        if (_SetCustomKeyFieldValues(definitions, newRecords)) type = eForceRefresh;
+    }
+    _HandleCleanupFieldNames(newDefinitions);
+    _CleanupFieldNames(definitions);
     if (newDefinitions->Length() == 0) newDefinitions->Clone(definitions);
     _CleanseFields(newRecords, 1);
+    _SyncFieldsWithWhiteSpaceMismatch(definitions, newDefinitions);
+    _PurgeEmptyRecords(newRecords);
     _CheckFieldsAreConsistent(newRecords, newDefinitions);
     _CheckFieldNamesAreUnique(newDefinitions);
+    _TimeStampAsNow(newRecords);
 
-    // A full refresh takes the source's fields in the source's order; a field the project
-    // already knows keeps the project's definition, so its settings (key flag, masks,
-    // cleansing) stay as the user made them.
-    std::vector<ITBFieldDefinition*> chosen;
-    for (int32 i = 0; i < newDefinitions->Length(); ++i) {
-        ITBFieldDefinition* fresh = newDefinitions->GetByIndex(static_cast<uint32>(i));
-        ITBFieldDefinition* known = fresh ? definitions->GetByName(fresh->GetName()) : nullptr;
-        chosen.push_back(known ? known : fresh);
+    if (type == eForceRefresh) {
+        Log(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
+        LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
+        _DoSynchronizeFieldMismatch(kFalse, records, definitions, newRecords, newDefinitions, unchanged, newCount,
+                                    updated, deleted);
+        LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
+        fieldsChanged = 1;
+    } else if (!_FieldSetsMatch(definitions, newDefinitions)) {
+        const bool first = GetSynchroniseCount() == 0;
+        if (!first && type != eSilent) {
+            Log(ITBDebugUtils::kLogWarning, "Field sets don't match\r\n");
+            const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBFieldsUpdatedWarning"), PMString("Yes"),
+                                                    PMString("No"), PMString(), 1, CAlert::kWarningIcon);
+            if (answer != 1) throw TBError(kCancel, PMString(), kTrue);
+        }
+        if (!first) _MarkNewFieldsAsUpdated(newRecords, definitions, newDefinitions);
+        LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
+        _DoSynchronizeFieldMismatch(kTrue, records, definitions, newRecords, newDefinitions, unchanged, newCount,
+                                    updated, deleted);
+        LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
+        definitions->SetDirty(kTrue, kFalse);
+        fieldsChanged = 1;
+    } else {
+        _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, definitions);
+        _FillDownFields(definitions, newRecords);
+        _CheckForEmptyFieldNames(definitions);
+        _HandleRemoveDuplicates(newRecords);
+        _CheckUniqueIdentifiers(newRecords);
+        _SetPreSynchroniseStates(records);
+        if (type == eReplace) {
+            _ResetUpdatedByUserFlag(records);
+            IndexRecords(records);
+            records->Copy(newRecords, kFalse);
+        } else {
+            _ResetUpdatedByUserFlag(newRecords);
+            UpdateRecordSynchronizeStatus(records, newRecords, unchanged, newCount, updated, deleted);
+        }
     }
-    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(newRecords, chosen);
-    _CheckUniqueIdentifiers(newRecords);
-
-    // Nothing of the project has changed so far; from here on the records are replaced.
-    for (ITBFieldDefinition* definition : chosen) definition->AddRef();
-    definitions->EmptyList();
-    for (ITBFieldDefinition* definition : chosen) {
-        definitions->Append(definition);
-        definition->Release();
-    }
-    definitions->SetDirty(kTrue, kFalse);
-    records->Copy(newRecords->GetList());
-    IndexRecords(records);
-    newCount = static_cast<uint32>(records->Length());
-    fieldsChanged = 1;
+    rollback.Commit();
 
     BuildIndex();
     SetSynchroniseTimeAsNow();
@@ -155,7 +304,5 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     SetSynchroniseCount(GetSynchroniseCount() + 1);
     SetLoadState(3);
     SetRevisionNumber(GetRevisionNumber() + 1);
-    PMString message;
-    const int32 saved = Save(0xFFFF, message, kFalse);
-    if (saved != kSuccess) throw TBError(saved, message);
+    _SaveThese(eAllParts, kFalse);
 }

@@ -7,6 +7,8 @@
 #include "objectmodel/Boss.h"
 
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "commands/ICommand.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -128,15 +130,59 @@ void TBProjectUtils::FlushPendingUpdates()
 {
     const int32 flags = fPendingUpdates;
     fPendingUpdates = 0;
+    if (!flags) return;
+    IDataBase* db = ::GetDataBase(this);
+    for (UID uid : ViewUIDs()) {
+        InterfacePtr<ITBDSVUtils> utils(db, uid, IID_ITBDSVUTILS);
+        if (utils) utils->DoUpdates(flags);
+    }
+}
+
+std::vector<UID> TBProjectUtils::ViewUIDs() const
+{
+    std::vector<UID> views;
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     IDataBase* db = ::GetDataBase(this);
-    if (!flags || !project || !db) return;
+    if (!project || !db) return views;
     // The project's views live in the same workspace database and name it.
     for (UID uid : db->GetUIDs()) {
         if (db->GetClass(uid) != kTBDSVBoss) continue;
         InterfacePtr<ITBDSVData> data(db, uid, IID_ITBDSVDATA);
-        if (!data || !(data->GetProjectName() == project->GetProjectName())) continue;
-        InterfacePtr<ITBDSVUtils> utils(db, uid, IID_ITBDSVUTILS);
-        if (utils) utils->DoUpdates(flags);
+        if (data && data->GetProjectName() == project->GetProjectName()) views.push_back(uid);
     }
+    return views;
+}
+
+int32 TBProjectUtils::CountDSVs() const
+{
+    return static_cast<int32>(ViewUIDs().size());
+}
+
+UIDRef TBProjectUtils::GetNthDSV(int32 n) const
+{
+    const std::vector<UID> views = ViewUIDs();
+    if (n < 0 || static_cast<size_t>(n) >= views.size()) return UIDRef::gNull;
+    return UIDRef(::GetDataBase(this), views[static_cast<size_t>(n)]);
+}
+
+bool16 TBProjectUtils::Process(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    Utils<ITBCommands> commands;
+    if (!command || !commands) return kFalse;
+    return commands->ProcessCommand(command.get()) == kSuccess ? kTrue : kFalse;
+}
+
+bool16 TBProjectUtils::ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16)
+{
+    Utils<ITBCommands> commands;
+    UIDRef project = ::GetUIDRef(this);
+    return commands ? Process(commands->QueryTBSynchroniseProjectCmd(project, type, report)) : kFalse;
+}
+
+bool16 TBProjectUtils::ProcessPurgeDeletedCommand()
+{
+    Utils<ITBCommands> commands;
+    UIDRef project = ::GetUIDRef(this);
+    return commands ? Process(commands->QueryTBPurgeDeletedCmd(project)) : kFalse;
 }

@@ -5,6 +5,7 @@
 #include "TBTabularData.h"
 
 #include "ITBCommands.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBField.h"
 #include "ITBProject.h"
@@ -199,6 +200,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     const bool16 designHeader = settings.fUseDesignHeader;
     const bool16 designFooter = settings.fUseDesignFooter;
 
+    if (TBTableUtils::UnmergeCells(table, !designHeader, kTrue, !designFooter) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!fScriptLabel.IsEmpty() &&
         TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
             kSuccess)
@@ -238,6 +241,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     } else if (F > 0) {
         PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, F, 0, populatedCells, 1);
     }
+    Utils<ITBTableAttributeUtils> attributes;
+    if (attributes && attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
     return 0;
 }
 
@@ -267,5 +272,8 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
             (void)deleteContent;
         }
     }
+    // Nothing is answered for a table collapsed away here: the caller finds it gone.
+    Utils<ITBTableAttributeUtils> attributes;
+    if (attributes) attributes->HandleCollapsing(table);
     return 0;
 }

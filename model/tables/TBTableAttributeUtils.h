@@ -12,4 +12,10 @@ public:
     void GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges) override;
     int32 GetPopulateWith(ITableModel* table, int32 row) override;
     ErrorCode SetPopulateWith(ITableModel* table, int32 row, int32 populateWith) override;
+    int32 GetDeleteRowOption(ITableModel* table, int32 row) override;
+    ErrorCode SetDeleteRowOption(ITableModel* table, int32 row, int32 option) override;
+    ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) override;
+    bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;
+    bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) override;
+    bool16 HandleCollapsing(ITableModel* table) override;
 };

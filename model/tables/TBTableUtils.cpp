@@ -1,6 +1,7 @@
 #include "TBTableUtils.h"
 
 #include "TBTextUtils.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTagProcessor.h"
 
 #include "tables/ITableModel.h"
@@ -15,6 +16,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
@@ -37,9 +39,18 @@ ErrorCode Process(ICommand* command)
     return CmdUtils::ProcessCommand(held);
 }
 
-ErrorCode InsertRows(ITableModel* table, int32 at, int32 count)
+// `count` rows at `at`, each a copy of the options of row `like` (none for -1).
+ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
 {
-    return count > 0 ? Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count)) : kSuccess;
+    if (count <= 0) return kSuccess;
+    const ErrorCode inserted = Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
+    Utils<ITBTableAttributeUtils> attributes;
+    if (inserted != kSuccess || like < 0 || !attributes) return inserted;
+    for (int32 row = at; row < at + count; ++row) {
+        const ErrorCode copied = attributes->CopyRowOptions(table, like < at ? like : like + count, row);
+        if (copied != kSuccess) return copied;
+    }
+    return kSuccess;
 }
 
 // One stretch of a cell's text with the character attributes it carries.
@@ -83,6 +94,13 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
     return kSuccess;
 }
 
+// The `count` last rows of `rows` go, with their cells' text.
+ErrorCode DeleteLastRows(ITableModel* table, const RowRange& rows, int32 count)
+{
+    if (count <= 0) return kSuccess;
+    return Process(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
+}
+
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 {
     if (table->GetHeaderRows().count == header && table->GetFooterRows().count == footer) return kSuccess;
@@ -95,9 +113,9 @@ ErrorCode TBTableUtils::SetHeaderRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
     const int32 header = table->GetHeaderRows().count;
-    if (rows < header) return kFailure;
+    if (rows < header) return DeleteLastRows(table, table->GetHeaderRows(), header - rows);
     // New rows at the header's end belong to the body until the header takes them.
-    const ErrorCode inserted = InsertRows(table, header, rows - header);
+    const ErrorCode inserted = InsertRows(table, header, rows - header, header - 1);
     return inserted != kSuccess ? inserted : SetSections(table, rows, table->GetFooterRows().count);
 }
 
@@ -105,17 +123,37 @@ ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows <= 0) return kFailure;
     const RowRange body = table->GetBodyRows();
-    if (body.count == 0 || rows < body.count) return kFailure;
-    return InsertRows(table, body.End(), rows - body.count);
+    if (body.count == 0) return kFailure;
+    if (rows < body.count) return DeleteLastRows(table, body, body.count - rows);
+    return InsertRows(table, body.End(), rows - body.count, body.End() - 1);
 }
 
 ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
     const int32 footer = table->GetFooterRows().count;
-    if (rows < footer) return kFailure;
-    const ErrorCode inserted = InsertRows(table, table->GetTotalRows().count, rows - footer);
+    if (rows < footer) return DeleteLastRows(table, table->GetFooterRows(), footer - rows);
+    const RowRange section = table->GetFooterRows();
+    const ErrorCode inserted = InsertRows(table, section.End(), rows - footer, section.count > 0 ? section.End() - 1 : -1);
     return inserted != kSuccess ? inserted : SetSections(table, table->GetHeaderRows().count, rows);
+}
+
+ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!spans) return kFailure;
+    const int32 columns = table->GetTotalCols().count;
+    for (const auto& [unmerge, rows] : {std::pair{header, table->GetHeaderRows()}, std::pair{body, table->GetBodyRows()},
+                                        std::pair{footer, table->GetFooterRows()}}) {
+        if (!unmerge) continue;
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(rows.start, 0, rows.End(), columns))) {
+            const GridArea area = spans->GetCellArea(cell);
+            if (area.GetTopLeft() != cell || area.GetRowCount() * area.GetColCount() < 2) continue;
+            const ErrorCode split = Process(TableCommandUtils::CreateUnmergeCellsCmd(::GetUIDRef(table), cell));
+            if (split != kSuccess) return split;
+        }
+    }
+    return kSuccess;
 }
 
 ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)

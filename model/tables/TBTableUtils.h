@@ -1,8 +1,7 @@
 #pragma once
 // The table utilities that populating tables from tabular data needs: section row counts,
 // the table's story, row copies, table labels and walks over cells. Sections grow by
-// inserting rows at their end; rows cannot be deleted from host tables yet, so a section
-// that would have to shrink fails visibly.
+// inserting rows at their end and shrink by deleting their last rows.
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
@@ -16,12 +15,14 @@ class ITextModel;
 
 class TBTableUtils {
 public:
-    // Make the section hold `rows` rows: 0, or the host's error code of the failed step
-    // (kFailure for a section that would have to shrink). SetBodyRowCount also fails for a
-    // table without body rows or a count of 0.
+    // Make the section hold `rows` rows: 0, or the host's error code of the failed step.
+    // SetBodyRowCount also fails for a table without body rows or a count of 0.
     static ErrorCode SetHeaderRowCount(ITableModel* table, int32 rows);
     static ErrorCode SetBodyRowCount(ITableModel* table, int32 rows);
     static ErrorCode SetFooterRowCount(ITableModel* table, int32 rows);
+    // Splits the merged cells anchored in the sections whose flag is set; 0, or the error
+    // code of the first split that failed.
+    static ErrorCode UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer);
     // The story holding the table's cell text, one reference for the caller; nil when none.
     static ITextModel* QueryTextModel(ITableModel* table);
 

@@ -3,12 +3,12 @@
 // beside its frame list. Kept by the story; declared here so that frames can ask it
 // without knowing the text module.
 //
-// Until text is composed, the rule is: the primary thread runs through the columns of the
-// thread's frames in order. A column break (kTextChar_ColumnBreak) ends a column's text and
-// a frame break (kTextChar_FrameBreak) a frame's; the break itself is shown where it
-// stands. Everything else stays in the column it began in, so a single frame shows the
-// whole story. Text after a break in the last column of the last frame is overset. Indices
-// of other threads (table cells, notes) are shown by no frame.
+// The story's primary thread is composed into the columns of the thread's frames in
+// order, with the stand-in's fixed metric (compose/LineComposer.h): lines break at spaces
+// and move to the next column when the column is full. A column break (kTextChar_ColumnBreak)
+// ends a column's text, a frame or page break a frame's; the break itself is shown where
+// it stands. Text no column can take is overset. Indices of other threads (table cells,
+// notes) are shown by no frame.
 
 #include "base/UID.h"
 #include "layout/LayoutIDs.h"
@@ -17,6 +17,10 @@
 // The break characters of the rule above.
 constexpr char16_t kTextChar_ColumnBreak = 0x001C;
 constexpr char16_t kTextChar_FrameBreak = 0x001D;
+// Page breaks: the stand-in's pages hold one frame of a thread, so each starts the next frame.
+constexpr char16_t kTextChar_PageBreak = 0x001E;
+constexpr char16_t kTextChar_OddPageBreak = 0x001F;
+constexpr char16_t kTextChar_EvenPageBreak = 0x001B;
 
 class IFrameListCompanion : public IPMUnknown {
 public:

@@ -36,6 +36,9 @@ public:
     // `count` rows put before row `at` (at the end for `at` = the row count), each cell with a
     // new grid ID; nothing happens unless 0 <= at <= the row count and count > 0.
     virtual void InsertRows(int32 at, int32 count) = 0;
+    // The `count` rows from `at` go with their cells' grid IDs; sections lose the rows they
+    // had among them. Nothing happens unless the rows lie in the table and count > 0.
+    virtual void DeleteRows(int32 at, int32 count) = 0;
 
     // Sections: the first rows are header rows, the last footer rows, the rest body rows.
     // Rows inserted inside a section (not at its edge) belong to it; rows inserted where

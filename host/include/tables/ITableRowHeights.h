@@ -16,4 +16,7 @@ public:
     // For the insert-rows command (journaled), after the grid took the rows: the heights of
     // the rows from `at` on move down by `count`, and the `count` rows from `at` are `height` high.
     virtual void RowsInserted(int32 at, int32 count, const PMReal& height) = 0;
+    // For the delete-rows command (journaled), before the grid loses the rows: the heights of
+    // the `count` rows from `at` go and the rows below move up.
+    virtual void RowsDeleted(int32 at, int32 count) = 0;
 };

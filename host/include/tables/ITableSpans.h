@@ -20,4 +20,11 @@ public:
 
     // For the table commands (journaled): merges `area`, which takes in the merged areas inside it.
     virtual void Merge(const GridArea& area) = 0;
+    // For the table commands (journaled): the merged area anchored at `cell` stands apart
+    // again as single cells; nothing for a cell that anchors none.
+    virtual void Unmerge(const GridAddress& cell) = 0;
+    // For the delete-rows command (journaled), before the grid loses the rows: merged areas
+    // lose the `count` rows from `at` and the areas below move up; an area left with one
+    // cell stands alone again.
+    virtual void RowsDeleted(int32 at, int32 count) = 0;
 };

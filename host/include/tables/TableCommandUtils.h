@@ -3,8 +3,9 @@
 // one reference for the caller; null when the class is not registered. They are announced
 // to command interceptors and to the document's command-manager observers like every command.
 //
-// So far merging and inserting rows change the table; inserting columns, splitting a cell and
-// turning a table into text are refused (kFailure) until the table model carries them out.
+// So far merging, unmerging, inserting and deleting rows and deleting the table change it;
+// inserting columns, splitting a cell and turning a table into text are refused (kFailure)
+// until the table model carries them out.
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
@@ -16,6 +17,11 @@ namespace TableCommandUtils {
 ICommand* CreateMergeCellsCmd(const UIDRef& table, const GridArea& area);
 ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
+// Deletes `count` rows from `firstRow`; at least one row must stay.
+ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
+ICommand* CreateDeleteTableCmd(const UIDRef& table);
+// Splits the merged area anchored at `anchor` into its cells.
+ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor);
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
 // Makes the first `header` rows header rows and the last `footer` rows footer rows.

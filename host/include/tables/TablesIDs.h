@@ -15,6 +15,9 @@ constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells 
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
 constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
 constexpr ClassID kSetTableSectionsCmdBoss{0xF0A003};  // command: header and footer row counts set (ITwoIntData: header, footer)
+constexpr ClassID kDeleteRowsCmdBoss{0xF0A004};    // command: rows deleted with their cells' text (ITwoIntData: first row, count)
+constexpr ClassID kDeleteTableCmdBoss{0xF0A005};   // command: a table deleted with its cells' text
+constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -41,6 +44,10 @@ constexpr ImplementationID kTableColumnWidthsImpl{0xF0A023};
 constexpr ImplementationID kTableRowHeightsImpl{0xF0A025};
 constexpr ImplementationID kResizeColumnCmdImpl{0xF0A035};
 constexpr ImplementationID kSetTableSectionsCmdImpl{0xF0A036};
+constexpr ImplementationID kDeleteRowsCmdImpl{0xF0A037};
+constexpr ImplementationID kDeleteTableCmdImpl{0xF0A038};
+constexpr ImplementationID kUnmergeCellsCmdImpl{0xF0A039};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged
+constexpr MessageID kCellsUnmergedMessage{0xB643};  // a merged area of the table stands apart again

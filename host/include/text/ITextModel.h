@@ -52,4 +52,8 @@ public:
     // holding only its terminator, after every other; kFalse when (owner, key) is taken or
     // the owner is invalid.
     virtual bool16 AddOwnedThread(UID owner, int32 key) = 0;
+    // A change, for the commands of the threads' owners (journaled for undo): the thread
+    // (owner, key) goes with its text, its attributes and the items anchored in it; kFalse
+    // when there is no such thread.
+    virtual bool16 RemoveOwnedThread(UID owner, int32 key) = 0;
 };

@@ -206,4 +206,54 @@ TEST_F(TableModelTest, SectionsKeepTheirRowsAndFollowUndo)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), plain);
 }
 
+TEST_F(TableModelTest, DeletedRowsTakeTheirTextSectionsAndMergesAlong)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 5, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModelCmds> edits(fStory, IID_ITEXTMODELCMDS);
+    for (int32 row = 4; row >= 0; --row)
+        ASSERT_EQ(Run(edits->InsertCmd(CellStart(table, GridAddress(row, 0)),
+                                       boost::make_shared<WideString>(std::string(1, char('a' + row)).c_str()))),
+                  kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 1)), kSuccess);
+    // A merge across body rows 2 and 3, and one in the footer that stays whole.
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(2, 0, 4, 2))), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 1, 2)), kSuccess);
+    EXPECT_EQ(model->GetTotalRows().count, 3);
+    EXPECT_EQ(model->GetHeaderRows(), RowRange(0, 1));
+    EXPECT_EQ(model->GetBodyRows(), RowRange(1, 1));
+    EXPECT_EQ(model->GetFooterRows(), RowRange(2, 1));
+    EXPECT_EQ(Text(), "Intro<000D>a<000D><000D>d<000D><000D>e<000D><000D>")
+        << "rows b and c went with their text; the merge kept its row d";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("cell 1,0 spans 1x2"), std::string::npos) << dump;
+
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 0, 3)), kFailure) << "a table keeps a row";
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 2, 2)), kFailure) << "beyond the table";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 1, 2))), kSuccess);
+    const std::string merged = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(Run(TableCommandUtils::CreateUnmergeCellsCmd(table, GridAddress(0, 1))), kFailure) << "not an anchor";
+    ASSERT_EQ(Run(TableCommandUtils::CreateUnmergeCellsCmd(table, GridAddress(0, 0))), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument).find("spans"), std::string::npos);
+    EXPECT_EQ(Run(TableCommandUtils::CreateUnmergeCellsCmd(table, GridAddress(0, 0))), kFailure) << "nothing merged";
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 1, 2))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteTableCmd(table)), kSuccess);
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(table.GetUID()));
+    EXPECT_EQ(Text(), "Intro<000D>") << "the cells' threads went with the table";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), merged);
+}
+
 }  // namespace

@@ -454,14 +454,15 @@ TEST_F(OwnedItemTest, NoCommandLeavesAFrameInsideItself)
 TEST_F(OwnedItemTest, NoLaterEditClosesALoopThroughAnchors)
 {
     // X runs through X1 (page 1) and X2 (page 2); Y1 hangs in X, X2 in Y. Once X1 is gone, X
-    // shows Y1's anchor in X2, and X2 would lie inside itself through Y1.
+    // shows Y1's anchor in X2, and X2 would lie inside itself through Y1. The frames are of
+    // one size, so each anchored frame just fills the column showing its anchor.
     fBuilder.Pages(2)
-        .TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("A@")))
+        .TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("@A")))
         .ThreadedFrame(1, PMRect(36, 36, 336, 236))
         .TextFrame(0, PMRect(36, 300, 336, 500), WideString(WithAnchors("@")));
     fDocument = fBuilder.Build();
     const UIDRef x1 = fBuilder.GetFrame(0), x2 = fBuilder.GetFrame(1), y1 = fBuilder.GetFrame(2);
-    Anchor(y1, 1, fBuilder.GetStory(0));
+    Anchor(y1, 0, fBuilder.GetStory(0));
     Anchor(x2, 0, fBuilder.GetStory(1));
     const std::string anchored = Dump();
     ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(x1))), kFailure);

@@ -99,6 +99,26 @@ TEST_F(RecordCommandsTest, CrossReferencesIntoAnotherDataSourceTakeOnlyTheBothEn
     EXPECT_EQ(RunFor(0, "XREFFIELD(ID,x,Description,Nowhere)"), "error: The data source \"Nowhere\" was not found.");
 }
 
+TEST_F(RecordCommandsTest, TheParserListsTheOtherDataSourcesItOpenedOnceEach)
+{
+    TBEmbeddedCommandParser parser(fProject.get(), PMString("Result"), 0);
+    PMString result, error;
+    ASSERT_TRUE(parser.ParseAndExecuteRecordOnlyCommands(
+        fProject.get(), Record(0),
+        PMString("XREFFIELD(ID,'AB-1',Description,Accessories)XREFFIELD(ID,'ZAB',Description,Accessories)"), result,
+        &error))
+        << error.GetUTF8String();
+    EXPECT_EQ(result.GetUTF8String(), "BulbShade");
+    ASSERT_EQ(parser.GetExternalSources().size(), 1u);
+    EXPECT_EQ(parser.GetExternalSources()[0].GetUTF8String(), "Accessories");
+
+    // A caller that keeps the data source gets its own reference to the one the parser caches.
+    InterfacePtr<ITBProject> kept(parser.QueryExternalDataSource(PMString("Accessories")));
+    EXPECT_EQ(kept.get(), fAccessories.get());
+    EXPECT_THROW(parser.QueryExternalDataSource(PMString("Nowhere")), TBError);
+    EXPECT_EQ(parser.GetExternalSources().size(), 1u);
+}
+
 TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
 {
     EXPECT_EQ(RunOverAll("GROUPXREFFIELD(Group,Name,Part,'AB-1',Name,none)"),

@@ -62,11 +62,11 @@ public:
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
     bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
     void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
-    void AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override {}
-    void RemoveCustomField(ITBFieldDefinition*, int16) override {}
-    void CustomFieldsAddedOrRemoved() override {}
+    int32 AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override { return 0; }
+    int32 RemoveCustomField(ITBFieldDefinition*, int16) override { return 0; }
+    int32 CustomFieldsAddedOrRemoved() override { return 0; }
     void RecreateFormattedContent(int16) override {}
-    void AdoptFieldDefinitionsToAllDSVs() override {}
+    int32 AdoptFieldDefinitionsToAllDSVs() override { return 0; }
     int32 Save(int32, PMString&, int16) override { return kSuccess; }
     TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
                                PMString*) override

@@ -15,13 +15,19 @@
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
 #include "ITBDataProvider.h"
+#include "ITBClassFactory.h"
+#include "objectmodel/Utils.h"
 #include "base/HostClock.h"
+#include "base/IDFile.h"
+#include "scripting/ScriptCallbacks.h"
+#include "user/HeadlessUser.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -255,14 +261,14 @@ TEST_F(TBProjectSynchroniseTest, AFullRefreshTakesTheSourceKeepingTheProjectsSet
     Fill({{"Name"}, {"old"}});
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
     definitions->GetByIndex(0)->SetKeyField(kTrue);
-    ITBFieldDefinition* name = definitions->GetByIndex(0);
+    const PMString name = definitions->GetByIndex(0)->GetName();
 
     EXPECT_EQ(Synchronise(), std::make_pair(0, std::string("untouched")));
     EXPECT_EQ(Records(), (std::vector<std::string>{"2||Mug", "1||Lamp"}));
     EXPECT_EQ(KeyFields(), "SKU Name ") << "the source's key and the project's own";
-    EXPECT_EQ(definitions->GetByIndex(1), name) << "the project's definition stays";
+    EXPECT_EQ(definitions->GetByIndex(1)->GetName(), name) << "the project's definition keeps its place by name";
     EXPECT_EQ(KeyOf(fProject->FindRecord("1||Lamp")), "1||Lamp");
-    EXPECT_EQ(fAdded, 2u);
+    EXPECT_EQ(fAdded, 0u) << "a full refresh compares nothing";
     EXPECT_EQ(fProject->GetLoadState(), 3);
     EXPECT_EQ(fProject->GetSynchroniseCount(), 1u);
     EXPECT_EQ(fProject->GetRevisionNumber(), 2u);
@@ -295,19 +301,185 @@ TEST_F(TBProjectSynchroniseTest, ScriptedReadFailuresMapToTheirCodesAndChangeNot
     }
 }
 
-TEST_F(TBProjectSynchroniseTest, FaultySourcesAndOtherKindsFailVisibly)
+TEST_F(TBProjectSynchroniseTest, FaultySourcesFailVisiblyAndChangeNothing)
 {
-    Fill({{"SKU"}, {"kept"}});
+    Fill({{"SKU"}, {"kept"}}, {"SKU"});
     TestProviderScript().fTable = {{"SKU", "Name"}, {"1", "a"}, {"1", "b"}};
     EXPECT_EQ(Synchronise().first, kTBProductsNotUniqueErr);
     TestProviderScript().fTable = {{"SKU", "sku"}, {"1", "a"}};
     EXPECT_EQ(Synchronise().first, kTBFieldNamesNotUniqueErr);
     EXPECT_EQ(Records(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(fProject->GetSynchroniseCount(), 0u);
+}
 
-    const auto normal = Synchronise(ITBProject::eNormal);
-    EXPECT_EQ(normal.first, kTBUnexpectedErr);
-    EXPECT_NE(normal.second.find("Only a full refresh"), std::string::npos) << normal.second;
-    EXPECT_EQ(TestProviderScript().fLoadCalls, 2) << "nothing was read for the unsupported kind";
+
+// ---- Synchronising against what the project holds: statuses, counts, fields and keys.
+
+class TBProjectCompareTest : public TBProjectSynchroniseTest {
+protected:
+    struct Counts {
+        int16 fFields = 0;
+        uint32 fUnchanged = 0, fNew = 0, fUpdated = 0, fDeleted = 0;
+        int32 fCode = 0;
+        std::string fError;
+    };
+    Counts Run(ITBProject::eSynchronizeType type = ITBProject::eNormal)
+    {
+        Counts c;
+        PMString error;
+        c.fCode = fProject->DoSynchronize(c.fFields, c.fUnchanged, c.fNew, c.fUpdated, c.fDeleted, error, type, 0);
+        c.fError = error.GetUTF8String();
+        return c;
+    }
+    // The project's definitions (name, key and custom flags), records (key, status, raw
+    // contents) and counters, one line each.
+    std::string Dump() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        std::string out;
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* d = definitions->GetByIndex(static_cast<uint32>(i));
+            out += "def " + d->GetName().GetUTF8String() + (d->IsKeyField() ? " key" : "") +
+                   (d->IsCustomField() ? " custom" : "") + "\n";
+        }
+        for (ITBRecord* record : *records) {
+            out += KeyOf(record) + " [" + std::to_string(record->GetSynchroniseStatus()) + "]";
+            for (ITBField* field : *record) out += " " + field->GetContent().GetUTF8String();
+            out += "\n";
+        }
+        out += "sync " + std::to_string(fProject->GetSynchroniseCount()) + " revision " +
+               std::to_string(fProject->GetRevisionNumber()) + "\n";
+        return out;
+    }
+    // The project holds the source's fields (SKU the key) but has never been synchronised.
+    void DefineShop() { Fill({{"SKU", "Name", "Price"}}, {"SKU"}); }
+    ITBFieldDefinition* Definition(const char* name) const
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        return definitions->GetByName(PMString(name));
+    }
+};
+
+TEST_F(TBProjectCompareTest, RecordsAreMarkedNewUpdatedAndDeletedAndTheDeletedArePurged)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}};
+    const Counts first = Run();
+    EXPECT_EQ(first.fCode, 0) << first.fError;
+    EXPECT_EQ(first.fNew, 3u);
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\n2 [0] 2 Mug 4\n3 [0] 3 Vase 3\n"
+                      "sync 1 revision 2\n")
+        << "the first synchronisation counts every record as new but marks none";
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "12"}, {"3", "Vase", "3"}, {"4", "Bowl", "7"}};
+    const Counts second = Run();
+    EXPECT_EQ(second.fCode, 0) << second.fError;
+    EXPECT_EQ(std::vector<uint32>({second.fUnchanged, second.fNew, second.fUpdated, second.fDeleted}),
+              std::vector<uint32>({1, 1, 1, 1}));
+    EXPECT_EQ(second.fFields, 0);
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [1] 1 Lamp 12\n3 [0] 3 Vase 3\n4 [2] 4 Bowl 7\n"
+                      "sync 2 revision 3\n")
+        << "the missing record was purged once the synchronisation was done";
+    EXPECT_EQ(fProject->FindRecord("2"), nullptr);
+    ASSERT_TRUE(fProject->FindRecord("4"));
+}
+
+TEST_F(TBProjectCompareTest, ExcludedFieldsKeepTheirContentOrDoNotFlagTheirRecord)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}};
+    ASSERT_EQ(Run().fCode, 0);
+    Definition("Name")->SetExcludeFromSynchronize(kTrue);
+    Definition("Price")->SetExcludeFromStatusFlagging(kTrue);
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lantern", "9"}, {"2", "Mug", "5"}};
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(c.fUpdated, 0u);
+    EXPECT_EQ(c.fUnchanged, 2u);
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\n2 [0] 2 Mug 5\nsync 2 revision 3\n");
+}
+
+TEST_F(TBProjectCompareTest, KeyFieldsMustStayInTheSourceAndInTheirOrder)
+{
+    Fill({{"A", "B", "C"}}, {"A", "C"});
+    struct Row {
+        std::vector<std::string> fHeader;
+        int32 fCode;
+        const char* fNamed;
+    };
+    const Row rows[] = {
+        {{"A", "B"}, kTBKeyFieldIsMissingErr, "C"},
+        {{"C", "B", "A"}, kTBOrderOfKeyFieldsChangedErr, ""},
+    };
+    const std::string before = Dump();
+    for (const Row& row : rows) {
+        TestProviderScript().fTable = {row.fHeader, std::vector<std::string>(row.fHeader.size(), "x")};
+        const Counts c = Run(ITBProject::eForceRefresh);
+        EXPECT_EQ(c.fCode, row.fCode) << row.fHeader.size();
+        EXPECT_NE(c.fError.find(row.fNamed), std::string::npos) << c.fError;
+        EXPECT_EQ(Dump(), before);
+    }
+    TestProviderScript().fTable = {{"A", "C", "B"}, {"1", "2", "3"}};
+    EXPECT_EQ(Run(ITBProject::eForceRefresh).fCode, 0) << "other fields may move around the keys";
+}
+
+TEST_F(TBProjectCompareTest, ASourceWithoutKeysGetsANumberedKeyFieldAndIsRefreshed)
+{
+    Fill({{"Name", "Price"}});
+    Definition("Name")->SetKeyField(kFalse);
+    TestProviderScript().fTable = {{"Name", "Price"}, {"Lamp", "9"}, {"Mug", "4"}, {"Vase", "3"}};
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(c.fFields, 1) << "runs as a full refresh";
+    EXPECT_EQ(Dump(), "def Name\ndef Price\ndef Key key custom\n1 [0] Lamp 9 1\n2 [0] Mug 4 2\n3 [0] Vase 3 3\n"
+                      "sync 1 revision 2\n");
+}
+
+TEST_F(TBProjectCompareTest, AnsweringNoToChangedFieldsChangesNothingAndFiresNoPostEvent)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}};
+    ASSERT_EQ(Run().fCode, 0);
+    int posts = 0;
+    const fs::path post = fSandbox / "Workspace/Scripts/PostSynchronizeWithDataSource.jsx";
+    fs::create_directories(post.parent_path());
+    std::ofstream(post) << "// counted\n";
+    ScriptCallbacks::Map(IDFile(post), [&posts](const IDFile&, RunScriptParams&) {
+        ++posts;
+        return kSuccess;
+    });
+    // A new column, and names the project would clean: nothing of it may stick.
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Colour"}, {"1", "Lamp", "10", "red"}};
+    const std::string before = Dump();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    const Counts no = Run();
+    EXPECT_EQ(std::make_pair(no.fCode, no.fError), std::make_pair(int32{kCancel}, std::string()));
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(posts, 0);
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts yes = Run();
+    EXPECT_EQ(yes.fCode, 0) << yes.fError;
+    EXPECT_EQ(yes.fFields, 1);
+    EXPECT_EQ(yes.fUpdated, 1u);
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\ndef Colour\n1 [1] 1 Lamp 10 red\nsync 2 revision 3\n");
+    EXPECT_EQ(posts, 1);
+}
+
+TEST_F(TBProjectCompareTest, RecordCleanUpsBeforeComparing)
+{
+    // Fill down, blank records (the first one too) and duplicates.
+    Fill({{"SKU", "Group"}}, {"SKU"});
+    Definition("Group")->SetFillDownOnSynchronize(kTrue);
+    TestProviderScript().fTable = {{"SKU", "Group"}, {" ", ""}, {"1", "A"}, {"2", ""}, {"3", "B"}, {"4", ""},
+                                   {"1", "A"}};
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(Dump(), "def SKU key\ndef Group\n1 [0] 1 A\n2 [0] 2 A\n3 [0] 3 B\n4 [0] 4 B\nsync 1 revision 2\n");
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the duplicate was announced";
 }
 
 // ---- Snapshot
@@ -507,4 +679,38 @@ TEST_F(TBProjectLoadTest, SavingUnchangedConfigurationKeepsItsFilesAndABadOneFai
     EXPECT_EQ(code, kTBErrorReadingXMLErr);
     EXPECT_NE(text.find("Fields.xml"), std::string::npos) << text;
     EXPECT_NE(text.find("Mandatory node <tabrova> is missing."), std::string::npos) << text;
+}
+
+// ---- Custom fields of a stored project.
+
+TEST_F(TBProjectLoadTest, ACustomFieldJoinsEveryRecordAndSurvivesReopening)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* price = definitions->GetByName(PMString("Price"));
+    ASSERT_TRUE(price);
+    price->SetImportDecimalSeparator(PMString(","));
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->Clone(price);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    label->SetCustomFieldContent(PMString("UPPER(Name)"));
+
+    EXPECT_EQ(fProject->AddCustomField(label.get()), 0);
+    EXPECT_EQ(fProject->AddCustomField(label.get()), 1) << "a name that exists is refused";
+    ITBFieldDefinition* added = definitions->GetByName(PMString("Label"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetLogicalPosition(), 3);
+    EXPECT_EQ(added->GetImportDecimalSeparator().GetUTF8String(), ".");
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<std::string> labels;
+    for (ITBRecord* record : *records) labels.push_back(record->GetFieldByIndex(3)->GetFormattedContent().GetUTF8String());
+    EXPECT_EQ(labels, (std::vector<std::string>{"MUG", "LAMP"}));
+
+    // A field whose save fails is gone again after the reload, and the caller hears why.
+    fs::create_directories(DataFile("Fields.xml.new") / "blocked");
+    label->SetName(PMString("Second"));
+    EXPECT_NE(fProject->AddCustomField(label.get()), 0);
+    InterfacePtr<ITBFieldDefinitionList> reloaded(fProject, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(reloaded->GetByName(PMString("Second")), nullptr);
 }

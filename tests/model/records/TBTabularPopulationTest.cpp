@@ -79,16 +79,30 @@ protected:
     // Rows of texts; the first `header` rows are header rows, the last `footer` footer rows.
     void Fill(const std::vector<std::vector<const char*>>& rows, int32 header, int32 footer)
     {
+        Fill(fData, rows, header, footer);
+    }
+    void Fill(TBTabularData* data, const std::vector<std::vector<const char*>>& rows, int32 header, int32 footer)
+    {
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
-                ICell* cell = fData->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
+                ICell* cell = data->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
                 cell->SetData(Text(rows[r][c]));
                 if (static_cast<int32>(r) < header) cell->AddState(ITBTabularData::kCellHeader);
                 if (static_cast<int32>(r) >= static_cast<int32>(rows.size()) - footer)
                     cell->AddState(ITBTabularData::kCellFooter);
             }
         }
-        fData->InitializeCellInternals(fProject.get(), fRecord, 0);
+        data->InitializeCellInternals(fProject.get(), fRecord, 0);
+    }
+
+    // Another table of the same field, one reference for the caller.
+    TBTabularData* NewData()
+    {
+        auto* data = new TBTabularData;
+        data->SetProject(fProject.get());
+        data->SetRecord(fRecord);
+        data->SetField(fSizes);
+        return data;
     }
 
     InterfacePtr<ITableModel> Table(int32 rows, int32 cols, int32 header, int32 footer)
@@ -164,6 +178,114 @@ TEST_F(TBTabularPopulationTest, SpansMergeOnceAndSkipTheCoveredColumn)
     EXPECT_EQ(CellText(table.get(), 0, 2), "|c|");
     EXPECT_EQ(populated, 5);
     EXPECT_NE(DocumentDumper::Dump(fDocument).find("cell 0,0 spans 1x2"), std::string::npos);
+}
+
+TEST_F(TBTabularPopulationTest, FewerRowsShrinkTheSectionsAndOldMergesAreSplitFirst)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}, {"L", "14"}, {"Total", "36"}}, 1, 1);
+    fData->GetCell(2, 0)->SetColSpan(2);
+    InterfacePtr<ITableModel> table = Table(3, 2, 1, 1);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    ASSERT_EQ(table->GetTotalRows().count, 5);
+    ASSERT_NE(DocumentDumper::Dump(fDocument).find("cell 2,0 spans 1x2"), std::string::npos);
+    const std::string full = DocumentDumper::Dump(fDocument);
+
+    TBRefCountedPtr<TBTabularData> fewer(NewData(), kFalse);
+    Fill(fewer.get(), {{"XL", "20"}}, 0, 0);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fewer->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(table->GetHeaderRows().count, 0);
+    EXPECT_EQ(table->GetBodyRows(), RowRange(0, 1));
+    EXPECT_EQ(table->GetFooterRows().count, 0);
+    EXPECT_EQ(CellText(table.get(), 0, 0), "|XL|");
+    EXPECT_EQ(CellText(table.get(), 0, 1), "|20|");
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(dump.find("spans"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("Total"), std::string::npos) << "the deleted rows took their text along";
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), full);
+}
+
+// Body rows that their delete option collapses once their fields came out empty; the
+// option of the template's body row goes to every row the body grows by.
+TEST_F(TBTabularPopulationTest, RowsWhoseFieldsCameOutEmptyCollapse)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"", " "}, {"M", "12"}}, 1, 0);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty), kSuccess);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    EXPECT_EQ(table->GetBodyRows(), RowRange(1, 2));
+    EXPECT_EQ(CellText(table.get(), 1, 0), "|S|");
+    EXPECT_EQ(CellText(table.get(), 2, 1), "|12|");
+    EXPECT_EQ(attributes->GetDeleteRowOption(table.get(), 2), ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty)
+        << "the option stays with the row's cells when the row above goes";
+}
+
+TEST_F(TBTabularPopulationTest, AFullyCollapsedBodyDeletesTheTable)
+{
+    Fill({{"Size", "Price"}, {"", ""}, {"", ""}}, 1, 0);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfCellsEmpty), kSuccess);
+    const UIDRef tableRef = ::GetUIDRef(table.get());
+    const std::string before = DocumentDumper::Dump(fDocument);
+    table.reset();
+    InterfacePtr<ITableModel> placed(tableRef, IID_ITABLEMODEL);
+
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    EXPECT_EQ(fData->PopulateTable(placed.get(), nullptr, 1, populated), 0x535E7);
+    placed.reset();
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(tableRef.GetUID()));
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()), WideString("Sizes\r")) << "the cells' text went along";
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Which rows collapse: a row of each case below a header row, its option and cell texts.
+TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
+{
+    struct Case {
+        const char* name;
+        int32 option;
+        std::vector<const char*> cells;  // "[x]" is a field holding x
+        bool collapses;
+    };
+    const std::vector<Case> cases{
+        {"never", ITBTableAttributeUtils::kDeleteRowNever, {"", ""}, false},
+        {"empty cells", ITBTableAttributeUtils::kDeleteRowIfCellsEmpty, {" \t", ""}, true},
+        {"a character", ITBTableAttributeUtils::kDeleteRowIfCellsEmpty, {" ", "x"}, false},
+        {"empty fields", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"[ ]", "note"}, true},
+        {"a filled field", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"[ ]", "[y]"}, false},
+        {"no field at all", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"", ""}, false},
+    };
+    Utils<ITBTableAttributeUtils> attributes;
+    for (const Case& c : cases) {
+        InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+        for (int32 col = 1; col >= 0; --col) {
+            std::string text = c.cells[static_cast<size_t>(col)];
+            const bool field = !text.empty() && text.front() == '[';
+            int32 start = 0;
+            fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(1, col)), &start);
+            if (field) text = "\xEF\xBB\xBF" + text.substr(1, text.size() - 2) + "\xEF\xBB\xBF";
+            const WideString wide(text.c_str());
+            ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(wide), start));
+            if (!field) continue;
+            ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start, 2, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+            ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, 3, Text("Shop"),
+                                                          Text("P1"), Text("Sizes"), 0, 1));
+        }
+        ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, c.option), kSuccess);
+        EXPECT_EQ(attributes->ShouldCollapseRow(fStory.get(), table.get(), 1), c.collapses ? kTrue : kFalse) << c.name;
+        EXPECT_FALSE(attributes->ShouldCollapseRow(fStory.get(), table.get(), 0)) << c.name << ": the header row";
+    }
 }
 
 TEST_F(TBTabularPopulationTest, DataWithoutBodyRowsOrFieldIsRefused)

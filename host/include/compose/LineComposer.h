@@ -1,0 +1,59 @@
+#pragma once
+// Breaks measured text into lines and the lines into columns: the composer of the stand-in.
+// It knows nothing of stories or frames; the caller measures each code unit (TextMetric)
+// and lists the columns of a frame thread, and gets back which column shows which text.
+//
+// Lines break after spaces; a word wider than the column breaks where it reaches the edge;
+// spaces at the end of a line hang. A line goes into the current column when its height
+// fits below the lines already there, else into the next column. Forced breaks end the
+// line they stand in; column and frame breaks then move on to the next column or frame.
+// What no column can take is overset.
+
+#include "base/BaseTypes.h"
+
+#include <vector>
+
+class LineComposer {
+public:
+    enum BreakKind : uint8 {
+        kNoBreak = 0,
+        kLineBreak,     // forced line break, paragraph end
+        kColumnBreak,   // the next line starts in the next column
+        kFrameBreak,    // the next line starts in the first column of the next frame
+    };
+
+    // One code unit of the text: its advance, the height of a line holding it, whether a
+    // line may break after it, and the break it forces.
+    struct Unit {
+        double fWidth = 0.0;
+        double fHeight = 0.0;
+        bool fBreakAfter = false;
+        BreakKind fBreak = kNoBreak;
+    };
+
+    struct Column {
+        int32 fFrame = 0;  // columns of one frame are listed together, in order
+        double fWidth = 0.0;
+        double fHeight = 0.0;
+    };
+
+    struct Line {
+        int32 fStart = 0;
+        int32 fSpan = 0;
+        int32 fColumn = 0;
+        double fTop = 0.0;  // from the top of its column
+        double fHeight = 0.0;
+    };
+
+    struct Result {
+        std::vector<Line> fLines;  // in text order
+        // Per column: the first unit shown and how many (start where its text would begin
+        // and span 0 for a column showing nothing).
+        std::vector<int32> fColumnStart;
+        std::vector<int32> fColumnSpan;
+        // The first unit no column shows; the unit count when everything fits.
+        int32 fOversetFrom = 0;
+    };
+
+    static Result Compose(const std::vector<Unit>& units, const std::vector<Column>& columns);
+};

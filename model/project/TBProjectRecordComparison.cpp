@@ -1,0 +1,319 @@
+// Comparing the records read from the data source with the project's: each record is
+// marked unchanged, updated, new or deleted and counted; and the small clean-ups of the
+// records read (blank records, fill-down, duplicates, time stamps) before they are compared.
+
+#include "TBProject.h"
+
+#include "ITBClassFactory.h"
+#include "ITBDebugUtils.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "user/CAlert.h"
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_set>
+
+namespace {
+
+bool KeyLess(const std::pair<PMString, ITBRecord*>& entry, const PMString& key)
+{
+    return entry.first < key;
+}
+
+ITBRecord::eSynchroniseStatus PreSynchroniseStatus(ITBRecord::eSynchroniseStatus status)
+{
+    switch (status) {
+    case ITBRecord::kUnchanged: return ITBRecord::eSyncWasUnchanged;
+    case ITBRecord::kUpdated: return ITBRecord::eSyncWasUpdated;
+    case ITBRecord::kInserted: return ITBRecord::eSyncWasNew;
+    default: return ITBRecord::eSyncWasDeleted;
+    }
+}
+
+// The user chose one of several images of the field: the choice survives the new content.
+bool KeepsSelectedImage(ITBField* old)
+{
+    ITBFieldDefinition* definition = old->GetFieldDefinition();
+    return definition && definition->HasPictureSettings() && old->HasSelectedImage() && old->UpdatedByUser();
+}
+
+}  // namespace
+
+ITBRecord* TBProject::FindInIndex(const PMString& key) const
+{
+    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, KeyLess);
+    if (found == fRecordIndex.end() || !(found->first == key)) return nullptr;
+    return found->second;
+}
+
+ITBRecord* TBProject::FindLowerBound(const PMString& key) const
+{
+    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, KeyLess);
+    return found == fRecordIndex.end() ? nullptr : found->second;
+}
+
+void TBProject::_SetPreSynchroniseStates(ITBRecordList* records)
+{
+    if (!records) return;
+    for (ITBRecord* record : *records)
+        if (record) record->SetSynchroniseStatus(PreSynchroniseStatus(record->GetSynchroniseStatus()));
+}
+
+void TBProject::_ResetUpdatedByUserFlag(ITBRecordList* records)
+{
+    if (!records) return;
+    for (ITBRecord* record : *records)
+        for (ITBField* field : *record)
+            if (field) field->SetUpdatedByUser(kFalse);
+}
+
+void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITBRecordList* newRecords,
+                                              uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
+{
+    if (!projectRecords || !newRecords) throw TBError(__FILE__, __LINE__);
+    const bool firstSynchronisation = GetSynchroniseCount() == 0;
+    int32 index = 0;
+    // The index stands as it was before the comparison: records appended below are not in it.
+    for (ITBRecord* fresh : *newRecords) {
+        if (!fresh) continue;
+        ITBRecord* known = FindInIndex(fresh->GetUniqueIdentifier());
+        if (!known) {
+            fresh->SetIndex(index++);
+            fresh->SetSynchroniseStatus(firstSynchronisation ? ITBRecord::kUnchanged : ITBRecord::kInserted);
+            ++newCount;
+            projectRecords->Append(fresh);
+            continue;
+        }
+        known->SetIndex(index++);
+        bool changed = false;
+        const int32 fieldCount = known->GetNumberOfFields();
+        for (int32 k = 0; k < fieldCount; ++k) {
+            ITBField* old = known->GetFieldAt(static_cast<int16>(k));
+            ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(k));
+            if (!old || !source || source->IsCustom()) continue;
+            ITBFieldDefinition* definition = old->GetFieldDefinition();
+            if (definition && definition->GetExcludeFromSynchronize()) {
+                old->SetUpdatedBySync(kFalse);
+                continue;
+            }
+            if (old->IsDataField() != source->IsDataField()) {
+                source->SetUpdatedByUser(kFalse);
+                source->SetUpdatedBySync(kTrue);
+                known->Replace(old, source);
+                changed = true;
+                continue;
+            }
+            if (old->ContentIsSame(source)) {
+                old->SetUpdatedByUser(kFalse);
+                old->SetUpdatedBySync(kFalse);
+                continue;
+            }
+            if (definition && definition->GetExcludeFromStatusFlagging()) {
+                old->SetUpdatedByUser(kFalse);
+                old->SetUpdatedBySync(kFalse);
+                old->CopyContent(source);
+                continue;
+            }
+            if (KeepsSelectedImage(old)) {
+                // The source's content with the user's choice applied: when that is what
+                // the field holds, nothing changed for the user.
+                const PMString selected = old->GetSelectedImage();
+                source->SetSelectedImage(selected, fresh);
+                const bool differs = !old->ContentIsSame(source);
+                old->SetUpdatedBySync(differs ? kTrue : kFalse);
+                if (differs) changed = true;
+                old->CopyContent(source);
+                old->SetSelectedImage(selected, known);
+                continue;
+            }
+            old->SetUpdatedByUser(kFalse);
+            old->SetUpdatedBySync(kTrue);
+            old->CopyContent(source);
+            changed = true;
+        }
+        if (known->GetSynchroniseStatus() == ITBRecord::eSyncWasDeleted) {
+            known->SetSynchroniseStatus(ITBRecord::kInserted);
+            known->SetTimeStamp(fresh->GetTimeStamp());
+            ++newCount;
+        } else if (changed) {
+            known->SetSynchroniseStatus(ITBRecord::kUpdated);
+            known->SetTimeStamp(fresh->GetTimeStamp());
+            ++updated;
+        } else {
+            known->SetSynchroniseStatus(ITBRecord::kUnchanged);
+            ++unchanged;
+        }
+    }
+    for (ITBRecord* record : *projectRecords) {
+        const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
+        if (status < ITBRecord::eSyncWasUnchanged) continue;
+        record->SetIndex(index++);
+        record->SetSynchroniseStatus(ITBRecord::kDeleted);
+        record->ResetAllFieldsUpdatedStatus();
+        if (status != ITBRecord::eSyncWasDeleted) ++deleted;
+    }
+}
+
+void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions,
+                                   uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
+{
+    unchanged = newCount = updated = deleted = 0;
+    if (!newRecords || !newDefinitions) throw TBError(__FILE__, __LINE__);
+    Utils<ITBDebugUtils> log;
+    const bool logging = log && log->IsLogging();
+    std::vector<PMString> delivered;
+    delivered.reserve(static_cast<size_t>(newRecords->Length()));
+    const int32 readCount = newRecords->Length();
+    for (int32 r = 0; r < readCount; ++r) {
+        ITBRecord* fresh = newRecords->GetAt(r);
+        fresh->BuildUniqueIdentifier();
+        delivered.push_back(fresh->GetUniqueIdentifier());
+        ITBRecord::eSynchroniseStatus status = ITBRecord::kUnchanged;
+        ITBRecord* known = FindInIndex(fresh->GetUniqueIdentifier());
+        if (!known) {
+            status = ITBRecord::kInserted;
+        } else {
+            for (ITBField* source : *fresh) {
+                if (!source || source->IsCustom()) continue;
+                ITBField* old = known->GetFieldByName(source->GetName());
+                if (!old) continue;
+                ITBFieldDefinition* definition = old->GetFieldDefinition();
+                if (KeepsSelectedImage(old)) source->SetSelectedImage(old->GetSelectedImage(), fresh);
+                if (definition && definition->GetExcludeFromStatusFlagging()) continue;
+                if (old->GetContent() == source->GetContent()) continue;
+                if (logging)
+                    log->SuperLog(ITBDebugUtils::kLogNormal, "Field updated from '%s' to '%s'\r\n",
+                                  old->GetContent().GetUTF8String().c_str(),
+                                  source->GetContent().GetUTF8String().c_str());
+                source->SetUpdatedBySync(kTrue);
+                status = ITBRecord::kUpdated;
+            }
+        }
+        if (status == ITBRecord::kUnchanged) ++unchanged;
+        else if (status == ITBRecord::kUpdated) ++updated;
+        else ++newCount;
+        fresh->SetSynchroniseStatus(status);
+    }
+    std::sort(delivered.begin(), delivered.end());
+
+    Utils<ITBClassFactory> factory;
+    if (!factory) return;
+    for (const IndexEntry& entry : fRecordIndex) {
+        if (std::binary_search(delivered.begin(), delivered.end(), entry.first)) continue;
+        ITBRecord* gone = factory->NewRecord();
+        if (!gone) return;
+        gone->SetSynchroniseStatus(ITBRecord::kDeleted);
+        for (int32 i = 0; i < newDefinitions->Length(); ++i) {
+            ITBFieldDefinition* definition = newDefinitions->GetByIndex(static_cast<uint32>(i));
+            ITBField* field = factory->NewField();
+            field->SetFieldDefinition(definition);
+            if (ITBField* old = entry.second->GetFieldByName(definition->GetName())) field->CopyContent(old);
+            gone->AddField(field);
+        }
+        gone->BuildUniqueIdentifier();
+        gone->SetIndex(newRecords->Length());
+        newRecords->Append(gone);
+        ++deleted;
+    }
+}
+
+void TBProject::_PurgeEmptyRecords(ITBRecordList* records)
+{
+    if (!records) return;
+    // Every position counts, the first one too: a blank first row is as empty as any other.
+    for (int32 i = records->Length() - 1; i >= 0; --i) {
+        ITBRecord* record = records->GetAt(i);
+        if (record && record->AllFieldsContainWhitespace()) records->Remove(i);
+    }
+}
+
+void TBProject::_TimeStampAsNow(ITBRecordList* records)
+{
+    if (!records) return;
+    const auto now = static_cast<uint32>(std::time(nullptr));
+    for (ITBRecord* record : *records)
+        if (record) record->SetTimeStamp(now);
+}
+
+void TBProject::_FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const
+{
+    if (!definitions || !records) return;
+    std::vector<int16> positions;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (definition && definition->GetFillDownOnSynchronize()) positions.push_back(static_cast<int16>(i));
+    }
+    if (positions.empty()) return;
+    std::vector<PMString> last(positions.size());
+    for (ITBRecord* record : *records) {
+        for (size_t p = 0; p < positions.size(); ++p) {
+            ITBField* field = record->GetFieldByIndex(positions[p]);
+            if (!field) continue;
+            if (field->GetContent().IsEmpty())
+                field->SetContent(last[p], ITBField::kContentSourceDefault, record);
+            else
+                last[p] = field->GetContent();
+        }
+    }
+}
+
+int32 TBProject::QuickCompare(const ITBRecord* lhs, const ITBRecord* rhs)
+{
+    const int32 count = std::min(lhs->GetNumberOfFields(), rhs->GetNumberOfFields());
+    for (int32 i = 0; i < count; ++i) {
+        const PMString& a = lhs->GetFieldAt(static_cast<int16>(i))->GetContent();
+        const PMString& b = rhs->GetFieldAt(static_cast<int16>(i))->GetContent();
+        if (a == b) continue;
+        return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
+int32 TBProject::_RemoveDuplicates(ITBRecordList* list, TBRefCountedList<ITBRecord>* removed)
+{
+    if (!list) throw TBError(__FILE__, __LINE__);
+    const int32 n = list->Length();
+    if (n < 2) return 0;
+    std::vector<ITBRecord*> sorted(list->begin(), list->end());
+    // A stable sort keeps equal records in list order, so the first of each group stays.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ITBRecord* a, const ITBRecord* b) { return QuickCompare(a, b) < 0; });
+    // Which records go is decided on the sorted copy; the list is then rebuilt once
+    // instead of searched and shifted for every removal.
+    std::unordered_set<const ITBRecord*> doomed;
+    for (int32 i = 0; i + 1 < n; ++i)
+        if (QuickCompare(sorted[static_cast<size_t>(i)], sorted[static_cast<size_t>(i + 1)]) == 0)
+            doomed.insert(sorted[static_cast<size_t>(i + 1)]);
+    if (doomed.empty()) return 0;
+    TBRefCountedList<ITBRecord> kept;
+    int32 count = 0;
+    for (ITBRecord* record : *list) {
+        if (!doomed.count(record)) {
+            kept.Append(record);
+            continue;
+        }
+        if (removed) removed->Append(record);
+        ++count;
+    }
+    list->Copy(kept);
+    return count;
+}
+
+void TBProject::_HandleRemoveDuplicates(ITBRecordList* records)
+{
+    Utils<ITBDebugUtils> log;
+    const bool logging = log && log->IsLogging();
+    TBRefCountedList<ITBRecord> removed;
+    const int32 count = _RemoveDuplicates(records, logging ? &removed : nullptr);
+    if (count <= 0) return;
+    if (logging)
+        for (ITBRecord* record : removed)
+            log->SuperLog("Removed Duplicate Record  = %s\n", record->GetUniqueIdentifier().GetUTF8String().c_str());
+    CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBDuplicatesFoundAndRemovedStringKey"), 0x5350b);
+}
