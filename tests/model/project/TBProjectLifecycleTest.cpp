@@ -237,11 +237,25 @@ TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfigurati
     InterfacePtr<ITBPaginationOptions> options(opened, IID_ITBPAGINATIONOPTIONS);
     EXPECT_NE(options->GetXMLConfigurationTimestamp(), 0u);
 
-    // A damaged tags file fails the open and registers nothing.
+    // A configuration lookup gives the registered project as it is, in any case.
+    InterfacePtr<ITBProject> same(fManager->QueryProjectConfigurationByName(PMString("SHOP")));
+    EXPECT_EQ(same.get(), InterfacePtr<ITBProject>(opened, IID_ITBPROJECT).get());
+    same.reset();
+
+    // A damaged tags file fails the open and registers nothing; the configuration lookup
+    // fails silently.
     fManager->CloseProject(opened);
+    InterfacePtr<ITBProject> configuredOnly(fManager->QueryProjectConfigurationByName(PMString("Shop")));
+    ASSERT_TRUE(configuredOnly);
+    EXPECT_EQ(dynamic_cast<TBProject*>(configuredOnly.get())->GetLoadState(), 2);
+    fManager->CloseProject(::GetUIDRef(configuredOnly));
+    configuredOnly.reset();
     std::ofstream(Folder("Shop/Data/Tags.xml"), std::ios::binary) << "<tabrova><texttags><texttag/></texttags>";
     EXPECT_EQ(fManager->DoCommandOpenProject(PMString("Shop"), 1, opened, error), kTBErrorReadingXMLErr);
     EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectConfigurationByName(PMString("Shop"))), nullptr);
+    EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess) << "no pending error is left";
 }
 
 }  // namespace
