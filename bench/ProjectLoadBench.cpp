@@ -78,13 +78,15 @@ class Catalogue {
 public:
     static Catalogue& For(int64_t records)
     {
-        static std::unique_ptr<Catalogue> current;
+        std::unique_ptr<Catalogue>& current = Current();
         if (!current || current->fRecords != records) {
             current.reset();
             current.reset(new Catalogue(records));
         }
         return *current;
     }
+    // The host stops before the program's statics go, while everything it needs is there.
+    static void Stop() { Current().reset(); }
     ~Catalogue()
     {
         fHost.reset();
@@ -139,6 +141,11 @@ public:
     }
 
 private:
+    static std::unique_ptr<Catalogue>& Current()
+    {
+        static std::unique_ptr<Catalogue> current;
+        return current;
+    }
     explicit Catalogue(int64_t records) : fRecords(records)
     {
         fSandbox = fs::temp_directory_path() / ("tz-project-load-bench-" + std::to_string(records));
@@ -247,4 +254,12 @@ BENCHMARK(BM_Reopen)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Catalogue::Stop();
+    benchmark::Shutdown();
+    return 0;
+}
