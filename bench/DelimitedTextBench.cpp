@@ -1,69 +1,19 @@
-// Reading a delimited product file of N records of 10 fields (key, three texts, two
-// decimals, two dates, a quoted text with a delimiter and doubled quotes, a description):
-// 1,000,000 records make about 116 MB. The file is generated into a temporary folder
-// first; each case reports records/s and the process's peak memory (VmHWM), so run one
-// case per process (--benchmark_filter) for a figure of that case alone.
+// Reading a delimited product file of N records (ProductFile.h) alone. Each case reports
+// records/s and the process's peak memory (VmHWM), so run one case per process
+// (--benchmark_filter) for a figure of that case alone.
 
+#include "ProductFile.h"
 #include "TBDelimitedText.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
-// Deterministic content, so every run reads the same bytes.
-std::string Generate(int64_t records)
-{
-    std::string text = "SKU,Name,Colour,Material,Price,Weight,Created,Changed,Note,Description\r\n";
-    text.reserve(static_cast<size_t>(records) * 118);
-    static const char* const kColours[] = {"red", "green", "stone grey", "oak"};
-    static const char* const kMaterials[] = {"linen", "ceramic", "solid oak", "brass"};
-    char line[512];
-    for (int64_t r = 0; r < records; ++r) {
-        const int n = std::snprintf(
-            line, sizeof line,
-            "TB-%08lld,Product number %lld,%s,%s,%lld.%02lld,%lld.%03lld,2024-%02lld-%02lld,2025-%02lld-%02lld,"
-            "\"Size 45 x 45 cm, \"\"washed\"\"\",A hand-made piece for the catalogue in %s and %s\r\n",
-            static_cast<long long>(r), static_cast<long long>(r), kColours[r % 4], kMaterials[r % 4],
-            static_cast<long long>(r % 1000), static_cast<long long>(r % 100), static_cast<long long>(r % 50),
-            static_cast<long long>(r % 1000), static_cast<long long>(r % 12 + 1), static_cast<long long>(r % 28 + 1),
-            static_cast<long long>((r + 5) % 12 + 1), static_cast<long long>((r + 9) % 28 + 1), kColours[(r + 1) % 4],
-            kMaterials[(r + 2) % 4]);
-        text.append(line, static_cast<size_t>(n));
-    }
-    return text;
-}
-
-std::filesystem::path GeneratedFile(int64_t records)
-{
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("tz-products-" + std::to_string(records) + ".csv");
-    if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << Generate(records);
-    return file;
-}
-
-std::string ReadFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-double PeakResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void BM_ParseProductFile(benchmark::State& state)
 {
-    const std::string bytes = ReadFile(GeneratedFile(state.range(0)));
+    const std::string bytes = ReadProductFile(GeneratedProductFile(state.range(0)));
     for (auto _ : state) {
         TBDelimitedText::Table table;
         TBDelimitedText::Error error;

@@ -117,6 +117,9 @@ public:
     // With `tasteFolders` a top-level folder counts when it tastes as a project, else when it
     // holds a "Datasource.xml". False when the workspace folder cannot be listed.
     virtual bool16 ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders) = 0;
+    // The registered project of that name (case ignored) as it is, or else the stored one
+    // opened with its configuration only, silently; one reference, or nil.
+    virtual ITBProject* QueryProjectConfigurationByName(const PMString& name) const = 0;
     // The open project whose field definition list holds that very definition, with a
     // reference for the caller, or nil.
     virtual ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const = 0;

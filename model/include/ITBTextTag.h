@@ -5,6 +5,8 @@
 #include "ITBRefCountedObject.h"
 #include "base/PMString.h"
 
+class ITBXMLClassMapper;
+
 class ITBTextTag : public ITBRefCountedObject {
 public:
     // What kind of style the tag names.
@@ -24,4 +26,10 @@ public:
     virtual void SetAffects(int32 affects) = 0;
     virtual int32 GetAction() const = 0;
     virtual void SetAction(int32 action) = 0;
+    // The "tagname" (mandatory), "sheetname", "affects" and "action" attributes of the
+    // mapper's node; an absent optional attribute, or a text naming no value, leaves the
+    // field as it was.
+    virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
+    // Tag name, affects, action and style sheet name all equal.
+    virtual bool16 IsEqual(const ITBTextTag* other) const = 0;
 };

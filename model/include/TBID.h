@@ -88,6 +88,8 @@ constexpr PMIID IID_ITBFIELDFORMATLIST{0x5351F};           // the catalogue of n
 constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets carried by the set-record-sets command
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
+constexpr PMIID IID_ITBTEXTTAGCOLLECTION{0x53548};        // the project's text tags ("Tags.xml"), on the project boss
+constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagination options ("Pagination.xml"), on the project boss
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
@@ -311,6 +313,8 @@ constexpr ImplementationID kTBRecordSetsCmdDataImpl{0x191509};     // ITBRecordS
 constexpr ImplementationID kTBSetRecordSetPIDataImpl{0x19150A};    // the set-record-sets command
 constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordSetsPersistData (persistent)
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
+constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
+constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
 constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHighLevel
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils

@@ -255,6 +255,8 @@ public:
     // with the failure's code and message); the records come from the snapshot, or from the
     // data source when the snapshot cannot be used.
     int32 Load(PMString& error);
+    // Every configuration part but not the records: state 2, or 4 with the failure.
+    int32 LoadConfiguration(PMString& error);
     // Forgets the records; the project loads again on its next lookup.
     int32 Unload();
     // Reads the parts of `flags` (eProjectParts); raises TBError.
@@ -278,6 +280,9 @@ public:
     template <class I>
     void _WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
                    bool16 encrypt, bool16 force);
+    // _ReadXML when the project carries I; a missing file leaves I as it is.
+    template <class I>
+    void _ReadOptionalXML(const char* nodeName, ITBProjectManager::eFileSelector selector);
     template <class I>
     void _SetXMLTimestampFromFile(IPMUnknown* object, ITBProjectManager::eFileSelector selector);
     template <class I>

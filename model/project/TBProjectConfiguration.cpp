@@ -15,9 +15,11 @@
 #include "ITBDataProvider.h"
 #include "ITBDynamicData.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPaginationOptions.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBSecuritySettings.h"
+#include "ITBTextTagCollection.h"
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
@@ -267,6 +269,12 @@ template bool16 TBProject::_ShouldWriteXML<ITBDataProvider>(ITBProjectManager::e
 template bool16 TBProject::_ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFileSelector);
 template void TBProject::_WriteXML<ITBDynamicData>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector, bool16,
                                                    bool16);
+template bool16 TBProject::_ReadXML<ITBTextTagCollection>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector);
+template bool16 TBProject::_ReadXML<ITBPaginationOptions>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector);
+template void TBProject::_WriteXML<ITBTextTagCollection>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector,
+                                                         bool16, bool16);
+template void TBProject::_WriteXML<ITBPaginationOptions>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector,
+                                                         bool16, bool16);
 
 // The view option sections of a view preset are read by the view comparison.
 template void TBProject::_ReadInterfaceFromXML<ITBDSVGroupOptions>(ITBXMLParser*, IPMUnknown*, const char*,

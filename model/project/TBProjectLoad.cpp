@@ -7,8 +7,10 @@
 #include "ITBDebugUtils.h"
 #include "ITBDynamicData.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPaginationOptions.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ITBTextTagCollection.h"
 #include "TBError.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -59,6 +61,35 @@ int32 TBProject::Unload()
     return kSuccess;
 }
 
+int32 TBProject::LoadConfiguration(PMString& error)
+{
+    error.clear();
+    try {
+        // Every part but the records; the encrypted flag is reset only by a full load.
+        _LoadAll(0xFE);
+        BuildIndex();
+        SetLoadState(2);
+    } catch (const TBError& failure) {
+        SetLoadState(4);
+        error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+    return kSuccess;
+}
+
+template <class I>
+void TBProject::_ReadOptionalXML(const char* nodeName, ITBProjectManager::eFileSelector selector)
+{
+    InterfacePtr<I> part(this, I::kDefaultIID);
+    if (!part) return;
+    try {
+        if (_ReadXML<I>(this, nodeName, selector)) fConfigurationEncrypted = kTrue;
+    } catch (const TBError& failure) {
+        // A project without this file simply has none of these settings.
+        if (failure.GetErrorCode() != kTBFileNotFoundErr) throw;
+    }
+}
+
 void TBProject::_LoadDataFromSource(eSynchronizeType type)
 {
     int16 fieldsChanged = 0;
@@ -84,8 +115,14 @@ void TBProject::_LoadAll(int32 flags)
         if (_ReadXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile))
             fConfigurationEncrypted = kTrue;
     }
-    // Text tags, pagination options and the user's provider settings have no interface on
-    // the project yet: there is nothing to read them into.
+    if (flags & eTags) {
+        Log("eTags ");
+        _ReadOptionalXML<ITBTextTagCollection>("texttags", ITBProjectManager::eTagsFile);
+    }
+    if (flags & ePagination) {
+        Log("ePagination ");
+        _ReadOptionalXML<ITBPaginationOptions>("pagination", ITBProjectManager::ePaginationFile);
+    }
 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
@@ -151,6 +188,18 @@ void TBProject::_SaveThese(int32 mask, int16 force)
                                               fConfigurationEncrypted, force);
             list->SetDirty(kFalse, kTrue);
         }
+    }
+    if (mask & eTags) {
+        InterfacePtr<ITBTextTagCollection> tags(this, IID_ITBTEXTTAGCOLLECTION);
+        if (tags)
+            _WriteXML<ITBTextTagCollection>(this, "texttags", ITBProjectManager::eTagsFile, fConfigurationEncrypted,
+                                            force);
+    }
+    if (mask & ePagination) {
+        InterfacePtr<ITBPaginationOptions> pagination(this, IID_ITBPAGINATIONOPTIONS);
+        if (pagination)
+            _WriteXML<ITBPaginationOptions>(this, "pagination", ITBProjectManager::ePaginationFile,
+                                            fConfigurationEncrypted, force);
     }
     if (mask & eRecords) _WriteSnapshot();
     if (mask & eDynamicData) {

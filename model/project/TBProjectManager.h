@@ -41,6 +41,7 @@ public:
     int32 CountProjects() const override { return static_cast<int32>(fProjects.size()); }
     UIDRef GetProjectByIndex(int32 index) const override;
     ITBProject* QueryProjectByName(const PMString& name, int16 openIfNeeded) const override;
+    ITBProject* QueryProjectConfigurationByName(const PMString& name) const override;
     ITBProject* QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const override;
     int32 RemoveUnusedProjects() override;
     ErrorCode GetProject(const PMString& name, UIDRef& project, PMString& error) override;

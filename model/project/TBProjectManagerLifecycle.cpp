@@ -90,10 +90,7 @@ ErrorCode TBProjectManager::DoCommandOpenProject(const PMString& projectName, in
         TBProject* opened = AsProject(project);
         if (!opened) throw TBError(__FILE__, __LINE__);
         opened->SetProjectName(projectName);
-        // Configuration-only opening needs the configuration reload of the data source
-        // views; until it exists every open loads the records as well.
-        (void)configurationOnly;
-        const ErrorCode loaded = opened->Load(message);
+        const ErrorCode loaded = configurationOnly ? opened->LoadConfiguration(message) : opened->Load(message);
         if (loaded != kSuccess) throw TBError(loaded, message, kTrue);
     } catch (const TBError& failure) {
         error = failure.GetErrorText();

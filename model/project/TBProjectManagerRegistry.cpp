@@ -179,6 +179,24 @@ ITBProject* TBProjectManager::QueryProjectByName(const PMString& name, int16 ope
     return project.forget();
 }
 
+ITBProject* TBProjectManager::QueryProjectConfigurationByName(const PMString& name) const
+{
+    IDataBase* db = GetDataBase();
+    if (!db) return nullptr;
+    for (UID uid : fProjects) {
+        InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+        if (project && project->GetProjectName().IsEqual(name, false)) return project.forget();
+    }
+    Utils<ITBCommands> commands;
+    if (!commands) return nullptr;
+    InterfacePtr<ICommand> open(commands->QueryTBLoadProjectCmd(name, 1));
+    if (!open || ProcessSilently(open) != kSuccess) return nullptr;
+    const UIDList& items = open->GetItemListReference();
+    if (items.IsEmpty()) return nullptr;
+    InterfacePtr<ITBProject> project(items.GetRef(0), IID_ITBPROJECT);
+    return project.forget();
+}
+
 ITBProject* TBProjectManager::QueryProjectByFieldDefinition(ITBFieldDefinition* definition) const
 {
     IDataBase* db = GetDataBase();

@@ -1,5 +1,7 @@
 #include "TBTextTag.h"
 
+#include "ITBXMLClassMapper.h"
+
 namespace {
 
 PMString Untranslatable(const PMString& text)
@@ -7,6 +9,11 @@ PMString Untranslatable(const PMString& text)
     PMString copy(text);
     copy.SetTranslatable(kFalse);
     return copy;
+}
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
 }  // namespace
@@ -35,4 +42,32 @@ void TBTextTag::SetTagName(const PMString& tagName)
 void TBTextTag::SetStylesheetName(const PMString& name)
 {
     fStylesheetName = Untranslatable(name);
+}
+
+void TBTextTag::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper) return;
+    mapper->ReadWriteAttribute(Untranslatable("tagname"), fTagName, kTrue, kFalse);
+    mapper->ReadWriteAttribute(Untranslatable("sheetname"), fStylesheetName, kFalse, kFalse);
+    mapper->ClearEnumerations();
+    mapper->AddEnumeration(kCharacterAttributes, Untranslatable("character attributes"));
+    mapper->AddEnumeration(kParagraphAttributes, Untranslatable("paragraph attributes"));
+    mapper->ReadWriteAttribute(Untranslatable("affects"), fAffects, kFalse);
+    mapper->ClearEnumerations();
+    mapper->AddEnumeration(kApplyStylesheet, Untranslatable("apply stylesheet"));
+    mapper->AddEnumeration(kApplyStyleOverrides, Untranslatable("apply stylestyle overrides"));
+    mapper->AddEnumeration(kClearStyleOverrides, Untranslatable("clear stylesheet overrides"));
+    mapper->ReadWriteAttribute(Untranslatable("action"), fAction, kFalse);
+    mapper->ClearEnumerations();
+    fTagName.SetTranslatable(kFalse);
+    fStylesheetName.SetTranslatable(kFalse);
+}
+
+bool16 TBTextTag::IsEqual(const ITBTextTag* other) const
+{
+    if (!other) return kFalse;
+    return fTagName == other->GetTagName() && fAffects == other->GetAffects() && fAction == other->GetAction() &&
+                   fStylesheetName == other->GetStylesheetName()
+               ? kTrue
+               : kFalse;
 }

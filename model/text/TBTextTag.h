@@ -18,6 +18,8 @@ public:
     void SetAffects(int32 affects) override { fAffects = affects; }
     int32 GetAction() const override { return fAction; }
     void SetAction(int32 action) override { fAction = action; }
+    void ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    bool16 IsEqual(const ITBTextTag* other) const override;
 
 private:
     PMString fTagName;

@@ -1,4 +1,4 @@
-// The project manager on the session workspace.
+// The project manager on the session workspace, and the project boss.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -11,6 +11,10 @@ void AddProjectManagerResources(PlugInResources& r)
     r.fAddIns.push_back({kWorkspaceBoss, {{IID_ITBPROJECTMANAGER, kTBProjectManagerImpl}}});
     r.fClasses.push_back({kTBProjectBoss, kInvalidClass, {{IID_ITBPROJECT, kTBProjectImpl},
                                                         {IID_ITBPROJECTHIGHLEVEL, kTBProjectHighLevelImpl}}});
+    // The configuration parts of a project that have a file of their own.
+    r.fAddIns.push_back({kTBProjectBoss,
+                         {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl},
+                          {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
+#include "ITBPaginationOptions.h"
 #include "ITBRecordList.h"
+#include "ITBTextTag.h"
+#include "ITBTextTagCollection.h"
+#include "ITBClassFactory.h"
+#include "TBRefCountedPtr.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
@@ -23,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -166,6 +173,89 @@ TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
     EXPECT_EQ(fManager->CountProjects(), 1);
     EXPECT_EQ(fManager->DeleteStorage(PMString(""), error), kTBBadProjectNameErr) << "never the workspace itself";
     EXPECT_TRUE(fs::exists(Folder("Copy")));
+}
+
+// Text tags and pagination options travel with the project's configuration: saved to
+// their files, read back on open, and there too when only the configuration is opened.
+TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfiguration)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    {
+        InterfacePtr<ITBTextTagCollection> tags(project, IID_ITBTEXTTAGCOLLECTION);
+        Utils<ITBClassFactory> factory;
+        TBRefCountedPtr<ITBTextTag> tag(factory->NewTextTag(), kTrue);
+        tag->SetTag(PMString("b"), ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+        tag->SetStylesheetName(PMString("Bold"));
+        tags->AppendTag(tag.get());
+    }
+    // Settings the pagination model does not read yet come back as they were written.
+    const std::string pagination =
+        "<?xml version=\"1.0\"?><tabrova major=\"17\"><pagination type=\"3\" library=\"Shop.lib\">"
+        "<guides style=\"Heading\"><guide at=\"12\"/></guides></pagination></tabrova>";
+    std::ofstream(Folder("Shop/Data/Pagination.xml"), std::ios::binary) << pagination;
+    fManager->CloseProject(project);
+
+    PMString error;
+    UIDRef opened;
+    ASSERT_EQ(fManager->DoCommandOpenProject(PMString("Shop"), 1, opened, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBProject> configured(opened, IID_ITBPROJECT);
+    EXPECT_EQ(dynamic_cast<TBProject*>(configured.get())->GetLoadState(), 2);
+    EXPECT_EQ(RecordCount(configured), 0u) << "configuration only";
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the source is not read";
+    {
+        InterfacePtr<ITBTextTagCollection> tags(opened, IID_ITBTEXTTAGCOLLECTION);
+        ASSERT_EQ(tags->CountTags(), 0) << "the tags were never saved";
+    }
+    fManager->CloseProject(opened);
+
+    // The tags reach Tags.xml when the project is saved with them.
+    InterfacePtr<ITBProject> full(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(full);
+    {
+        InterfacePtr<ITBTextTagCollection> tags(full, IID_ITBTEXTTAGCOLLECTION);
+        Utils<ITBClassFactory> factory;
+        TBRefCountedPtr<ITBTextTag> tag(factory->NewTextTag(), kTrue);
+        tag->SetTag(PMString("h1"), ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+        tags->AppendTag(tag.get());
+    }
+    ASSERT_EQ(full->Save(TBProject::eAllParts, error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(fs::exists(Folder("Shop/Data/Tags.xml")));
+    std::ifstream in(Folder("Shop/Data/Pagination.xml"), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* kept : {"<pagination type = \"3\" library = \"Shop.lib\">", "<guides style = \"Heading\">",
+                             "<guide at = \"12\""})
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << " in " << written;
+    fManager->CloseProject(::GetUIDRef(full));
+    full.reset();
+
+    ASSERT_EQ(fManager->DoCommandOpenProject(PMString("Shop"), 1, opened, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBTextTagCollection> tags(opened, IID_ITBTEXTTAGCOLLECTION);
+    ASSERT_EQ(tags->CountTags(), 1);
+    EXPECT_EQ(tags->GetNthTag(0)->GetTagName().GetUTF8String(), "h1");
+    EXPECT_EQ(tags->GetNthTag(0)->GetAffects(), ITBTextTag::kParagraphAttributes);
+    InterfacePtr<ITBPaginationOptions> options(opened, IID_ITBPAGINATIONOPTIONS);
+    EXPECT_NE(options->GetXMLConfigurationTimestamp(), 0u);
+
+    // A configuration lookup gives the registered project as it is, in any case.
+    InterfacePtr<ITBProject> same(fManager->QueryProjectConfigurationByName(PMString("SHOP")));
+    EXPECT_EQ(same.get(), InterfacePtr<ITBProject>(opened, IID_ITBPROJECT).get());
+    same.reset();
+
+    // A damaged tags file fails the open and registers nothing; the configuration lookup
+    // fails silently.
+    fManager->CloseProject(opened);
+    InterfacePtr<ITBProject> configuredOnly(fManager->QueryProjectConfigurationByName(PMString("Shop")));
+    ASSERT_TRUE(configuredOnly);
+    EXPECT_EQ(dynamic_cast<TBProject*>(configuredOnly.get())->GetLoadState(), 2);
+    fManager->CloseProject(::GetUIDRef(configuredOnly));
+    configuredOnly.reset();
+    std::ofstream(Folder("Shop/Data/Tags.xml"), std::ios::binary) << "<tabrova><texttags><texttag/></texttags>";
+    EXPECT_EQ(fManager->DoCommandOpenProject(PMString("Shop"), 1, opened, error), kTBErrorReadingXMLErr);
+    EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectConfigurationByName(PMString("Shop"))), nullptr);
+    EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess) << "no pending error is left";
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// Loading a data source of N product records (ProductFile.h) through the File provider, as
+// the host program does: the plug-ins loaded from their libraries, a workspace in a
+// temporary folder, the data source "Catalogue" keyed by SKU with masked numbers and dates
+// and cleansed texts.
+//
+// - FirstLoad: opening by name without Snapshot.dat and SnapshotFormatting.dat, so the
+//   records are read from the file, formatted and saved (the save is inside the load);
+// - Save: writing the loaded records again, the part of FirstLoad that is the save;
+// - Reopen: opening by name from the snapshot, the data source not read.
+//
+// Each case reports records/s and the process's peak memory (VmHWM): run one case per
+// process (--benchmark_filter=FirstLoad/1000000$) for a figure of that case alone.
+
+#include "ProductFile.h"
+
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBCommands.h"
+#include "ITBRecordList.h"
+#include "ITBTextOptions.h"
+#include "TBNumericOptions.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "testing/HeadlessHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
+
+// Masks as the formatted-content benchmark sets them: numbers with masks, dates parsed
+// with an input format, texts with cleansing pairs.
+void SetOptions(ITBFieldDefinitionList* definitions)
+{
+    Utils<ITBClassFactory> factory;
+    for (int32 i = 0; factory && i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        const std::string name = definition->GetName().GetUTF8String();
+        if (name == "Price" || name == "Weight") {
+            definition->SetType(ITBFieldDefinition::kNumeric);
+            std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+            mask->SetCategory(name == "Price" ? TBNumericOptions::kFormatCategoryCurrency
+                                              : TBNumericOptions::kFormatCategoryNumber);
+            mask->SetMask(PMString(name == "Price" ? "$###,###.##;-$###,###.##" : "###,###.###"));
+            definition->SetNumericOptions(*mask);
+        } else if (name == "Created" || name == "Changed") {
+            definition->SetType(ITBFieldDefinition::kDateTime);
+            definition->SetDateTimeInputFormat(PMString("%Y-%m-%d"));
+            definition->SetDateTimeOutputFormat(PMString(name == "Created" ? "%d.%m.%Y" : "%d %B %Y"));
+        } else if (name == "Colour") {
+            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString("colour=color;grey=gray;"));
+        } else if (name == "Description") {
+            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString(" cm= centimetres;"));
+        }
+    }
+    definitions->SetDirty(kTrue, kTrue);
+}
+
+// One host with the catalogue made from N records; a new N starts a new host.
+class Catalogue {
+public:
+    static Catalogue& For(int64_t records)
+    {
+        std::unique_ptr<Catalogue>& current = Current();
+        if (!current || current->fRecords != records) {
+            current.reset();
+            current.reset(new Catalogue(records));
+        }
+        return *current;
+    }
+    // The host stops before the program's statics go, while everything it needs is there.
+    static void Stop() { Current().reset(); }
+    ~Catalogue()
+    {
+        fHost.reset();
+        std::error_code error;
+        fs::remove_all(fSandbox, error);
+    }
+
+    bool Ready() const { return fReady; }
+    const std::string& Error() const { return fError; }
+    InterfacePtr<ITBProjectManager> Manager() const
+    {
+        return InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>());
+    }
+    void Close()
+    {
+        InterfacePtr<ITBProjectManager> manager = Manager();
+        InterfacePtr<ITBProject> open(manager->QueryProjectByName(kCatalogue, 0));
+        if (!open) return;
+        const UIDRef ref = ::GetUIDRef(open);
+        open.reset();
+        manager->CloseProject(ref);
+    }
+    void ForgetSnapshot()
+    {
+        InterfacePtr<ITBProjectManager> manager = Manager();
+        for (auto selector : {ITBProjectManager::eSnapshotFile, ITBProjectManager::eSnapshotFormattingFile}) {
+            IDFile file;
+            manager->GetPathToFile(kCatalogue, selector, nullptr, &file);
+            std::error_code error;
+            fs::remove(file.GetPath(), error);
+        }
+    }
+    // The product file moved away and back: a reopen that reads it fails instead.
+    void HideSource(bool hidden)
+    {
+        std::error_code error;
+        if (hidden)
+            fs::rename(fSandbox / "products.csv", fSandbox / "products.hidden", error);
+        else
+            fs::rename(fSandbox / "products.hidden", fSandbox / "products.csv", error);
+    }
+    // Open by name; records loaded, or nil.
+    ITBProject* Open()
+    {
+        ITBProject* project = Manager()->QueryProjectByName(kCatalogue, 1);
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        if (!records || records->Length() != fRecords) {
+            if (project) project->Release();
+            return nullptr;
+        }
+        return project;
+    }
+
+private:
+    static std::unique_ptr<Catalogue>& Current()
+    {
+        static std::unique_ptr<Catalogue> current;
+        return current;
+    }
+    explicit Catalogue(int64_t records) : fRecords(records)
+    {
+        fSandbox = fs::temp_directory_path() / ("tz-project-load-bench-" + std::to_string(records));
+        fs::remove_all(fSandbox);
+        fs::create_directories(fSandbox / "Workspace");
+        const fs::path csv = fSandbox / "products.csv";
+        fs::copy_file(GeneratedProductFile(records), csv);
+        fHost = std::make_unique<HeadlessHost>(
+            HeadlessHostOptions{fSandbox, HeadlessHost::DefaultPlugInLibraries(), {}});
+        if (fHost->Start() != kSuccess) {
+            fError = "the host did not start: " + fHost->Summary();
+            return;
+        }
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        InterfacePtr<ITBPreferenceManager> settings(
+            static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+        Utils<ITBCommands> commands;
+        InterfacePtr<ITBProjectManager> manager = Manager();
+        if (!preferences || !settings || !commands || !manager) {
+            fError = "the model plug-in is missing";
+            return;
+        }
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+        settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+        UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse));
+        PMString error;
+        if (!project.GetDataBase() || !save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
+            fError = "the catalogue could not be made: " + error.GetUTF8String();
+            return;
+        }
+        InterfacePtr<ITBProject> catalogue(project, IID_ITBPROJECT);
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        SetOptions(definitions);
+        catalogue->RecreateFormattedContent(kFalse);
+        if (catalogue->Save(0xFFFF, error, kFalse) != kSuccess) {
+            fError = "the catalogue could not be saved: " + error.GetUTF8String();
+            return;
+        }
+        fReady = true;
+    }
+
+    int64_t fRecords;
+    fs::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+    bool fReady = false;
+    std::string fError;
+};
+
+void Report(benchmark::State& state)
+{
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["peak MB"] = PeakResidentMegabytes();
+}
+
+void BM_FirstLoad(benchmark::State& state)
+{
+    Catalogue& catalogue = Catalogue::For(state.range(0));
+    if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.Close();
+        catalogue.ForgetSnapshot();
+        state.ResumeTiming();
+        InterfacePtr<ITBProject> opened(catalogue.Open());
+        if (!opened) return state.SkipWithError("the catalogue did not load from its file");
+    }
+    Report(state);
+}
+
+void BM_Save(benchmark::State& state)
+{
+    Catalogue& catalogue = Catalogue::For(state.range(0));
+    if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
+    InterfacePtr<ITBProject> opened(catalogue.Open());
+    if (!opened) return state.SkipWithError("the catalogue did not open");
+    PMString error;
+    for (auto _ : state)
+        if (opened->Save(0x01 | 0x100, error, kFalse) != kSuccess) return state.SkipWithError("the save failed");
+    Report(state);
+}
+
+void BM_Reopen(benchmark::State& state)
+{
+    Catalogue& catalogue = Catalogue::For(state.range(0));
+    if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
+    catalogue.HideSource(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.Close();
+        state.ResumeTiming();
+        InterfacePtr<ITBProject> opened(catalogue.Open());
+        if (!opened) {
+            catalogue.HideSource(false);
+            return state.SkipWithError("the catalogue did not reopen from its snapshot");
+        }
+    }
+    catalogue.HideSource(false);
+    Report(state);
+}
+
+BENCHMARK(BM_FirstLoad)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reopen)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    Catalogue::Stop();
+    benchmark::Shutdown();
+    return 0;
+}

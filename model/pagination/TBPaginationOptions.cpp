@@ -1,0 +1,78 @@
+#include "TBPaginationOptions.h"
+
+#include "ITBClassFactory.h"
+#include "ITBXMLAttribute.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Utils.h"
+
+REGISTER_IMPLEMENTATION(TBPaginationOptions, kTBPaginationOptionsImpl)
+
+namespace {
+
+// Attributes, content and children of `from` added to `to`, which keeps its name.
+void CopyElement(const ITBXMLNode& from, ITBXMLNode& to)
+{
+    for (int32 i = 0; i < from.NoOfAttributes(); ++i) {
+        const ITBXMLAttribute* attribute = from.GetNthAttribute(i);
+        if (attribute) to.SetAttribute(attribute->GetName(), attribute->GetValue());
+    }
+    if (!from.GetContent().IsEmpty()) to.SetContent(from.GetContent());
+    for (int32 i = 0; i < from.NoOfChildren(); ++i) {
+        const ITBXMLNode* child = from.GetNthChild(i);
+        if (child) CopyElement(*child, *to.NewChild(child->GetName()));
+    }
+}
+
+bool SameElement(const ITBXMLNode* a, const ITBXMLNode* b)
+{
+    if (!a || !b) return a == b;
+    if (a->NoOfAttributes() != b->NoOfAttributes() || a->NoOfChildren() != b->NoOfChildren() ||
+        !(a->GetContent() == b->GetContent()) || !(a->GetName() == b->GetName()))
+        return false;
+    for (int32 i = 0; i < a->NoOfAttributes(); ++i) {
+        const ITBXMLAttribute* left = a->GetNthAttribute(i);
+        const ITBXMLAttribute* right = b->GetNthAttribute(i);
+        if (!left || !right || !(left->GetName() == right->GetName()) || !(left->GetValue() == right->GetValue()))
+            return false;
+    }
+    for (int32 i = 0; i < a->NoOfChildren(); ++i)
+        if (!SameElement(a->GetNthChild(i), b->GetNthChild(i))) return false;
+    return true;
+}
+
+}  // namespace
+
+TBPaginationOptions::TBPaginationOptions(IPMUnknown* boss) : CPMUnknown<ITBPaginationOptions>(boss) {}
+
+TBPaginationOptions::~TBPaginationOptions()
+{
+    if (fElement) fElement->Release();
+}
+
+void TBPaginationOptions::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    ITBXMLNode* node = mapper ? mapper->GetNode() : nullptr;
+    if (!node) return;
+    if (mapper->IsReading()) {
+        Utils<ITBClassFactory> factory;
+        ITBXMLNode* copy = factory ? factory->NewXMLNode() : nullptr;
+        if (!copy) return;
+        copy->AddRef();
+        copy->SetName(node->GetName());
+        CopyElement(*node, *copy);
+        if (fElement) fElement->Release();
+        fElement = copy;
+        return;
+    }
+    if (!mapper->IsWriting()) return;
+    node->RemoveAllChildren();
+    if (fElement) CopyElement(*fElement, *node);
+}
+
+bool16 TBPaginationOptions::Compare(const ITBPaginationOptions* other) const
+{
+    const auto* options = dynamic_cast<const TBPaginationOptions*>(other);
+    return options && SameElement(fElement, options->fElement) ? kTrue : kFalse;
+}

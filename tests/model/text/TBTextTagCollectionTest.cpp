@@ -1,0 +1,121 @@
+// A project's text tags: read from and written to a tags file, with the defaults of what a
+// tag leaves out, and compared tag by tag.
+
+#include "ModelHostTest.h"
+
+#include "ITBClassFactory.h"
+#include "ITBTextTag.h"
+#include "ITBTextTagCollection.h"
+#include "TBID.h"
+#include "TBRefCountedPtr.h"
+#include "../project/TBTestProjects.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TBTextTagCollectionTest : public ModelHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fTags.reset(Collection("Shop"));
+        ASSERT_TRUE(fTags);
+    }
+    void TearDown() override
+    {
+        fTags.reset();
+        ModelHostTest::TearDown();
+    }
+    static ITBTextTagCollection* Collection(const char* project)
+    {
+        InterfacePtr<ITBTextTagCollection> tags(OpenTestProject(PMString(project)), IID_ITBTEXTTAGCOLLECTION);
+        return tags.forget();
+    }
+    IDFile Write(const std::string& xml)
+    {
+        const fs::path path = fSandbox / "Tags.xml";
+        std::ofstream(path, std::ios::binary) << xml;
+        return IDFile(path);
+    }
+    std::string Describe(const ITBTextTagCollection* tags) const
+    {
+        std::string text;
+        for (int32 i = 0; i < tags->CountTags(); ++i) {
+            const ITBTextTag* tag = tags->GetNthTag(i);
+            text += tag->GetTagName().GetUTF8String() + "|" + tag->GetStylesheetName().GetUTF8String() + "|" +
+                    std::to_string(tag->GetAffects()) + "|" + std::to_string(tag->GetAction()) + ";";
+        }
+        return text;
+    }
+
+    InterfacePtr<ITBTextTagCollection> fTags;
+};
+
+TEST_F(TBTextTagCollectionTest, AFileReadsWithTheDefaultsOfWhatATagLeavesOut)
+{
+    const IDFile file = Write(
+        "<?xml version=\"1.0\"?><tabrova><texttags>"
+        "<texttag tagname=\"b\" sheetname=\"Bold\" affects=\"character attributes\" action=\"apply stylesheet\"/>"
+        "<texttag tagname=\"h1\" sheetname=\"Head\" affects=\"paragraph attributes\" "
+        "action=\"clear stylesheet overrides\"/>"
+        "<texttag tagname=\"b\" affects=\"sideways\"/>"
+        "</texttags></tabrova>");
+    ASSERT_TRUE(fTags->LoadTags(file, kFalse));
+    EXPECT_EQ(Describe(fTags), "b|Bold|0|0;h1|Head|1|2;b||0|0;");
+    EXPECT_EQ(fTags->GetByTagName(PMString("b")), fTags->GetNthTag(0)) << "the first of a repeated name";
+    EXPECT_EQ(fTags->GetNthTag(3), nullptr);
+    EXPECT_EQ(fTags->GetNthTag(-1), nullptr);
+
+    ASSERT_TRUE(fTags->LoadTags(Write("<tabrova><texttags/></tabrova>"), kFalse));
+    EXPECT_EQ(fTags->CountTags(), 0);
+    EXPECT_FALSE(fTags->LoadTags(IDFile(fSandbox / "missing.xml"), kFalse));
+}
+
+TEST_F(TBTextTagCollectionTest, ATagWithoutItsNameStopsTheReadAfterTheTagsBeforeIt)
+{
+    EXPECT_FALSE(fTags->LoadTags(Write("<tabrova><texttags><texttag tagname=\"i\"/><texttag sheetname=\"x\"/>"
+                                       "</texttags></tabrova>"),
+                                 kFalse));
+    EXPECT_EQ(Describe(fTags), "i||0|0;");
+    EXPECT_FALSE(fTags->LoadTags(Write("<tabrova><other/></tabrova>"), kFalse));
+}
+
+TEST_F(TBTextTagCollectionTest, SavedTagsReadBackEqualAndClonesCompareEqual)
+{
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBTextTag> tag(factory->NewTextTag(), kTrue);
+    tag->SetTag(PMString("em"), ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStyleOverrides);
+    tag->SetStylesheetName(PMString("Italic"));
+    fTags->AppendTag(tag.get());
+    TBRefCountedPtr<ITBTextTag> second(factory->NewTextTag(), kTrue);
+    second->SetTag(PMString("p"), ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+    fTags->AppendTag(second.get());
+
+    const IDFile file(fSandbox / "Saved.xml");
+    ASSERT_TRUE(fTags->SaveTags(file));
+    InterfacePtr<ITBTextTagCollection> other(Collection("Other"));
+    ASSERT_TRUE(other->LoadTags(file, kFalse));
+    EXPECT_TRUE(other->Compare(fTags));
+    EXPECT_EQ(Describe(other), "em|Italic|0|1;p||1|0;");
+
+    other->RemoveTag(0);
+    EXPECT_FALSE(other->Compare(fTags));
+    other->Clone(fTags);
+    EXPECT_TRUE(other->Compare(fTags));
+    other->GetNthTag(1)->SetAction(ITBTextTag::kClearStyleOverrides);
+    EXPECT_FALSE(other->Compare(fTags)) << "a clone holds copies";
+    EXPECT_EQ(fTags->GetNthTag(1)->GetAction(), ITBTextTag::kApplyStylesheet);
+}
+
+}  // namespace
