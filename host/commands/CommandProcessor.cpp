@@ -123,14 +123,14 @@ struct CommandProcessor::State {
     {
         while (fScopes.size() > index + 1) {
             if (!fScopes.back()->fSequence) return false;
-            CommitTop(SequenceStepName(*fScopes.back()), false);
+            CommitTop(SequenceStepName(*fScopes.back()), ICommand::kRegularUndo);
         }
         return true;
     }
 
     // Closes the innermost scope keeping its changes: folds it into the scope below, or
     // forms the undo step when it was the outermost.
-    void CommitTop(const std::string& name, bool autoUndo)
+    void CommitTop(const std::string& name, ICommand::Undoability undoability)
     {
         std::unique_ptr<Scope> scope = std::move(fScopes.back());
         fScopes.pop_back();
@@ -140,7 +140,7 @@ struct CommandProcessor::State {
             if (!parent->fTarget) parent->fTarget = scope->fTarget;
             return;
         }
-        RecordStep(std::move(changes), *scope, name, autoUndo);
+        RecordStep(std::move(changes), *scope, name, undoability);
         LazyNotifier::Flush();
     }
 
@@ -153,7 +153,8 @@ struct CommandProcessor::State {
         if (fScopes.empty()) LazyNotifier::Flush();
     }
 
-    void RecordStep(std::unique_ptr<Step> changes, Scope& scope, const std::string& name, bool autoUndo)
+    void RecordStep(std::unique_ptr<Step> changes, Scope& scope, const std::string& name,
+                    ICommand::Undoability undoability)
     {
         // Commands processed while a step is replayed belong to no step of their own.
         if (!changes || fReplayDepth > 0) return;
@@ -164,7 +165,12 @@ struct CommandProcessor::State {
         }
         if (!db) return;
         UndoHistory& history = db->GetUndoHistory();
-        if (autoUndo) {
+        if (undoability == ICommand::kNotUndoable) {
+            history.Discard();
+            fNewest.erase(db);
+            return;
+        }
+        if (undoability == ICommand::kAutoUndo) {
             if (CommandStep* newest = NewestStepOf(db)) {
                 newest->Join(std::move(changes), std::move(scope.fCommands));
                 return;
@@ -307,7 +313,7 @@ ErrorCode CommandProcessor::Run(ICommand* command)
     Scope& own = *fState->fScopes.back();
     own.fCommands.insert(own.fCommands.begin(), held);
     if (IDataBase* target = TargetDataBase(command)) own.fTarget = target;
-    fState->CommitTop(NameOf(command), command->GetUndoability() == ICommand::kAutoUndo);
+    fState->CommitTop(NameOf(command), command->GetUndoability());
     return result;
 }
 
@@ -364,7 +370,7 @@ ErrorCode CommandProcessor::EndSequence(ICommandSequence* sequence)
     if (!sequence) return kSuccess;
     const int32 index = fState->FindSequence(sequence);
     if (index < 0 || !fState->CloseSequencesAbove(static_cast<size_t>(index))) return kFailure;
-    fState->CommitTop(SequenceStepName(*fState->fScopes.back()), false);
+    fState->CommitTop(SequenceStepName(*fState->fScopes.back()), ICommand::kRegularUndo);
     return kSuccess;
 }
 

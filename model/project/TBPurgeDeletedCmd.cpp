@@ -15,7 +15,7 @@ REGISTER_IMPLEMENTATION(TBPurgeDeletedCmd, kTBPurgeDeletedCmdImpl)
 
 TBPurgeDeletedCmd::TBPurgeDeletedCmd(IPMUnknown* boss) : Command(boss)
 {
-    SetUndoability(kRegularUndo);
+    SetUndoability(kNotUndoable);
 }
 
 void TBPurgeDeletedCmd::Do()

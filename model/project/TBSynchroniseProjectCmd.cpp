@@ -16,7 +16,7 @@ REGISTER_IMPLEMENTATION(TBSynchroniseProjectCmd, kTBSynchroniseProjectCmdImpl)
 
 TBSynchroniseProjectCmd::TBSynchroniseProjectCmd(IPMUnknown* boss) : Command(boss)
 {
-    SetUndoability(kRegularUndo);
+    SetUndoability(kNotUndoable);
 }
 
 ITBProject* TBSynchroniseProjectCmd::QueryProject() const

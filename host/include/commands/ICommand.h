@@ -23,7 +23,9 @@ public:
     //   kAutoUndo: it forms no step of its own; its changes join the newest step of its
     //   target database's history, and are undone and redone with it. With no step there
     //   to join (empty history, or the newest step already undone) it forms its own.
-    enum Undoability : int32 { kRegularUndo = 0, kAutoUndo = 1 };
+    //   kNotUndoable: it forms no step, and its target database's history is discarded:
+    //   an older step replayed over changes that no step holds would corrupt them.
+    enum Undoability : int32 { kRegularUndo = 0, kAutoUndo = 1, kNotUndoable = 2 };
 
     enum CommandState : int32 {
         kNotDone = 0,  // not processed yet, or its Do failed (its changes were reverted)

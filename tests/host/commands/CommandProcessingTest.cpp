@@ -210,6 +210,23 @@ TEST_F(CommandProcessingTest, AutoUndoCommandJoinsTheStepBeforeIt)
     EXPECT_FALSE(CmdUtils::CanRedo(Doc()));
 }
 
+TEST_F(CommandProcessingTest, NotUndoableCommandKeepsItsChangesAndLeavesNothingToUndo)
+{
+    const UIDRef item = NewItem(0);
+    ASSERT_EQ(Process(SetCounterCmd(item, 1, "First")), kSuccess);
+    ASSERT_EQ(Process(SetCounterCmd(item, 2, "Second")), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+    InterfacePtr<ICommand> final(SetCounterCmd(item, 5, "Final"));
+    final->SetUndoability(ICommand::kNotUndoable);
+    ASSERT_EQ(CmdUtils::ProcessCommand(final), kSuccess);
+    EXPECT_EQ(CounterOf(item), 5);
+    // "First" undone over the counter would put back a value the command replaced.
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(Doc()), 0);
+    EXPECT_FALSE(CmdUtils::CanRedo(Doc()));
+    EXPECT_NE(CmdUtils::Undo(Doc()), kSuccess);
+    EXPECT_EQ(CounterOf(item), 5);
+}
+
 // Records what reaches the document's command-manager protocol.
 class CommandObserver : public CObserver {
 public:

@@ -33,6 +33,7 @@
 #include "TBProjectHighLevel.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "commands/CmdUtils.h"
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
 #include "objectmodel/Utils.h"
@@ -779,6 +780,8 @@ TEST_F(TBProjectCompareTest, TheSynchroniseCommandReportsAndTheProjectManagerHea
     for (const auto& h : recorder.Immediate()) heard = heard || h.fMessage == MessageID{0x5352C};
     EXPECT_TRUE(heard);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    // Undo could not bring back the records and files it rewrote: it leaves no step to undo.
+    EXPECT_FALSE(CmdUtils::CanUndo(GetExecutionContextSession()->GetWorkspaceDataBase()));
 
     // A command without a project fails with the general failure and touches nothing.
     Utils<ITBCommands> commands;
@@ -813,6 +816,7 @@ TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
     InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
     EXPECT_TRUE(utils->ProcessPurgeDeletedCommand());
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_FALSE(CmdUtils::CanUndo(GetExecutionContextSession()->GetWorkspaceDataBase()));
     const auto heard = recorder.Immediate();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
