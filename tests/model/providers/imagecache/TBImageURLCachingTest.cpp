@@ -174,7 +174,9 @@ TEST_F(TBImageURLCachingTest, HostileURLsAndHintsNeverLeadOutOfTheImageFolder)
     for (const auto& path : everything()) {
         const bool insideOrOnTheWay = path.lexically_relative(ImageFolder()).begin()->string() != ".." ||
                                       ImageFolder().lexically_relative(path).begin()->string() != "..";
-        if (!before.count(path)) EXPECT_TRUE(insideOrOnTheWay) << path;
+        if (!before.count(path)) {
+            EXPECT_TRUE(insideOrOnTheWay) << path;
+        }
     }
 }
 
