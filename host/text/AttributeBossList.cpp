@@ -99,6 +99,8 @@ InterfacePtr<IPMUnknown> ReadAttribute(IPMStream* stream)
 AttributeBossList::AttributeBossList() = default;
 AttributeBossList::AttributeBossList(const AttributeBossList& other) = default;
 AttributeBossList& AttributeBossList::operator=(const AttributeBossList& other) = default;
+AttributeBossList::AttributeBossList(AttributeBossList&& other) noexcept = default;
+AttributeBossList& AttributeBossList::operator=(AttributeBossList&& other) noexcept = default;
 AttributeBossList::~AttributeBossList() = default;
 
 int32 AttributeBossList::CountBosses() const

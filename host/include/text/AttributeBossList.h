@@ -20,6 +20,10 @@ public:
     AttributeBossList();
     AttributeBossList(const AttributeBossList& other);
     AttributeBossList& operator=(const AttributeBossList& other);
+    // Runs shift inside their strand's vector on every edit: moving keeps that from copying
+    // each later run's attributes.
+    AttributeBossList(AttributeBossList&& other) noexcept;
+    AttributeBossList& operator=(AttributeBossList&& other) noexcept;
     ~AttributeBossList();
 
     int32 CountBosses() const;
