@@ -20,6 +20,7 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/AttributeBossList.h"
+#include "text/FieldStoryBuilder.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -31,21 +32,6 @@
 #include <vector>
 
 namespace {
-
-constexpr textchar kMarker = 0xFEFF;
-
-// A marker character's attribute: a field of the data source "DS", record "K1".
-InterfacePtr<IPMUnknown> Marker(int16 type, const std::string& field)
-{
-    InterfacePtr<ITBTagBoundsAttrData> data(
-        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    EXPECT_TRUE(data);
-    data->SetType(type);
-    data->SetFieldName(PMString(field));
-    data->SetUniqueIdentifier("K1");
-    data->SetProjectName("DS");
-    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
-}
 
 // Text written with "[" and "]" for a field's start and end markers; the fields are named
 // in the order of their "[". A "[" without its "]" is an orphan start marker.
