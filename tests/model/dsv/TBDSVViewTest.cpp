@@ -5,8 +5,10 @@
 #include "ModelHostTest.h"
 #include "SubjectRecorder.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -26,12 +28,12 @@
 #include "TBFieldDefinition.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
-#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -71,8 +73,22 @@ protected:
     {
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
+        FillProject(fields, rows);
+        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
+        data->SetProjectName("Products");
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
+        Start();
+    }
+
+    // Replaces the project's fields and records, as a synchronisation does.
+    void FillProject(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
+    {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        definitions->EmptyList();
+        records->EmptyList();
         for (const FieldSetup& field : fields) {
             auto* definition = new TBFieldDefinition;
             definition->SetName(field.fName);
@@ -94,12 +110,6 @@ protected:
             records->Append(record);
         }
         fProject->RecreateFormattedContent(0);
-        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
-        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
-        data->SetProjectName("Products");
-        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
-        Start();
     }
 
     void Start()
@@ -321,6 +331,58 @@ TEST_F(DSVViewTest, SortAddsOneUndoStepAndLuaSortNone)
     // first sort instead.
     ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
     EXPECT_EQ(sort->GetCriteriaList()[0].fAscending, kTrue);
+}
+
+TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSort)
+{
+    MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "DE"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->SetHeaderCount(5);
+    // As read from the workspace: positions only, no names.
+    SortBy({{2, false}, {1, true}});
+    GroupBy({"Country"});
+    Organise();
+    ASSERT_EQ(Rows(), "[DE] [FR]");
+
+    // The source dropped Country and gained Weight, in front of the others.
+    FillProject({{"Weight"}, {"Name"}, kPrice}, {{"9", "b", "2"}, {"8", "a", "3"}, {"7", "c", "1"}});
+    InterfacePtr<ICommand> adopt(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(adopt.get()), kSuccess);
+
+    std::string names;
+    for (const ITBDSVFieldView* column : *columns)
+        names += column->GetName().GetUTF8String() + (column->GetVisible() ? "+ " : "- ");
+    EXPECT_EQ(names, "Name+ Price+ Weight+ ");
+    EXPECT_EQ(columns->GetHeaderCount(), 3);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_FALSE(utils->IsGrouped());
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 2);  // Price, now third among the definitions
+    EXPECT_TRUE(sort->GetCriteriaList()[0].fAscending);
+    EXPECT_EQ(Rows(1), "c b a");
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    EXPECT_EQ(table->GetNumberOfColumns(), 3);
+
+    // One step: undo brings the old columns, grouping and sort back.
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(columns->Length(), 3);
+    EXPECT_EQ(columns->GetByIndex(2)->GetName().GetUTF8String(), "Country");
+    EXPECT_TRUE(utils->IsGrouped());
+    EXPECT_EQ(sort->GetCriteriaList().size(), 2u);
+}
+
+TEST_F(DSVViewTest, AViewIsFilteredByItsFiltersUnlessItShowsItsCachedRecords)
+{
+    MakeView({{"Name"}, kPrice}, {{"b", "2"}, {"a", "3"}});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_FALSE(utils->IsFiltered());
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2");
+    EXPECT_TRUE(utils->IsFiltered());
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    cache->SetState(1);
+    EXPECT_FALSE(utils->IsFiltered());
 }
 
 TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)
