@@ -1,7 +1,15 @@
 #include "TBGroupRow.h"
 
+#include "ITBClassFactory.h"
+#include "ITBDSV.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
+#include "ITBTableController.h"
 #include "TBRecordRow.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 namespace {
 
@@ -209,4 +217,63 @@ const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject
         }
     }
     return at;
+}
+
+ITBProductGroupWrapper* TBGroupRow::NewWrapper(int32 index, int32 rowNumber) const
+{
+    Utils<ITBClassFactory> factory;
+    ITBProductGroupWrapper* wrapper = factory ? factory->NewGroupWrapper(fHasGeometry) : nullptr;
+    if (!wrapper) return nullptr;
+    wrapper->SetGroupName(fFieldName);
+    wrapper->SetIndex(index);
+    wrapper->SetDSVRowID(rowNumber);
+    return wrapper;
+}
+
+void TBGroupRow::AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                              int32 index, int32& rowNumber)
+{
+    if (!parent) return;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(NewWrapper(index, rowNumber), kTrue);
+    if (!wrapper) return;
+    InterfacePtr<ITBDSV> view(table, IID_ITBDSV);
+    wrapper->SetDSV(view.get());
+    wrapper->SetSelected(IsSelected() && !AnyChildrenSelected() ? kTrue : kFalse);
+    const K2Vector<TBTableRow*>& children = GetChildren();
+    for (int32 i = 0; i < children.Length(); ++i) {
+        ++rowNumber;
+        children[i]->AddToWrapper(table, project, wrapper.get(), i, rowNumber);
+    }
+    if (wrapper->Length() > 0) parent->Append(wrapper.get());
+}
+
+void TBGroupRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* project,
+                                        ITBProductGroupWrapper* parent, int32 flags, int32 index, int32& rowNumber,
+                                        int16 force)
+{
+    if (!parent) return;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(NewWrapper(index, rowNumber), kTrue);
+    if (!wrapper) return;
+    const bool open = IsExpanded() || force;
+    // Rows hidden in a closed group are not what the user selected.
+    const bool selectedBelow = open && AnyChildrenSelected();
+    const K2Vector<TBTableRow*>& children = GetChildren();
+    if (IsSelected() && !selectedBelow) {
+        wrapper->SetSelected(kTrue);
+        if (flags == 1) {
+            for (int32 i = 0; i < children.Length(); ++i) {
+                ++rowNumber;
+                children[i]->AddToWrapper(table, project, wrapper.get(), i, rowNumber);
+            }
+        } else if (open) {
+            rowNumber += children.Length();
+        }
+    } else if (open) {
+        wrapper->SetSelected(kFalse);
+        for (int32 j = 0; j < children.Length(); ++j) {
+            ++rowNumber;
+            children[j]->AddToWrapperIfSelected(table, project, wrapper.get(), flags, j, rowNumber, force);
+        }
+    }
+    if (wrapper->Length() > 0) parent->Append(wrapper.get());
 }

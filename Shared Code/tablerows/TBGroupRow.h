@@ -42,6 +42,14 @@ public:
     // Every record row below becomes selected exactly when its record is in the list.
     void SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records);
 
+    // A group wrapper holding what the children add; dropped when it ends up empty.
+    void AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent, int32 index,
+                      int32& rowNumber) override;
+    // A selected group without selected rows below counts whole; otherwise an open group
+    // passes the question on to its children, and a closed one adds nothing.
+    void AddToWrapperIfSelected(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                                int32 flags, int32 index, int32& rowNumber, int16 force) override;
+
     int32 CountSelectedChildren() const override;
     int16 AnyChildrenSelected() const override;
 
@@ -52,6 +60,9 @@ public:
     const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
 
 private:
+    // A group wrapper for this row with its field name, position and row number.
+    ITBProductGroupWrapper* NewWrapper(int32 index, int32 rowNumber) const;
+
     PMString fValue;
     PMString fFieldName;
     uint8 fHasGeometry = 0;
