@@ -290,6 +290,21 @@ TEST_F(DSVViewTest, SingleEmptySubGroupsDissolveWhenAsked)
     group->SetHideSingleEmptyGroups(kTrue);
     organizer->Group(kTrue);
     EXPECT_EQ(Rows(), "[DE] .1 .2 [FR] .[Paris] ..3");
+    // The selection and the table's own references stay with the rows that stay.
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) EXPECT_GE(table->GetRow(i)->GetRefCount(), 1);
+}
+
+TEST_F(DSVViewTest, AChainOfSingleEmptyGroupsCollapsesIntoItsTopGroup)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}, {"Street"}},
+             {{"1", "DE", "", ""}, {"2", "FR", "Paris", ""}, {"3", "FR", "Paris", "Rue A"}, {"4", "SE", "", ""}});
+    GroupBy({"Country", "City", "Street"});
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    group->SetHideSingleEmptyGroups(kTrue);
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[DE] .1 [FR] .[Paris] ..[] ...2 ..[Rue A] ...3 [SE] .4");
 }
 
 TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
