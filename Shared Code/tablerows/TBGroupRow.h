@@ -6,6 +6,7 @@
 
 #include "TBRefCountedList.h"
 
+class IDFile;
 class ITBRecord;
 class TBRecordRow;
 
@@ -49,6 +50,16 @@ public:
     // passes the question on to its children, and a closed one adds nothing.
     void AddToWrapperIfSelected(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
                                 int32 flags, int32 index, int32& rowNumber, int16 force) override;
+
+    // The group's geometry file: in the project's asset folder, one folder per group level
+    // from the top level down, named by the level's value made safe for a folder name; a
+    // value can never name a folder outside the asset folder. Answers 1 and sets `file`
+    // when the folders exist (made first when `create` is 1), else 0.
+    int16 GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const;
+    // Sets the has-geometry flag from the file system: 0 when the file exists, else 2.
+    int32 UpdateHasGeometryFlag(ITBProject* project);
+    // What a group value becomes as one folder name below the asset folder.
+    static PMString GeometryFolderName(const PMString& value);
 
     int32 CountSelectedChildren() const override;
     int16 AnyChildrenSelected() const override;

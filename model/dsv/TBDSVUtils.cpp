@@ -20,6 +20,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "TBGroupRow.h"
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
 #include "TBRecordRow.h"
@@ -33,6 +34,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
+#include "user/RangeProgressBar.h"
 
 #include <utility>
 #include <vector>
@@ -223,6 +225,33 @@ void TBDSVUtils::AdoptFieldDefinitions(ITBFieldDefinitionList* definitions)
     if (!(kept == sort->GetCriteriaList())) sort->SetCriteriaList(kept);
 
     if (columns->GetHeaderCount() > definitions->Length()) columns->SetHeaderCount(definitions->Length());
+}
+
+bool16 TBDSVUtils::SynchronizeGroupGeometry()
+{
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!cache || !project || !table) return kFalse;
+    // Top-level groups with all their groups below: the table also lists the open ones
+    // among those, which would be visited twice.
+    K2Vector<TBGroupRow*> groups;
+    for (TBTableRow* row : table->GetRows()) {
+        auto* group = dynamic_cast<TBGroupRow*>(row);
+        if (!group || group->GetParent()) continue;
+        groups.push_back(group);
+        group->GetGroupsInto(groups, 1);
+    }
+    if (groups.empty()) return kTrue;
+    PMString title("0x53500kTBSynchroniseFileSysTextKey");
+    title.Translate();
+    RangeProgressBar progress(title, 0, groups.Length(), kFalse, kTrue);
+    for (int32 i = 0; i < groups.Length() && !progress.WasCancelled(); ++i) {
+        progress.SetPosition(i);
+        groups[static_cast<size_t>(i)]->UpdateHasGeometryFlag(project.get());
+    }
+    Draw();
+    return kFalse;
 }
 
 bool16 TBDSVUtils::IsCombined() const

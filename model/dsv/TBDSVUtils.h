@@ -21,6 +21,7 @@ public:
     bool16 IsFiltered() const override;
     void Ungroup() override;
     void AdoptFieldDefinitions(ITBFieldDefinitionList* definitions) override;
+    bool16 SynchronizeGroupGeometry() override;
     bool16 IsCombined() const override;
     void Draw() override;
     void ApplySort() override;

@@ -48,6 +48,9 @@ public:
     // field definitions): columns of dropped fields go, new fields get visible columns at
     // the end, grouping by a dropped field ends, sorting by one is dropped.
     virtual void AdoptFieldDefinitions(ITBFieldDefinitionList* definitions) = 0;
+    // Refreshes every group row's has-geometry flag from the project's asset folder under a
+    // progress bar that can be cancelled, and redraws. True only when there is no group.
+    virtual bool16 SynchronizeGroupGeometry() = 0;
     // The view's project combines several data sources.
     virtual bool16 IsCombined() const = 0;
     // Tells the panel to redraw.

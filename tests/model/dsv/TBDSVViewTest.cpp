@@ -18,7 +18,9 @@
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
@@ -32,6 +34,8 @@
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -43,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -398,6 +404,67 @@ TEST_F(DSVViewTest, AViewIsFilteredByItsFiltersUnlessItShowsItsCachedRecords)
     InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
     cache->SetState(1);
     EXPECT_FALSE(utils->IsFiltered());
+}
+
+TEST(GroupGeometryTest, GroupValuesBecomeFolderNamesThatStayInside)
+{
+    const std::string long130(130, 'x');
+    const struct {
+        std::string fValue;
+        std::string fFolder;
+    } cases[] = {
+        {"Shirts", "Shirts"}, {"a/b:c", "a[fs]b[cn]c"},
+        {"x\\y", "x[bs]y"},   {long130, std::string(128, 'x')},
+        {"", "[empty]"},      {".", "[dt]"},
+        {"..", "[dt][dt]"},   {"...a", "...a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fValue);
+        EXPECT_EQ(TBGroupRow::GeometryFolderName(PMString(c.fValue.c_str())).GetUTF8String(), c.fFolder);
+    }
+}
+
+TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolder)
+{
+    MakeView({{"Key"}}, {{"1"}});
+    std::filesystem::create_directories(fSandbox / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile assets;
+    manager->GetPathToFolder("Products", ITBProjectManager::eAssetsFolder, nullptr, &assets);
+    ASSERT_FALSE(assets.IsEmpty());
+    std::filesystem::create_directories(assets.GetPath());
+
+    auto* top = new TBGroupRow("..", "Country", 0);
+    top->AddRef();
+    auto* city = new TBGroupRow("a/b", "City", 0);
+    top->AddChild(city);
+    IDFile file;
+    EXPECT_EQ(city->GetGeometryFile(fProject.get(), file, 0), 0);  // no folders yet, none made
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 2);
+    ASSERT_EQ(city->GetGeometryFile(fProject.get(), file, 1), 1);
+    EXPECT_EQ(file.GetPath(), assets.GetPath() / "[dt][dt]" / "a[fs]b" / "Group Geometry");
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 2);  // the folders, not yet the file
+    EXPECT_EQ(city->HasGeometry(), 0);
+    std::ofstream(file.GetPath()) << "geometry";
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 0);
+    EXPECT_EQ(city->HasGeometry(), 1);
+    top->Release();
+
+    // The view refreshes the flag of every group it shows.
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_TRUE(utils->SynchronizeGroupGeometry());  // nothing grouped
+    GroupBy({"Key"});
+    Organise();
+    std::filesystem::create_directories(assets.GetPath() / "1");
+    std::ofstream(assets.GetPath() / "1" / "Group Geometry") << "geometry";
+    EXPECT_FALSE(utils->SynchronizeGroupGeometry());
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    auto* group = dynamic_cast<TBGroupRow*>(table->GetRow(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->HasGeometry(), 1);
 }
 
 TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)
