@@ -91,6 +91,10 @@ std::unique_ptr<TBExternalDataJoinIndex> TBExternalDataJoinIndex::Build(
         break;
     }
     if (!index->fKey) return nullptr;
+    // Logic nodes on the way are all "and" nodes (the key is required), so with no other
+    // comparison the tree is true exactly when the key is.
+    index->fKeyIsWholeCondition = all.size() == 1;
+    index->fPositions.reserve(static_cast<size_t>(std::max(end - first, 0)));
 
     for (int32 position = first; position < end; ++position) {
         ITBRecord* record = records->GetAt(position);

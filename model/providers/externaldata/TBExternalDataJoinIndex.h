@@ -34,11 +34,14 @@ public:
     // The ascending positions of the candidates for the row, or nil when the row needs the
     // full walk (a compared field of the row is missing or a placeholder).
     const std::vector<int32>* Candidates(ITBRecord* row) const;
+    // Whether the equality is the whole condition, so that every candidate matches as it is.
+    bool CandidatesMatch() const { return fKeyIsWholeCondition; }
 
 private:
     TBExternalDataJoinIndex() = default;
 
     const TBExternalDataLinkComparison* fKey = nullptr;
+    bool fKeyIsWholeCondition = false;
     std::vector<const TBExternalDataLinkComparison*> fFieldComparisons;
     std::unordered_map<std::u16string, std::vector<int32>> fPositions;
 };

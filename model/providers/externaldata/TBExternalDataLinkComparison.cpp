@@ -77,24 +77,30 @@ bool16 TBExternalDataLinkComparison::Evaluate(ITBRecord* record, ITBRecord* pare
         ITBField* right = FieldAt(parentRow, fRHSIndex);
         if (!left || !right) Fail("field not found");
         if (left->IsPlaceHolder() || right->IsPlaceHolder()) Fail("can't compare placeholder fields");
-        Utils<ITBDSVUtilities> utilities;
-        if (!utilities) throw TBError(__FILE__, __LINE__);
-        return utilities->FieldMatches(nullptr, record, left, fComparisonOperator, right);
+        return Utilities()->FieldMatches(nullptr, record, left, fComparisonOperator, right);
     }
     if (fComparisionType == kFieldWithValue) {
         ITBField* field = FieldAt(record, fLHSIndex);
         // A record that lacks the field is compared through the row it would join.
         if (!field || field->IsPlaceHolder()) field = FieldAt(parentRow, fLHSIndex);
         if (!field) Fail("field not found");
-        Utils<ITBDSVUtilities> utilities;
-        if (!utilities) throw TBError(__FILE__, __LINE__);
-        return utilities->FieldMatches(nullptr, parentRow, field, fComparisonOperator, fRHS);
+        return Utilities()->FieldMatches(nullptr, parentRow, field, fComparisonOperator, fRHS);
     }
     return kFalse;
 }
 
+ITBDSVUtilities* TBExternalDataLinkComparison::Utilities() const
+{
+    if (fUtilities) return fUtilities;
+    Utils<ITBDSVUtilities> utilities;
+    if (!utilities) throw TBError(__FILE__, __LINE__);
+    return utilities.get();
+}
+
 void TBExternalDataLinkComparison::PrepareForEvaluation(ITBFieldDefinitionList* fields)
 {
+    fUtilities = nullptr;
+    if (Utils<ITBDSVUtilities> utilities; utilities) fUtilities = utilities.get();
     fLHSIndex = fields ? fields->GetIndexByName(fLHS) : -1;
     fRHSIndex = fields ? fields->GetIndexByName(fRHS) : -1;
     if (fComparisionType != kFieldWithValue) return;

@@ -5,6 +5,8 @@
 
 #include "TBExternalDataLinkCondition.h"
 
+class ITBDSVUtilities;
+
 class TBExternalDataLinkComparison : public TBExternalDataLinkCondition {
 public:
     TBExternalDataLinkComparison() { fType = eComparison; }
@@ -33,10 +35,16 @@ public:
     int32 GetRHSIndex() const { return fRHSIndex; }
 
 private:
+    // The prepared service, or the one the utility boss gives now.
+    ITBDSVUtilities* Utilities() const;
+
     PMString fLHS;
     PMString fRHS;
     int32 fComparisionType = 0;
     ITBDSVFilter::eOperand fComparisonOperator = ITBDSVFilter::kEquals;
     int32 fLHSIndex = -1;
     int32 fRHSIndex = -1;
+    // The views service, found once per join: evaluation runs for every candidate of every
+    // row. Borrowed; the utility boss outlives every join.
+    ITBDSVUtilities* fUtilities = nullptr;
 };

@@ -328,9 +328,12 @@ void TBExternalDataManager::_ProcessLinkRecords(ITBRecordList* records, int32 pa
         if (link->GetParentLinkID() != parentLinkID) continue;
         const PMString& sourceName = link->GetDataSourceName();
         bool join = link->GetJoinType() == 0;
+        const TBExternalDataJoinIndex* index = IndexFor(*link, records);
+        const std::vector<int32>* candidates = index ? index->Candidates(row) : nullptr;
+        const bool matched = candidates && index->CandidatesMatch();
         const auto visit = [&](int32 position) {
             ITBRecord* candidate = records->GetAt(position);
-            if (!link->EvaluateCondition(candidate, row)) return;
+            if (!matched && !link->EvaluateCondition(candidate, row)) return;
             if (join) {
                 _JoinRecord(sourceName, row, candidate);
                 _ProcessLinkRecords(records, link->GetLinkID(), row, result);
@@ -361,8 +364,6 @@ void TBExternalDataManager::_ProcessLinkRecords(ITBRecordList* records, int32 pa
             }
             _ProcessLinkRecords(records, link->GetLinkID(), extra.get(), result);
         };
-        const TBExternalDataJoinIndex* index = IndexFor(*link, records);
-        const std::vector<int32>* candidates = index ? index->Candidates(row) : nullptr;
         if (candidates) {
             for (int32 position : *candidates) visit(position);
         } else {
