@@ -258,7 +258,7 @@ bool16 TBDSVUtils::IsCombined() const
 {
     InterfacePtr<ITBProject> project(QueryProject());
     InterfacePtr<ITBExternalDataManager> sources(project, IID_ITBEXTERNALDATAMANAGER);
-    return sources && sources->CountExternalDataSources() > 0 ? kTrue : kFalse;
+    return sources && sources->HasExternalDataSources();
 }
 
 void TBDSVUtils::Draw()
