@@ -8,6 +8,8 @@
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMRect.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "base/WideString.h"
@@ -19,6 +21,7 @@
 
 class RangeData;
 
+class IDataBase;
 class IDocument;
 class ITableModel;
 class ITBField;
@@ -168,6 +171,46 @@ public:
     static bool16 FieldSensitiveMerge(ITextModel* story, int32 start, int32 length, const ITBField* field,
                                       const PMString& content, bool16 honourOptions);
 
+    // ---- Geometry and structure of ranges.
+    // A range of a story, [fStart, fEnd); the story is lent, not held.
+    struct TextRange {
+        ITextModel* fStory = nullptr;
+        int32 fStart = 0;
+        int32 fEnd = 0;
+        int32 Length() const { return fEnd - fStart; }
+    };
+
+    // Paragraph space before (points) of the paragraph holding `position`: 0, the failed
+    // command's code (the global error code reset) or 1 when nothing could be made.
+    static ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points);
+    // Adds `points` to the space before in effect there (none set counts as 0).
+    static ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points);
+    // Deletes the carriage returns ending [start, start + length); `length` shrinks by them
+    // when the deletion succeeds. Always true.
+    static bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length);
+    // Appends the pasteboard bounds of every frame anchored in the range, of frames nested in
+    // them, in their stories and in the cells of inline tables.
+    static void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects);
+    static void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects);
+    // The rectangle with the greatest bottom, the first of equal ones; all zero for none.
+    static PMRect GetAnchoredObjectRects_FindLowestRect(const K2Vector<PMRect>& rects);
+    // The frame owning a multi-column text frame; kInvalidUID for anything else.
+    static UID FindMultColParentFrameUID(const UIDRef& item);
+    // False when `frame` (a spline or its multi-column frame) is no text frame.
+    static bool16 RecomposeFrameIfNecessary(const UIDRef& frame);
+
+    // In the range, the first anchored item holding graphic frames: the graphics of its frames
+    // up to the first tagged one are deleted, the text after the anchor up to the range's last
+    // character too; `anchor` and `fieldName` (the tagged frame's) are set. False when none.
+    static bool16 ReduceTextRangeToSingleAnchoredItem(const TextRange& range, TextRange& anchor,
+                                                      PMString& fieldName);
+    // Appends each cell's text range (its end-of-cell character left out) of the table
+    // anchored as `tableFrame`, then sorts the whole vector. 0, or 2 without frame or table.
+    static ErrorCode GetTableCellRanges(IDataBase* db, UID tableFrame, K2Vector<RangeData>& ranges);
+    // The union of the composed characters' boxes (pasteboard coordinates) from `start` up
+    // to the first character not composed; false with a zero rectangle when none is.
+    static bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds);
+
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final
     // paragraph mark aside).
@@ -202,3 +245,7 @@ public:
     // Where the cell's text thread lies in the table's story (its terminator included).
     static bool16 GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start, int32& length);
 };
+
+// The box of the composed character at `index` (pasteboard coordinates); false with a zero
+// rectangle when no frame shows it.
+bool16 GetCharBounds(ITextModel* story, int32 index, PMRect& rect);

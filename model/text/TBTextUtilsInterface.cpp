@@ -137,8 +137,11 @@ class TBTextUtilsInterface : public CPMUnknown<ITBTextUtils> {
 public:
     explicit TBTextUtilsInterface(IPMUnknown* boss) : CPMUnknown<ITBTextUtils>(boss) {}
 
-    bool16 RecomposeFrameIfNecessary(const UIDRef&) override { return kFalse; }
-    UID FindMultColParentFrameUID(const UIDRef&) override { return kInvalidUID; }
+    bool16 RecomposeFrameIfNecessary(const UIDRef& frame) override
+    {
+        return TBTextUtils::RecomposeFrameIfNecessary(frame);
+    }
+    UID FindMultColParentFrameUID(const UIDRef& item) override { return TBTextUtils::FindMultColParentFrameUID(item); }
 
     bool16 InsertPageBreakChar(ITextModel* story, int32 position, PMString* errorText) const override
     {
@@ -252,11 +255,26 @@ public:
     ILanguage* QueryLanguage(const UIDRef&, const Text::StoryRange&) override { return nullptr; }
     bool16 DoKeyFinder(const UIDRef&, ITBProject*, const PMString&, const PMString&) override { return kFalse; }
     bool16 DoCellFinder(ITableModel*, ITBProject*) override { return kFalse; }
-    void GetAnchoredObjectRects(ITextModel*, int32, int32, K2Vector<PMRect>&) override {}
-    void GetAnchoredObjectRects_ProcessHier(const UIDRef&, K2Vector<PMRect>&) override {}
-    PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>&) override { return PMRect(); }
-    ErrorCode SetParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
-    ErrorCode IncrementParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
+    void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) override
+    {
+        TBTextUtils::GetAnchoredObjectRects(story, start, length, rects);
+    }
+    void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects) override
+    {
+        TBTextUtils::GetAnchoredObjectRects_ProcessHier(item, rects);
+    }
+    PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>& rects) override
+    {
+        return TBTextUtils::GetAnchoredObjectRects_FindLowestRect(rects);
+    }
+    ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points) override
+    {
+        return TBTextUtils::SetParaAttrSpaceBefore(story, position, points);
+    }
+    ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points) override
+    {
+        return TBTextUtils::IncrementParaAttrSpaceBefore(story, position, points);
+    }
     bool16 PickupUntaggedText(ITextModel*, int32, int32, ITBProject*) override { return kFalse; }
     bool16 DoPickUp(ITableModel*, ITBProject*) override { return kFalse; }
     bool16 DoBrightwickPickup(const UIDRef&, ITBProject*) override { return kFalse; }
@@ -276,7 +294,10 @@ public:
     bool16 RemoveAllZeroWidthCharacters(IDocument*) override { return kFalse; }
     bool16 RemoveAllZeroWidthCharacters(const UIDRef&) override { return kFalse; }
     int32 GetPageTypeForTextIndex(ITextModel*, int32) override { return -1; }
-    bool16 GetTextBounds(ITextModel*, int32, int32, PMRect&) override { return kFalse; }
+    bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) override
+    {
+        return TBTextUtils::GetTextBounds(story, start, length, bounds);
+    }
     bool16 GetPageInfoForTextRange(const UIDRef&, const Text::StoryRange&, int32& pageIndex, UID& page) override
     {
         pageIndex = -1;
@@ -343,7 +364,10 @@ public:
     bool16 SetAutoLeadingAttr(ITextModel*, const RangeData&) override { return kFalse; }
     bool16 ConvertRTFToPlainText(const UIDRef&, PMString&, PMString&) override { return kFalse; }
     UID GetLayerForTextModel(ITextModel*) override { return kInvalidUID; }
-    bool16 RemoveReturnsAtEndOfTextRange(ITextModel*, int32, int32&) override { return kFalse; }
+    bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) override
+    {
+        return TBTextUtils::RemoveReturnsAtEndOfTextRange(story, start, length);
+    }
 
     bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker) override
     {
