@@ -211,6 +211,26 @@ public:
     // to the first character not composed; false with a zero rectangle when none is.
     static bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds);
 
+    // Every row of every table of the story grows by an equal share of the room its table
+    // leaves at the bottom of each frame it runs through (all measured before any resize).
+    static void JustifyTables(ITextModel* story);
+    // Deletes every U+FEFF and U+200B of the story (the final paragraph mark aside), one
+    // command each from the end, with the table-attribute hook suspended; a failed deletion
+    // does not stop the rest. The document form does it for every story.
+    static void RemoveAllZeroWidthCharacters(const UIDRef& story);
+    static void RemoveAllZeroWidthCharacters(IDocument* document);
+    // Deletes the range except the anchor characters of its page items. False when the
+    // story has no owned items strand or any deletion failed.
+    static bool16 DeleteTextAroundFrames(ITextModel* story, int32 start, int32 length);
+    // The table anchored in the range (its model), else false with UIDRef::gNull.
+    static bool16 RangeContainsTable(ITextModel* story, int32 start, int32 length, UIDRef& table);
+    // The page (index in the document's page list, UID) whose frame shows the range's start;
+    // false with -1 and kInvalidUID for overset text or a frame on the pasteboard.
+    static bool16 GetPageInfoForTextRange(const TextRange& range, int32& pageIndex, UID& page);
+    // With logging on: the range (start -1: 0; length -1: the rest of the primary thread)
+    // with "[" "]" for field markers and "T" for table anchors, in an alert and the log.
+    static void TraceTextModel(ITextModel* story, int32 start, int32 length);
+
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final
     // paragraph mark aside).

@@ -10,6 +10,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLumivarTablePickup.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -280,8 +281,18 @@ public:
     bool16 DoBrightwickPickup(const UIDRef&, ITBProject*) override { return kFalse; }
     bool16 DoBrightwickPickup_SingleTable(ITableModel*, ITBProject*) override { return kFalse; }
     void CleanContent(PMString&) override {}
-    bool16 JustifyTables(ITextModel*) override { return kFalse; }
-    bool16 DoLumivarTablePickup(const UIDRef&, ITBProject*) override { return kFalse; }
+    // Done once the story exists; nothing about the tables is reported.
+    bool16 JustifyTables(ITextModel* story) override
+    {
+        if (!story) return kFalse;
+        TBTextUtils::JustifyTables(story);
+        return kTrue;
+    }
+    bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) override
+    {
+        TBLumivarTablePickup().Pickup(item, project);
+        return kTrue;
+    }
     bool16 GetFields(const UIDList&, K2Vector<PMString>&) override { return kFalse; }
     bool16 GetFields2(const UIDList&, K2Vector<PMString>&, K2Vector<int32>&, K2Vector<PMRect>&) override
     {
@@ -290,19 +301,32 @@ public:
     bool16 ApplyParagraphStyle(ITextModel*, int32, const PMString&, bool16, bool16, bool16) override { return kFalse; }
     bool16 ApplyCharacterStyle(ITextModel*, const PMString&, int32, int32) override { return kFalse; }
     RangeData FindSurroundingParagraph(ITextModel*, int32 position) override { return RangeData(position, position); }
-    void TraceTextModel(ITextModel*, int32, int32) override {}
-    bool16 RemoveAllZeroWidthCharacters(IDocument*) override { return kFalse; }
-    bool16 RemoveAllZeroWidthCharacters(const UIDRef&) override { return kFalse; }
+    void TraceTextModel(ITextModel* story, int32 start, int32 length) override
+    {
+        TBTextUtils::TraceTextModel(story, start, length);
+    }
+    bool16 RemoveAllZeroWidthCharacters(IDocument* document) override
+    {
+        if (!document) return kFalse;
+        TBTextUtils::RemoveAllZeroWidthCharacters(document);
+        return kTrue;
+    }
+    bool16 RemoveAllZeroWidthCharacters(const UIDRef& story) override
+    {
+        if (!InterfacePtr<ITextModel>(story, IID_ITEXTMODEL)) return kFalse;
+        TBTextUtils::RemoveAllZeroWidthCharacters(story);
+        return kTrue;
+    }
     int32 GetPageTypeForTextIndex(ITextModel*, int32) override { return -1; }
     bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) override
     {
         return TBTextUtils::GetTextBounds(story, start, length, bounds);
     }
-    bool16 GetPageInfoForTextRange(const UIDRef&, const Text::StoryRange&, int32& pageIndex, UID& page) override
+    bool16 GetPageInfoForTextRange(const UIDRef& storyRef, const Text::StoryRange& range, int32& pageIndex,
+                                   UID& page) override
     {
-        pageIndex = -1;
-        page = kInvalidUID;
-        return kFalse;
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetPageInfoForTextRange({story, range.GetStart(), range.GetEnd()}, pageIndex, page);
     }
     ITBTagBoundsAttrData* GetTagInstance(const UIDRef&, const Text::StoryRange&, const PMString&) override
     {
