@@ -8,6 +8,7 @@
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
@@ -22,6 +23,7 @@
 class RangeData;
 
 class IDataBase;
+class TBProjectProductField;
 class IDocument;
 class ITableModel;
 class ITBField;
@@ -230,6 +232,30 @@ public:
     // With logging on: the range (start -1: 0; length -1: the rest of the primary thread)
     // with "[" "]" for field markers and "T" for table anchors, in an alert and the log.
     static void TraceTextModel(ITextModel* story, int32 start, int32 length);
+
+    // The fields the page items show: tagged frames at or below each item, and the text
+    // each text frame among them shows, resolved to live records. 0, or 1 at the first text
+    // frame without its story (what was found stays).
+    static ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields);
+    // Every field of the items and of the whole stories their text frames show: per field
+    // its project name, record key and field name (three entries), page index and bounds.
+    static ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,
+                                K2Vector<PMRect>& bounds);
+    // Which occurrence of the field `fieldName` the range's start is in the story: 1 for the
+    // first. The InFrame form counts only the occurrences in the frame showing the start.
+    static int32 GetTagInstance(const TextRange& range, const PMString& fieldName);
+    static int32 GetTagInstanceInFrame(const TextRange& range, const PMString& fieldName);
+    // The table whose cell holds the index (one reference), with the cell's column and row;
+    // nil, leaving both unchanged, outside tables.
+    static ITableModel* QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row);
+    // Width and height of the cell, or else of the text frame, holding the index (the last
+    // frame for overset text).
+    static bool16 ComputeContainerDimensions(ITextModel* story, int32 index, PMPoint& size);
+    // The page type of the page showing the index; -1 when no page of the document does.
+    static int32 GetPageTypeForTextIndex(ITextModel* story, int32 index);
+    // The source range's text with its character formatting inserted at the destination's
+    // start (nothing there is replaced): 0, 1 when a story is missing, or the failed step's code.
+    static ErrorCode CopyText(const TextRange& source, const TextRange& destination);
 
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final

@@ -11,6 +11,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBLumivarTablePickup.h"
+#include "TBProjectProductField.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -38,6 +39,7 @@
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
 #include "text/TextIDs.h"
 
@@ -293,10 +295,14 @@ public:
         TBLumivarTablePickup().Pickup(item, project);
         return kTrue;
     }
-    bool16 GetFields(const UIDList&, K2Vector<PMString>&) override { return kFalse; }
-    bool16 GetFields2(const UIDList&, K2Vector<PMString>&, K2Vector<int32>&, K2Vector<PMRect>&) override
+    ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields) override
     {
-        return kFalse;
+        return TBTextUtils::GetFields(items, fields);
+    }
+    ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pageIndexes,
+                         K2Vector<PMRect>& bounds) override
+    {
+        return TBTextUtils::GetFields2(items, names, pageIndexes, bounds);
     }
     bool16 ApplyParagraphStyle(ITextModel*, int32, const PMString&, bool16, bool16, bool16) override { return kFalse; }
     bool16 ApplyCharacterStyle(ITextModel*, const PMString&, int32, int32) override { return kFalse; }
@@ -317,7 +323,10 @@ public:
         TBTextUtils::RemoveAllZeroWidthCharacters(story);
         return kTrue;
     }
-    int32 GetPageTypeForTextIndex(ITextModel*, int32) override { return -1; }
+    int32 GetPageTypeForTextIndex(ITextModel* story, int32 position) override
+    {
+        return TBTextUtils::GetPageTypeForTextIndex(story, position);
+    }
     bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) override
     {
         return TBTextUtils::GetTextBounds(story, start, length, bounds);
@@ -328,22 +337,46 @@ public:
         InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
         return TBTextUtils::GetPageInfoForTextRange({story, range.GetStart(), range.GetEnd()}, pageIndex, page);
     }
-    ITBTagBoundsAttrData* GetTagInstance(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    int32 GetTagInstance(const UIDRef& storyRef, const Text::StoryRange& range, const PMString& tagName) override
     {
-        return nullptr;
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetTagInstance({story, range.GetStart(), range.GetEnd()}, tagName);
     }
-    bool16 QueryTablePos(ITextModel*, int32, int32&, int32&) override { return kFalse; }
-    bool16 ComputeContainerDimensions(ITextModel*, int32, PMPoint&) override { return kFalse; }
-    bool16 CopyText(const UIDRef&, const Text::StoryRange&, const UIDRef&, const Text::StoryRange&) override
+    ITableModel* QueryTablePos(ITextModel* story, int32 position, int32& column, int32& row) override
     {
-        return kFalse;
+        return TBTextUtils::QueryTablePos(story, position, column, row);
     }
-    ITBTagBoundsAttrData* GetTagInstanceInFrame(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    bool16 ComputeContainerDimensions(ITextModel* story, int32 position, PMPoint& size) override
     {
-        return nullptr;
+        return TBTextUtils::ComputeContainerDimensions(story, position, size);
+    }
+    ErrorCode CopyText(const UIDRef& source, const Text::StoryRange& sourceRange, const UIDRef& target,
+                       const Text::StoryRange& targetRange) override
+    {
+        InterfacePtr<ITextModel> from(source, IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> to(target, IID_ITEXTMODEL);
+        return TBTextUtils::CopyText({from, sourceRange.GetStart(), sourceRange.GetEnd()},
+                                     {to, targetRange.GetStart(), targetRange.GetEnd()});
+    }
+    int32 GetTagInstanceInFrame(const UIDRef& storyRef, const Text::StoryRange& range,
+                                const PMString& tagName) override
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetTagInstanceInFrame({story, range.GetStart(), range.GetEnd()}, tagName);
     }
     bool16 SetParaShading(ITextModel*, int32, const PMString&) override { return kFalse; }
-    bool16 InsertText(ITextModel*, const WideString&, int32) override { return kFalse; }
+    // A story without its command interface cannot take text: failure, not a crash.
+    ErrorCode InsertText(ITextModel* story, const WideString& text, int32 position) override
+    {
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        Utils<ITBCommands> processor;
+        if (!commands || !processor) return kFailure;
+        InterfacePtr<ICommand> insert(commands->InsertCmd(position, boost::shared_ptr<WideString>(new WideString(text))));
+        if (!insert) return kFailure;
+        const ErrorCode result = processor->ProcessCommand(insert);
+        if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
     bool16 SetKeepWithNextAttribute(ITextModel*, const RangeData&, int16) override { return kFalse; }
     ErrorCode ClearKeepWithNextAttribute(ITextModel*, const RangeData&) override { return kFailure; }
     PMString GetLayerName(ITextModel*, int32, int32) override { return PMString(); }
