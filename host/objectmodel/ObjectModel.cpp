@@ -7,6 +7,8 @@
 #include "objectmodel/ObjectModelIDs.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <unordered_map>
 
@@ -214,5 +216,14 @@ IPMUnknown* CreateObject(ClassID cls, PMIID iid)
 
 void RegisterHostImplementations()
 {
-    ObjectModel::Get().RegisterFactories(kHostPluginID, HostFactoryList());
+    // Two host records with one ID would hand one of them the other's objects, which
+    // surfaces much later as a crash far from the cause: refuse to start instead.
+    bool clash = false;
+    for (const InterfaceFactory* record = HostFactoryList(); record; record = record->fNext) {
+        if (ObjectModel::Get().RegisterFactory(kHostPluginID, record)) continue;
+        std::fprintf(stderr, "host: implementation ID 0x%X is registered twice\n",
+                     static_cast<unsigned>(record->fImpl.Get()));
+        clash = true;
+    }
+    if (clash) std::abort();
 }
