@@ -1,8 +1,217 @@
 #include "TBDSVCache.h"
 
+#include "ITBDSVSearchResults.h"
+#include "ITBDSVUtils.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "TBGroupRow.h"
 #include "TBID.h"
+#include "TBRecordRow.h"
+#include "TBRefCountedList.h"
+
+#include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <limits>
+
+REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVCache, kTBDSVCacheImpl)
+
+namespace {
+
+constexpr int16 kSchema = 1;
+constexpr uint8 kComponentTag = 'c';
+// A saved block larger than this is taken for damage, not read.
+constexpr int32 kMaximumBlock = 1 << 30;
+
+}  // namespace
 
 TBDSVCache::TBDSVCache(IPMUnknown* boss) : CPMUnknown<ITBDSVCache>(boss) {}
 
-REGISTER_IMPLEMENTATION(TBDSVCache, kTBDSVCacheImpl)
+void TBDSVCache::Save()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
+    // The rows a quick search shows are not the view's rows.
+    if (!utils || !search || search->IsApplied()) return;
+    InterfacePtr<ITBTableController> table(utils->QueryTableController());
+    if (!table) return;
+    PreDirty();
+    fBlock.clear();
+    size_t length = 0;
+    for (const TBTableRow* row : table->GetRows())
+        if (row && !row->GetParent()) length += static_cast<size_t>(row->CacheSize());
+    if (length == 0) return;
+    fBlock.resize(length);
+    uint8* at = fBlock.data();
+    for (const TBTableRow* row : table->GetRows())
+        if (row && !row->GetParent()) at = row->ToCache(at);
+}
+
+void TBDSVCache::SetState(int16 state)
+{
+    if (state == fState) return;
+    PreDirty();
+    fState = state;
+}
+
+ITBRecordList* TBDSVCache::QueryCachedProducts() const
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    if (!project) return nullptr;
+    InterfacePtr<ITBRecordList> records(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    if (!records) return nullptr;
+    const uint8* at = fBlock.data();
+    const uint8* const end = at + fBlock.size();
+    while (at && at < end) {
+        if (*at == TBRecordRow::kCacheTag) {
+            TBRecordRow row(nullptr);
+            at = row.FromCache(at, end, project.get());
+            if (row.GetRecord()) records->Append(row.GetRecord());
+        } else if (*at == TBGroupRow::kCacheTag) {
+            auto* group = new TBGroupRow;
+            group->AddRef();
+            at = group->FromCache(at, end, project.get());
+            TBRefCountedList<ITBRecord> held;
+            group->GetProductsInto(held, 1);
+            for (ITBRecord* record : held) records->Append(record);
+            group->Release();
+        } else {
+            // A component row or damage: what was read so far is the answer, as it is for
+            // a component, whose record rows lie elsewhere.
+            if (*at == kComponentTag) return nullptr;
+            break;
+        }
+    }
+    return records.forget();
+}
+
+void TBDSVCache::Flush()
+{
+    PreDirty();
+    fBlock.clear();
+    fBlock.shrink_to_fit();
+    SetState(0);
+}
+
+bool16 TBDSVCache::ContainsUnknowns() const
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    if (!project) return kFalse;
+    const uint8* at = fBlock.data();
+    const uint8* const end = at + fBlock.size();
+    // Walked here rather than through QueryCachedProducts, which leaves the missing out.
+    // A group's children follow its own fields, so one flat walk meets every record.
+    while (at && at < end) {
+        if (*at == TBRecordRow::kCacheTag) {
+            PMString key;
+            at = TBTableRow::ReadUTF16String(at + 1, end, key);
+            if (at && !project->FindRecord(key)) return kTrue;
+        } else if (*at == TBGroupRow::kCacheTag) {
+            // A group's entry: flags, value, field name, child count, then its children.
+            if (end - at < 3) break;
+            PMString text;
+            at = TBTableRow::ReadUTF16String(at + 3, end, text);
+            if (at) at = TBTableRow::ReadUTF16String(at, end, text);
+            int32 children = 0;
+            if (at) at = TBTableRow::ReadInt32(at, end, children);
+        } else if (*at == kComponentTag) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return kFalse;
+}
+
+void TBDSVCache::Clone(const ITBDSVCache* other)
+{
+    const auto* source = dynamic_cast<const TBDSVCache*>(other);
+    if (!source || source == this) return;
+    PreDirty();
+    fBlock = source->fBlock;
+    fState = source->fState;
+}
+
+bool TBDSVCache::BuildRows(std::vector<TBTableRow*>& rows, bool16& hasGroups) const
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    if (!table || !project) return false;
+    rows.reserve(5000);
+    const uint8* at = fBlock.data();
+    const uint8* const end = at + fBlock.size();
+    while (at && at < end) {
+        if (*at == TBRecordRow::kCacheTag) {
+            auto* row = new TBRecordRow(nullptr);
+            at = row->FromCache(at, end, project.get());
+            if (!row->GetRecord()) {
+                delete row;
+                continue;
+            }
+            row->AddRef();
+            rows.push_back(row);
+        } else if (*at == TBGroupRow::kCacheTag) {
+            hasGroups = kTrue;
+            auto* group = new TBGroupRow;
+            group->AddRef();
+            at = group->FromCache(at, end, project.get());
+            rows.push_back(group);
+            if (!group->IsExpanded()) continue;
+            K2Vector<TBTableRow*> exposed;
+            table->GetExposedChildren(group, exposed);
+            for (TBTableRow* row : exposed) {
+                row->AddRef();
+                rows.push_back(row);
+            }
+        } else if (*at == kComponentTag) {
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+void TBDSVCache::PopulateTable(bool16& hasGroups)
+{
+    hasGroups = kFalse;
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    if (!table) return;
+    std::vector<TBTableRow*> rows;
+    if (!BuildRows(rows, hasGroups)) return;
+    table->SetLeftOffset(40);
+    table->Create(0, static_cast<int32>(rows.size()));
+    utils->RebuildColumns();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        table->SetRow(static_cast<int32>(i), rows[i]);
+        rows[i]->Release();  // the table took its own
+    }
+    table->SetSelectionMode(0);
+}
+
+void TBDSVCache::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    int16 schema = kSchema;
+    stream->XferInt16(schema);
+    stream->XferInt16(fState);
+    int32 length = static_cast<int32>(std::min<size_t>(fBlock.size(), kMaximumBlock));
+    stream->XferInt32(length);
+    if (!stream->IsReading()) {
+        if (length > 0) stream->XferBytes(fBlock.data(), length);
+        return;
+    }
+    fBlock.clear();
+    if (length <= 0 || length > kMaximumBlock || stream->GetStreamState() != IPMStream::kStreamStateGood) return;
+    fBlock.resize(static_cast<size_t>(length));
+    // A stream that ran dry gave fewer bytes than it promised: nothing of it is trusted.
+    if (stream->XferBytes(fBlock.data(), length) != length) fBlock.clear();
+}

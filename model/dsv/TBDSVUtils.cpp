@@ -93,7 +93,12 @@ void TBDSVUtils::StartupPanel(bool16 keepSelection, bool16 draw, bool16)
     if (!project) return;
     auto build = [this] {
         RebuildColumns();
-        PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+        // A grouped view whose cache holds groups shows the cached rows, with the groups
+        // opened as they were cached, instead of grouping its records again.
+        InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+        bool16 hasGroups = kFalse;
+        if (cache && cache->IsActive()) cache->PopulateTable(hasGroups);
+        if (!hasGroups || !IsGrouped()) PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
         InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
         if (search && search->HasSearchTerm()) search->Reapply();
     };
@@ -113,7 +118,12 @@ void TBDSVUtils::PopulateWith(ITBRecordList* given, bool16 applyAdvancedFilter, 
     InterfacePtr<ITBRecordList> own;
     ITBRecordList* records = given;
     if (!records) {
-        own = InterfacePtr<ITBRecordList>(project, IID_ITBRECORDLIST);
+        // A locked view shows exactly the records it cached.
+        InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+        if (cache && cache->IsPermanent())
+            own = InterfacePtr<ITBRecordList>(cache->QueryCachedProducts());
+        else
+            own = InterfacePtr<ITBRecordList>(project, IID_ITBRECORDLIST);
         records = own.get();
     }
     if (!records) return;

@@ -35,22 +35,22 @@ TEST(TBPlugInTest, GetPlugInAlwaysAnswersTheOneObject)
 
 TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
 {
-    const std::set<ImplementationID> persistent = {kTBTagBoundsAttrDataImpl, kTBPreferencesImpl,   kTBVersionDataImpl,
-                                                   kTBPageItemDataImpl,      kTBRuleSetFacadeImpl, kTBProjectImpl,
-                                                   kTBRuleFacadeImpl, kTBRecordSetsPersistDataImpl,
-                                                   // the parts of a data source view its commands change
-                                                   kTBDSVSortOptionsImpl, kTBDSVGroupOptionsImpl,
-                                                   kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,
-                                                   kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl,
-                                                   kTBDSVFieldViewListImpl, kTBDSVDataImpl,
-                                                   // the workspace's list of every view
-                                                   kTBDSVBossListImpl,
-                                                   // the workspace's user-defined number formats
-                                                   kTBFieldFormatListImpl,
-                                                   // the register of the session's projects
-                                                   kTBProjectManagerImpl,
-                                                   // the tabular cell a field-marker attribute names
-                                                   kTBTabularFieldIDsImpl};
+    const std::set<ImplementationID> persistent = {
+        kTBTagBoundsAttrDataImpl, kTBPreferencesImpl, kTBVersionDataImpl, kTBPageItemDataImpl, kTBRuleSetFacadeImpl,
+        kTBProjectImpl, kTBRuleFacadeImpl, kTBRecordSetsPersistDataImpl,
+        // the parts of a data source view its commands change
+        kTBDSVSortOptionsImpl, kTBDSVGroupOptionsImpl, kTBDSVAdvancedFilterOptionsImpl, kTBDSVFilterImpl,
+        kTBDSVFilterListImpl, kTBDSVFilterCreatorImpl, kTBDSVFieldViewListImpl, kTBDSVDataImpl,
+        // the rows a view keeps
+        kTBDSVCacheImpl,
+        // the workspace's list of every view
+        kTBDSVBossListImpl,
+        // the workspace's user-defined number formats
+        kTBFieldFormatListImpl,
+        // the register of the session's projects
+        kTBProjectManagerImpl,
+        // the tabular cell a field-marker attribute names
+        kTBTabularFieldIDsImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

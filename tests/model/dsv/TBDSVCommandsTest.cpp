@@ -6,6 +6,7 @@
 
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
@@ -478,6 +479,7 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
         byColour->SetRemovePrevious(kTrue);
         process(commands->QueryTBSetDataFilterCreatorCmd(creator, byColour));
         InterfacePtr<ITBDSVData>(view, IID_ITBDSVDATA)->SetProjectName("Products");
+        InterfacePtr<ITBDSVCache>(view, IID_ITBDSVCACHE)->SetState(2);
         saved = DumpView(view);
     }
     ASSERT_FALSE(HasFatalFailure());
@@ -489,6 +491,8 @@ TEST_F(DSVCommandsTest, ViewSettingsSurviveARestart)
     InterfacePtr<ITBDSVData> data(UIDRef(DataBase(), viewUID), IID_ITBDSVDATA);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->GetProjectName(), PMString("Products")) << "the view's project is saved with it";
+    InterfacePtr<ITBDSVCache> cache(UIDRef(DataBase(), viewUID), IID_ITBDSVCACHE);
+    EXPECT_EQ(cache->GetState(), 2) << "the row cache is saved with it";
 }
 
 // A saved view's counts are not trusted: a damaged count ends reading where the stream

@@ -30,6 +30,7 @@
 #include "TBFieldDefinition.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
+#include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
@@ -465,6 +466,56 @@ TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolde
     auto* group = dynamic_cast<TBGroupRow*>(table->GetRow(0));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->HasGeometry(), 1);
+}
+
+TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    auto* project = dynamic_cast<TBProject*>(fProject.get());
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    project->BuildIndex();
+    GroupBy({"Country", "City"});
+    Organise();
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->Expand(0, 0);
+    table->Expand(2, 0);
+    ASSERT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] ..3 [FR]");
+    InterfacePtr<ICommand> update(Utils<ITBCommands>()->QueryTBDSVUpdateCacheCmd(fView, 2));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(update.get()), kSuccess);
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    EXPECT_EQ(cache->GetState(), 2);
+
+    // Started again over a project that lost record 3: the cached groups come back as they
+    // were opened, without the lost record, and without grouping again.
+    records->Remove(2);
+    project->IndexRecords(records.get());
+    project->BuildIndex();
+    EXPECT_TRUE(cache->ContainsUnknowns());
+    Start();
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+
+    // A permanent cache is what the view shows, whatever the filter lets through.
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    group->SetCriteriaList({});
+    Start();
+    ASSERT_EQ(Rows(), "1 2");
+    table->Remove(1);
+    cache->Save();
+    EXPECT_FALSE(cache->IsEmpty());
+    cache->SetState(1);
+    InterfacePtr<ITBRecordList> cached(cache->QueryCachedProducts());
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->Length(), 1);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->ShowAll();
+    EXPECT_EQ(Rows(), "1");
+
+    InterfacePtr<ICommand> flush(Utils<ITBCommands>()->QueryTBDSVFlushCacheCmd(cache.get()));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(flush.get()), kSuccess);
+    EXPECT_FALSE(cache->IsActive());
+    EXPECT_TRUE(cache->IsEmpty());
+    utils->ShowAll();
+    EXPECT_EQ(Rows(), "1 2");
 }
 
 TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)

@@ -1,0 +1,27 @@
+#include "TBDSVUpdateCacheCmd.h"
+
+#include "ITBDSVCache.h"
+#include "TBDSVCommandUtils.h"
+#include "TBID.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/InterfaceFactory.h"
+
+REGISTER_IMPLEMENTATION(TBDSVUpdateCacheCmd, kTBDSVUpdateCacheCmdImpl)
+
+TBDSVUpdateCacheCmd::TBDSVUpdateCacheCmd(IPMUnknown* boss) : Command(boss)
+{
+    SetUndoability(kRegularUndo);
+}
+
+// Nothing to cache is no failure: the command always succeeds.
+void TBDSVUpdateCacheCmd::Do()
+{
+    InterfacePtr<ITBDSVCache> cache(TBDSVCommandUtils::QueryViewPart<ITBDSVCache>(this));
+    if (cache) {
+        cache->Save();
+        InterfacePtr<IIntData> state(this, IID_IINTDATA);
+        if (state) cache->SetState(static_cast<int16>(state->Get()));
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
