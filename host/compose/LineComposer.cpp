@@ -13,6 +13,8 @@ int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, doubl
     int32 end = start;
     while (end < count) {
         const LineComposer::Unit& unit = units[end];
+        // A table stands on lines of its own.
+        if (!unit.fRows.empty() && end > start) break;
         if (unit.fBreak != LineComposer::kNoBreak) {
             ++end;
             break;
@@ -33,6 +35,33 @@ int32 BreakLine(const std::vector<LineComposer::Unit>& units, int32 start, doubl
     return end;
 }
 
+// Stacks the rows of the table at `unit` from `column` and `top` on; answers how many
+// fitted (the table's line is in the column of the first).
+size_t PlaceRows(const std::vector<LineComposer::Unit>& units, int32 unit,
+               const std::vector<LineComposer::Column>& columns, int32& column, double& top,
+               LineComposer::Result& result)
+{
+    const std::vector<double>& rows = units[unit].fRows;
+    const int32 columnCount = static_cast<int32>(columns.size());
+    bool shown = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        while (column < columnCount && top + rows[r] > columns[column].fHeight) {
+            ++column;
+            top = 0.0;
+        }
+        if (column >= columnCount) return r;
+        if (!shown) {
+            result.fLines.push_back(LineComposer::Line{unit, 1, column, top, rows[r]});
+            if (result.fColumnStart[column] < 0) result.fColumnStart[column] = unit;
+            result.fColumnSpan[column] += 1;
+            shown = true;
+        }
+        result.fRows.push_back(LineComposer::Row{unit, static_cast<int32>(r), column, top, rows[r]});
+        top += rows[r];
+    }
+    return rows.size();
+}
+
 }  // namespace
 
 LineComposer::Result LineComposer::Compose(const std::vector<Unit>& units, const std::vector<Column>& columns)
@@ -47,6 +76,15 @@ LineComposer::Result LineComposer::Compose(const std::vector<Unit>& units, const
     int32 column = 0;
     double top = 0.0;
     while (at < count && column < columnCount) {
+        if (!units[at].fRows.empty()) {
+            const size_t placed = PlaceRows(units, at, columns, column, top, result);
+            if (placed < units[at].fRows.size()) {
+                if (placed > 0) ++at;  // the table shows, the text after it is overset
+                break;
+            }
+            ++at;
+            continue;
+        }
         double height = 0.0;
         const int32 end = BreakLine(units, at, columns[column].fWidth, &height);
         if (top + height > columns[column].fHeight) {

@@ -35,6 +35,7 @@
 #include "scripting/IScriptLabel.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/ITableSpans.h"
@@ -326,7 +327,10 @@ private:
                 continue;
             }
             fOut << Indent(depth) << "owned " << Uid(item.fUID) << " class " << Hex(item.fClassID.Get()) << " index "
-                 << item.fAt << "\n";
+                 << item.fAt;
+            if (InterfacePtr<ITableFrame> table(fDB, item.fUID, IID_ITABLEFRAME); table)
+                fOut << " table " << Uid(table->GetTableUID());
+            fOut << "\n";
         }
     }
 

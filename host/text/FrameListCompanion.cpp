@@ -18,6 +18,12 @@
 #include "text/ITextModel.h"
 #include "text/StyleUtils.h"
 
+#include "layout/TransformUtils.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableRowHeights.h"
+
 #include "compose/LineComposer.h"
 #include "compose/TextMetric.h"
 
@@ -36,6 +42,7 @@ namespace {
 struct Slot {
     int32 fFrame = -1;
     UID fColumn;
+    PMRect fBounds;  // in the frame's inner space
 };
 
 struct Layout {
@@ -73,6 +80,25 @@ bool InlineBox(IDataBase* db, const IItemStrand* items, int32 at, double* width,
     *width = ToDouble(box.Width());
     *height = ToDouble(box.Height());
     return true;
+}
+
+// The rows and width of the table anchored at `at`; false when no table is anchored there.
+// (Only interfaces are asked: the tables module builds on this one.)
+bool InlineTable(IDataBase* db, const IItemStrand* items, int32 at, LineComposer::Unit* unit)
+{
+    const UID anchor = items ? items->GetOwnedUID(at, kTableFrameBoss) : kInvalidUID;
+    InterfacePtr<ITableFrame> frame(db, anchor, IID_ITABLEFRAME);
+    InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
+    InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    if (!table || !heights || !widths) return false;
+    const RowRange rows = table->GetTotalRows();
+    const ColRange cols = table->GetTotalCols();
+    unit->fRows.clear();
+    for (int32 r = rows.start; r < rows.start + rows.count; ++r) unit->fRows.push_back(ToDouble(heights->GetRowHeight(r)));
+    unit->fWidth = 0.0;
+    for (int32 c = cols.start; c < cols.start + cols.count; ++c) unit->fWidth += ToDouble(widths->GetColumnWidth(c));
+    return !unit->fRows.empty();
 }
 
 // Every code unit of the primary thread, measured. Attributes are looked up once per
@@ -119,6 +145,8 @@ std::vector<LineComposer::Unit> Measure(const ITextModel* story)
                 unit.fWidth = width;
                 unit.fHeight = std::max(height, lineHeight);
             }
+            if ((c == kTextChar_TableAnchor || c == kTextChar_TableContinued) && InlineTable(db, items, at, &unit))
+                unit.fBreakAfter = false;
         }
     }
     return units;
@@ -168,7 +196,73 @@ public:
         if (span) *span = count;
     }
 
+    int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const override
+    {
+        const Layout layout = Compose();
+        const LineComposer::Result& composed = layout.fComposed;
+        const int32 end = std::min(start + std::max(length, 0), composed.fOversetFrom);
+        if (start < 0 || start >= end || !boxes) return 0;
+        std::vector<PMMatrix> toPasteboard = FrameMatrices(layout);
+        const std::vector<LineComposer::Unit> units = MeasureStory();
+        int32 appended = 0;
+        // The first line reaching past `start`: lines are in text order.
+        auto line = std::upper_bound(composed.fLines.begin(), composed.fLines.end(), start,
+                                     [](int32 at, const LineComposer::Line& l) { return at < l.fStart + l.fSpan; });
+        for (; line != composed.fLines.end() && line->fStart < end; ++line) {
+            const Slot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
+            double x = ToDouble(slot.fBounds.Left());
+            const double top = ToDouble(slot.fBounds.Top()) + line->fTop;
+            for (int32 at = line->fStart; at < line->fStart + line->fSpan && at < end; ++at) {
+                const double width = units[static_cast<size_t>(at)].fWidth;
+                if (at >= start) {
+                    const PMRect box(x, top, x + width, top + line->fHeight);
+                    boxes->push_back(toPasteboard[static_cast<size_t>(slot.fFrame)].Transform(box));
+                    ++appended;
+                }
+                x += width;
+            }
+        }
+        return appended;
+    }
+
+    K2Vector<ComposedRow> GetComposedRows(int32 at) const override
+    {
+        const Layout layout = Compose();
+        const std::vector<LineComposer::Unit> units = MeasureStory();
+        K2Vector<ComposedRow> rows;
+        for (const LineComposer::Row& row : layout.fComposed.fRows) {
+            if (row.fUnit != at) continue;
+            const Slot& slot = layout.fSlots[static_cast<size_t>(row.fColumn)];
+            const double left = ToDouble(slot.fBounds.Left());
+            const double top = ToDouble(slot.fBounds.Top()) + row.fTop;
+            rows.push_back(ComposedRow{row.fRow, slot.fFrame, slot.fColumn,
+                                       PMRect(left, top, left + units[static_cast<size_t>(at)].fWidth,
+                                              top + row.fHeight)});
+        }
+        return rows;
+    }
+
 private:
+    std::vector<LineComposer::Unit> MeasureStory() const
+    {
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        return story ? Measure(story) : std::vector<LineComposer::Unit>();
+    }
+
+    // Per frame of the list, its spline's inner space to the pasteboard.
+    std::vector<PMMatrix> FrameMatrices(const Layout& layout) const
+    {
+        std::vector<PMMatrix> matrices;
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IFrameList> frames(this, IID_IFRAMELIST);
+        for (int32 f = 0; frames && f < frames->GetFrameCount(); ++f) {
+            InterfacePtr<IHierarchy> frame(db, frames->GetNthFrameUID(f), IID_IHIERARCHY);
+            InterfacePtr<IHierarchy> spline(frame ? frame->QueryParent() : nullptr);
+            matrices.push_back(spline ? InnerToPasteboardMatrix(spline) : PMMatrix());
+        }
+        return matrices;
+    }
+
     static int32 Find(const Layout& layout, int32 at)
     {
         const LineComposer::Result& composed = layout.fComposed;
@@ -194,14 +288,14 @@ private:
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
             const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
             if (count == 0) {
-                layout.fSlots.push_back(Slot{f, frame});
+                layout.fSlots.push_back(Slot{f, frame, PMRect()});
                 columns.push_back(LineComposer::Column{f, 0.0, 0.0});
             }
             for (int32 c = 0; c < count; ++c) {
                 const UID column = hierarchy->GetChildUID(c);
                 InterfacePtr<ITextFrameColumn> bounds(db, column, IID_ITEXTFRAMECOLUMN);
                 const PMRect box = bounds ? bounds->GetColumnBounds() : PMRect();
-                layout.fSlots.push_back(Slot{f, column});
+                layout.fSlots.push_back(Slot{f, column, box});
                 columns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
             }
         }

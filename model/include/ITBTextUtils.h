@@ -35,6 +35,7 @@ class ITBRecord;
 class ITBSelectionSuite;
 class ITBTagBoundsAttrData;
 class ITBUpdateSuite;
+class TBProjectProductField;
 class ITextModel;
 class ITextSelectionSuite;
 
@@ -86,9 +87,11 @@ public:
     virtual void CleanContent(PMString& content) = 0;
     virtual bool16 JustifyTables(ITextModel* story) = 0;
     virtual bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) = 0;
-    virtual bool16 GetFields(const UIDList& items, K2Vector<PMString>& fields) = 0;
-    virtual bool16 GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& indexes,
-                              K2Vector<PMRect>& rects) = 0;
+    // 0, or 1 at a text frame without its story (the fields found before stay).
+    virtual ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields) = 0;
+    // Per field three names (project, record key, field), a page index and bounds; 0.
+    virtual ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pageIndexes,
+                                 K2Vector<PMRect>& bounds) = 0;
     virtual bool16 ApplyParagraphStyle(ITextModel* story, int32 position, const PMString& style, bool16 clearOverrides,
                                        bool16 wholeParagraph, bool16 create) = 0;
     virtual bool16 ApplyCharacterStyle(ITextModel* story, const PMString& style, int32 start, int32 end) = 0;
@@ -100,16 +103,18 @@ public:
     virtual bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) = 0;
     virtual bool16 GetPageInfoForTextRange(const UIDRef& story, const Text::StoryRange& range, int32& pageIndex,
                                            UID& page) = 0;
-    virtual ITBTagBoundsAttrData* GetTagInstance(const UIDRef& story, const Text::StoryRange& range,
-                                                 const PMString& tagName) = 0;
-    virtual bool16 QueryTablePos(ITextModel* story, int32 position, int32& row, int32& column) = 0;
+    // The occurrence (from 1) of the field the range's start is in.
+    virtual int32 GetTagInstance(const UIDRef& story, const Text::StoryRange& range, const PMString& tagName) = 0;
+    // The table holding the index (one reference) with the cell's column, then row; or nil.
+    virtual ITableModel* QueryTablePos(ITextModel* story, int32 position, int32& column, int32& row) = 0;
     virtual bool16 ComputeContainerDimensions(ITextModel* story, int32 position, PMPoint& size) = 0;
-    virtual bool16 CopyText(const UIDRef& source, const Text::StoryRange& sourceRange, const UIDRef& target,
-                            const Text::StoryRange& targetRange) = 0;
-    virtual ITBTagBoundsAttrData* GetTagInstanceInFrame(const UIDRef& frame, const Text::StoryRange& range,
-                                                        const PMString& tagName) = 0;
+    virtual ErrorCode CopyText(const UIDRef& source, const Text::StoryRange& sourceRange, const UIDRef& target,
+                               const Text::StoryRange& targetRange) = 0;
+    // As GetTagInstance, counting only the frame showing the range's start.
+    virtual int32 GetTagInstanceInFrame(const UIDRef& story, const Text::StoryRange& range,
+                                        const PMString& tagName) = 0;
     virtual bool16 SetParaShading(ITextModel* story, int32 position, const PMString& colour) = 0;
-    virtual bool16 InsertText(ITextModel* story, const WideString& text, int32 position) = 0;
+    virtual ErrorCode InsertText(ITextModel* story, const WideString& text, int32 position) = 0;
     virtual bool16 SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines) = 0;
     virtual ErrorCode ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range) = 0;
     virtual PMString GetLayerName(ITextModel* story, int32 start, int32 length) = 0;

@@ -245,9 +245,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
                                uint32& deleted, eSynchronizeType type, int16 flag)
 {
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
-    if (provider && provider->IsCombined())
-        throw TBError(kTBUnexpectedErr,
-                      Untranslatable("Combined data sources cannot be synchronised yet: their sources are not joined."));
+    if (provider && provider->IsCombined()) {
+        _DoSynchronize_Combined(fieldsChanged, unchanged, newCount, updated, deleted, type, flag);
+        return;
+    }
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog("_DoSynchronize for project %s\r\n", fName.GetUTF8String().c_str());
     TBDebugIndent indent;

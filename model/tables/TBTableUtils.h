@@ -26,6 +26,10 @@ public:
     static ErrorCode UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer);
     // The story holding the table's cell text, one reference for the caller; nil when none.
     static ITextModel* QueryTextModel(ITableModel* table);
+    // Where the cell's text lies in the table's story: its start and length, the
+    // end-of-cell character included. False for an invalid cell.
+    static bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
+                                                 int32& length);
 
     // Inserts a copy of the rows of `rows` right after them: the cells' text with its
     // character attributes (field markers included) and the rows' heights. 0, or the failed

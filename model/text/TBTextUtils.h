@@ -8,6 +8,9 @@
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
+#include "base/PMRect.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "base/WideString.h"
@@ -19,6 +22,8 @@
 
 class RangeData;
 
+class IDataBase;
+class TBProjectProductField;
 class IDocument;
 class ITableModel;
 class ITBField;
@@ -168,6 +173,90 @@ public:
     static bool16 FieldSensitiveMerge(ITextModel* story, int32 start, int32 length, const ITBField* field,
                                       const PMString& content, bool16 honourOptions);
 
+    // ---- Geometry and structure of ranges.
+    // A range of a story, [fStart, fEnd); the story is lent, not held.
+    struct TextRange {
+        ITextModel* fStory = nullptr;
+        int32 fStart = 0;
+        int32 fEnd = 0;
+        int32 Length() const { return fEnd - fStart; }
+    };
+
+    // Paragraph space before (points) of the paragraph holding `position`: 0, the failed
+    // command's code (the global error code reset) or 1 when nothing could be made.
+    static ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points);
+    // Adds `points` to the space before in effect there (none set counts as 0).
+    static ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points);
+    // Deletes the carriage returns ending [start, start + length); `length` shrinks by them
+    // when the deletion succeeds. Always true.
+    static bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length);
+    // Appends the pasteboard bounds of every frame anchored in the range, of frames nested in
+    // them, in their stories and in the cells of inline tables.
+    static void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects);
+    static void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects);
+    // The rectangle with the greatest bottom, the first of equal ones; all zero for none.
+    static PMRect GetAnchoredObjectRects_FindLowestRect(const K2Vector<PMRect>& rects);
+    // The frame owning a multi-column text frame; kInvalidUID for anything else.
+    static UID FindMultColParentFrameUID(const UIDRef& item);
+    // False when `frame` (a spline or its multi-column frame) is no text frame.
+    static bool16 RecomposeFrameIfNecessary(const UIDRef& frame);
+
+    // In the range, the first anchored item holding graphic frames: the graphics of its frames
+    // up to the first tagged one are deleted, the text after the anchor up to the range's last
+    // character too; `anchor` and `fieldName` (the tagged frame's) are set. False when none.
+    static bool16 ReduceTextRangeToSingleAnchoredItem(const TextRange& range, TextRange& anchor,
+                                                      PMString& fieldName);
+    // Appends each cell's text range (its end-of-cell character left out) of the table
+    // anchored as `tableFrame`, then sorts the whole vector. 0, or 2 without frame or table.
+    static ErrorCode GetTableCellRanges(IDataBase* db, UID tableFrame, K2Vector<RangeData>& ranges);
+    // The union of the composed characters' boxes (pasteboard coordinates) from `start` up
+    // to the first character not composed; false with a zero rectangle when none is.
+    static bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds);
+
+    // Every row of every table of the story grows by an equal share of the room its table
+    // leaves at the bottom of each frame it runs through (all measured before any resize).
+    static void JustifyTables(ITextModel* story);
+    // Deletes every U+FEFF and U+200B of the story (the final paragraph mark aside), one
+    // command each from the end, with the table-attribute hook suspended; a failed deletion
+    // does not stop the rest. The document form does it for every story.
+    static void RemoveAllZeroWidthCharacters(const UIDRef& story);
+    static void RemoveAllZeroWidthCharacters(IDocument* document);
+    // Deletes the range except the anchor characters of its page items. False when the
+    // story has no owned items strand or any deletion failed.
+    static bool16 DeleteTextAroundFrames(ITextModel* story, int32 start, int32 length);
+    // The table anchored in the range (its model), else false with UIDRef::gNull.
+    static bool16 RangeContainsTable(ITextModel* story, int32 start, int32 length, UIDRef& table);
+    // The page (index in the document's page list, UID) whose frame shows the range's start;
+    // false with -1 and kInvalidUID for overset text or a frame on the pasteboard.
+    static bool16 GetPageInfoForTextRange(const TextRange& range, int32& pageIndex, UID& page);
+    // With logging on: the range (start -1: 0; length -1: the rest of the primary thread)
+    // with "[" "]" for field markers and "T" for table anchors, in an alert and the log.
+    static void TraceTextModel(ITextModel* story, int32 start, int32 length);
+
+    // The fields the page items show: tagged frames at or below each item, and the text
+    // each text frame among them shows, resolved to live records. 0, or 1 at the first text
+    // frame without its story (what was found stays).
+    static ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields);
+    // Every field of the items and of the whole stories their text frames show: per field
+    // its project name, record key and field name (three entries), page index and bounds.
+    static ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,
+                                K2Vector<PMRect>& bounds);
+    // Which occurrence of the field `fieldName` the range's start is in the story: 1 for the
+    // first. The InFrame form counts only the occurrences in the frame showing the start.
+    static int32 GetTagInstance(const TextRange& range, const PMString& fieldName);
+    static int32 GetTagInstanceInFrame(const TextRange& range, const PMString& fieldName);
+    // The table whose cell holds the index (one reference), with the cell's column and row;
+    // nil, leaving both unchanged, outside tables.
+    static ITableModel* QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row);
+    // Width and height of the cell, or else of the text frame, holding the index (the last
+    // frame for overset text).
+    static bool16 ComputeContainerDimensions(ITextModel* story, int32 index, PMPoint& size);
+    // The page type of the page showing the index; -1 when no page of the document does.
+    static int32 GetPageTypeForTextIndex(ITextModel* story, int32 index);
+    // The source range's text with its character formatting inserted at the destination's
+    // start (nothing there is replaced): 0, 1 when a story is missing, or the failed step's code.
+    static ErrorCode CopyText(const TextRange& source, const TextRange& destination);
+
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final
     // paragraph mark aside).
@@ -202,3 +291,7 @@ public:
     // Where the cell's text thread lies in the table's story (its terminator included).
     static bool16 GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start, int32& length);
 };
+
+// The box of the composed character at `index` (pasteboard coordinates); false with a zero
+// rectangle when no frame shows it.
+bool16 GetCharBounds(ITextModel* story, int32 index, PMRect& rect);

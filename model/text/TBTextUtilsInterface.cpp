@@ -10,6 +10,8 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBLumivarTablePickup.h"
+#include "TBProjectProductField.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -37,6 +39,7 @@
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
 #include "text/TextIDs.h"
 
@@ -137,8 +140,11 @@ class TBTextUtilsInterface : public CPMUnknown<ITBTextUtils> {
 public:
     explicit TBTextUtilsInterface(IPMUnknown* boss) : CPMUnknown<ITBTextUtils>(boss) {}
 
-    bool16 RecomposeFrameIfNecessary(const UIDRef&) override { return kFalse; }
-    UID FindMultColParentFrameUID(const UIDRef&) override { return kInvalidUID; }
+    bool16 RecomposeFrameIfNecessary(const UIDRef& frame) override
+    {
+        return TBTextUtils::RecomposeFrameIfNecessary(frame);
+    }
+    UID FindMultColParentFrameUID(const UIDRef& item) override { return TBTextUtils::FindMultColParentFrameUID(item); }
 
     bool16 InsertPageBreakChar(ITextModel* story, int32 position, PMString* errorText) const override
     {
@@ -252,53 +258,125 @@ public:
     ILanguage* QueryLanguage(const UIDRef&, const Text::StoryRange&) override { return nullptr; }
     bool16 DoKeyFinder(const UIDRef&, ITBProject*, const PMString&, const PMString&) override { return kFalse; }
     bool16 DoCellFinder(ITableModel*, ITBProject*) override { return kFalse; }
-    void GetAnchoredObjectRects(ITextModel*, int32, int32, K2Vector<PMRect>&) override {}
-    void GetAnchoredObjectRects_ProcessHier(const UIDRef&, K2Vector<PMRect>&) override {}
-    PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>&) override { return PMRect(); }
-    ErrorCode SetParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
-    ErrorCode IncrementParaAttrSpaceBefore(ITextModel*, int32, const PMReal&) override { return kFailure; }
+    void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) override
+    {
+        TBTextUtils::GetAnchoredObjectRects(story, start, length, rects);
+    }
+    void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects) override
+    {
+        TBTextUtils::GetAnchoredObjectRects_ProcessHier(item, rects);
+    }
+    PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>& rects) override
+    {
+        return TBTextUtils::GetAnchoredObjectRects_FindLowestRect(rects);
+    }
+    ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points) override
+    {
+        return TBTextUtils::SetParaAttrSpaceBefore(story, position, points);
+    }
+    ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points) override
+    {
+        return TBTextUtils::IncrementParaAttrSpaceBefore(story, position, points);
+    }
     bool16 PickupUntaggedText(ITextModel*, int32, int32, ITBProject*) override { return kFalse; }
     bool16 DoPickUp(ITableModel*, ITBProject*) override { return kFalse; }
     bool16 DoBrightwickPickup(const UIDRef&, ITBProject*) override { return kFalse; }
     bool16 DoBrightwickPickup_SingleTable(ITableModel*, ITBProject*) override { return kFalse; }
     void CleanContent(PMString&) override {}
-    bool16 JustifyTables(ITextModel*) override { return kFalse; }
-    bool16 DoLumivarTablePickup(const UIDRef&, ITBProject*) override { return kFalse; }
-    bool16 GetFields(const UIDList&, K2Vector<PMString>&) override { return kFalse; }
-    bool16 GetFields2(const UIDList&, K2Vector<PMString>&, K2Vector<int32>&, K2Vector<PMRect>&) override
+    // Done once the story exists; nothing about the tables is reported.
+    bool16 JustifyTables(ITextModel* story) override
     {
-        return kFalse;
+        if (!story) return kFalse;
+        TBTextUtils::JustifyTables(story);
+        return kTrue;
+    }
+    bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) override
+    {
+        TBLumivarTablePickup().Pickup(item, project);
+        return kTrue;
+    }
+    ErrorCode GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields) override
+    {
+        return TBTextUtils::GetFields(items, fields);
+    }
+    ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pageIndexes,
+                         K2Vector<PMRect>& bounds) override
+    {
+        return TBTextUtils::GetFields2(items, names, pageIndexes, bounds);
     }
     bool16 ApplyParagraphStyle(ITextModel*, int32, const PMString&, bool16, bool16, bool16) override { return kFalse; }
     bool16 ApplyCharacterStyle(ITextModel*, const PMString&, int32, int32) override { return kFalse; }
     RangeData FindSurroundingParagraph(ITextModel*, int32 position) override { return RangeData(position, position); }
-    void TraceTextModel(ITextModel*, int32, int32) override {}
-    bool16 RemoveAllZeroWidthCharacters(IDocument*) override { return kFalse; }
-    bool16 RemoveAllZeroWidthCharacters(const UIDRef&) override { return kFalse; }
-    int32 GetPageTypeForTextIndex(ITextModel*, int32) override { return -1; }
-    bool16 GetTextBounds(ITextModel*, int32, int32, PMRect&) override { return kFalse; }
-    bool16 GetPageInfoForTextRange(const UIDRef&, const Text::StoryRange&, int32& pageIndex, UID& page) override
+    void TraceTextModel(ITextModel* story, int32 start, int32 length) override
     {
-        pageIndex = -1;
-        page = kInvalidUID;
-        return kFalse;
+        TBTextUtils::TraceTextModel(story, start, length);
     }
-    ITBTagBoundsAttrData* GetTagInstance(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    bool16 RemoveAllZeroWidthCharacters(IDocument* document) override
     {
-        return nullptr;
+        if (!document) return kFalse;
+        TBTextUtils::RemoveAllZeroWidthCharacters(document);
+        return kTrue;
     }
-    bool16 QueryTablePos(ITextModel*, int32, int32&, int32&) override { return kFalse; }
-    bool16 ComputeContainerDimensions(ITextModel*, int32, PMPoint&) override { return kFalse; }
-    bool16 CopyText(const UIDRef&, const Text::StoryRange&, const UIDRef&, const Text::StoryRange&) override
+    bool16 RemoveAllZeroWidthCharacters(const UIDRef& story) override
     {
-        return kFalse;
+        if (!InterfacePtr<ITextModel>(story, IID_ITEXTMODEL)) return kFalse;
+        TBTextUtils::RemoveAllZeroWidthCharacters(story);
+        return kTrue;
     }
-    ITBTagBoundsAttrData* GetTagInstanceInFrame(const UIDRef&, const Text::StoryRange&, const PMString&) override
+    int32 GetPageTypeForTextIndex(ITextModel* story, int32 position) override
     {
-        return nullptr;
+        return TBTextUtils::GetPageTypeForTextIndex(story, position);
+    }
+    bool16 GetTextBounds(ITextModel* story, int32 start, int32 length, PMRect& bounds) override
+    {
+        return TBTextUtils::GetTextBounds(story, start, length, bounds);
+    }
+    bool16 GetPageInfoForTextRange(const UIDRef& storyRef, const Text::StoryRange& range, int32& pageIndex,
+                                   UID& page) override
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetPageInfoForTextRange({story, range.GetStart(), range.GetEnd()}, pageIndex, page);
+    }
+    int32 GetTagInstance(const UIDRef& storyRef, const Text::StoryRange& range, const PMString& tagName) override
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetTagInstance({story, range.GetStart(), range.GetEnd()}, tagName);
+    }
+    ITableModel* QueryTablePos(ITextModel* story, int32 position, int32& column, int32& row) override
+    {
+        return TBTextUtils::QueryTablePos(story, position, column, row);
+    }
+    bool16 ComputeContainerDimensions(ITextModel* story, int32 position, PMPoint& size) override
+    {
+        return TBTextUtils::ComputeContainerDimensions(story, position, size);
+    }
+    ErrorCode CopyText(const UIDRef& source, const Text::StoryRange& sourceRange, const UIDRef& target,
+                       const Text::StoryRange& targetRange) override
+    {
+        InterfacePtr<ITextModel> from(source, IID_ITEXTMODEL);
+        InterfacePtr<ITextModel> to(target, IID_ITEXTMODEL);
+        return TBTextUtils::CopyText({from, sourceRange.GetStart(), sourceRange.GetEnd()},
+                                     {to, targetRange.GetStart(), targetRange.GetEnd()});
+    }
+    int32 GetTagInstanceInFrame(const UIDRef& storyRef, const Text::StoryRange& range,
+                                const PMString& tagName) override
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        return TBTextUtils::GetTagInstanceInFrame({story, range.GetStart(), range.GetEnd()}, tagName);
     }
     bool16 SetParaShading(ITextModel*, int32, const PMString&) override { return kFalse; }
-    bool16 InsertText(ITextModel*, const WideString&, int32) override { return kFalse; }
+    // A story without its command interface cannot take text: failure, not a crash.
+    ErrorCode InsertText(ITextModel* story, const WideString& text, int32 position) override
+    {
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        Utils<ITBCommands> processor;
+        if (!commands || !processor) return kFailure;
+        InterfacePtr<ICommand> insert(commands->InsertCmd(position, boost::shared_ptr<WideString>(new WideString(text))));
+        if (!insert) return kFailure;
+        const ErrorCode result = processor->ProcessCommand(insert);
+        if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
     bool16 SetKeepWithNextAttribute(ITextModel*, const RangeData&, int16) override { return kFalse; }
     ErrorCode ClearKeepWithNextAttribute(ITextModel*, const RangeData&) override { return kFailure; }
     PMString GetLayerName(ITextModel*, int32, int32) override { return PMString(); }
@@ -343,7 +421,10 @@ public:
     bool16 SetAutoLeadingAttr(ITextModel*, const RangeData&) override { return kFalse; }
     bool16 ConvertRTFToPlainText(const UIDRef&, PMString&, PMString&) override { return kFalse; }
     UID GetLayerForTextModel(ITextModel*) override { return kInvalidUID; }
-    bool16 RemoveReturnsAtEndOfTextRange(ITextModel*, int32, int32&) override { return kFalse; }
+    bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) override
+    {
+        return TBTextUtils::RemoveReturnsAtEndOfTextRange(story, start, length);
+    }
 
     bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker) override
     {

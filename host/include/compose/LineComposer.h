@@ -8,6 +8,11 @@
 // fits below the lines already there, else into the next column. Forced breaks end the
 // line they stand in; column and frame breaks then move on to the next column or frame.
 // What no column can take is overset.
+//
+// A unit with rows (an inline table) stands on lines of its own: its rows are stacked from
+// where the text stands, and a row that does not fit below the rows already in a column
+// goes to the top of the next. The unit is shown by the column holding its first row; when
+// a row fits in no column, the text after the table is overset.
 
 #include "base/BaseTypes.h"
 
@@ -29,6 +34,7 @@ public:
         double fHeight = 0.0;
         bool fBreakAfter = false;
         BreakKind fBreak = kNoBreak;
+        std::vector<double> fRows;  // row heights of an inline table; empty for text
     };
 
     struct Column {
@@ -45,8 +51,18 @@ public:
         double fHeight = 0.0;
     };
 
+    // Where a table's row was placed.
+    struct Row {
+        int32 fUnit = 0;
+        int32 fRow = 0;
+        int32 fColumn = 0;
+        double fTop = 0.0;
+        double fHeight = 0.0;
+    };
+
     struct Result {
         std::vector<Line> fLines;  // in text order
+        std::vector<Row> fRows;    // in table and row order; rows that fit nowhere are missing
         // Per column: the first unit shown and how many (start where its text would begin
         // and span 0 for a column showing nothing).
         std::vector<int32> fColumnStart;

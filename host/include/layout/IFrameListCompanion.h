@@ -10,6 +10,8 @@
 // it stands. Text no column can take is overset. Indices of other threads (table cells,
 // notes) are shown by no frame.
 
+#include "base/K2Vector.h"
+#include "base/PMRect.h"
 #include "base/UID.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/IPMUnknown.h"
@@ -37,4 +39,20 @@ public:
     virtual void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const = 0;
     // The same for one column of one of the story's frames; (-1, 0) for another column.
     virtual void GetColumnTextRange(UID column, int32* start, int32* span) const = 0;
+
+    // Where characters were composed: from `start` on, the box of each character of
+    // [start, start + length) (its advance wide, its line high) in pasteboard coordinates,
+    // up to the first character no column shows. Answers how many boxes were appended.
+    virtual int32 GetCharBounds(int32 start, int32 length, K2Vector<PMRect>* boxes) const = 0;
+
+    // One row of an inline table, where the composer stacked it.
+    struct ComposedRow {
+        int32 fRow = 0;
+        int32 fFrameIndex = -1;
+        UID fColumn;
+        PMRect fBounds;  // in the frame's inner space: the column's left edge, the table's width
+    };
+    // The composed rows of the table anchored at `at`, in row order (rows that fit in no
+    // column are missing).
+    virtual K2Vector<ComposedRow> GetComposedRows(int32 at) const = 0;
 };

@@ -20,6 +20,9 @@ constexpr ClassID kDeleteTableCmdBoss{0xF0A005};   // command: a table deleted w
 constexpr ClassID kResizeRowsCmdBoss{0xF0A006};    // command: rows given a height (IRealNumberData: height; ITwoIntData: first row, count)
 constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute given to the cells of an area (IIntListData: top, left, bottom, right, attribute; IStringData: value)
 constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
+// A table in text: the owned item at the table's anchor character (U+0016) of a story.
+constexpr ClassID kTableFrameBoss{0xB651};
+constexpr ClassID kAnchorTableCmdBoss{0xF0A0C0};   // command: a table anchored in its story (IIntData: the anchor's index)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -30,6 +33,8 @@ constexpr PMIID IID_ITABLESPANS{0xF0A020};        // ITableSpans: the table's me
 constexpr PMIID IID_ITABLECOLUMNWIDTHS{0xF0A022}; // ITableColumnWidths: the widths of the table's columns
 constexpr PMIID IID_ITABLEROWHEIGHTS{0xF0A024};   // ITableRowHeights: the heights of the table's rows
 constexpr PMIID IID_ITABLECELLATTRIBUTES{0xF0A026};  // ITableCellAttributes: each cell's fill and script label
+constexpr PMIID IID_ITABLEFRAME{0xB62E};          // ITableFrame: the table an anchor holds
+constexpr PMIID IID_ITABLELAYOUT{0xB65F};         // ITableLayout: where the rows of an anchored table are composed
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -53,6 +58,9 @@ constexpr ImplementationID kUnmergeCellsCmdImpl{0xF0A039};
 constexpr ImplementationID kResizeRowsCmdImpl{0xF0A03A};
 constexpr ImplementationID kApplyCellAttributeCmdImpl{0xF0A03B};
 constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
+constexpr ImplementationID kTableFrameImpl{0xF0A0C1};
+constexpr ImplementationID kTableLayoutImpl{0xF0A0C2};
+constexpr ImplementationID kAnchorTableCmdImpl{0xF0A0C3};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -136,3 +136,10 @@ constexpr ImplementationID kChangeAnchoredObjectDataCmdImpl{0xF08407};
 
 // The pair-kern value that means no kerning of its own.
 constexpr double kNoPairKern = 100000000.0;
+
+// ---- Paragraph spacing attributes (paragraph strand, ITextAttrRealNumber in points).
+// Invented numbers of this part come from 0xF08700-0xF0877F.
+constexpr ClassID kTextAttrSpaceBeforeBoss{0x1B26};       // space above a paragraph
+constexpr ClassID kTextAttrRuleSpacingBoss{0x1B56};       // the gap a paragraph rule keeps to the text
+constexpr ImplementationID kSpaceBeforeAttrReportImpl{0xF08700};
+constexpr ImplementationID kRuleSpacingAttrReportImpl{0xF08701};

@@ -49,6 +49,7 @@
 #include "scripting/ScriptingSetup.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -257,6 +258,8 @@ public:
             {"anchor", [this] { Anchor(); }},
             {"anchored settings", [this] { AnchoredSettings(); }},
             {"new table", [this] { NewTable(); }},
+            {"anchored table", [this] { AnchoredTable(); }},
+            {"resize rows", [this] { ResizeRows(); }},
             {"insert rows", [this] { InsertRows(); }},
             {"merge cells", [this] { MergeCells(); }},
             {"refused table change", [this] { RefusedTableChange(); }},
@@ -753,6 +756,19 @@ private:
 
     void NewTable() { Process(TableUtils::CreateNewTableCmd(SomeStory(), 1 + Pick(3), 1 + Pick(3))); }
     UIDRef SomeTable() { return OneOf(AllOf({kTableModelBoss})); }
+    // The anchor character, the table and its anchor in one sequence.
+    void AnchoredTable()
+    {
+        const UIDRef story = SomeStory();
+        InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+        if (model) TableAnchorUtils::CreateAnchoredTable(story, Pick(model->GetPrimaryStoryThreadSpan()), 1 + Pick(3), 1 + Pick(2));
+    }
+    void ResizeRows()
+    {
+        const UIDRef table = SomeTable();
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        if (model) Process(TableCommandUtils::CreateResizeRowsCmd(table, 0, 1 + Pick(model->GetTotalRows().count), 5.0 + Pick(40)));
+    }
     void InsertRows()
     {
         const UIDRef table = SomeTable();

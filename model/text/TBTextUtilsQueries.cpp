@@ -1,0 +1,230 @@
+// What lies where: the fields page items show, which occurrence of a field a position is,
+// the table cell, frame and page of a text index and the size of its container, and a copy
+// of formatted text into another place.
+
+#include "TBTextUtils.h"
+
+#include "ITBCommands.h"
+#include "TBDocumentReportTagProcessor.h"
+#include "TBFrameProcessorManager.h"
+#include "TBProjectProductField.h"
+#include "TBSelectedFieldsTagProcessor.h"
+#include "TBSelectedFieldsTagProcessor2.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/GeometryTypes.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayoutUtils.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "layout/TransformTypes.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableLayout.h"
+#include "tables/ITableModel.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
+
+#include <algorithm>
+
+namespace {
+
+// The multi-column frame and story of a text frame item; false for other items.
+bool TextOfFrame(const UIDRef& item, InterfacePtr<IMultiColumnTextFrame>& columns, InterfacePtr<ITextModel>& story)
+{
+    InterfacePtr<IGraphicFrameData> data(item, IID_IGRAPHICFRAMEDATA);
+    if (!data || !data->GetTextContentUID().IsValid()) return false;
+    columns = InterfacePtr<IMultiColumnTextFrame>(item.GetDataBase(), data->GetTextContentUID(),
+                                                  IID_IMULTICOLUMNTEXTFRAME);
+    story = columns ? InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL) : InterfacePtr<ITextModel>();
+    return true;
+}
+
+// The fields recorded in [0, start) of the range's story.
+void CollectBefore(const TBTextUtils::TextRange& range, TBSelectedFieldsTagProcessor2& collector)
+{
+    if (range.fStory && range.fStart - 1 >= 0)
+        TBTextUtils::ProcessTextModelRange(range.fStory, 0, range.fStart - 1, &collector,
+                                           TBTextUtils::eAllButTablesInsideFields);
+}
+
+}  // namespace
+
+ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
+{
+    TBSelectedFieldsTagProcessor collector(fields, 0);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        const UIDRef item = items.GetRef(i);
+        TBFrameProcessorManager(item).ProcessFrames(&collector);
+        InterfacePtr<IMultiColumnTextFrame> columns;
+        InterfacePtr<ITextModel> story;
+        if (!TextOfFrame(item, columns, story)) continue;
+        if (!columns || !story) return kFailure;
+        if (columns->GetTextSpan() > 0)
+            ProcessTextModelRange(story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan() - 1,
+                                  &collector, eAllButTablesInsideFields);
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTextUtils::GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,
+                                  K2Vector<PMRect>& bounds)
+{
+    TBSelectedFieldsTagProcessor2 collector;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        TBFrameProcessorManager manager(items.GetRef(i));
+        manager.ProcessFrames(&collector);
+        const UIDList& frames = manager.GetFrameList();
+        for (int32 f = 0; f < frames.Length(); ++f) {
+            InterfacePtr<IMultiColumnTextFrame> columns;
+            InterfacePtr<ITextModel> story;
+            if (TextOfFrame(frames.GetRef(f), columns, story) && columns && story)
+                ProcessTextModel(story, &collector, eAllButTablesInsideFields);
+        }
+    }
+    for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
+        names.push_back(collector.GetProjectNames()[f]);
+        names.push_back(collector.GetRecordKeys()[f]);
+        names.push_back(collector.GetFieldNames()[f]);
+        pages.push_back(collector.GetPageIndexes()[f]);
+        bounds.push_back(collector.GetBounds()[f]);
+    }
+    return kSuccess;
+}
+
+int32 TBTextUtils::GetTagInstance(const TextRange& range, const PMString& fieldName)
+{
+    TBSelectedFieldsTagProcessor2 collector;
+    CollectBefore(range, collector);
+    int32 instance = 1;
+    for (const PMString& name : collector.GetFieldNames())
+        if (name == fieldName) ++instance;
+    return instance;
+}
+
+int32 TBTextUtils::GetTagInstanceInFrame(const TextRange& range, const PMString& fieldName)
+{
+    // Occurrences in other frames (or in none) do not count: the instance is the one within
+    // the frame showing the range's start.
+    InterfacePtr<IFrameListCompanion> companion(range.fStory, IID_IFRAMELISTCOMPANION);
+    InterfacePtr<IFrameList> frames(range.fStory ? range.fStory->QueryFrameList() : nullptr);
+    const int32 frameIndex = companion && frames ? companion->GetFrameIndex(range.fStart) : -1;
+    const UID frame = frameIndex >= 0 ? frames->GetNthFrameUID(frameIndex) : kInvalidUID;
+    TBSelectedFieldsTagProcessor2 collector;
+    CollectBefore(range, collector);
+    int32 instance = 1;
+    for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
+        if (collector.GetTextFrames()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
+    }
+    return instance;
+}
+
+ITableModel* TBTextUtils::QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row)
+{
+    InterfacePtr<IItemStrand> items(
+        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    if (!items || story->GetStoryThreadSpan(index) <= 0) return nullptr;
+    OwnedItemDataList owned;
+    items->CollectOwnedItems(0, story->TotalLength(), &owned);
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    for (const OwnedItemData& item : owned) {
+        if (item.fClassID != kTableFrameBoss) continue;
+        InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME);
+        InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
+        if (!table) continue;
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            int32 start = 0;
+            const int32 span = story->GetOwnedThreadSpan(::GetUID(table), table->GetGridID(cell), &start);
+            if (span <= 0 || index < start || index >= start + span) continue;
+            column = cell.Col();
+            row = cell.Row();
+            return table.forget();
+        }
+    }
+    return nullptr;
+}
+
+bool16 TBTextUtils::ComputeContainerDimensions(ITextModel* story, int32 index, PMPoint& size)
+{
+    int32 column = 0, row = 0;
+    if (InterfacePtr<ITableModel> table(QueryTablePos(story, index, column, row)); table) {
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        PMRect cell;
+        if (!layout || !layout->GetCellBounds(GridAddress(row, column), &cell)) return kFalse;
+        size = PMPoint(cell.Width(), cell.Height());
+        return kTrue;
+    }
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+    if (!frames || !companion || frames->GetFrameCount() == 0) return kFalse;
+    int32 frameIndex = companion->GetFrameIndex(index);
+    if (frameIndex < 0) frameIndex = frames->GetFrameCount() - 1;
+    const UIDRef frame(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frameIndex));
+    // The frame item holding the column: the nearest ancestor with graphic frame data.
+    InterfacePtr<IHierarchy> up(frame, IID_IHIERARCHY);
+    while (up && !InterfacePtr<IGraphicFrameData>(up, IID_IGRAPHICFRAMEDATA)) up.reset(up->QueryParent());
+    Utils<IGeometryFacade> geometry;
+    if (!up || !geometry) return kFalse;
+    const PMRect bounds = geometry->GetItemBounds(::GetUIDRef(up), Transform::PasteboardCoordinates(),
+                                                  Geometry::kPathBounds);
+    size = PMPoint(bounds.Width(), bounds.Height());
+    return kTrue;
+}
+
+int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
+{
+    InterfacePtr<IMultiColumnTextFrame> frame(TBDocumentReportTagProcessor::QueryTextFrameContaining(story, index));
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    Utils<ILayoutUtils> layout;
+    if (!hierarchy || !layout) return -1;
+    const UID page = layout->GetOwnerPageUID(hierarchy);
+    if (!page.IsValid()) return -1;
+    return layout->GetPageType(UIDRef(story->GetUIDRef().GetDataBase(), page));
+}
+
+ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destination)
+{
+    if (!source.fStory || !destination.fStory) return kFailure;
+    InterfacePtr<ITextModelCmds> commands(destination.fStory, IID_ITEXTMODELCMDS);
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(source.fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    if (!commands || !chars || source.Length() <= 0) return kFailure;
+    const int32 length = source.Length();
+    const WideString text = source.fStory->GetText(source.fStart, length);
+    // The text, then each run's formatting over its copy: one sequence, all or nothing.
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    InterfacePtr<ICommand> insert(
+        commands->InsertCmd(destination.fStart, boost::shared_ptr<WideString>(new WideString(text)), nullptr, kTrue));
+    ErrorCode result = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
+    for (int32 at = 0; result == kSuccess && at < length;) {
+        int32 run = 0;
+        const auto overrides = chars->GetLocalOverrides(source.fStart + at, &run);
+        run = std::clamp(run, 1, length - at);
+        if (overrides && overrides->CountBosses() > 0) {
+            InterfacePtr<ICommand> apply(commands->ApplyCmd(
+                destination.fStart + at, run, boost::shared_ptr<AttributeBossList>(new AttributeBossList(*overrides)),
+                kCharAttrStrandBoss));
+            result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
+        }
+        at += run;
+    }
+    if (result != kSuccess) {
+        if (sequence) CmdUtils::AbortCommandSequence(sequence);
+        return result;
+    }
+    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    return kSuccess;
+}

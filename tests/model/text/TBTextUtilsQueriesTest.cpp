@@ -1,0 +1,195 @@
+// What lies where: occurrences of a field before a position, per story and per frame, the
+// fields of page items with their pages, the table cell of a text index and the size of
+// its container, and formatted text copied into another place.
+
+#include "FieldStoryBuilder.h"
+#include "ModelHostTest.h"
+
+#include "ITBTextUtils.h"
+#include "TBProjectProductField.h"
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/PageItemCommandUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+
+#include <string>
+
+namespace {
+
+class TBTextUtilsQueriesTest : public ModelHostTest {
+protected:
+    TBTextUtilsQueriesTest() : ModelHostTest("textqueries") {}
+
+    void Build(DocumentBuilder& builder)
+    {
+        fDocument = builder.Build();
+        ASSERT_NE(fDocument, UIDRef::gNull);
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        ASSERT_TRUE(fStory);
+    }
+
+    int32 Instance(int32 at, const char* name, bool inFrame = false)
+    {
+        Utils<ITBTextUtils> utils;
+        const Text::StoryRange range(at, at + 1);
+        return inFrame ? utils->GetTagInstanceInFrame(::GetUIDRef(fStory), range, PMString(name))
+                       : utils->GetTagInstance(::GetUIDRef(fStory), range, PMString(name));
+    }
+
+    std::string Text(ITextModel* story) const
+    {
+        return DocumentDumper::EscapeText(story->GetText(0, story->TotalLength()));
+    }
+
+    UIDRef fDocument;
+    InterfacePtr<ITextModel> fStory;
+};
+
+}  // namespace
+
+TEST_F(TBTextUtilsQueriesTest, TheInstanceCountsEarlierFieldsOfTheSameName)
+{
+    // "[a] [b] [a] [A] [a]": the fields start at 0, 4, 8, 12 and 16.
+    DocumentBuilder builder;
+    builder.Pages(1);
+    AddStory(builder, u"[a] [b] [a] [A] [a]", {"a", "b", "a", "A", "a"}, 36);
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    struct Case {
+        int32 at;
+        const char* name;
+        int32 instance;
+    } cases[] = {{0, "a", 1}, {4, "b", 1}, {8, "a", 2}, {16, "a", 3}, {12, "A", 1}, {17, "a", 3}};
+    for (const Case& c : cases) EXPECT_EQ(Instance(c.at, c.name), c.instance) << c.at << " " << c.name;
+}
+
+TEST_F(TBTextUtilsQueriesTest, TheInstanceInAFrameCountsOnlyThatFrame)
+{
+    // 12 pt text in frames one line high and 20 wide: two fields ("a " is 9 points) a frame.
+    DocumentBuilder threaded;
+    threaded.Pages(2)
+        .TextFrame(0, PMRect(0, 0, 20, 15),
+                   WideString(std::u16string_view(u"\uFEFFa\uFEFF \uFEFFa\uFEFF \uFEFFa\uFEFF \uFEFFa\uFEFF")))
+        .ThreadedFrame(1, PMRect(0, 0, 20, 15));
+    for (int32 f = 0; f < 4; ++f) {
+        threaded.Run(f * 4, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "a")});
+        threaded.Run(f * 4 + 2, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "a")});
+    }
+    ASSERT_NO_FATAL_FAILURE(Build(threaded));
+    EXPECT_EQ(Instance(12, "a"), 4);
+    EXPECT_EQ(Instance(8, "a", true), 1);
+    EXPECT_EQ(Instance(12, "a", true), 2);
+    EXPECT_EQ(Instance(4, "a", true), 2);
+}
+
+TEST_F(TBTextUtilsQueriesTest, FieldsOfPageItemsWithTheirPages)
+{
+    DocumentBuilder builder;
+    builder.Pages(2);
+    AddStory(builder, u"x[price] [name]", {"price", "name"}, 36);
+    builder.TextFrame(1, PMRect(36, 36, 300, 136), WideString(std::u16string_view(u"\uFEFFsku\uFEFF")));
+    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "sku")});
+    builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "sku")});
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    Utils<ITBTextUtils> utils;
+
+    UIDList items(fDocument.GetDataBase());
+    items.Append(builder.GetFrame(0).GetUID());
+    items.Append(builder.GetFrame(1).GetUID());
+    K2Vector<PMString> names;
+    K2Vector<int32> pages;
+    K2Vector<PMRect> bounds;
+    ASSERT_EQ(utils->GetFields2(items, names, pages, bounds), kSuccess);
+    // Fields from the end of each story towards its start.
+    std::string joined;
+    for (const PMString& name : names) joined += name.GetUTF8String() + "|";
+    EXPECT_EQ(joined, "DS|K1|name|DS|K1|price|DS|K1|sku|");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0], 0);
+    EXPECT_EQ(pages[2], 1);
+    // "x" (6 points) stands before "price" on the first line of a frame at 36, 36 of its page.
+    EXPECT_NEAR(ToDouble(bounds[1].Left()), 36.0 + 6.0, 1e-9);
+    EXPECT_NEAR(ToDouble(bounds[1].Top()), 36.0, 1e-9);
+
+    // Grouped, the frames' text is still walked whole by GetFields2 but not by GetFields,
+    // whose unresolved fields would be left out anyway.
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(UIDList(builder.GetFrame(0))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    names.clear();
+    ASSERT_EQ(utils->GetFields2(*group->GetItemList(), names, pages, bounds), kSuccess);
+    EXPECT_EQ(names.size(), 6u);
+    K2Vector<TBProjectProductField> fields;
+    EXPECT_EQ(utils->GetFields(items, fields), kSuccess);
+    EXPECT_TRUE(fields.empty());
+
+    K2Vector<PMString> untouched{PMString("keep")};
+    EXPECT_EQ(utils->GetFields2(UIDList(fDocument.GetDataBase()), untouched, pages, bounds), kSuccess);
+    EXPECT_EQ(untouched.size(), 1u);
+}
+
+TEST_F(TBTextUtilsQueriesTest, TheCellOrFrameHoldingAnIndexGivesItsSize)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(0, 0, 200, 20), "x").ThreadedFrame(0, PMRect(0, 40, 150, 90));
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(builder.GetStory(0), 1, 2, 3);
+    ASSERT_NE(table, UIDRef::gNull);
+    Utils<ITBTextUtils> utils;
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(1, 2), model, start, length));
+
+    int32 column = -1, row = -1;
+    InterfacePtr<ITableModel> found(utils->QueryTablePos(fStory, start, column, row));
+    EXPECT_EQ(::GetUIDRef(found), table);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
+    column = row = 7;
+    EXPECT_EQ(utils->QueryTablePos(fStory, 0, column, row), nullptr);
+    EXPECT_EQ(column, 7);
+
+    PMPoint size;
+    ASSERT_TRUE(utils->ComputeContainerDimensions(fStory, start, size));
+    EXPECT_GT(ToDouble(size.X()), 0.0);
+    EXPECT_NEAR(ToDouble(size.Y()), 18.0, 1e-9);
+    ASSERT_TRUE(utils->ComputeContainerDimensions(fStory, 0, size));
+    EXPECT_EQ(size, PMPoint(200, 20));
+    // The table's rows went on to the second frame and the final mark is overset: the last frame.
+    ASSERT_TRUE(utils->ComputeContainerDimensions(fStory, 2, size));
+    EXPECT_EQ(size, PMPoint(150, 50));
+}
+
+TEST_F(TBTextUtilsQueriesTest, CopiedTextKeepsItsFormattingAndReplacesNothing)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(0, 0, 200, 100), "big small");
+    builder.Run(0, 3, {TestAttributes::PointSize(20)});
+    builder.TextFrame(0, PMRect(0, 120, 200, 200), "12345678");
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    InterfacePtr<ITextModel> target(builder.GetStory(1), IID_ITEXTMODEL);
+    Utils<ITBTextUtils> utils;
+
+    ASSERT_EQ(utils->CopyText(builder.GetStory(0), Text::StoryRange(0, 5), builder.GetStory(1), Text::StoryRange(2, 7)),
+              kSuccess);
+    EXPECT_EQ(Text(target), "12big s345678<000D>");
+    InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+        StyleUtils::QueryEffectiveAttribute(target, 3, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    ASSERT_TRUE(size);
+    EXPECT_DOUBLE_EQ(ToDouble(size->Get()), 20.0);
+
+    EXPECT_EQ(utils->InsertText(target, WideString("!"), 0), kSuccess);
+    EXPECT_EQ(Text(target), "!12big s345678<000D>");
+    EXPECT_NE(utils->InsertText(target, WideString("!"), 99), kSuccess);
+    EXPECT_EQ(utils->CopyText(UIDRef::gNull, Text::StoryRange(0, 1), builder.GetStory(1), Text::StoryRange(0, 0)),
+              kFailure);
+}
