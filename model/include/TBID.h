@@ -167,6 +167,8 @@ constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-def
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
+constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
+constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss

@@ -25,6 +25,12 @@ void CopyElement(const ITBXMLNode& from, ITBXMLNode& to)
     }
 }
 
+bool HoldsNothing(const ITBXMLNode* element)
+{
+    return !element ||
+           (element->NoOfAttributes() == 0 && element->NoOfChildren() == 0 && element->GetContent().IsEmpty());
+}
+
 bool SameElement(const ITBXMLNode* a, const ITBXMLNode* b)
 {
     if (!a || !b) return a == b;
@@ -74,5 +80,8 @@ void TBPaginationOptions::ReadWriteXML(ITBXMLClassMapper* mapper)
 bool16 TBPaginationOptions::Compare(const ITBPaginationOptions* other) const
 {
     const auto* options = dynamic_cast<const TBPaginationOptions*>(other);
-    return options && SameElement(fElement, options->fElement) ? kTrue : kFalse;
+    if (!options) return kFalse;
+    // Options never set and options read from an empty section say the same: nothing.
+    if (HoldsNothing(fElement) && HoldsNothing(options->fElement)) return kTrue;
+    return SameElement(fElement, options->fElement) ? kTrue : kFalse;
 }

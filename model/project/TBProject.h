@@ -131,6 +131,9 @@ public:
     // Computes the given fields of every record in dependency order; a custom field caught in
     // a circular dependency gets the cycle's description as its content and is marked in error.
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields);
+    // After the named fields' options changed: their dependencies are rebuilt, then their
+    // content and that of every field computed from them.
+    void TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names);
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
 
@@ -238,6 +241,10 @@ public:
     // The preset's `section` read into the scratch view's T and compared with the panel's.
     template <class T>
     bool16 _Compare(ITBXMLParser* preset, IPMUnknown* scratch, IPMUnknown* panel, const char* section);
+    // The preset's `section` read into a new object of `partClass` and compared with the
+    // view project's T (its text tags, its pagination options).
+    template <class T>
+    bool16 _CompareProjectPart(ITBXMLParser* preset, ITBProject* viewProject, ClassID partClass, const char* section);
 
     // ---- Parts of a project, as selected by the masks of _LoadAll and Save.
     enum eProjectParts : int32 {

@@ -288,3 +288,7 @@ template void TBProject::_ReadInterfaceFromXML<ITBDSVSortOptions>(ITBXMLParser*,
                                                                  const PMString&);
 template void TBProject::_ReadInterfaceFromXML<ITBFieldDefinitionList>(ITBXMLParser*, IPMUnknown*, const char*,
                                                                       const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBTextTagCollection>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                    const PMString&);
+template void TBProject::_ReadInterfaceFromXML<ITBPaginationOptions>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                    const PMString&);

@@ -176,6 +176,20 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     CreateFormattedContentForTheseFields(fields, records->begin(), records->end());
 }
 
+void TBProject::TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!list) return;
+    K2Vector<PMString> changed;
+    list->RebuildDependenciesForFields(names, &changed);
+    // Changed options (an expression, a format) change the fields' own content even when
+    // what they read stayed the same, so they and their dependants are rebuilt either way.
+    TBRefCountedList<ITBFieldDefinition> fields;
+    for (const PMString& name : list->GetFieldsAffectedByTheseFieldsChanging(names))
+        if (ITBFieldDefinition* definition = list->GetByName(name)) fields.Append(definition);
+    if (fields.Length() > 0) CreateFormattedContentForTheseFields(fields);
+}
+
 void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);

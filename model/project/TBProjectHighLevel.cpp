@@ -75,13 +75,7 @@ ITBProject* TBProjectHighLevel::QueryParentProject()
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     if (!project || !manager) return nullptr;
-    // A pathed name "Parent:Child" belongs to the project named by its parent part.
-    const PMString& name = project->GetProjectName();
-    const int32 colon = name.LastIndexOfString(PMString(":", PMString::kDontTranslateDuringCall));
-    if (colon <= 0) return nullptr;
-    PMString parent(name);
-    parent.Remove(colon, name.CharCount() - colon);
-    return manager->QueryProjectByName(Untranslatable(parent), 0);
+    return manager->QueryParentProject(project);
 }
 
 ErrorCode TBProjectHighLevel::DoCommandSynchronizeWithDataSource(PMString& error, ITBProject::eSynchronizeType type,
@@ -227,9 +221,12 @@ void TBProjectHighLevel::PostUpdateFieldDefinition(ITBFieldDefinition* definitio
         return;
     }
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    auto* own = dynamic_cast<TBProject*>(project.get());
     if (!project) return;
-    // Rebuilding every field covers the one that changed and the fields computed from it.
-    project->RecreateFormattedContent(kFalse);
+    if (definition && own)
+        own->TheseFieldOptionsHaveBeenUpdated(K2Vector<PMString>{definition->GetName()});
+    else
+        project->RecreateFormattedContent(kFalse);
     PMString text;
     if (project->Save(0x10D, text, kFalse) != kSuccess) CAlert::ErrorAlert(text);
     InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);

@@ -12,6 +12,8 @@
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
+#include "ITBPaginationOptions.h"
+#include "ITBTextTagCollection.h"
 #include "ITBProjectManager.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
@@ -88,6 +90,18 @@ bool16 TBProject::_Compare(ITBXMLParser* preset, IPMUnknown* scratch, IPMUnknown
     return fresh->Compare(live);
 }
 
+template <class T>
+bool16 TBProject::_CompareProjectPart(ITBXMLParser* preset, ITBProject* viewProject, ClassID partClass,
+                                      const char* section)
+{
+    if (!HasTopLevelNode(preset, section)) return kTrue;
+    InterfacePtr<T> live(viewProject, T::kDefaultIID);
+    InterfacePtr<T> stored(static_cast<T*>(CreateObject(partClass, T::kDefaultIID)));
+    if (!live || !stored) throw TBError(__FILE__, __LINE__);
+    _ReadInterfaceFromXML<T>(preset, stored, section, Untranslatable(section));
+    return live->Compare(stored);
+}
+
 bool16 TBProject::CompareView(const UIDRef& panel, const PMString& presetName)
 {
     try {
@@ -125,6 +139,10 @@ bool16 TBProject::CompareView(const UIDRef& panel, const PMString& presetName)
                                                           Untranslatable("fielddefinitions"));
             if (!stored->Compare(definitions)) return kFalse;
         }
+        if (!_CompareProjectPart<ITBTextTagCollection>(preset, viewProject, kTBTextTagCollectionBoss, "texttags"))
+            return kFalse;
+        if (!_CompareProjectPart<ITBPaginationOptions>(preset, viewProject, kTBPaginationOptionsBoss, "pagination"))
+            return kFalse;
     } catch (const TBError&) {
         // A preset that cannot be read or compared is taken to match: nothing is said
         // about a difference nobody can show.

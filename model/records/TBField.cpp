@@ -95,7 +95,8 @@ ITBProject* TBField::QueryProjectOf(ITBFieldDefinition* definition)
     return manager ? manager->QueryProjectByFieldDefinition(definition) : nullptr;
 }
 
-TBField::TBField(const PMString& name, const PMString& content) : fContent(content), fOwnName(name)
+TBField::TBField(const PMString& name, const PMString& content)
+    : fContent(content), fOwnName(name.IsEmpty() ? nullptr : std::make_unique<const PMString>(name))
 {
     fContent.SetTranslatable(kFalse);
 }
@@ -130,7 +131,8 @@ void TBField::SetFlag(Flags flag, bool16 on)
 
 const PMString& TBField::GetName() const
 {
-    return fFieldDefinition ? fFieldDefinition->GetName() : fOwnName;
+    if (fFieldDefinition) return fFieldDefinition->GetName();
+    return fOwnName ? *fOwnName : kEmptyString;
 }
 
 const std::string& TBField::GetNameSTD() const

@@ -6,6 +6,7 @@
 #include "TTBRefCountedObject.h"
 
 #include <functional>
+#include <memory>
 
 class TBNumericOptions;
 
@@ -216,6 +217,7 @@ private:
     PMString fFormattedContent;
     PMReal fContentAsReal = 0.0;
     Flags fFlags = 0;
-    // Answered by GetName while there is no definition.
-    PMString fOwnName;
+    // Answered by GetName while there is no definition. Almost every field has one, so the
+    // name is kept aside instead of in each of the millions of fields a project holds.
+    std::unique_ptr<const PMString> fOwnName;
 };

@@ -15,6 +15,9 @@ void AddProjectManagerResources(PlugInResources& r)
     r.fAddIns.push_back({kTBProjectBoss,
                          {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl},
                           {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
+    // The same parts on their own, to hold what a view preset says before comparing it.
+    r.fClasses.push_back({kTBTextTagCollectionBoss, kInvalidClass, {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl}}});
+    r.fClasses.push_back({kTBPaginationOptionsBoss, kInvalidClass, {{IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
 }
 
 }  // namespace

@@ -36,11 +36,15 @@
 #include "commands/CmdUtils.h"
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
+#include "ITBPaginationOptions.h"
+#include "ITBTextTag.h"
+#include "ITBTextTagCollection.h"
 #include "objectmodel/Utils.h"
 #include "base/HostClock.h"
 #include "base/IDFile.h"
 #include "scripting/ScriptCallbacks.h"
 #include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -786,6 +790,15 @@ TEST_F(TBProjectLoadTest, ACustomFieldJoinsEveryRecordAndSurvivesReopening)
     for (ITBRecord* record : *records) labels.push_back(record->GetFieldByIndex(3)->GetFormattedContent().GetUTF8String());
     EXPECT_EQ(labels, (std::vector<std::string>{"MUG", "LAMP"}));
 
+    // A changed expression is rebuilt, though the field still reads what it read before.
+    InterfacePtr<ITBFieldDefinitionList> current(fProject, IID_ITBFIELDDEFINITIONLIST);
+    current->GetByName(PMString("Label"))->SetCustomFieldContent(PMString("LOWER(Name)"));
+    InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL)
+        ->PostUpdateFieldDefinition(current->GetByName(PMString("Label")), kFalse);
+    labels.clear();
+    for (ITBRecord* record : *records) labels.push_back(record->GetFieldByIndex(3)->GetFormattedContent().GetUTF8String());
+    EXPECT_EQ(labels, (std::vector<std::string>{"mug", "lamp"}));
+
     // A field whose save fails is gone again after the reload, and the caller hears why.
     fs::create_directories(DataFile("Fields.xml.new") / "blocked");
     label->SetName(PMString("Second"));
@@ -849,6 +862,7 @@ TEST_F(TBProjectCompareTest, TheSynchroniseCommandReportsAndTheProjectManagerHea
     ASSERT_TRUE(empty);
     empty->SetItemList(UIDList());
     EXPECT_EQ(commands->ProcessCommand(empty.get()), kFailure);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
 }
@@ -863,6 +877,12 @@ TEST_F(TBProjectCompareTest, AFailedWriteBackToTheDataSourceIsReportedWithItsCod
     TestProviderScript().fSaveAnswer = 6;
     EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), 6);
     EXPECT_EQ(error.GetUTF8String(), "The data source could not be written: shop.test");
+
+    // Saving as a delimited file needs the File provider: without it the caller hears of the failure.
+    TestProviderScript().fSaveAnswer = 0;
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kShift | ModifierKeys::kOptionAlt);
+    EXPECT_EQ(highLevel->DoCommandUpdateDataSource(kFalse, error), kFailure);
+    HeadlessUser::Get().SetModifierKeys(ModifierKeys::kNone);
 }
 
 TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
@@ -912,8 +932,9 @@ protected:
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         sort->ConvertNameToIndex(definitions);
     }
-    // The view's sections as they stand, saved as the preset `name`.
-    void SavePreset(const char* name)
+    // The view's sections as they stand, saved as the preset `name`; with `withProjectParts`
+    // also the project's text tags and pagination options.
+    void SavePreset(const char* name, bool withProjectParts = false)
     {
         InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
         Utils<ITBClassFactory> factory;
@@ -931,6 +952,10 @@ protected:
         section("advancedfilter",
                 InterfacePtr<ITBDSVAdvancedFilterOptions>(fView, IID_ITBDSVADVANCEDFILTEROPTIONS).get());
         section("sort", sort.get());
+        if (withProjectParts) {
+            section("texttags", InterfacePtr<ITBTextTagCollection>(fProject, IID_ITBTEXTTAGCOLLECTION).get());
+            section("pagination", InterfacePtr<ITBPaginationOptions>(fProject, IID_ITBPAGINATIONOPTIONS).get());
+        }
         fs::create_directories(fSandbox / "Workspace/Shop/Configurations");
         ASSERT_TRUE(parser->WriteToFile(FileUtils::PMStringToSysFile(fProject->GetFullPathToPreset(PMString(name)))));
     }
@@ -960,4 +985,17 @@ TEST_F(TBProjectViewPresetTest, AViewMatchesItsOwnPresetAndNotOneItHasMovedAwayF
     InterfacePtr<ITBDSVFieldViewList>(fView, IID_ITBDSVFIELDVIEWLIST)->GetByName(PMString("Price"))->SetVisible(kFalse);
     EXPECT_FALSE(fProject->CompareView(fView, PMString("Columns")));
     EXPECT_FALSE(fProject->CompareView(fView, PMString("Same"))) << "the cached preset is compared anew";
+}
+
+TEST_F(TBProjectViewPresetTest, APresetsTextTagsAndPaginationAreComparedWithTheProjects)
+{
+    SavePreset("Tagged", true);
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Tagged")));
+    InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
+    TBRefCountedPtr<ITBTextTag> tag(Utils<ITBClassFactory>()->NewTextTag(), kTrue);
+    tag->SetTagName(PMString("b"));
+    tags->AppendTag(tag.get());
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Tagged"))) << "the project's text tags moved on";
+    SavePreset("Tagged again", true);
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Tagged again")));
 }
