@@ -6,6 +6,8 @@
 #include "session/LazyNotifier.h"
 #include "session/StartupShutdown.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -14,6 +16,7 @@ namespace {
 
 struct PostQueue {
     std::mutex fMutex;
+    std::condition_variable fPosted;
     std::deque<std::function<void()>> fWork;
 };
 
@@ -93,8 +96,18 @@ int32 IdlePump::RunUntilQuiet(int32 maxSlices)
 void IdlePump::PostToMainThread(std::function<void()> work)
 {
     if (!work) return;
-    std::lock_guard<std::mutex> lock(Posts().fMutex);
-    Posts().fWork.push_back(std::move(work));
+    {
+        std::lock_guard<std::mutex> lock(Posts().fMutex);
+        Posts().fWork.push_back(std::move(work));
+    }
+    Posts().fPosted.notify_all();
+}
+
+bool IdlePump::WaitForPost(int32 timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(Posts().fMutex);
+    return Posts().fPosted.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [] { return !Posts().fWork.empty(); });
 }
 
 int32 IdlePump::CountPosts()

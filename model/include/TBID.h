@@ -149,6 +149,7 @@ constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: on
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
 constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
 constexpr ClassID kTBCombinedProjectBoss{0x1915B0};       // a combined data source: a project boss with the Combined provider and its external data (number of our choosing)
+constexpr ClassID kTBCusHttpLnkResourceServerAPIWrapperBoss{0x535EC};  // asset status of the "tbhttp"/"tbhttps" link schemes (IHTTPLinkResourceServerAPIWrapper)
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
@@ -277,6 +278,7 @@ constexpr ImplementationID kTBProjectImpl{0x53542};                 // ITBProjec
 constexpr ImplementationID kTBExternalDataManagerImpl{0x191544};     // ITBExternalDataManager
 constexpr ImplementationID kTBExternalDataProviderImpl{0x191546};    // ITBDataProvider of combined data sources ("Combined")
 constexpr ImplementationID kTBExternalDataProviderServiceRegisterImpl{0x191547};  // IK2ServiceProvider: "Combined" under the data provider service
+constexpr ImplementationID kTBCusHttpLnkResourceServerAPIWrapperImpl{0x191541};  // IHTTPLinkResourceServerAPIWrapper of the "tbhttp"/"tbhttps" schemes
 constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings

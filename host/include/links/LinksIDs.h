@@ -28,6 +28,10 @@ constexpr PMIID IID_IIMPORTPREVIEW{0x730E};          // IImportPreview: an impor
 constexpr PMIID IID_IIMPORTRESOURCECMDDATA{0x7307};  // IImportResourceCmdData: what the import commands import
 constexpr PMIID IID_IRESTORELINKCMDDATA{0x8C0E};     // IRestoreLinkCmdData: what kRestoreLinkCmdBoss restores
 constexpr PMIID IID_ILINK{0x8C0F};                   // ILink: a link's object and resource
+constexpr PMIID IID_ILINKRESOURCEHANDLER{0x8C3F};     // ILinkResourceHandler: how the links of a scheme are read and named
+constexpr PMIID IID_ILINKRESOURCESTATEUPDATER{0x8C40};  // ILinkResourceStateUpdater: keeps the links of a scheme up to date
+constexpr PMIID IID_IHTTPLINKRESOURCECONNECTION{0x8C6D};  // IHTTPLinkResourceConnection: a scheme's server connection
+constexpr PMIID IID_IHTTPLINKRESOURCESERVERAPIWRAPPER{0x8C73};  // IHTTPLinkResourceServerAPIWrapper: asset status from a scheme's server
 constexpr PMIID IID_ILINKFACADE{0x8C57};             // ILinkFacade (utility): link states, embedding, relinking
 constexpr PMIID IID_IURIUTILS{0x16204};              // IURIUtils (utility): files and URIs
 

@@ -23,6 +23,9 @@ public:
     // Queues `work` to run on the main thread at the next slice. Thread-safe.
     static void PostToMainThread(std::function<void()> work);
     static int32 CountPosts();
+    // Blocks the calling (main) thread until a post is queued or `timeoutMs` has passed;
+    // true when one is queued. Lets a test wait for a worker thread's hand-back.
+    static bool WaitForPost(int32 timeoutMs);
 
     // Drops the posts not run yet (a session ends).
     static void DiscardPosts();
