@@ -7,11 +7,13 @@
 // ID, so that it stays with its row when rows around it are inserted or deleted.
 
 #include "TBID.h"
+#include "TBTableCellOptions.h"
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/RangeData.h"
+#include "base/TableTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITableModel;
@@ -53,6 +55,23 @@ public:
     virtual bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) = 0;
     // Fills the cell with a swatch of that name or a colour value, as one undoable step.
     virtual ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) = 0;
+
+    // A cell's merge options, kept with the table under the cell's grid ID; eDontMerge when
+    // never set. Setting is one undoable step; kFailure for a cell outside the table.
+    virtual TBTableCellOptions::eMergeOption GetVertMergeOption(ITableModel* table, const GridAddress& cell) = 0;
+    virtual TBTableCellOptions::eMergeOption GetHorizMergeOption(ITableModel* table, const GridAddress& cell) = 0;
+    virtual ErrorCode SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                         TBTableCellOptions::eMergeOption option) = 0;
+    virtual ErrorCode SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                          TBTableCellOptions::eMergeOption option) = 0;
+    // Merges the cells of the rows as their merge options ask: each row's runs of cells whose
+    // texts match the cell before them, then, for more than one row, each column's runs down
+    // the rows. A run goes on while each cell matches the one before it (for
+    // eMergeIfPopulatedContentMatches, with text that is not white space only) and ends after
+    // a cell that does not ask to merge itself, at a cell of another span, and, going down, at
+    // a group row outside the body. `rows` loses the rows the merges took away (none, as
+    // merged rows stay rows).
+    virtual void MergeCells(ITableModel* table, RowRange& rows) = 0;
 
     // Collapses rows until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.

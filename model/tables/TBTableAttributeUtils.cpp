@@ -20,6 +20,9 @@
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
@@ -35,6 +38,32 @@ PMString RowOptionKey(const char* option, GridID cell)
 
 constexpr const char* kPopulateWithOption = "TBRowPopulateWith";
 constexpr const char* kDeleteRowOption = "TBRowDelete";
+constexpr const char* kVertMergeOption = "TBCellVertMerge";
+constexpr const char* kHorizMergeOption = "TBCellHorizMerge";
+
+TBTableCellOptions::eMergeOption GetMergeOption(ITableModel* table, const GridAddress& cell, const char* option)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return TBTableCellOptions::eDontMerge;
+    const int32 value =
+        TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(cell))).GetAsNumber();
+    return value == TBTableCellOptions::eIfContentMatches || value == TBTableCellOptions::eMergeIfPopulatedContentMatches
+               ? static_cast<TBTableCellOptions::eMergeOption>(value)
+               : TBTableCellOptions::eDontMerge;
+}
+
+ErrorCode SetMergeOption(ITableModel* table, const GridAddress& cell, const char* option,
+                         TBTableCellOptions::eMergeOption value)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
+    PMString text;
+    if (value != TBTableCellOptions::eDontMerge) text.AppendNumber(static_cast<int32>(value));
+    return TBTableUtils::SetTableScriptLabel(table, text, RowOptionKey(option, table->GetGridID(cell)));
+}
+
+bool AsksToMerge(TBTableCellOptions::eMergeOption option)
+{
+    return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
+}
 
 // The option of the first cell of the row that has one; `unset` when none has.
 int32 GetRowOption(ITableModel* table, int32 row, const char* option, int32 unset)
@@ -89,6 +118,31 @@ void TestFields(ITextModel* story, int32 start, int32 length, bool& hasFields, b
             if (!ContainsOnlyWhitespace(story, contentStart, at - contentStart)) allEmpty = false;
         }
     }
+}
+
+// The cell's text without its closing character; false when the cell has none.
+bool GetCellText(ITextModel* story, ITableModel* table, const GridAddress& cell, WideString& text)
+{
+    int32 start = 0, length = 0;
+    if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length < 1) return false;
+    text = story->GetText(start, length - 1);
+    return true;
+}
+
+bool IsWhiteSpaceOnly(const WideString& text)
+{
+    for (int32 i = 0; i < text.Length(); ++i)
+        if (text[i] != kZeroWidthNoBreakSpace && !UnicodeUtils::IsWhiteSpace(text[i])) return false;
+    return true;
+}
+
+// Whether `next` may join the run of `previous` under `previous`'s option.
+bool ContentMatches(ITextModel* story, ITableModel* table, const GridAddress& previous, const GridAddress& next,
+                    TBTableCellOptions::eMergeOption option)
+{
+    WideString a, b;
+    if (!GetCellText(story, table, previous, a) || !GetCellText(story, table, next, b) || !(a == b)) return false;
+    return option != TBTableCellOptions::eMergeIfPopulatedContentMatches || !IsWhiteSpaceOnly(a);
 }
 
 ErrorCode Process(ICommand* command)
@@ -212,6 +266,111 @@ bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDele
         if (Process(TableCommandUtils::CreateDeleteRowsCmd(tableRef, row, 1)) != kSuccess) return kFalse;
     }
     return kTrue;
+}
+
+TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetVertMergeOption(ITableModel* table, const GridAddress& cell)
+{
+    return GetMergeOption(table, cell, kVertMergeOption);
+}
+
+TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetHorizMergeOption(ITableModel* table, const GridAddress& cell)
+{
+    return GetMergeOption(table, cell, kHorizMergeOption);
+}
+
+ErrorCode TBTableAttributeUtils::SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                                   TBTableCellOptions::eMergeOption option)
+{
+    return SetMergeOption(table, cell, kVertMergeOption, option);
+}
+
+ErrorCode TBTableAttributeUtils::SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                                    TBTableCellOptions::eMergeOption option)
+{
+    return SetMergeOption(table, cell, kHorizMergeOption, option);
+}
+
+void TBTableAttributeUtils::MergeCells(ITableModel* table, RowRange& rows)
+{
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!story || !spans || rows.count <= 0) return;
+    const UIDRef tableRef = ::GetUIDRef(table);
+    const int32 columns = table->GetTotalCols().count;
+    const int32 end = std::min(rows.End(), table->GetTotalRows().count);
+    // Runs are planned on the table as it stands and merged once planned; a merge that the
+    // host refuses leaves the others to go on.
+    const auto merge = [&](const GridArea& area) {
+        if (area.GetRowCount() * area.GetColCount() < 2 || !spans->CanMerge(area)) return;
+        if (Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, area)) != kSuccess)
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    };
+
+    for (int32 row = rows.start; row < end; ++row) {
+        std::vector<GridArea> planned;
+        for (int32 col = 0; col < columns;) {
+            const GridAddress first(row, col);
+            const GridArea own = spans->GetCellArea(first);
+            TBTableCellOptions::eMergeOption option = GetHorizMergeOption(table, first);
+            if (own.GetTopLeft() != first || !AsksToMerge(option)) {
+                col = std::max(col + 1, own.Right());
+                continue;
+            }
+            GridArea area = own;
+            GridAddress previous = first;
+            for (int32 next = own.Right(); next < columns;) {
+                const GridAddress cell(row, next);
+                const GridArea nextArea = spans->GetCellArea(cell);
+                if (nextArea.GetTopLeft() != cell || nextArea.GetRowCount() != own.GetRowCount() ||
+                    !ContentMatches(story, table, previous, cell, option))
+                    break;
+                area = GridArea(area.Top(), area.Left(), area.Bottom(), nextArea.Right());
+                next = nextArea.Right();
+                option = GetHorizMergeOption(table, cell);
+                if (!AsksToMerge(option)) break;
+                previous = cell;
+            }
+            planned.push_back(area);
+            col = area.Right();
+        }
+        for (const GridArea& area : planned) merge(area);
+    }
+    if (rows.count < 2) return;
+
+    const RowRange body = table->GetBodyRows();
+    std::vector<GridArea> planned;
+    for (int32 col = 0; col < columns; ++col) {
+        for (int32 row = rows.start; row < end;) {
+            const GridAddress first(row, col);
+            const GridArea own = spans->GetCellArea(first);
+            TBTableCellOptions::eMergeOption option = GetVertMergeOption(table, first);
+            if (own.GetTopLeft() != first || !AsksToMerge(option)) {
+                row = std::max(row + 1, own.Bottom());
+                continue;
+            }
+            GridArea area = own;
+            GridAddress previous = first;
+            for (int32 next = own.Bottom(); next < end;) {
+                const GridAddress cell(next, col);
+                const GridArea nextArea = spans->GetCellArea(cell);
+                const bool groupOutsideBody = GetPopulateWith(table, next) == kPopulateWithGroup &&
+                                              (next < body.start || next >= body.End());
+                if (nextArea.GetTopLeft() != cell || nextArea.GetColCount() != own.GetColCount() || groupOutsideBody ||
+                    !ContentMatches(story, table, previous, cell, option))
+                    break;
+                area = GridArea(area.Top(), area.Left(), nextArea.Bottom(), area.Right());
+                next = nextArea.Bottom();
+                option = GetVertMergeOption(table, cell);
+                if (!AsksToMerge(option)) break;
+                previous = cell;
+            }
+            planned.push_back(area);
+            row = area.Bottom();
+        }
+    }
+    const int32 before = table->GetTotalRows().count;
+    for (const GridArea& area : planned) merge(area);
+    rows.count -= before - table->GetTotalRows().count;
 }
 
 ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour)

@@ -18,5 +18,12 @@ public:
     bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;
     bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) override;
     bool16 HandleCollapsing(ITableModel* table) override;
+    TBTableCellOptions::eMergeOption GetVertMergeOption(ITableModel* table, const GridAddress& cell) override;
+    TBTableCellOptions::eMergeOption GetHorizMergeOption(ITableModel* table, const GridAddress& cell) override;
+    ErrorCode SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                 TBTableCellOptions::eMergeOption option) override;
+    ErrorCode SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                  TBTableCellOptions::eMergeOption option) override;
+    void MergeCells(ITableModel* table, RowRange& rows) override;
     ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) override;
 };

@@ -26,6 +26,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -322,6 +323,72 @@ TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
     EXPECT_EQ(dump.find("row 1 height"), std::string::npos) << dump;
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Strokes per edge key, vertical justification, the row's minimum height and keep-with-next
+// go to the table cell; weights under the panels' colour keys (5 to 7), an exact height of 0
+// and an unset minimum do not, while a minimum of 0 does.
+TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCell)
+{
+    Fill({{"a", "b"}, {"c", "d"}}, 0, 0);
+    TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
+    options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(1));
+    options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(3));  // a key set again keeps one entry
+    options->SetStrokeWeight(5, PMReal(0.5));
+    options->SetStrokeSwatch(ITBCellFormattingOptions::kAllEdges, Text("Blue"));
+    options->SetStrokeTint(ITBCellFormattingOptions::kBottomEdge, PMReal(40));
+    options->SetVerticalJustification(ITableCellAttributes::kVJBottom);
+    options->SetMinimumHeight(PMReal(0));
+    options->SetCellHeight(PMReal(0));
+    options->SetRowFlags(ITBCellFormattingOptions::kKeepWithNextRow);
+    fData->GetCell(0, 1)->SetFormattingOptions(options.get());
+    EXPECT_EQ(options->GetStrokeWeightCount(), 2);
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  row 0 minimum 0 keep-with-next\n  cell 0,0 \"<FEFF>a<FEFF>\"\n"
+                        "  cell 0,1 \"<FEFF>b<FEFF>\" vertical-justification \"2\" left-stroke \"3\" "
+                        "left-stroke-colour \"Blue\" right-stroke-colour \"Blue\" top-stroke-colour \"Blue\" "
+                        "bottom-stroke-colour \"Blue\" bottom-stroke-tint \"40\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("height"), std::string::npos) << dump;
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Cells whose merge option asks for it merge with the matching cells beside and below them
+// once the table is filled; a run ends at the first cell that differs.
+TEST_F(TBTabularPopulationTest, MergeOptionsMergeMatchingCells)
+{
+    Fill({{"Size", "Price"}, {"A", "10"}, {"A", "10"}, {"B", "12"}, {"x", "x"}}, 1, 0);
+    const auto option = [this](int32 row, int32 col, bool vertical, TBTableCellOptions::eMergeOption merge) {
+        TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
+        (vertical ? options->GetCellOptions().SetVerticalMergeOption(merge)
+                  : options->GetCellOptions().SetHorizontalMergeOption(merge));
+        fData->GetCell(row, col)->SetFormattingOptions(options.get());
+    };
+    for (int32 row = 1; row <= 3; ++row) option(row, 0, true, TBTableCellOptions::eIfContentMatches);
+    option(4, 0, false, TBTableCellOptions::eMergeIfPopulatedContentMatches);
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    Utils<ITBTableAttributeUtils> attributes;
+    EXPECT_EQ(attributes->GetVertMergeOption(table.get(), GridAddress(1, 0)), TBTableCellOptions::eIfContentMatches);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  cell 1,0 spans 2x1 \"<FEFF>A<FEFF>\"\n  cell 1,1 \"<FEFF>10<FEFF>\"\n"
+                        "  cell 2,1 \"<FEFF>10<FEFF>\"\n  cell 3,0 \"<FEFF>B<FEFF>\"\n  cell 3,1 \"<FEFF>12<FEFF>\"\n"
+                        "  cell 4,0 spans 1x2 \"<FEFF>x<FEFF>\"\n"),
+              std::string::npos)
+        << dump;
 }
 
 TEST_F(TBTabularPopulationTest, DataWithoutBodyRowsOrFieldIsRefused)
