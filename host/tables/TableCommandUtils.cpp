@@ -54,6 +54,11 @@ ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
     return CreateWithTwoInts(kDeleteRowsCmdBoss, table, firstRow, count);
 }
 
+ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count)
+{
+    return CreateWithTwoInts(kDeleteColsCmdBoss, table, firstCol, count);
+}
+
 ICommand* CreateDeleteTableCmd(const UIDRef& table)
 {
     return Create(kDeleteTableCmdBoss, table);

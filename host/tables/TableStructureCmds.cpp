@@ -362,6 +362,54 @@ private:
     UIDRef fStory;
 };
 
+// ITwoIntData: the first column to delete and how many. The columns' cells take their text
+// (and the items anchored in it) and their attributes with them; merged areas lose the
+// columns; a table must keep at least one column.
+class DeleteColsCmd : public TableCommand {
+public:
+    explicit DeleteColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Columns", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        if (!widths || !spans || !story || !cols) return Fail();
+        const int32 at = cols->GetFirst();
+        const int32 count = cols->GetSecond();
+        const int32 total = table->GetTotalCols().count;
+        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
+
+        const UID tableUID = ::GetUID(table.get());
+        K2Vector<GridID> cells;
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count))) {
+            cells.push_back(table->GetGridID(cell));
+            if (!story->RemoveOwnedThread(tableUID, cells.back())) return Fail();
+        }
+        if (attributes) attributes->CellsDeleted(cells);
+        spans->ColumnsDeleted(at, count);
+        widths->ColumnsDeleted(at, count);
+        table->DeleteColumns(at, count);
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
+};
+
 // The table goes with every cell's text; its story stays.
 class DeleteTableCmd : public TableCommand {
 public:
@@ -490,6 +538,7 @@ REGISTER_HOST_IMPLEMENTATION(TableToTextCmd, kTableToTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteRowsCmd, kDeleteRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteTableCmd, kDeleteTableCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteColsCmd, kDeleteColsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(UnmergeCellsCmd, kUnmergeCellsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)

@@ -46,6 +46,26 @@ public:
     // Gives row `toRow` the row options that row `fromRow` carries (rows inserted as copies).
     virtual ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) = 0;
 
+    // When a column is deleted after population: never (the default), when all the fields of
+    // its body cells are empty, or when all its body cells are empty. Kept in every cell of
+    // the column and read from the first cell that has it.
+    enum eColumnDeleteOption : int32 {
+        kColumnDeleteFixed = 1,
+        kColumnDeleteIfFieldsEmpty = 2,
+        kColumnDeleteIfCellsEmpty = 3
+    };
+    virtual int32 GetDeleteOption(ITableModel* table, int32 column) = 0;
+    virtual ErrorCode SetDeleteOption(ITableModel* table, int32 column, int32 option) = 0;
+    // Whether the column is to be deleted: its option asks for it and each of its body cells
+    // (a merged cell through its anchor; group rows outside the body aside) is empty, or
+    // holds only empty fields or none.
+    virtual bool16 ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column) = 0;
+    // Deletes every column that should collapse, from the last to the first; deleting the
+    // only column deletes the whole table instead and sets `tableDeleted`. A merged cell that
+    // starts in a deleted column moves one column right first, with its text. False on a
+    // failure (columns deleted so far stay deleted).
+    virtual bool16 CollapseColumns(ITableModel* table, bool16& tableDeleted) = 0;
+
     // Whether the row is to be deleted: its option asks for it and its cells (or, for
     // "fields empty", the fields in them, of which there must be one) hold only white space.
     virtual bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) = 0;
@@ -73,7 +93,7 @@ public:
     // merged rows stay rows).
     virtual void MergeCells(ITableModel* table, RowRange& rows) = 0;
 
-    // Collapses rows until the table stops changing; true when the table itself was deleted,
+    // Collapses rows, then columns, until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.
     virtual bool16 HandleCollapsing(ITableModel* table) = 0;
 };

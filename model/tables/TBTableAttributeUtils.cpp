@@ -38,6 +38,7 @@ PMString RowOptionKey(const char* option, GridID cell)
 
 constexpr const char* kPopulateWithOption = "TBRowPopulateWith";
 constexpr const char* kDeleteRowOption = "TBRowDelete";
+constexpr const char* kColumnDeleteOption = "TBColumnDelete";
 constexpr const char* kVertMergeOption = "TBCellVertMerge";
 constexpr const char* kHorizMergeOption = "TBCellHorizMerge";
 
@@ -84,6 +85,31 @@ ErrorCode ApplyRowOption(ITableModel* table, int32 row, const char* option, int3
     PMString text;
     text.AppendNumber(value);
     for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
+        const ErrorCode set = TBTableUtils::SetTableScriptLabel(
+            table, text, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
+        if (set != kSuccess) return set;
+    }
+    return kSuccess;
+}
+
+// The option of the first cell of the column that has one; `unset` when none has.
+int32 GetColumnOption(ITableModel* table, int32 col, const char* option, int32 unset)
+{
+    if (!table || col < 0 || col >= table->GetTotalCols().count) return unset;
+    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
+        const PMString value =
+            TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
+        if (!value.IsEmpty()) return value.GetAsNumber();
+    }
+    return unset;
+}
+
+ErrorCode ApplyColumnOption(ITableModel* table, int32 col, const char* option, int32 value)
+{
+    if (!table || col < 0 || col >= table->GetTotalCols().count) return kFailure;
+    PMString text;
+    text.AppendNumber(value);
+    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
         const ErrorCode set = TBTableUtils::SetTableScriptLabel(
             table, text, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
         if (set != kSuccess) return set;
@@ -247,6 +273,86 @@ bool16 TBTableAttributeUtils::ShouldCollapseRow(ITextModel* story, ITableModel* 
     return option == kDeleteRowIfCellsEmpty || foundFields ? kTrue : kFalse;
 }
 
+int32 TBTableAttributeUtils::GetDeleteOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption(table, column, kColumnDeleteOption, kColumnDeleteFixed);
+}
+
+ErrorCode TBTableAttributeUtils::SetDeleteOption(ITableModel* table, int32 column, int32 option)
+{
+    return ApplyColumnOption(table, column, kColumnDeleteOption, option);
+}
+
+bool16 TBTableAttributeUtils::ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column)
+{
+    if (!story || !table) return kFalse;
+    const int32 option = GetDeleteOption(table, column);
+    if (option != kColumnDeleteIfFieldsEmpty && option != kColumnDeleteIfCellsEmpty) return kFalse;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    const RowRange body = table->GetBodyRows();
+    bool collapse = false;
+    for (int32 row = body.start; row < body.End(); ++row) {
+        GridAddress cell(row, column);
+        if (!table->IsValidGridAddress(cell)) return kFalse;
+        if (spans) cell = spans->GetCellArea(cell).GetTopLeft();
+        // Every body row takes part: a group row is only passed over outside the body.
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFalse;
+        if (option == kColumnDeleteIfCellsEmpty) {
+            if (!ContainsOnlyWhitespace(story, start, length - 1)) return kFalse;
+        } else {
+            bool hasFields = false, allEmpty = true;
+            TestFields(story, start, length - 1, hasFields, allEmpty);
+            if (!allEmpty) return kFalse;
+        }
+        collapse = true;
+    }
+    // A column without a body row to test stays.
+    return collapse ? kTrue : kFalse;
+}
+
+ErrorCode TBTableAttributeUtils::PreCollapseColumn(ITableModel* table, ITextModel* story, int32 column)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!spans) return kFailure;
+    const UIDRef tableRef = ::GetUIDRef(table);
+    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
+        const GridAddress cell(row, column);
+        const GridArea area = spans->GetCellArea(cell);
+        if (area.GetTopLeft() != cell || area.GetColCount() < 2) continue;
+        ErrorCode result = Process(TableCommandUtils::CreateUnmergeCellsCmd(tableRef, cell));
+        if (result == kSuccess) result = TBTableUtils::CopyCellText(table, cell, GridAddress(row, column + 1));
+        const GridArea rest(area.Top(), column + 1, area.Bottom(), area.Right());
+        if (result == kSuccess && rest.GetRowCount() * rest.GetColCount() > 1)
+            result = Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, rest));
+        if (result != kSuccess) return result;
+    }
+    (void)story;
+    return kSuccess;
+}
+
+bool16 TBTableAttributeUtils::CollapseColumns(ITableModel* table, bool16& tableDeleted)
+{
+    tableDeleted = kFalse;
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    if (!story) return kFalse;
+    const UIDRef tableRef = ::GetUIDRef(table);
+    for (int32 col = table->GetTotalCols().count - 1; col >= 0; --col) {
+        if (GetDeleteOption(table, col) == kColumnDeleteFixed || !ShouldCollapseColumn(story, table, col)) continue;
+        if (table->GetTotalCols().count == 1) {
+            if (Process(TableCommandUtils::CreateDeleteTableCmd(tableRef)) != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                return kFalse;
+            }
+            tableDeleted = kTrue;
+            return kTrue;
+        }
+        if (PreCollapseColumn(table, story, col) != kSuccess) return kFalse;
+        if (Process(TableCommandUtils::CreateDeleteColsCmd(tableRef, col, 1)) != kSuccess) return kFalse;
+    }
+    return kTrue;
+}
+
 bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDeleted)
 {
     tableDeleted = kFalse;
@@ -389,6 +495,8 @@ bool16 TBTableAttributeUtils::HandleCollapsing(ITableModel* table)
         const GridArea before = table->GetTotalArea();
         bool16 deleted = kFalse;
         CollapseRows(table, deleted);
+        if (deleted) return kTrue;
+        CollapseColumns(table, deleted);
         if (deleted) return kTrue;
         if (table->GetTotalArea() == before) return kFalse;
     }

@@ -301,6 +301,19 @@ ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 a
     return kSuccess;
 }
 
+ErrorCode TBTableUtils::CopyCellText(ITableModel* table, const GridAddress& from, const GridAddress& to)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    int32 start = 0, length = 0, at = 0, targetLength = 0;
+    if (!story || !TBTextUtils::GetTableCellStartLength(from, table, start, length) ||
+        !TBTextUtils::GetTableCellStartLength(to, table, at, targetLength))
+        return kFailure;
+    if (length <= 1) return kSuccess;
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    return WriteCellText(story, at, ReadCellText(story, strand, start, length - 1));
+}
+
 ErrorCode TBTableUtils::SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key)
 {
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetScriptLabelCmdBoss));

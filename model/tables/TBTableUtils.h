@@ -51,6 +51,9 @@ public:
     // the cells' text with its character attributes and the column's width. 0, or the
     // failed step's error code with `message` saying what failed.
     static ErrorCode InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message);
+    // Puts the text of cell `from` (without its closing character, with its character
+    // attributes) at the start of cell `to`, as one undoable step.
+    static ErrorCode CopyCellText(ITableModel* table, const GridAddress& from, const GridAddress& to);
     // Stores `label` on the table under `key`, as one undoable step.
     static ErrorCode SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key);
     // The table's label under `key`; empty when none.

@@ -4,7 +4,7 @@
 // to command interceptors and to the document's command-manager observers like every command.
 //
 // So far merging, unmerging, resizing, cell attributes and strokes, row options, inserting
-// rows and columns, deleting rows and deleting the table change it; splitting a cell and turning a table into text are
+// rows and columns, deleting rows and columns and deleting the table change it; splitting a cell and turning a table into text are
 // refused (kFailure) until the table model carries them out.
 
 #include "base/GridAddress.h"
@@ -21,6 +21,8 @@ ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
+// Deletes `count` columns from `firstCol`; at least one column must stay.
+ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 ICommand* CreateDeleteTableCmd(const UIDRef& table);
 // Makes `count` rows from `firstRow` `height` high.
 ICommand* CreateResizeRowsCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height);

@@ -20,6 +20,7 @@ constexpr ClassID kDeleteTableCmdBoss{0xF0A005};   // command: a table deleted w
 constexpr ClassID kResizeRowsCmdBoss{0xF0A006};    // command: rows given a height (IRealNumberData: height; ITwoIntData: first row, count)
 constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute given to the cells of an area (IIntListData: top, left, bottom, right, attribute; IStringData: value)
 constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
+constexpr ClassID kDeleteColsCmdBoss{0xF0A008};    // command: columns deleted with their cells' text (ITwoIntData: first column, count)
 constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option given to rows (ITwoIntData: first row, count; IIntData: option; IRealNumberData: value)
 
 // Interfaces.
@@ -54,6 +55,7 @@ constexpr ImplementationID kUnmergeCellsCmdImpl{0xF0A039};
 constexpr ImplementationID kResizeRowsCmdImpl{0xF0A03A};
 constexpr ImplementationID kApplyCellAttributeCmdImpl{0xF0A03B};
 constexpr ImplementationID kSetRowOptionCmdImpl{0xF0A03C};
+constexpr ImplementationID kDeleteColsCmdImpl{0xF0A03D};
 constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.

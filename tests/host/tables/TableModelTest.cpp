@@ -405,6 +405,37 @@ TEST_F(TableModelTest, DeletedRowsTakeTheirTextSectionsAndMergesAlong)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
 }
 
+// Deleted columns take their cells' text and attributes along; merged areas lose them and
+// the widths right of them move left; a table keeps at least one column.
+TEST_F(TableModelTest, DeletedColumnsTakeTheirCellsAndShrinkMerges)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 4);
+    for (int32 col = 3; col >= 0; --col) {
+        InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+        const char name[] = {static_cast<char>('a' + col), 0};
+        ASSERT_EQ(Run(commands->InsertCmd(CellStart(table, GridAddress(1, col)), boost::make_shared<WideString>(name))),
+                  kSuccess);
+    }
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 1, 3))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(1, 1, 2, 2),
+                                                                 ITableCellAttributes::kFill, PMString("Red"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 3, 1, PMReal(100))), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 0, 4)), kFailure) << "every column";
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 3, 2)), kFailure) << "beyond the table";
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 1, 1)), kSuccess);
+    const std::string expected = " rows 2 (header 0, footer 0) cols 3\n  col 2 width 100\n"
+                                 "  cell 0,0 spans 1x2 \"\"\n  cell 0,2 \"\"\n"
+                                 "  cell 1,0 \"a\"\n  cell 1,1 \"c\"\n  cell 1,2 \"d\"\n";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find(expected), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("fill"), std::string::npos) << "the fill went with its cell";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
 TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)
 {
     const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);

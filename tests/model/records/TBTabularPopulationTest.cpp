@@ -291,6 +291,49 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
     }
 }
 
+// Columns collapse after rows, by their option and their body cells: an emptied column
+// goes, a merged cell starting in it moves right with its text, and the only column takes
+// the table along.
+TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    const auto setText = [this](ITableModel* table, int32 row, int32 col, const char* text) {
+        int32 start = 0;
+        fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
+        return TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(text)), start);
+    };
+
+    Fill({{"Size", "Note", "Price"}, {"S", "", "10"}, {"M", " ", "12"}}, 1, 0);
+    InterfacePtr<ITableModel> populated = Table(2, 3, 1, 0);
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfFieldsEmpty),
+              kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 2, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+              kSuccess);
+    int32 cells = 0;
+    ASSERT_EQ(fData->PopulateTable(populated.get(), nullptr, 1, cells), 0);
+    ASSERT_EQ(populated->GetTotalCols().count, 2) << "the notes came out empty";
+    EXPECT_EQ(CellText(populated.get(), 2, 1), "|12|");
+
+    InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
+    ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
+    ASSERT_TRUE(setText(merged.get(), 1, 1, "a"));
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(merged.get()), GridArea(0, 0, 1, 3)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    EXPECT_FALSE(attributes->HandleCollapsing(merged.get()));
+    ASSERT_EQ(merged->GetTotalCols().count, 2);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  cell 0,0 spans 1x2 \"Title\"\n  cell 1,0 \"a\"\n"), std::string::npos) << dump;
+
+    InterfacePtr<ITableModel> single = Table(2, 1, 1, 0);
+    const UIDRef singleRef = ::GetUIDRef(single.get());
+    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
+    single.reset();
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
+}
+
 // A cell's formatting options give its table cell a fill, a label, its row's height and its
 // columns' widths; unset heights and widths (-1, or 0) leave the table's alone.
 TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
