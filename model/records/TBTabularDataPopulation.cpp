@@ -253,6 +253,9 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     if (!story || !spans) return 1;
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
+    // The data's shape is read once: counting its columns walks every row.
+    const int32 dataRows = RowCount();
+    const int32 dataColumns = ColCount();
     K2Vector<int32> removed;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
@@ -260,7 +263,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             const int32 t = GetColumnIndex(c, removed);
             if (t < 0) continue;
             const GridAddress address(j, t);
-            if (!CanGetCell(i, t)) continue;
+            if (i < 0 || i >= dataRows || t >= dataColumns) continue;
             ICell* cell = GetCell(i, c);
             if (!cell || cell->IsCovered() || !spans->IsAnchor(address)) continue;
             if (!designRows)
@@ -367,8 +370,10 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     }
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
-    for (int32 i = 0; i < columns && CanGetCell(i, 0); ++i) {
-        for (int32 j = 0; j < rows && j < ColCount(); ++j) {
+    const int32 dataRows = RowCount();
+    const int32 dataColumns = ColCount();
+    for (int32 i = 0; i < columns && i < dataRows && dataColumns > 0; ++i) {
+        for (int32 j = 0; j < rows && j < dataColumns; ++j) {
             ICell* cell = GetCell(i, j);
             const GridAddress address(j, i);
             int32 start = 0, length = 0;
