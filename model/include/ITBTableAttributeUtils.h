@@ -11,6 +11,7 @@
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
@@ -56,6 +57,14 @@ public:
     };
     virtual int32 GetDeleteOption(ITableModel* table, int32 column) = 0;
     virtual ErrorCode SetDeleteOption(ITableModel* table, int32 column, int32 option) = 0;
+    // A column's sizing options (TBTableColumnOptions), kept in every cell of the column
+    // like its delete option; 0 (the column is left alone) and widths of 0 when never set.
+    virtual int32 GetWidthOption(ITableModel* table, int32 column) = 0;
+    virtual PMReal GetMinWidthColumnOption(ITableModel* table, int32 column) = 0;
+    virtual PMReal GetMaxWidthColumnOption(ITableModel* table, int32 column) = 0;
+    virtual ErrorCode SetWidthOption(ITableModel* table, int32 column, int32 option) = 0;
+    virtual ErrorCode SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) = 0;
+    virtual ErrorCode SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) = 0;
     // Whether the column is to be deleted: its option asks for it and each of its body cells
     // (a merged cell through its anchor; group rows outside the body aside) is empty, or
     // holds only empty fields or none.

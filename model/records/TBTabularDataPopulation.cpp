@@ -227,6 +227,22 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
     return 0;
 }
 
+int32 TBTabularData::ApplyColumnOptions(ITableModel* table)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!table || !attributes) return 0;
+    const int32 columns = std::min(static_cast<int32>(fColumnOptions.size()), table->GetTotalCols().count);
+    for (int32 column = 0; column < columns; ++column) {
+        const TBTableColumnOptions& options = fColumnOptions[column];
+        // A column whose option is 0 keeps whatever its template says.
+        if (options.GetWidthOption() == 0) continue;
+        attributes->SetWidthOption(table, column, options.GetWidthOption());
+        attributes->SetMinWidthColumnOption(table, column, options.GetMinimumWidth());
+        attributes->SetMaxWidthColumnOption(table, column, options.GetMaximumWidth());
+    }
+    return 0;
+}
+
 void TBTabularData::MergeSections(ITableModel* table, ITBTableAttributeUtils* attributes)
 {
     for (RowRange rows : {table->GetHeaderRows(), table->GetBodyRows(), table->GetFooterRows()})
@@ -349,6 +365,7 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     } else if (F > 0) {
         PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, F, 0, populatedCells, 1);
     }
+    ApplyColumnOptions(table);
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());

@@ -39,6 +39,9 @@ PMString RowOptionKey(const char* option, GridID cell)
 constexpr const char* kPopulateWithOption = "TBRowPopulateWith";
 constexpr const char* kDeleteRowOption = "TBRowDelete";
 constexpr const char* kColumnDeleteOption = "TBColumnDelete";
+constexpr const char* kColumnWidthOption = "TBColumnWidth";
+constexpr const char* kColumnMinWidth = "TBColumnMinWidth";
+constexpr const char* kColumnMaxWidth = "TBColumnMaxWidth";
 constexpr const char* kVertMergeOption = "TBCellVertMerge";
 constexpr const char* kHorizMergeOption = "TBCellHorizMerge";
 
@@ -92,29 +95,54 @@ ErrorCode ApplyRowOption(ITableModel* table, int32 row, const char* option, int3
     return kSuccess;
 }
 
-// The option of the first cell of the column that has one; `unset` when none has.
-int32 GetColumnOption(ITableModel* table, int32 col, const char* option, int32 unset)
+// The option of the first cell of the column that has one, as text; empty when none has.
+PMString GetColumnOptionText(ITableModel* table, int32 col, const char* option)
 {
-    if (!table || col < 0 || col >= table->GetTotalCols().count) return unset;
+    if (!table || col < 0 || col >= table->GetTotalCols().count) return PMString();
     for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
         const PMString value =
             TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
-        if (!value.IsEmpty()) return value.GetAsNumber();
+        if (!value.IsEmpty()) return value;
     }
-    return unset;
+    return PMString();
 }
 
-ErrorCode ApplyColumnOption(ITableModel* table, int32 col, const char* option, int32 value)
+int32 GetColumnOption(ITableModel* table, int32 col, const char* option, int32 unset)
+{
+    const PMString value = GetColumnOptionText(table, col, option);
+    return value.IsEmpty() ? unset : value.GetAsNumber();
+}
+
+// Into every cell of the column, each as one undoable step; the first failure ends it.
+ErrorCode ApplyColumnOptionText(ITableModel* table, int32 col, const char* option, const PMString& text)
 {
     if (!table || col < 0 || col >= table->GetTotalCols().count) return kFailure;
-    PMString text;
-    text.AppendNumber(value);
     for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
         const ErrorCode set = TBTableUtils::SetTableScriptLabel(
             table, text, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
         if (set != kSuccess) return set;
     }
     return kSuccess;
+}
+
+ErrorCode ApplyColumnOption(ITableModel* table, int32 col, const char* option, int32 value)
+{
+    PMString text;
+    text.AppendNumber(value);
+    return ApplyColumnOptionText(table, col, option, text);
+}
+
+ErrorCode ApplyColumnWidthOption(ITableModel* table, int32 col, const char* option, const PMReal& width)
+{
+    PMString text;
+    text.AppendNumber(width);
+    return ApplyColumnOptionText(table, col, option, text);
+}
+
+PMReal GetColumnWidthOption(ITableModel* table, int32 col, const char* option)
+{
+    const PMString value = GetColumnOptionText(table, col, option);
+    return value.IsEmpty() ? PMReal(0) : PMReal(value.GetAsDouble());
 }
 
 // Every character of [start, start + length) is white space or U+FEFF; true when empty.
@@ -281,6 +309,36 @@ int32 TBTableAttributeUtils::GetDeleteOption(ITableModel* table, int32 column)
 ErrorCode TBTableAttributeUtils::SetDeleteOption(ITableModel* table, int32 column, int32 option)
 {
     return ApplyColumnOption(table, column, kColumnDeleteOption, option);
+}
+
+int32 TBTableAttributeUtils::GetWidthOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption(table, column, kColumnWidthOption, 0);
+}
+
+PMReal TBTableAttributeUtils::GetMinWidthColumnOption(ITableModel* table, int32 column)
+{
+    return GetColumnWidthOption(table, column, kColumnMinWidth);
+}
+
+PMReal TBTableAttributeUtils::GetMaxWidthColumnOption(ITableModel* table, int32 column)
+{
+    return GetColumnWidthOption(table, column, kColumnMaxWidth);
+}
+
+ErrorCode TBTableAttributeUtils::SetWidthOption(ITableModel* table, int32 column, int32 option)
+{
+    return ApplyColumnOption(table, column, kColumnWidthOption, option);
+}
+
+ErrorCode TBTableAttributeUtils::SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
+{
+    return ApplyColumnWidthOption(table, column, kColumnMinWidth, width);
+}
+
+ErrorCode TBTableAttributeUtils::SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
+{
+    return ApplyColumnWidthOption(table, column, kColumnMaxWidth, width);
 }
 
 bool16 TBTableAttributeUtils::ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column)

@@ -17,6 +17,12 @@ public:
     ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) override;
     int32 GetDeleteOption(ITableModel* table, int32 column) override;
     ErrorCode SetDeleteOption(ITableModel* table, int32 column, int32 option) override;
+    int32 GetWidthOption(ITableModel* table, int32 column) override;
+    PMReal GetMinWidthColumnOption(ITableModel* table, int32 column) override;
+    PMReal GetMaxWidthColumnOption(ITableModel* table, int32 column) override;
+    ErrorCode SetWidthOption(ITableModel* table, int32 column, int32 option) override;
+    ErrorCode SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) override;
+    ErrorCode SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) override;
     bool16 ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column) override;
     bool16 CollapseColumns(ITableModel* table, bool16& tableDeleted) override;
     bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;

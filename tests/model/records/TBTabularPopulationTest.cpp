@@ -7,6 +7,7 @@
 #include "ITBTableAttributeUtils.h"
 #include "TBCellFormattingOptions.h"
 #include "TBError.h"
+#include "TBHTMLTable.h"
 #include "TBTablePopulationData.h"
 #include "TBTextMarkers.h"
 #include "TBField.h"
@@ -332,6 +333,32 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
     single.reset();
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
+}
+
+// The data's column options go to the table's columns, but for columns whose width option
+// is 0, which keep what the template says.
+TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
+{
+    TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
+    const char* texts[2][2] = {{"Size", "Price"}, {"S", "10"}};
+    for (int32 row = 0; row < 2; ++row)
+        for (int32 col = 0; col < 2; ++col) html->GetCell(col, row).fText = Text(texts[row][col]);
+    K2Vector<TBTableColumnOptions> columns(2);
+    columns[1].SetWidthOption(2);
+    columns[1].SetMinimumWidth(PMReal(20));
+    columns[1].SetMaximumWidth(PMReal(60));
+    html->SetColumnOptions(columns);
+    fData->Ingest(html.get());
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(table.get(), 0, 3), kSuccess);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 0), 3) << "the template's own";
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 1), 2);
+    EXPECT_EQ(attributes->GetMinWidthColumnOption(table.get(), 1), PMReal(20));
+    EXPECT_EQ(attributes->GetMaxWidthColumnOption(table.get(), 1), PMReal(60));
 }
 
 // A cell's formatting options give its table cell a fill, a label, its row's height and its
