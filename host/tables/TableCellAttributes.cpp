@@ -6,6 +6,7 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -33,7 +34,7 @@ public:
     void CellsDeleted(const K2Vector<GridID>& cells) override
     {
         for (GridID cell : cells)
-            for (eAttribute attribute : {kFill, kLabel}) Set(cell, attribute, PMString());
+            for (int32 n = 0; n < kAttributeCount; ++n) Set(cell, NthAttribute(n), PMString());
     }
 
     // The count, then each cell's grid ID, the attribute and its value.
@@ -67,5 +68,26 @@ private:
 };
 
 }  // namespace
+
+const char* ITableCellAttributes::GetName(eAttribute attribute)
+{
+    static constexpr const char* kEdges[] = {"left", "right", "top", "bottom"};
+    switch (attribute) {
+    case kFill: return "fill";
+    case kLabel: return "label";
+    case kVerticalJustification: return "vertical-justification";
+    default: break;
+    }
+    static const std::map<int32, std::string> names = [] {
+        std::map<int32, std::string> all;
+        for (const auto& [property, name] : {std::pair{kStrokeWeight, "stroke"}, std::pair{kStrokeColor, "stroke-colour"},
+                                             std::pair{kStrokeTint, "stroke-tint"}})
+            for (int32 edge = kLeftEdge; edge <= kBottomEdge; ++edge)
+                all[property + edge] = std::string(kEdges[edge]) + "-" + name;
+        return all;
+    }();
+    const auto found = names.find(attribute);
+    return found == names.end() ? "" : found->second.c_str();
+}
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableCellAttributes, kTableCellAttributesImpl)

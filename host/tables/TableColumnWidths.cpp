@@ -48,6 +48,18 @@ public:
         fWidths = std::move(moved);
     }
 
+    void ColumnsDeleted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0) return;
+        PreDirty();
+        std::map<int32, double> moved;
+        for (const auto& [col, value] : fWidths) {
+            if (col < at) moved[col] = value;
+            else if (col >= at + count) moved[col - count] = value;
+        }
+        fWidths = std::move(moved);
+    }
+
     // The count, then each resized column and its width.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

@@ -1,9 +1,11 @@
 #include "tables/TableCommandUtils.h"
 
+#include "tables/ITableRowHeights.h"
 #include "tables/TablesIDs.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
@@ -52,6 +54,11 @@ ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
     return CreateWithTwoInts(kDeleteRowsCmdBoss, table, firstRow, count);
 }
 
+ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count)
+{
+    return CreateWithTwoInts(kDeleteColsCmdBoss, table, firstCol, count);
+}
+
 ICommand* CreateDeleteTableCmd(const UIDRef& table)
 {
     return Create(kDeleteTableCmdBoss, table);
@@ -86,6 +93,38 @@ ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area,
     if (edges) edges->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right(), attribute});
     InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
     if (data) data->Set(value);
+    return command;
+}
+
+ICommand* CreateApplyCellStrokeCmd(const UIDRef& table, const GridArea& area, int32 sides, int32 property,
+                                   const PMString& value)
+{
+    ICommand* command = Create(kApplyCellAttributeCmdBoss, table);
+    InterfacePtr<IIntListData> edges(command, IID_IINTLISTDATA);
+    if (edges)
+        edges->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right(), property, sides});
+    InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
+    if (data) data->Set(value);
+    return command;
+}
+
+ICommand* CreateSetRowMinimumHeightCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height)
+{
+    ICommand* command = CreateWithTwoInts(kSetRowOptionCmdBoss, table, firstRow, count);
+    InterfacePtr<IIntData> option(command, IID_IINTDATA);
+    if (option) option->Set(ITableRowHeights::kRowMinimumHeight);
+    InterfacePtr<IRealNumberData> data(command, IID_IREALNUMBERDATA);
+    if (data) data->Set(height);
+    return command;
+}
+
+ICommand* CreateSetRowKeepWithNextCmd(const UIDRef& table, int32 firstRow, int32 count, bool16 keep)
+{
+    ICommand* command = CreateWithTwoInts(kSetRowOptionCmdBoss, table, firstRow, count);
+    InterfacePtr<IIntData> option(command, IID_IINTDATA);
+    if (option) option->Set(ITableRowHeights::kRowKeepWithNext);
+    InterfacePtr<IRealNumberData> data(command, IID_IREALNUMBERDATA);
+    if (data) data->Set(PMReal(keep ? 1 : 0));
     return command;
 }
 

@@ -102,6 +102,22 @@ public:
         fCols += count;
     }
 
+    void DeleteColumns(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || at + count > fCols) return;
+        PreDirty();
+        std::vector<GridID> kept;
+        kept.reserve(static_cast<size_t>(fRows * (fCols - count)));
+        for (int32 row = 0; row < fRows; ++row) {
+            const auto first = fGridIDs.begin() + static_cast<std::ptrdiff_t>(row * fCols);
+            kept.insert(kept.end(), first, first + at);
+            kept.insert(kept.end(), first + at + count, first + fCols);
+        }
+        fGridIDs = std::move(kept);
+        fCols -= count;
+        if (fCols == 0) fRows = fHeader = fFooter = 0;
+    }
+
     RowRange GetHeaderRows() const override { return RowRange(0, fHeader); }
     RowRange GetBodyRows() const override { return RowRange(fHeader, fRows - fHeader - fFooter); }
     RowRange GetFooterRows() const override { return RowRange(fRows - fFooter, fFooter); }

@@ -1,4 +1,5 @@
-// The heights of a table's rows, kept beside its grid; only rows given a height are stored.
+// The heights of a table's rows and their options, kept beside its grid; only rows given a
+// height, a minimum or keep-with-next are stored.
 
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
@@ -28,22 +29,19 @@ public:
     {
         if (at < 0 || count <= 0) return;
         PreDirty();
-        std::map<int32, double> moved;
-        for (const auto& [row, value] : fHeights) moved[row >= at ? row + count : row] = value;
-        for (int32 row = at; row < at + count; ++row) moved[row] = ::ToDouble(height);
-        fHeights = std::move(moved);
+        fHeights = Shifted(fHeights, at, count);
+        for (int32 row = at; row < at + count; ++row) fHeights[row] = ::ToDouble(height);
+        fMinimums = Shifted(fMinimums, at, count);
+        fKeeps = Shifted(fKeeps, at, count);
     }
 
     void RowsDeleted(int32 at, int32 count) override
     {
         if (at < 0 || count <= 0) return;
         PreDirty();
-        std::map<int32, double> moved;
-        for (const auto& [row, value] : fHeights) {
-            if (row < at) moved[row] = value;
-            else if (row >= at + count) moved[row - count] = value;
-        }
-        fHeights = std::move(moved);
+        fHeights = Removed(fHeights, at, count);
+        fMinimums = Removed(fMinimums, at, count);
+        fKeeps = Removed(fKeeps, at, count);
     }
 
     bool16 CanResize(int32 first, int32 count, const PMReal& height) const override
@@ -58,29 +56,44 @@ public:
         for (int32 row = first; row < first + count; ++row) fHeights[row] = ::ToDouble(height);
     }
 
-    // The count, then each row and its height.
+    PMReal GetRowMinimumHeight(int32 row) const override
+    {
+        const auto found = fMinimums.find(row);
+        return found == fMinimums.end() || row >= RowCount() ? PMReal(-1) : PMReal(found->second);
+    }
+
+    bool16 GetKeepWithNext(int32 row) const override
+    {
+        return fKeeps.count(row) && row < RowCount() ? kTrue : kFalse;
+    }
+
+    void SetRowMinimumHeight(int32 first, int32 count, const PMReal& height) override
+    {
+        if (first < 0 || count <= 0 || first + count > RowCount()) return;
+        PreDirty();
+        for (int32 row = first; row < first + count; ++row) {
+            if (height < PMReal(0)) fMinimums.erase(row);
+            else fMinimums[row] = ::ToDouble(height);
+        }
+    }
+
+    void SetKeepWithNext(int32 first, int32 count, bool16 keep) override
+    {
+        if (first < 0 || count <= 0 || first + count > RowCount()) return;
+        PreDirty();
+        for (int32 row = first; row < first + count; ++row) {
+            if (keep) fKeeps[row] = 1;
+            else fKeeps.erase(row);
+        }
+    }
+
+    // The heights, the minimums and the rows kept with the next, each as a count followed by
+    // its rows and values.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
-        int32 count = static_cast<int32>(fHeights.size());
-        stream->XferInt32(count);
-        if (stream->IsReading()) {
-            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes + StreamUtil::kRealBytes);
-            fHeights.clear();
-            for (int32 i = 0; i < count; ++i) {
-                int32 row = 0;
-                double height = 0;
-                stream->XferInt32(row);
-                stream->XferReal(height);
-                fHeights[row] = height;
-            }
-            return;
-        }
-        for (const auto& [row, height] : fHeights) {
-            int32 r = row;
-            double value = height;
-            stream->XferInt32(r);
-            stream->XferReal(value);
-        }
+        XferRows(stream, fHeights);
+        XferRows(stream, fMinimums);
+        XferRows(stream, fKeeps);
     }
 
 private:
@@ -90,7 +103,52 @@ private:
         return model ? model->GetTotalRows().count : 0;
     }
 
-    std::map<int32, double> fHeights;
+    using Rows = std::map<int32, double>;
+
+    static Rows Shifted(const Rows& rows, int32 at, int32 count)
+    {
+        Rows moved;
+        for (const auto& [row, value] : rows) moved[row >= at ? row + count : row] = value;
+        return moved;
+    }
+
+    static Rows Removed(const Rows& rows, int32 at, int32 count)
+    {
+        Rows moved;
+        for (const auto& [row, value] : rows) {
+            if (row < at) moved[row] = value;
+            else if (row >= at + count) moved[row - count] = value;
+        }
+        return moved;
+    }
+
+    static void XferRows(IPMStream* stream, Rows& rows)
+    {
+        int32 count = static_cast<int32>(rows.size());
+        stream->XferInt32(count);
+        if (stream->IsReading()) {
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes + StreamUtil::kRealBytes);
+            rows.clear();
+            for (int32 i = 0; i < count; ++i) {
+                int32 row = 0;
+                double value = 0;
+                stream->XferInt32(row);
+                stream->XferReal(value);
+                rows[row] = value;
+            }
+            return;
+        }
+        for (const auto& [row, value] : rows) {
+            int32 r = row;
+            double v = value;
+            stream->XferInt32(r);
+            stream->XferReal(v);
+        }
+    }
+
+    Rows fHeights;
+    Rows fMinimums;
+    Rows fKeeps;  // the rows kept with the next, each with 1
 };
 
 }  // namespace

@@ -91,6 +91,19 @@ public:
                 area = GridArea(area.Top(), area.Left() + count, area.Bottom(), area.Right() + count);
     }
 
+    void ColumnsDeleted(int32 at, int32 count) override
+    {
+        if (at < 0 || count <= 0 || fMerged.empty()) return;
+        PreDirty();
+        const auto moved = [at, count](int32 col) { return col <= at ? col : std::max(at, col - count); };
+        std::vector<GridArea> kept;
+        for (const GridArea& merged : fMerged) {
+            const GridArea area(merged.Top(), moved(merged.Left()), merged.Bottom(), moved(merged.Right()));
+            if (area.GetRowCount() * area.GetColCount() > 1) kept.push_back(area);
+        }
+        fMerged = std::move(kept);
+    }
+
     // The count, then each area's top, left, bottom and right.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {

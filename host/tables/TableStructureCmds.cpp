@@ -112,8 +112,40 @@ protected:
     }
 };
 
+// ITwoIntData: the first row and how many; IIntData: the option (ITableRowHeights::eRowOption);
+// IRealNumberData: its value (a minimum height, negative for none; keep with next when not 0).
+class SetRowOptionCmd : public TableCommand {
+public:
+    explicit SetRowOptionCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Row Options", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        InterfacePtr<IIntData> option(this, IID_IINTDATA);
+        InterfacePtr<IRealNumberData> value(this, IID_IREALNUMBERDATA);
+        if (!heights || !rows || !option || !value) return Fail();
+        const int32 first = rows->GetFirst();
+        const int32 count = rows->GetSecond();
+        if (first < 0 || count <= 0 || first + count > table->GetTotalRows().count) return Fail();
+        switch (option->Get()) {
+        case ITableRowHeights::kRowMinimumHeight: return heights->SetRowMinimumHeight(first, count, value->Get());
+        case ITableRowHeights::kRowKeepWithNext:
+            return heights->SetKeepWithNext(first, count, value->Get() != PMReal(0) ? kTrue : kFalse);
+        default: return Fail();
+        }
+    }
+};
+
 // IIntListData: top, left, bottom, right of the area and the attribute; IStringData: its
-// value, given to every cell of the area (a merged cell through its anchor).
+// value, given to every cell of the area (a merged cell through its anchor). A stroke
+// property (weight, colour or tint) comes with a sixth number, the sides of the area
+// (Tables::ESelectionSides) whose lines it goes to: each cell takes it on the edges that lie
+// on those lines. Weights and tints must be numbers (or empty, taking the attribute away).
 class ApplyCellAttributeCmd : public TableCommand {
 public:
     explicit ApplyCellAttributeCmd(IPMUnknown* boss) : TableCommand(boss) {}
@@ -128,14 +160,55 @@ protected:
         InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
         InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
         InterfacePtr<IStringData> value(this, IID_ISTRINGDATA);
-        if (!attributes || !spans || !data || !value || data->Get().Length() != 5) return Fail();
+        if (!attributes || !spans || !data || !value) return Fail();
         const K2Vector<int32>& edges = data->Get();
+        if (edges.Length() != 5 && edges.Length() != 6) return Fail();
         const GridArea area(edges[0], edges[1], edges[2], edges[3]);
-        if (area.IsEmpty() || !ITableCellAttributes::IsAttribute(edges[4]) || table->GetCellsInArea(area).empty())
+        const int32 attribute = edges[4];
+        const bool stroke = edges.Length() == 6;
+        if (area.IsEmpty() || table->GetCellsInArea(area).empty()) return Fail();
+        if (stroke ? !ITableCellAttributes::IsStrokeProperty(attribute) : !ITableCellAttributes::IsAttribute(attribute))
             return Fail();
-        const auto attribute = static_cast<ITableCellAttributes::eAttribute>(edges[4]);
-        for (const GridAddress& cell : table->GetCellsInArea(area))
-            attributes->Set(table->GetGridID(spans->GetCellArea(cell).GetTopLeft()), attribute, value->Get());
+        if (!value->Get().IsEmpty() && IsNumeric(attribute)) {
+            bool wrong = false;
+            const double number = value->Get().GetAsDouble(&wrong);
+            if (wrong || number < 0) return Fail();
+            if (attribute == ITableCellAttributes::kVerticalJustification && number > static_cast<double>(ITableCellAttributes::kVJJustify)) return Fail();
+        }
+        for (const GridAddress& cell : table->GetCellsInArea(area)) {
+            const GridArea own = spans->GetCellArea(cell);
+            // A merged cell is met once per cell it covers; its anchor speaks for it once.
+            if (own.GetTopLeft() != cell && area.Contains(own.GetTopLeft())) continue;
+            const GridID id = table->GetGridID(own.GetTopLeft());
+            if (!stroke) {
+                attributes->Set(id, static_cast<ITableCellAttributes::eAttribute>(attribute), value->Get());
+                continue;
+            }
+            const auto property = static_cast<ITableCellAttributes::eAttribute>(attribute);
+            const int32 sides = edges[5];
+            const auto on = [sides](bool outer, int32 outerSide, int32 innerSide) {
+                return (sides & (outer ? outerSide : innerSide)) != 0;
+            };
+            const struct {
+                bool fOn;
+                ITableCellAttributes::eEdge fEdge;
+            } cellEdges[] = {
+                {on(own.Left() <= area.Left(), Tables::eLeftSide, Tables::eInteriorCols), ITableCellAttributes::kLeftEdge},
+                {on(own.Right() >= area.Right(), Tables::eRightSide, Tables::eInteriorCols), ITableCellAttributes::kRightEdge},
+                {on(own.Top() <= area.Top(), Tables::eTopSide, Tables::eInteriorRows), ITableCellAttributes::kTopEdge},
+                {on(own.Bottom() >= area.Bottom(), Tables::eBottomSide, Tables::eInteriorRows), ITableCellAttributes::kBottomEdge},
+            };
+            for (const auto& edge : cellEdges)
+                if (edge.fOn) attributes->Set(id, ITableCellAttributes::StrokeAttribute(property, edge.fEdge), value->Get());
+        }
+    }
+
+private:
+    static bool IsNumeric(int32 attribute)
+    {
+        const int32 property = attribute - attribute % 10;
+        return attribute == ITableCellAttributes::kVerticalJustification ||
+               property == ITableCellAttributes::kStrokeWeight || property == ITableCellAttributes::kStrokeTint;
     }
 };
 
@@ -289,6 +362,54 @@ private:
     UIDRef fStory;
 };
 
+// ITwoIntData: the first column to delete and how many. The columns' cells take their text
+// (and the items anchored in it) and their attributes with them; merged areas lose the
+// columns; a table must keep at least one column.
+class DeleteColsCmd : public TableCommand {
+public:
+    explicit DeleteColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Delete Columns", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        if (!widths || !spans || !story || !cols) return Fail();
+        const int32 at = cols->GetFirst();
+        const int32 count = cols->GetSecond();
+        const int32 total = table->GetTotalCols().count;
+        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
+
+        const UID tableUID = ::GetUID(table.get());
+        K2Vector<GridID> cells;
+        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count))) {
+            cells.push_back(table->GetGridID(cell));
+            if (!story->RemoveOwnedThread(tableUID, cells.back())) return Fail();
+        }
+        if (attributes) attributes->CellsDeleted(cells);
+        spans->ColumnsDeleted(at, count);
+        widths->ColumnsDeleted(at, count);
+        table->DeleteColumns(at, count);
+        fStory = ::GetUIDRef(story.get());
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
+};
+
 // The table goes with every cell's text; its story stays.
 class DeleteTableCmd : public TableCommand {
 public:
@@ -417,7 +538,9 @@ REGISTER_HOST_IMPLEMENTATION(TableToTextCmd, kTableToTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeColumnCmd, kResizeColumnCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteRowsCmd, kDeleteRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteTableCmd, kDeleteTableCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(DeleteColsCmd, kDeleteColsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(UnmergeCellsCmd, kUnmergeCellsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetRowOptionCmd, kSetRowOptionCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)

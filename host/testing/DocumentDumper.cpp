@@ -392,9 +392,16 @@ private:
                      << DocumentDumper::EscapeText(WideString(labels->GetTag(key))) << "\"\n";
             }
             InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
-            for (int32 row = 0; heights && row < table->GetTotalRows().count; ++row)
-                if (heights->GetRowHeight(row) != PMReal(ITableRowHeights::kDefaultRowHeight))
-                    fOut << Indent(1) << "row " << row << " height " << ::ToDouble(heights->GetRowHeight(row)) << "\n";
+            for (int32 row = 0; heights && row < table->GetTotalRows().count; ++row) {
+                const bool height = heights->GetRowHeight(row) != PMReal(ITableRowHeights::kDefaultRowHeight);
+                const bool minimum = heights->GetRowMinimumHeight(row) >= PMReal(0);
+                if (!height && !minimum && !heights->GetKeepWithNext(row)) continue;
+                fOut << Indent(1) << "row " << row;
+                if (height) fOut << " height " << ::ToDouble(heights->GetRowHeight(row));
+                if (minimum) fOut << " minimum " << ::ToDouble(heights->GetRowMinimumHeight(row));
+                if (heights->GetKeepWithNext(row)) fOut << " keep-with-next";
+                fOut << "\n";
+            }
             InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
             for (int32 col = 0; widths && col < table->GetTotalCols().count; ++col)
                 if (widths->GetColumnWidth(col) != PMReal(ITableColumnWidths::kDefaultColumnWidth))
@@ -412,12 +419,12 @@ private:
                 const int32 span = story ? story->GetOwnedThreadSpan(uid, table->GetGridID(cell), &start) : 0;
                 fOut << " \"" << (span > 0 ? DocumentDumper::EscapeText(story->GetText(start, span - 1)) : std::string())
                      << "\"";
-                for (const auto& [attribute, name] : {std::pair{ITableCellAttributes::kFill, " fill \""},
-                                                      std::pair{ITableCellAttributes::kLabel, " label \""}}) {
-                    const PMString value =
-                        attributes ? attributes->Get(table->GetGridID(cell), attribute) : PMString();
+                for (int32 n = 0; attributes && n < ITableCellAttributes::kAttributeCount; ++n) {
+                    const auto attribute = ITableCellAttributes::NthAttribute(n);
+                    const PMString value = attributes->Get(table->GetGridID(cell), attribute);
                     if (!value.IsEmpty())
-                        fOut << name << DocumentDumper::EscapeText(WideString(value)) << "\"";
+                        fOut << " " << ITableCellAttributes::GetName(attribute) << " \""
+                             << DocumentDumper::EscapeText(WideString(value)) << "\"";
                 }
                 fOut << "\n";
             }

@@ -1,14 +1,13 @@
 #pragma once
-// The formatting of one table cell: its cell style, size, fill and colour, the
-// regular-expression replacement pairs applied to its content, its script label and the
-// record field its content came from.
-//
-// Only what the subsystems built so far call is declared; the table building subsystem
-// gives it the rest of its operations.
+// The formatting of one table cell: its cell style, size, fill and colour, strokes per edge,
+// the justification of its text, its row's minimum height and keep-with-next, its merge
+// options, the regular-expression replacement pairs applied to its content, its script label
+// and the record field its content came from.
 
 #include "ITBRefCountedObject.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "TBTableCellOptions.h"
 
 class IPMStream;
 class TBProjectProductFieldString;
@@ -17,7 +16,7 @@ class ITBCellFormattingOptions : public ITBRefCountedObject {
 public:
     virtual void SetCellStyleName(const PMString& name) = 0;
     virtual const PMString& GetCellStyleName() const = 0;
-    // Width and height in points; 0 means not set.
+    // Width and height in points; -1 (or 0) means not set.
     virtual void SetCellWidth(const PMReal& width) = 0;
     virtual PMReal GetCellWidth() const = 0;
     virtual void SetCellHeight(const PMReal& height) = 0;
@@ -27,6 +26,37 @@ public:
     virtual const PMString& GetFill() const = 0;
     virtual void SetCellColor(const PMString& color) = 0;
     virtual const PMString& GetCellColor() const = 0;
+
+    // Keyed lists by edge: 0 left, 1 right, 2 top, 3 bottom, 4 all. Setting a key again
+    // replaces its value; entries keep the order their keys were first set in. The weight
+    // list's keys 5 to 7 hold the panels' display colour and are not applied to tables.
+    enum eEdgeKey : int32 { kLeftEdge = 0, kRightEdge = 1, kTopEdge = 2, kBottomEdge = 3, kAllEdges = 4 };
+    virtual void SetStrokeWeight(int32 key, const PMReal& weight) = 0;
+    virtual int32 GetStrokeWeightCount() const = 0;
+    // False when `index` is out of range.
+    virtual bool16 GetStrokeWeight(int32 index, int32& key, PMReal& weight) const = 0;
+    virtual void SetStrokeSwatch(int32 key, const PMString& swatch) = 0;
+    virtual int32 GetStrokeSwatchCount() const = 0;
+    virtual bool16 GetStrokeSwatch(int32 index, int32& key, PMString& swatch) const = 0;
+    virtual void SetStrokeTint(int32 key, const PMReal& tint) = 0;
+    virtual int32 GetStrokeTintCount() const = 0;
+    virtual bool16 GetStrokeTint(int32 index, int32& key, PMReal& tint) const = 0;
+
+    // The row's minimum height in points; -1 means not set (0 is a minimum).
+    virtual void SetMinimumHeight(const PMReal& height) = 0;
+    virtual PMReal GetMinimumHeight() const = 0;
+    // Flags: kKeepWithNextRow keeps the cell's row with the next one.
+    enum { kKeepWithNextRow = 4 };
+    virtual void SetRowFlags(int32 flags) = 0;
+    virtual int32 GetRowFlags() const = 0;
+    // An ITableCellAttributes::eVerticalJustification, and the alignment of the cell's paragraphs; -1 when unset.
+    virtual void SetVerticalJustification(int32 justification) = 0;
+    virtual int32 GetVerticalJustification() const = 0;
+    virtual void SetParagraphAlignment(int32 alignment) = 0;
+    virtual int32 GetParagraphAlignment() const = 0;
+    // The merge options, changeable in place.
+    virtual TBTableCellOptions& GetCellOptions() = 0;
+    virtual const TBTableCellOptions& GetCellOptions() const = 0;
 
     // Replacement pairs in the order added; a pattern already present is not added again.
     virtual bool16 AddRegExReplacement(const PMString& pattern, const PMString& replacement) = 0;

@@ -7,11 +7,14 @@
 // ID, so that it stays with its row when rows around it are inserted or deleted.
 
 #include "TBID.h"
+#include "TBTableCellOptions.h"
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
 #include "base/K2Vector.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/RangeData.h"
+#include "base/TableTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITableModel;
@@ -44,6 +47,34 @@ public:
     // Gives row `toRow` the row options that row `fromRow` carries (rows inserted as copies).
     virtual ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) = 0;
 
+    // When a column is deleted after population: never (the default), when all the fields of
+    // its body cells are empty, or when all its body cells are empty. Kept in every cell of
+    // the column and read from the first cell that has it.
+    enum eColumnDeleteOption : int32 {
+        kColumnDeleteFixed = 1,
+        kColumnDeleteIfFieldsEmpty = 2,
+        kColumnDeleteIfCellsEmpty = 3
+    };
+    virtual int32 GetDeleteOption(ITableModel* table, int32 column) = 0;
+    virtual ErrorCode SetDeleteOption(ITableModel* table, int32 column, int32 option) = 0;
+    // A column's sizing options (TBTableColumnOptions), kept in every cell of the column
+    // like its delete option; 0 (the column is left alone) and widths of 0 when never set.
+    virtual int32 GetWidthOption(ITableModel* table, int32 column) = 0;
+    virtual PMReal GetMinWidthColumnOption(ITableModel* table, int32 column) = 0;
+    virtual PMReal GetMaxWidthColumnOption(ITableModel* table, int32 column) = 0;
+    virtual ErrorCode SetWidthOption(ITableModel* table, int32 column, int32 option) = 0;
+    virtual ErrorCode SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) = 0;
+    virtual ErrorCode SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) = 0;
+    // Whether the column is to be deleted: its option asks for it and each of its body cells
+    // (a merged cell through its anchor; group rows outside the body aside) is empty, or
+    // holds only empty fields or none.
+    virtual bool16 ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column) = 0;
+    // Deletes every column that should collapse, from the last to the first; deleting the
+    // only column deletes the whole table instead and sets `tableDeleted`. A merged cell that
+    // starts in a deleted column moves one column right first, with its text. False on a
+    // failure (columns deleted so far stay deleted).
+    virtual bool16 CollapseColumns(ITableModel* table, bool16& tableDeleted) = 0;
+
     // Whether the row is to be deleted: its option asks for it and its cells (or, for
     // "fields empty", the fields in them, of which there must be one) hold only white space.
     virtual bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) = 0;
@@ -54,7 +85,24 @@ public:
     // Fills the cell with a swatch of that name or a colour value, as one undoable step.
     virtual ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) = 0;
 
-    // Collapses rows until the table stops changing; true when the table itself was deleted,
+    // A cell's merge options, kept with the table under the cell's grid ID; eDontMerge when
+    // never set. Setting is one undoable step; kFailure for a cell outside the table.
+    virtual TBTableCellOptions::eMergeOption GetVertMergeOption(ITableModel* table, const GridAddress& cell) = 0;
+    virtual TBTableCellOptions::eMergeOption GetHorizMergeOption(ITableModel* table, const GridAddress& cell) = 0;
+    virtual ErrorCode SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                         TBTableCellOptions::eMergeOption option) = 0;
+    virtual ErrorCode SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                          TBTableCellOptions::eMergeOption option) = 0;
+    // Merges the cells of the rows as their merge options ask: each row's runs of cells whose
+    // texts match the cell before them, then, for more than one row, each column's runs down
+    // the rows. A run goes on while each cell matches the one before it (for
+    // eMergeIfPopulatedContentMatches, with text that is not white space only) and ends after
+    // a cell that does not ask to merge itself, at a cell of another span, and, going down, at
+    // a group row outside the body. `rows` loses the rows the merges took away (none, as
+    // merged rows stay rows).
+    virtual void MergeCells(ITableModel* table, RowRange& rows) = 0;
+
+    // Collapses rows, then columns, until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.
     virtual bool16 HandleCollapsing(ITableModel* table) = 0;
 };

@@ -12,6 +12,9 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 
+class ITBTableAttributeUtils;
+class ITableModel;
+
 #include <map>
 #include <utility>
 
@@ -184,6 +187,11 @@ public:
     // Merges the table area the cell spans from `address` when a span exceeds 1 and the
     // host allows it; answers how many table columns the merge took away.
     static int32 MergeSpan(ITableModel* table, const GridAddress& address, const ICell* cell);
+    // Stores the data's column options on the table's columns, but for columns whose width
+    // option is 0.
+    int32 ApplyColumnOptions(ITableModel* table);
+    // Merges the cells of the header, body and footer rows as their merge options ask.
+    static void MergeSections(ITableModel* table, ITBTableAttributeUtils* attributes);
     // Fills `rowCount` table rows from `tableRow` on with the data rows from `dataRow` on
     // (every one from `dataRow` when `designRows` is set). 0, or 1 without the table's story.
     int32 PopulateTableRows_Range(ITableModel* table, int32 tableRow, int32 dataRow, int32 rowCount,

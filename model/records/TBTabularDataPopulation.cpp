@@ -54,6 +54,23 @@ ErrorCode Process(ICommand* command)
 }
 
 // Deletes [start, start + length) of the story; nothing for an empty range.
+// The sides of a one-cell area that a stroke of an edge key goes to. For one cell the
+// interior lines are nothing, so the weight's and the tint's masks name the same edges.
+int32 StrokeSides(int32 key)
+{
+    static constexpr int32 kSides[] = {Tables::eLeftSide | Tables::eInteriorCols, Tables::eRightSide | Tables::eInteriorCols,
+                                       Tables::eTopSide | Tables::eInteriorRows, Tables::eBottomSide | Tables::eInteriorRows,
+                                       Tables::eAllSides};
+    return kSides[key];
+}
+
+int32 TintSides(int32 key)
+{
+    static constexpr int32 kSides[] = {Tables::eLeftSide, Tables::eRightSide, Tables::eTopSide, Tables::eBottomSide,
+                                       Tables::eAllSides};
+    return kSides[key];
+}
+
 bool16 DeleteText(ITextModel* story, int32 start, int32 length)
 {
     if (length <= 0) return kTrue;
@@ -99,8 +116,10 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     return CmdUtils::ProcessCommand(count) == kSuccess ? 0 : 1;
 }
 
-// What the cell's options carry of its look. The steps are independent: a step the host
-// refuses leaves the others to run and fails neither the population nor its command.
+// What the cell's options carry of its look, in the order that lets a later step win over an
+// earlier one that touches the same property (the scripts' fill over the cell colour). The
+// steps are independent: a step the host refuses leaves the others to run and fails neither
+// the population nor its command.
 void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, const GridAddress& address)
 {
     const ITBCellFormattingOptions* options = GetFormattingOptions();
@@ -111,15 +130,64 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         attributes->ApplyCellColor(table, address, options->GetCellColor());
         clearError();
     }
+    const GridArea cell(address);
+    for (int32 i = 0; i < options->GetStrokeWeightCount(); ++i) {
+        int32 key = 0;
+        PMReal weight;
+        // Keys from 5 on hold the panels' display colour, which is no stroke.
+        if (!options->GetStrokeWeight(i, key, weight) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
+        TBTableUtils::SetCellStrokeWeight(table, weight, cell, StrokeSides(key));
+        clearError();
+    }
+    for (int32 i = 0; i < options->GetStrokeSwatchCount(); ++i) {
+        int32 key = 0;
+        PMString swatch;
+        if (!options->GetStrokeSwatch(i, key, swatch) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
+        TBTableUtils::SetCellStrokeSwatch(table, swatch, cell, StrokeSides(key));
+        clearError();
+    }
+    for (int32 i = 0; i < options->GetStrokeTintCount(); ++i) {
+        int32 key = 0;
+        PMReal tint;
+        if (!options->GetStrokeTint(i, key, tint) || key < 0 || key > ITBCellFormattingOptions::kAllEdges) continue;
+        TBTableUtils::SetCellStrokeTint(table, tint, cell, TintSides(key));
+        clearError();
+    }
     constexpr double kTolerance = 1e-8;
     if (options->GetCellHeight() > PMReal(kTolerance)) {
         TBTableUtils::ApplyRowExactHeight(table, address.Row(), options->GetCellHeight());
+        clearError();
+    }
+    if (options->GetRowFlags() & ITBCellFormattingOptions::kKeepWithNextRow) {
+        TBTableUtils::ApplyRowKeepWithNext(table, address.Row(), 1);
         clearError();
     }
     if (options->GetCellWidth() > PMReal(kTolerance) && GetColSpan() > 0) {
         TBTableUtils::ApplyColumnWidth(table, address.Col(), GetColSpan(), options->GetCellWidth() / GetColSpan());
         clearError();
     }
+    if (options->GetVerticalJustification() >= 0) {
+        TBTableUtils::ApplyCellVerticalJustification(table, address, options->GetVerticalJustification());
+        clearError();
+    }
+    // A minimum of 0 is a minimum; only the unset -1 is left out.
+    if (options->GetMinimumHeight() >= PMReal(-kTolerance)) {
+        TBTableUtils::ApplyRowMinimumHeight(table, address.Row(), options->GetMinimumHeight());
+        clearError();
+    }
+    if (options->GetParagraphAlignment() >= 0) {
+        // A cell whose text cannot be found takes none of the options that follow.
+        int32 start = 0, length = 0;
+        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+        if (!story || !TBTextUtils::GetTableCellStartLength(address, table, start, length)) return;
+        // The alignment itself goes to the cell's paragraphs once the text utilities set
+        // paragraph attributes.
+    }
+    const TBTableCellOptions& merges = options->GetCellOptions();
+    if (merges.GetVerticalMergeOption() != TBTableCellOptions::eDontMerge)
+        attributes->SetVertMergeOption(table, address, merges.GetVerticalMergeOption());
+    if (merges.GetHorizontalMergeOption() != TBTableCellOptions::eDontMerge)
+        attributes->SetHorizMergeOption(table, address, merges.GetHorizontalMergeOption());
     if (!options->GetFill().IsEmpty()) {
         attributes->ApplyCellColor(table, address, options->GetFill());
         clearError();
@@ -159,6 +227,28 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
     return 0;
 }
 
+int32 TBTabularData::ApplyColumnOptions(ITableModel* table)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!table || !attributes) return 0;
+    const int32 columns = std::min(static_cast<int32>(fColumnOptions.size()), table->GetTotalCols().count);
+    for (int32 column = 0; column < columns; ++column) {
+        const TBTableColumnOptions& options = fColumnOptions[column];
+        // A column whose option is 0 keeps whatever its template says.
+        if (options.GetWidthOption() == 0) continue;
+        attributes->SetWidthOption(table, column, options.GetWidthOption());
+        attributes->SetMinWidthColumnOption(table, column, options.GetMinimumWidth());
+        attributes->SetMaxWidthColumnOption(table, column, options.GetMaximumWidth());
+    }
+    return 0;
+}
+
+void TBTabularData::MergeSections(ITableModel* table, ITBTableAttributeUtils* attributes)
+{
+    for (RowRange rows : {table->GetHeaderRows(), table->GetBodyRows(), table->GetFooterRows()})
+        if (rows.count > 0) attributes->MergeCells(table, rows);
+}
+
 int32 TBTabularData::MergeSpan(ITableModel* table, const GridAddress& address, const ICell* cell)
 {
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
@@ -179,6 +269,9 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
     if (!story || !spans) return 1;
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
+    // The data's shape is read once: counting its columns walks every row.
+    const int32 dataRows = RowCount();
+    const int32 dataColumns = ColCount();
     K2Vector<int32> removed;
     for (int32 j = tableRow; j < tableRow + rowCount && j < rows; ++j) {
         const int32 i = designRows ? dataRow : dataRow + (j - tableRow);
@@ -186,7 +279,7 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             const int32 t = GetColumnIndex(c, removed);
             if (t < 0) continue;
             const GridAddress address(j, t);
-            if (!CanGetCell(i, t)) continue;
+            if (i < 0 || i >= dataRows || t >= dataColumns) continue;
             ICell* cell = GetCell(i, c);
             if (!cell || cell->IsCovered() || !spans->IsAnchor(address)) continue;
             if (!designRows)
@@ -272,8 +365,11 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     } else if (F > 0) {
         PopulateTableRows_Range(table, table->GetFooterRows().start, h + b, F, 0, populatedCells, 1);
     }
+    ApplyColumnOptions(table);
     Utils<ITBTableAttributeUtils> attributes;
-    if (attributes && attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
+    if (!attributes) return 1;
+    MergeSections(table, attributes.get());
+    if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
     return 0;
 }
 
@@ -291,8 +387,10 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     }
     const int32 columns = table->GetTotalCols().count;
     const int32 rows = table->GetTotalRows().count;
-    for (int32 i = 0; i < columns && CanGetCell(i, 0); ++i) {
-        for (int32 j = 0; j < rows && j < ColCount(); ++j) {
+    const int32 dataRows = RowCount();
+    const int32 dataColumns = ColCount();
+    for (int32 i = 0; i < columns && i < dataRows && dataColumns > 0; ++i) {
+        for (int32 j = 0; j < rows && j < dataColumns; ++j) {
             ICell* cell = GetCell(i, j);
             const GridAddress address(j, i);
             int32 start = 0, length = 0;
@@ -309,6 +407,8 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     }
     // Nothing is answered for a table collapsed away here: the caller finds it gone.
     Utils<ITBTableAttributeUtils> attributes;
-    if (attributes) attributes->HandleCollapsing(table);
+    if (!attributes) return 1;
+    MergeSections(table, attributes.get());
+    attributes->HandleCollapsing(table);
     return 0;
 }

@@ -30,6 +30,31 @@ PMString LabelWithLink(const PMString& label, TBProjectProductFieldString link)
     return text;
 }
 
+// The count, then each key and its value. On reading the count is not trusted: entries are
+// read until it or the stream runs out.
+template <typename T, typename Xfer>
+void XferKeyed(IPMStream* stream, std::vector<std::pair<int32, T>>& list, Xfer xfer)
+{
+    int32 count = static_cast<int32>(list.size());
+    stream->XferInt32(count);
+    if (!stream->IsReading()) {
+        for (auto& [key, value] : list) {
+            stream->XferInt32(key);
+            xfer(stream, value);
+        }
+        return;
+    }
+    list.clear();
+    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        int32 key = 0;
+        T value{};
+        stream->XferInt32(key);
+        xfer(stream, value);
+        if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
+        list.emplace_back(key, value);
+    }
+}
+
 }  // namespace
 
 bool16 TBCellFormattingOptions::AddRegExReplacement(const PMString& pattern, const PMString& replacement)
@@ -51,8 +76,6 @@ bool16 TBCellFormattingOptions::GetRegExReplacement(int32 index, PMString& patte
 
 void TBCellFormattingOptions::ReadWrite_ToFormattedContentFile(IPMStream* stream)
 {
-    // The table-building subsystem brings the options still missing here (strokes,
-    // justification, merges, flags); this is the part the cells' linked fields need.
     PMString label = stream->IsReading() ? PMString() : LabelWithLink(fScriptLabel, fLinkedField);
     label.ReadWrite(stream);
     if (stream->IsReading()) {
@@ -88,4 +111,28 @@ void TBCellFormattingOptions::ReadWrite_ToFormattedContentFile(IPMStream* stream
     fCellStyleName.ReadWrite(stream);
     fFill.ReadWrite(stream);
     fCellColor.ReadWrite(stream);
+
+    XferReal(stream, fMinimumHeight);
+    stream->XferInt32(fRowFlags);
+    stream->XferInt32(fVerticalJustification);
+    stream->XferInt32(fParagraphAlignment);
+    int32 vertical = fCellOptions.GetVerticalMergeOption();
+    int32 horizontal = fCellOptions.GetHorizontalMergeOption();
+    stream->XferInt32(vertical);
+    stream->XferInt32(horizontal);
+    PMString styleField = fCellOptions.GetCellStyleFieldName();
+    styleField.ReadWrite(stream);
+    if (stream->IsReading()) {
+        const auto merge = [](int32 value) {
+            return value == TBTableCellOptions::eIfContentMatches || value == TBTableCellOptions::eMergeIfPopulatedContentMatches
+                       ? static_cast<TBTableCellOptions::eMergeOption>(value)
+                       : TBTableCellOptions::eDontMerge;
+        };
+        fCellOptions.SetVerticalMergeOption(merge(vertical));
+        fCellOptions.SetHorizontalMergeOption(merge(horizontal));
+        fCellOptions.SetCellStyleFieldName(styleField);
+    }
+    XferKeyed(stream, fStrokeWeights, [](IPMStream* s, PMReal& weight) { XferReal(s, weight); });
+    XferKeyed(stream, fStrokeSwatches, [](IPMStream* s, PMString& swatch) { swatch.ReadWrite(s); });
+    XferKeyed(stream, fStrokeTints, [](IPMStream* s, PMReal& tint) { XferReal(s, tint); });
 }

@@ -15,8 +15,30 @@ public:
     int32 GetDeleteRowOption(ITableModel* table, int32 row) override;
     ErrorCode SetDeleteRowOption(ITableModel* table, int32 row, int32 option) override;
     ErrorCode CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow) override;
+    int32 GetDeleteOption(ITableModel* table, int32 column) override;
+    ErrorCode SetDeleteOption(ITableModel* table, int32 column, int32 option) override;
+    int32 GetWidthOption(ITableModel* table, int32 column) override;
+    PMReal GetMinWidthColumnOption(ITableModel* table, int32 column) override;
+    PMReal GetMaxWidthColumnOption(ITableModel* table, int32 column) override;
+    ErrorCode SetWidthOption(ITableModel* table, int32 column, int32 option) override;
+    ErrorCode SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) override;
+    ErrorCode SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width) override;
+    bool16 ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column) override;
+    bool16 CollapseColumns(ITableModel* table, bool16& tableDeleted) override;
     bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;
     bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) override;
     bool16 HandleCollapsing(ITableModel* table) override;
+    TBTableCellOptions::eMergeOption GetVertMergeOption(ITableModel* table, const GridAddress& cell) override;
+    TBTableCellOptions::eMergeOption GetHorizMergeOption(ITableModel* table, const GridAddress& cell) override;
+    ErrorCode SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                 TBTableCellOptions::eMergeOption option) override;
+    ErrorCode SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                  TBTableCellOptions::eMergeOption option) override;
+    void MergeCells(ITableModel* table, RowRange& rows) override;
     ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) override;
+
+private:
+    // Moves each merged cell that starts in the column one column right, its text put at the
+    // start of its new anchor's, so that deleting the column keeps it.
+    ErrorCode PreCollapseColumn(ITableModel* table, ITextModel* story, int32 column);
 };

@@ -206,6 +206,54 @@ ErrorCode TBTableUtils::ApplyRowExactHeight(ITableModel* table, int32 row, const
     return Process(TableCommandUtils::CreateResizeRowsCmd(::GetUIDRef(table), row, 1, height));
 }
 
+ErrorCode TBTableUtils::ApplyRowMinimumHeight(ITableModel* table, int32 row, const PMReal& height)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateSetRowMinimumHeightCmd(::GetUIDRef(table), row, 1, height));
+}
+
+ErrorCode TBTableUtils::ApplyRowKeepWithNext(ITableModel* table, int32 row, int16 keep)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateSetRowKeepWithNextCmd(::GetUIDRef(table), row, 1, keep ? kTrue : kFalse));
+}
+
+ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell,
+                                                       int32 justification)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(justification);
+    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
+                                                                 ITableCellAttributes::kVerticalJustification, value));
+}
+
+ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(weight);
+    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+                                                              ITableCellAttributes::kStrokeWeight, value));
+}
+
+ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
+                                            int32 sides)
+{
+    if (!table) return kFailure;
+    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+                                                              ITableCellAttributes::kStrokeColor, swatch));
+}
+
+ErrorCode TBTableUtils::SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(tint);
+    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+                                                              ITableCellAttributes::kStrokeTint, value));
+}
+
 ErrorCode TBTableUtils::ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width)
 {
     if (!table) return kFailure;
@@ -251,6 +299,19 @@ ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 a
         }
     }
     return kSuccess;
+}
+
+ErrorCode TBTableUtils::CopyCellText(ITableModel* table, const GridAddress& from, const GridAddress& to)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    int32 start = 0, length = 0, at = 0, targetLength = 0;
+    if (!story || !TBTextUtils::GetTableCellStartLength(from, table, start, length) ||
+        !TBTextUtils::GetTableCellStartLength(to, table, at, targetLength))
+        return kFailure;
+    if (length <= 1) return kSuccess;
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    return WriteCellText(story, at, ReadCellText(story, strand, start, length - 1));
 }
 
 ErrorCode TBTableUtils::SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key)

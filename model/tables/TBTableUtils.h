@@ -37,6 +37,16 @@ public:
     static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
     // Makes the row `height` high, as one undoable step.
     static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
+    // Gives the row a minimum height, or keeps it with the next row (or not), as one undoable step.
+    static ErrorCode ApplyRowMinimumHeight(ITableModel* table, int32 row, const PMReal& height);
+    static ErrorCode ApplyRowKeepWithNext(ITableModel* table, int32 row, int16 keep);
+    // Sets where the cell's text sits (an ITableCellAttributes::eVerticalJustification), as one undoable step.
+    static ErrorCode ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell, int32 justification);
+    // Gives the lines of `area` that `sides` (Tables::ESelectionSides) names a stroke weight,
+    // colour (a swatch name or colour value) or tint, each as one undoable step.
+    static ErrorCode SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides);
+    static ErrorCode SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area, int32 sides);
+    static ErrorCode SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides);
     // Makes `count` columns from `first` `width` wide each, as one undoable step.
     static ErrorCode ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width);
     // Stores `label` on the cell, as one undoable step.
@@ -45,6 +55,9 @@ public:
     // the cells' text with its character attributes and the column's width. 0, or the
     // failed step's error code with `message` saying what failed.
     static ErrorCode InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message);
+    // Puts the text of cell `from` (without its closing character, with its character
+    // attributes) at the start of cell `to`, as one undoable step.
+    static ErrorCode CopyCellText(ITableModel* table, const GridAddress& from, const GridAddress& to);
     // Stores `label` on the table under `key`, as one undoable step.
     static ErrorCode SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key);
     // The table's label under `key`; empty when none.

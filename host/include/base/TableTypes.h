@@ -31,4 +31,16 @@ namespace Tables {
 enum ERelativePosition : int32 { eBefore = 0, eAfter = 1 };
 // Which neighbour a new row takes its formatting from.
 enum EContinuation : int32 { eNoContinuation = 0, eContinueFromBefore = 1, eContinueFromAfter = 2 };
+// Which lines of an area a stroke goes to: its outer edges and the lines between its rows
+// (eInteriorRows) or columns (eInteriorCols).
+enum ESelectionSides : int32 {
+    eNoSides = 0,
+    eLeftSide = 1,
+    eRightSide = 2,
+    eTopSide = 4,
+    eBottomSide = 8,
+    eInteriorRows = 16,
+    eInteriorCols = 32,
+    eAllSides = 63
+};
 }  // namespace Tables

@@ -1,7 +1,9 @@
 #pragma once
 // The attributes of a table's cells that are neither text nor geometry: each cell's fill (a
-// swatch name or a colour value) and its script label. They belong to the cell's grid ID, so
-// they stay with the cell when rows around it are inserted or deleted.
+// swatch name or a colour value), its script label, the vertical justification of its text
+// and the weight, colour and tint of the stroke on each of its four edges. They belong to
+// the cell's grid ID, so they stay with the cell when rows around it are inserted or deleted;
+// a merged cell keeps them on its anchor.
 
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
@@ -12,8 +14,43 @@ class ITableCellAttributes : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITABLECELLATTRIBUTES;
 
-    enum eAttribute : int32 { kFill = 1, kLabel = 2 };
-    static constexpr bool IsAttribute(int32 attribute) { return attribute == kFill || attribute == kLabel; }
+    // A stroke attribute is its property plus the edge (eEdge): kStrokeWeight + kTopEdge is
+    // the weight of the top stroke. Weights and tints are decimal numbers, vertical
+    // justification an eVerticalJustification.
+    enum eAttribute : int32 {
+        kFill = 1,
+        kLabel = 2,
+        kVerticalJustification = 3,
+        kStrokeWeight = 10,
+        kStrokeColor = 20,
+        kStrokeTint = 30,
+    };
+    enum eEdge : int32 { kLeftEdge = 0, kRightEdge = 1, kTopEdge = 2, kBottomEdge = 3 };
+    // Where a cell's text sits between the cell's top and bottom.
+    enum eVerticalJustification : int32 { kVJTop = 0, kVJCenter = 1, kVJBottom = 2, kVJJustify = 3 };
+
+    static constexpr bool IsStrokeProperty(int32 attribute)
+    {
+        return attribute == kStrokeWeight || attribute == kStrokeColor || attribute == kStrokeTint;
+    }
+    static constexpr eAttribute StrokeAttribute(eAttribute property, eEdge edge)
+    {
+        return static_cast<eAttribute>(static_cast<int32>(property) + static_cast<int32>(edge));
+    }
+    static constexpr bool IsAttribute(int32 attribute)
+    {
+        if (attribute >= kFill && attribute <= kVerticalJustification) return true;
+        return attribute > 0 && IsStrokeProperty(attribute - attribute % 10) && attribute % 10 <= kBottomEdge;
+    }
+    // Every attribute, in the order dumps show them, each with its name there.
+    static constexpr int32 kAttributeCount = 15;
+    static constexpr eAttribute NthAttribute(int32 n)
+    {
+        return n < 3 ? static_cast<eAttribute>(kFill + n)
+                     : StrokeAttribute(static_cast<eAttribute>(kStrokeWeight + 10 * ((n - 3) / 4)),
+                                       static_cast<eEdge>((n - 3) % 4));
+    }
+    static const char* GetName(eAttribute attribute);
 
     // Empty when the cell has none.
     virtual PMString Get(GridID cell, eAttribute attribute) const = 0;

@@ -20,4 +20,7 @@ public:
     // For the insert-columns command (journaled), after the grid took the columns: the widths
     // of the columns from `at` on move right by `count`, and the new ones are `width` wide.
     virtual void ColumnsInserted(int32 at, int32 count, const PMReal& width) = 0;
+    // For the delete-columns command (journaled), before the grid loses the columns: the
+    // widths of the `count` columns from `at` go and the columns right of them move left.
+    virtual void ColumnsDeleted(int32 at, int32 count) = 0;
 };

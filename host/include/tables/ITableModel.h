@@ -42,6 +42,9 @@ public:
     // `count` columns put before column `at` (at the end for `at` = the column count), each
     // cell with a new grid ID; nothing happens unless 0 <= at <= the column count and count > 0.
     virtual void InsertColumns(int32 at, int32 count) = 0;
+    // The `count` columns from `at` go with their cells' grid IDs. Nothing happens unless the
+    // columns lie in the table and count > 0.
+    virtual void DeleteColumns(int32 at, int32 count) = 0;
 
     // Sections: the first rows are header rows, the last footer rows, the rest body rows.
     // Rows inserted inside a section (not at its edge) belong to it; rows inserted where

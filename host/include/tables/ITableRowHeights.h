@@ -1,5 +1,7 @@
 #pragma once
-// The heights of a table's rows. A row nobody has given a height is kDefaultRowHeight high.
+// The heights of a table's rows and the options that go with them. A row nobody has given a
+// height is kDefaultRowHeight high; a minimum height (0 and up) and keeping the row with the
+// next one are options a row may carry. All of them move with the rows.
 
 #include "base/PMReal.h"
 #include "objectmodel/IPMUnknown.h"
@@ -9,6 +11,8 @@ class ITableRowHeights : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITABLEROWHEIGHTS;
     static constexpr double kDefaultRowHeight = 18.0;
+    // The options the row-option command sets.
+    enum eRowOption : int32 { kRowMinimumHeight = 1, kRowKeepWithNext = 2 };
 
     // The height of `row`; 0 for a row outside the table.
     virtual PMReal GetRowHeight(int32 row) const = 0;
@@ -23,4 +27,12 @@ public:
     virtual bool16 CanResize(int32 first, int32 count, const PMReal& height) const = 0;
     // For the resize command (journaled): `count` rows from `first` are `height` high.
     virtual void Resize(int32 first, int32 count, const PMReal& height) = 0;
+
+    // The row's minimum height; -1 when it has none.
+    virtual PMReal GetRowMinimumHeight(int32 row) const = 0;
+    virtual bool16 GetKeepWithNext(int32 row) const = 0;
+    // For the row-option command (journaled), for rows in the table: a negative height takes
+    // the minimum away.
+    virtual void SetRowMinimumHeight(int32 first, int32 count, const PMReal& height) = 0;
+    virtual void SetKeepWithNext(int32 first, int32 count, bool16 keep) = 0;
 };

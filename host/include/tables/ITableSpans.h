@@ -30,4 +30,8 @@ public:
     // For the insert-columns command (journaled), after the grid took the columns: merged
     // areas right of `at` move right by `count`. Columns are not put inside a merged area.
     virtual void ColumnsInserted(int32 at, int32 count) = 0;
+    // For the delete-columns command (journaled), before the grid loses the columns: merged
+    // areas lose the `count` columns from `at` and the areas right of them move left; an area
+    // left with one cell stands alone again.
+    virtual void ColumnsDeleted(int32 at, int32 count) = 0;
 };

@@ -3,8 +3,8 @@
 // one reference for the caller; null when the class is not registered. They are announced
 // to command interceptors and to the document's command-manager observers like every command.
 //
-// So far merging, unmerging, resizing, cell attributes, inserting rows and columns, deleting
-// rows and deleting the table change it; splitting a cell and turning a table into text are
+// So far merging, unmerging, resizing, cell attributes and strokes, row options, inserting
+// rows and columns, deleting rows and columns and deleting the table change it; splitting a cell and turning a table into text are
 // refused (kFailure) until the table model carries them out.
 
 #include "base/GridAddress.h"
@@ -21,6 +21,8 @@ ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
+// Deletes `count` columns from `firstCol`; at least one column must stay.
+ICommand* CreateDeleteColsCmd(const UIDRef& table, int32 firstCol, int32 count);
 ICommand* CreateDeleteTableCmd(const UIDRef& table);
 // Makes `count` rows from `firstRow` `height` high.
 ICommand* CreateResizeRowsCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height);
@@ -30,6 +32,14 @@ ICommand* CreateResizeColumnsCmd(const UIDRef& table, int32 firstCol, int32 coun
 // empty value takes it away.
 ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area, int32 attribute,
                                       const PMString& value);
+// Gives the stroke property (ITableCellAttributes::kStrokeWeight, kStrokeColor or
+// kStrokeTint) `value` on the lines of `area` that `sides` (Tables::ESelectionSides) names.
+ICommand* CreateApplyCellStrokeCmd(const UIDRef& table, const GridArea& area, int32 sides, int32 property,
+                                   const PMString& value);
+// Gives `count` rows from `firstRow` a minimum height (a negative one takes it away), or
+// keeps them with the next row or not.
+ICommand* CreateSetRowMinimumHeightCmd(const UIDRef& table, int32 firstRow, int32 count, const PMReal& height);
+ICommand* CreateSetRowKeepWithNextCmd(const UIDRef& table, int32 firstRow, int32 count, bool16 keep);
 // Splits the merged area anchored at `anchor` into its cells.
 ICommand* CreateUnmergeCellsCmd(const UIDRef& table, const GridAddress& anchor);
 ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);

@@ -23,6 +23,8 @@ constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area spl
 // A table in text: the owned item at the table's anchor character (U+0016) of a story.
 constexpr ClassID kTableFrameBoss{0xB651};
 constexpr ClassID kAnchorTableCmdBoss{0xF0A0C0};   // command: a table anchored in its story (IIntData: the anchor's index)
+constexpr ClassID kDeleteColsCmdBoss{0xF0A008};    // command: columns deleted with their cells' text (ITwoIntData: first column, count)
+constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option given to rows (ITwoIntData: first row, count; IIntData: option; IRealNumberData: value)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -57,6 +59,8 @@ constexpr ImplementationID kDeleteTableCmdImpl{0xF0A038};
 constexpr ImplementationID kUnmergeCellsCmdImpl{0xF0A039};
 constexpr ImplementationID kResizeRowsCmdImpl{0xF0A03A};
 constexpr ImplementationID kApplyCellAttributeCmdImpl{0xF0A03B};
+constexpr ImplementationID kSetRowOptionCmdImpl{0xF0A03C};
+constexpr ImplementationID kDeleteColsCmdImpl{0xF0A03D};
 constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 constexpr ImplementationID kTableFrameImpl{0xF0A0C1};
 constexpr ImplementationID kTableLayoutImpl{0xF0A0C2};

@@ -259,6 +259,95 @@ TEST_F(TableModelTest, CellAttributesFollowUndo)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), styled);
 }
 
+// A stroke goes to the edges of the cells that lie on the lines its sides name: the area's
+// outer edges, or the lines between its rows or columns.
+TEST_F(TableModelTest, StrokesGoToTheLinesTheirSidesName)
+{
+    const struct {
+        const char* name;
+        int32 sides;
+        const char* expected;  // the cells of the 2x2 area with their stroked edges
+    } cases[] = {
+        {"left", Tables::eLeftSide, "0,0 left; 1,0 left"},
+        {"top and bottom", Tables::eTopSide | Tables::eBottomSide, "0,0 top; 0,1 top; 1,0 bottom; 1,1 bottom"},
+        {"between the rows", Tables::eInteriorRows, "0,0 bottom; 0,1 bottom; 1,0 top; 1,1 top"},
+        {"between the columns", Tables::eInteriorCols, "0,0 right; 0,1 left; 1,0 right; 1,1 left"},
+        {"all", Tables::eAllSides,
+         "0,0 left right top bottom; 0,1 left right top bottom; 1,0 left right top bottom; 1,1 left right top bottom"},
+    };
+    for (const auto& c : cases) {
+        const UIDRef table = TableUtils::CreateTable(fStoryRef, 3, 3);
+        ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellStrokeCmd(table, GridArea(0, 0, 2, 2), c.sides,
+                                                                  ITableCellAttributes::kStrokeWeight, PMString("2"))),
+                  kSuccess)
+            << c.name;
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        std::string got;
+        for (const GridAddress& cell : model->GetCellsInArea(model->GetTotalArea())) {
+            std::string edges;
+            for (const auto& [edge, name] : {std::pair{ITableCellAttributes::kLeftEdge, " left"},
+                                             std::pair{ITableCellAttributes::kRightEdge, " right"},
+                                             std::pair{ITableCellAttributes::kTopEdge, " top"},
+                                             std::pair{ITableCellAttributes::kBottomEdge, " bottom"}})
+                if (attributes->Get(model->GetGridID(cell), ITableCellAttributes::StrokeAttribute(
+                                                                ITableCellAttributes::kStrokeWeight, edge)) ==
+                    PMString("2"))
+                    edges += name;
+            if (edges.empty()) continue;
+            got += (got.empty() ? "" : "; ") + std::to_string(cell.Row()) + "," + std::to_string(cell.Col()) + edges;
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// Strokes, vertical justification, minimum heights and keep-with-next are undoable, move
+// with their rows and come back from the file; values that are no number are refused.
+TEST_F(TableModelTest, StrokesJustificationAndRowOptionsFollowUndoRowsAndFile)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 3, 2);
+    const std::string plain = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellStrokeCmd(table, GridArea(1, 0, 2, 1), Tables::eTopSide,
+                                                              ITableCellAttributes::kStrokeColor, PMString("Blue"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellStrokeCmd(table, GridArea(1, 0, 2, 1), Tables::eTopSide,
+                                                              ITableCellAttributes::kStrokeTint, PMString("50"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(
+                  table, GridArea(2, 1, 3, 2), ITableCellAttributes::kVerticalJustification, PMString("1"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetRowMinimumHeightCmd(table, 1, 1, PMReal(0))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetRowKeepWithNextCmd(table, 2, 1, kTrue)), kSuccess);
+    EXPECT_EQ(Run(TableCommandUtils::CreateApplyCellStrokeCmd(table, GridArea(0, 0, 1, 1), Tables::eTopSide,
+                                                              ITableCellAttributes::kStrokeWeight, PMString("thick"))),
+              kFailure);
+    EXPECT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(
+                  table, GridArea(0, 0, 1, 1), ITableCellAttributes::kVerticalJustification, PMString("7"))),
+              kFailure);
+    EXPECT_EQ(Run(TableCommandUtils::CreateSetRowKeepWithNextCmd(table, 3, 1, kTrue)), kFailure) << "beyond the table";
+    const std::string styled = DocumentDumper::Dump(fDocument);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), plain);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), styled);
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteRowsCmd(table, 0, 1)), kSuccess);
+    const std::string expected = "cols 2\n"
+                                 "  row 0 minimum 0\n  row 1 keep-with-next\n"
+                                 "  cell 0,0 \"\" top-stroke-colour \"Blue\" top-stroke-tint \"50\"\n  cell 0,1 \"\"\n"
+                                 "  cell 1,0 \"\"\n  cell 1,1 \"\" vertical-justification \"1\"\n";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find(expected), std::string::npos) << dump;
+
+    fStory.reset();
+    auto& manager = DocumentManager::Get();
+    const IDFile file(fSandbox / "Strokes.tzdoc");
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
 TEST_F(TableModelTest, InsertedColumnsTakeTheirNeighboursWidthAndMoveMergesRight)
 {
     const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 2);
@@ -314,6 +403,37 @@ TEST_F(TableModelTest, DeletedRowsTakeTheirTextSectionsAndMergesAlong)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+// Deleted columns take their cells' text and attributes along; merged areas lose them and
+// the widths right of them move left; a table keeps at least one column.
+TEST_F(TableModelTest, DeletedColumnsTakeTheirCellsAndShrinkMerges)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 2, 4);
+    for (int32 col = 3; col >= 0; --col) {
+        InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+        const char name[] = {static_cast<char>('a' + col), 0};
+        ASSERT_EQ(Run(commands->InsertCmd(CellStart(table, GridAddress(1, col)), boost::make_shared<WideString>(name))),
+                  kSuccess);
+    }
+    ASSERT_EQ(Run(TableCommandUtils::CreateMergeCellsCmd(table, GridArea(0, 0, 1, 3))), kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(1, 1, 2, 2),
+                                                                 ITableCellAttributes::kFill, PMString("Red"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 3, 1, PMReal(100))), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 0, 4)), kFailure) << "every column";
+    EXPECT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 3, 2)), kFailure) << "beyond the table";
+
+    ASSERT_EQ(Run(TableCommandUtils::CreateDeleteColsCmd(table, 1, 1)), kSuccess);
+    const std::string expected = " rows 2 (header 0, footer 0) cols 3\n  col 2 width 100\n"
+                                 "  cell 0,0 spans 1x2 \"\"\n  cell 0,2 \"\"\n"
+                                 "  cell 1,0 \"a\"\n  cell 1,1 \"c\"\n  cell 1,2 \"d\"\n";
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find(expected), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("fill"), std::string::npos) << "the fill went with its cell";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TableModelTest, UnmergedAreasAndDeletedTablesFollowUndo)

@@ -7,6 +7,7 @@
 #include "ITBTableAttributeUtils.h"
 #include "TBCellFormattingOptions.h"
 #include "TBError.h"
+#include "TBHTMLTable.h"
 #include "TBTablePopulationData.h"
 #include "TBTextMarkers.h"
 #include "TBField.h"
@@ -26,6 +27,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -290,6 +292,75 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
     }
 }
 
+// Columns collapse after rows, by their option and their body cells: an emptied column
+// goes, a merged cell starting in it moves right with its text, and the only column takes
+// the table along.
+TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    const auto setText = [this](ITableModel* table, int32 row, int32 col, const char* text) {
+        int32 start = 0;
+        fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
+        return TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(WideString(text)), start);
+    };
+
+    Fill({{"Size", "Note", "Price"}, {"S", "", "10"}, {"M", " ", "12"}}, 1, 0);
+    InterfacePtr<ITableModel> populated = Table(2, 3, 1, 0);
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfFieldsEmpty),
+              kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 2, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+              kSuccess);
+    int32 cells = 0;
+    ASSERT_EQ(fData->PopulateTable(populated.get(), nullptr, 1, cells), 0);
+    ASSERT_EQ(populated->GetTotalCols().count, 2) << "the notes came out empty";
+    EXPECT_EQ(CellText(populated.get(), 2, 1), "|12|");
+
+    InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
+    ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
+    ASSERT_TRUE(setText(merged.get(), 1, 1, "a"));
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(merged.get()), GridArea(0, 0, 1, 3)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    EXPECT_FALSE(attributes->HandleCollapsing(merged.get()));
+    ASSERT_EQ(merged->GetTotalCols().count, 2);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  cell 0,0 spans 1x2 \"Title\"\n  cell 1,0 \"a\"\n"), std::string::npos) << dump;
+
+    InterfacePtr<ITableModel> single = Table(2, 1, 1, 0);
+    const UIDRef singleRef = ::GetUIDRef(single.get());
+    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
+    single.reset();
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
+}
+
+// The data's column options go to the table's columns, but for columns whose width option
+// is 0, which keep what the template says.
+TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
+{
+    TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
+    const char* texts[2][2] = {{"Size", "Price"}, {"S", "10"}};
+    for (int32 row = 0; row < 2; ++row)
+        for (int32 col = 0; col < 2; ++col) html->GetCell(col, row).fText = Text(texts[row][col]);
+    K2Vector<TBTableColumnOptions> columns(2);
+    columns[1].SetWidthOption(2);
+    columns[1].SetMinimumWidth(PMReal(20));
+    columns[1].SetMaximumWidth(PMReal(60));
+    html->SetColumnOptions(columns);
+    fData->Ingest(html.get());
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(table.get(), 0, 3), kSuccess);
+    int32 populated = 0;
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 0), 3) << "the template's own";
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 1), 2);
+    EXPECT_EQ(attributes->GetMinWidthColumnOption(table.get(), 1), PMReal(20));
+    EXPECT_EQ(attributes->GetMaxWidthColumnOption(table.get(), 1), PMReal(60));
+}
+
 // A cell's formatting options give its table cell a fill, a label, its row's height and its
 // columns' widths; unset heights and widths (-1, or 0) leave the table's alone.
 TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
@@ -322,6 +393,72 @@ TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
     EXPECT_EQ(dump.find("row 1 height"), std::string::npos) << dump;
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Strokes per edge key, vertical justification, the row's minimum height and keep-with-next
+// go to the table cell; weights under the panels' colour keys (5 to 7), an exact height of 0
+// and an unset minimum do not, while a minimum of 0 does.
+TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCell)
+{
+    Fill({{"a", "b"}, {"c", "d"}}, 0, 0);
+    TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
+    options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(1));
+    options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(3));  // a key set again keeps one entry
+    options->SetStrokeWeight(5, PMReal(0.5));
+    options->SetStrokeSwatch(ITBCellFormattingOptions::kAllEdges, Text("Blue"));
+    options->SetStrokeTint(ITBCellFormattingOptions::kBottomEdge, PMReal(40));
+    options->SetVerticalJustification(ITableCellAttributes::kVJBottom);
+    options->SetMinimumHeight(PMReal(0));
+    options->SetCellHeight(PMReal(0));
+    options->SetRowFlags(ITBCellFormattingOptions::kKeepWithNextRow);
+    fData->GetCell(0, 1)->SetFormattingOptions(options.get());
+    EXPECT_EQ(options->GetStrokeWeightCount(), 2);
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  row 0 minimum 0 keep-with-next\n  cell 0,0 \"<FEFF>a<FEFF>\"\n"
+                        "  cell 0,1 \"<FEFF>b<FEFF>\" vertical-justification \"2\" left-stroke \"3\" "
+                        "left-stroke-colour \"Blue\" right-stroke-colour \"Blue\" top-stroke-colour \"Blue\" "
+                        "bottom-stroke-colour \"Blue\" bottom-stroke-tint \"40\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("height"), std::string::npos) << dump;
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Cells whose merge option asks for it merge with the matching cells beside and below them
+// once the table is filled; a run ends at the first cell that differs.
+TEST_F(TBTabularPopulationTest, MergeOptionsMergeMatchingCells)
+{
+    Fill({{"Size", "Price"}, {"A", "10"}, {"A", "10"}, {"B", "12"}, {"x", "x"}}, 1, 0);
+    const auto option = [this](int32 row, int32 col, bool vertical, TBTableCellOptions::eMergeOption merge) {
+        TBRefCountedPtr<TBCellFormattingOptions> options(new TBCellFormattingOptions, kTrue);
+        (vertical ? options->GetCellOptions().SetVerticalMergeOption(merge)
+                  : options->GetCellOptions().SetHorizontalMergeOption(merge));
+        fData->GetCell(row, col)->SetFormattingOptions(options.get());
+    };
+    for (int32 row = 1; row <= 3; ++row) option(row, 0, true, TBTableCellOptions::eIfContentMatches);
+    option(4, 0, false, TBTableCellOptions::eMergeIfPopulatedContentMatches);
+
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    Utils<ITBTableAttributeUtils> attributes;
+    EXPECT_EQ(attributes->GetVertMergeOption(table.get(), GridAddress(1, 0)), TBTableCellOptions::eIfContentMatches);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("  cell 1,0 spans 2x1 \"<FEFF>A<FEFF>\"\n  cell 1,1 \"<FEFF>10<FEFF>\"\n"
+                        "  cell 2,1 \"<FEFF>10<FEFF>\"\n  cell 3,0 \"<FEFF>B<FEFF>\"\n  cell 3,1 \"<FEFF>12<FEFF>\"\n"
+                        "  cell 4,0 spans 1x2 \"<FEFF>x<FEFF>\"\n"),
+              std::string::npos)
+        << dump;
 }
 
 TEST_F(TBTabularPopulationTest, DataWithoutBodyRowsOrFieldIsRefused)
