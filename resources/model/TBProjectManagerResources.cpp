@@ -14,7 +14,10 @@ void AddProjectManagerResources(PlugInResources& r)
     // The configuration parts of a project that have a file of their own.
     r.fAddIns.push_back({kTBProjectBoss,
                          {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl},
-                          {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
+                          {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl},
+                          {IID_ITBUSERDATAPROVIDERDATA, kTBUserDataProviderDataImpl}}});
+    // The step of checking a document against its data sources.
+    AddTBStrings(r, {{"0x53500kTBUpdateTableMenuNameKey", "Check Document Against Data"}});
 }
 
 }  // namespace
