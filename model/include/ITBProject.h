@@ -91,6 +91,9 @@ public:
     // Counts one placement (increment 1) or one removal (0) of that cell or row.
     virtual void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                                 int16 increment, int16 contentDiffers) = 0;
+    // Forgets every placed cell and row: nothing of the project counts as placed any more.
+    // A project that counts no cells has nothing to forget.
+    virtual void FreeTabularFieldPlacedStatus() {}
 
     // Definitions: the project's list is its boss's ITBFieldDefinitionList, its records its
     // boss's ITBRecordList. Appends a copy of the custom field's definition to `list`, at
@@ -135,4 +138,10 @@ public:
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40
     // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
     virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;
+    // Whether the configuration files are kept encrypted; `key`, when given, receives the
+    // configuration key.
+    // A project without configuration files keeps none encrypted and cannot be asked to.
+    virtual bool16 GetIsEncrypted(PMString* /*key*/) const { return kFalse; }
+    // Keeps them encrypted or not; with `saveNow` rewrites them at once (false when that failed).
+    virtual bool16 SetIsEncrypted(bool16 /*encrypt*/, bool16 /*saveNow*/) { return kFalse; }
 };

@@ -180,7 +180,10 @@ public:
     // The project under a new name in a folder of its own; the old folder stays.
     virtual ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) = 0;
 
-    // Checks the document against the data sources it is linked to (the automatic error
-    // check after an update). Until the check is built it checks nothing and never fails.
+    // Rebuilds the placed counts and document states of every open project's records from
+    // the document: all records unplaced first, then every placement of the document's
+    // stories and frames checked against the data, in one step named for the check.
     virtual void NewSynchroniseWithDocument(const UIDRef& document) const = 0;
+    // Every record of every open project unplaced, cell counts of tabular fields included.
+    virtual bool16 SetAllRecordsUnplaced() const = 0;
 };

@@ -42,6 +42,7 @@ public:
                                        int16& status) const override;
     void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                         int16 increment, int16 contentDiffers) override;
+    void FreeTabularFieldPlacedStatus() override { fTabularPlacedCounts.clear(); }
     // Tables of tabular fields, kept in memory by key and field name; no table is
     // persisted with the project yet, so the transient cache is the only one.
     ITBTabularData* QueryCachedTabularData(const PMString& key, const PMString& fieldName) const override;
@@ -275,6 +276,20 @@ public:
     void _LoadDataFromSource(eSynchronizeType type);
     bool16 IsConfigurationEncrypted() const { return fConfigurationEncrypted; }
 
+    // ---- Configuration encryption: while the flag is set every configuration file is
+    // written encrypted with the configuration key.
+    bool16 GetIsEncrypted(PMString* key) const override;
+    // The key the configuration files of the named data source are encrypted with.
+    static PMString ConfigurationKeyFor(const PMString& projectName);
+    // With `saveNow` every configuration file and view preset is rewritten at once; false,
+    // the old flag back, when that save failed.
+    bool16 SetIsEncrypted(bool16 encrypt, bool16 saveNow) override;
+    bool16 EncryptDecryptConfigurations(bool16 encrypt);
+    void EncryptDecryptXMLFile(const IDFile& file, bool16 encrypt);
+    // The names of the view presets: the files directly in the "Configurations" folder,
+    // added to `names` and sorted with them.
+    ErrorCode GetListOfPresets(K2Vector<PMString>& names) const;
+
     // ---- Configuration files: one interface I of `object` to and from its XML file. All
     // raise TBError: 0x53518 a missing file, 0x53528 an unreadable one or a missing element,
     // 0x53517 an element that cannot be written, 0x5352B a file that cannot be written.
@@ -301,7 +316,37 @@ public:
     // The project's file of `selector`, parsed (one reference); raises as _ReadXML.
     ITBXMLParser* _QueryParsedXML(ITBProjectManager::eFileSelector selector, bool16 decrypt,
                                   bool16* wasEncrypted) const;
+    // The same for any file, decrypted with the configuration key when `decrypt` is set.
+    ITBXMLParser* _QueryParsedXMLFile(const IDFile& file, bool16 decrypt, bool16* wasEncrypted) const;
     bool16 _IsMultiUserWorkspace() const;
+
+    // ---- The formatted content cache, "SnapshotFormatting.dat". Whether it is used at all
+    // is decided once per process from the preference "CacheFormattedData".
+    static bool16 ShouldCacheFormattedData();
+    void _WriteFormattedContent();
+    int16 _WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path);
+    // True when the whole form fits the records (version, synchronise count, record count,
+    // every field, nothing left over); the records change only then.
+    bool16 _ReadFormattedContent();
+    bool16 _ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream);
+    void RecreateFormattedContentForErroneousFields();
+
+    // ---- Configuration changed on disk (multi-user workspaces). Times are compared strictly.
+    // Datasource.xml or Fields.xml newer than Snapshot.dat; false without a project manager.
+    bool16 ConfigurationFilesNewerThanSnapshot() const;
+    // The file newer than what was read from it; raise the internal error without the part.
+    bool16 _FieldOptionsFileChangedSinceRead() const;
+    bool16 _DataProviderConfigChangedSinceRead() const;
+    // Fields.xml, Datasource.xml or Tags.xml changed since read, in a multi-user workspace
+    // only; never raises.
+    bool16 HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFileSelector selector) const;
+    // Makes the snapshot at least as new as every configuration file written before it.
+    void TouchSnapshotFile() const;
+    // In a multi-user workspace whose Fields.xml or Datasource.xml changed since read: reads
+    // the configuration again (not the records) and answers true.
+    bool16 _ReloadConfigurationIfChanged();
+    // The modification time of the project's file; 0 when there is none.
+    uint64 ProjectFileTime(ITBProjectManager::eFileSelector selector) const;
     // The file's modification time in nanoseconds; 0 when it has none.
     static uint64 FileModificationTime(const IDFile& file);
 

@@ -20,9 +20,11 @@
 #include "ITBProjectManager.h"
 #include "ITBSecuritySettings.h"
 #include "ITBTextTagCollection.h"
+#include "ITBUserDataProviderData.h"
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
+#include "TBTabrovaSettings.h"
 #include "TBXMLClassMapper.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -118,9 +120,17 @@ bool16 TBProject::_IsMultiUserWorkspace() const
 
 PMString TBProject::ConfigurationKey() const
 {
+    return ConfigurationKeyFor(fName);
+}
+
+PMString TBProject::ConfigurationKeyFor(const PMString& projectName)
+{
     PMString key;
     InterfacePtr<ITBSecuritySettings> security(QuerySessionPreferences<ITBSecuritySettings>());
-    if (security) security->GetEncryptionKey(fName, key);
+    if (security) security->GetEncryptionKey(projectName, key);
+    // A data source without a key of its own is still kept encrypted when asked: with the
+    // default key, never silently in plain text.
+    if (key.IsEmpty()) key = TBTabrovaSettings::GetDefaultEncryptionKey();
     return key;
 }
 
@@ -132,7 +142,14 @@ ITBXMLParser* TBProject::_QueryParsedXML(ITBProjectManager::eFileSelector select
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, selector, &path, &file);
-    if (path.IsEmpty() || !fs::is_regular_file(file.GetPath())) throw TBError(kTBFileNotFoundErr, path);
+    if (path.IsEmpty()) throw TBError(kTBFileNotFoundErr, path);
+    return _QueryParsedXMLFile(file, decrypt, wasEncrypted);
+}
+
+ITBXMLParser* TBProject::_QueryParsedXMLFile(const IDFile& file, bool16 decrypt, bool16* wasEncrypted) const
+{
+    const PMString path = FileUtils::SysFileToPMString(file);
+    if (!fs::is_regular_file(file.GetPath())) throw TBError(kTBFileNotFoundErr, path);
     InterfacePtr<ITBXMLParser> parser(NewParser());
     if (!parser) throw TBError(__FILE__, __LINE__);
     PMString key = ConfigurationKey();
@@ -275,6 +292,10 @@ template void TBProject::_WriteXML<ITBTextTagCollection>(IPMUnknown*, const char
                                                          bool16, bool16);
 template void TBProject::_WriteXML<ITBPaginationOptions>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector,
                                                          bool16, bool16);
+template bool16 TBProject::_ReadXML<ITBUserDataProviderData>(IPMUnknown*, const char*,
+                                                             ITBProjectManager::eFileSelector);
+template void TBProject::_WriteXML<ITBUserDataProviderData>(IPMUnknown*, const char*,
+                                                            ITBProjectManager::eFileSelector, bool16, bool16);
 
 // The view option sections of a view preset are read by the view comparison.
 template void TBProject::_ReadInterfaceFromXML<ITBDSVGroupOptions>(ITBXMLParser*, IPMUnknown*, const char*,

@@ -11,6 +11,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBTextTagCollection.h"
+#include "ITBUserDataProviderData.h"
 #include "TBError.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -82,8 +83,10 @@ void TBProject::_ReadOptionalXML(const char* nodeName, ITBProjectManager::eFileS
 {
     InterfacePtr<I> part(this, I::kDefaultIID);
     if (!part) return;
+    // Only the data source and field definition files tell whether the project is kept
+    // encrypted.
     try {
-        if (_ReadXML<I>(this, nodeName, selector)) fConfigurationEncrypted = kTrue;
+        _ReadXML<I>(this, nodeName, selector);
     } catch (const TBError& failure) {
         // A project without this file simply has none of these settings.
         if (failure.GetErrorCode() != kTBFileNotFoundErr) throw;
@@ -110,6 +113,10 @@ void TBProject::_LoadAll(int32 flags)
         if (_ReadXML<ITBDataProvider>(this, "datasource", ITBProjectManager::eDatasourceFile))
             fConfigurationEncrypted = kTrue;
     }
+    if (flags & eUserDataSourceData) {
+        Log("eUserDataSourceData ");
+        _ReadOptionalXML<ITBUserDataProviderData>("userdatasource", ITBProjectManager::eUserDatasourceFile);
+    }
     if (flags & eFieldDefinitions) {
         Log("eFieldDefinitions ");
         if (_ReadXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile))
@@ -129,29 +136,43 @@ void TBProject::_LoadAll(int32 flags)
     if (!records || !definitions) throw TBError(__FILE__, __LINE__);
 
     bool fromSource = false;
+    bool contentCurrent = false;
     if (flags & eRecords) {
         Log("eRecords ");
-        // The multi-user rule (configuration newer than the snapshot) needs the local cache's
-        // change detection, which is not kept yet: a multi-user project reads its snapshot
-        // like any other.
-        try {
-            int32 version = 0;
-            _ReadSnapshot(definitions->Length(), version);
-        } catch (const TBError&) {
-            // An unusable snapshot is replaced by what the data source holds now; only the
-            // source's own failure reaches the caller.
+        if (multiUser && ConfigurationFilesNewerThanSnapshot()) {
+            // Another machine changed the configuration after this one's snapshot was
+            // written: the snapshot no longer fits it.
             _LoadDataFromSource(eForceRefresh);
             fromSource = true;
+        } else {
+            try {
+                int32 version = 0;
+                _ReadSnapshot(definitions->Length(), version);
+                contentCurrent = ShouldCacheFormattedData() && _ReadFormattedContent();
+            } catch (const TBError&) {
+                // An unusable snapshot is replaced by what the data source holds now; only
+                // the source's own failure reaches the caller.
+                _LoadDataFromSource(eForceRefresh);
+                fromSource = true;
+            }
         }
     }
     Log("\r\n");
-    (void)multiUser;
 
     // A load from the source relinked, indexed and formatted the records already.
-    if (fromSource) return;
+    if (fromSource) {
+        if (ShouldCacheFormattedData()) _WriteFormattedContent();
+        return;
+    }
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
-    if (records->Length() > 0) RecreateFormattedContent(kFalse);
+    if (contentCurrent) {
+        RecreateFormattedContentForErroneousFields();
+        return;
+    }
+    if (records->Length() == 0) return;
+    RecreateFormattedContent(kFalse);
+    if (ShouldCacheFormattedData()) _WriteFormattedContent();
 }
 
 int32 TBProject::Save(int32 selection, PMString& message, int16 force)
@@ -175,11 +196,14 @@ void TBProject::_SaveThese(int32 mask, int16 force)
     // place for their files.
     if (folder.IsEmpty()) return;
 
+    // A configuration written without the records must not make the snapshot look stale.
+    bool touch = false;
     if (mask & eDatasource) {
         InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
         if (provider && (force || _ShouldWriteXML<ITBDataProvider>(ITBProjectManager::eDatasourceFile)))
             _WriteXML<ITBDataProvider>(this, "datasource", ITBProjectManager::eDatasourceFile, fConfigurationEncrypted,
                                        force);
+        touch = touch || !(mask & eRecords);
     }
     if (mask & eFieldDefinitions) {
         InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
@@ -188,6 +212,13 @@ void TBProject::_SaveThese(int32 mask, int16 force)
                                               fConfigurationEncrypted, force);
             list->SetDirty(kFalse, kTrue);
         }
+        touch = touch || !(mask & eRecords);
+    }
+    if (mask & eUserDataSourceData) {
+        InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
+        if (settings)
+            _WriteXML<ITBUserDataProviderData>(this, "userdatasource", ITBProjectManager::eUserDatasourceFile,
+                                               fConfigurationEncrypted, force);
     }
     if (mask & eTags) {
         InterfacePtr<ITBTextTagCollection> tags(this, IID_ITBTEXTTAGCOLLECTION);
@@ -202,10 +233,12 @@ void TBProject::_SaveThese(int32 mask, int16 force)
                                             fConfigurationEncrypted, force);
     }
     if (mask & eRecords) _WriteSnapshot();
+    if ((mask & eFormattedContent) && ShouldCacheFormattedData()) _WriteFormattedContent();
     if (mask & eDynamicData) {
         InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
         if (dynamicData && dynamicData->HasFactories())
             _WriteXML<ITBDynamicData>(this, "dynamicdata", ITBProjectManager::eDynamicDataFile, fConfigurationEncrypted,
                                       force);
     }
+    if (touch) TouchSnapshotFile();
 }

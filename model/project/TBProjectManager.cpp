@@ -8,6 +8,12 @@
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBRecordList.h"
+#include "TBFrameProcessorManager.h"
+#include "TBSyncWithDocProcessor.h"
+#include "TBTextUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -309,13 +315,30 @@ bool16 TBProjectManager::GetDataProviderClassID(const PMString& name, ClassID& i
     return TBDataProviderHelper::GetDataProviderClassID(name, id);
 }
 
-void TBProjectManager::NewSynchroniseWithDocument(const UIDRef&) const
+bool16 TBProjectManager::SetAllRecordsUnplaced() const
 {
-    // The records' placed statuses are rebuilt from the document by the synchronise
-    // processor, which is not in this build: nothing is checked and nothing changes. It is
-    // the automatic check after every update, so it must not fail the update either; the
-    // debug log says what was left out.
-    Utils<ITBDebugUtils> log;
-    if (log && log->IsLogging())
-        log->SuperLog("Checking a document against its data sources is not available yet; nothing was checked.\r\n");
+    for (int32 i = 0; i < CountProjects(); ++i) {
+        const UIDRef ref = GetProjectByIndex(i);
+        InterfacePtr<ITBProject> project(ref, IID_ITBPROJECT);
+        if (!project) continue;
+        InterfacePtr<ITBRecordList> records(ref, IID_ITBRECORDLIST);
+        if (records) records->SetAllUnplaced();
+        project->FreeTabularFieldPlacedStatus();
+    }
+    return kTrue;
+}
+
+void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
+{
+    SetAllRecordsUnplaced();
+    if (document == UIDRef::gNull || !document.GetDataBase()) return;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    if (sequence) sequence->SetName(PMString("0x53500kTBUpdateTableMenuNameKey"));
+    {
+        TBSyncWithDocProcessor processor;
+        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        TBFrameProcessorManager frames(document);
+        frames.ProcessFrames(&processor);
+    }
+    if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

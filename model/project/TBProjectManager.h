@@ -52,6 +52,7 @@ public:
     bool16 ListAllProjects(K2Vector<PMString>& names, bool16 skipOpen, bool16 tasteFolders) override;
     bool16 GetDataProviderClassID(const PMString& name, ClassID& id) override;
     void NewSynchroniseWithDocument(const UIDRef& document) const override;
+    bool16 SetAllRecordsUnplaced() const override;
 
     bool16 DoesStorageExist(const PMString& projectName) const override;
     ErrorCode CreateStorage(const PMString& projectName, PMString& error) const override;

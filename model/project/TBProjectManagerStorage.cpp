@@ -2,6 +2,7 @@
 // tasting that tells whether a folder holds a data source and of which provider.
 
 #include "TBProjectManager.h"
+#include "TBProject.h"
 
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
@@ -298,7 +299,7 @@ ErrorCode TBProjectManager::TasteProject(const PMString& projectName, bool16 rea
         InterfacePtr<ITBXMLParser> parser(
             static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
         if (!parser) throw TBError(__FILE__, __LINE__);
-        PMString key;
+        PMString key = TBProject::ConfigurationKeyFor(projectName);
         if (!parser->ParseFile(datasource, 0, &key, kTrue, nullptr)) {
             PMString reason;
             parser->GetErrorString(reason);

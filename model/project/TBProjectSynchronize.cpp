@@ -130,6 +130,8 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 {
     LogStamped("Starting synchronize of " + fName.GetUTF8String() + "\r\n");
     try {
+        // What another machine changed is read first; the records then follow it whole.
+        if (_ReloadConfigurationIfChanged()) type = eForceRefresh;
         LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPreSynchronizeWithDataSource) starts\r\n");
         _ExecuteScriptEvent(Untranslatable("PreSynchronizeWithDataSource"));
         LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPreSynchronizeWithDataSource) ends\r\n");
@@ -143,7 +145,7 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         LogStamped("_ExecuteScriptEvent(TBScriptEventKey::kPostSynchronizeWithDataSource) ends\r\n");
         InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
         Utils<ITBImageURLCaching> imageCache;
-        if (settings && settings->GetDeleteImagesOnSynchronize() && imageCache) {
+        if (settings && settings->GetDeleteOnSynchronize() && imageCache) {
             LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages starts\r\n");
             imageCache->DeleteUnusedImages(this);
             LogStamped("Utils<ITBImageURLCaching>()->DeleteUnusedImages ends\r\n");

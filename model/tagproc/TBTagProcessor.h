@@ -35,8 +35,16 @@ public:
     bool16 HasError() override { return fHasError; }
     const PMString& GetErrorMessage() override { return fErrorMessage; }
 
+    // Whether text placed in a document shows `formatted`. Marker characters never count;
+    // with `ignoreWhiteSpaceChanges` neither do `ignoredCharacters` nor the invisible
+    // characters typesetting leaves in text.
+    static bool16 ContentMatches(const PMString& placed, const PMString& formatted, bool16 ignoreWhiteSpaceChanges,
+                                 const PMString& ignoredCharacters);
+
 protected:
     ITBLogFile* GetLogFile() const { return fLogFile; }
+    // `text` without any of `characters`.
+    static PMString WithoutCharacters(const PMString& text, const PMString& characters);
 
 private:
     PMString fErrorMessage;  // translated, not to be translated again

@@ -16,8 +16,6 @@
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
-#include <iterator>
-
 namespace {
 
 // The alert ID under which the user can silence the key-field warning.
@@ -55,37 +53,6 @@ ITBProductGroupWrapper* FindFieldsWrapper(ITBProductGroupWrapper* wrapper, const
             return found;
     }
     return nullptr;
-}
-
-PMString WithoutCharacters(const PMString& text, const PMString& characters)
-{
-    PMString out(text);
-    for (int32 i = out.CharCount() - 1; i >= 0; --i) {
-        if (characters.IndexOfWChar(out.Units()[static_cast<size_t>(i)]) >= 0) out.Remove(i);
-    }
-    return out;
-}
-
-// Characters that typesetting leaves in text and that a field ignoring white-space changes
-// passes over besides its own list: zero width space (a discretionary break), the anchored
-// object, the page-number character and a private-use character of the host's.
-const textchar kIgnorableInvisibles[] = {0x200B, 0xFFFC, 0xE02C, 0x0018};
-
-// The marker character never counts as a difference: it carries markers, not text.
-constexpr textchar kMarkerCharacter = 0xFEFF;
-
-bool ContentMatches(const PMString& document, const PMString& formatted, const ITBTextOptions& options)
-{
-    if (document == formatted) return true;
-    PMString ignored;
-    ignored.SetXString(&kMarkerCharacter, 1);
-    if (options.GetIgnoreWhiteSpaceChanges()) {
-        ignored.Append(options.GetIgnoreWhitespaceChars());
-        PMString invisibles;
-        invisibles.SetXString(kIgnorableInvisibles, static_cast<int32>(std::size(kIgnorableInvisibles)));
-        ignored.Append(invisibles);
-    }
-    return WithoutCharacters(document, ignored) == WithoutCharacters(formatted, ignored);
 }
 
 bool IsWrittenBack(const ITBFieldDefinition* definition)
@@ -161,7 +128,9 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromTextContent(ITBProje
     if (!definition || !story || !utils) return kFalse;
     const ITBTextOptions& options = definition->GetTextOptions();
     PMString text(story->GetText(start, length));
-    if (ContentMatches(text, field->GetFormattedContent(), options)) return kTrue;
+    if (ContentMatches(text, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),
+                        options.GetIgnoreWhitespaceChars()))
+        return kTrue;
 
     utils->PrepareDocContentForFieldUpdate(record, field, text);
     if (options.GetStripOnUpdateDataSource()) text = WithoutCharacters(text, options.GetStripOnUpdateDataSourceChars());

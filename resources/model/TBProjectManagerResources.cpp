@@ -14,10 +14,13 @@ void AddProjectManagerResources(PlugInResources& r)
     // The configuration parts of a project that have a file of their own.
     r.fAddIns.push_back({kTBProjectBoss,
                          {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl},
-                          {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
+                          {IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl},
+                          {IID_ITBUSERDATAPROVIDERDATA, kTBUserDataProviderDataImpl}}});
     // The same parts on their own, to hold what a view preset says before comparing it.
     r.fClasses.push_back({kTBTextTagCollectionBoss, kInvalidClass, {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl}}});
     r.fClasses.push_back({kTBPaginationOptionsBoss, kInvalidClass, {{IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
+    // The step of checking a document against its data sources.
+    AddTBStrings(r, {{"0x53500kTBUpdateTableMenuNameKey", "Check Document Against Data"}});
 }
 
 }  // namespace

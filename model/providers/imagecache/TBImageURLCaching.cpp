@@ -414,13 +414,13 @@ void TBImageURLCaching::BeginSession()
 bool16 TBImageURLCaching::SuppressImageDownload(ITBProject* project)
 {
     InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
-    return settings && settings->GetPreventImageDownload() ? kTrue : kFalse;
+    return settings && settings->GetPreventDownload() ? kTrue : kFalse;
 }
 
 bool16 TBImageURLCaching::ShouldDownloadURLBasedImageContent(ITBProject* project)
 {
     InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
-    return settings && settings->GetAlwaysDownloadLatestImages() ? kTrue : kFalse;
+    return settings && settings->GetAlwaysDownloadLatest() ? kTrue : kFalse;
 }
 
 bool16 TBImageURLCaching::IsImageCached(const IDFile& file)

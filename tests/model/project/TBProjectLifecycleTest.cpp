@@ -11,6 +11,7 @@
 #include "ITBRecordList.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
+#include "ITBUserDataProviderData.h"
 #include "ITBClassFactory.h"
 #include "TBRefCountedPtr.h"
 #include "TBError.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -256,6 +258,132 @@ TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfigurati
     EXPECT_EQ(InterfacePtr<ITBProject>(fManager->QueryProjectConfigurationByName(PMString("Shop"))), nullptr);
     EXPECT_EQ(fManager->CountProjects(), 0);
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess) << "no pending error is left";
+}
+
+namespace {
+
+std::string ReadText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST_F(TBProjectLifecycleTest, UserSettingsAndEncryptionAreKeptWithTheConfiguration)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    {
+        InterfacePtr<ITBUserDataProviderData> settings(project, IID_ITBUSERDATAPROVIDERDATA);
+        ASSERT_TRUE(settings);
+        settings->AddParameter({PMString("region"), PMString("EU"), PMString("US")});
+        settings->SetPreventDownload(kTrue);
+        settings->SetUpdateTablesStructureForTabularFields(kFalse);
+    }
+    std::ofstream(Folder("Shop/Configurations/Compact"), std::ios::binary)
+        << "<?xml version=\"1.0\"?><tabrova major=\"17\"><view sections=\"1\"/></tabrova>";
+
+    InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+    ASSERT_TRUE(shop->SetIsEncrypted(kTrue, kTrue));
+    const char* const files[] = {"Data/Datasource.xml", "Data/Fields.xml", "Data/UserDatasource.xml",
+                                 "Configurations/Compact"};
+    for (const char* file : files) {
+        const std::string text = ReadText(Folder("Shop") / file);
+        EXPECT_FALSE(text.empty()) << file;
+        EXPECT_EQ(text.find("tabrova"), std::string::npos) << file << " is stored encrypted";
+    }
+    fManager->CloseProject(project);
+    shop.reset();
+
+    // Reopened, the project knows it is kept encrypted and has its user settings back.
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->GetIsEncrypted(nullptr));
+    {
+        InterfacePtr<ITBUserDataProviderData> settings(reopened, IID_ITBUSERDATAPROVIDERDATA);
+        ASSERT_EQ(settings->GetParameterCount(), 1);
+        ITBUserDataProviderData::Parameter region;
+        settings->GetParameter(0, region);
+        EXPECT_EQ(region.fName.GetUTF8String() + "=" + region.fValue.GetUTF8String() + "/" +
+                      region.fOriginalValue.GetUTF8String(),
+                  "region=EU/US");
+        EXPECT_TRUE(settings->GetPreventDownload());
+        EXPECT_FALSE(settings->GetUpdateTablesStructureForTabularFields());
+        EXPECT_TRUE(settings->GetFormattingRulesOnUpdateDocument()) << "an unchanged switch keeps its default";
+    }
+
+    // Switching it off writes every file, presets included, as plain XML again.
+    ASSERT_TRUE(reopened->SetIsEncrypted(kFalse, kTrue));
+    for (const char* file : files)
+        EXPECT_NE(ReadText(Folder("Shop") / file).find("<tabrova"), std::string::npos) << file << " is plain";
+    EXPECT_NE(ReadText(Folder("Shop/Data/UserDatasource.xml")).find("preventdownload = \"true\""), std::string::npos);
+
+    // A project without user settings on disk loads with the defaults.
+    fManager->CloseProject(::GetUIDRef(reopened));
+    reopened.reset();
+    fs::remove(Folder("Shop/Data/UserDatasource.xml"));
+    InterfacePtr<ITBProject> plain(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->GetIsEncrypted(nullptr));
+    InterfacePtr<ITBUserDataProviderData> defaults(plain, IID_ITBUSERDATAPROVIDERDATA);
+    EXPECT_EQ(defaults->GetParameterCount(), 0);
+    EXPECT_FALSE(defaults->GetPreventDownload());
+}
+
+}  // namespace
+
+namespace {
+
+// Another machine of a multi-user workspace writes the file now.
+void RewrittenElsewhere(const fs::path& file, const std::string& from = "", const std::string& to = "")
+{
+    std::string text = ReadText(file);
+    if (!from.empty()) text.replace(text.find(from), from.size(), to);
+    std::ofstream(file, std::ios::binary) << text;
+    fs::last_write_time(file, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+}
+
+TEST_F(TBProjectLifecycleTest, AMultiUserProjectFollowsConfigurationChangedByAnotherMachine)
+{
+    SetWorkspace(fSandbox / "Workspace", /*multiUser=*/true);
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    const int32 loads = TestProviderScript().fLoadCalls;
+
+    // A configuration saved without the records keeps the local snapshot usable.
+    PMString error;
+    InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+    ASSERT_EQ(shop->Save(TBProject::eFieldDefinitions | TBProject::eDatasource, error, kTrue), kSuccess);
+    fManager->CloseProject(project);
+    shop.reset();
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, loads) << "read from the snapshot";
+    fManager->CloseProject(::GetUIDRef(reopened));
+    reopened.reset();
+
+    // Fields.xml newer than this machine's snapshot: the records come from the source.
+    RewrittenElsewhere(Folder("Shop/Data/Fields.xml"));
+    reopened.reset(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, loads + 1);
+    EXPECT_EQ(RecordCount(reopened), 2u);
+
+    // A data source configuration changed while the project is open is read again before
+    // the synchronisation, which then refreshes everything from it.
+    RewrittenElsewhere(Folder("Shop/Data/Datasource.xml"), "shop.test", "other.test");
+    auto* opened = dynamic_cast<TBProject*>(reopened.get());
+    EXPECT_TRUE(opened->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eDatasourceFile));
+    EXPECT_FALSE(opened->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eFieldsFile));
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    ASSERT_EQ(reopened->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0),
+              kSuccess)
+        << error.GetUTF8String();
+    InterfacePtr<ITBDataProvider> provider(reopened, IID_ITBDATAPROVIDER);
+    EXPECT_EQ(provider->GetSpecifier().GetUTF8String(), "other.test");
+    EXPECT_FALSE(opened->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eDatasourceFile));
 }
 
 }  // namespace

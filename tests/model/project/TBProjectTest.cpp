@@ -738,6 +738,44 @@ TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
     EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
 }
 
+TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
+{
+    // A formatted content only the cache can bring back shows the cache was read.
+    auto name = [this](const char* key) {
+        return fProject->FindRecord(key)->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String();
+    };
+    fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("from the cache"));
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eFormattedContent, error, kFalse), kSuccess) << error.GetUTF8String();
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_FALSE(cache.empty());
+    EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(name("1"), "from the cache");
+
+    // Anything that does not fit the snapshot's records is refused: the content is built
+    // anew from the records and the cache written again for them.
+    std::string otherVersion = cache, otherCount = cache;
+    otherVersion[0] = 12;
+    otherCount[4] ^= 1;
+    const struct {
+        const char* fWhat;
+        std::string fBytes;
+    } refused[] = {
+        {"cut short", cache.substr(0, cache.size() - 3)},
+        {"another version", otherVersion},
+        {"another synchronisation", otherCount},
+        {"bytes past its end", cache + std::string(1, '\0')},
+    };
+    for (const auto& damaged : refused) {
+        WriteBytes(DataFile("SnapshotFormatting.dat"), damaged.fBytes);
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << damaged.fWhat;
+        EXPECT_EQ(name("1"), "Lamp") << damaged.fWhat;
+        EXPECT_EQ(name("2"), "Mug") << damaged.fWhat;
+        EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), damaged.fBytes) << damaged.fWhat;
+    }
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
+}
+
 TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
 {
     fs::remove(DataFile("Fields.xml"));

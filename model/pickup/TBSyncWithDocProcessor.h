@@ -1,0 +1,64 @@
+#pragma once
+// Checks every placement of a field in a document against the data without changing any
+// content: counts the placement on the field, gives the field its document state, marks
+// the placement (the error value of a text marker pair, the error flag of a tagged frame)
+// and asks the field's project to refresh its panels. One processor serves one run: a
+// field found differing stays differing for the rest of the run.
+//
+// Placements whose comparison this build cannot make (formatting-rule, tabular, hyperlink,
+// styled and imported-text fields, inline images; barcode, base64, live-URL and custom
+// image frames) are counted and stay unchecked, so nothing reports a match it never made.
+
+#include "ITBField.h"
+#include "ITBPageItemData.h"
+#include "TBTagProcessor.h"
+
+#include <set>
+
+class ITBProject;
+class ITBRecord;
+class RangeData;
+
+class TBSyncWithDocProcessor : public TBTagProcessor {
+public:
+    // Error values of a field-marker pair.
+    static constexpr int16 kMarkerMatches = 0;
+    static constexpr int16 kMarkerDiffers = 1;
+    static constexpr int16 kMarkerExcluded = 2;
+    // Panel-update flags.
+    static constexpr int16 kPanelUpdatePlacedStatus = 1;
+    static constexpr int16 kPanelUpdateFieldStatus = 2;
+
+    TBSyncWithDocProcessor() = default;
+    ~TBSyncWithDocProcessor() override = default;
+
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    // Markers inside cells still reach ProcessTag.
+    bool16 ProcessTable(ITableModel*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
+
+    // The state of one placed text range (the characters between its markers).
+    ITBField::eDocState CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project,
+                                    ITBRecord* record, ITBField* field) const;
+    // Records one placement: counted always; the state is stored unless the field already
+    // differed in this run.
+    void ScheduleUpdateIfNeeded(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& command,
+                                ITBField::eDocState state);
+    bool16 IsFieldInErrorDuringThisPass(ITBField* field) const;
+    void FieldInError(ITBField* field);
+    void ScheduleProductErrorStateUpdate(ITBProject* project, ITBRecord* record, int16 flags);
+    // Gives the frame the flag, unless it has it already; a failure never stops the walk.
+    void SetPageItemErrorFlag(const UIDRef& frame, ITBPageItemData::eErrorFlag flag);
+
+private:
+    enum class FrameOutcome { kMatches, kDiffers, kUnchecked };
+
+    FrameOutcome CheckFrame(const UIDRef& frame, ITBPageItemData* data, ITBProject* project, ITBRecord* record,
+                            ITBField* field) const;
+    // Gives the marker at `index` the error value unless it has it already.
+    static void SetMarkerError(ITextModel* story, int32 index, ITBTagBoundsAttrData* marker, int16 error);
+
+    std::set<ITBField*> fFieldsInErrorThisPass;
+};

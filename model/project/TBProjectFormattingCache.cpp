@@ -1,0 +1,203 @@
+// The formatted content cache, "SnapshotFormatting.dat": the formatted content of every
+// field of every record, written beside the snapshot so that a load need not rebuild it.
+// It fits only the records of the snapshot it was written with.
+
+#include "TBProject.h"
+
+#include "ITBField.h"
+#include "ITBPreferenceManager.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+
+#include "base/FileReplacer.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/WideString.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int32 kFormattingCacheVersion = 11;
+constexpr int32 kExternalDataSourcesBlockVersion = 1;
+
+bool StreamIsGood(IPMStream* stream)
+{
+    return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+}  // namespace
+
+bool16 TBProject::ShouldCacheFormattedData()
+{
+    // Decided once per process, the first time the preference store can answer.
+    static bool decided = false;
+    static bool16 answer = kTrue;
+    if (decided) return answer;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBPreferenceManager> preferences(workspace, IID_ITBPREFERENCEMANAGER);
+    if (!preferences) return kTrue;
+    bool16 value = kTrue;
+    PMString key("CacheFormattedData", PMString::kDontTranslateDuringCall);
+    PMString scope("Tabrova", PMString::kDontTranslateDuringCall);
+    if (preferences->GetKeyValueAsBool(key, value, scope)) answer = value;
+    decided = true;
+    return answer;
+}
+
+void TBProject::_WriteFormattedContent()
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFormattingFile, &path, &file);
+    if (path.IsEmpty()) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(file.GetPath().parent_path(), ignored);
+    // The old cache stays whole until the new one is complete; a cache that cannot be
+    // written costs only the time of rebuilding it at the next load.
+    FileReplacer replacer(file);
+    IPMStream* stream = replacer.GetStream();
+    if (!stream) return;
+    _WriteFormattedContent_ToStream(stream, &path);
+    if (StreamIsGood(stream)) replacer.Commit();
+}
+
+int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMString* path)
+{
+    int32 version = kFormattingCacheVersion;
+    int32 synchroniseCount = static_cast<int32>(fSynchroniseCount);
+    stream->XferInt32(version);
+    stream->XferInt32(synchroniseCount);
+    const PMString where = path ? *path : PMString();
+    if (!StreamIsGood(stream)) throw TBError(kTBErrorWritingStorageErr, fName, where);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) throw TBError(kTBErrorWritingStorageErr, fName, where);
+    int32 count = records->Length();
+    stream->XferInt32(count);
+    for (ITBRecord* record : *records) record->Write_V5(stream);
+    // This build keeps no persisted tables nor external data sources: both blocks are empty.
+    int32 persistedKeys = 0;
+    stream->XferInt32(persistedKeys);
+    int32 blockVersion = kExternalDataSourcesBlockVersion;
+    int32 externalNames = 0;
+    stream->XferInt32(blockVersion);
+    stream->XferInt32(externalNames);
+    return 0;
+}
+
+bool16 TBProject::_ReadFormattedContent()
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFormattingFile, nullptr, &file);
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    if (!in) return kFalse;
+    std::vector<uint8> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        return kFalse;
+    }
+    if (in.bad()) return kFalse;
+    InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
+    return _ReadFormattedContent_Stream(this, stream);
+}
+
+bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* stream)
+{
+    int32 version = 0;
+    int32 synchroniseCount = 0;
+    stream->XferInt32(version);
+    if (!StreamIsGood(stream) || version != kFormattingCacheVersion) return kFalse;
+    stream->XferInt32(synchroniseCount);
+    if (!StreamIsGood(stream) || static_cast<uint32>(synchroniseCount) != fSynchroniseCount) return kFalse;
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return kFalse;
+    int32 count = 0;
+    stream->XferInt32(count);
+    if (!StreamIsGood(stream) || count != records->Length()) return kFalse;
+
+    // The form keeps no field count: a cache cut short, or written for records with other
+    // fields, shows as a stream that ends early or holds bytes past its blocks. Until the
+    // whole form is accepted the records keep what they had.
+    std::vector<std::vector<std::pair<PMString, double>>> read;
+    std::vector<std::vector<uchar>> flags;
+    read.reserve(static_cast<size_t>(count));
+    for (ITBRecord* record : *records) {
+        const int32 fields = record->GetNumberOfFields();
+        auto& values = read.emplace_back();
+        auto& bits = flags.emplace_back();
+        values.reserve(static_cast<size_t>(fields));
+        for (int32 i = 0; i < fields; ++i) {
+            WideString formatted;
+            double real = 0.0;
+            uchar flag = 0;
+            formatted.ReadWrite(stream);
+            stream->XferReal(real);
+            stream->XferByte(flag);
+            if (!StreamIsGood(stream)) return kFalse;
+            PMString text(formatted);
+            text.SetTranslatable(kFalse);
+            values.emplace_back(std::move(text), real);
+            bits.push_back(flag);
+        }
+    }
+    int32 persistedKeys = -1;
+    stream->XferInt32(persistedKeys);
+    // Persisted tables are not kept by this build; a cache that holds some is not its own.
+    if (!StreamIsGood(stream) || persistedKeys != 0) return kFalse;
+    int32 blockVersion = 0;
+    int32 externalNames = 0;
+    stream->XferInt32(blockVersion);
+    stream->XferInt32(externalNames);
+    if (!StreamIsGood(stream) || externalNames != 0) return kFalse;
+    const int64 end = stream->GetPosition();
+    if (!StreamIsGood(stream) || stream->Seek(0, IPMStream::kSeekFromEnd) != end) return kFalse;
+
+    size_t at = 0;
+    for (ITBRecord* record : *records) {
+        const auto& values = read[at];
+        const auto& bits = flags[at];
+        ++at;
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            const auto& [text, real] = values[static_cast<size_t>(i)];
+            field->SetFormattedContent(text);
+            field->SetFormattedRealContent(PMReal(real));
+            // The kind bits belong to the field object, not to the file.
+            constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+            const ITBField::Flags own = field->IsComplexField() ? ITBField::kComplexField : 0;
+            const ITBField::Flags data = field->IsDataField() ? ITBField::kDataField : 0;
+            field->SetFormattedFlags(
+                static_cast<ITBField::Flags>((bits[static_cast<size_t>(i)] & ~kKindBits) | own | data));
+        }
+    }
+    return kTrue;
+}
+
+void TBProject::RecreateFormattedContentForErroneousFields()
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return;
+    for (ITBRecord* record : *records) {
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            if (field && field->IsErroneous()) field->CreateFormattedContent(record);
+        }
+    }
+}

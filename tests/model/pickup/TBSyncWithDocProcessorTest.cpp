@@ -1,0 +1,234 @@
+// Checking a document against its data sources through the project manager: every
+// placement counted, each field's document state, the marks left on markers and frames.
+
+#include "ModelHostTest.h"
+
+#include "ITBPageItemData.h"
+#include "ITBProjectManager.h"
+#include "ITBTagBoundsAttrData.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "../project/TBTestProjects.h"
+
+#include "layout/FrameUtils.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/ObjectModel.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr textchar kMarker = 0xFEFF;
+
+InterfacePtr<IPMUnknown> Marker(int16 type, const char* key, const char* field)
+{
+    InterfacePtr<ITBTagBoundsAttrData> data(
+        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    EXPECT_TRUE(data);
+    data->SetType(type);
+    data->SetFieldName(PMString(field));
+    data->SetUniqueIdentifier(PMString(key));
+    data->SetProjectName("Products");
+    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+}
+
+// One placement in text: the record, the field, the text between the markers and whether
+// its markers are those of a locked field.
+struct Placement {
+    const char* fKey;
+    const char* fField;
+    const char* fText;
+    bool fLocked = false;
+};
+
+class TBSyncWithDocProcessorTest : public ModelHostTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        InterfacePtr<ITBProject> project(OpenTestProject("Products"), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(project.get());
+        ASSERT_TRUE(fProject);
+        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
+        ASSERT_TRUE(fManager);
+    }
+
+    // A field with a definition of its own, `configure` setting the definition up.
+    template <typename Configure>
+    TBField* Field(const char* name, const char* content, Configure configure)
+    {
+        TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
+        definition->SetName(name);
+        definition->SetType(ITBFieldDefinition::kAlpha);
+        configure(*definition);
+        auto* field = new TBField(name, content);
+        field->SetFieldDefinition(definition.get());
+        field->SetFormattedContent(content);
+        return field;
+    }
+    TBField* Field(const char* name, const char* content)
+    {
+        return Field(name, content, [](TBFieldDefinition&) {});
+    }
+
+    TBRecord* Record(const char* key, std::initializer_list<TBField*> fields)
+    {
+        auto* record = new TBRecord(key);
+        for (TBField* field : fields) record->AddField(field);
+        fProject->AddRecord(record);
+        return record;
+    }
+
+    // One story holding the placements, separated by spaces.
+    UIDRef Document(const std::vector<Placement>& placements)
+    {
+        std::u16string text;
+        struct At {
+            int32 fStart, fEnd;
+            const Placement* fPlacement;
+        };
+        std::vector<At> marks;
+        for (const Placement& placement : placements) {
+            if (!text.empty()) text += u' ';
+            const int32 start = static_cast<int32>(text.size());
+            text += kMarker;
+            text += WideString(placement.fText).Units();
+            marks.push_back({start, static_cast<int32>(text.size()), &placement});
+            text += kMarker;
+        }
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 500, 500), WideString(text));
+        for (const At& at : marks) {
+            const bool locked = at.fPlacement->fLocked;
+            builder.Run(at.fStart, 1,
+                        {Marker(locked ? ITBTagBoundsAttrData::eLockedFieldStart : ITBTagBoundsAttrData::eFieldStart,
+                                at.fPlacement->fKey, at.fPlacement->fField)});
+            builder.Run(at.fEnd, 1,
+                        {Marker(locked ? ITBTagBoundsAttrData::eLockedFieldEnd : ITBTagBoundsAttrData::eFieldEnd,
+                                at.fPlacement->fKey, at.fPlacement->fField)});
+        }
+        const UIDRef document = builder.Build();
+        return document;
+    }
+
+    // "name: placed count/document state" of each field of the record.
+    static std::string States(ITBRecord* record)
+    {
+        std::ostringstream out;
+        for (int16 i = 0; ITBField* field = record->GetFieldByIndex(i); ++i) {
+            out << (i ? " " : "") << field->GetName().GetUTF8String() << ":" << field->GetPlacedCount() << "/"
+                << field->GetDocState();
+        }
+        return out.str();
+    }
+
+    TBProject* fProject = nullptr;
+    InterfacePtr<ITBProjectManager> fManager;
+};
+
+TEST_F(TBSyncWithDocProcessorTest, CountsEachPlacementAndFreezesAFieldAtItsFirstDifference)
+{
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Price", "12.50"),
+                                   Field("Code", "X", [](TBFieldDefinition& d) { d.SetExcludeFromSyncWithDocument(kTrue); }),
+                                   Field("Spare", "unused")});
+    TBRecord* gone = Record("A2", {Field("Name", "Desk")});
+    gone->SetSynchroniseStatus(ITBRecord::kDeleted);
+    lamp->GetFieldByIndex(3)->SetPlacedCount(4);
+
+    const UIDRef document = Document({
+        {"A1", "Name", "Lamp"},
+        {"A1", "Name", "Lmap"},
+        {"A1", "Name", "Lamp"},
+        {"A1", "Price", "0.00", true},
+        {"A1", "Code", "Y"},
+        {"A1", "Ghost", "?"},
+        {"A9", "Name", "?"},
+        {"A2", "Name", "Desk"},
+    });
+    fManager->NewSynchroniseWithDocument(document);
+
+    // Name differs at its second placement and a later match does not undo it; the locked
+    // Price is not compared; the excluded Code counts as matching; Spare was placed before
+    // the check but is not in the document.
+    EXPECT_EQ(States(lamp), "Name:3/2 Price:1/1 Code:1/1 Spare:0/0");
+    EXPECT_EQ(States(gone), "Name:1/2") << "a record deleted from the data source differs wherever it is placed";
+}
+
+TEST_F(TBSyncWithDocProcessorTest, ASecondRunStartsAfreshAndFollowsTheData)
+{
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"),
+                                   Field("Note", "ab", [](TBFieldDefinition& d) {
+                                       d.GetTextOptionsPtr()->SetIgnoreWhiteSpaceChanges(kTrue);
+                                   })});
+    // A zero width space is typesetting, not content, for a field that ignores white space.
+    const UIDRef document =
+        Document({{"A1", "Name", "Lmap"}, {"A1", "Note", "a\xE2\x80\x8B" "b"}, {"A1", "Name", ""}});
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:2/2 Note:1/1");
+
+    // The data now holds what the first placement shows; the empty one still differs.
+    lamp->GetFieldByIndex(0)->SetFormattedContent("Lmap");
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:2/2 Note:1/1");
+    TBRecord* blank = Record("B1", {Field("Name", "")});
+    fManager->NewSynchroniseWithDocument(Document({{"B1", "Name", ""}, {"B1", "Name", ""}}));
+    EXPECT_EQ(States(blank), "Name:2/1");
+    EXPECT_EQ(States(lamp), "Name:0/0 Note:0/0") << "each run starts afresh";
+
+    fManager->NewSynchroniseWithDocument(UIDRef());
+    EXPECT_EQ(States(lamp), "Name:0/0 Note:0/0") << "every record is unplaced even without a document to check";
+}
+
+TEST_F(TBSyncWithDocProcessorTest, TaggedEmptyFramesMatchOnlyAnEmptyField)
+{
+    auto emptyIsFine = [](TBFieldDefinition& d) { d.SetMissingImageContentIsError(kFalse); };
+    TBRecord* lamp = Record("A1", {Field("Photo", "", emptyIsFine), Field("Logo", ""),
+                                   Field("Sketch", "sketch.png", emptyIsFine), Field("Plan", "")});
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 100, 100), "x");
+    const UIDRef document = builder.Build();
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);
+    const UIDRef page(db, spread->GetNthPageUID(0));
+    auto frame = [&](const char* field, ITBPageItemData::eType type, int32 left) {
+        const UIDRef made =
+            FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(left, 200, left + 50, 250));
+        InterfacePtr<ITBPageItemData> data(made, IID_ITBPAGEITEMDATA);
+        EXPECT_TRUE(data);
+        data->SetType(type);
+        data->SetProjectName("Products");
+        data->SetUniqueIdentifier("A1");
+        data->SetFieldName(field);
+        return made;
+    };
+    const UIDRef photo = frame("Photo", ITBPageItemData::kFieldFrame, 0);
+    const UIDRef logo = frame("Logo", ITBPageItemData::kFieldFrame, 60);
+    const UIDRef sketch = frame("Sketch", ITBPageItemData::kFieldFrame, 120);
+    const UIDRef plan = frame("Plan", ITBPageItemData::kLockedFieldFrame, 180);
+
+    fManager->NewSynchroniseWithDocument(document);
+    // An empty frame matches an empty field unless its definition calls missing images an
+    // error (the default); a locked frame is flagged, not counted.
+    EXPECT_EQ(States(lamp), "Photo:1/1 Logo:1/2 Sketch:1/2 Plan:0/0");
+    for (const auto& [item, flag] : {std::pair{photo, ITBPageItemData::kPageItemErrorMatches},
+                                     std::pair{logo, ITBPageItemData::kPageItemErrorDiffers},
+                                     std::pair{sketch, ITBPageItemData::kPageItemErrorDiffers},
+                                     std::pair{plan, ITBPageItemData::kPageItemErrorMatches}}) {
+        InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
+        EXPECT_EQ(data->GetError(), flag);
+    }
+}
+
+}  // namespace
