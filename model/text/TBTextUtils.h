@@ -257,6 +257,13 @@ public:
     // start (nothing there is replaced): 0, 1 when a story is missing, or the failed step's code.
     static ErrorCode CopyText(const TextRange& source, const TextRange& destination);
 
+    // The plain text of RTF field content: the host imports it as a story into the
+    // document of `document`, the story's characters (its final mark aside) are read and the
+    // import is rolled back, leaving document and undo history as they were. The RTF goes
+    // through a temporary file of its own, deleted afterwards. False with an empty `text`
+    // for empty input, a file that cannot be written or a failed import.
+    static bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text);
+
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final
     // paragraph mark aside).
