@@ -3,6 +3,7 @@
 // field, a two-level grouping and a quick search. Runs in a headless host, since the view
 // is a host object.
 
+#include "../tests/model/project/TBTestProjects.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -20,8 +21,8 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
-#include "../tests/model/project/TBTestProjects.h"
 #include "TBRecord.h"
+#include "TBTableRow.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
@@ -31,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -57,11 +59,9 @@ public:
             const char* fName;
             ITBFieldDefinition::eFieldType fType;
             const char* fLanguage;
-        } fields[] = {{"SKU", ITBFieldDefinition::kAlpha, ""},
-                      {"Name", ITBFieldDefinition::kAlpha, "German"},
-                      {"Price", ITBFieldDefinition::kNumeric, ""},
-                      {"Country", ITBFieldDefinition::kAlpha, ""},
-                      {"City", ITBFieldDefinition::kAlpha, ""}};
+        } fields[] = {{"SKU", ITBFieldDefinition::kAlpha, ""},     {"Name", ITBFieldDefinition::kAlpha, "German"},
+                      {"Price", ITBFieldDefinition::kNumeric, ""}, {"Country", ITBFieldDefinition::kAlpha, ""},
+                      {"City", ITBFieldDefinition::kAlpha, ""},    {"Note", ITBFieldDefinition::kAlpha, ""}};
         for (const auto& field : fields) {
             auto* definition = new TBFieldDefinition;
             definition->SetName(field.fName);
@@ -85,9 +85,13 @@ public:
             key.AppendNumber(i);
             record->SetUniqueIdentifier(key);
             record->SetIndex(i);
-            const std::string texts[] = {std::to_string(i), name, std::to_string(value),
-                                         kCountries[country(random)], "City " + std::to_string(city(random))};
-            for (int f = 0; f < 5; ++f) {
+            const std::string texts[] = {std::to_string(i),
+                                         name,
+                                         std::to_string(value),
+                                         kCountries[country(random)],
+                                         "City " + std::to_string(city(random)),
+                                         ""};
+            for (int f = 0; f < 6; ++f) {
                 auto* field = new TBField;
                 field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
                 field->SetContent_Raw(PMString(texts[f].c_str()));
@@ -231,6 +235,41 @@ void BM_RegroupFromOpenedGroups(benchmark::State& state)
     f.Part<ITBDSVRecordOrganizer>()->Sort();
 }
 BENCHMARK(BM_RegroupFromOpenedGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Grouping by a unique field and then by an always empty one, with single empty groups
+// hidden: every group dissolves its one sub-group, which has to take time linear in the
+// rows. Over the first `state.range(0)` records.
+void BM_DissolveSingleEmptyGroups(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    auto& rows = f.Part<ITBTableController>()->GetRows();
+    const size_t keep = static_cast<size_t>(state.range(0));
+    for (size_t i = keep; i < rows.size(); ++i) rows[i]->Release();
+    rows.resize(std::min(keep, rows.size()));
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+    for (const char* field : {"SKU", "Note"}) {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = field;
+        level.fDisplay = field;
+        levels.Append(level);
+    }
+    InterfacePtr<ITBDSVGroupOptions> group = f.Part<ITBDSVGroupOptions>();
+    group->SetCriteriaList(levels);
+    group->SetHideSingleEmptyGroups(kTrue);
+    f.SortBy(2, true);
+    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(kTrue);
+    state.counters["rows"] = f.Rows();
+    group->SetHideSingleEmptyGroups(kFalse);
+    group->SetCriteriaList({});
+    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+}
+BENCHMARK(BM_DissolveSingleEmptyGroups)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(kRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_QuickSearch(benchmark::State& state)
 {

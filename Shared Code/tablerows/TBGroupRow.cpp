@@ -1,7 +1,22 @@
 #include "TBGroupRow.h"
 
+#include "ITBClassFactory.h"
+#include "ITBDSV.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "ITBTableController.h"
 #include "TBRecordRow.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "base/IDFile.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -209,4 +224,129 @@ const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject
         }
     }
     return at;
+}
+
+ITBProductGroupWrapper* TBGroupRow::NewWrapper(int32 index, int32 rowNumber) const
+{
+    Utils<ITBClassFactory> factory;
+    ITBProductGroupWrapper* wrapper = factory ? factory->NewGroupWrapper(fHasGeometry) : nullptr;
+    if (!wrapper) return nullptr;
+    wrapper->SetGroupName(fFieldName);
+    wrapper->SetIndex(index);
+    wrapper->SetDSVRowID(rowNumber);
+    return wrapper;
+}
+
+void TBGroupRow::AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                              int32 index, int32& rowNumber)
+{
+    if (!parent) return;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(NewWrapper(index, rowNumber), kTrue);
+    if (!wrapper) return;
+    InterfacePtr<ITBDSV> view(table, IID_ITBDSV);
+    wrapper->SetDSV(view.get());
+    wrapper->SetSelected(IsSelected() && !AnyChildrenSelected() ? kTrue : kFalse);
+    const K2Vector<TBTableRow*>& children = GetChildren();
+    for (int32 i = 0; i < children.Length(); ++i) {
+        ++rowNumber;
+        children[i]->AddToWrapper(table, project, wrapper.get(), i, rowNumber);
+    }
+    if (wrapper->Length() > 0) parent->Append(wrapper.get());
+}
+
+void TBGroupRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* project,
+                                        ITBProductGroupWrapper* parent, int32 flags, int32 index, int32& rowNumber,
+                                        int16 force)
+{
+    if (!parent) return;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(NewWrapper(index, rowNumber), kTrue);
+    if (!wrapper) return;
+    const bool open = IsExpanded() || force;
+    // Rows hidden in a closed group are not what the user selected.
+    const bool selectedBelow = open && AnyChildrenSelected();
+    const K2Vector<TBTableRow*>& children = GetChildren();
+    if (IsSelected() && !selectedBelow) {
+        wrapper->SetSelected(kTrue);
+        if (flags == 1) {
+            for (int32 i = 0; i < children.Length(); ++i) {
+                ++rowNumber;
+                children[i]->AddToWrapper(table, project, wrapper.get(), i, rowNumber);
+            }
+        } else if (open) {
+            rowNumber += children.Length();
+        }
+    } else if (open) {
+        wrapper->SetSelected(kFalse);
+        for (int32 j = 0; j < children.Length(); ++j) {
+            ++rowNumber;
+            children[j]->AddToWrapperIfSelected(table, project, wrapper.get(), flags, j, rowNumber, force);
+        }
+    }
+    if (wrapper->Length() > 0) parent->Append(wrapper.get());
+}
+
+PMString TBGroupRow::GeometryFolderName(const PMString& value)
+{
+    // Every character that means something in a path is written as a code, as library
+    // names are.
+    std::u16string name;
+    for (const char16_t unit : value.Units()) {
+        switch (unit) {
+        case u':': name += u"[cn]"; break;
+        case u'\\': name += u"[bs]"; break;
+        case u'/': name += u"[fs]"; break;
+        default: name += unit;
+        }
+    }
+    constexpr size_t kMaximum = 128;
+    if (name.size() > kMaximum) {
+        // Not inside a surrogate pair.
+        size_t cut = kMaximum;
+        if (cut > 0 && name[cut - 1] >= 0xD800 && name[cut - 1] <= 0xDBFF) --cut;
+        name.resize(cut);
+    }
+    // An empty value, "." and ".." would name the folder above or the folder itself: the
+    // group's file would be another group's or lie outside the asset folder.
+    if (name.empty()) return PMString("[empty]");
+    if (name.find_first_not_of(u'.') == std::u16string::npos) {
+        std::u16string dots;
+        for (size_t i = 0; i < name.size(); ++i) dots += u"[dt]";
+        name = dots;
+    }
+    PMString result;
+    result.Units() = name;
+    return result;
+}
+
+int16 TBGroupRow::GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const
+{
+    if (!project) return 0;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return 0;
+    IDFile assets;
+    manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, nullptr, &assets);
+    if (assets.IsEmpty()) return 0;
+    std::filesystem::path folder = assets.GetPath();
+    K2Vector<PMString> values;
+    DescribeAsVector(values);
+    std::error_code error;
+    for (const PMString& value : values) {
+        folder /= std::filesystem::path(GeometryFolderName(value).GetUTF8String());
+        if (create == 1 && !std::filesystem::is_directory(folder, error)) std::filesystem::create_directory(folder, error);
+    }
+    if (!std::filesystem::is_directory(folder, error)) return 0;
+    PMString name("0x53500kTBGroupGeometryFileNameText");
+    name.Translate();
+    file = IDFile(folder / std::filesystem::path(name.GetUTF8String()));
+    return 1;
+}
+
+int32 TBGroupRow::UpdateHasGeometryFlag(ITBProject* project)
+{
+    fHasGeometry = 0;
+    IDFile file;
+    std::error_code error;
+    if (!GetGeometryFile(project, file, 0) || !std::filesystem::is_regular_file(file.GetPath(), error)) return 2;
+    fHasGeometry = 1;
+    return 0;
 }

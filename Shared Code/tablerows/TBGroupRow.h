@@ -6,6 +6,7 @@
 
 #include "TBRefCountedList.h"
 
+class IDFile;
 class ITBRecord;
 class TBRecordRow;
 
@@ -42,6 +43,24 @@ public:
     // Every record row below becomes selected exactly when its record is in the list.
     void SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records);
 
+    // A group wrapper holding what the children add; dropped when it ends up empty.
+    void AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent, int32 index,
+                      int32& rowNumber) override;
+    // A selected group without selected rows below counts whole; otherwise an open group
+    // passes the question on to its children, and a closed one adds nothing.
+    void AddToWrapperIfSelected(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                                int32 flags, int32 index, int32& rowNumber, int16 force) override;
+
+    // The group's geometry file: in the project's asset folder, one folder per group level
+    // from the top level down, named by the level's value made safe for a folder name; a
+    // value can never name a folder outside the asset folder. Answers 1 and sets `file`
+    // when the folders exist (made first when `create` is 1), else 0.
+    int16 GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const;
+    // Sets the has-geometry flag from the file system: 0 when the file exists, else 2.
+    int32 UpdateHasGeometryFlag(ITBProject* project);
+    // What a group value becomes as one folder name below the asset folder.
+    static PMString GeometryFolderName(const PMString& value);
+
     int32 CountSelectedChildren() const override;
     int16 AnyChildrenSelected() const override;
 
@@ -52,6 +71,9 @@ public:
     const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
 
 private:
+    // A group wrapper for this row with its field name, position and row number.
+    ITBProductGroupWrapper* NewWrapper(int32 index, int32 rowNumber) const;
+
     PMString fValue;
     PMString fFieldName;
     uint8 fHasGeometry = 0;

@@ -1,7 +1,15 @@
 #include "TBRecordRow.h"
 
+#include "ITBClassFactory.h"
+#include "ITBDSV.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "TBRefCountedPtr.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 TBRecordRow::TBRecordRow(ITBRecord* record)
 {
@@ -43,4 +51,27 @@ const uint8* TBRecordRow::FromCache(const uint8* at, const uint8* end, ITBProjec
     at = ReadUTF16String(at + 1, end, key);
     Update(at && project ? project->FindRecord(key) : nullptr);
     return at;
+}
+
+void TBRecordRow::AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                               int32 index, int32& rowNumber)
+{
+    if (!fRecord || !parent || fRecord->GetSynchroniseStatus() == ITBRecord::kDeleted) return;
+    Utils<ITBClassFactory> factory;
+    if (!factory) return;
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(
+        factory->NewProductWrapper(project, fRecord, fRecord->HasGeometry() ? 1 : 0), kTrue);
+    if (!wrapper) return;
+    InterfacePtr<ITBDSV> view(table, IID_ITBDSV);
+    wrapper->SetDSV(view.get());
+    wrapper->SetDSVRowID(rowNumber);
+    wrapper->SetSelected(IsSelected() ? kTrue : kFalse);
+    wrapper->SetIndex(index);
+    parent->Append(wrapper.get());
+}
+
+void TBRecordRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* project,
+                                         ITBProductGroupWrapper* parent, int32, int32 index, int32& rowNumber, int16)
+{
+    if (IsSelected()) AddToWrapper(table, project, parent, index, rowNumber);
 }

@@ -29,6 +29,12 @@ public:
     uint8* ToCache(uint8* at) const override;
     const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
 
+    // A product wrapper of the record, unless the data source deleted it.
+    void AddToWrapper(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent, int32 index,
+                      int32& rowNumber) override;
+    void AddToWrapperIfSelected(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                                int32 flags, int32 index, int32& rowNumber, int16 force) override;
+
 private:
     ITBRecord* fRecord = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
+class ITBProductGroupWrapper;
 class ITBProject;
+class ITBTableController;
 class TBTwistableTableRow;
 
 class TBTableRow {
@@ -36,6 +38,21 @@ public:
     virtual int32 CacheSize() const { return 0; }
     virtual uint8* ToCache(uint8* at) const { return at; }
     virtual const uint8* FromCache(const uint8* at, const uint8* /*end*/, ITBProject* /*project*/) { return at; }
+
+    // Adds what the row stands for under `parent`, a product/group wrapper tree built from a
+    // panel: `index` is the row's position among its siblings, `rowNumber` the running
+    // number of the walk over one top-level row, advanced by rows that hold others.
+    virtual void AddToWrapper(ITBTableController* /*table*/, ITBProject* /*project*/,
+                              ITBProductGroupWrapper* /*parent*/, int32 /*index*/, int32& /*rowNumber*/)
+    {
+    }
+    // The same for a selection: `flags` 1 adds a selected group with all its rows, other
+    // flags a selected group alone; `force` looks into collapsed groups too.
+    virtual void AddToWrapperIfSelected(ITBTableController* /*table*/, ITBProject* /*project*/,
+                                        ITBProductGroupWrapper* /*parent*/, int32 /*flags*/, int32 /*index*/,
+                                        int32& /*rowNumber*/, int16 /*force*/)
+    {
+    }
 
     virtual int32 CountSelectedChildren() const { return 0; }
     virtual int16 AnyChildrenSelected() const { return 0; }

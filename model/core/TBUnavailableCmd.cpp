@@ -26,7 +26,6 @@ REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVFlushCacheCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVSetPanelFileCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVPopulateCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVSetLockCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVAdoptFieldDefinitionsCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTagsViewingPrefsCmdImpl)
 
 TBUnavailableCmd::TBUnavailableCmd(IPMUnknown* boss) : Command(boss)

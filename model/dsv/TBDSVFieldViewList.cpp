@@ -98,7 +98,8 @@ ITBDSVFieldView* TBDSVFieldViewList::GetByIndex(int32 index) const
 
 void TBDSVFieldViewList::RemoveAt(int32 index)
 {
-    if (index < 0) return;
+    if (index < 0 || index >= Length()) return;
+    PreDirty();
     fColumns.Remove(static_cast<uint32>(index));
 }
 

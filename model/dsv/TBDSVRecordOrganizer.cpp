@@ -34,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 REGISTER_IMPLEMENTATION(TBDSVRecordOrganizer, kTBDSVRecordOrganizerImpl)
@@ -149,47 +150,28 @@ void SuperSort(TBTableRow** base, TBTableRow** first, TBTableRow** last,
     }
 }
 
-void RemoveSubtree(ITBTableController* table, const TBTwistableTableRow* group)
-{
-    for (TBTableRow* child : group->GetChildren()) {
-        if (const int32 index = table->IndexOfRow(child); index >= 0) table->Remove(index);
-        if (child->IsTwistable()) RemoveSubtree(table, static_cast<const TBTwistableTableRow*>(child));
-    }
-}
-
-// After a group took over another's children and expansion, the table shows exactly its
-// exposed descendants after it.
-void ShowExposedChildren(ITBTableController* table, TBGroupRow* group)
-{
-    if (!group->IsExposed() || table->IndexOfRow(group) < 0) return;
-    RemoveSubtree(table, group);
-    if (!group->IsExpanded()) return;
-    K2Vector<TBTableRow*> exposed;
-    table->GetExposedChildren(group, exposed);
-    table->InsertAfter(group, exposed);
-}
-
-void ProcessChildAssimilation(ITBTableController* table, TBTableRow* row, K2Vector<TBTableRow*>& removed,
-                              bool recurse)
+// Dissolves the single empty sub-groups at and below `row` in the tree alone; the table is
+// brought in line once afterwards, since finding and moving rows in it for every dissolved
+// group takes time quadratic in the rows. Answers whether anything was dissolved.
+bool ProcessChildAssimilation(TBTableRow* row, K2Vector<TBTableRow*>& removed, bool recurse)
 {
     TBGroupRow* group = AsGroup(row);
-    if (!group) return;
-    if (group->CountChildren() == 1) {
+    if (!group) return false;
+    bool changed = false;
+    // A chain of single empty sub-groups collapses into the top group.
+    while (group->CountChildren() == 1) {
         TBGroupRow* child = AsGroup(group->GetChild(0));
-        if (child && child->GetGroupValue().IsEmpty()) {
-            child->AddRef();
-            group->DeleteChild(child);
-            group->AdoptChildren(child);
-            group->SetExpanded(child->GetExpanded());
-            removed.Append(child);  // keeps the reference taken above
-            if (const int32 index = table->IndexOfRow(child); index >= 0) table->Remove(index);
-            ShowExposedChildren(table, group);
-            ProcessChildAssimilation(table, group, removed, false);
-        }
+        if (!child || !child->GetGroupValue().IsEmpty()) break;
+        child->AddRef();
+        group->DeleteChild(child);
+        group->AdoptChildren(child);
+        group->SetExpanded(child->GetExpanded());
+        removed.Append(child);  // keeps the reference taken above
+        changed = true;
     }
-    if (!recurse) return;
-    const K2Vector<TBTableRow*> children(group->GetChildren());
-    for (TBTableRow* child : children) ProcessChildAssimilation(table, child, removed, true);
+    if (!recurse) return changed;
+    for (TBTableRow* child : group->GetChildren()) changed = ProcessChildAssimilation(child, removed, true) || changed;
+    return changed;
 }
 
 }  // namespace
@@ -479,13 +461,41 @@ void TBDSVRecordOrganizer::PurgeSingletonGroups()
     InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
     if (!table) return;
     K2Vector<TBTableRow*> removed;
-    const K2Vector<TBTableRow*> rows(table->GetRows());
-    for (TBTableRow* row : rows) ProcessChildAssimilation(table.get(), row, removed, true);
-    for (TBTableRow* row : removed) {
-        const int32 index = table->IndexOfRow(row);
-        if (index >= 0) table->Remove(index);
-        row->Release();
+    auto& rows = table->GetRows();
+    // Only top-level groups changed show their rows anew; the others keep theirs as they are.
+    std::unordered_set<const TBTableRow*> changed;
+    for (TBTableRow* row : rows) {
+        if (!row) break;
+        if (!row->GetParent() && ProcessChildAssimilation(row, removed, true)) changed.insert(row);
     }
+    if (removed.empty()) return;
+    K2Vector<TBTableRow*> shown;
+    shown.reserve(rows.size());
+    bool skipping = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        TBTableRow* row = rows[i];
+        if (!row) {
+            shown.insert(shown.end(), rows.begin() + static_cast<std::ptrdiff_t>(i), rows.end());
+            break;
+        }
+        if (row->GetParent()) {
+            if (!skipping) shown.push_back(row);
+            continue;
+        }
+        shown.push_back(row);
+        skipping = changed.count(row) > 0;
+        if (!skipping) continue;
+        TBGroupRow* group = AsGroup(row);
+        if (group->IsExpanded()) table->GetExposedChildren(group, shown);
+    }
+    // The table holds one reference per entry: the new entries take theirs before the old
+    // ones let go, so no row that stays dies in between.
+    for (TBTableRow* row : shown)
+        if (row) row->AddRef();
+    for (TBTableRow* row : rows)
+        if (row) row->Release();
+    rows.swap(shown);
+    for (TBTableRow* row : removed) row->Release();
 }
 
 void TBDSVRecordOrganizer::InsertComponents(ITBTableController* table)

@@ -1,7 +1,9 @@
 #include "TBDSVUtils.h"
 
+#include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
@@ -9,6 +11,7 @@
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVRecordOrganizer.h"
 #include "ITBDSVSearchResults.h"
+#include "ITBDSVSortOptions.h"
 #include "ITBExternalDataManager.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -17,11 +20,13 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "TBGroupRow.h"
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
 
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -29,6 +34,10 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
+#include "user/RangeProgressBar.h"
+
+#include <utility>
+#include <vector>
 
 REGISTER_IMPLEMENTATION(TBDSVUtils, kTBDSVUtilsImpl)
 
@@ -133,11 +142,123 @@ bool16 TBDSVUtils::IsGrouped() const
     return options && options->CountCriteria() > 0 ? kTrue : kFalse;
 }
 
+bool16 TBDSVUtils::IsFiltered() const
+{
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    if (!cache) return kTrue;
+    // A locked or trimmed view shows exactly its cached records, whatever its filters say.
+    if (cache->GetState() == 1) return kFalse;
+    InterfacePtr<ITBDSVAdvancedFilterOptions> statusFilters(this, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    if (!statusFilters || statusFilters->IsFunctional()) return kTrue;
+    InterfacePtr<ITBDSVFilter> filter(this, IID_ITBDSVFILTER);
+    return !filter || filter->GetParameterCount() > 0 ? kTrue : kFalse;
+}
+
+void TBDSVUtils::Ungroup()
+{
+    InterfacePtr<ITBDSVGroupOptions> options(this, IID_ITBDSVGROUPOPTIONS);
+    Utils<ITBCommands> commands;
+    if (!options || !commands) return;
+    InterfacePtr<ICommand> command(commands->QueryTBDSVSetGroupOptionsCmd(options, kTrue));
+    if (!command) return;
+    if (options->HasMatchableValues()) {
+        InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);
+        if (!wanted) return;
+        wanted->Clone(options);
+        wanted->RemoveAll(kTrue);
+    }
+    if (commands->ProcessCommand(command.get()) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+void TBDSVUtils::AdoptFieldDefinitions(ITBFieldDefinitionList* definitions)
+{
+    InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
+    if (!definitions || !columns) return;
+    // Sort criteria hold positions in the field definition list the view was made with;
+    // their names are taken before the columns change, while they still say which field
+    // each position meant.
+    InterfacePtr<ITBDSVSortOptions> sort(this, IID_ITBDSVSORTOPTIONS);
+    std::vector<std::pair<PMString, bool16>> sortFields;
+    if (sort) {
+        for (const ITBDSVSortOptions::SortCriteria& criterion : sort->GetCriteriaList()) {
+            PMString name = criterion.fName;
+            if (name.empty()) {
+                const ITBDSVFieldView* column = columns->GetByIndex(criterion.fIndex);
+                if (column) name = column->GetName();
+            }
+            sortFields.emplace_back(name, criterion.fAscending);
+        }
+    }
+
+    for (int32 i = columns->Length() - 1; i >= 0; --i)
+        if (!definitions->GetByName(columns->GetByIndex(i)->GetName())) columns->RemoveAt(i);
+    Utils<ITBClassFactory> factory;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition || columns->GetByName(definition->GetName())) continue;
+        ITBDSVFieldView* column = factory ? factory->NewFieldView() : nullptr;
+        if (!column) continue;
+        column->SetName(definition->GetName());
+        column->SetVisible(kTrue);
+        columns->Append(column);
+    }
+
+    InterfacePtr<ITBDSVGroupOptions> group(this, IID_ITBDSVGROUPOPTIONS);
+    if (!group) return;
+    for (const ITBDSVGroupOptions::GroupCriteria& level : group->GetCriteriaList()) {
+        if (definitions->GetByName(level.fField)) continue;
+        Ungroup();
+        break;
+    }
+
+    if (!sort) return;
+    K2Vector<ITBDSVSortOptions::SortCriteria> kept;
+    for (const auto& [name, ascending] : sortFields) {
+        const int32 index = name.empty() ? -1 : definitions->GetIndexByName(name);
+        if (index < 0) continue;
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fIndex = index;
+        criterion.fAscending = ascending;
+        criterion.fName = definitions->GetByIndex(static_cast<uint32>(index))->GetName();
+        kept.push_back(criterion);
+    }
+    if (!(kept == sort->GetCriteriaList())) sort->SetCriteriaList(kept);
+
+    if (columns->GetHeaderCount() > definitions->Length()) columns->SetHeaderCount(definitions->Length());
+}
+
+bool16 TBDSVUtils::SynchronizeGroupGeometry()
+{
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!cache || !project || !table) return kFalse;
+    // Top-level groups with all their groups below: the table also lists the open ones
+    // among those, which would be visited twice.
+    K2Vector<TBGroupRow*> groups;
+    for (TBTableRow* row : table->GetRows()) {
+        auto* group = dynamic_cast<TBGroupRow*>(row);
+        if (!group || group->GetParent()) continue;
+        groups.push_back(group);
+        group->GetGroupsInto(groups, 1);
+    }
+    if (groups.empty()) return kTrue;
+    PMString title("0x53500kTBSynchroniseFileSysTextKey");
+    title.Translate();
+    RangeProgressBar progress(title, 0, groups.Length(), kFalse, kTrue);
+    for (int32 i = 0; i < groups.Length() && !progress.WasCancelled(); ++i) {
+        progress.SetPosition(i);
+        groups[static_cast<size_t>(i)]->UpdateHasGeometryFlag(project.get());
+    }
+    Draw();
+    return kFalse;
+}
+
 bool16 TBDSVUtils::IsCombined() const
 {
     InterfacePtr<ITBProject> project(QueryProject());
     InterfacePtr<ITBExternalDataManager> sources(project, IID_ITBEXTERNALDATAMANAGER);
-    return sources && sources->CountExternalDataSources() > 0 ? kTrue : kFalse;
+    return sources && sources->HasExternalDataSources();
 }
 
 void TBDSVUtils::Draw()

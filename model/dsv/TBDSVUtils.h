@@ -18,6 +18,10 @@ public:
                       bool16 keepSearch) override;
 
     bool16 IsGrouped() const override;
+    bool16 IsFiltered() const override;
+    void Ungroup() override;
+    void AdoptFieldDefinitions(ITBFieldDefinitionList* definitions) override;
+    bool16 SynchronizeGroupGeometry() override;
     bool16 IsCombined() const override;
     void Draw() override;
     void ApplySort() override;

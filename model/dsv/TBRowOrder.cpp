@@ -176,8 +176,9 @@ struct Keys {
     KeyArena fArena;
 };
 
+// `fieldsReady`: `fields` already holds the criterion's field of every record.
 Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
-              Scratch<const ITBField*>& fields)
+              Scratch<const ITBField*>& fields, bool fieldsReady)
 {
     const size_t count = records.size();
     Keys keys(criterion, count);
@@ -185,7 +186,7 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         for (size_t i = 0; i < count; ++i) keys.fPrefix[i] = criterion.fAscending ? tieBreaks[i] : ~tieBreaks[i];
         return keys;
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count && !fieldsReady; ++i) {
         PrefetchAt(records, i + kAhead);
         fields[i] = FieldOf(records[i], criterion.fField);
     }
@@ -229,15 +230,20 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
         if (i + kAhead < count) __builtin_prefetch(first[i + kAhead]);
         records[i] = RecordOf(first[i]);
     }
+    // A record is far bigger than the cache once there are many: its data-source index and
+    // the first criterion's field are read in one visit, not in two passes that each miss.
     Scratch<uint64> tieBreaks(count);
+    Scratch<const ITBField*> fields(count);
+    const int32 firstField = criteria.empty() ? -1 : criteria.front().fField;
     for (size_t i = 0; i < count; ++i) {
         PrefetchAt(records, i + kAhead);
         tieBreaks[i] = TieBreak(records[i], i);
+        if (firstField >= 0) fields[i] = FieldOf(records[i], firstField);
     }
     std::vector<Keys> keys;
     keys.reserve(criteria.size());
-    Scratch<const ITBField*> fields(count);
-    for (const Criterion& criterion : criteria) keys.push_back(MakeKeys(criterion, records, tieBreaks, fields));
+    for (size_t c = 0; c < criteria.size(); ++c)
+        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, c == 0));
 
     Scratch<Entry> entries(count);
     for (size_t i = 0; i < count; ++i)

@@ -11,6 +11,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITBFieldDefinition;
+class ITBFieldDefinitionList;
 class ITBProject;
 class ITBRecordList;
 class ITBTableController;
@@ -36,6 +37,20 @@ public:
 
     // The view has grouping levels.
     virtual bool16 IsGrouped() const = 0;
+    // The rows shown are a selection of the project's records: the status filters or the
+    // current filter are in use. A locked view shows exactly its cached records and counts
+    // as unfiltered; a view missing a part counts as filtered.
+    virtual bool16 IsFiltered() const = 0;
+    // Removes the grouping as one undoable step, keeping leading levels that are matched
+    // and locked.
+    virtual void Ungroup() = 0;
+    // Brings the columns, grouping and sort in line with `definitions` (the project's new
+    // field definitions): columns of dropped fields go, new fields get visible columns at
+    // the end, grouping by a dropped field ends, sorting by one is dropped.
+    virtual void AdoptFieldDefinitions(ITBFieldDefinitionList* definitions) = 0;
+    // Refreshes every group row's has-geometry flag from the project's asset folder under a
+    // progress bar that can be cancelled, and redraws. True only when there is no group.
+    virtual bool16 SynchronizeGroupGeometry() = 0;
     // The view's project combines several data sources.
     virtual bool16 IsCombined() const = 0;
     // Tells the panel to redraw.

@@ -11,6 +11,7 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+class ITBDSV;
 class ITBField;
 class ITBProject;
 class ITBRecord;
@@ -62,6 +63,16 @@ public:
 
     virtual void SetSelected(bool16 selected) = 0;
     virtual bool16 GetSelected() const = 0;
+
+    // Where a node made from a panel row came from: its position among its siblings as the
+    // rows gave it (-1 until set), the view of the panel (counted; nil until set) and the
+    // row's running number in the walk over the panel (-1 until set).
+    virtual void SetIndex(int32 index) = 0;
+    virtual int32 GetIndex() const = 0;
+    virtual void SetDSV(ITBDSV* view) = 0;
+    virtual ITBDSV* GetDSV() const = 0;
+    virtual void SetDSVRowID(int32 row) = 0;
+    virtual int32 GetDSVRowID() const = 0;
 
     // Fields by position: a record node answers from its record (the record's field list,
     // the index taken as 16 bits) and its project; a group forwards to its first record

@@ -123,6 +123,13 @@ public:
         error = PMString("This data source cannot be synchronised.", PMString::kDontTranslateDuringCall);
         return kTBUnexpectedErr;
     }
+    // Removes the records marked deleted and saves the records; 0, or the failure's code with
+    // its message in `error`.
+    virtual int32 PurgeDeleted(PMString& error)
+    {
+        error = PMString("This data source cannot be purged.", PMString::kDontTranslateDuringCall);
+        return kTBUnexpectedErr;
+    }
     // The record of the first index entry whose key is not less than `key`; nil past the end.
     virtual ITBRecord* FindLowerBound(const PMString& /*key*/) const { return nullptr; }
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40

@@ -31,6 +31,7 @@ constexpr PMIID IID_ITBSETPAGEITEMERRORCMDDATA{0x5352C};  // the error flag of t
 constexpr PMIID IID_ITBPROJECT{0x53514};                 // a data source (project), on the project boss
 constexpr PMIID IID_ITBUIDATAPROVIDER{0x8CC0F};          // the user-interface side of a data provider, on the project boss
 constexpr PMIID IID_ITBEXTERNALDATAMANAGER{0x535CF};     // the sources of a combined data source, on its project
+constexpr PMIID IID_ITBPRIMARYSOURCERECORDLIST{0x535D0};  // a combined project's records gathered from all its sources, which its rows point into
 constexpr PMIID IID_ITBDSV{0x53565};                      // a data source view: initialising it, on the view
 constexpr PMIID IID_ITBDSVDATA{0x5353F};                  // the name of the project a view shows, on the view
 constexpr PMIID IID_ITBDSVUTILS{0x53529};                 // the facade of a view's behaviour, on the view
@@ -147,6 +148,7 @@ constexpr ClassID kTBSetTagsViewingPrefsCmdBoss{0x53510};        // sets how fie
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
 constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
+constexpr ClassID kTBCombinedProjectBoss{0x1915B0};       // a combined data source: a project boss with the Combined provider and its external data (number of our choosing)
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
@@ -271,6 +273,8 @@ constexpr ImplementationID kTBTableModelObserverImpl{0x53500};      // IObserver
 constexpr ImplementationID kTBPageItemDataImpl{0x53578};            // ITBPageItemData (persistent)
 constexpr ImplementationID kTBProjectImpl{0x53542};                 // ITBProject
 constexpr ImplementationID kTBExternalDataManagerImpl{0x191544};     // ITBExternalDataManager
+constexpr ImplementationID kTBExternalDataProviderImpl{0x191546};    // ITBDataProvider of combined data sources ("Combined")
+constexpr ImplementationID kTBExternalDataProviderServiceRegisterImpl{0x191547};  // IK2ServiceProvider: "Combined" under the data provider service
 constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
@@ -373,6 +377,7 @@ constexpr ErrorCode kTBCmdStalledErr = 0x5357B;                 // ~1: a command
 constexpr ErrorCode kTBCmdComparisonOperatorErr = 0x5357C;      // ~1: a command given an unknown comparison operator
 constexpr ErrorCode kTBFieldNotFoundErr = 0x5357D;              // ~1: a field name the record does not have
 constexpr ErrorCode kTBDataSourceNotFoundErr = 0x53581;         // ~1: a data source name the workspace does not hold
+constexpr ErrorCode kTBExternalDataSourceErr = 0x535F3;        // an external source of a combined data source cannot be opened
 constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command that cannot run while the host starts
 constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command whose handler is not part of this build (number of our choosing)
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing

@@ -1,5 +1,9 @@
 #include "TBLUACommandProcessor.h"
 
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecordList.h"
+#include "TBLUARECORDSET.h"
+
 #include <lua.hpp>
 
 #include <string>
@@ -62,18 +66,22 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
 {
     for (const Variable& variable : variables) {
         switch (variable.fType) {
-        case kVariableText:
-            PushText(state, variable.fText);
-            break;
-        case kVariableNumber:
-            lua_pushnumber(state, variable.fReal.GetValue());
-            break;
-        case kVariableInteger:
-            lua_pushinteger(state, variable.fInteger);
-            break;
-        default:
-            // Kinds whose script objects are not part of this runner are left out.
-            continue;
+            case kVariableText:
+                PushText(state, variable.fText);
+                break;
+            case kVariableNumber:
+                lua_pushnumber(state, variable.fReal.GetValue());
+                break;
+            case kVariableInteger:
+                lua_pushinteger(state, variable.fInteger);
+                break;
+            case kVariableRecordSet:
+                // Free of the data source: the records are the caller's, not yet the project's.
+                l_RECORDSET_constructor(state, nullptr, variable.fRecords, variable.fDefinitions);
+                break;
+            default:
+                // Kinds whose script objects are not part of this runner are left out.
+                continue;
         }
         const std::string name = variable.fName.GetUTF8String();
         lua_setglobal(state, name.c_str());
@@ -83,10 +91,19 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
 void TBLUACommandProcessor::GetVariables(lua_State* state, K2Vector<Variable>& variables) const
 {
     for (Variable& variable : variables) {
-        if (variable.fType != kVariableText && variable.fType != kVariableNumber) continue;
+        if (variable.fType != kVariableText && variable.fType != kVariableNumber &&
+            variable.fType != kVariableRecordSet)
+            continue;
         const std::string name = variable.fName.GetUTF8String();
         lua_getglobal(state, name.c_str());
-        if (variable.fType == kVariableText) {
+        if (variable.fType == kVariableRecordSet) {
+            TBLUARECORDSET* set = l_CheckRECORDSET(state, -1);
+            if (set && variable.fRecords && set->GetRecords() && set->GetRecords() != variable.fRecords)
+                variable.fRecords->Copy(set->GetRecords(), kFalse);
+            if (set && variable.fDefinitions && set->GetFieldDefinitions() &&
+                set->GetFieldDefinitions() != variable.fDefinitions)
+                variable.fDefinitions->Replace(set->GetFieldDefinitions());
+        } else if (variable.fType == kVariableText) {
             if (lua_isstring(state, -1)) variable.fText = FromLua(state, -1);
         } else {
             variable.fReal = lua_isnumber(state, -1) ? lua_tonumber(state, -1) : 0.0;
@@ -105,6 +122,7 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
     }
     CurrentRun current(fCurrent, this);
     luaL_openlibs(state);
+    RegisterRecordObjects(state);
     SetVariables(state, variables);
 
     const std::string text = command.GetUTF8String();

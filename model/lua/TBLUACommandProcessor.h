@@ -10,10 +10,13 @@
 #include "base/PMString.h"
 
 class ITBField;
+class ITBFieldDefinitionList;
 class ITBHTMLTable;
 class ITBLUAExecutionContext;
 class ITBProject;
 class ITBRecord;
+class ITBRecordList;
+class TBLUARECORDSET;
 struct lua_State;
 
 class TBLUACommandProcessor {
@@ -23,16 +26,23 @@ public:
     enum eCommandAvailability : int32 { kAllCommands = -1 };
 
     // Kinds of a variable: how it is pushed and whether it comes back after a run.
-    static constexpr int32 kVariableInteger = 0;  // pushed as an integer
-    static constexpr int32 kVariableText = 1;     // a string; read back
-    static constexpr int32 kVariableNumber = 2;   // a number; read back
-    static constexpr int32 kVariableTable = 5;    // an HTML table
+    static constexpr int32 kVariableInteger = 0;    // pushed as an integer
+    static constexpr int32 kVariableText = 1;       // a string; read back
+    static constexpr int32 kVariableNumber = 2;     // a number; read back
+    static constexpr int32 kVariableTable = 5;      // an HTML table
+    static constexpr int32 kVariableRecordSet = 7;  // a RECORDSET over a record list; read back
 
     // One named value handed between a Lua run and its caller.
     struct Variable {
         Variable() = default;
         Variable(const PMString& name, int32 value) : fName(name), fType(kVariableInteger), fInteger(value) {}
         Variable(const PMString& name, const PMReal& value) : fName(name), fType(kVariableNumber), fReal(value) {}
+        // The script works on these very lists: records it removes or adds and fields it
+        // adds are the caller's. A set the script puts in the global's place is copied back.
+        Variable(const PMString& name, ITBRecordList* records, ITBFieldDefinitionList* definitions)
+            : fName(name), fType(kVariableRecordSet), fRecords(records), fDefinitions(definitions)
+        {
+        }
 
         PMString fName;
         int32 fType = 0;
@@ -42,6 +52,9 @@ public:
         K2Vector<Variable> fValues;
         // The table of a kVariableTable variable; borrowed.
         ITBHTMLTable* fTable = nullptr;
+        // The lists of a kVariableRecordSet variable; borrowed.
+        ITBRecordList* fRecords = nullptr;
+        ITBFieldDefinitionList* fDefinitions = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
@@ -66,7 +79,16 @@ public:
     // The processor of the run in progress (for functions that need its context), or nil.
     static TBLUACommandProcessor* GetCurrent() { return fCurrent; }
 
+    // Pushes a RECORDSET over the lists (referenced, not copied; `definitions` may be nil),
+    // bound to `project` when one is given. Answers the number of values pushed.
+    static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
+                                         ITBFieldDefinitionList* definitions);
+    // The record set of the RECORDSET at `index`, or nil when the value is none.
+    static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
+
 private:
+    // The RECORDSET, RECORD and FIELD objects the availability offers.
+    void RegisterRecordObjects(lua_State* state) const;
     void SetVariables(lua_State* state, const K2Vector<Variable>& variables) const;
     void GetVariables(lua_State* state, K2Vector<Variable>& variables) const;
 

@@ -1,10 +1,20 @@
 #include "TBProductGroupWrapperCommon.h"
 
+#include "ITBDSV.h"
 #include "ITBProject.h"
 
 TBProductGroupWrapperCommon::~TBProductGroupWrapperCommon()
 {
     if (fRootProject) fRootProject->Release();
+    if (fView) fView->Release();
+}
+
+void TBProductGroupWrapperCommon::SetDSV(ITBDSV* view)
+{
+    // The new reference first: `view` may be the one this node holds.
+    if (view) view->AddRef();
+    if (fView) fView->Release();
+    fView = view;
 }
 
 int32 TBProductGroupWrapperCommon::IndexPosition() const

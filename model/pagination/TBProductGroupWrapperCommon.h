@@ -23,6 +23,12 @@ public:
     void SetRootProject(ITBProject* project) override;
     void SetSelected(bool16 selected) override { fSelected = selected ? kTrue : kFalse; }
     bool16 GetSelected() const override { return fSelected; }
+    void SetIndex(int32 index) override { fIndex = index; }
+    int32 GetIndex() const override { return fIndex; }
+    void SetDSV(ITBDSV* view) override;
+    ITBDSV* GetDSV() const override { return fView; }
+    void SetDSVRowID(int32 row) override { fRowID = row; }
+    int32 GetDSVRowID() const override { return fRowID; }
     void SetSelectedColumns(const K2Vector<int32>& columns) override;
     int32 CountSelectedFields() const override;
     int32 GetNthSelectedFieldIndex(int32 n) const override;
@@ -36,5 +42,8 @@ private:
     bool16 fHasGeometry;
     bool16 fSelected = kFalse;
     ITBProject* fRootProject = nullptr;
+    int32 fIndex = -1;
+    ITBDSV* fView = nullptr;  // counted
+    int32 fRowID = -1;
     std::optional<K2Vector<int32>> fSelectedColumns;  // absent: the parent's
 };

@@ -158,20 +158,38 @@ bool16 TBProject::FindEventScript(const PMString& eventName, const char* extensi
 }
 
 TBError TBProject::ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
-                                      IDocument* document, ITBProductGroupWrapper*, PMString* path)
+                                      IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path)
 {
     const TBError none(kSuccess);
-    IDFile script;
-    if (!GetScriptFile(eventName, script)) return none;
     Utils<ITBUtils> utils;
-    if (!utils) return none;
-    const ScriptArgs arguments = MakeArguments(fName, record, field, item, document, path);
-    const int16 debug = IsShiftKeyPressed() && IsOptionAltKeyPressed() ? kTrue : kFalse;
+    IDFile script;
+    if (GetScriptFile(eventName, script)) {
+        if (!utils) return none;
+        const ScriptArgs arguments = MakeArguments(fName, record, field, item, document, path);
+        const int16 debug = IsShiftKeyPressed() && IsOptionAltKeyPressed() ? kTrue : kFalse;
+        try {
+            const TBScriptEventResult result = utils->RunScript(script, &arguments, kTrue, debug);
+            return result.fCode != 0 ? TBError(result.fCode, result.fMessage, kTrue) : none;
+        } catch (const TBError& error) {
+            return error;
+        }
+    }
+    if (!GetLUAScriptFile(eventName, script) || !utils) return none;
+    // A document is handed to Lua as a DOCUMENT object, which Lua runs cannot be given yet:
+    // a script that expects one must fail, not run without it.
+    if (document)
+        return TBError(1, Untranslatable("Lua event scripts cannot be given their document yet."), kTrue);
+    ITBUtils::Variables variables;
+    PMString message;
     try {
-        const TBScriptEventResult result = utils->RunScript(script, &arguments, kTrue, debug);
-        return result.fCode != 0 ? TBError(result.fCode, result.fMessage, kTrue) : none;
+        const int16 ran =
+            wrapper ? utils->RunLUACommand(script, variables, wrapper, &message, TBLUACommandProcessor::kAllCommands)
+                    : utils->RunLUACommand(script, variables, this, record, field, &message,
+                                           TBLUACommandProcessor::kAllCommands);
+        // Whatever the run reported, a failed Lua event has status 1.
+        return ran ? none : TBError(1, Untranslatable(message), kTrue);
     } catch (const TBError& error) {
-        return error;
+        return TBError(1, error.GetErrorText(), kTrue);
     }
 }
 

@@ -21,6 +21,7 @@
 class IDFile;
 class IPMStream;
 class ITBXMLParser;
+class RangeProgressBar;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -144,7 +145,7 @@ public:
     void SortRecordListByIndex();
     // Removes the records the last synchronisation marked deleted, saves and reloads the
     // configuration; 0, or the failure's code and message.
-    int32 PurgeDeleted(PMString& error);
+    int32 PurgeDeleted(PMString& error) override;
 
     // ---- Comparing records read from the source with the project's (fields by position).
     void UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITBRecordList* newRecords, uint32& unchanged,
@@ -307,6 +308,16 @@ private:
     void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
+    // The synchronisation of a combined project: its sources are gathered (each synchronised
+    // first when it asks for it) and joined into the rows the project shows; the counters
+    // compare the new rows with the old ones by key.
+    void _DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
+                                 uint32& deleted, eSynchronizeType type, int16 flag);
+    // Gathers the external sources into the lists, then stamps the records and gives them keys
+    // over all sources; throws the gathering's failure (code 2 when cancelled in `bar`).
+    void _LoadExternalData(ITBRecordList* records, ITBFieldDefinitionList* definitions, RangeProgressBar* bar);
+    void _CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList* projectRows, uint32& unchanged,
+                                       uint32& newCount, uint32& updated, uint32& deleted);
     // Reads the data source into the fresh lists, through the user-interface side of the
     // provider when the host runs and the kind allows; throws the read's failure.
     void _SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,

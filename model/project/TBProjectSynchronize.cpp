@@ -14,6 +14,11 @@
 #include "ITBRecordList.h"
 #include "ITBUIDataProvider.h"
 #include "ITBUserDataProviderData.h"
+#include "ITBUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBRecord.h"
+#include "TBLUACommandProcessor.h"
+#include "base/IDFile.h"
 #include "TBDebugIndent.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -196,15 +201,43 @@ void TBProject::_SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefin
     }
 }
 
-void TBProject::_ExecuteCreateContentLUA(ITBRecordList*, ITBFieldDefinitionList*, ITBFieldDefinitionList*)
+void TBProject::_ExecuteCreateContentLUA(ITBRecordList* newRecords, ITBFieldDefinitionList* definitions,
+                                         ITBFieldDefinitionList* newDefinitions)
 {
     IDFile script;
     if (!GetLUAScriptFile(Untranslatable("createcontent"), script)) return;
-    // The script reworks the records read through the Lua object API's record lists, which
-    // scripts cannot be given yet: running it without them would synchronise records it
-    // was meant to change.
+    Utils<ITBUtils> utils;
+    PMString program;
+    if (!utils || !utils->LoadLuaFile(script, program)) return;
+
+    // The script sees the records with the project's settings for the fields it knows. A
+    // project without definitions yet has no key settings to give, so the source's stay:
+    // clearing them would leave a first load without keys.
+    const int32 count = newDefinitions->Length();
+    std::vector<ITBFieldDefinition*> chosen;
+    chosen.reserve(static_cast<size_t>(count));
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* fresh = newDefinitions->GetByIndex(static_cast<uint32>(i));
+        ITBFieldDefinition* known = definitions->GetByName(fresh->GetName());
+        if (definitions->Length() > 0) fresh->SetKeyField(known && known->IsKeyField() ? kTrue : kFalse);
+        chosen.push_back(known ? known : fresh);
+    }
+    for (ITBRecord* record : *newRecords) {
+        int32 position = 0;
+        for (ITBField* field : *record) {
+            if (position >= count) break;
+            field->SetFieldDefinition(chosen[static_cast<size_t>(position++)]);
+        }
+    }
+
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    processor.SetProject(this);
+    ITBUtils::Variables variables;
+    variables.push_back(TBLUACommandProcessor::Variable(Untranslatable("records"), newRecords, newDefinitions));
+    PMString error;
+    if (processor.RunCommand(program, variables, &error)) return;
     PMString message("Error in createcontent.lua:\n\n", PMString::kDontTranslateDuringCall);
-    message.Append("record lists cannot be handed to Lua scripts yet, so the script was not run.");
+    message.Append(error);
     throw TBError(kTBMessageErr, message, kTrue);
 }
 
@@ -212,9 +245,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
                                uint32& deleted, eSynchronizeType type, int16 flag)
 {
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
-    if (provider && provider->IsCombined())
-        throw TBError(kTBUnexpectedErr,
-                      Untranslatable("Combined data sources cannot be synchronised yet: their sources are not joined."));
+    if (provider && provider->IsCombined()) {
+        _DoSynchronize_Combined(fieldsChanged, unchanged, newCount, updated, deleted, type, flag);
+        return;
+    }
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog("_DoSynchronize for project %s\r\n", fName.GetUTF8String().c_str());
     TBDebugIndent indent;

@@ -20,4 +20,7 @@ public:
     const PMString& GetFormattedContent() const override;
     void CreateFormattedContent(ITBRecord*) override {}
     void SetFormattedRealContent(const PMReal&) override { TBField::SetFormattedRealContent(kPlaceHolderReal); }
+    // One placeholder stands in for a column in many records at once: a synchronisation flag
+    // set through one record would show on all of them, so a placeholder never takes one.
+    void SetUpdatedBySync(bool16) override {}
 };

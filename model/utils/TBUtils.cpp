@@ -14,6 +14,7 @@
 #include "TBMasterOverrides.h"
 #include "TBNonPersistentDSV.h"
 #include "TBID.h"
+#include "TBLUAScriptFile.h"
 #include "TBPictureImport.h"
 #include "TBDeletedRecordItems.h"
 #include "TBPageItemGeometry.h"
@@ -308,10 +309,18 @@ bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMR
                                                               error);
 }
 
-int16 TBUtils::RunLUACommand(const IDFile&, Variables&, ITBProject*, ITBRecord*, ITBField*, PMString*,
-                             Availability) const
+int16 TBUtils::RunLUACommand(const IDFile& script, Variables& variables, ITBProject* project, ITBRecord* record,
+                             ITBField* field, PMString* result, Availability availability) const
 {
-    NotAvailable("RunLUACommand");
+    PMString text;
+    if (!LoadLuaFile(script, text)) {
+        if (result) {
+            *result = PMString("The script file could not be read: ", PMString::kDontTranslateDuringCall);
+            result->Append(PMString(script.GetPathString().c_str(), PMString::kDontTranslateDuringCall));
+        }
+        return kFalse;
+    }
+    return RunLUACommand(text, variables, project, record, field, result, availability, nullptr);
 }
 
 int16 TBUtils::RunLUACommand(const PMString& script, Variables& variables, ITBProject* project, ITBRecord* record,
@@ -589,9 +598,9 @@ void TBUtils::AutoCheckForErrorsIfNeeded(const UIDRef& document) const
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
 }
 
-int16 TBUtils::LoadLuaFile(const IDFile&, PMString&) const
+int16 TBUtils::LoadLuaFile(const IDFile& script, PMString& text) const
 {
-    NotAvailable("LoadLuaFile");
+    return TBLUAScriptFile::Load(script, text);
 }
 
 void TBUtils::ExecuteAllScriptsInFolder(IDFile& folder) const

@@ -5,3 +5,5 @@
 #include "objectmodel/IDs.h"
 
 constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
+
+constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};  // the interface colour palette, on the session

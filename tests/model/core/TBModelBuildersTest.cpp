@@ -664,11 +664,12 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         if (c.fCheck) c.fCheck(command.get());
         PMString error;
         const ErrorCode result = commands->ProcessCommand(command.get(), kFalse, &error);
-        // The project lifecycle is built: its commands fail for this workspace's reasons
-        // (no such provider or folder) or, loading a project that is none, do nothing.
-        static const std::set<std::string> kBuilt{"new project",  "load project by name",  "load project",
-                                                   "save project", "create project storage", "synchronise project",
-                                                   "purge deleted"};
+        // The project lifecycle and adopting field definitions are built: their commands fail
+        // for this workspace's reasons (no such provider, folder or project) or, loading a
+        // project that is none, do nothing.
+        static const std::set<std::string> kBuilt{"new project",   "load project by name",   "load project",
+                                                  "save project",  "create project storage", "synchronise project",
+                                                  "purge deleted", "adopt field definitions"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);

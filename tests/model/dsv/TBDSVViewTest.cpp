@@ -5,8 +5,10 @@
 #include "ModelHostTest.h"
 #include "SubjectRecorder.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -16,7 +18,9 @@
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
@@ -26,12 +30,14 @@
 #include "TBFieldDefinition.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
-#include "../project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRecordRow.h"
 #include "TBTableSelection.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -41,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,8 +79,22 @@ protected:
     {
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
+        FillProject(fields, rows);
+        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
+        data->SetProjectName("Products");
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
+        Start();
+    }
+
+    // Replaces the project's fields and records, as a synchronisation does.
+    void FillProject(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
+    {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        definitions->EmptyList();
+        records->EmptyList();
         for (const FieldSetup& field : fields) {
             auto* definition = new TBFieldDefinition;
             definition->SetName(field.fName);
@@ -94,12 +116,6 @@ protected:
             records->Append(record);
         }
         fProject->RecreateFormattedContent(0);
-        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
-        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
-        data->SetProjectName("Products");
-        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
-        Start();
     }
 
     void Start()
@@ -280,6 +296,21 @@ TEST_F(DSVViewTest, SingleEmptySubGroupsDissolveWhenAsked)
     group->SetHideSingleEmptyGroups(kTrue);
     organizer->Group(kTrue);
     EXPECT_EQ(Rows(), "[DE] .1 .2 [FR] .[Paris] ..3");
+    // The selection and the table's own references stay with the rows that stay.
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) EXPECT_GE(table->GetRow(i)->GetRefCount(), 1);
+}
+
+TEST_F(DSVViewTest, AChainOfSingleEmptyGroupsCollapsesIntoItsTopGroup)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}, {"Street"}},
+             {{"1", "DE", "", ""}, {"2", "FR", "Paris", ""}, {"3", "FR", "Paris", "Rue A"}, {"4", "SE", "", ""}});
+    GroupBy({"Country", "City", "Street"});
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    group->SetHideSingleEmptyGroups(kTrue);
+    InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
+    organizer->Group(kTrue);
+    EXPECT_EQ(Rows(), "[DE] .1 [FR] .[Paris] ..[] ...2 ..[Rue A] ...3 [SE] .4");
 }
 
 TEST_F(DSVViewTest, EmptyNumbersComeLastInAscendingGroupingSorts)
@@ -321,6 +352,119 @@ TEST_F(DSVViewTest, SortAddsOneUndoStepAndLuaSortNone)
     // first sort instead.
     ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
     EXPECT_EQ(sort->GetCriteriaList()[0].fAscending, kTrue);
+}
+
+TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSort)
+{
+    MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "DE"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->SetHeaderCount(5);
+    // As read from the workspace: positions only, no names.
+    SortBy({{2, false}, {1, true}});
+    GroupBy({"Country"});
+    Organise();
+    ASSERT_EQ(Rows(), "[DE] [FR]");
+
+    // The source dropped Country and gained Weight, in front of the others.
+    FillProject({{"Weight"}, {"Name"}, kPrice}, {{"9", "b", "2"}, {"8", "a", "3"}, {"7", "c", "1"}});
+    InterfacePtr<ICommand> adopt(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(adopt.get()), kSuccess);
+
+    std::string names;
+    for (const ITBDSVFieldView* column : *columns)
+        names += column->GetName().GetUTF8String() + (column->GetVisible() ? "+ " : "- ");
+    EXPECT_EQ(names, "Name+ Price+ Weight+ ");
+    EXPECT_EQ(columns->GetHeaderCount(), 3);
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_FALSE(utils->IsGrouped());
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 2);  // Price, now third among the definitions
+    EXPECT_TRUE(sort->GetCriteriaList()[0].fAscending);
+    EXPECT_EQ(Rows(1), "c b a");
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    EXPECT_EQ(table->GetNumberOfColumns(), 3);
+
+    // One step: undo brings the old columns, grouping and sort back.
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(columns->Length(), 3);
+    EXPECT_EQ(columns->GetByIndex(2)->GetName().GetUTF8String(), "Country");
+    EXPECT_TRUE(utils->IsGrouped());
+    EXPECT_EQ(sort->GetCriteriaList().size(), 2u);
+}
+
+TEST_F(DSVViewTest, AViewIsFilteredByItsFiltersUnlessItShowsItsCachedRecords)
+{
+    MakeView({{"Name"}, kPrice}, {{"b", "2"}, {"a", "3"}});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_FALSE(utils->IsFiltered());
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2");
+    EXPECT_TRUE(utils->IsFiltered());
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    cache->SetState(1);
+    EXPECT_FALSE(utils->IsFiltered());
+}
+
+TEST(GroupGeometryTest, GroupValuesBecomeFolderNamesThatStayInside)
+{
+    const std::string long130(130, 'x');
+    const struct {
+        std::string fValue;
+        std::string fFolder;
+    } cases[] = {
+        {"Shirts", "Shirts"}, {"a/b:c", "a[fs]b[cn]c"},
+        {"x\\y", "x[bs]y"},   {long130, std::string(128, 'x')},
+        {"", "[empty]"},      {".", "[dt]"},
+        {"..", "[dt][dt]"},   {"...a", "...a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fValue);
+        EXPECT_EQ(TBGroupRow::GeometryFolderName(PMString(c.fValue.c_str())).GetUTF8String(), c.fFolder);
+    }
+}
+
+TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolder)
+{
+    MakeView({{"Key"}}, {{"1"}});
+    std::filesystem::create_directories(fSandbox / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile assets;
+    manager->GetPathToFolder("Products", ITBProjectManager::eAssetsFolder, nullptr, &assets);
+    ASSERT_FALSE(assets.IsEmpty());
+    std::filesystem::create_directories(assets.GetPath());
+
+    auto* top = new TBGroupRow("..", "Country", 0);
+    top->AddRef();
+    auto* city = new TBGroupRow("a/b", "City", 0);
+    top->AddChild(city);
+    IDFile file;
+    EXPECT_EQ(city->GetGeometryFile(fProject.get(), file, 0), 0);  // no folders yet, none made
+    EXPECT_TRUE(file.IsEmpty());
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 2);
+    ASSERT_EQ(city->GetGeometryFile(fProject.get(), file, 1), 1);
+    EXPECT_EQ(file.GetPath(), assets.GetPath() / "[dt][dt]" / "a[fs]b" / "Group Geometry");
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 2);  // the folders, not yet the file
+    EXPECT_EQ(city->HasGeometry(), 0);
+    std::ofstream(file.GetPath()) << "geometry";
+    EXPECT_EQ(city->UpdateHasGeometryFlag(fProject.get()), 0);
+    EXPECT_EQ(city->HasGeometry(), 1);
+    top->Release();
+
+    // The view refreshes the flag of every group it shows.
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    EXPECT_TRUE(utils->SynchronizeGroupGeometry());  // nothing grouped
+    GroupBy({"Key"});
+    Organise();
+    std::filesystem::create_directories(assets.GetPath() / "1");
+    std::ofstream(assets.GetPath() / "1" / "Group Geometry") << "geometry";
+    EXPECT_FALSE(utils->SynchronizeGroupGeometry());
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    auto* group = dynamic_cast<TBGroupRow*>(table->GetRow(0));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->HasGeometry(), 1);
 }
 
 TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)

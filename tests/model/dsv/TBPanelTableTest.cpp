@@ -1,7 +1,10 @@
 // The panel table model: the cell table's rows and columns, the table controller's
 // expansion, selection, geometry and scrolling, and the rows with their row cache.
 
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBTableController.h"
+#include "ProviderRow.h"
 #include "TBCellTable.h"
 #include "TBGroupRow.h"
 #include "TBRecordRow.h"
@@ -14,9 +17,11 @@
 #include "base/PMPoint.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -357,6 +362,135 @@ TEST_F(RowCacheTest, RecordRowsCacheTheirIdentifierInLittleEndianUTF16)
     auto empty = Hold(records.Record("", {{"Name", "x"}}));
     TBRecordRow emptyRow(empty.get());
     EXPECT_EQ(Cache(&emptyRow), (std::vector<uint8>{'p', 0, 0, 0, 0}));
+}
+
+TEST_F(RowCacheTest, ProviderRowsShowTheirRecordsFormattedFields)
+{
+    RecordFixture records;
+    auto record = Hold(records.Record("1", {{"Name", "Chair"}, {"Price", "12"}}));
+    record->GetFieldByIndex(1)->SetFormattedContent("stale");
+    ProviderRow row(record.get());
+    EXPECT_EQ(row.GetProduct(), record.get());
+    ASSERT_NE(row.GetField(1), nullptr);
+    EXPECT_EQ(row.GetField(1)->GetFormattedContent().GetUTF8String(), "12");
+    EXPECT_EQ(row.GetField(2), nullptr);
+    EXPECT_EQ(row.GetField(-1), nullptr);
+    EXPECT_EQ(ProviderRow(nullptr).GetField(0), nullptr);
+    // No user-interface plug-in here: the normal background is white.
+    const TBUIColour normal = ProviderRow::GetNormalBackGroundColour();
+    EXPECT_EQ(normal.fRed + normal.fGreen + normal.fBlue, 3.0);
+}
+
+class RowWrapperTest : public ModelHostTest {
+protected:
+    RowWrapperTest() : ModelHostTest("rowwrapper") {}
+
+    // A group DE of Country over the records a, b (deleted by the data source) and c.
+    void SetUp() override
+    {
+        ModelHostTest::SetUp();
+        for (const char* key : {"a", "b", "c"}) {
+            ITBRecord* record = fFixture.Record(key, {{"Country", "DE"}});
+            fRecords.Append(record);
+            fGroup->AddChild(new TBRecordRow(record));
+            if (std::string(key) == "b") record->SetSynchroniseStatus(ITBRecord::kDeleted);
+        }
+    }
+
+    void TearDown() override
+    {
+        fGroup->Release();
+        fRecords.EmptyList();
+        ModelHostTest::TearDown();
+    }
+
+    TBTableRow* Child(int32 i) const { return fGroup->GetChild(i); }
+
+    // What the rows add under a fresh root: groups in brackets with their field, records by
+    // key, * when selected, @ and the row number, # and the position among the rows.
+    std::string Added(const std::function<void(ITBProductGroupWrapper*, int32&)>& add)
+    {
+        TBRefCountedPtr<ITBProductGroupWrapper> root(Utils<ITBClassFactory>()->NewGroupWrapper(0), kTrue);
+        int32 rowNumber = 0;
+        add(root.get(), rowNumber);
+        return Describe(root.get()) + " next " + std::to_string(rowNumber);
+    }
+
+    static std::string Describe(const ITBProductGroupWrapper* node)
+    {
+        std::string out;
+        for (int32 i = 0; i < node->Length(); ++i) {
+            const ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(i));
+            if (!out.empty()) out += " ";
+            const std::string mark = (child->GetSelected() ? "*@" : "@") + std::to_string(child->GetDSVRowID()) + "#" +
+                                     std::to_string(child->GetIndex());
+            if (child->GetType() == ITBProductGroupWrapper::kGroupWrapper)
+                out += "(" + child->GetGroupName().GetUTF8String() + mark + " " + Describe(child) + ")";
+            else
+                out += child->GetName().GetUTF8String() + mark;
+        }
+        return out;
+    }
+
+    RecordFixture fFixture;
+    TBRefCountedList<ITBRecord> fRecords;
+    TBGroupRow* fGroup = [] {
+        auto* group = new TBGroupRow("DE", "Country", 0);
+        group->AddRef();
+        return group;
+    }();
+};
+
+TEST_F(RowWrapperTest, WholeRowsSkipDeletedRecordsAndNumberEveryRow)
+{
+    Child(0)->SetSelected(1);
+    Child(1)->SetSelected(1);
+    EXPECT_EQ(
+        Added([&](ITBProductGroupWrapper* root, int32& row) { fGroup->AddToWrapper(nullptr, nullptr, root, 0, row); }),
+        "(Country@0#0 a*@1#0 c@3#2) next 3");
+}
+
+TEST_F(RowWrapperTest, SelectionsLookIntoOpenGroupsOnly)
+{
+    Child(0)->SetSelected(1);
+    Child(1)->SetSelected(1);
+    struct Case {
+        const char* fName;
+        bool fGroupSelected;
+        bool fExpanded;
+        int32 fFlags;
+        int16 fForce;
+        const char* fExpected;
+    };
+    const Case cases[] = {
+        {"closed group, rows hidden", false, false, 0, 0, " next 0"},
+        {"closed group, forced open", false, false, 0, 1, "(Country@0#0 a*@1#0) next 3"},
+        {"open group", false, true, 0, 0, "(Country@0#0 a*@1#0) next 3"},
+        {"selected group over selected rows", true, true, 0, 0, "(Country@0#0 a*@1#0) next 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        fGroup->SetSelected(c.fGroupSelected ? 1 : 0);
+        fGroup->SetExpanded(c.fExpanded ? TBTwistableTableRow::kExpanded : TBTwistableTableRow::kCollapsed);
+        EXPECT_EQ(Added([&](ITBProductGroupWrapper* root, int32& row) {
+                      fGroup->AddToWrapperIfSelected(nullptr, nullptr, root, c.fFlags, 0, row, c.fForce);
+                  }),
+                  c.fExpected);
+    }
+}
+
+TEST_F(RowWrapperTest, ASelectedGroupCountsWholeOnlyWhenAskedForItsRows)
+{
+    fGroup->SetSelected(1);
+    fGroup->SetExpanded(TBTwistableTableRow::kExpanded);
+    auto added = [&](int32 flags) {
+        return Added([&](ITBProductGroupWrapper* root, int32& row) {
+            fGroup->AddToWrapperIfSelected(nullptr, nullptr, root, flags, 0, row, 0);
+        });
+    };
+    // Alone, the group wrapper holds nothing and is dropped; the rows still count.
+    EXPECT_EQ(added(0), " next 3");
+    EXPECT_EQ(added(1), "(Country*@0#0 a@1#0 c@3#2) next 3");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A field definition: its defaults, change tracking, derived answers, copy and comparison,
 // and its picture and database options.
 
-#include "../providers/TBExternalDataManager.h"
+#include "TBExternalDataManager.h"
 #include "TBDatabaseOptions.h"
 #include "TBFieldDefinition.h"
 #include "TBPictureOptions.h"
@@ -607,7 +607,7 @@ TEST(TBExternalDataManagerTest, SourcesAreFoundByExactNameAndByFieldPrefix)
     EXPECT_EQ(manager.GetDataSourceFieldName(), PMString("datasource"));
     EXPECT_FALSE(manager.FindDataSourceByFieldName("A_Name"));
     const auto add = [&manager](const char* name, const char* fieldPrefix) {
-        ITBExternalDataManager::SourcePtr source = manager.CreateExternalDataSource();
+        ITBExternalDataManager::SourcePtr source = manager.NewExternalDataSource();
         source->SetName(name);
         source->SetFieldPrefix(fieldPrefix);
         source->SetKeyPrefix(PMString(name) + PMString(":"));
@@ -617,7 +617,7 @@ TEST(TBExternalDataManagerTest, SourcesAreFoundByExactNameAndByFieldPrefix)
     const auto shop = add("Shop", "S_");
     const auto stock = add("Stock", "ST_");
     const auto rest = add("Rest", "");
-    EXPECT_EQ(manager.CountExternalDataSources(), 3);
+    EXPECT_EQ(manager.GetExternalDataSourceCount(), 3);
     EXPECT_EQ(manager.GetNthExternalDataSource(1), stock);
     EXPECT_FALSE(manager.GetNthExternalDataSource(3));
 
@@ -626,7 +626,7 @@ TEST(TBExternalDataManagerTest, SourcesAreFoundByExactNameAndByFieldPrefix)
     EXPECT_EQ(manager.FindDataSourceByFieldName("S_Price"), shop);
     EXPECT_EQ(manager.FindDataSourceByFieldName("ST_Count"), stock);
     EXPECT_EQ(manager.FindDataSourceByFieldName("s_price"), rest) << "prefixes are case-sensitive; an empty one matches all";
-    EXPECT_EQ(shop->fKeyPrefix, PMString("Shop:"));
+    EXPECT_EQ(shop->GetKeyPrefix(), PMString("Shop:"));
 }
 
 }  // namespace

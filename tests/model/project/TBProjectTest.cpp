@@ -488,6 +488,65 @@ TEST_F(TBProjectCompareTest, AnsweringNoToChangedFieldsChangesNothingAndFiresNoP
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}};
+    const fs::path script = fSandbox / "Workspace/Scripts/createcontent.lua";
+    fs::create_directories(script.parent_path());
+    std::ofstream(script) << "records:removerecord(2)\n"
+                             "for i = 1, records:size() do\n"
+                             "  local name = records:getrecord(i):field('Name')\n"
+                             "  name:setcontent(name:content() .. '!')\n"
+                             "end\n";
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(c.fNew, 2u);
+    EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp! 9\n3 [0] 3 Vase! 3\nsync 1 revision 2\n");
+
+    const std::string before = Dump();
+    std::ofstream(script) << "records:removerecord(\n";
+    const Counts broken = Run();
+    EXPECT_EQ(broken.fCode, kTBMessageErr);
+    EXPECT_EQ(broken.fError.rfind("Error in createcontent.lua:\n\n[string \"command\"]:2:", 0), 0u) << broken.fError;
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TBProjectCompareTest, LuaEventScriptsRunAroundSynchronisingAndAFailingOneStopsIt)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}};
+    const fs::path scripts = fSandbox / "Workspace/Scripts";
+    const fs::path log = fSandbox / "events.txt";
+    fs::create_directories(scripts);
+    const auto appender = [&log](const char* line) {
+        return "local f = assert(io.open('" + log.string() + "', 'a'))\nf:write('" + line + "\\n')\nf:close()\n";
+    };
+    std::ofstream(scripts / "PreSynchronizeWithDataSource.lua") << appender("pre");
+    std::ofstream(scripts / "PostSynchronizeWithDataSource.lua") << appender("post");
+    // A host script of the same event hides the Lua one.
+    int hostPosts = 0;
+    std::ofstream(scripts / "PostSynchronizeWithDataSource.jsx") << "// counted\n";
+    ScriptCallbacks::Map(IDFile(scripts / "PostSynchronizeWithDataSource.jsx"),
+                         [&hostPosts](const IDFile&, RunScriptParams&) {
+                             ++hostPosts;
+                             return kSuccess;
+                         });
+    ASSERT_EQ(Run().fCode, 0);
+    std::ifstream read(log);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(read), {}), "pre\n");
+    EXPECT_EQ(hostPosts, 1);
+
+    std::ofstream(scripts / "PreSynchronizeWithDataSource.lua") << "error('catalogue is locked')\n";
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "12"}};
+    const std::string before = Dump();
+    const Counts stopped = Run();
+    EXPECT_EQ(stopped.fCode, 1);
+    EXPECT_NE(stopped.fError.find("catalogue is locked"), std::string::npos) << stopped.fError;
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(hostPosts, 1);
+}
+
 TEST_F(TBProjectCompareTest, RecordCleanUpsBeforeComparing)
 {
     // Fill down, blank records (the first one too) and duplicates.

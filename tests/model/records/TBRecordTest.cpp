@@ -415,7 +415,7 @@ class TBMultipleSourcesKeyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ITBExternalDataManager::SourcePtr source = fManager.CreateExternalDataSource();
+        ITBExternalDataManager::SourcePtr source = fManager.NewExternalDataSource();
         source->SetName("Shop");
         source->SetKeyPrefix("P-");
         source->SetFieldPrefix("p_");

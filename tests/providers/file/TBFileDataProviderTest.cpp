@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,9 +118,10 @@ TEST_F(TBFileDataProviderTest, IsFoundByNameInEitherLoadOrderAndDeclaresItsOptio
         ASSERT_TRUE(manager);
         K2Vector<PMString> names, displayNames;
         manager->GetProviderNames(names, displayNames);
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0].GetUTF8String(), "File");
-        EXPECT_EQ(displayNames[0].GetUTF8String(), "Delimited text file");
+        // The model plug-in brings the provider of combined data sources.
+        std::map<std::string, std::string> listed;
+        for (size_t i = 0; i < names.size(); ++i) listed[names[i].GetUTF8String()] = displayNames[i].GetUTF8String();
+        EXPECT_EQ(listed, (std::map<std::string, std::string>{{"Combined", "Combined"}, {"File", "Delimited text file"}}));
         ClassID cls;
         ASSERT_TRUE(manager->GetDataProviderClassID(PMString("File"), cls));
         EXPECT_EQ(cls, kTBFileProviderBoss);

@@ -1,0 +1,771 @@
+// The RECORDSET, RECORD and FIELD script objects: how a script reads, reworks and hands back
+// the records it is given.
+//
+// Lua reports errors by a long jump, which would skip the destructors of C++ locals. Every
+// handler therefore runs inside Guarded: a failure is thrown as a LuaFailure, caught there,
+// and raised as a Lua error only once the handler's own frame is gone.
+
+#include "TBLUACommandProcessor.h"
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBError.h"
+#include "TBLUAData.h"
+#include "TBLUARECORDSET.h"
+#include "TBRefCountedPtr.h"
+#include "objectmodel/Utils.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kRecordSetType = "Tabrova RECORDSET";
+constexpr const char* kRecordType = "Tabrova RECORD";
+constexpr const char* kFieldType = "Tabrova FIELD";
+
+constexpr int32 kFieldBit = 0x2;
+constexpr int32 kRecordBit = 0x4;
+constexpr int32 kRecordSetBit = 0x800;
+constexpr int32 kSetFieldContentBit = 0x800000;
+
+// A Lua error to raise: at an argument position (Lua words it "bad argument #n to ..."), or
+// plain when the position is 0.
+struct LuaFailure {
+    int fPosition;
+    std::string fMessage;
+};
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw LuaFailure{0, message};
+}
+
+[[noreturn]] void FailArgument(int position, const std::string& message)
+{
+    throw LuaFailure{position, message};
+}
+
+std::string Quoted(const char* format, const std::string& name)
+{
+    std::vector<char> text(std::strlen(format) + name.size() + 1);
+    std::snprintf(text.data(), text.size(), format, name.c_str());
+    return text.data();
+}
+
+template <int (*Handler)(lua_State*)>
+int Guarded(lua_State* state)
+{
+    // Trivially destructible, so the long jump below skips nothing.
+    char message[1024];
+    int position = 0;
+    try {
+        return Handler(state);
+    } catch (const LuaFailure& failure) {
+        std::snprintf(message, sizeof message, "%s", failure.fMessage.c_str());
+        position = failure.fPosition;
+    } catch (const TBError& error) {
+        std::snprintf(message, sizeof message, "%s", error.GetErrorText().GetUTF8String().c_str());
+    } catch (const std::exception& error) {
+        std::snprintf(message, sizeof message, "%s", error.what());
+    }
+    if (position > 0) return luaL_argerror(state, position, message);
+    return luaL_error(state, "%s", message);
+}
+
+// ---- Arguments
+
+PMString TextAt(lua_State* state, int index)
+{
+    size_t length = 0;
+    const char* bytes = lua_tolstring(state, index, &length);
+    PMString text;
+    if (bytes) text.SetUTF8String(std::string_view(bytes, length));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+PMString CheckText(lua_State* state, int index)
+{
+    if (!lua_isstring(state, index)) FailArgument(index, "invalid string");
+    return TextAt(state, index);
+}
+
+void PushText(lua_State* state, const PMString& text)
+{
+    const std::string utf8 = text.GetUTF8String();
+    lua_pushlstring(state, utf8.data(), utf8.size());
+}
+
+void* CheckObject(lua_State* state, int index, const char* type)
+{
+    void* object = luaL_testudata(state, index, type);
+    if (!object) {
+        const char* actual = luaL_typename(state, index);
+        FailArgument(index, std::string(type) + " expected, got " + actual);
+    }
+    return object;
+}
+
+TBLUARECORDSET* CheckSet(lua_State* state, int index = 1)
+{
+    return *static_cast<TBLUARECORDSET**>(CheckObject(state, index, kRecordSetType));
+}
+
+TBLUAData* CheckData(lua_State* state, const char* type)
+{
+    return *static_cast<TBLUAData**>(CheckObject(state, 1, type));
+}
+
+// A 1-based index into the set, as a 0-based position.
+int32 CheckIndex(lua_State* state, TBLUARECORDSET* set, int index)
+{
+    int valid = 0;
+    const lua_Integer value = lua_tointegerx(state, index, &valid);
+    if (!valid) FailArgument(index, std::string("number expected, got ") + luaL_typename(state, index));
+    if (value < 1 || value > set->GetRecords()->Length()) FailArgument(index, "index out of range");
+    return static_cast<int32>(value - 1);
+}
+
+void RequireRecords(TBLUARECORDSET* set, const char* message)
+{
+    if (!set->GetRecords()) Fail(message);
+}
+
+ITBFieldDefinitionList* RequireDefinitions(TBLUARECORDSET* set, const char* message)
+{
+    if (!set->GetRecords() || !set->GetFieldDefinitions()) Fail(message);
+    return set->GetFieldDefinitions();
+}
+
+template <class T>
+void PushObject(lua_State* state, T* data, const char* type)
+{
+    auto** slot = static_cast<T**>(lua_newuserdata(state, sizeof(T*)));
+    *slot = data;
+    luaL_setmetatable(state, type);
+}
+
+void PushRecordSet(lua_State* state, TBLUARECORDSET* set)
+{
+    PushObject(state, set, kRecordSetType);
+}
+
+void PushRecord(lua_State* state, ITBProject* project, ITBRecord* record)
+{
+    PushObject(state, new TBLUAData(project, record, nullptr), kRecordType);
+}
+
+void PushField(lua_State* state, ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    PushObject(state, new TBLUAData(project, record, field), kFieldType);
+}
+
+Utils<ITBClassFactory> Factory()
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) Fail("the class factory is not available");
+    return factory;
+}
+
+// ---- Records and definitions built from script tables
+
+ITBFieldDefinition* NewDefinitionFromTable(lua_State* state, int index, int position)
+{
+    if (!lua_istable(state, index)) FailArgument(position, "invalid table");
+    TBRefCountedPtr<ITBFieldDefinition> definition(Factory()->NewFieldDefinition(), kTrue);
+    lua_pushnil(state);
+    while (lua_next(state, index) != 0) {
+        const std::string key = lua_type(state, -2) == LUA_TSTRING ? lua_tostring(state, -2) : std::string();
+        if (key == "name") {
+            definition->SetName(CheckText(state, lua_gettop(state)));
+        } else if (key == "key") {
+            definition->SetKeyField(lua_toboolean(state, -1) ? kTrue : kFalse);
+        } else if (key == "type") {
+            const PMString type = CheckText(state, lua_gettop(state));
+            definition->SetType(type == PMString("numeric") || type == PMString("2") ? ITBFieldDefinition::kNumeric
+                                                                                     : ITBFieldDefinition::kAlpha);
+        } else {
+            // Settings this runner does not know would be dropped without a word.
+            Fail(Quoted("field definition setting '%s' is not supported", key));
+        }
+        lua_pop(state, 1);
+    }
+    definition->AddRef();
+    return definition.get();
+}
+
+// A record with one field per definition, from a table whose string keys are field names and
+// whose integer keys are 1-based field positions.
+ITBRecord* NewRecordFromTable(lua_State* state, ITBFieldDefinitionList* definitions, int index, int position)
+{
+    if (!lua_istable(state, index)) FailArgument(position, "invalid table");
+    TBRefCountedPtr<ITBRecord> record(Factory()->NewRecord(), kTrue);
+    for (int32 i = 0; i < definitions->Length(); ++i)
+        record->AddNewField()->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
+    lua_pushnil(state);
+    while (lua_next(state, index) != 0) {
+        ITBField* field = nullptr;
+        if (lua_type(state, -2) == LUA_TNUMBER) {
+            field = record->GetFieldByIndex(static_cast<int16>(lua_tointeger(state, -2) - 1));
+            if (!field) Fail("field index out of range");
+        } else {
+            const PMString name = TextAt(state, -2);
+            field = record->GetFieldByName(name);
+            if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+        }
+        field->SetContent(CheckText(state, lua_gettop(state)), ITBField::kContentSourceDefault, nullptr);
+        lua_pop(state, 1);
+    }
+    record->BuildUniqueIdentifier();
+    record->AddRef();
+    return record.get();
+}
+
+// ---- RECORDSET
+
+int RecordSetNew(lua_State* state)
+{
+    auto* set = new TBLUARECORDSET(nullptr);
+    PushRecordSet(state, set);  // owned by Lua from here on
+    const int result = lua_gettop(state);
+    if (result == 1) return 1;
+    ITBFieldDefinitionList* definitions = set->ForceGetFieldDefinitions();
+    ITBRecordList* records = set->GetRecords();
+    if (!definitions || !records) Fail("invalid recordset");
+    if (!lua_istable(state, 1)) FailArgument(1, "invalid table");
+    lua_pushnil(state);
+    for (int16 position = 0; lua_next(state, 1) != 0; ++position) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinitionFromTable(state, lua_gettop(state), 1), kFalse);
+        definition->SetLogicalPosition(position);
+        definitions->Append(definition.get());
+        lua_pop(state, 1);
+    }
+    if (result > 2) {
+        if (!lua_istable(state, 2)) FailArgument(2, "invalid table");
+        lua_pushnil(state);
+        while (lua_next(state, 2) != 0) {
+            TBRefCountedPtr<ITBRecord> record(NewRecordFromTable(state, definitions, lua_gettop(state), 2), kFalse);
+            records->Append(record.get());
+            lua_pop(state, 1);
+        }
+    }
+    lua_pushvalue(state, result);
+    return 1;
+}
+
+int RecordSetSize(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    lua_pushinteger(state, set->GetRecords() ? set->GetRecords()->Length() : 0);
+    return 1;
+}
+
+int RecordSetGetRecord(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    RequireRecords(set, "invalid record list");
+    ITBRecordList* records = set->GetRecords();
+    if (lua_type(state, 2) == LUA_TSTRING) {
+        const PMString key = TextAt(state, 2);
+        for (ITBRecord* record : *records)
+            if (record->GetUniqueIdentifier() == key) {
+                PushRecord(state, set->GetProject(), record);
+                return 1;
+            }
+        return 0;
+    }
+    PushRecord(state, set->GetProject(), records->GetAt(CheckIndex(state, set, 2)));
+    return 1;
+}
+
+int RecordSetAppend(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    TBLUARECORDSET* other = CheckSet(state, 2);
+    RequireRecords(set, "invalid record list");
+    if (other->GetRecords() && other->GetRecords() != set->GetRecords())
+        set->GetRecords()->Append(other->GetRecords()->GetList());
+    set->SetProject(other->GetProject());
+    return 0;
+}
+
+// Records whose fields all (or, with `keep` false, not all) equal the given values.
+int Filter(lua_State* state, bool keep)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    auto* result = new TBLUARECORDSET(set->GetProject());
+    PushRecordSet(state, result);
+    const int resultIndex = lua_gettop(state);
+    ITBRecordList* records = set->GetRecords();
+    if (!records || records->Length() == 0) return 1;
+
+    std::vector<std::string> names;
+    std::vector<PMString> values;
+    if (lua_istable(state, 2)) {
+        lua_pushnil(state);
+        for (int n = 0; lua_next(state, 2) != 0; ++n) {
+            if (n % 2 == 0) {
+                if (lua_type(state, -1) != LUA_TSTRING) FailArgument(2, "invalid string");
+                names.push_back(lua_tostring(state, -1));
+            } else {
+                values.push_back(CheckText(state, lua_gettop(state)));
+            }
+            lua_pop(state, 1);
+        }
+    } else {
+        for (int i = 2; i < resultIndex; ++i) {
+            if (!lua_isstring(state, i)) FailArgument(i, "invalid string");
+            if ((i - 2) % 2 == 0)
+                names.push_back(lua_tostring(state, i));
+            else
+                values.push_back(TextAt(state, i));
+        }
+    }
+    if (names.empty() || names.size() != values.size()) Fail("Invalid parameter list");
+
+    std::vector<int32> positions;
+    for (const std::string& name : names) {
+        const int32 position = records->GetAt(0)->GetFieldIndexBySTDNameIgnoringWhiteSpace(name);
+        if (position < 0) Fail(Quoted("field '%s' not found", name));
+        positions.push_back(position);
+    }
+    for (ITBRecord* record : *records) {
+        bool matches = true;
+        for (size_t i = 0; i < names.size() && matches; ++i) {
+            ITBField* field = record->GetFieldByIndex(static_cast<int16>(positions[i]));
+            if (!field) Fail(Quoted("field '%s' not found", names[i]));
+            matches = field->GetFormattedContent() == values[i];
+        }
+        if (matches == keep) result->GetRecords()->Append(record);
+    }
+    lua_pushvalue(state, resultIndex);
+    return 1;
+}
+
+int RecordSetFilter(lua_State* state)
+{
+    return Filter(state, true);
+}
+
+int RecordSetFilterOut(lua_State* state)
+{
+    return Filter(state, false);
+}
+
+int RecordSetRemove(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    RequireRecords(set, "invalid record list");
+    set->GetRecords()->Remove(CheckIndex(state, set, 2));
+    return 0;
+}
+
+int RecordSetDuplicateRecord(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    RequireRecords(set, "invalid record list");
+    TBRefCountedPtr<ITBRecord> clone(set->GetRecords()->GetAt(CheckIndex(state, set, 2))->Clone(), kTrue);
+    set->GetRecords()->Append(clone.get());
+    PushRecord(state, set->GetProject(), clone.get());
+    return 1;
+}
+
+int RecordSetSetFieldContent(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    RequireRecords(set, "invalid record list");
+    const PMString name = CheckText(state, 2);
+    if (set->GetProject())
+        // A data source's own records change through the data source, which scripts cannot
+        // reach from here yet; changing them behind its back would lose the change.
+        Fail("setfieldcontent on the records of a data source is not available yet");
+    const PMString content = CheckText(state, 3);
+    for (ITBRecord* record : *set->GetRecords()) {
+        ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(name);
+        if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+        field->SetContent(content, ITBField::kContentSourceDefault, nullptr);
+    }
+    return 0;
+}
+
+int RecordSetAddField(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    if (!set->GetRecords()) Fail("invalid recordset");
+    ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
+    ITBFieldDefinition* created = nullptr;
+    if (lua_type(state, 2) == LUA_TSTRING) {
+        created = Factory()->NewFieldDefinition();
+        created->AddRef();
+        created->SetName(TextAt(state, 2));
+    } else {
+        created = NewDefinitionFromTable(state, 2, 2);
+    }
+    TBRefCountedPtr<ITBFieldDefinition> definition(created, kFalse);
+    const PMString name = definition->GetName();
+    if (name.IsEmpty()) Fail("empty field name");
+    if (definitions->GetByName(name)) Fail(Quoted("field '%s' already exists", name.GetUTF8String()));
+    const PMString content = lua_gettop(state) > 2 ? CheckText(state, 3) : PMString();
+    definition->SetLogicalPosition(static_cast<int16>(definitions->Length()));
+    definition->SetIsCreated(kTrue);
+    definitions->Append(definition.get());
+    for (ITBRecord* record : *set->GetRecords()) {
+        ITBField* field = record->AddNewField();
+        field->SetFieldDefinition(definition.get());
+        field->SetContent(content, ITBField::kContentSourceDefault, nullptr);
+    }
+    return 0;
+}
+
+int RecordSetRenameField(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    if (!set->GetRecords()) Fail("invalid recordset");
+    ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
+    const PMString from = CheckText(state, 2);
+    const PMString to = CheckText(state, 3);
+    ITBFieldDefinition* definition = definitions->GetByName(from);
+    if (!definition) Fail(Quoted("field '%s' not found", from.GetUTF8String()));
+    if (definitions->GetByName(to)) Fail(Quoted("field %s already exists", to.GetUTF8String()));
+    definition->SetName(to);
+    definition->SetIsCreated(kTrue);
+    return 0;
+}
+
+int RecordSetRemoveField(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    if (!set->GetRecords()) Fail("invalid recordset");
+    ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field definitions");
+    const PMString name = CheckText(state, 2);
+    const int32 index = definitions->GetIndexByName(name);
+    if (index < 0) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+    definitions->RemoveByIndex(index);
+    for (ITBRecord* record : *set->GetRecords()) record->RemoveFieldByIndex(static_cast<int16>(index));
+    return 0;
+}
+
+int RecordSetAddRecord(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    if (!set->GetRecords()) Fail("invalid record list");
+    if (set->GetProject()) {
+        TBLUACommandProcessor* processor = TBLUACommandProcessor::GetCurrent();
+        const int32 availability = processor ? processor->GetAvailability() : 0;
+        if (availability != 0xDDFDEE && availability != 0x85FDEE && availability != -1)
+            Fail("calling addrecord is illegal here");
+        Fail("addrecord on the records of a data source is not available yet");
+    }
+    ITBFieldDefinitionList* definitions = RequireDefinitions(set, "invalid field defintions");
+    ITBRecord* created = nullptr;
+    if (lua_istable(state, 2)) {
+        created = NewRecordFromTable(state, definitions, 2, 2);
+    } else {
+        created = Factory()->NewRecord();
+        created->AddRef();
+        for (int32 i = 0; i < definitions->Length(); ++i)
+            created->AddNewField()->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
+    }
+    TBRefCountedPtr<ITBRecord> record(created, kFalse);
+    set->GetRecords()->Append(record.get());
+    PushRecord(state, nullptr, record.get());
+    return 1;
+}
+
+// Each record of `source` rebuilt on `definitions`, by field name, with its key built from
+// them, appended to `target`.
+void DuplicateRecordsInto(ITBFieldDefinitionList* definitions, ITBRecordList* target, ITBRecordList* source)
+{
+    for (ITBRecord* from : *source) {
+        TBRefCountedPtr<ITBRecord> record(Factory()->NewRecord(), kTrue);
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            ITBField* field = from->GetFieldByName(definition->GetName());
+            if (field) {
+                TBRefCountedPtr<ITBField> copy(field->Duplicate(), kTrue);
+                copy->SetFieldDefinition(definition);
+                record->AddField(copy.get());
+            } else {
+                record->AddNewField()->SetFieldDefinition(definition);
+            }
+        }
+        record->BuildUniqueIdentifier();
+        target->Append(record.get());
+    }
+}
+
+int RecordSetMerge(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    TBLUARECORDSET* other = CheckSet(state, 2);
+    ITBFieldDefinitionList* mine = set->ForceGetFieldDefinitions();
+    ITBFieldDefinitionList* theirs = other->ForceGetFieldDefinitions();
+    if (!mine || !theirs || !set->GetRecords() || !other->GetRecords()) Fail("invalid recordset");
+    for (int32 i = 0; i < theirs->Length(); ++i) {
+        ITBFieldDefinition* definition = theirs->GetByIndex(static_cast<uint32>(i));
+        if (mine->GetByName(definition->GetName())) continue;
+        TBRefCountedPtr<ITBFieldDefinition> copy(Factory()->NewFieldDefinition(), kTrue);
+        copy->Clone(definition);
+        copy->SetLogicalPosition(static_cast<int16>(mine->Length()));
+        mine->Append(copy.get());
+    }
+    TBLUARECORDSET merged(nullptr);
+    if (!merged.GetRecords()) Fail("invalid recordset");
+    DuplicateRecordsInto(mine, merged.GetRecords(), set->GetRecords());
+    DuplicateRecordsInto(mine, merged.GetRecords(), other->GetRecords());
+    set->GetRecords()->Copy(merged.GetRecords(), kFalse);
+    return 0;
+}
+
+int RecordSetGetContent(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    RequireRecords(set, "invalid record list");
+    ITBRecord* record = set->GetRecords()->GetAt(CheckIndex(state, set, 2));
+    const int top = lua_gettop(state);
+    for (int i = 3; i <= top; ++i) {
+        if (lua_type(state, i) != LUA_TSTRING && lua_type(state, i) != LUA_TNUMBER)
+            FailArgument(i, std::string("string expected, got ") + luaL_typename(state, i));
+        const PMString name = TextAt(state, i);
+        ITBField* field = record->GetFieldByName(name);
+        if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+        PushText(state, field->GetFormattedContent());
+    }
+    return top - 2 > 0 ? top - 2 : 0;
+}
+
+int RecordSetDestroy(lua_State* state)
+{
+    auto** slot = static_cast<TBLUARECORDSET**>(luaL_testudata(state, 1, kRecordSetType));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
+}
+
+// ---- RECORD
+
+ITBRecord* CheckRecordOf(lua_State* state)
+{
+    ITBRecord* record = CheckData(state, kRecordType)->GetRecord();
+    if (!record) FailArgument(1, "record is nil");
+    return record;
+}
+
+int RecordKey(lua_State* state)
+{
+    PushText(state, CheckRecordOf(state)->GetUniqueIdentifier());
+    return 1;
+}
+
+int RecordSize(lua_State* state)
+{
+    lua_pushinteger(state, CheckRecordOf(state)->GetNumberOfFields());
+    return 1;
+}
+
+int RecordFieldExists(lua_State* state)
+{
+    ITBRecord* record = CheckRecordOf(state);
+    lua_pushboolean(state, record->GetFieldByNameIgnoringWhiteSpace(CheckText(state, 2)) != nullptr);
+    return 1;
+}
+
+int RecordField(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kRecordType);
+    ITBRecord* record = CheckRecordOf(state);
+    ITBField* field = nullptr;
+    const int type = lua_type(state, 2);
+    const bool named = type == LUA_TSTRING || type == LUA_TNUMBER;
+    // Read through a copy: converting a number in place would make it a string.
+    std::string name = "??";
+    if (named) {
+        lua_pushvalue(state, 2);
+        name = lua_tostring(state, -1);
+        lua_pop(state, 1);
+        field = record->GetFieldBySTDNameIgnoringWhiteSpace(name);
+    }
+    if (!field && type == LUA_TNUMBER) {
+        const lua_Integer position = lua_tointeger(state, 2);
+        if (position < 1 || position > record->GetNumberOfFields()) FailArgument(2, "field index out of range");
+        field = record->GetFieldByIndex(static_cast<int16>(position - 1));
+        if (!field) FailArgument(1, "field index out of range");
+    }
+    if (!field) Fail(Quoted("field '%s' not found", name));
+    PushField(state, data->GetProject(), record, field);
+    return 1;
+}
+
+int RecordToString(lua_State* state)
+{
+    ITBRecord* record = CheckRecordOf(state);
+    PMString text = record->GetUniqueIdentifier();
+    text.Append(" [");
+    bool first = true;
+    for (ITBField* field : *record) {
+        if (!first) text.Append(", ");
+        text.Append(field->GetName());
+        text.Append(":");
+        text.Append(field->GetFormattedContent());
+        first = false;
+    }
+    text.Append("]");
+    PushText(state, text);
+    return 1;
+}
+
+int DataDestroy(lua_State* state)
+{
+    auto** slot = static_cast<TBLUAData**>(lua_touserdata(state, 1));
+    if (slot && *slot) {
+        delete *slot;
+        *slot = nullptr;
+    }
+    return 0;
+}
+
+// ---- FIELD
+
+ITBField* CheckFieldOf(lua_State* state, const char* message)
+{
+    ITBField* field = CheckData(state, kFieldType)->GetField();
+    if (!field) FailArgument(1, message);
+    return field;
+}
+
+int FieldName(lua_State* state)
+{
+    PushText(state, CheckFieldOf(state, "invalid field")->GetName());
+    return 1;
+}
+
+int FieldContent(lua_State* state)
+{
+    ITBField* field = CheckFieldOf(state, "command called out of context");
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition) FailArgument(1, "command called out of context");
+    if (definition->GetType() == ITBFieldDefinition::kTabular)
+        Fail(Quoted("error accessing field data: %s", "tables of tabular fields cannot be handed to scripts yet"));
+    PushText(state, field->GetFormattedContent());
+    return 1;
+}
+
+int FieldRawContent(lua_State* state)
+{
+    PushText(state, CheckFieldOf(state, "command called out of context")->GetContent());
+    return 1;
+}
+
+int FieldSetContent(lua_State* state)
+{
+    TBLUAData* data = CheckData(state, kFieldType);
+    ITBField* field = CheckFieldOf(state, "invalid field");
+    TBLUACommandProcessor* processor = TBLUACommandProcessor::GetCurrent();
+    if (!processor || !(processor->GetAvailability() & kSetFieldContentBit))
+        Fail("setting field content is illegal here");
+    if (data->GetProject())
+        // Part of a data source: the change must go through it to be kept and shown.
+        Fail("setting the content of a data source's own field is not available yet");
+    if (lua_type(state, 2) != LUA_TSTRING && lua_type(state, 2) != LUA_TNUMBER) FailArgument(2, "invalid string");
+    field->SetContent(TextAt(state, 2), ITBField::kContentSourceDefault, nullptr);
+    return 0;
+}
+
+int FieldToString(lua_State* state)
+{
+    ITBField* field = CheckData(state, kFieldType)->GetField();
+    if (!field) {
+        lua_pushliteral(state, "nil");
+        return 1;
+    }
+    PushText(state, field->GetFormattedContent());
+    return 1;
+}
+
+// ---- Registration
+
+void RegisterType(lua_State* state, const char* type, const char* global, const luaL_Reg* functions)
+{
+    luaL_newmetatable(state, type);
+    luaL_setfuncs(state, functions, 0);
+    lua_pushvalue(state, -1);
+    lua_setfield(state, -2, "__index");
+    lua_setglobal(state, global);
+}
+
+const luaL_Reg kRecordSetFunctions[] = {
+    {"new", Guarded<RecordSetNew>},
+    {"getrecord", Guarded<RecordSetGetRecord>},
+    {"size", Guarded<RecordSetSize>},
+    {"append", Guarded<RecordSetAppend>},
+    {"filter", Guarded<RecordSetFilter>},
+    {"filterout", Guarded<RecordSetFilterOut>},
+    {"removerecord", Guarded<RecordSetRemove>},
+    {"duplicaterecord", Guarded<RecordSetDuplicateRecord>},
+    {"setfieldcontent", Guarded<RecordSetSetFieldContent>},
+    {"addfield", Guarded<RecordSetAddField>},
+    {"renamefield", Guarded<RecordSetRenameField>},
+    {"removefield", Guarded<RecordSetRemoveField>},
+    {"addrecord", Guarded<RecordSetAddRecord>},
+    {"merge", Guarded<RecordSetMerge>},
+    {"getcontent", Guarded<RecordSetGetContent>},
+    {"__gc", RecordSetDestroy},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kRecordFunctions[] = {
+    {"__tostring", Guarded<RecordToString>},
+    {"field", Guarded<RecordField>},
+    {"fieldexists", Guarded<RecordFieldExists>},
+    {"key", Guarded<RecordKey>},
+    {"size", Guarded<RecordSize>},
+    {"getfield", Guarded<RecordField>},
+    {"__gc", DataDestroy},
+    {nullptr, nullptr},
+};
+
+const luaL_Reg kFieldFunctions[] = {
+    {"__tostring", Guarded<FieldToString>},
+    {"name", Guarded<FieldName>},
+    {"content", Guarded<FieldContent>},
+    {"setcontent", Guarded<FieldSetContent>},
+    {"getrawcontent", Guarded<FieldRawContent>},
+    {"__gc", DataDestroy},
+    {nullptr, nullptr},
+};
+
+}  // namespace
+
+void TBLUACommandProcessor::RegisterRecordObjects(lua_State* state) const
+{
+    const auto offered = [this](int32 bit) { return (static_cast<int32>(fAvailability) & bit) != 0; };
+    if (offered(kFieldBit)) RegisterType(state, kFieldType, "FIELD", kFieldFunctions);
+    if (offered(kRecordBit)) RegisterType(state, kRecordType, "RECORD", kRecordFunctions);
+    if (offered(kRecordSetBit)) RegisterType(state, kRecordSetType, "RECORDSET", kRecordSetFunctions);
+}
+
+int32 TBLUACommandProcessor::l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
+                                                     ITBFieldDefinitionList* definitions)
+{
+    PushRecordSet(state, new TBLUARECORDSET(project, records, definitions));
+    return 1;
+}
+
+TBLUARECORDSET* TBLUACommandProcessor::l_CheckRECORDSET(lua_State* state, int32 index)
+{
+    auto** slot = static_cast<TBLUARECORDSET**>(luaL_testudata(state, index, kRecordSetType));
+    return slot ? *slot : nullptr;
+}

@@ -1,0 +1,154 @@
+// A record list handed to Lua as a RECORDSET: what a script reads, what its changes leave
+// in the caller's lists, and the errors of calls it gets wrong.
+
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ModelHostTest.h"
+#include "TBID.h"
+#include "TBLUACommandProcessor.h"
+#include "TBRecordTableBuilder.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TBLUARecordObjectsTest : public ModelHostTest {
+protected:
+    TBLUARecordObjectsTest() : ModelHostTest("lua") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fRecords = InterfacePtr<ITBRecordList>(
+            static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+        fDefinitions = InterfacePtr<ITBFieldDefinitionList>(fRecords, IID_ITBFIELDDEFINITIONLIST);
+        ASSERT_TRUE(fRecords && fDefinitions);
+        TBRecordTableBuilder builder({PMString("SKU"), PMString("Name"), PMString("Price")}, {PMString("SKU")});
+        builder.AddRow({PMString("1"), PMString("Lamp"), PMString("9")});
+        builder.AddRow({PMString("2"), PMString("Mug"), PMString("4")});
+        builder.AddRow({PMString("3"), PMString("Vase"), PMString("4")});
+        PMString error;
+        ASSERT_TRUE(builder.Deliver(fRecords, fDefinitions, error)) << error.GetUTF8String();
+    }
+    void TearDown() override
+    {
+        fDefinitions.reset();
+        fRecords.reset();
+        ModelHostTest::TearDown();
+    }
+
+    // Runs the script with the lists as "records"; the script's result or error text.
+    std::pair<bool, std::string> Run(const std::string& script)
+    {
+        TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+        K2Vector<TBLUACommandProcessor::Variable> variables;
+        variables.push_back(TBLUACommandProcessor::Variable(PMString("records"), fRecords.get(), fDefinitions.get()));
+        PMString result;
+        const bool ran =
+            processor.RunCommand(PMString(script.c_str(), PMString::kDontTranslateDuringCall), variables, &result) != 0;
+        return {ran, result.GetUTF8String()};
+    }
+    // Definitions, then one line per record: key, then each field as name=content.
+    std::string Dump() const
+    {
+        std::string out;
+        for (int32 i = 0; i < fDefinitions->Length(); ++i) {
+            ITBFieldDefinition* definition = fDefinitions->GetByIndex(static_cast<uint32>(i));
+            out += (i ? " " : "def ") + definition->GetName().GetUTF8String() + (definition->IsKeyField() ? "*" : "");
+        }
+        out += "\n";
+        for (ITBRecord* record : *fRecords) {
+            out += record->GetUniqueIdentifier().GetUTF8String() + ":";
+            for (ITBField* field : *record)
+                out += " " + field->GetName().GetUTF8String() + "=" + field->GetContent().GetUTF8String();
+            out += "\n";
+        }
+        return out;
+    }
+
+    InterfacePtr<ITBRecordList> fRecords;
+    InterfacePtr<ITBFieldDefinitionList> fDefinitions;
+};
+
+TEST_F(TBLUARecordObjectsTest, AScriptReadsTheRecordsItIsHanded)
+{
+    const auto run = Run(R"(
+        local r = records:getrecord(2)
+        local cheap = records:filter("Price", "4")
+        local dear = records:filterout({"Price", "4"})
+        return table.concat({records:size(), r:key(), r:field("Name"):content(), r:field(3):name(),
+                             tostring(records:getrecord("3")), cheap:size(), dear:getcontent(1, "Name"),
+                             select('#', records:getrecord("none")), tostring(r:fieldexists(" Name "))}, "|")
+    )");
+    EXPECT_TRUE(run.first) << run.second;
+    EXPECT_EQ(run.second, "3|2|Mug|Price|3 [SKU:3, Name:Vase, Price:4]|2|Lamp|0|true");
+}
+
+TEST_F(TBLUARecordObjectsTest, ChangesLandInTheHandedListsAndAReplacedSetIsTakenBack)
+{
+    const auto edited = Run(R"(
+        records:removerecord(1)
+        records:addfield("Label", "new")
+        records:renamefield("Price", "Cost")
+        records:getrecord(1):field("Label"):setcontent("sale")
+        records:duplicaterecord(2)
+        records:removefield("Name")
+    )");
+    EXPECT_TRUE(edited.first) << edited.second;
+    EXPECT_EQ(Dump(),
+              "def SKU* Cost Label\n2: SKU=2 Cost=4 Label=sale\n3: SKU=3 Cost=4 Label=new\n"
+              "3: SKU=3 Cost=4 Label=new\n");
+
+    const auto replaced = Run(R"(
+        local made = RECORDSET.new({{name = "Code", key = true}, {name = "Title"}},
+                                   {{Code = "A", Title = "Bowl"}, {"B", "Jug"}})
+        made:addrecord({Code = "C"})
+        made:merge(RECORDSET.new({{name = "Code"}, {name = "Colour"}}, {{"D", "red"}}))
+        records = made
+    )");
+    EXPECT_TRUE(replaced.first) << replaced.second;
+    EXPECT_EQ(Dump(),
+              "def Code* Title Colour\nA: Code=A Title=Bowl Colour=\nB: Code=B Title=Jug Colour=\n"
+              "C: Code=C Title= Colour=\nD: Code=D Title= Colour=red\n");
+}
+
+TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing)
+{
+    const std::string before = Dump();
+    struct Row {
+        const char* fScript;
+        const char* fMessage;
+    };
+    const Row rows[] = {
+        {"records:getrecord(0)", "bad argument #1 to 'getrecord' (index out of range)"},
+        {"records:removerecord(4)", "(index out of range)"},
+        {"records:addfield('Name')", "field 'Name' already exists"},
+        {"records:addfield('')", "empty field name"},
+        {"records:renamefield('Name', 'Price')", "field Price already exists"},
+        {"records:removefield('Colour')", "field 'Colour' not found"},
+        {"records:filter('Name')", "Invalid parameter list"},
+        {"records:filter('Colour', 'red')", "field 'Colour' not found"},
+        {"RECORDSET.new():addfield('X')", "invalid field defintions"},
+        {"RECORDSET.size(42)", "Tabrova RECORDSET expected, got number"},
+        {"records:getrecord(1):field('Colour')", "field 'Colour' not found"},
+        {"records:getrecord(1):field(9)", "field index out of range"},
+        {"RECORDSET.new({{name = 'A', colour = 'red'}}, {})", "field definition setting 'colour' is not supported"},
+        {"records:sort('Name')", "attempt to call a nil value (method 'sort')"},
+    };
+    for (const Row& row : rows) {
+        const auto run = Run(row.fScript);
+        EXPECT_FALSE(run.first) << row.fScript;
+        EXPECT_NE(run.second.find(row.fMessage), std::string::npos) << row.fScript << ": " << run.second;
+        EXPECT_EQ(Dump(), before) << row.fScript;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// A combined data source over two File data sources in a temporary workspace, with the
+// plug-ins loaded as the host program loads them: synchronising gathers and joins the
+// sources and reports what changed in the rows.
+
+#include "ITBCommands.h"
+#include "ITBExternalDataManager.h"
+#include "ITBField.h"
+#include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "TBID.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "testing/HeadlessHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TBCombinedSynchronisationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fSandbox = fs::temp_directory_path() /
+                   (std::string("tz-combined-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(fSandbox);
+        fs::create_directories(fSandbox / "workspace");
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, HeadlessHost::DefaultPlugInLibraries(), {}});
+        ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        ASSERT_TRUE(preferences);
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "workspace")));
+        InterfacePtr<ITBPreferenceManager> settings(
+            static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+        settings->SetKeyValue(PMString("KeyFields"), PMString("Code"), PMString("File"), kFalse);
+    }
+    void TearDown() override
+    {
+        fHost.reset();
+        fs::remove_all(fSandbox);
+    }
+
+    fs::path Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(fSandbox / name, std::ios::binary | std::ios::trunc) << bytes;
+        return fSandbox / name;
+    }
+
+    void Save(UIDRef project, const char* name)
+    {
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, PMString(name), kTrue));
+        PMString error;
+        ASSERT_TRUE(save);
+        ASSERT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
+    }
+
+    void MakeFileSource(const char* name, const fs::path& csv)
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        const UIDRef project =
+            manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+        ASSERT_TRUE(project.GetDataBase()) << name;
+        Save(project, name);
+    }
+
+    // "Shop": rows of A (Code, Name) with B's price merged by code.
+    ITBProject* MakeCombined()
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        UIDRef project;
+        PMString error;
+        if (manager->DoCommandNewProject(PMString("Combined"), project, error) != kSuccess) return nullptr;
+        InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
+        for (const char* name : {"A", "B"}) {
+            auto source = external->NewExternalDataSource();
+            source->SetName(PMString(name));
+            source->SetFieldPrefix(PMString(name) + PMString("_"));
+            source->SetKeyPrefix(PMString(name));
+            source->SetSynchronizeAutomatically(kTrue);
+            external->AddExternalDataSource(source);
+        }
+        auto root = external->NewExternalDataLink();
+        root->SetLinkID(1);
+        root->SetParentLinkID(-1);
+        root->SetDataSourceName(PMString("A"));
+        external->AddExternalDataLink(root);
+        auto prices = external->NewExternalDataLink();
+        prices->SetLinkID(2);
+        prices->SetParentLinkID(1);
+        prices->SetDataSourceName(PMString("B"));
+        prices->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField, PMString("B_Code"),
+                                                   ITBDSVFilter::kEquals, PMString("A_Code"));
+        external->AddExternalDataLink(prices);
+        Save(project, "Shop");
+        return InterfacePtr<ITBProject>(project, IID_ITBPROJECT).forget();
+    }
+
+    struct Counts {
+        int32 fResult;
+        std::string fError;
+        uint32 fUnchanged, fNew, fUpdated, fDeleted;
+        bool operator==(const Counts&) const = default;
+    };
+    friend void PrintTo(const Counts& c, std::ostream* out)
+    {
+        *out << c.fResult << " '" << c.fError << "' unchanged " << c.fUnchanged << " new " << c.fNew << " updated "
+             << c.fUpdated << " deleted " << c.fDeleted;
+    }
+    static Counts Synchronise(ITBProject* project)
+    {
+        int16 fieldsChanged = 0;
+        Counts counts{};
+        PMString error;
+        counts.fResult = project->DoSynchronize(fieldsChanged, counts.fUnchanged, counts.fNew, counts.fUpdated,
+                                                counts.fDeleted, error, ITBProject::eNormal, 0);
+        counts.fError = error.GetUTF8String();
+        return counts;
+    }
+    static std::vector<std::string> Rows(ITBProject* project)
+    {
+        InterfacePtr<ITBRecordList> rows(project, IID_ITBRECORDLIST);
+        std::vector<std::string> lines;
+        for (int32 r = 0; r < rows->Length(); ++r) {
+            ITBRecord* row = rows->GetAt(r);
+            std::string line;
+            for (int32 f = 0; f < row->GetNumberOfFields(); ++f)
+                line += (f ? "|" : "") + row->GetFieldByIndex(static_cast<int16>(f))->GetContent().GetUTF8String();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    fs::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};
+
+TEST_F(TBCombinedSynchronisationTest, ReportsWhatChangedInTheRowsWhenASourceChanges)
+{
+    const fs::path a = Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n");
+    const fs::path b = Write("b.csv", "Code,Price\nA1,10\nA2,20\n");
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", a));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", b));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+
+    // Saving the new data source under its name synchronised it once already.
+    EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|10", "A|A2|Pear|A2|20"}));
+    EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 2, 0, 0, 0}));
+
+    Write("b.csv", "Code,Price\nA1,11\nA2,20\n");
+    EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 1, 0, 1, 0}));
+    EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|11", "A|A2|Pear|A2|20"}));
+    InterfacePtr<ITBRecordList> rows(shop, IID_ITBRECORDLIST);
+    EXPECT_EQ(rows->GetAt(0)->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    EXPECT_TRUE(rows->GetAt(0)->GetFieldByName(PMString("B_Price"))->UpdatedBySync());
+
+    Write("a.csv", "Code,Name\nA1,Apple\nA3,Plum\n");
+    EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 1, 1, 0, 1}));
+    EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|11", "A|A3|Plum||"}));
+    // The new row lacks B's fields: flagging them must not reach the first row.
+    EXPECT_FALSE(rows->GetAt(0)->AnyFieldsUpdatedBySync());
+
+    // Replacing reports nothing; the rows are still made.
+    int16 fieldsChanged = 0;
+    Counts replaced{};
+    PMString error;
+    replaced.fResult = shop->DoSynchronize(fieldsChanged, replaced.fUnchanged, replaced.fNew, replaced.fUpdated,
+                                           replaced.fDeleted, error, ITBProject::eReplace, 0);
+    EXPECT_EQ(replaced, (Counts{kSuccess, "", 0, 0, 0, 0}));
+    EXPECT_EQ(Rows(shop).size(), 2u);
+}
+
+TEST_F(TBCombinedSynchronisationTest, AJoinWithoutRowsLeavesTheProjectAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\n")));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\n")));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+    ASSERT_EQ(Synchronise(shop).fResult, kSuccess);
+    InterfacePtr<ITBExternalDataManager> external(shop, IID_ITBEXTERNALDATAMANAGER);
+    external->GetNthExternalDataLink(0)->SetParentLinkID(5);
+    const Counts failed = Synchronise(shop);
+    EXPECT_EQ(failed.fResult, 1);
+    EXPECT_NE(failed.fError.find("root does not exist"), std::string::npos) << failed.fError;
+    EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|10"}));
+}
+
+}  // namespace
