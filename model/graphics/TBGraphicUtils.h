@@ -32,4 +32,7 @@ public:
     // The host path of the file linked to the frame's content (a URI for a linked resource
     // that is no file); false, with `path` unchanged, when the frame holds no linked content.
     static bool16 GetGraphicPath(const UIDRef& frame, PMString& path);
+    // Two paths (host form, POSIX or URI) name the same file: equal texts, or the files
+    // they name are one.
+    static bool16 ArePathsEqual(const PMString& first, const PMString& second);
 };

@@ -122,7 +122,8 @@ public:
     virtual bool16 ContainsFieldSpecifier(ITableModel* table, int16 flag) = 0;
     virtual bool16 ContainsFieldSpecifier(ITextModel* story, int32 start, int32 length, int16 flag) = 0;
     virtual bool16 SetAutoLeadingAttr(ITextModel* story, const RangeData& range) = 0;
-    virtual bool16 ConvertRTFToPlainText(const UIDRef& item, PMString& text, PMString& error) = 0;
+    // The plain text of `rtf` (the host's import, rolled back); false with an empty `text`.
+    virtual bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text) = 0;
     virtual UID GetLayerForTextModel(ITextModel* story) = 0;
     virtual bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) = 0;
     virtual bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker) = 0;

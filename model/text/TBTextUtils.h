@@ -257,6 +257,33 @@ public:
     // start (nothing there is replaced): 0, 1 when a story is missing, or the failed step's code.
     static ErrorCode CopyText(const TextRange& source, const TextRange& destination);
 
+    // The plain text of RTF field content: the host imports it as a story into the
+    // document of `document`, the story's characters (its final mark aside) are read and the
+    // import is rolled back, leaving document and undo history as they were. The RTF goes
+    // through a temporary file of its own, deleted afterwards. False with an empty `text`
+    // for empty input, a file that cannot be written or a failed import.
+    static bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text);
+
+    // Whether two ranges hold the same content: the same characters (U+FEFF and U+200B
+    // ignored), the same anchored items (anchored text frames compared to any depth, the
+    // linked files of anchored graphics); a table anchored in either always differs.
+    static bool16 CompareTextRanges(const TextRange& a, const TextRange& b);
+    static bool16 CompareTextRangesCompareText(const TextRange& a, const TextRange& b);
+    static bool16 CompareTextRangesCompareOwnedItems(const TextRange& a, const TextRange& b);
+    static bool16 CompareTextRangesCompareOwnedItem(const TextRange& a, const TextRange& b, IDataBase* db, UID itemA,
+                                                    UID itemB);
+    static bool16 CompareTextRangesCompareTableFrame(const TextRange& a, const TextRange& b, IDataBase* db, UID itemA,
+                                                     UID itemB);
+    // Two frames' placed graphics: none on both sides, or the same linked file. A graphic
+    // linked to a file and one linked to none differ.
+    static bool16 CompareTextRangesCompareGraphicContent(IDataBase* db, UID frameA, UID frameB);
+
+    // The customer's rule spacing: for two anchored frames following each other in the story
+    // with equal left edges, the text of the upper one gets half the gap to the lower one
+    // plus 0.75 points as its rule spacing, when half the gap is at most 30 points. Tables
+    // take no part. Always true.
+    static bool16 ProcessPelmontRuleSpacing(ITextModel* story);
+
     // Where a story's text lies. Frames come from the story's frame list (UIDRef::gNull
     // when it has none); a frame is overset when the story does not end in it (the final
     // paragraph mark aside).

@@ -419,7 +419,10 @@ public:
     }
 
     bool16 SetAutoLeadingAttr(ITextModel*, const RangeData&) override { return kFalse; }
-    bool16 ConvertRTFToPlainText(const UIDRef&, PMString&, PMString&) override { return kFalse; }
+    bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text) override
+    {
+        return TBTextUtils::ConvertRTFToPlainText(document, rtf, text);
+    }
     UID GetLayerForTextModel(ITextModel*) override { return kInvalidUID; }
     bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) override
     {

@@ -59,6 +59,9 @@ constexpr ImplementationID kEmbedLinkCmdImpl{0xF0B020};
 constexpr ImplementationID kRelinkCmdImpl{0xF0B021};
 constexpr ImplementationID kUpdateLinkCmdImpl{0xF0B022};
 constexpr ImplementationID kTaggedTextImportProviderImpl{0xF0B023};
+// RTF files into a new story (text/RtfReader.h).
+constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
+constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};
 
 // Error codes.
 constexpr ErrorCode kImportNoProviderError = 0xF0B001;  // no import provider reads the resource

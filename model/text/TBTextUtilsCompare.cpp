@@ -1,0 +1,140 @@
+// Whether two text ranges hold the same content, with their anchored items.
+
+#include "TBTextUtils.h"
+
+#include "TBGraphicUtils.h"
+
+#include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "objectmodel/InterfacePtr.h"
+#include "tables/TablesIDs.h"
+#include "text/IItemStrand.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+#include "text/TextIterator.h"
+
+namespace {
+
+bool IsZeroWidth(UTF32TextChar c)
+{
+    return c == 0xFEFF || c == 0x200B;
+}
+
+OwnedItemDataList OwnedItems(const TBTextUtils::TextRange& range)
+{
+    OwnedItemDataList items;
+    InterfacePtr<IItemStrand> strand(static_cast<IItemStrand*>(
+        range.fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (strand && range.Length() > 0) strand->CollectOwnedItems(range.fStart, range.Length(), &items);
+    return items;
+}
+
+// The text a frame item shows, as a range; false when it is no text frame with a story.
+bool FrameText(IDataBase* db, UID frame, InterfacePtr<ITextModel>& story, TBTextUtils::TextRange& range)
+{
+    InterfacePtr<IGraphicFrameData> data(db, frame, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IMultiColumnTextFrame> columns(
+        db, data ? data->GetTextContentUID() : kInvalidUID, IID_IMULTICOLUMNTEXTFRAME);
+    if (!columns) return false;
+    story = InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL);
+    if (!story) return false;
+    range = TBTextUtils::TextRange{story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan()};
+    return true;
+}
+
+}  // namespace
+
+bool16 TBTextUtils::CompareTextRanges(const TextRange& a, const TextRange& b)
+{
+    return CompareTextRangesCompareText(a, b) && CompareTextRangesCompareOwnedItems(a, b) ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::CompareTextRangesCompareText(const TextRange& a, const TextRange& b)
+{
+    if (!a.fStory || !b.fStory) return kFalse;
+    TextIterator itA(a.fStory, a.fStart), itB(b.fStory, b.fStart);
+    while (itA.Position() < a.fEnd && itB.Position() < b.fEnd) {
+        if (IsZeroWidth(*itA)) {
+            ++itA;
+            continue;
+        }
+        if (IsZeroWidth(*itB)) {
+            ++itB;
+            continue;
+        }
+        if (*itA != *itB) return kFalse;
+        ++itA;
+        ++itB;
+    }
+    // Zero-width characters left at the end of one range make the ranges differ.
+    return itA.Position() >= a.fEnd && itB.Position() >= b.fEnd ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::CompareTextRangesCompareOwnedItems(const TextRange& a, const TextRange& b)
+{
+    if (!a.fStory || !b.fStory) return kFalse;
+    const OwnedItemDataList itemsA = OwnedItems(a);
+    const OwnedItemDataList itemsB = OwnedItems(b);
+    if (itemsA.size() != itemsB.size()) return kFalse;
+    IDataBase* db = a.fStory->GetUIDRef().GetDataBase();
+    for (size_t i = 0; i < itemsA.size(); ++i) {
+        if (itemsA[i].fClassID != itemsB[i].fClassID) return kFalse;
+        if (itemsA[i].fClassID == kTableFrameBoss) {
+            if (!CompareTextRangesCompareTableFrame(a, b, db, itemsA[i].fUID, itemsB[i].fUID)) return kFalse;
+            continue;
+        }
+        if (!CompareTextRangesCompareOwnedItem(a, b, db, itemsA[i].fUID, itemsB[i].fUID)) return kFalse;
+    }
+    // The host keeps no hyperlinks in text yet, so there are no hyperlink targets to compare.
+    return kTrue;
+}
+
+bool16 TBTextUtils::CompareTextRangesCompareOwnedItem(const TextRange&, const TextRange&, IDataBase* db, UID itemA,
+                                                      UID itemB)
+{
+    InterfacePtr<IHierarchy> anchorA(db, itemA, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> anchorB(db, itemB, IID_IHIERARCHY);
+    if (!anchorA || !anchorB || anchorA->GetChildCount() != anchorB->GetChildCount()) return kFalse;
+    const UID childA = anchorA->GetChildUID(0);
+    const UID childB = anchorB->GetChildUID(0);
+    const ClassID classA = childA.IsValid() ? db->GetClass(childA) : kInvalidClass;
+    const ClassID classB = childB.IsValid() ? db->GetClass(childB) : kInvalidClass;
+    if (classA != classB) return kFalse;
+    InterfacePtr<IGraphicFrameData> frameA(db, childA, IID_IGRAPHICFRAMEDATA);
+    InterfacePtr<IGraphicFrameData> frameB(db, childB, IID_IGRAPHICFRAMEDATA);
+    if (!frameA && !frameB) return kTrue;
+    if (!frameA || !frameB) return kFalse;
+    const bool textA = frameA->GetTextContentUID().IsValid();
+    const bool textB = frameB->GetTextContentUID().IsValid();
+    if (textA && textB) {
+        InterfacePtr<ITextModel> storyA, storyB;
+        TextRange rangeA, rangeB;
+        if (!FrameText(db, childA, storyA, rangeA) || !FrameText(db, childB, storyB, rangeB)) return kFalse;
+        return CompareTextRanges(rangeA, rangeB);
+    }
+    if (!textA && !textB) return CompareTextRangesCompareGraphicContent(db, childA, childB);
+    return kFalse;
+}
+
+bool16 TBTextUtils::CompareTextRangesCompareTableFrame(const TextRange&, const TextRange&, IDataBase*, UID, UID)
+{
+    // Tables are never taken as equal, however alike: merging cells over them would lose one.
+    return kFalse;
+}
+
+bool16 TBTextUtils::CompareTextRangesCompareGraphicContent(IDataBase* db, UID frameA, UID frameB)
+{
+    InterfacePtr<IHierarchy> a(db, frameA, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> b(db, frameB, IID_IHIERARCHY);
+    if (!a || !b || a->GetChildCount() != b->GetChildCount()) return kFalse;
+    if (a->GetChildCount() == 0) return kTrue;
+    PMString pathA, pathB;
+    const bool linkedA = TBGraphicUtils::GetGraphicPath(UIDRef(db, frameA), pathA);
+    const bool linkedB = TBGraphicUtils::GetGraphicPath(UIDRef(db, frameB), pathB);
+    if (!linkedA && !linkedB) return kTrue;
+    // A linked graphic and an unlinked one are different content.
+    if (linkedA != linkedB) return kFalse;
+    return TBGraphicUtils::ArePathsEqual(pathA, pathB);
+}

@@ -1,0 +1,134 @@
+// Range comparison with anchored items, and the customer's rule spacing between stacked
+// anchored frames.
+
+#include "FieldStoryBuilder.h"
+#include "ModelHostTest.h"
+
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/IIntData.h"
+#include "tables/TableAnchorUtils.h"
+#include "text/IAnchoredObjectData.h"
+#include "text/IItemStrand.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include <string>
+
+namespace {
+
+class TBTextUtilsCompareTest : public ModelHostTest {
+protected:
+    TBTextUtilsCompareTest() : ModelHostTest("textcompare") {}
+
+    InterfacePtr<ITextModel> Story(int32 n) const
+    {
+        return InterfacePtr<ITextModel>(fBuilder.GetStory(n), IID_ITEXTMODEL);
+    }
+
+    void Build() { ASSERT_NE(fBuilder.Build(), UIDRef::gNull); }
+
+    // Moves the inline anchored at `at` of story `n` by (x, y) from its column's corner.
+    void Offset(int32 n, int32 at, double x, double y)
+    {
+        InterfacePtr<IItemStrand> items(
+            static_cast<IItemStrand*>(Story(n)->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        const UIDRef anchor(fBuilder.GetStory(n).GetDataBase(), items->GetOwnedUID(at));
+        InterfacePtr<IAnchoredObjectData> current(anchor, IID_IANCHOREDOBJECTDATA);
+        ASSERT_TRUE(current);
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeAnchoredObjectDataCmdBoss, UIDList(anchor)));
+        InterfacePtr<IAnchoredObjectData> data(command, IID_IANCHOREDOBJECTDATA);
+        InterfacePtr<IIntData> mask(command, IID_IINTDATA);
+        data->CopyFrom(current);
+        data->SetXOffset(PMReal(x));
+        data->SetYOffset(PMReal(y));
+        mask->Set(IAnchoredObjectData::kChangeXOffset | IAnchoredObjectData::kChangeYOffset);
+        ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);
+    }
+
+    double RuleSpacing(int32 n) const
+    {
+        InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(StyleUtils::QueryEffectiveAttribute(
+            Story(n), 0, kTextAttrRuleSpacingBoss, IID_ITEXTATTRREALNUMBER)));
+        return value ? ToDouble(value->Get()) : -1.0;
+    }
+
+    DocumentBuilder fBuilder;
+};
+
+}  // namespace
+
+TEST_F(TBTextUtilsCompareTest, CharactersCompareWithoutZeroWidthOnesExceptAtTheEnd)
+{
+    fBuilder.Pages(1);
+    AddStory(fBuilder, u"ab a\uFEFFb ab\u200B ac a\u200B\uFEFFb", {}, 36);
+    ASSERT_NO_FATAL_FAILURE(Build());
+    InterfacePtr<ITextModel> story = Story(0);
+    struct Case {
+        int32 aStart, aEnd, bStart, bEnd;
+        bool equal;
+    } cases[] = {
+        {0, 2, 3, 6, true},     // ab and a FEFF b
+        {0, 2, 7, 10, false},   // ab and ab 200B: left over at the end
+        {0, 2, 11, 13, false},  // ab and ac
+        {3, 6, 14, 18, true},   // both with zero-width characters inside
+        {0, 2, 0, 1, false},    // a and ab
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TBTextUtils::CompareTextRanges({story, c.aStart, c.aEnd}, {story, c.bStart, c.bEnd}) != kFalse,
+                  c.equal)
+            << c.aStart << "-" << c.aEnd << " against " << c.bStart << "-" << c.bEnd;
+}
+
+TEST_F(TBTextUtilsCompareTest, AnchoredFramesCompareTheirTextToAnyDepthAndTablesAlwaysDiffer)
+{
+    fBuilder.Pages(1);
+    AddStory(fBuilder, u"x\uFFFCy|x\uFFFCy|x\uFFFCy", {}, 36);
+    fBuilder.TextFrame(0, PMRect(0, 0, 200, 100), WideString(std::u16string_view(u"same\uFFFC")));
+    fBuilder.TextFrame(0, PMRect(0, 0, 200, 100), WideString(std::u16string_view(u"same\uFFFC")));
+    fBuilder.TextFrame(0, PMRect(0, 0, 200, 100), WideString(std::u16string_view(u"same\uFFFC")));
+    fBuilder.TextFrame(0, PMRect(0, 0, 60, 20), "deep");
+    fBuilder.TextFrame(0, PMRect(0, 0, 60, 20), "deep");
+    fBuilder.TextFrame(0, PMRect(0, 0, 60, 20), "DEEP");
+    ASSERT_NO_FATAL_FAILURE(Build());
+    for (int32 i = 0; i < 3; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Anchor(fBuilder.GetStory(1 + i), fBuilder.GetFrame(4 + i), 4));
+        ASSERT_NO_FATAL_FAILURE(Anchor(fBuilder.GetStory(0), fBuilder.GetFrame(1 + i), 1 + 4 * i));
+    }
+    InterfacePtr<ITextModel> story = Story(0);
+    EXPECT_TRUE(TBTextUtils::CompareTextRanges({story, 0, 3}, {story, 4, 7}));
+    EXPECT_FALSE(TBTextUtils::CompareTextRanges({story, 0, 3}, {story, 8, 11}));  // "deep" against "DEEP"
+    EXPECT_FALSE(TBTextUtils::CompareTextRanges({story, 0, 3}, {story, 0, 1}));
+
+    // Two identical tables in identical text still differ.
+    const UIDRef text = fBuilder.GetStory(0);
+    ASSERT_NE(TableAnchorUtils::CreateAnchoredTable(text, 11, 1, 1), UIDRef::gNull);
+    ASSERT_NE(TableAnchorUtils::CreateAnchoredTable(text, 3, 1, 1), UIDRef::gNull);
+    EXPECT_FALSE(TBTextUtils::CompareTextRanges({story, 3, 4}, {story, 12, 13}));
+    EXPECT_TRUE(TBTextUtils::CompareTextRangesCompareText({story, 3, 4}, {story, 12, 13}));
+}
+
+TEST_F(TBTextUtilsCompareTest, StackedFramesGetHalfTheGapAndThreeQuartersOfAPoint)
+{
+    // Frames 40 high stacked below each other: gaps of 10, 60 and 61 points; the fifth frame
+    // stands apart to the right; the last is never changed.
+    fBuilder.Pages(1);
+    fBuilder.TextFrame(0, PMRect(36, 36, 564, 700), WideString(std::u16string_view(u"\uFFFC\r\uFFFC\r\uFFFC\r\uFFFC\r\uFFFC")));
+    for (int32 i = 0; i < 5; ++i) fBuilder.TextFrame(0, PMRect(0, 0, 100, 40), "text");
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const double tops[] = {0, 50, 150, 251, 300};
+    for (int32 i = 0; i < 5; ++i) {
+        ASSERT_NO_FATAL_FAILURE(Anchor(fBuilder.GetStory(0), fBuilder.GetFrame(1 + i), 2 * i));
+        ASSERT_NO_FATAL_FAILURE(Offset(0, 2 * i, i == 4 ? 20 : 0, tops[i]));
+    }
+    EXPECT_TRUE(TBTextUtils::ProcessPelmontRuleSpacing(Story(0)));
+    EXPECT_DOUBLE_EQ(RuleSpacing(1), 5.75);
+    EXPECT_DOUBLE_EQ(RuleSpacing(2), 30.75);
+    EXPECT_DOUBLE_EQ(RuleSpacing(3), -1.0);  // half of 61 is more than 30
+    EXPECT_DOUBLE_EQ(RuleSpacing(4), -1.0);  // the next frame's left edge differs
+    EXPECT_DOUBLE_EQ(RuleSpacing(5), -1.0);  // the last frame
+}
