@@ -4,6 +4,7 @@
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
+#include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -225,6 +226,51 @@ WideString TextModel::GetText(int32 start, int32 length) const
 textchar TextModel::GetChar(int32 at) const
 {
     return at >= 0 && at < TotalLength() ? fText[static_cast<size_t>(at)] : textchar(0);
+}
+
+namespace {
+
+// A list whose attribute objects belong to it alone.
+AttributeBossList OwnCopy(const AttributeBossList* list)
+{
+    if (!list) return AttributeBossList();
+    const std::unique_ptr<AttributeBossList> copy(list->Duplicate());
+    return *copy;
+}
+
+}  // namespace
+
+ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const
+{
+    if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
+    if (ItemStrand* owned = ItemStrand::Of(this)) {
+        OwnedItemDataList items;
+        owned->CollectOwnedItems(start, length, &items);
+        if (!items.empty()) return kFailure;
+    }
+    auto copy = boost::shared_ptr<TextScrap>(new TextScrap);
+    copy->fText = GetText(start, length);
+    if (AttributeStrand* characters = GetCharStrand()) {
+        for (int32 at = start; at < start + length;) {
+            int32 runLength = 0;
+            const auto overrides = characters->GetLocalOverrides(at, &runLength);
+            if (runLength <= 0) return kFailure;
+            const int32 count = std::min(runLength, start + length - at);
+            copy->fCharacterRuns.push_back({count, OwnCopy(overrides.get())});
+            at += count;
+        }
+    }
+    if (AttributeStrand* paragraphs = GetParaStrand()) {
+        int32 segment = 0;
+        for (int32 i = 0; i < length; ++i) {
+            if (fText[static_cast<size_t>(start + i)] != kParagraphMark) continue;
+            const auto overrides = paragraphs->GetLocalOverrides(start + i);
+            copy->fParagraphRuns.push_back({i + 1 - segment, OwnCopy(overrides.get())});
+            segment = i + 1;
+        }
+    }
+    scrap = std::move(copy);
+    return kSuccess;
 }
 
 bool TextModel::Insert(int32 at, const std::u16string& text)
