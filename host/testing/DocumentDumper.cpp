@@ -48,6 +48,8 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
@@ -131,6 +133,7 @@ public:
             Item(masters->GetNthMasterSpreadUID(i), 0);
         Stories();
         Tables();
+        Hyperlinks();
         return fOut.str();
     }
 
@@ -369,6 +372,41 @@ private:
     }
 
     // Every table: its story, shape, sections, merged areas and the text of each cell.
+    void Hyperlinks()
+    {
+        InterfacePtr<IHyperlinkTable> table(fDB, fDB->GetRootUID(), IID_IHYPERLINKTABLE);
+        static const char* const kinds[] = {"hyperlink source", "hyperlink destination", "hyperlink", "bookmark"};
+        for (int32 list = 0; table && list < 4; ++list) {
+            for (int32 n = 0; n < table->Count(static_cast<IHyperlinkTable::List>(list)); ++n) {
+                const UID uid = table->GetNth(static_cast<IHyperlinkTable::List>(list), n);
+                InterfacePtr<IHyperlinkObject> object(fDB, uid, IID_IHYPERLINKOBJECT);
+                if (!object) continue;
+                fOut << kinds[list] << " " << Uid(uid) << " " << Quote(object->GetName());
+                switch (list) {
+                case IHyperlinkTable::kSources:
+                    fOut << " story " << Uid(object->GetStoryUID()) << " " << object->GetStart() << "-"
+                         << object->GetEnd();
+                    break;
+                case IHyperlinkTable::kDestinations:
+                    if (object->GetDestinationKind() == IHyperlinkObject::kURLDestination)
+                        fOut << " url " << Quote(object->GetURL());
+                    else if (object->GetDestinationKind() == IHyperlinkObject::kPageDestination)
+                        fOut << " page " << Uid(object->GetPageUID());
+                    else
+                        fOut << " anchor story " << Uid(object->GetStoryUID()) << " at " << object->GetStart();
+                    break;
+                case IHyperlinkTable::kHyperlinks:
+                    fOut << " source " << Uid(object->GetSourceUID()) << " destination "
+                         << Uid(object->GetDestinationUID());
+                    break;
+                default:
+                    fOut << " destination " << Uid(object->GetDestinationUID());
+                }
+                fOut << "\n";
+            }
+        }
+    }
+
     void Tables()
     {
         for (UID uid : fDB->GetUIDs()) {

@@ -1,6 +1,7 @@
 #include "TextModel.h"
 
 #include "AttributeStrand.h"
+#include "HyperlinkEdits.h"
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
@@ -194,6 +195,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     if (strand) strand->Deleted(at, span);
     if (paragraphs) paragraphs->Deleted(at, span);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, span);
+    HyperlinkEdits::Deleted(*this, at, span);
     return kTrue;
 }
 
@@ -289,6 +291,7 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     if (paragraphs) paragraphs->Inserted(at, count, true);
     AlignParagraphs(at, at + count);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Inserted(at, count);
+    HyperlinkEdits::Inserted(*this, at, count);
     return true;
 }
 
@@ -311,6 +314,7 @@ bool TextModel::Delete(int32 at, int32 length)
     AlignParagraphs(at, at + 1);
     // Items anchored in the deleted text go with it.
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, length);
+    HyperlinkEdits::Deleted(*this, at, length);
     return true;
 }
 
