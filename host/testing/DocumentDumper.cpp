@@ -48,6 +48,7 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
+#include "layout/ISwatchList.h"
 #include "text/IHyperlinkObject.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
@@ -134,6 +135,7 @@ public:
         Stories();
         Tables();
         Hyperlinks();
+        Swatches();
         return fOut.str();
     }
 
@@ -372,6 +374,21 @@ private:
     }
 
     // Every table: its story, shape, sections, merged areas and the text of each cell.
+    void Swatches()
+    {
+        InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(fDB));
+        for (int32 n = 0; swatches && n < swatches->GetSwatchCount(); ++n) {
+            const UID uid = swatches->GetNthSwatchUID(n);
+            InterfacePtr<ISwatch> swatch(fDB, uid, IID_ISWATCH);
+            if (!swatch) continue;
+            const ISwatch::Color color = swatch->GetColor();
+            fOut << "swatch " << Uid(uid) << " " << Quote(swatch->GetName())
+                 << (color.fModel == ISwatch::kRGB ? " rgb" : " cmyk");
+            for (int32 i = 0; i < (color.fModel == ISwatch::kRGB ? 3 : 4); ++i) fOut << " " << Number(color.fValues[i]);
+            fOut << "\n";
+        }
+    }
+
     void Hyperlinks()
     {
         InterfacePtr<IHyperlinkTable> table(fDB, fDB->GetRootUID(), IID_IHYPERLINKTABLE);
