@@ -50,6 +50,8 @@
 #include "text/IAttributeStrand.h"
 #include "layout/ISwatchList.h"
 #include "text/IHyperlinkObject.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
@@ -136,6 +138,7 @@ public:
         Tables();
         Hyperlinks();
         Swatches();
+        Languages();
         return fOut.str();
     }
 
@@ -374,6 +377,17 @@ private:
     }
 
     // Every table: its story, shape, sections, merged areas and the text of each cell.
+    void Languages()
+    {
+        InterfacePtr<ILanguageList> languages(LanguageUtils::QueryDocumentLanguageList(fDB));
+        for (int32 n = 0; languages && n < languages->CountLanguages(); ++n) {
+            InterfacePtr<ILanguage> language(languages->QueryNthLanguage(n));
+            if (!language) continue;
+            fOut << "language " << Uid(languages->FindLanguageUID(language->GetName())) << " "
+                 << Quote(language->GetName()) << " " << language->GetICULocaleName().GetUTF8String() << "\n";
+        }
+    }
+
     void Swatches()
     {
         InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(fDB));
