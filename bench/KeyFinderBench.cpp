@@ -40,19 +40,18 @@ std::u16string Key(int record)
     return std::u16string(key.begin(), key.end());
 }
 
-// Filler words with a key every (length / occurrences) characters.
+// Filler words with a key at the end of every stretch of (length / occurrences) characters.
 std::u16string StoryText()
 {
     std::mt19937 random(7);
+    std::u16string filler;
+    while (filler.size() < static_cast<size_t>(kStoryLength / kOccurrences)) filler += u"filler ";
     std::u16string text;
-    const int gap = kStoryLength / kOccurrences;
-    while (static_cast<int>(text.size()) < kStoryLength) {
-        const size_t next = text.size() + gap;
-        while (text.size() + 8 < next) text += u"filler ";
-        text += Key(static_cast<int>(random() % kRecords));
-        text += u' ';
+    for (int i = 0; i < kOccurrences; ++i) {
+        const std::u16string key = Key(static_cast<int>(random() % kRecords)) + u' ';
+        text += filler.substr(0, kStoryLength / kOccurrences - key.size());
+        text += key;
     }
-    text.resize(kStoryLength);
     return text;
 }
 
@@ -135,7 +134,7 @@ void BM_KeyFinderWholeStory(benchmark::State& state)
         TBTextUtils::DoKeyFinderTextModel(fixture.fProject, story, PMString(), PMString());
         CmdUtils::EndCommandSequence(sequence);
         state.PauseTiming();
-        if (story->TotalLength() < static_cast<int32>(text.size()) + 2 * kOccurrences)
+        if (story->TotalLength() != static_cast<int32>(text.size()) + 1 + 2 * kOccurrences)
             return state.SkipWithError("keys missed");
         state.ResumeTiming();
     }
