@@ -391,16 +391,25 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
 {
     AttributeStrand* paragraphs = GetParaStrand();
     if (!paragraphs) return;
-    int32 first = 0;
-    int32 end = 0;
-    GetParagraph(from, &first, nullptr);
-    GetParagraph(std::max(from, to - 1), nullptr, &end);
-    std::vector<int32> starts;
-    for (int32 at = first; at < end;) {
-        starts.push_back(at);
-        int32 next = 0;
-        GetParagraph(at, nullptr, &next);
-        at = next;
+    // One scan back to the first paragraph's start and one forward over the rest: a story
+    // of one long paragraph is scanned once per edit, not once per question.
+    const int32 length = TotalLength();
+    const int32 last = std::clamp(std::max(from, to - 1), 0, length - 1);
+    int32 first = std::clamp(from, 0, length - 1);
+    while (first > 0 && fText[static_cast<size_t>(first - 1)] != kParagraphMark) --first;
+    std::vector<int32> starts(1, first);
+    int32 end = first;
+    for (;; ++end) {
+        if (end >= length - 1) {
+            end = length;
+            break;
+        }
+        if (fText[static_cast<size_t>(end)] != kParagraphMark) continue;
+        if (end >= last) {
+            ++end;
+            break;
+        }
+        starts.push_back(end + 1);
     }
     paragraphs->AlignToParagraphs(starts, first, end);
 }

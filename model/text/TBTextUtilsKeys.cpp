@@ -42,6 +42,31 @@ ErrorCode CountPlacement(ITBProject* project, ITBRecord* record, ITBField* field
     return commands->ProcessCommand(count);
 }
 
+// Marks [range) up as the record's field and counts the placement. Both markers and the
+// count, or nothing: a start marker that failed would otherwise leave its end marker an
+// orphan.
+bool16 MarkUp(ITBProject* project, ITextModel* story, const RangeData& range, ITBRecord* record, ITBField* field)
+{
+    if (!project || !story || !record || !field || TBTextUtils::RangeContainsTags(story, range) ||
+        TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
+        return kFalse;
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    const PMString projectName = project->GetProjectName();
+    const PMString& key = record->GetUniqueIdentifier();
+    const bool done = TBTextMarkers::InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, projectName,
+                                                       key, field->GetName()) &&
+                      TBTextMarkers::InsertFieldMarker(story, range.Start(), ITBTagBoundsAttrData::eFieldStart,
+                                                       projectName, key, field->GetName()) &&
+                      CountPlacement(project, record, field, story) == kSuccess;
+    if (!done) {
+        if (sequence) CmdUtils::AbortCommandSequence(sequence);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    }
+    if (sequence) CmdUtils::EndCommandSequence(sequence);
+    return kTrue;
+}
+
 struct KeyQuery {
     ITBRecord* fRecord;
     ITBField* fField;
@@ -111,8 +136,7 @@ void TBTextUtils::DoKeyFinderTextModel(ITBProject* project, ITextModel* story, c
         if (RangeContainsTags(story, RangeData(start, end)) || IsRangeInsideOfTag(story, start, end - start))
             continue;
         DoKeyFinderInsertMetaString(project, after, query.fRecord, story, end);
-        DoKeyFinderMarkupField(project, story, RangeData(start, end), query.fRecord->GetUniqueIdentifier(),
-                               query.fField->GetName());
+        MarkUp(project, story, RangeData(start, end), query.fRecord, query.fField);
         DoKeyFinderInsertMetaString(project, before, query.fRecord, story, start);
     }
 }
@@ -120,33 +144,9 @@ void TBTextUtils::DoKeyFinderTextModel(ITBProject* project, ITextModel* story, c
 bool16 TBTextUtils::DoKeyFinderMarkupField(ITBProject* project, ITextModel* story, const RangeData& range,
                                            const PMString& key, const PMString& fieldName)
 {
-    if (!project || !story || RangeContainsTags(story, range) ||
-        IsRangeInsideOfTag(story, range.Start(), range.Length()))
-        return kFalse;
-    // Both markers and the count, or nothing: a start marker that failed would otherwise
-    // leave its end marker an orphan.
-    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
-    const PMString projectName = project->GetProjectName();
-    ITBRecord* record = nullptr;
-    ITBField* field = nullptr;
-    if (InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST); records) {
-        record = records->GetByUniqueIdentifier(key);
-        field = record ? record->GetFieldByName(fieldName) : nullptr;
-    }
-    const bool done =
-        record && field &&
-        TBTextMarkers::InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, projectName, key,
-                                         fieldName) &&
-        TBTextMarkers::InsertFieldMarker(story, range.Start(), ITBTagBoundsAttrData::eFieldStart, projectName, key,
-                                         fieldName) &&
-        CountPlacement(project, record, field, story) == kSuccess;
-    if (!done) {
-        if (sequence) CmdUtils::AbortCommandSequence(sequence);
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return kFalse;
-    }
-    if (sequence) CmdUtils::EndCommandSequence(sequence);
-    return kTrue;
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    ITBRecord* record = records ? records->GetByUniqueIdentifier(key) : nullptr;
+    return MarkUp(project, story, range, record, record ? record->GetFieldByName(fieldName) : nullptr);
 }
 
 bool16 TBTextUtils::DoKeyFinderInsertMetaString(ITBProject* project, const PMString& meta, ITBRecord* record,
