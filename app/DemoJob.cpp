@@ -1,6 +1,7 @@
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "ComputedFields.h"
+#include "KeyFinderDemo.h"
 #include "SizesTable.h"
 #include "HostRun.h"
 #include "Jobs.h"
@@ -175,6 +176,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The computed fields run over a data source of their own, made from the raw rows, so that
     // group totals add prices rather than their formatted texts.
     if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;
+    if (!ShowKeyFinder(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -49,6 +49,11 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
+#include "layout/ISwatchList.h"
+#include "text/IHyperlinkObject.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
+#include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
 #include "text/ITextModel.h"
 
@@ -132,6 +137,9 @@ public:
             Item(masters->GetNthMasterSpreadUID(i), 0);
         Stories();
         Tables();
+        Hyperlinks();
+        Swatches();
+        Languages();
         return fOut.str();
     }
 
@@ -373,6 +381,67 @@ private:
     }
 
     // Every table: its story, shape, sections, merged areas and the text of each cell.
+    void Languages()
+    {
+        InterfacePtr<ILanguageList> languages(LanguageUtils::QueryDocumentLanguageList(fDB));
+        for (int32 n = 0; languages && n < languages->CountLanguages(); ++n) {
+            InterfacePtr<ILanguage> language(languages->QueryNthLanguage(n));
+            if (!language) continue;
+            fOut << "language " << Uid(languages->FindLanguageUID(language->GetName())) << " "
+                 << Quote(language->GetName()) << " " << language->GetICULocaleName().GetUTF8String() << "\n";
+        }
+    }
+
+    void Swatches()
+    {
+        InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(fDB));
+        for (int32 n = 0; swatches && n < swatches->GetSwatchCount(); ++n) {
+            const UID uid = swatches->GetNthSwatchUID(n);
+            InterfacePtr<ISwatch> swatch(fDB, uid, IID_ISWATCH);
+            if (!swatch) continue;
+            const ISwatch::Color color = swatch->GetColor();
+            fOut << "swatch " << Uid(uid) << " " << Quote(swatch->GetName())
+                 << (color.fModel == ISwatch::kRGB ? " rgb" : " cmyk");
+            for (int32 i = 0; i < (color.fModel == ISwatch::kRGB ? 3 : 4); ++i) fOut << " " << Number(color.fValues[i]);
+            fOut << "\n";
+        }
+    }
+
+    void Hyperlinks()
+    {
+        InterfacePtr<IHyperlinkTable> table(fDB, fDB->GetRootUID(), IID_IHYPERLINKTABLE);
+        static const char* const kinds[] = {"hyperlink source", "hyperlink destination", "hyperlink", "bookmark"};
+        for (int32 list = 0; table && list < 4; ++list) {
+            for (int32 n = 0; n < table->Count(static_cast<IHyperlinkTable::List>(list)); ++n) {
+                const UID uid = table->GetNth(static_cast<IHyperlinkTable::List>(list), n);
+                InterfacePtr<IHyperlinkObject> object(fDB, uid, IID_IHYPERLINKOBJECT);
+                if (!object) continue;
+                fOut << kinds[list] << " " << Uid(uid) << " " << Quote(object->GetName());
+                switch (list) {
+                case IHyperlinkTable::kSources:
+                    fOut << " story " << Uid(object->GetStoryUID()) << " " << object->GetStart() << "-"
+                         << object->GetEnd();
+                    break;
+                case IHyperlinkTable::kDestinations:
+                    if (object->GetDestinationKind() == IHyperlinkObject::kURLDestination)
+                        fOut << " url " << Quote(object->GetURL());
+                    else if (object->GetDestinationKind() == IHyperlinkObject::kPageDestination)
+                        fOut << " page " << Uid(object->GetPageUID());
+                    else
+                        fOut << " anchor story " << Uid(object->GetStoryUID()) << " at " << object->GetStart();
+                    break;
+                case IHyperlinkTable::kHyperlinks:
+                    fOut << " source " << Uid(object->GetSourceUID()) << " destination "
+                         << Uid(object->GetDestinationUID());
+                    break;
+                default:
+                    fOut << " destination " << Uid(object->GetDestinationUID());
+                }
+                fOut << "\n";
+            }
+        }
+    }
+
     void Tables()
     {
         for (UID uid : fDB->GetUIDs()) {

@@ -50,6 +50,7 @@ const PlugInResources& StyleResources()
             command(kClearOverridesCmdBoss, kClearOverridesCmdImpl),
             command(kMoveTextCmdBoss, kMoveTextCmdImpl),
             command(kDeleteStoryCmdBoss, kDeleteStoryCmdImpl),
+            command(kPasteTextCmdBoss, kPasteTextCmdImpl),
             command(kInsertBreakCharCmdBoss, kInsertBreakCharCmdImpl,
                     {{IID_IRANGEDATA, kRangeDataImpl}, {IID_IINTDATA, kIntDataImpl}}),
             command(kCreateNoteCmdBoss, kCreateNoteCmdImpl,

@@ -89,6 +89,33 @@ void InsertTextCmd::Do()
     if (GetOverrides()) characters->Apply(fPosition, fText.Length(), *GetOverrides());
 }
 
+PMString PasteTextCmd::CreateName()
+{
+    return Name("Paste");
+}
+
+void PasteTextCmd::Do()
+{
+    TextModel* story = GetStory();
+    if (!story || !fScrap || !story->Insert(fPosition, fScrap->fText.Units())) return Fail();
+    const int32 count = fScrap->fText.Length();
+    if (AttributeStrand* characters = story->GetCharStrand()) {
+        int32 at = fPosition;
+        for (const TextScrap::Run& run : fScrap->fCharacterRuns) {
+            characters->Set(at, run.fLength, run.fOverrides);
+            at += run.fLength;
+        }
+    }
+    if (AttributeStrand* paragraphs = story->GetParaStrand()) {
+        int32 at = fPosition;
+        for (const TextScrap::Run& run : fScrap->fParagraphRuns) {
+            paragraphs->Set(at, run.fLength, run.fOverrides);
+            at += run.fLength;
+        }
+    }
+    story->AlignParagraphs(fPosition, fPosition + count);
+}
+
 PMString DeleteTextCmd::CreateName()
 {
     return Name("Delete Text");
@@ -288,6 +315,7 @@ void NewStoryCmd::Do()
 
 REGISTER_HOST_IMPLEMENTATION(InsertTextCmd, kInsertTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(DeleteTextCmd, kDeleteTextCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(PasteTextCmd, kPasteTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ReplaceTextCmd, kReplaceTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(MultiReplaceTextCmd, kMultiReplaceTextCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyTextAttrCmd, kApplyTextAttrCmdImpl)

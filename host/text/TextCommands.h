@@ -5,11 +5,14 @@
 
 #include "text/AttributeBossList.h"
 #include "text/ITextModelCmds.h"
+#include "text/TextScrap.h"
 
 #include "base/WideString.h"
 #include "commands/Command.h"
 
 #include <algorithm>
+#include <boost/shared_ptr.hpp>
+
 #include <memory>
 
 class TextModel;
@@ -186,6 +189,24 @@ private:
     int32 fStart = 0;
     int32 fLength = 0;
     std::unique_ptr<AttributeBossList> fClasses;
+};
+
+class PasteTextCmd : public TextCommand {
+public:
+    explicit PasteTextCmd(IPMUnknown* boss) : TextCommand(boss) {}
+    void Set(int32 position, const boost::shared_ptr<const TextScrap>& scrap)
+    {
+        fPosition = position;
+        fScrap = scrap;
+    }
+
+protected:
+    PMString CreateName() override;
+    void Do() override;
+
+private:
+    int32 fPosition = 0;
+    boost::shared_ptr<const TextScrap> fScrap;
 };
 
 // Item list: any object of the document (its root is taken). After Do: the new story.

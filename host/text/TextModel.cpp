@@ -1,9 +1,11 @@
 #include "TextModel.h"
 
 #include "AttributeStrand.h"
+#include "HyperlinkEdits.h"
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
+#include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
@@ -193,6 +195,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     if (strand) strand->Deleted(at, span);
     if (paragraphs) paragraphs->Deleted(at, span);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, span);
+    HyperlinkEdits::Deleted(*this, at, span);
     return kTrue;
 }
 
@@ -227,6 +230,51 @@ textchar TextModel::GetChar(int32 at) const
     return at >= 0 && at < TotalLength() ? fText[static_cast<size_t>(at)] : textchar(0);
 }
 
+namespace {
+
+// A list whose attribute objects belong to it alone.
+AttributeBossList OwnCopy(const AttributeBossList* list)
+{
+    if (!list) return AttributeBossList();
+    const std::unique_ptr<AttributeBossList> copy(list->Duplicate());
+    return *copy;
+}
+
+}  // namespace
+
+ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const
+{
+    if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
+    if (ItemStrand* owned = ItemStrand::Of(this)) {
+        OwnedItemDataList items;
+        owned->CollectOwnedItems(start, length, &items);
+        if (!items.empty()) return kFailure;
+    }
+    auto copy = boost::shared_ptr<TextScrap>(new TextScrap);
+    copy->fText = GetText(start, length);
+    if (AttributeStrand* characters = GetCharStrand()) {
+        for (int32 at = start; at < start + length;) {
+            int32 runLength = 0;
+            const auto overrides = characters->GetLocalOverrides(at, &runLength);
+            if (runLength <= 0) return kFailure;
+            const int32 count = std::min(runLength, start + length - at);
+            copy->fCharacterRuns.push_back({count, OwnCopy(overrides.get())});
+            at += count;
+        }
+    }
+    if (AttributeStrand* paragraphs = GetParaStrand()) {
+        int32 segment = 0;
+        for (int32 i = 0; i < length; ++i) {
+            if (fText[static_cast<size_t>(start + i)] != kParagraphMark) continue;
+            const auto overrides = paragraphs->GetLocalOverrides(start + i);
+            copy->fParagraphRuns.push_back({i + 1 - segment, OwnCopy(overrides.get())});
+            segment = i + 1;
+        }
+    }
+    scrap = std::move(copy);
+    return kSuccess;
+}
+
 bool TextModel::Insert(int32 at, const std::u16string& text)
 {
     const int32 thread = FindThread(at, nullptr);
@@ -243,6 +291,7 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     if (paragraphs) paragraphs->Inserted(at, count, true);
     AlignParagraphs(at, at + count);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Inserted(at, count);
+    HyperlinkEdits::Inserted(*this, at, count);
     return true;
 }
 
@@ -265,6 +314,7 @@ bool TextModel::Delete(int32 at, int32 length)
     AlignParagraphs(at, at + 1);
     // Items anchored in the deleted text go with it.
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, length);
+    HyperlinkEdits::Deleted(*this, at, length);
     return true;
 }
 
@@ -341,16 +391,25 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
 {
     AttributeStrand* paragraphs = GetParaStrand();
     if (!paragraphs) return;
-    int32 first = 0;
-    int32 end = 0;
-    GetParagraph(from, &first, nullptr);
-    GetParagraph(std::max(from, to - 1), nullptr, &end);
-    std::vector<int32> starts;
-    for (int32 at = first; at < end;) {
-        starts.push_back(at);
-        int32 next = 0;
-        GetParagraph(at, nullptr, &next);
-        at = next;
+    // One scan back to the first paragraph's start and one forward over the rest: a story
+    // of one long paragraph is scanned once per edit, not once per question.
+    const int32 length = TotalLength();
+    const int32 last = std::clamp(std::max(from, to - 1), 0, length - 1);
+    int32 first = std::clamp(from, 0, length - 1);
+    while (first > 0 && fText[static_cast<size_t>(first - 1)] != kParagraphMark) --first;
+    std::vector<int32> starts(1, first);
+    int32 end = first;
+    for (;; ++end) {
+        if (end >= length - 1) {
+            end = length;
+            break;
+        }
+        if (fText[static_cast<size_t>(end)] != kParagraphMark) continue;
+        if (end >= last) {
+            ++end;
+            break;
+        }
+        starts.push_back(end + 1);
     }
     paragraphs->AlignToParagraphs(starts, first, end);
 }

@@ -25,6 +25,7 @@ public:
     IPMUnknown* QueryStrand(ClassID strand, PMIID iid) const override;
     WideString GetText(int32 start, int32 length) const override;
     textchar GetChar(int32 at) const override;
+    ErrorCode CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const override;
     int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const override;
     bool16 AddOwnedThread(UID owner, int32 key) override;
     bool16 RemoveOwnedThread(UID owner, int32 key) override;

@@ -78,6 +78,14 @@ public:
         return command.first.forget();
     }
 
+    ICommand* PasteCmd(int32 position, const boost::shared_ptr<const TextScrap>& scrap) override
+    {
+        if (!scrap) return nullptr;
+        auto command = Create<PasteTextCmd>(kPasteTextCmdBoss);
+        if (command) command.second->Set(position, scrap);
+        return command.first.forget();
+    }
+
 private:
     template <class Cmd>
     struct Made {

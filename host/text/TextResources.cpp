@@ -44,9 +44,12 @@ PlugInResources MakeResources()
         {kApplyTextAttrCmdBoss, kInvalidClass, {{IID_ICOMMAND, kApplyTextAttrCmdImpl}}},
         {kNewStoryCmdBoss, kInvalidClass, {{IID_ICOMMAND, kNewStoryCmdImpl}}},
         {kLanguageBoss, kInvalidClass, {{IID_ILANGUAGE, kLanguageImpl}}},
+        {kDocLanguageBoss, kInvalidClass, {{IID_ILANGUAGE, kDocLanguageImpl}}},
+        {kAddLanguageCmdBoss, kInvalidClass, {{IID_ICOMMAND, kAddLanguageCmdImpl}}},
     };
     r.fAddIns = {{kDocBoss, {{IID_ISTORYLIST, kStoryListImpl}}},
-                 {kWorkspaceBoss, {{IID_ILANGUAGELIST, kLanguageListImpl}}}};
+                 {kWorkspaceBoss, {{IID_ILANGUAGELIST, kLanguageListImpl}}},
+                 {kDocWorkspaceBoss, {{IID_ILANGUAGELIST, kDocLanguageListImpl}}}};
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include "base/PMReal.h"
 #include "base/UID.h"
 
+class IDataBase;
 class IDFile;
 class ILink;
 class ITBProductGroupWrapper;
@@ -32,7 +33,12 @@ public:
     // The host path of the file linked to the frame's content (a URI for a linked resource
     // that is no file); false, with `path` unchanged, when the frame holds no linked content.
     static bool16 GetGraphicPath(const UIDRef& frame, PMString& path);
-    // Two paths (host form, POSIX or URI) name the same file: equal texts, or the files
-    // they name are one.
-    static bool16 ArePathsEqual(const PMString& first, const PMString& second);
+
+    // True when the two paths are the same text once letter case and the composition of
+    // characters (precomposed or combining accents) are set aside.
+    static bool16 ArePathsEqual(const PMString& a, const PMString& b);
+    // The document's swatch of that name; a name written "#rrggbb" (hexadecimal) or
+    // "cCmMyYkK" (percentages, letter case ignored) makes an RGB or CMYK swatch of that
+    // name when there is none. kInvalidUID otherwise, or when the swatch cannot be made.
+    static UID AquireNamedSwatch(IDataBase* db, const PMString& name);
 };

@@ -72,8 +72,10 @@ public:
                                          PMString& result, bool16& markup) = 0;
     virtual ErrorCode GetTextContent(ITextModel* story, int32 start, int32 length, int16 mode, PMString& out) = 0;
     virtual ILanguage* QueryLanguage(const UIDRef& story, const Text::StoryRange& range) = 0;
-    virtual bool16 DoKeyFinder(const UIDRef& story, ITBProject* project, const PMString& keyField,
-                               const PMString& options) = 0;
+    // Record keys of the project found in the document's untagged text become fields,
+    // between the meta strings `before` and `after`: 0, or 2 without the document.
+    virtual ErrorCode DoKeyFinder(const UIDRef& document, ITBProject* project, const PMString& before,
+                                  const PMString& after) = 0;
     virtual bool16 DoCellFinder(ITableModel* table, ITBProject* project) = 0;
     virtual void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) = 0;
     virtual void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects) = 0;
@@ -92,9 +94,12 @@ public:
     // Per field three names (project, record key, field), a page index and bounds; 0.
     virtual ErrorCode GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pageIndexes,
                                  K2Vector<PMRect>& bounds) = 0;
-    virtual bool16 ApplyParagraphStyle(ITextModel* story, int32 position, const PMString& style, bool16 clearOverrides,
-                                       bool16 wholeParagraph, bool16 create) = 0;
-    virtual bool16 ApplyCharacterStyle(ITextModel* story, const PMString& style, int32 start, int32 end) = 0;
+    // Styles by the names users see (":" between group and style). The paragraph form
+    // answers a host code, kTBStyleNotFoundErr for an unknown name; the character form
+    // takes a start and a length and answers true also when there was nothing to apply.
+    virtual ErrorCode ApplyParagraphStyle(ITextModel* story, int32 position, const WideString& style,
+                                          bool16 clearConflicting, bool16 clearAll, bool16 notify) = 0;
+    virtual bool16 ApplyCharacterStyle(ITextModel* story, const WideString& style, int32 start, int32 length) = 0;
     virtual RangeData FindSurroundingParagraph(ITextModel* story, int32 position) = 0;
     virtual void TraceTextModel(ITextModel* story, int32 start, int32 length) = 0;
     virtual bool16 RemoveAllZeroWidthCharacters(IDocument* document) = 0;
@@ -113,15 +118,15 @@ public:
     // As GetTagInstance, counting only the frame showing the range's start.
     virtual int32 GetTagInstanceInFrame(const UIDRef& story, const Text::StoryRange& range,
                                         const PMString& tagName) = 0;
-    virtual bool16 SetParaShading(ITextModel* story, int32 position, const PMString& colour) = 0;
+    virtual ErrorCode SetParaShading(ITextModel* story, int32 position, const PMString& colour) = 0;
     virtual ErrorCode InsertText(ITextModel* story, const WideString& text, int32 position) = 0;
-    virtual bool16 SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines) = 0;
+    virtual ErrorCode SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines) = 0;
     virtual ErrorCode ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range) = 0;
     virtual PMString GetLayerName(ITextModel* story, int32 start, int32 length) = 0;
     // A table or range holds a complete field, or a tagged frame anchored in it.
     virtual bool16 ContainsFieldSpecifier(ITableModel* table, int16 flag) = 0;
     virtual bool16 ContainsFieldSpecifier(ITextModel* story, int32 start, int32 length, int16 flag) = 0;
-    virtual bool16 SetAutoLeadingAttr(ITextModel* story, const RangeData& range) = 0;
+    virtual ErrorCode SetAutoLeadingAttr(ITextModel* story, const RangeData& range) = 0;
     // The plain text of `rtf` (the host's import, rolled back); false with an empty `text`.
     virtual bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text) = 0;
     virtual UID GetLayerForTextModel(ITextModel* story) = 0;

@@ -5,7 +5,11 @@
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
 
+class ITBField;
+class ITBProject;
+class ITBRecord;
 class ITextModel;
+class RangeData;
 
 class TBTextMarkers {
 public:
@@ -31,4 +35,19 @@ public:
     // Stores them with the marker at `index` in one undoable step; false when there is no
     // marker there or the command failed.
     static bool16 SetTabularFieldIDs(ITextModel* story, int32 index, const PMString& recordID, const PMString& fieldID);
+
+    // Inserts one marker character (U+FEFF) at `position` carrying the field-marker
+    // attribute of `type` and those names. False when the character cannot be inserted,
+    // else whether the attribute was applied.
+    static bool16 InsertFieldMarker(ITextModel* story, int32 position, int32 type, const PMString& projectName,
+                                    const PMString& key, const PMString& fieldName);
+    // Places the field's formatted content at the caret `range.Start()` between a field
+    // start and a field end marker, with the character style and language its definition
+    // names. 1 when placed; 0 with nothing left behind otherwise. `flag`, `out` and `error`
+    // are accepted for the callers that pass them.
+    static bool16 InsertTag(ITBProject* project, ITBRecord* record, ITBField* field, ITextModel* story,
+                            const RangeData& range, int16 flag, int16* out, PMString* error);
+    // Inserts plain text; text that took a field-marker attribute from the marker before it
+    // loses it, so that new text never becomes part of a marker.
+    static bool16 InsertPlainText(ITextModel* story, const PMString& text, int32 position);
 };

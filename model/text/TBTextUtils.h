@@ -12,6 +12,7 @@
 #include "base/PMRect.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/RangeData.h"
 #include "base/UID.h"
 #include "base/WideString.h"
 #include "text/ITextModel.h"
@@ -20,13 +21,17 @@
 
 #include <list>
 
-class RangeData;
 
 class IDataBase;
 class TBProjectProductField;
+class AttributeBossList;
 class IDocument;
+class ILanguage;
 class ITableModel;
 class ITBField;
+class ITBFieldDefinition;
+class ITBProject;
+class ITBRecord;
 class ITBTagBoundsAttrData;
 class ITBTagProcessor;
 class ITextModel;
@@ -312,6 +317,107 @@ public:
     static WideString* GetTextContent(ITextModel* story, int32 start, int32 length, int16 flag);
     // The page string of the page whose frame shows the index: 0 written, 1 not.
     static ErrorCode DeterminePageNumberString(ITextModel* story, int32 index, PMString& out);
+
+    // Key finder: record keys found in text that is not part of a field become fields of
+    // their records, between the meta strings `before` and `after` ("[Name]" in them places
+    // the record's field Name). 0, or 2 when the document cannot be had.
+    static ErrorCode DoKeyFinder(const UIDRef& document, ITBProject* project, const PMString& before,
+                                 const PMString& after);
+    static void DoKeyFinderTextModel(ITBProject* project, ITextModel* story, const PMString& before,
+                                     const PMString& after);
+    // Marks [range) up as the field `fieldName` of the record keyed `key` and counts the
+    // placement; all of it or nothing.
+    static bool16 DoKeyFinderMarkupField(ITBProject* project, ITextModel* story, const RangeData& range,
+                                         const PMString& key, const PMString& fieldName);
+    static bool16 DoKeyFinderInsertMetaString(ITBProject* project, const PMString& meta, ITBRecord* record,
+                                              ITextModel* story, int32 position);
+
+    // The character style the field definition's text options name, on [start, start +
+    // length). True also when there is nothing to apply (no name, an unknown style, the root
+    // style); false for a negative length, missing host objects or a failed command.
+    static bool16 ApplyCharacterStyleSheet(ITBFieldDefinition* definition, ITextModel* story, int32 start,
+                                           int32 length);
+    // The document language the field definition names, on [start, start + length); a
+    // language the document lacks is first added from the application's list. 0 when
+    // applied; 1 when nothing was applied; else the failed command's code. `same` (may be
+    // nil) tells whether the range already had that language.
+    static ErrorCode ApplyLanguage(ITBFieldDefinition* definition, ITextModel* story, int32 start, int32 length,
+                                   int16* same);
+
+    // Attributes applied to ranges, each one undoable command. Strands: kCharAttrStrandBoss
+    // or kParaAttrStrandBoss. ApplyOverrides refuses (1, no command) a nil story, another
+    // strand, an empty list, a range starting outside the story or reaching past its end
+    // (the final paragraph mark may be the last character of a range); a failed command's
+    // code comes back with the global error code reset.
+    static ErrorCode ApplyOverrides(ITextModel* story, int32 start, int32 length,
+                                    const boost::shared_ptr<AttributeBossList>& list, ClassID strand);
+    // On/off switches: only 1 means on.
+    static void ApplyUnderline(ITextModel* story, int32 start, int32 length, int16 on);
+    // Superscript and subscript share one attribute: off in either gives normal position.
+    static void ApplySuperScript(ITextModel* story, int32 start, int32 length, int16 on);
+    static void ApplySubScript(ITextModel* story, int32 start, int32 length, int16 on);
+    static void ApplyStrikeThrough(ITextModel* story, int32 start, int32 length, int16 on);
+    // On: small caps; off: the range's own capitalisation override is removed, so that its
+    // style shows again.
+    static void ApplySmall(ITextModel* story, int32 start, int32 length, int16 on);
+    // The paragraph alignment (IID_ITEXTATTRALIGNMENT values) of the paragraphs of the range.
+    static void ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment);
+    // The text colour of the named swatch (made for "#rrggbb" and "cCmMyYkK" names); 1
+    // when there is no such swatch.
+    static ErrorCode ApplySwatchToText(ITextModel* story, int32 start, int32 length, const PMString& swatch);
+    // Whether the range's characters carry the same local overrides and character style as
+    // its first one. Only a first character with overrides is compared with the others, and
+    // the comparison of overrides ends at the first character without any.
+    static bool16 IsTextRangeStyleAllTheSame(ITextModel* story, int32 start, int32 length);
+
+    // Styles by the names users see: ":" between a style group and the style. The
+    // paragraph style goes on the paragraph holding `position`: 0, the command's code, 1
+    // when the document, its styles or the command are missing, kTBStyleNotFoundErr for a
+    // name that matches no style. The switches go to the host's apply-style command as
+    // (clear conflicting overrides, clear all overrides, notify).
+    static ErrorCode ApplyParagraphStyle(ITextModel* story, int32 position, const WideString& name, bool16 first,
+                                         bool16 second, bool16 third);
+    // True also when there is nothing to apply (empty name, unknown name, the root style);
+    // false for a negative length, missing host objects or a failed command.
+    static bool16 ApplyCharacterStyle(ITextModel* story, const WideString& name, int32 start, int32 length);
+    // The paragraph of the story thread that holds `position`, without its paragraph mark.
+    static RangeData FindSurroundingParagraph(ITextModel* story, int32 position);
+    // Paragraph shading in the named swatch (made for colour-value names) on the paragraph
+    // holding `position`; automatic leading and keep-with-next lines on a range. 0 or the
+    // command's code; 1 when the swatch, attribute or command is missing or the range does
+    // not lie in the story.
+    static ErrorCode SetParaShading(ITextModel* story, int32 position, const PMString& swatch);
+    static ErrorCode SetAutoLeadingAttr(ITextModel* story, const RangeData& range);
+    static ErrorCode SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines);
+
+    // The language of the range's text (the language attribute in effect at its start),
+    // else the application's default language; one reference, nil only without languages.
+    static ILanguage* QueryLanguage(const UIDRef& story, int32 start, int32 length);
+    // Appends the range's characters to `out` (never cleared): an automatic page number
+    // (U+0018) as its page's string, and with `mode` 1 the range's language's typographer's
+    // quotes as straight ones. 1 without a language; a page number's failure code.
+    static ErrorCode GetTextContent(ITextModel* story, int32 start, int32 length, int16 mode, PMString& out);
+    // The name of the layer of the frame showing the range's end (its start when the end is
+    // overset, the last frame when both are); empty when there is none.
+    static PMString GetLayerName(ITextModel* story, int32 start, int32 length);
+    // The layer of the story's first frame; for a frame inside another story's anchored
+    // item, that story's layer. kInvalidUID without frames.
+    static UID GetLayerForTextModel(ITextModel* story);
+
+    // Hyperlinks from field content on [start, start + length): "BOOKMARK:name" makes a
+    // text anchor and a bookmark of that name at `start`; "TBPAGE://" over the very list of
+    // page numbers it names links each number to its page; any other URL makes one link.
+    // All in one abortable sequence: false leaves the document as it was.
+    static bool16 InsertHyperlink(ITextModel* story, int32 start, int32& length, const PMString& url);
+    // The URL text of a pattern: "{VALUE}" the field's content, "{Name}" the record's field
+    // Name (letter case ignored), meta-characters and record commands resolved. `markup`
+    // tells whether the result holds "<" and a ">" after it.
+    static void BuildHyperlinkComponent(ITBRecord* record, ITBField* field, const PMString& pattern,
+                                        PMString& result, bool16& markup);
+    // A "TBPAGE://" URL over exactly the text after its prefix gives a range and a URL per
+    // run of digits; false (vectors untouched) otherwise.
+    static bool16 BuildHyperlinkTextRanges(ITextModel* story, int32 start, int32 length, const PMString& url,
+                                           K2Vector<RangeData>& ranges, K2Vector<PMString>& urls);
 
     // The story holding the table's cell text (one reference), or nil.
     static ITextModel* QueryTextModelForTableModel(ITableModel* table);

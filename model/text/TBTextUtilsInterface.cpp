@@ -248,15 +248,28 @@ public:
     ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
     IScrapSuite* QueryScrapSuite() override { return nullptr; }
 
-    bool16 InsertHyperlink(ITextModel*, int32, int32&, const PMString&) override { return kFalse; }
-    void BuildHyperlinkComponent(ITBRecord*, ITBField*, const PMString&, PMString& result, bool16& markup) override
+    bool16 InsertHyperlink(ITextModel* story, int32 start, int32& length, const PMString& url) override
     {
-        result.Clear();
-        markup = kFalse;
+        return TBTextUtils::InsertHyperlink(story, start, length, url);
     }
-    ErrorCode GetTextContent(ITextModel*, int32, int32, int16, PMString&) override { return kFailure; }
-    ILanguage* QueryLanguage(const UIDRef&, const Text::StoryRange&) override { return nullptr; }
-    bool16 DoKeyFinder(const UIDRef&, ITBProject*, const PMString&, const PMString&) override { return kFalse; }
+    void BuildHyperlinkComponent(ITBRecord* record, ITBField* field, const PMString& pattern, PMString& result,
+                                 bool16& markup) override
+    {
+        TBTextUtils::BuildHyperlinkComponent(record, field, pattern, result, markup);
+    }
+    ErrorCode GetTextContent(ITextModel* story, int32 start, int32 length, int16 mode, PMString& out) override
+    {
+        return TBTextUtils::GetTextContent(story, start, length, mode, out);
+    }
+    ILanguage* QueryLanguage(const UIDRef& story, const Text::StoryRange& range) override
+    {
+        return TBTextUtils::QueryLanguage(story, range.GetStart(), range.Length());
+    }
+    ErrorCode DoKeyFinder(const UIDRef& document, ITBProject* project, const PMString& before,
+                          const PMString& after) override
+    {
+        return TBTextUtils::DoKeyFinder(document, project, before, after);
+    }
     bool16 DoCellFinder(ITableModel*, ITBProject*) override { return kFalse; }
     void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) override
     {
@@ -304,9 +317,19 @@ public:
     {
         return TBTextUtils::GetFields2(items, names, pageIndexes, bounds);
     }
-    bool16 ApplyParagraphStyle(ITextModel*, int32, const PMString&, bool16, bool16, bool16) override { return kFalse; }
-    bool16 ApplyCharacterStyle(ITextModel*, const PMString&, int32, int32) override { return kFalse; }
-    RangeData FindSurroundingParagraph(ITextModel*, int32 position) override { return RangeData(position, position); }
+    ErrorCode ApplyParagraphStyle(ITextModel* story, int32 position, const WideString& style, bool16 clearConflicting,
+                                  bool16 clearAll, bool16 notify) override
+    {
+        return TBTextUtils::ApplyParagraphStyle(story, position, style, clearConflicting, clearAll, notify);
+    }
+    bool16 ApplyCharacterStyle(ITextModel* story, const WideString& style, int32 start, int32 length) override
+    {
+        return TBTextUtils::ApplyCharacterStyle(story, style, start, length);
+    }
+    RangeData FindSurroundingParagraph(ITextModel* story, int32 position) override
+    {
+        return TBTextUtils::FindSurroundingParagraph(story, position);
+    }
     void TraceTextModel(ITextModel* story, int32 start, int32 length) override
     {
         TBTextUtils::TraceTextModel(story, start, length);
@@ -364,7 +387,10 @@ public:
         InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
         return TBTextUtils::GetTagInstanceInFrame({story, range.GetStart(), range.GetEnd()}, tagName);
     }
-    bool16 SetParaShading(ITextModel*, int32, const PMString&) override { return kFalse; }
+    ErrorCode SetParaShading(ITextModel* story, int32 position, const PMString& colour) override
+    {
+        return TBTextUtils::SetParaShading(story, position, colour);
+    }
     // A story without its command interface cannot take text: failure, not a crash.
     ErrorCode InsertText(ITextModel* story, const WideString& text, int32 position) override
     {
@@ -377,9 +403,15 @@ public:
         if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return result;
     }
-    bool16 SetKeepWithNextAttribute(ITextModel*, const RangeData&, int16) override { return kFalse; }
+    ErrorCode SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines) override
+    {
+        return TBTextUtils::SetKeepWithNextAttribute(story, range, lines);
+    }
     ErrorCode ClearKeepWithNextAttribute(ITextModel*, const RangeData&) override { return kFailure; }
-    PMString GetLayerName(ITextModel*, int32, int32) override { return PMString(); }
+    PMString GetLayerName(ITextModel* story, int32 start, int32 length) override
+    {
+        return TBTextUtils::GetLayerName(story, start, length);
+    }
 
     bool16 ContainsFieldSpecifier(ITableModel* table, int16 flag) override
     {
@@ -418,12 +450,15 @@ public:
         return kFalse;
     }
 
-    bool16 SetAutoLeadingAttr(ITextModel*, const RangeData&) override { return kFalse; }
+    ErrorCode SetAutoLeadingAttr(ITextModel* story, const RangeData& range) override
+    {
+        return TBTextUtils::SetAutoLeadingAttr(story, range);
+    }
     bool16 ConvertRTFToPlainText(const UIDRef& document, const PMString& rtf, PMString& text) override
     {
         return TBTextUtils::ConvertRTFToPlainText(document, rtf, text);
     }
-    UID GetLayerForTextModel(ITextModel*) override { return kInvalidUID; }
+    UID GetLayerForTextModel(ITextModel* story) override { return TBTextUtils::GetLayerForTextModel(story); }
     bool16 RemoveReturnsAtEndOfTextRange(ITextModel* story, int32 start, int32& length) override
     {
         return TBTextUtils::RemoveReturnsAtEndOfTextRange(story, start, length);

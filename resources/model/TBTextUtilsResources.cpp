@@ -1,4 +1,4 @@
-// The text utilities service on the utility boss.
+// The text utilities service on the utility boss, and the messages of its copies and styles.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -9,6 +9,17 @@ namespace {
 void AddTextUtilsResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTEXTUTILS, kTBTextUtilsImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBTextCopyErrKey", "The text from ~1 to ~2 could not be copied: ~3"},
+                        {"0x53500kTBTextPasteErrKey", "The copied text could not be inserted at ~1: ~2"},
+                        {"0x53500kTBStyleNotFoundErrKey", "The style \"~1\" was not found."},
+                    });
+    for (ErrorStringTable& table : r.fErrorStringTables) {
+        if (table.fID != kTBErrorStringTableRsrcID) continue;
+        table.fEntries.push_back({kTBTextCopyErr, "0x53500kTBTextCopyErrKey"});
+        table.fEntries.push_back({kTBTextPasteErr, "0x53500kTBTextPasteErrKey"});
+        table.fEntries.push_back({kTBStyleNotFoundErr, "0x53500kTBStyleNotFoundErrKey"});
+    }
 }
 
 }  // namespace

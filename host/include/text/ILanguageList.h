@@ -1,12 +1,17 @@
 #pragma once
-// The session's languages, on the session workspace: what a text can be set in, each an
-// ILanguage with its ICU locale.
+// A list of languages: the session's (on the session workspace: every language the
+// application knows) or a document's (on its workspace: the languages its text may carry,
+// each an object of the document that the language attribute names by UID). A document's
+// list grows by the add-language command.
 
 #include "base/PMString.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 #include "text/LanguageIDs.h"
 #include "text/TextIDs.h"
 
+class ICommand;
+class IDataBase;
 class ILanguage;
 
 class ILanguageList : public IPMUnknown {
@@ -18,6 +23,21 @@ public:
     virtual ILanguage* QueryNthLanguage(int32 n) const = 0;
     virtual PMString GetNthLanguageName(int32 n) const = 0;
     // The language of that name (letter case ignored), one reference for the caller; nil
-    // when the session has none of that name.
+    // when the list has none of that name.
     virtual ILanguage* QueryLanguageByName(const PMString& name) const = 0;
+    // A document's language of that name (letter case ignored); kInvalidUID when there is
+    // none, and always in the session's list, whose languages belong to no document.
+    virtual UID FindLanguageUID(const PMString& name) const = 0;
 };
+
+namespace LanguageUtils {
+// The session's list (one reference), or nil.
+ILanguageList* QueryApplicationLanguageList();
+// The document's list (one reference), or nil.
+ILanguageList* QueryDocumentLanguageList(IDataBase* db);
+// The language the application uses when text names none (one reference), or nil.
+ILanguage* QueryDefaultLanguage();
+// Adds a copy of `language` to the document's list (one reference for the caller); after
+// processing the item list holds the new language. A name the list holds fails.
+ICommand* CreateAddLanguageCmd(IDataBase* db, const ILanguage* language);
+}  // namespace LanguageUtils

@@ -9,7 +9,10 @@
 #include "objectmodel/IPMUnknown.h"
 #include "text/TextIDs.h"
 
+#include <boost/shared_ptr.hpp>
+
 class IFrameList;
+struct TextScrap;
 
 class ITextModel : public IPMUnknown {
 public:
@@ -42,6 +45,11 @@ public:
     virtual WideString GetText(int32 start, int32 length) const = 0;
     // The code unit at `at`, or 0 outside the story.
     virtual textchar GetChar(int32 at) const = 0;
+    // A copy of [start, start + length) with its character and paragraph formatting, for
+    // the paste command. Fails (kFailure, `scrap` untouched) for an empty range, one
+    // outside a thread or holding its terminator, and one holding owned items (tables,
+    // anchored frames, notes), which a copy of text cannot carry.
+    virtual ErrorCode CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const = 0;
 
     // Threads after the primary one belong to an owner object (a table keeps one per
     // cell) under a key the owner chooses. The span of the thread (owner, key), its

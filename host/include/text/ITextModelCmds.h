@@ -19,6 +19,7 @@
 
 class AttributeBossList;
 class ICommand;
+struct TextScrap;
 
 class ITextModelCmds : public IPMUnknown {
 public:
@@ -69,4 +70,7 @@ public:
     // `classes` holds, or all when it is null or empty. Style references and note anchors stay.
     virtual ICommand* ClearOverridesCmd(int32 start, int32 length,
                                         const boost::shared_ptr<AttributeBossList>& classes = {}) = 0;
+    // Inserts the scrap's text at `position` with the character overrides it was copied
+    // with; each paragraph the scrap's text ends takes the paragraph overrides it had.
+    virtual ICommand* PasteCmd(int32 position, const boost::shared_ptr<const TextScrap>& scrap) = 0;
 };

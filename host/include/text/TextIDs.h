@@ -36,6 +36,7 @@ constexpr ClassID kApplyStyleCmdBoss{0xF0805A};       // command: a style applie
 constexpr ClassID kClearOverridesCmdBoss{0xF0805B};   // command: local overrides of a range removed
 constexpr ClassID kMoveTextCmdBoss{0xF0805C};         // command: a range moved from one story into another
 constexpr ClassID kDeleteStoryCmdBoss{0x246};           // command: stories without frames deleted (item list)
+constexpr ClassID kPasteTextCmdBoss{0xF08100};          // command: a copied range of formatted text (TextScrap) put into a story
 constexpr ClassID kInsertBreakCharCmdBoss{0xF0805D};    // command: a break character at a caret (IRangeData, IIntData location)
 constexpr ClassID kNoteBoss{0xA429};                  // a note: text kept beside a story, anchored at a character
 constexpr ClassID kCreateNoteCmdBoss{0xA484};         // command: a new note at a text position (INoteData, IIntData, IBoolData)
@@ -101,6 +102,7 @@ constexpr ImplementationID kClearOverridesCmdImpl{0xF0806E};
 constexpr ImplementationID kMoveTextCmdImpl{0xF0806F};
 constexpr ImplementationID kDeleteStoryCmdImpl{0xF08075};
 constexpr ImplementationID kInsertBreakCharCmdImpl{0xF08076};
+constexpr ImplementationID kPasteTextCmdImpl{0xF08100};
 constexpr ImplementationID kTextUtilsImpl{0xF08070};
 constexpr ImplementationID kTextAttributeUtilsImpl{0xF08071};
 constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteData of a note

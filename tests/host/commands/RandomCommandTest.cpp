@@ -69,6 +69,12 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/ITextUtils.h"
+#include "layout/ISwatchList.h"
+#include "text/IHyperlinkTable.h"
+#include "text/IHyperlinkUtils.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
+#include "text/TextScrap.h"
 #include "text/ItemCopyUtils.h"
 #include "text/NoteUtils.h"
 #include "text/StoryUtils.h"
@@ -291,6 +297,13 @@ public:
              [this] { Process(LayerCommandUtils::CreateLockLayerCmd(UIDList(SomeLayer()), Chance(50))); }},
             {"delete layer", [this] { Process(LayerCommandUtils::CreateDeleteLayerCmd(UIDList(SomeLayer()))); }},
             {"active layer", [this] { Process(LayerCommandUtils::CreateSetActiveLayerCmd(SomeLayer())); }},
+            {"paste copy", [this] { PasteCopy(); }},
+            {"hyperlink source", [this] { HyperlinkSource(); }},
+            {"hyperlink destination", [this] { HyperlinkDestination(); }},
+            {"hyperlink", [this] { Hyperlink(); }},
+            {"delete hyperlink object", [this] { DeleteHyperlinkObject(); }},
+            {"new swatch", [this] { NewSwatch(); }},
+            {"add language", [this] { AddLanguage(); }},
             {"sequence", [this] { Sequence(); }},
             {"aborted sequence", [this] { AbortedSequence(); }},
             {"rolled back sequence", [this] { RolledBackSequence(); }},
@@ -636,6 +649,76 @@ private:
             commands->RemoveEntry(item, key);
         }
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+
+    // A copy of some story's text, with its formatting, pasted into some story.
+    void PasteCopy()
+    {
+        InterfacePtr<ITextModel> source(SomeStory(), IID_ITEXTMODEL);
+        InterfacePtr<ITextModelCmds> commands(SomeStory(), IID_ITEXTMODELCMDS);
+        InterfacePtr<ITextModel> target(commands, IID_ITEXTMODEL);
+        boost::shared_ptr<TextScrap> scrap;
+        if (source && commands && source->CopyRange(SomeIndex(source), 1 + SomeLength(), scrap) == kSuccess)
+            Process(commands->PasteCmd(SomeIndex(target), scrap));
+    }
+    UID SomeHyperlinkObject(IHyperlinkTable::List list)
+    {
+        InterfacePtr<IHyperlinkTable> table(fDocument, IID_IHYPERLINKTABLE);
+        const int32 count = table ? table->Count(list) : 0;
+        return count ? table->GetNth(list, Pick(count)) : kInvalidUID;
+    }
+    void HyperlinkSource()
+    {
+        const UIDRef story = SomeStory();
+        InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+        const int32 start = SomeIndex(text);
+        Process(Utils<IHyperlinkUtils>()->CreateTextSourceCmd(story, start, start + 1 + SomeLength(),
+                                                              PMString(Chance(50) ? "a" : "b")));
+    }
+    ErrorCode HyperlinkDestination()
+    {
+        Utils<IHyperlinkUtils> hyperlinks;
+        const PMString name(("d" + std::to_string(Pick(6))).c_str());
+        switch (Pick(3)) {
+            case 0:
+                return Process(hyperlinks->CreateURLDestinationCmd(DB(), name, PMString("https://example.org")));
+            case 1:
+                return Process(hyperlinks->CreatePageDestinationCmd(DB(), name, SomePage().GetUID()));
+            default: {
+                const UIDRef story = SomeStory();
+                InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
+                return Process(hyperlinks->CreateTextAnchorCmd(story, SomeIndex(text), name));
+            }
+        }
+    }
+    ErrorCode Hyperlink()
+    {
+        Utils<IHyperlinkUtils> hyperlinks;
+        const UID destination = SomeHyperlinkObject(IHyperlinkTable::kDestinations);
+        if (Chance(30))
+            return Process(hyperlinks->CreateBookmarkCmd(UIDRef(DB(), destination), PMString(Chance(50) ? "m" : "n")));
+        const UID link = SomeHyperlinkObject(IHyperlinkTable::kHyperlinks);
+        if (link.IsValid() && Chance(40)) return Process(hyperlinks->SetHyperlinkDestinationCmd(UIDRef(DB(), link), destination));
+        return Process(hyperlinks->CreateHyperlinkCmd(UIDRef(DB(), SomeHyperlinkObject(IHyperlinkTable::kSources)),
+                                                      destination, PMString("link")));
+    }
+    void DeleteHyperlinkObject()
+    {
+        const UID object = SomeHyperlinkObject(static_cast<IHyperlinkTable::List>(Pick(4)));
+        if (object.IsValid()) Process(Utils<IHyperlinkUtils>()->DeleteCmd(UIDRef(DB(), object)));
+    }
+    void NewSwatch()
+    {
+        ISwatch::Color color;
+        color.fModel = Chance(50) ? ISwatch::kRGB : ISwatch::kCMYK;
+        for (double& value : color.fValues) value = Pick(120);
+        Process(SwatchUtils::CreateNewSwatchCmd(DB(), PMString(("s" + std::to_string(Pick(5))).c_str()), color));
+    }
+    void AddLanguage()
+    {
+        InterfacePtr<ILanguageList> languages(LanguageUtils::QueryApplicationLanguageList());
+        InterfacePtr<ILanguage> language(languages ? languages->QueryNthLanguage(Pick(languages->CountLanguages())) : nullptr);
+        if (language) Process(LanguageUtils::CreateAddLanguageCmd(DB(), language));
     }
 
     void InsertText()

@@ -5,6 +5,7 @@
 #include "FieldStoryBuilder.h"
 #include "ModelHostTest.h"
 
+#include "ITBRuleFacade.h"
 #include "ITBTextUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -235,4 +236,38 @@ TEST_F(TBTextUtilsServiceTest, ATaggedTextFileArrivesWithItsAttributes)
     EXPECT_NE(size(4), 20.0);
     EXPECT_EQ(typeface(5), "Bold");
     EXPECT_NE(typeface(8), "Bold");
+}
+
+TEST_F(TBTextUtilsServiceTest, ARangeIsInsideAFormattingRuleWhenAFrameShowingItCarriesAnAppliedRule)
+{
+    DocumentBuilder builder;
+    builder.Pages(2).TextFrame(0, PMRect(36, 36, 100, 60), "first frame words then second frame words and more")
+        .ThreadedFrame(1, PMRect(36, 36, 100, 60));
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    InterfacePtr<IFrameListCompanion> companion(fStoryRef, IID_IFRAMELISTCOMPANION);
+    const int32 last = fStory->TotalLength() - 1;
+    ASSERT_EQ(companion->GetFrameIndex(0), 0);
+    int32 second = 0;
+    while (second < last && companion->GetFrameIndex(second) != 1) ++second;
+    ASSERT_LT(second, last) << "the text reaches the second frame";
+    ASSERT_EQ(companion->GetFrameIndex(last), -1) << "and is overset";
+
+    EXPECT_FALSE((*fUtils)->RangeIsInsideAFormattingRule(fStory, 0, 0)) << "no rule applied anywhere";
+    InterfacePtr<ITBRuleFacade> rule(builder.GetFrame(1), IID_ITBRULEFACADE);
+    ASSERT_TRUE(rule);
+    rule->SetAppliedRule(WideString(std::u16string_view(u"Product")));
+    const struct {
+        int32 fStart;
+        int32 fEnd;
+        bool fInside;
+    } cases[] = {
+        {0, 0, false},            // a caret in the first frame
+        {second, second, true},   // a caret in the rule's frame
+        {0, second, true},        // a range reaching into it
+        {last, last, true},       // overset text counts as the last frame's
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((*fUtils)->RangeIsInsideAFormattingRule(fStory, c.fStart, c.fEnd) != kFalse, c.fInside)
+            << c.fStart << "-" << c.fEnd;
+    EXPECT_FALSE((*fUtils)->RangeIsInsideAFormattingRule(nullptr, 0, 0));
 }

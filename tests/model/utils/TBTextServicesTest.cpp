@@ -352,6 +352,12 @@ public:
     void AddRef() const override {}
     void Release() const override {}
     PMString GetICULocaleName() const override { return PMString(fLocale); }
+    PMString GetName() const override { return PMString(fLocale); }
+    std::array<textchar, 4> GetQuotes() const override { return {u'\'', u'\'', u'"', u'"'}; }
+    bool16 IsSameLanguage(const ILanguage* other) const override
+    {
+        return other && other->GetICULocaleName() == GetICULocaleName() ? kTrue : kFalse;
+    }
 
 private:
     const char* fLocale;

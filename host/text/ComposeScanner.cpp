@@ -1,0 +1,61 @@
+// The compose scanner of the host's stories: attributes as composition sees them.
+
+#include "compose/IComposeScanner.h"
+
+#include "text/AttributeBossList.h"
+#include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
+
+namespace {
+
+class ComposeScanner : public CPMUnknown<IComposeScanner> {
+public:
+    explicit ComposeScanner(IPMUnknown* boss) : CPMUnknown<IComposeScanner>(boss) {}
+
+    IPMUnknown* QueryAttributeAt(int32 start, int32 length, ClassID cls, PMIID iid, int32* sameLength) const override
+    {
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        if (sameLength) *sameLength = 0;
+        if (!story || start < 0 || start >= story->TotalLength()) return nullptr;
+        InterfacePtr<IPMUnknown> first(StyleUtils::QueryEffectiveAttribute(story, start, cls, iid));
+        if (!first) return nullptr;
+        if (sameLength) {
+            IDataBase* db = ::GetDataBase(this);
+            const int32 end = std::min(start + std::max(length, 1), story->TotalLength());
+            int32 at = start + 1;
+            for (; at < end; ++at) {
+                InterfacePtr<IPMUnknown> here(StyleUtils::QueryEffectiveAttribute(story, at, cls, iid));
+                if (!here || !AttributeBossList::AttributesEqual(first, here, db)) break;
+            }
+            *sameLength = at - start;
+        }
+        return first.forget();
+    }
+};
+
+const PlugInResources& ComposeScannerResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = kHostPluginID;
+        r.fName = "host compose scanner";
+        r.fAddIns = {{kTextStoryBoss, {{IID_ICOMPOSESCANNER, kComposeScannerImpl}}}};
+        return r;
+    }();
+    return resources;
+}
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(ComposeScanner, kComposeScannerImpl)
+
+[[maybe_unused]] static const bool gComposeScannerResourcesAdded = AddHostResources(&ComposeScannerResources);

@@ -1,0 +1,512 @@
+// Hyperlinks of a document: sources on story ranges, URL, page and text-anchor
+// destinations, hyperlinks, bookmarks; their command, their utility, and the bookkeeping
+// that keeps sources and anchors on their text.
+
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkTable.h"
+#include "text/IHyperlinkUtils.h"
+
+#include "HyperlinkEdits.h"
+#include "TextModel.h"
+
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/Command.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
+#include "commands/CommandsIDs.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class HyperlinkObject : public CPMUnknown<IHyperlinkObject> {
+public:
+    explicit HyperlinkObject(IPMUnknown* boss) : CPMUnknown<IHyperlinkObject>(boss) {}
+
+    PMString GetName() const override { return fName; }
+    UID GetStoryUID() const override { return fStory; }
+    int32 GetStart() const override { return fStart; }
+    int32 GetEnd() const override { return fEnd; }
+    DestinationKind GetDestinationKind() const override { return static_cast<DestinationKind>(fKind); }
+    PMString GetURL() const override { return fURL; }
+    UID GetPageUID() const override { return fPage; }
+    UID GetSourceUID() const override { return fSource; }
+    UID GetDestinationUID() const override { return fDestination; }
+
+    // For the command and the edit bookkeeping (journaled).
+    void Set(const PMString& name, UID story, int32 start, int32 end)
+    {
+        PreDirty();
+        fName = name;
+        fStory = story;
+        fStart = start;
+        fEnd = end;
+    }
+    void SetDestination(DestinationKind kind, const PMString& url, UID page)
+    {
+        PreDirty();
+        fKind = kind;
+        fURL = url;
+        fPage = page;
+    }
+    void SetLink(UID source, UID destination)
+    {
+        PreDirty();
+        fSource = source;
+        fDestination = destination;
+    }
+    void SetRange(int32 start, int32 end)
+    {
+        if (start == fStart && end == fEnd) return;
+        PreDirty();
+        fStart = start;
+        fEnd = end;
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        fName.ReadWrite(stream);
+        stream->XferReference(fStory);
+        stream->XferInt32(fStart);
+        stream->XferInt32(fEnd);
+        stream->XferInt32(fKind);
+        fURL.ReadWrite(stream);
+        stream->XferReference(fPage);
+        stream->XferReference(fSource);
+        stream->XferReference(fDestination);
+    }
+
+private:
+    PMString fName;
+    UID fStory;
+    int32 fStart = 0;
+    int32 fEnd = 0;
+    int32 fKind = kNoDestination;
+    PMString fURL;
+    UID fPage;
+    UID fSource;
+    UID fDestination;
+};
+
+class HyperlinkTable : public CPMUnknown<IHyperlinkTable> {
+public:
+    explicit HyperlinkTable(IPMUnknown* boss) : CPMUnknown<IHyperlinkTable>(boss) {}
+
+    int32 Count(List list) const override { return static_cast<int32>(fLists[list].size()); }
+    UID GetNth(List list, int32 n) const override
+    {
+        return n >= 0 && n < Count(list) ? fLists[list][static_cast<size_t>(n)] : kInvalidUID;
+    }
+
+    void Add(List list, UID uid)
+    {
+        PreDirty();
+        fLists[list].push_back(uid);
+    }
+    void Remove(UID uid)
+    {
+        PreDirty();
+        for (auto& list : fLists) list.erase(std::remove(list.begin(), list.end(), uid), list.end());
+    }
+
+    void ReadWrite(IPMStream* stream, ImplementationID)
+    {
+        for (auto& list : fLists) {
+            int32 count = static_cast<int32>(list.size());
+            stream->XferInt32(count);
+            if (stream->IsReading()) {
+                StreamUtil::CheckStoredCount(stream, count, StreamUtil::kReferenceBytes);
+                list.assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
+            }
+            for (UID& uid : list) stream->XferReference(uid);
+        }
+    }
+
+private:
+    std::vector<UID> fLists[4];
+};
+
+HyperlinkTable* TableOf(IDataBase* db)
+{
+    if (!db) return nullptr;
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), IID_IHYPERLINKTABLE);
+    return dynamic_cast<HyperlinkTable*>(table.get());
+}
+
+HyperlinkObject* ObjectOf(IDataBase* db, UID uid)
+{
+    if (!db || !uid.IsValid() || !db->IsValidUID(uid)) return nullptr;
+    InterfacePtr<IHyperlinkObject> object(db, uid, IID_IHYPERLINKOBJECT);
+    return dynamic_cast<HyperlinkObject*>(object.get());
+}
+
+ClassID KindOf(IDataBase* db, UID uid)
+{
+    return db && uid.IsValid() && db->IsValidUID(uid) ? db->GetClass(uid) : kInvalidClass;
+}
+
+IHyperlinkTable::List ListOf(ClassID kind)
+{
+    if (kind == kHyperlinkTextSourceBoss) return IHyperlinkTable::kSources;
+    if (kind == kHyperlinkDestinationBoss) return IHyperlinkTable::kDestinations;
+    if (kind == kHyperlinkBoss) return IHyperlinkTable::kHyperlinks;
+    return IHyperlinkTable::kBookmarks;
+}
+
+UID FindByName(IDataBase* db, ClassID kind, const PMString& name)
+{
+    HyperlinkTable* table = TableOf(db);
+    if (!table) return kInvalidUID;
+    const auto list = ListOf(kind);
+    for (int32 n = 0; n < table->Count(list); ++n) {
+        const UID uid = table->GetNth(list, n);
+        HyperlinkObject* object = ObjectOf(db, uid);
+        if (object && object->GetName() == name) return uid;
+    }
+    return kInvalidUID;
+}
+
+// Every change of the hyperlink objects: what to do is set by the utility.
+class HyperlinkCmd : public Command {
+public:
+    enum Job { kNewSource, kNewURL, kNewPage, kNewAnchor, kNewHyperlink, kSetDestination, kNewBookmark, kDelete };
+    explicit HyperlinkCmd(IPMUnknown* boss) : Command(boss) {}
+
+    Job fJob = kNewSource;
+    PMString fName;
+    PMString fURL;
+    UID fStory;
+    UID fPage;
+    UID fTarget;  // the source, hyperlink, destination or object the job works on
+    UID fDestination;
+    int32 fStart = 0;
+    int32 fEnd = 0;
+
+protected:
+    PMString CreateName() override
+    {
+        static const char* const names[] = {"New Hyperlink Source", "New Hyperlink Destination",
+                                            "New Hyperlink Destination", "New Hyperlink Destination",
+                                            "New Hyperlink", "Change Hyperlink Destination",
+                                            "New Bookmark", "Delete Hyperlink"};
+        return PMString(names[fJob], PMString::kDontTranslateDuringCall);
+    }
+
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        IDataBase* db = items ? items->GetDataBase() : nullptr;
+        HyperlinkTable* table = TableOf(db);
+        if (!table) return Fail();
+        switch (fJob) {
+        case kNewSource: {
+            InterfacePtr<ITextModel> story(db, fStory, IID_ITEXTMODEL);
+            if (!story || fStart < 0 || fEnd <= fStart || fEnd > story->GetPrimaryStoryThreadSpan() - 1) return Fail();
+            return Made(db, table, kHyperlinkTextSourceBoss, [&](HyperlinkObject& o) {
+                o.Set(fName, fStory, fStart, fEnd);
+            });
+        }
+        case kNewURL:
+        case kNewPage:
+        case kNewAnchor: {
+            if (FindByName(db, kHyperlinkDestinationBoss, fName).IsValid()) return Fail();
+            IHyperlinkObject::DestinationKind kind = IHyperlinkObject::kURLDestination;
+            if (fJob == kNewPage) {
+                if (KindOf(db, fPage) != kPageBoss) return Fail();
+                kind = IHyperlinkObject::kPageDestination;
+            } else if (fJob == kNewAnchor) {
+                InterfacePtr<ITextModel> story(db, fStory, IID_ITEXTMODEL);
+                if (!story || fStart < 0 || fStart >= story->GetPrimaryStoryThreadSpan()) return Fail();
+                kind = IHyperlinkObject::kTextAnchor;
+            }
+            return Made(db, table, kHyperlinkDestinationBoss, [&](HyperlinkObject& o) {
+                o.Set(fName, kind == IHyperlinkObject::kTextAnchor ? fStory : kInvalidUID, fStart, fStart);
+                o.SetDestination(kind, fURL, fPage);
+            });
+        }
+        case kNewHyperlink: {
+            if (KindOf(db, fTarget) != kHyperlinkTextSourceBoss || !IsDestination(db, fDestination) ||
+                HyperlinkOf(db, table, fTarget).IsValid())
+                return Fail();
+            return Made(db, table, kHyperlinkBoss, [&](HyperlinkObject& o) {
+                o.Set(fName, kInvalidUID, 0, 0);
+                o.SetLink(fTarget, fDestination);
+            });
+        }
+        case kSetDestination: {
+            HyperlinkObject* link = KindOf(db, fTarget) == kHyperlinkBoss ? ObjectOf(db, fTarget) : nullptr;
+            if (!link || !IsDestination(db, fDestination)) return Fail();
+            return link->SetLink(link->GetSourceUID(), fDestination);
+        }
+        case kNewBookmark: {
+            if (!IsDestination(db, fTarget) || FindByName(db, kBookmarkBoss, fName).IsValid()) return Fail();
+            return Made(db, table, kBookmarkBoss, [&](HyperlinkObject& o) {
+                o.Set(fName, kInvalidUID, 0, 0);
+                o.SetLink(kInvalidUID, fTarget);
+            });
+        }
+        case kDelete:
+            if (!ObjectOf(db, fTarget)) return Fail();
+            return Delete(db, table, fTarget);
+        }
+    }
+
+private:
+    static void Fail() { ErrorUtils::PMSetGlobalErrorCode(kFailure); }
+    static bool IsDestination(IDataBase* db, UID uid) { return KindOf(db, uid) == kHyperlinkDestinationBoss; }
+
+    static UID HyperlinkOf(IDataBase* db, HyperlinkTable* table, UID source)
+    {
+        for (int32 n = 0; n < table->Count(IHyperlinkTable::kHyperlinks); ++n) {
+            const UID uid = table->GetNth(IHyperlinkTable::kHyperlinks, n);
+            HyperlinkObject* link = ObjectOf(db, uid);
+            if (link && link->GetSourceUID() == source) return uid;
+        }
+        return kInvalidUID;
+    }
+
+    template <class Fill>
+    void Made(IDataBase* db, HyperlinkTable* table, ClassID kind, const Fill& fill)
+    {
+        const UID uid = db->NewUID(kind);
+        HyperlinkObject* object = ObjectOf(db, uid);
+        if (!object) return Fail();
+        fill(*object);
+        table->Add(ListOf(kind), uid);
+        SetItemList(UIDList(UIDRef(db, uid)));
+    }
+
+    // Hyperlinks and bookmarks that use what goes, go with it.
+    static void Delete(IDataBase* db, HyperlinkTable* table, UID uid)
+    {
+        for (const auto list : {IHyperlinkTable::kHyperlinks, IHyperlinkTable::kBookmarks}) {
+            for (int32 n = table->Count(list) - 1; n >= 0; --n) {
+                const UID user = table->GetNth(list, n);
+                HyperlinkObject* object = ObjectOf(db, user);
+                if (object && user != uid && (object->GetSourceUID() == uid || object->GetDestinationUID() == uid))
+                    Delete(db, table, user);
+            }
+        }
+        table->Remove(uid);
+        db->DeleteUID(uid);
+    }
+};
+
+class HyperlinkUtils : public CPMUnknown<IHyperlinkUtils> {
+public:
+    explicit HyperlinkUtils(IPMUnknown* boss) : CPMUnknown<IHyperlinkUtils>(boss) {}
+
+    ICommand* CreateTextSourceCmd(const UIDRef& story, int32 start, int32 end, const PMString& name) const override
+    {
+        return Make(story.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewSource;
+            c.fStory = story.GetUID();
+            c.fStart = start;
+            c.fEnd = end;
+            c.fName = name;
+        });
+    }
+    ICommand* CreateURLDestinationCmd(IDataBase* db, const PMString& name, const PMString& url) const override
+    {
+        return Make(db, [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewURL;
+            c.fName = name;
+            c.fURL = url;
+        });
+    }
+    ICommand* CreatePageDestinationCmd(IDataBase* db, const PMString& name, UID page) const override
+    {
+        return Make(db, [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewPage;
+            c.fName = name;
+            c.fPage = page;
+        });
+    }
+    ICommand* CreateTextAnchorCmd(const UIDRef& story, int32 at, const PMString& name) const override
+    {
+        return Make(story.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewAnchor;
+            c.fStory = story.GetUID();
+            c.fStart = at;
+            c.fName = name;
+        });
+    }
+    ICommand* CreateHyperlinkCmd(const UIDRef& source, UID destination, const PMString& name) const override
+    {
+        return Make(source.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewHyperlink;
+            c.fTarget = source.GetUID();
+            c.fDestination = destination;
+            c.fName = name;
+        });
+    }
+    ICommand* SetHyperlinkDestinationCmd(const UIDRef& hyperlink, UID destination) const override
+    {
+        return Make(hyperlink.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kSetDestination;
+            c.fTarget = hyperlink.GetUID();
+            c.fDestination = destination;
+        });
+    }
+    ICommand* CreateBookmarkCmd(const UIDRef& destination, const PMString& name) const override
+    {
+        return Make(destination.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kNewBookmark;
+            c.fTarget = destination.GetUID();
+            c.fName = name;
+        });
+    }
+    ICommand* DeleteCmd(const UIDRef& object) const override
+    {
+        return Make(object.GetDataBase(), [&](HyperlinkCmd& c) {
+            c.fJob = HyperlinkCmd::kDelete;
+            c.fTarget = object.GetUID();
+        });
+    }
+
+    UID FindSourceAt(const UIDRef& story, int32 at) const override
+    {
+        for (const auto& [uid, object] : Sources(story))
+            if (object->GetStart() == at) return uid;
+        return kInvalidUID;
+    }
+
+    UIDList GetSourcesInRange(const UIDRef& story, int32 start, int32 length) const override
+    {
+        std::vector<std::pair<int32, UID>> found;
+        for (const auto& [uid, object] : Sources(story))
+            if (object->GetStart() < start + std::max(length, 1) && object->GetEnd() > start)
+                found.emplace_back(object->GetStart(), uid);
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        UIDList list(story.GetDataBase());
+        for (const auto& entry : found) list.Append(entry.second);
+        return list;
+    }
+
+    UID GetHyperlinkOfSource(const UIDRef& source) const override
+    {
+        IDataBase* db = source.GetDataBase();
+        HyperlinkTable* table = TableOf(db);
+        if (!table) return kInvalidUID;
+        for (int32 n = 0; n < table->Count(IHyperlinkTable::kHyperlinks); ++n) {
+            const UID uid = table->GetNth(IHyperlinkTable::kHyperlinks, n);
+            HyperlinkObject* link = ObjectOf(db, uid);
+            if (link && link->GetSourceUID() == source.GetUID()) return uid;
+        }
+        return kInvalidUID;
+    }
+
+    UID FindByName(IDataBase* db, ClassID kind, const PMString& name) const override
+    {
+        return ::FindByName(db, kind, name);
+    }
+
+private:
+    template <class Setup>
+    static ICommand* Make(IDataBase* db, const Setup& setup)
+    {
+        if (!db) return nullptr;
+        InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kHyperlinkCmdBoss));
+        auto* own = dynamic_cast<HyperlinkCmd*>(command.get());
+        if (!own) return nullptr;
+        setup(*own);
+        command->SetItemList(UIDList(UIDRef(db, db->GetRootUID())));
+        return command.forget();
+    }
+
+    static std::vector<std::pair<UID, HyperlinkObject*>> Sources(const UIDRef& story)
+    {
+        std::vector<std::pair<UID, HyperlinkObject*>> sources;
+        IDataBase* db = story.GetDataBase();
+        HyperlinkTable* table = TableOf(db);
+        for (int32 n = 0; table && n < table->Count(IHyperlinkTable::kSources); ++n) {
+            const UID uid = table->GetNth(IHyperlinkTable::kSources, n);
+            HyperlinkObject* object = ObjectOf(db, uid);
+            if (object && object->GetStoryUID() == story.GetUID()) sources.emplace_back(uid, object);
+        }
+        return sources;
+    }
+};
+
+// Sources and anchors of the story, both lists (each may be long only where a document
+// is full of links; a story's edits then pay one pass over them).
+template <class Move>
+void ForEachOnStory(const TextModel& story, const Move& move)
+{
+    IDataBase* db = ::GetDataBase(&story);
+    HyperlinkTable* table = TableOf(db);
+    if (!table) return;
+    const UID storyUID = ::GetUID(&story);
+    for (const auto list : {IHyperlinkTable::kSources, IHyperlinkTable::kDestinations}) {
+        for (int32 n = 0; n < table->Count(list); ++n) {
+            HyperlinkObject* object = ObjectOf(db, table->GetNth(list, n));
+            if (object && object->GetStoryUID() == storyUID && object->GetStoryUID().IsValid())
+                move(*object, list == IHyperlinkTable::kSources);
+        }
+    }
+}
+
+const PlugInResources& HyperlinkResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = kHostPluginID;
+        r.fName = "host hyperlinks";
+        for (ClassID kind : {kHyperlinkTextSourceBoss, kHyperlinkDestinationBoss, kHyperlinkBoss, kBookmarkBoss})
+            r.fClasses.push_back({kind, kInvalidClass, {{IID_IHYPERLINKOBJECT, kHyperlinkObjectImpl}}});
+        r.fClasses.push_back({kHyperlinkCmdBoss, kInvalidClass, {{IID_ICOMMAND, kHyperlinkCmdImpl}}});
+        r.fAddIns = {{kDocBoss, {{IID_IHYPERLINKTABLE, kHyperlinkTableImpl}}},
+                     {kUtilsBoss, {{IID_IHYPERLINKUTILS, kHyperlinkUtilsImpl}}}};
+        return r;
+    }();
+    return resources;
+}
+
+}  // namespace
+
+namespace HyperlinkEdits {
+
+// Text inserted inside a source, or at its start, joins it; text inserted at its end does
+// not. An anchor stays before text inserted at its position.
+void Inserted(const TextModel& story, int32 at, int32 count)
+{
+    ForEachOnStory(story, [&](HyperlinkObject& object, bool source) {
+        int32 start = object.GetStart();
+        int32 end = object.GetEnd();
+        if (source) {
+            if (at < start) start += count;
+            if (at < end || (at == start && start == end)) end += count;
+        } else if (at < start) {
+            start += count;
+            end = start;
+        }
+        object.SetRange(start, end);
+    });
+}
+
+void Deleted(const TextModel& story, int32 at, int32 count)
+{
+    const auto map = [&](int32 p) { return p <= at ? p : std::max(at, p - count); };
+    ForEachOnStory(story, [&](HyperlinkObject& object, bool) { object.SetRange(map(object.GetStart()), map(object.GetEnd())); });
+}
+
+}  // namespace HyperlinkEdits
+
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(HyperlinkObject, kHyperlinkObjectImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(HyperlinkTable, kHyperlinkTableImpl)
+REGISTER_HOST_IMPLEMENTATION(HyperlinkCmd, kHyperlinkCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(HyperlinkUtils, kHyperlinkUtilsImpl)
+
+[[maybe_unused]] static const bool gHyperlinkResourcesAdded = AddHostResources(&HyperlinkResources);

@@ -1,0 +1,114 @@
+// Hyperlinks, page links and bookmarks from field content.
+
+#include "TextProjectFixture.h"
+
+#include "TBTextUtils.h"
+
+#include "commands/ErrorUtils.h"
+#include "objectmodel/Utils.h"
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkTable.h"
+#include "text/IHyperlinkUtils.h"
+
+namespace {
+
+class TBHyperlinkTest : public TextProjectFixture {
+protected:
+    TBHyperlinkTest() : TextProjectFixture("hyperlinks") {}
+
+    // "start-end url" per source of the story, in text order.
+    std::string Links() const
+    {
+        const UIDList sources =
+            Utils<IHyperlinkUtils>()->GetSourcesInRange(fStory->GetUIDRef(), 0, fStory->TotalLength());
+        std::string out;
+        for (int32 i = 0; i < sources.Length(); ++i) {
+            InterfacePtr<IHyperlinkObject> source(DB(), sources[i], IID_IHYPERLINKOBJECT);
+            out += (out.empty() ? "" : ", ") + std::to_string(source->GetStart()) + "-" +
+                   std::to_string(source->GetEnd()) + " " + source->GetName().GetUTF8String();
+        }
+        return out;
+    }
+    bool16 Insert(int32 start, int32 length, const char* url)
+    {
+        return TBTextUtils::InsertHyperlink(fStory, start, length, PMString(url));
+    }
+};
+
+TEST_F(TBHyperlinkTest, APageListLinksEachNumberToItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("see 3, 7-9 and 12", 9));
+    EXPECT_TRUE(Insert(4, 6, "TBPAGE://3, 7-9"));
+    EXPECT_EQ(Links(), "4-5 TBPAGE://3, 7-8 TBPAGE://7, 9-10 TBPAGE://9");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()) > 0, true);
+    EXPECT_TRUE(Insert(0, 3, "TBPAGE://3, 7-9")) << "another length: one link";
+    EXPECT_EQ(Links(), "0-3 TBPAGE://3, 7-9, 4-5 TBPAGE://3, 7-8 TBPAGE://7, 9-10 TBPAGE://9");
+    EXPECT_TRUE(Insert(11, 3, "TBPAGE://3@x")) << "an at sign: never split";
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("\"TBPAGE://7\" page uid"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"TBPAGE://3@x\" url \"TBPAGE://3@x\""), std::string::npos) << "no such page: a URL";
+}
+
+TEST_F(TBHyperlinkTest, AFailingStepLeavesDocumentAndUndoHistoryAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("pages 1-12", 3));
+    const std::string before = Dump();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    EXPECT_FALSE(Insert(0, 99, "https://example.org")) << "a range past the story, after the destination was made";
+    EXPECT_FALSE(Insert(6, 0, "TBPAGE://1-12"));
+    EXPECT_FALSE(Insert(0, 3, ""));
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
+TEST_F(TBHyperlinkTest, ALinkAgainOnTheSameTextChangesItsDestinationOrNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("example"));
+    ASSERT_TRUE(Insert(0, 7, "https://example.org"));
+    const std::string once = Dump();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    EXPECT_TRUE(Insert(0, 7, "https://example.org")) << "the same destination: nothing to do";
+    EXPECT_EQ(Dump(), once);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+    EXPECT_TRUE(Insert(0, 7, "https://example.com"));
+    const std::string changed = Dump();
+    EXPECT_NE(changed.find("\"https://example.org\" source"), std::string::npos) << "the hyperlink keeps its name";
+    IDataBase* db = DB();
+    InterfacePtr<IHyperlinkTable> table(db, db->GetRootUID(), IID_IHYPERLINKTABLE);
+    ASSERT_EQ(table->Count(IHyperlinkTable::kHyperlinks), 1);
+    InterfacePtr<IHyperlinkObject> link(db, table->GetNth(IHyperlinkTable::kHyperlinks, 0), IID_IHYPERLINKOBJECT);
+    InterfacePtr<IHyperlinkObject> destination(db, link->GetDestinationUID(), IID_IHYPERLINKOBJECT);
+    EXPECT_EQ(destination->GetURL().GetUTF8String(), "https://example.com");
+}
+
+TEST_F(TBHyperlinkTest, BookmarksNameATextAnchor)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("chapter"));
+    int32 length = 7;
+    EXPECT_TRUE(TBTextUtils::InsertHyperlink(fStory, 0, length, PMString("BOOKMARK:Start")));
+    EXPECT_EQ(length, 7) << "the anchor takes no character here";
+    EXPECT_NE(Dump().find("bookmark uid"), std::string::npos);
+    const std::string once = Dump();
+    EXPECT_FALSE(TBTextUtils::InsertHyperlink(fStory, 2, length, PMString("BOOKMARK:Start"))) << "the name is taken";
+    EXPECT_EQ(Dump(), once);
+}
+
+TEST_F(TBHyperlinkTest, AComponentFillsThePatternWithTheRecordsFields)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Page"}, {{"A-7", "Nut & bolt", "4"}}));
+    ITBRecord* record = Record(0);
+    ITBField* name = record->GetFieldByName(PMString("Name"));
+    PMString result;
+    bool16 markup = kTrue;
+    TBTextUtils::BuildHyperlinkComponent(record, nullptr, PMString("https://x/{sku}"), result, markup);
+    EXPECT_EQ(result.GetUTF8String(), "https://x/{sku}");
+    EXPECT_EQ(markup, kFalse);
+    TBTextUtils::BuildHyperlinkComponent(record, name, PMString("https://x/{sku}?q={value}&p={PAGE}"), result, markup);
+    EXPECT_EQ(result.GetUTF8String(), "https://x/A-7?q=Nut & bolt&p=4");
+    EXPECT_EQ(markup, kFalse);
+    TBTextUtils::BuildHyperlinkComponent(record, name, PMString("<a href=\"{SKU}\">"), result, markup);
+    EXPECT_EQ(markup, kTrue);
+}
+
+}  // namespace
