@@ -61,3 +61,16 @@ void CheckStoredCount(IPMStream* stream, int64 count, int64 itemBytes)
 }
 
 }  // namespace StreamUtil
+
+std::vector<uint8> StreamUtil::ReadAll(IPMStream* stream)
+{
+    std::vector<uint8> bytes;
+    uint8 chunk[4096];
+    for (;;) {
+        const int32 read = stream->XferBytes(chunk, sizeof chunk);
+        if (read <= 0) break;
+        bytes.insert(bytes.end(), chunk, chunk + read);
+        if (read < static_cast<int32>(sizeof chunk)) break;
+    }
+    return bytes;
+}

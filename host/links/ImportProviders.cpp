@@ -10,6 +10,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -24,19 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<uint8> ReadAll(IPMStream* stream)
-{
-    std::vector<uint8> bytes;
-    uint8 chunk[4096];
-    for (;;) {
-        const int32 read = stream->XferBytes(chunk, sizeof chunk);
-        if (read <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + read);
-        if (read < static_cast<int32>(sizeof chunk)) break;
-    }
-    return bytes;
-}
 
 // Processes `command` (taking its reference); through `made` the one item it made.
 bool Process(ICommand* command, UIDRef* made)
@@ -115,7 +103,7 @@ public:
     int32 CanImportThisStream(IPMStream* stream) override
     {
         std::u16string text;
-        return Decode(ReadAll(stream), &text) ? kMightImport : kCannotImport;
+        return Decode(StreamUtil::ReadAll(stream), &text) ? kMightImport : kCannotImport;
     }
 
     PMString GetFormatName(IPMStream*) override { return PMString("Text", PMString::kDontTranslateDuringCall); }
@@ -123,7 +111,7 @@ public:
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
     {
         std::u16string text;
-        if (!db || !Decode(ReadAll(stream), &text)) return kFailure;
+        if (!db || !Decode(StreamUtil::ReadAll(stream), &text)) return kFailure;
         const UIDRef story = StoryUtils::CreateStory(db);
         InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
         if (!commands) return kFailure;
@@ -170,7 +158,7 @@ public:
 
     int32 CanImportThisStream(IPMStream* stream) override
     {
-        return TaggedTextReader::IsTaggedText(ReadAll(stream)) ? kCanImport : kCannotImport;
+        return TaggedTextReader::IsTaggedText(StreamUtil::ReadAll(stream)) ? kCanImport : kCannotImport;
     }
 
     PMString GetFormatName(IPMStream*) override
@@ -180,7 +168,7 @@ public:
 
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
     {
-        const UIDRef story = TaggedTextReader::ImportStory(db, ReadAll(stream));
+        const UIDRef story = TaggedTextReader::ImportStory(db, StreamUtil::ReadAll(stream));
         if (!story.GetDataBase()) return kFailure;
         if (imported) *imported = story;
         if (linkable) *linkable = kFalse;

@@ -6,6 +6,7 @@
 
 #include "base/IPMStream.h"
 #include "base/PMString.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -17,33 +18,20 @@
 
 namespace {
 
-std::vector<uint8> ReadAll(IPMStream* stream)
-{
-    std::vector<uint8> bytes;
-    uint8 chunk[4096];
-    for (;;) {
-        const int32 read = stream->XferBytes(chunk, sizeof chunk);
-        if (read <= 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + read);
-        if (read < static_cast<int32>(sizeof chunk)) break;
-    }
-    return bytes;
-}
-
 class RtfImportProvider : public CPMUnknown<IImportProvider> {
 public:
     explicit RtfImportProvider(IPMUnknown* boss) : CPMUnknown<IImportProvider>(boss) {}
 
     int32 CanImportThisStream(IPMStream* stream) override
     {
-        return RtfReader::IsRtf(ReadAll(stream)) ? kCanImport : kCannotImport;
+        return RtfReader::IsRtf(StreamUtil::ReadAll(stream)) ? kCanImport : kCannotImport;
     }
 
     PMString GetFormatName(IPMStream*) override { return PMString("RTF", PMString::kDontTranslateDuringCall); }
 
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
     {
-        const UIDRef story = RtfReader::ImportStory(db, ReadAll(stream));
+        const UIDRef story = RtfReader::ImportStory(db, StreamUtil::ReadAll(stream));
         if (!story.GetDataBase()) return kFailure;
         if (imported) *imported = story;
         if (linkable) *linkable = kFalse;

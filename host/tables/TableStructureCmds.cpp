@@ -314,42 +314,28 @@ private:
     UIDRef fStory;
 };
 
-// ITwoIntData: the first row to delete and how many. The rows' cells take their text (and
-// the items anchored in it) with them; a table must keep at least one row, so deleting every
-// row is refused: that is the delete-table command's job.
-class DeleteRowsCmd : public TableCommand {
+// Deleting whole rows or columns: the cells of the band take their text (and the items
+// anchored in it) and their attributes with them; a table must keep at least one of each,
+// so deleting every row or column is refused, which is the delete-table command's job.
+class DeleteBandCmd : public TableCommand {
 public:
-    explicit DeleteRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+    using TableCommand::TableCommand;
 
 protected:
-    PMString CreateName() override { return PMString("Delete Rows", PMString::kDontTranslateDuringCall); }
-
-    void Do() override
+    // Removes the cells of `band` from the table's story and attributes; false when the
+    // story lacks one of their texts.
+    bool RemoveCells(ITableModel* table, ITextModel* story, const GridArea& band)
     {
-        InterfacePtr<ITableModel> table = QueryTable();
-        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
-        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
-        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
-        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
         InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
-        if (!heights || !spans || !story || !rows) return Fail();
-        const int32 at = rows->GetFirst();
-        const int32 count = rows->GetSecond();
-        const int32 total = table->GetTotalRows().count;
-        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
-
-        const UID tableUID = ::GetUID(table.get());
+        const UID tableUID = ::GetUID(table);
         K2Vector<GridID> cells;
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count))) {
+        for (const GridAddress& cell : table->GetCellsInArea(band)) {
             cells.push_back(table->GetGridID(cell));
-            if (!story->RemoveOwnedThread(tableUID, cells.back())) return Fail();
+            if (!story->RemoveOwnedThread(tableUID, cells.back())) return false;
         }
         if (attributes) attributes->CellsDeleted(cells);
-        spans->RowsDeleted(at, count);
-        heights->RowsDeleted(at, count);
-        table->DeleteRows(at, count);
-        fStory = ::GetUIDRef(story.get());
+        fStory = ::GetUIDRef(story);
+        return true;
     }
 
     void DoNotify() override
@@ -362,12 +348,39 @@ private:
     UIDRef fStory;
 };
 
-// ITwoIntData: the first column to delete and how many. The columns' cells take their text
-// (and the items anchored in it) and their attributes with them; merged areas lose the
-// columns; a table must keep at least one column.
-class DeleteColsCmd : public TableCommand {
+// ITwoIntData: the first row to delete and how many.
+class DeleteRowsCmd : public DeleteBandCmd {
 public:
-    explicit DeleteColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
+    using DeleteBandCmd::DeleteBandCmd;
+
+protected:
+    PMString CreateName() override { return PMString("Delete Rows", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
+        if (!heights || !spans || !story || !rows) return Fail();
+        const int32 at = rows->GetFirst();
+        const int32 count = rows->GetSecond();
+        const int32 total = table->GetTotalRows().count;
+        if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
+        if (!RemoveCells(table.get(), story.get(), GridArea(at, 0, at + count, table->GetTotalCols().count)))
+            return Fail();
+        spans->RowsDeleted(at, count);
+        heights->RowsDeleted(at, count);
+        table->DeleteRows(at, count);
+    }
+};
+
+// ITwoIntData: the first column to delete and how many; merged areas lose the columns.
+class DeleteColsCmd : public DeleteBandCmd {
+public:
+    using DeleteBandCmd::DeleteBandCmd;
 
 protected:
     PMString CreateName() override { return PMString("Delete Columns", PMString::kDontTranslateDuringCall); }
@@ -380,34 +393,17 @@ protected:
         InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
-        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
         if (!widths || !spans || !story || !cols) return Fail();
         const int32 at = cols->GetFirst();
         const int32 count = cols->GetSecond();
         const int32 total = table->GetTotalCols().count;
         if (at < 0 || count <= 0 || at + count > total || count == total) return Fail();
-
-        const UID tableUID = ::GetUID(table.get());
-        K2Vector<GridID> cells;
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count))) {
-            cells.push_back(table->GetGridID(cell));
-            if (!story->RemoveOwnedThread(tableUID, cells.back())) return Fail();
-        }
-        if (attributes) attributes->CellsDeleted(cells);
+        if (!RemoveCells(table.get(), story.get(), GridArea(0, at, table->GetTotalRows().count, at + count)))
+            return Fail();
         spans->ColumnsDeleted(at, count);
         widths->ColumnsDeleted(at, count);
         table->DeleteColumns(at, count);
-        fStory = ::GetUIDRef(story.get());
     }
-
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-    }
-
-private:
-    UIDRef fStory;
 };
 
 // The table goes with every cell's text; its story stays.

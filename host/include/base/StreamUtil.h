@@ -24,6 +24,9 @@ IPMStream* CreateFileStreamWrite(const std::filesystem::path& file, bool append 
 IPMStream* CreateMemoryStreamRead(IXferBytes* bytes);
 IPMStream* CreateMemoryStreamWrite(IXferBytes* bytes);
 
+// The bytes from the stream's position to its end.
+std::vector<uint8> ReadAll(IPMStream* stream);
+
 // Thrown by a reader of stored bytes that finds them damaged. A database that instantiates
 // an object catches it and keeps the object as stored.
 class DamagedStream : public std::runtime_error {
