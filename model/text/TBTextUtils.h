@@ -389,6 +389,8 @@ public:
     static ErrorCode SetParaShading(ITextModel* story, int32 position, const PMString& swatch);
     static ErrorCode SetAutoLeadingAttr(ITextModel* story, const RangeData& range);
     static ErrorCode SetKeepWithNextAttribute(ITextModel* story, const RangeData& range, int16 lines);
+    // The paragraphs of the range lose their local keep-with-next and fall back to their style.
+    static ErrorCode ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range);
 
     // The language of the range's text (the language attribute in effect at its start),
     // else the application's default language; one reference, nil only without languages.

@@ -9,7 +9,10 @@
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "tables/TablesIDs.h"
+#include "text/IHyperlinkObject.h"
+#include "text/IHyperlinkUtils.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -41,6 +44,54 @@ bool FrameText(IDataBase* db, UID frame, InterfacePtr<ITextModel>& story, TBText
     story = InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL);
     if (!story) return false;
     range = TBTextUtils::TextRange{story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan()};
+    return true;
+}
+
+// The destination the hyperlink of `source` leads to; null when any link of the chain is missing.
+InterfacePtr<IHyperlinkObject> DestinationOfSource(IHyperlinkUtils* hyperlinks, IDataBase* db, UID source)
+{
+    InterfacePtr<IHyperlinkObject> marker(db, source, IID_IHYPERLINKOBJECT);
+    const UID link = marker ? hyperlinks->GetHyperlinkOfSource(UIDRef(db, source)) : kInvalidUID;
+    InterfacePtr<IHyperlinkObject> hyperlink(db, link, IID_IHYPERLINKOBJECT);
+    if (!hyperlink) return InterfacePtr<IHyperlinkObject>();
+    return InterfacePtr<IHyperlinkObject>(db, hyperlink->GetDestinationUID(), IID_IHYPERLINKOBJECT);
+}
+
+// Besides the name, what the user sees of a destination: its kind and where it leads.
+bool SameDestination(const IHyperlinkObject& a, const IHyperlinkObject& b)
+{
+    if (a.GetDestinationKind() != b.GetDestinationKind()) return false;
+    switch (a.GetDestinationKind()) {
+        case IHyperlinkObject::kURLDestination:
+            if (a.GetURL() != b.GetURL()) return false;
+            break;
+        case IHyperlinkObject::kPageDestination:
+            if (a.GetPageUID() != b.GetPageUID()) return false;
+            break;
+        case IHyperlinkObject::kTextAnchor:
+            if (a.GetStoryUID() != b.GetStoryUID() || a.GetStart() != b.GetStart()) return false;
+            break;
+        default:
+            break;
+    }
+    return a.GetName() == b.GetName();
+}
+
+// The hyperlinks over both ranges, pairwise in text order, lead to the same destinations.
+bool SameHyperlinks(const TBTextUtils::TextRange& a, const TBTextUtils::TextRange& b)
+{
+    Utils<IHyperlinkUtils> hyperlinks;
+    if (!hyperlinks) return false;
+    const UIDList sourcesA = hyperlinks->GetSourcesInRange(a.fStory->GetUIDRef(), a.fStart, a.Length());
+    const UIDList sourcesB = hyperlinks->GetSourcesInRange(b.fStory->GetUIDRef(), b.fStart, b.Length());
+    if (sourcesA.Length() != sourcesB.Length()) return false;
+    // Hyperlinks live in the document, so both ranges are read in A's database.
+    IDataBase* db = a.fStory->GetUIDRef().GetDataBase();
+    for (int32 i = 0; i < sourcesA.Length(); ++i) {
+        InterfacePtr<IHyperlinkObject> destinationA = DestinationOfSource(hyperlinks.get(), db, sourcesA[i]);
+        InterfacePtr<IHyperlinkObject> destinationB = DestinationOfSource(hyperlinks.get(), db, sourcesB[i]);
+        if (!destinationA || !destinationB || !SameDestination(*destinationA, *destinationB)) return false;
+    }
     return true;
 }
 
@@ -87,8 +138,7 @@ bool16 TBTextUtils::CompareTextRangesCompareOwnedItems(const TextRange& a, const
         }
         if (!CompareTextRangesCompareOwnedItem(a, b, db, itemsA[i].fUID, itemsB[i].fUID)) return kFalse;
     }
-    // The host keeps no hyperlinks in text yet, so there are no hyperlink targets to compare.
-    return kTrue;
+    return SameHyperlinks(a, b) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::CompareTextRangesCompareOwnedItem(const TextRange&, const TextRange&, IDataBase* db, UID itemA,

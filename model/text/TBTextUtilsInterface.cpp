@@ -407,7 +407,10 @@ public:
     {
         return TBTextUtils::SetKeepWithNextAttribute(story, range, lines);
     }
-    ErrorCode ClearKeepWithNextAttribute(ITextModel*, const RangeData&) override { return kFailure; }
+    ErrorCode ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range) override
+    {
+        return TBTextUtils::ClearKeepWithNextAttribute(story, range);
+    }
     PMString GetLayerName(ITextModel* story, int32 start, int32 length) override
     {
         return TBTextUtils::GetLayerName(story, start, length);

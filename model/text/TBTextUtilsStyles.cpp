@@ -203,3 +203,19 @@ ErrorCode TBTextUtils::SetKeepWithNextAttribute(ITextModel* story, const RangeDa
                      {Attribute<ITextAttrInt16>(kTextAttrKeepWithNextBoss, IID_ITEXTATTRINT16, lines)},
                      kParaAttrStrandBoss);
 }
+
+ErrorCode TBTextUtils::ClearKeepWithNextAttribute(ITextModel* story, const RangeData& range)
+{
+    if (!story || range.Start() < 0 || range.Length() < 0 || range.End() > story->TotalLength()) return kFailure;
+    // The list only names the class to clear; its value is never read.
+    InterfacePtr<IPMUnknown> keep(static_cast<IPMUnknown*>(CreateObject(kTextAttrKeepWithNextBoss, IID_ITEXTATTRINT16)));
+    if (!keep) return kFailure;
+    auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    classes->ApplyAttribute(keep);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<ICommand> clear(commands ? commands->ClearOverridesCmd(range.Start(), range.Length(), classes) : nullptr);
+    if (!clear) return kFailure;
+    const ErrorCode result = Process(clear);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}

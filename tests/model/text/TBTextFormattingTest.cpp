@@ -176,8 +176,21 @@ TEST_F(TBTextFormattingTest, ParagraphsAndParagraphSettings)
     const std::string before = Dump();
     EXPECT_EQ(TBTextUtils::SetAutoLeadingAttr(fStory, RangeData(8, 12)), kFailure) << "past the story's end";
     EXPECT_EQ(TBTextUtils::SetKeepWithNextAttribute(fStory, RangeData(9, 11), 2), kFailure);
+    EXPECT_EQ(TBTextUtils::ClearKeepWithNextAttribute(fStory, RangeData(7, 11)), kFailure) << "past the story's end";
     EXPECT_EQ(Dump(), before);
     EXPECT_NE(before.find("leading -1"), std::string::npos) << before;
+
+    // Clearing takes only keep-with-next off the paragraphs the range touches.
+    ASSERT_EQ(TBTextUtils::SetKeepWithNextAttribute(fStory, RangeData(7, 8), 3), kSuccess);
+    ASSERT_EQ(TBTextUtils::SetParaAttrSpaceBefore(fStory, 3, PMReal(6)), kSuccess);
+    EXPECT_EQ(TBTextUtils::ClearKeepWithNextAttribute(fStory, RangeData(4, 1)), kSuccess);
+    EXPECT_EQ(ModeAt(3, kTextAttrKeepWithNextBoss, IID_ITEXTATTRINT16, kParaAttrStrandBoss), -1);
+    InterfacePtr<IAttributeStrand> runs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const auto kept = runs->GetLocalOverrides(3);
+    EXPECT_TRUE(kept && InterfacePtr<IPMUnknown>(kept->QueryByClassID(kTextAttrSpaceBeforeBoss, IID_ITEXTATTRREALNUMBER)))
+        << "space before stays";
+    EXPECT_EQ(ModeAt(7, kTextAttrKeepWithNextBoss, IID_ITEXTATTRINT16, kParaAttrStrandBoss), 3) << "another paragraph";
 }
 
 TEST_F(TBTextFormattingTest, ARangeIsAllTheSameWhenItsOverridesAndStyleAre)

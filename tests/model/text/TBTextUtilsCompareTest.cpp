@@ -10,7 +10,9 @@
 #include "commands/ICommand.h"
 #include "objectmodel/IIntData.h"
 #include "tables/TableAnchorUtils.h"
+#include "objectmodel/Utils.h"
 #include "text/IAnchoredObjectData.h"
+#include "text/IHyperlinkUtils.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextModel.h"
@@ -55,6 +57,23 @@ protected:
         InterfacePtr<ITextAttrRealNumber> value(static_cast<ITextAttrRealNumber*>(StyleUtils::QueryEffectiveAttribute(
             Story(n), 0, kTextAttrRuleSpacingBoss, IID_ITEXTATTRREALNUMBER)));
         return value ? ToDouble(value->Get()) : -1.0;
+    }
+
+    // Processes a hyperlink command and answers what it made.
+    static UIDRef Made(ICommand* made)
+    {
+        InterfacePtr<ICommand> command(made);
+        if (!command || CmdUtils::ProcessCommand(command) != kSuccess) return UIDRef::gNull;
+        return command->GetItemListReference().GetRef(0);
+    }
+
+    // Links [start, end) of story 0 to `destination`.
+    void Link(int32 start, int32 end, const UIDRef& destination)
+    {
+        Utils<IHyperlinkUtils> hyperlinks;
+        const UIDRef source = Made(hyperlinks->CreateTextSourceCmd(fBuilder.GetStory(0), start, end, "link"));
+        ASSERT_NE(source, UIDRef::gNull);
+        ASSERT_NE(Made(hyperlinks->CreateHyperlinkCmd(source, destination.GetUID(), "link")), UIDRef::gNull);
     }
 
     DocumentBuilder fBuilder;
@@ -110,6 +129,41 @@ TEST_F(TBTextUtilsCompareTest, AnchoredFramesCompareTheirTextToAnyDepthAndTables
     ASSERT_NE(TableAnchorUtils::CreateAnchoredTable(text, 3, 1, 1), UIDRef::gNull);
     EXPECT_FALSE(TBTextUtils::CompareTextRanges({story, 3, 4}, {story, 12, 13}));
     EXPECT_TRUE(TBTextUtils::CompareTextRangesCompareText({story, 3, 4}, {story, 12, 13}));
+}
+
+TEST_F(TBTextUtilsCompareTest, HyperlinksCompareByWhereTheyLead)
+{
+    fBuilder.Pages(1);
+    AddStory(fBuilder, u"ab ab ab ab ab", {}, 36);
+    ASSERT_NO_FATAL_FAILURE(Build());
+    IDataBase* db = fBuilder.GetStory(0).GetDataBase();
+    Utils<IHyperlinkUtils> hyperlinks;
+    const UIDRef shop = Made(hyperlinks->CreateURLDestinationCmd(db, "Shop", "https://example.com/"));
+    const UIDRef store = Made(hyperlinks->CreateURLDestinationCmd(db, "Store", "https://example.com/"));
+    const UIDRef other = Made(hyperlinks->CreateURLDestinationCmd(db, "Other", "https://example.org/"));
+    ASSERT_NE(shop, UIDRef::gNull);
+    ASSERT_NE(store, UIDRef::gNull);
+    ASSERT_NE(other, UIDRef::gNull);
+    ASSERT_NO_FATAL_FAILURE(Link(0, 2, shop));
+    ASSERT_NO_FATAL_FAILURE(Link(3, 5, shop));
+    ASSERT_NO_FATAL_FAILURE(Link(6, 8, store));
+    ASSERT_NO_FATAL_FAILURE(Link(9, 11, other));
+
+    InterfacePtr<ITextModel> story = Story(0);
+    struct Case {
+        int32 bStart;
+        bool equal;
+        const char* why;
+    } cases[] = {
+        {3, true, "linked alike"},
+        {6, false, "a differently named destination with the same URL"},
+        {9, false, "another destination"},
+        {12, false, "one hyperlink against none"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TBTextUtils::CompareTextRanges({story, 0, 2}, {story, c.bStart, c.bStart + 2}) != kFalse, c.equal)
+            << c.why;
+    }
 }
 
 TEST_F(TBTextUtilsCompareTest, StackedFramesGetHalfTheGapAndThreeQuartersOfAPoint)
