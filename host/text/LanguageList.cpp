@@ -4,7 +4,6 @@
 
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
-#include "text/LanguageIDs.h"
 #include "text/TextIDs.h"
 
 #include "base/IPMStream.h"

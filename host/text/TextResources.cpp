@@ -1,6 +1,5 @@
 #include "text/TextSetup.h"
 
-#include "text/LanguageIDs.h"
 #include "text/TextIDs.h"
 
 #include "commands/CommandsIDs.h"

@@ -2,7 +2,6 @@
 // Puts the rows of a view's panel table in order: sorted by the view's sort options, or
 // grouped by its group options into nested group rows.
 
-#include "TBDSVRowIDs.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"

@@ -2,7 +2,6 @@
 // A view's quick search: the term the user typed, the fields that matched it and the
 // definitions of matching fields and column headers. Lives as long as the view boss.
 
-#include "TBDSVRowIDs.h"
 #include "TBID.h"
 #include "TBRefCountedList.h"
 #include "base/BaseTypes.h"

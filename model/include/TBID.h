@@ -40,6 +40,8 @@ constexpr PMIID IID_ITBDSVBOSSID{0x53564};                // the class of a proj
 constexpr PMIID IID_ITBDSVCACHE{0x5351C};                 // the row cache of a view, on the view
 constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto a page item and unpacking it, on the view
 constexpr PMIID IID_ITBDSVRECORDSET{0x5359E};             // the record sets that restrict a view and populate it, on the view
+constexpr PMIID IID_ITBDSVRECORDORGANIZER{0x5354D};       // sorts and groups a view's panel rows, on the view
+constexpr PMIID IID_ITBDSVSEARCHRESULTS{0x53592};         // the quick search of a view and its hits, on the view
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -302,6 +304,8 @@ constexpr ImplementationID kTBDSVFilterImpl{0x53523};                 // ITBDSVF
 constexpr ImplementationID kTBDSVFilterListImpl{0x53533};             // ITBDSVFilterList (persistent)
 constexpr ImplementationID kTBDSVFilterCreatorImpl{0x5353B};          // ITBDSVFilterCreator (persistent)
 constexpr ImplementationID kTBDSVFieldViewListImpl{0x5351A};          // ITBDSVFieldViewList (persistent)
+constexpr ImplementationID kTBDSVRecordOrganizerImpl{0x535ED};        // ITBDSVRecordOrganizer
+constexpr ImplementationID kTBDSVSearchResultsImpl{0x535DF};          // ITBDSVSearchResults
 constexpr ImplementationID kTBTableControllerImpl{0x19153D};          // ITBTableController (number of our choosing: 0x53506 is the rule facade)
 constexpr ImplementationID kTBFinaliseSelectionCmdImpl{0x53555};      // the finalise-selection command
 constexpr ImplementationID kTBDSVSetSortOptionsCmdImpl{0x5354C};      // the set-sort-options command

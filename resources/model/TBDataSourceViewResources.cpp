@@ -2,7 +2,6 @@
 // workspace's list of every view, and the project's answer to which class its views are
 // made of.
 
-#include "TBDSVRowIDs.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"

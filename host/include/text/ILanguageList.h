@@ -7,7 +7,6 @@
 #include "base/PMString.h"
 #include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
-#include "text/LanguageIDs.h"
 #include "text/TextIDs.h"
 
 class ICommand;

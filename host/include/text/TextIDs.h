@@ -53,6 +53,7 @@ constexpr PMIID IID_ITEXTATTRSTRING{0x1B08};      // ITextAttrString: an attribu
 constexpr PMIID IID_IATTRCOMPARE{0x1B69};         // IAttrCompare: equality of two attributes of a class
 constexpr PMIID IID_IUNKNOWNTEXTATTR{0xF08001};   // IUnknownTextAttr: the kept bytes of an absent class
 constexpr PMIID IID_ILANGUAGE{0xF08002};          // ILanguage: a text language and its ICU locale
+constexpr PMIID IID_ILANGUAGELIST{0x2D0D};        // ILanguageList: on the session workspace and document workspaces
 constexpr PMIID IID_ISTYLEINFO{0x218};            // IStyleInfo: a style's name, kind and based-on style
 constexpr PMIID IID_ITEXTATTRIBUTES{0x21B};       // ITextAttributes: the attributes a style defines itself
 constexpr PMIID IID_ITEXTUTILS{0x28A};            // ITextUtils (utility): new stories, moving text between stories
@@ -145,3 +146,13 @@ constexpr ClassID kTextAttrSpaceBeforeBoss{0x1B26};       // space above a parag
 constexpr ClassID kTextAttrRuleSpacingBoss{0x1B56};       // the gap a paragraph rule keeps to the text
 constexpr ImplementationID kSpaceBeforeAttrReportImpl{0xF08780};
 constexpr ImplementationID kRuleSpacingAttrReportImpl{0xF08781};
+
+// ---- Languages and language lists.
+constexpr ImplementationID kLanguageListImpl{0xF08700};  // ILanguageList on the session workspace
+constexpr ImplementationID kLanguageImpl{0xF08701};      // ILanguage of a language boss
+constexpr ClassID kLanguageBoss{0xF08702};               // one language of the session's list
+constexpr ClassID kDocLanguageBoss{0xF08703};            // one language of a document's list (persistent)
+constexpr ImplementationID kDocLanguageImpl{0xF08703};   // persistent ILanguage of a document's language
+constexpr ImplementationID kDocLanguageListImpl{0xF08704};  // persistent ILanguageList on a document workspace
+constexpr ClassID kAddLanguageCmdBoss{0x2D08};           // command: a language added to a document's list
+constexpr ImplementationID kAddLanguageCmdImpl{0xF08705};
