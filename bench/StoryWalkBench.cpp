@@ -3,6 +3,7 @@
 // field), and merging a 1% change into the whole story. Runs in a headless host.
 
 #include "ITBTagBoundsAttrData.h"
+#include "text/MarkerData.h"
 #include "TBID.h"
 #include "TBTagProcessor.h"
 #include "TBTextUtils.h"
@@ -24,17 +25,11 @@
 namespace {
 
 constexpr int kFieldLength = 20;  // two markers and 18 characters of content
-constexpr textchar kMarker = 0xFEFF;
 
 InterfacePtr<IPMUnknown> Marker(int16 type, int field)
 {
-    InterfacePtr<ITBTagBoundsAttrData> data(
-        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    data->SetType(type);
-    data->SetFieldName(PMString(("F" + std::to_string(field % 50)).c_str()));
-    data->SetUniqueIdentifier(PMString(("K" + std::to_string(field)).c_str()));
-    data->SetProjectName("DS");
-    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    return MakeMarkerData(type, PMString(("F" + std::to_string(field % 50)).c_str()),
+                          PMString(("K" + std::to_string(field)).c_str()), "DS");
 }
 
 std::u16string Content(int field, int generation)

@@ -5,6 +5,7 @@
 // finds a deleted character's paragraph by scanning it.
 
 #include "ITBTagBoundsAttrData.h"
+#include "text/MarkerData.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
 
@@ -25,17 +26,11 @@
 namespace {
 
 constexpr int kFieldLength = 40;  // two markers and 38 characters of content
-constexpr textchar kMarker = 0xFEFF;
 
 InterfacePtr<IPMUnknown> Marker(int16 type, int field)
 {
-    InterfacePtr<ITBTagBoundsAttrData> data(
-        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    data->SetType(type);
-    data->SetFieldName(PMString(("F" + std::to_string(field % 50)).c_str()));
-    data->SetUniqueIdentifier(PMString(("K" + std::to_string(field)).c_str()));
-    data->SetProjectName("DS");
-    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    return MakeMarkerData(type, PMString(("F" + std::to_string(field % 50)).c_str()),
+                          PMString(("K" + std::to_string(field)).c_str()), "DS");
 }
 
 void BM_RemoveAllZeroWidthCharacters(benchmark::State& state)

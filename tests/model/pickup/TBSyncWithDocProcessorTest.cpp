@@ -6,6 +6,7 @@
 #include "ITBPageItemData.h"
 #include "ITBProjectManager.h"
 #include "ITBTagBoundsAttrData.h"
+#include "text/MarkerData.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
@@ -29,18 +30,12 @@
 
 namespace {
 
-constexpr textchar kMarker = 0xFEFF;
 
 InterfacePtr<IPMUnknown> Marker(int16 type, const char* key, const char* field)
 {
-    InterfacePtr<ITBTagBoundsAttrData> data(
-        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    InterfacePtr<IPMUnknown> data = MakeMarkerData(type, PMString(field), PMString(key), "Products");
     EXPECT_TRUE(data);
-    data->SetType(type);
-    data->SetFieldName(PMString(field));
-    data->SetUniqueIdentifier(PMString(key));
-    data->SetProjectName("Products");
-    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    return data;
 }
 
 // One placement in text: the record, the field, the text between the markers and whether

@@ -3,6 +3,7 @@
 // markers of the fields named in the order of their "[".
 
 #include "ITBTagBoundsAttrData.h"
+#include "MarkerData.h"
 #include "TBID.h"
 
 #include "commands/CmdUtils.h"
@@ -19,18 +20,12 @@
 #include <utility>
 #include <vector>
 
-inline constexpr textchar kMarker = 0xFEFF;
 
 inline InterfacePtr<IPMUnknown> Marker(int16 type, const std::string& field)
 {
-    InterfacePtr<ITBTagBoundsAttrData> data(
-        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    InterfacePtr<IPMUnknown> data = MakeMarkerData(type, PMString(field), "K1", "DS");
     EXPECT_TRUE(data);
-    data->SetType(type);
-    data->SetFieldName(PMString(field));
-    data->SetUniqueIdentifier("K1");
-    data->SetProjectName("DS");
-    return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    return data;
 }
 
 // A text frame holding `text`, "[" and "]" standing for the markers of the fields named in
