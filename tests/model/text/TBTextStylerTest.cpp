@@ -9,6 +9,7 @@
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
 #include "TBID.h"
+#include "TBConditionalTextProcessor.h"
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
@@ -19,6 +20,8 @@
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/ITextAttrString.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 namespace {
@@ -104,6 +107,62 @@ TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
     // Each command is its own step: the caller's sequence makes them one.
     while (CmdUtils::CanUndo(DB())) CmdUtils::Undo(DB());
     EXPECT_EQ(Text(), "<000D>");
+}
+
+TEST_F(TBTextStylerTest, ATagWithNothingAfterItFormatsTheNextCharacterAndStateEndsWithItsField)
+{
+    EXPECT_EQ(Insert(u"<B></B>"), 0) << "only codes: nothing inserted";
+    EXPECT_EQ(Insert(u"Text<B>"), 4);
+    EXPECT_EQ(Text(), "Text<000D>");
+    EXPECT_EQ(FaceAt(4), "Bold") << "the span of 0 is raised to 1";
+
+    // The bold tag left open above does not reach into the next field.
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    ASSERT_EQ(Insert(u"a<B>b"), 2);
+    ASSERT_EQ(Insert(u"x</B>y"), 2);
+    EXPECT_EQ(Text(), "xyab<000D>");
+    EXPECT_EQ(FaceAt(1), "Regular") << "one closing tag closes nothing of an earlier field";
+}
+
+TEST_F(TBTextStylerTest, TextTagsApplyTheirStylesFromTheTagToTheEndOfTheContent)
+{
+    const UID heading = StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle,
+                                                PMString("Heading", PMString::kDontTranslateDuringCall));
+    const UID strong = StyleUtils::CreateStyle(DB(), IStyleInfo::kCharacterStyle,
+                                               PMString("Strong", PMString::kDontTranslateDuringCall));
+    ASSERT_TRUE(heading.IsValid() && strong.IsValid());
+    AddTextTag("[h]", "Heading", ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[s]", "Strong", ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[x]", "Missing", ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+
+    EXPECT_EQ(Insert(u"Intro\r[h]Title [s]now[x]", kFalse), 15);
+    EXPECT_EQ(Text(), "Intro<000D>Title now<000D>");
+    EXPECT_NE(StyleUtils::GetParagraphStyle(fStory, 0), heading);
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 6), heading);
+    EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 11), strong);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 12), strong);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 14), strong) << "a style that is missing changes nothing";
+}
+
+TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProduced)
+{
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
+    const int32 inserted = Insert(u"<B>x</B>&amp;", kTrue, description);
+    // Each code's text sits in a hidden-text item at one U+FEFF before what it produced; the
+    // items' threads follow the story's own, the last code's first.
+    EXPECT_EQ(Text(), "<FEFF>x<FEFF><FEFF>&<000D>&amp;<000D><003C>/B><000D><003C>B><000D>");
+    EXPECT_EQ(inserted, 5) << "what the primary thread gained";
+    EXPECT_EQ(FaceAt(1), "Bold");
+
+    // The codes read back through the formatting conditions.
+    TBHTMLConditionalTextProcessor formatting;
+    WideString codes;
+    formatting.GetText(codes, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kFalse, kTrue, kTrue);
+    EXPECT_EQ(DocumentDumper::EscapeText(codes), "<003C>B>x<003C>/B>&amp;");
+    WideString shown;
+    formatting.GetText(shown, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kTrue, kFalse, kFalse);
+    EXPECT_EQ(DocumentDumper::EscapeText(shown), "x&");
 }
 
 // ---- Recognition
