@@ -147,6 +147,14 @@ void TBTextStyler::RecogniseTags(PMString& text, bool16 recogniseHTML)
     const std::u16string upper = UpperCased(source);
     std::u16string parsed;
     parsed.reserve(source.size());
+    // Instances are large: room for every place a code can start, so that none is copied
+    // as the list grows.
+    std::u16string starts(u"<&");
+    for (const std::u16string& name : fUpperTagNames)
+        if (!name.empty() && starts.find(name[0]) == std::u16string::npos) starts.push_back(name[0]);
+    size_t possible = 0;
+    for (char16_t c : upper) possible += starts.find(c) != std::u16string::npos ? 1 : 0;
+    fTagInstances.reserve(possible);
     // The first ">" after the current position, found again only once passed: a field of
     // many "<" and no ">" is not searched to its end once per "<".
     size_t closeBracket = source.find(u'>');
