@@ -159,6 +159,19 @@ TEST_F(ConditionTest, ShowingAnItemOrItsConditionBringsTheTextBack)
     EXPECT_EQ(Text(), "one two three<000D>");
 }
 
+TEST_F(ConditionTest, DeletingTheAnchorDeletesTheHiddenTextWithItAndUndoBringsBoth)
+{
+    MakeStory("one two three");
+    const UID hidden = MakeCondition("Hidden", kFalse);
+    ASSERT_EQ(ApplyConditions(4, 4, {hidden}), kSuccess);
+    const std::string hiddenDump = Dump();
+    ASSERT_EQ(Delete(2, 4), kSuccess);  // "e ", the anchor, "t"
+    EXPECT_EQ(Text(), "onhree<000D>") << "no thread is left behind";
+    EXPECT_TRUE(HiddenItems().empty());
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Dump(), hiddenDump);
+}
+
 TEST_F(ConditionTest, TextWithAShownConditionBesideAHiddenOneStays)
 {
     MakeStory("abcdef");
