@@ -94,6 +94,7 @@ constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets car
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBTEXTTAGCOLLECTION{0x53548};        // the project's text tags ("Tags.xml"), on the project boss
+constexpr PMIID IID_ITBTEXTSTYLER{0x53545};               // the text styler: style codes of field content, on the utility boss and its own boss
 constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagination options ("Pagination.xml"), on the project boss
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
@@ -173,6 +174,7 @@ constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record s
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
+constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
 
 // Services.
@@ -330,6 +332,7 @@ constexpr ImplementationID kTBSetRecordSetPIDataImpl{0x19150A};    // the set-re
 constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordSetsPersistData (persistent)
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
+constexpr ImplementationID kTBTextStylerImpl{0x535D4};           // ITBTextStyler
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
