@@ -395,9 +395,9 @@ void TBUtils::ClearComputedFieldComamnd(const UIDRef&) const
     NotAvailable("ClearComputedFieldComamnd");
 }
 
-void TBUtils::SetComputedFieldCommand(const UIDRef&, const PMString&) const
+void TBUtils::SetComputedFieldCommand(const UIDRef& item, const PMString& command) const
 {
-    NotAvailable("SetComputedFieldCommand");
+    TBComputedContent::SetComputedFieldCommand(item, command);
 }
 
 int16 TBUtils::GetComputedFieldCommand(const UIDRef& item, PMString& command) const
