@@ -678,7 +678,8 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
                                                   "adopt field definitions",
                                                   "update view cache",
                                                   "flush view cache",
-                                                  "tags viewing"};
+                                                  "tags viewing",
+                                                  "new project from template"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
