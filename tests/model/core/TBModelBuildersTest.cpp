@@ -670,7 +670,7 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         static const std::set<std::string> kBuilt{"new project",     "load project by name",    "load project",
                                                   "save project",    "create project storage",  "synchronise project",
                                                   "purge deleted",   "adopt field definitions", "update view cache",
-                                                  "flush view cache"};
+                                                  "flush view cache", "new view",                "delete view"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
