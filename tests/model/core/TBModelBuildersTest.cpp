@@ -679,7 +679,9 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
                                                   "update view cache",
                                                   "flush view cache",
                                                   "tags viewing",
-                                                  "new project from template"};
+                                                  "new project from template",
+                                                  "new view",
+                                                  "delete view"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
