@@ -1,5 +1,6 @@
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
+#include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "KeyFinderDemo.h"
 #include "SizesTable.h"
@@ -173,6 +174,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!sameRecords) return 1;
     if (!ShowCatalogueView(out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
+    if (!ShowCombinedStock(workspace, out)) return 1;
     // The computed fields run over a data source of their own, made from the raw rows, so that
     // group totals add prices rather than their formatted texts.
     if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;

@@ -71,7 +71,7 @@ public:
     {
         if (fEmbedded) return kEmbedded;
         IDFile file;
-        if (!fURI.ToFile(file)) return kInaccessible;
+        if (!fURI.ToFile(file)) return fAccessState;
         const AFile current(file);
         if (!current.Exists() || current.IsDirectory()) return kMissing;
         return current.GetModificationTime() == fTime && current.GetSize() == fSize ? kNormal : kOutOfDate;
@@ -103,6 +103,7 @@ public:
         fTime = time;
         fSize = size;
     }
+    void SetAccessState(State state) override { fAccessState = state; }
     void SetEmbeddedData(std::vector<uint8> bytes, bool16 embedded) override
     {
         PreDirty();
@@ -138,6 +139,7 @@ private:
     IDTime fTime;
     int64 fSize = 0;
     bool16 fEmbedded = kFalse;
+    State fAccessState = kInaccessible;
     std::vector<uint8> fData;
 };
 

@@ -155,6 +155,10 @@ constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch 
 constexpr ClassID kTBProjectBoss{0x53514};                // a data source (project) open in the workspace
 constexpr ClassID kTBCombinedProjectBoss{0x1915B0};       // a combined data source: a project boss with the Combined provider and its external data (number of our choosing)
 constexpr ClassID kTBCusHttpLnkResourceServerAPIWrapperBoss{0x535EC};  // asset status of the "tbhttp"/"tbhttps" link schemes (IHTTPLinkResourceServerAPIWrapper)
+constexpr ClassID kTBCusHttpLnkLinkResourceConnectionBoss{0x535ED};  // the anonymous connection of the "tbhttp"/"tbhttps" schemes
+constexpr ClassID kTBCusHttpLnkLinkResourceHandlerBoss{0x535EE};  // handler and helper handler of the "tbhttp"/"tbhttps" schemes
+constexpr ClassID kTBCusHttpLnkLinkResourceStateUpdaterBoss{0x535EF};  // state updaters of the "tbhttp"/"tbhttps" schemes
+constexpr ClassID kTBCusHttpLnkLinkResourceFactoryBoss{0x191650};  // provider of the "tbhttp"/"tbhttps" schemes to the HTTP link subsystem
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
@@ -290,6 +294,13 @@ constexpr ImplementationID kTBExternalDataManagerImpl{0x191544};     // ITBExter
 constexpr ImplementationID kTBExternalDataProviderImpl{0x191546};    // ITBDataProvider of combined data sources ("Combined")
 constexpr ImplementationID kTBExternalDataProviderServiceRegisterImpl{0x191547};  // IK2ServiceProvider: "Combined" under the data provider service
 constexpr ImplementationID kTBCusHttpLnkResourceServerAPIWrapperImpl{0x191541};  // IHTTPLinkResourceServerAPIWrapper of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkLinkResourceConnectionImpl{0x19153B};  // IHTTPLinkResourceConnection of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkLinkResourceFactoryImpl{0x19153C};  // IHTTPLinkSubsystemObjectFactory of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkLinkResourceHelperHandlerImpl{0x19153E};  // ILinkResourceHelperHandler of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkLinkResourceStateBatchUpdaterImpl{0x19153F};  // ILinkResourceStateBatchUpdater of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkLinkResourceStateUpdaterImpl{0x191540};  // ILinkResourceStateUpdater of the "tbhttp"/"tbhttps" schemes
+constexpr ImplementationID kTBCusHttpLnkServiceProviderImpl{0x191651};  // IK2ServiceProvider: the schemes' factory under the HTTP link subsystem service
+constexpr ImplementationID kTBCusHttpLnkLinkResourceHandlerImpl{0x191652};  // ILinkResourceHandler of the "tbhttp"/"tbhttps" schemes (number of our choosing: 0x19153D is the table controller)
 constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPreferenceManager (kept in its own file, not in the database)
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings

@@ -14,10 +14,14 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBRecordListOrganizer.h"
 #include "TBError.h"
 #include "TBLUAData.h"
 #include "TBLUARECORDSET.h"
+#include "TBRecordListCache.h"
 #include "TBRefCountedPtr.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
 #include <lua.hpp>
@@ -545,6 +549,196 @@ int RecordSetGetContent(lua_State* state)
     return top - 2 > 0 ? top - 2 : 0;
 }
 
+// A host part a handler cannot do without is missing: named by unit and line, as the
+// scripts' authors report it.
+[[noreturn]] void FailAtLine(int line)
+{
+    Fail("exception at TBLUACommandProcessor, LINE " + std::to_string(line));
+}
+
+// The context of the run: the record and field the script was started for, and their project.
+struct RunContext {
+    ITBProject* fProject = nullptr;
+    ITBRecord* fRecord = nullptr;
+    ITBField* fField = nullptr;
+};
+
+RunContext RequireContext()
+{
+    const TBLUACommandProcessor* run = TBLUACommandProcessor::GetCurrent();
+    RunContext context;
+    if (run) context = {run->GetProject(), run->GetRecord(), run->GetField()};
+    if (!context.fProject || !context.fRecord || !context.fField) Fail("command called out of context");
+    return context;
+}
+
+// Sorts a bound set in place by the fields named, each ascending.
+int RecordSetSort(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    if (!set->GetProject()) Fail("function not allowed here");
+    ITBRecordListOrganizer::SortCriteriaList criteria;
+    for (int i = 2; i <= lua_gettop(state); ++i) {
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fName = CheckText(state, i);
+        criterion.fAscending = kTrue;
+        criteria.push_back(criterion);
+    }
+    InterfacePtr<ITBFieldDefinitionList> definitions(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordListOrganizer> organizer(set->GetRecords(), IID_ITBRECORDLISTORGANIZER);
+    if (!definitions || !organizer) FailAtLine(__LINE__);
+    organizer->SortByGroupConfiguration({}, criteria, definitions.get());
+    return 0;
+}
+
+// The records of the context's data source whose named fields hold what the context record's
+// do; every record without names.
+int RecordSetRelatedRecords(lua_State* state)
+{
+    const RunContext context = RequireContext();
+    InterfacePtr<ITBRecordList> all(context.fProject, IID_ITBRECORDLIST);
+    if (!all) Fail("command called out of context");
+    struct Wanted {
+        std::string fName;
+        int32 fIndex;
+        PMString fValue;
+    };
+    std::vector<Wanted> wanted;
+    for (int i = 1; i <= lua_gettop(state); ++i) {
+        const PMString name = CheckText(state, i);
+        const ITBField* own = context.fRecord->GetFieldByNameIgnoringWhiteSpace(name);
+        if (!own) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
+        wanted.push_back(
+            {name.GetUTF8String(), context.fRecord->GetFieldIndexByNameIgnoringWhiteSpace(name), own->GetFormattedContent()});
+    }
+    auto* result = new TBLUARECORDSET(context.fProject);
+    PushRecordSet(state, result);
+    for (ITBRecord* candidate : *all) {
+        bool agrees = true;
+        for (const Wanted& field : wanted) {
+            const ITBField* theirs = candidate->GetFieldByIndex(static_cast<int16>(field.fIndex));
+            if (!theirs) Fail(Quoted("field '%s' not found", field.fName));
+            agrees = agrees && theirs->GetFormattedContent() == field.fValue;
+        }
+        if (agrees) result->GetRecords()->Append(candidate);
+    }
+    return 1;
+}
+
+// The criteria of a colon-separated text of field names ("::" a colon, ">" ascending, "<"
+// descending), every name one the definitions hold.
+template <class Criterion, class Make>
+K2Vector<Criterion> ParseCriteria(const PMString& text, ITBFieldDefinitionList* definitions, Make make)
+{
+    K2Vector<Criterion> criteria;
+    PMString item;
+    for (int32 index = 0; TBRecordListCache::GetEscapedItem(text, index, item); ++index) {
+        const bool ascending = TBRecordListCache::IsAscendingSortOrGroupField(item);
+        if (!definitions->GetByName(item)) Fail(Quoted("field '%s' not found", item.GetUTF8String()));
+        criteria.push_back(make(item, ascending));
+    }
+    return criteria;
+}
+
+// Calls the named Lua function once per group of the set's records, each time with a set of
+// that group's records.
+int RecordSetCallback(lua_State* state)
+{
+    TBLUARECORDSET* set = CheckSet(state);
+    const PMString function = CheckText(state, 2);
+    const PMString sortText = CheckText(state, 3);
+    PMString groupText;
+    for (int i = 4; i <= lua_gettop(state); ++i) {
+        if (i > 4) groupText.Append(PMString(":"));
+        groupText.Append(CheckText(state, i));
+    }
+    InterfacePtr<ITBFieldDefinitionList> projectDefinitions(set->GetProject(), IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinitionList* definitions =
+        set->GetFieldDefinitions() ? set->GetFieldDefinitions() : projectDefinitions.get();
+    if (!definitions) Fail("function not allowed here");
+    const auto groups = ParseCriteria<ITBDSVGroupOptions::GroupCriteria>(groupText, definitions, [](const PMString& name, bool up) {
+        ITBDSVGroupOptions::GroupCriteria criterion;
+        criterion.fField = name;
+        criterion.fDisplay = name;
+        criterion.fSort = name;
+        criterion.fAscending = up ? kTrue : kFalse;
+        return criterion;
+    });
+    const auto sorts = ParseCriteria<ITBDSVSortOptions::SortCriteria>(sortText, definitions, [](const PMString& name, bool up) {
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fName = name;
+        criterion.fAscending = up ? kTrue : kFalse;
+        return criterion;
+    });
+
+    // The set's own order stays as it is: the groups are cut from a sorted copy.
+    InterfacePtr<ITBRecordList> sorted(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    InterfacePtr<ITBRecordListOrganizer> organizer(sorted, IID_ITBRECORDLISTORGANIZER);
+    if (!sorted || !organizer || !set->GetRecords()) FailAtLine(__LINE__);
+    sorted->Copy(set->GetRecords(), kFalse);
+    ITBRecordListOrganizer::GroupList groupList;
+    try {
+        organizer->SortByGroupConfiguration(groups, sorts, definitions);
+        organizer->GetGroupList(groups, groupList, definitions);
+    } catch (const TBError&) {
+        // The groups cut so far are called back all the same.
+    }
+    const std::string name = function.GetUTF8String();
+    for (const TBRecordListGroup& group : groupList) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        if (lua_getglobal(state, name.c_str()) != LUA_TFUNCTION) {
+            lua_pop(state, 1);
+            Fail(Quoted("callback function %s not found", name));
+        }
+        auto* subset = new TBLUARECORDSET(set->GetProject());
+        PushRecordSet(state, subset);
+        for (ITBRecord* const* at = group.fBegin; at != group.fEnd; ++at) subset->GetRecords()->Append(*at);
+        if (lua_pcall(state, 1, 0, 0) != LUA_OK) {
+            std::string failure = name;
+            if (lua_type(state, -1) == LUA_TSTRING)
+                failure = "callback function " + name + " failed with error " + lua_tostring(state, -1);
+            else
+                failure = "callback function " + name + " failed";
+            lua_pop(state, 1);
+            Fail(failure);
+        }
+    }
+    return 0;
+}
+
+// The records of the context field's group, as the project groups tabular fields.
+int RecordSetGetGroup(lua_State* state)
+{
+    const RunContext context = RequireContext();
+    PMString error;
+    ITBRecordList* group = context.fProject->GetRelatedRecords(context.fRecord, context.fField, error);
+    if (!group) Fail("error getting group records: " + error.GetUTF8String());
+    auto* result = new TBLUARECORDSET(context.fProject);
+    PushRecordSet(state, result);
+    result->SetRecords(group);
+    return 1;
+}
+
+// Tables from record sets need the scripts' TABLE objects, which this build does not have:
+// the methods say so instead of returning something else.
+int RecordSetTableOf(lua_State* state)
+{
+    CheckSet(state);
+    Fail("tableof is not available: scripts have no TABLE objects in this version");
+}
+
+int RecordSetMatrixTableOf(lua_State* state)
+{
+    CheckSet(state);
+    Fail("matrixtableof is not available: scripts have no TABLE objects in this version");
+}
+
+int RecordSetSetTabular(lua_State* state)
+{
+    CheckSet(state);
+    Fail("settabular is not available: scripts have no TABLE objects in this version");
+}
+
 int RecordSetDestroy(lua_State* state)
 {
     auto** slot = static_cast<TBLUARECORDSET**>(luaL_testudata(state, 1, kRecordSetType));
@@ -708,13 +902,19 @@ void RegisterType(lua_State* state, const char* type, const char* global, const 
 
 const luaL_Reg kRecordSetFunctions[] = {
     {"new", Guarded<RecordSetNew>},
+    {"sort", Guarded<RecordSetSort>},
     {"getrecord", Guarded<RecordSetGetRecord>},
     {"size", Guarded<RecordSetSize>},
     {"append", Guarded<RecordSetAppend>},
+    {"tableof", Guarded<RecordSetTableOf>},
+    {"matrixtableof", Guarded<RecordSetMatrixTableOf>},
     {"filter", Guarded<RecordSetFilter>},
     {"filterout", Guarded<RecordSetFilterOut>},
     {"removerecord", Guarded<RecordSetRemove>},
     {"duplicaterecord", Guarded<RecordSetDuplicateRecord>},
+    {"relatedrecords", Guarded<RecordSetRelatedRecords>},
+    {"callback", Guarded<RecordSetCallback>},
+    {"settabular", Guarded<RecordSetSetTabular>},
     {"setfieldcontent", Guarded<RecordSetSetFieldContent>},
     {"addfield", Guarded<RecordSetAddField>},
     {"renamefield", Guarded<RecordSetRenameField>},
@@ -722,6 +922,7 @@ const luaL_Reg kRecordSetFunctions[] = {
     {"addrecord", Guarded<RecordSetAddRecord>},
     {"merge", Guarded<RecordSetMerge>},
     {"getcontent", Guarded<RecordSetGetContent>},
+    {"getgroup", Guarded<RecordSetGetGroup>},
     {"__gc", RecordSetDestroy},
     {nullptr, nullptr},
 };

@@ -8,7 +8,7 @@
 
 TBLUARECORDSET::TBLUARECORDSET(ITBProject* project)
     : fProject(project, IID_ITBPROJECT),
-      fRecords(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)))
+      fRecords(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)))
 {
 }
 

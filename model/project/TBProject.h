@@ -400,6 +400,9 @@ private:
     // The synchronisation of a combined project: its sources are gathered (each synchronised
     // first when it asks for it) and joined into the rows the project shows; the counters
     // compare the new rows with the old ones by key.
+    // The end both drivers share: index, formatted content, counters and revision renewed,
+    // everything saved.
+    void _FinishSynchronize();
     void _DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
                                  uint32& deleted, eSynchronizeType type, int16 flag);
     // Gathers the external sources into the lists, then stamps the records and gives them keys

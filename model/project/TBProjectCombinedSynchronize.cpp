@@ -135,12 +135,6 @@ void TBProject::_DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged,
         gatheredDefinitions->GetByIndex(static_cast<uint32>(i))->SetLogicalPosition(static_cast<int16>(i));
     definitions->Replace(gatheredDefinitions);
 
-    BuildIndex();
-    SetSynchroniseTimeAsNow();
-    RecreateFormattedContent(1);
-    SetSynchroniseCount(GetSynchroniseCount() + 1);
-    SetLoadState(3);
-    SetRevisionNumber(GetRevisionNumber() + 1);
-    _SaveThese(eAllParts, kFalse);
+    _FinishSynchronize();
     AdoptFieldDefinitionsToAllDSVs();
 }

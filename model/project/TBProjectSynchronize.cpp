@@ -333,7 +333,11 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         }
     }
     rollback.Commit();
+    _FinishSynchronize();
+}
 
+void TBProject::_FinishSynchronize()
+{
     BuildIndex();
     SetSynchroniseTimeAsNow();
     RecreateFormattedContent(1);

@@ -1,5 +1,6 @@
 #include "TBUIResources.h"
 
+#include "TBID.h"
 #include "TBUIID.h"
 
 const PlugInResources& TBUIResources()
@@ -8,7 +9,8 @@ const PlugInResources& TBUIResources()
         .fPluginID = kTBUIPluginID,
         .fName = "Tabrova Zodi UI",
         .fClasses = {},
-        .fAddIns = {},
+        // Combined data sources are set up without asking anything.
+        .fAddIns = {{kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}}},
         .fStringTables = {},
         .fErrorStringTables = {},
     };

@@ -7,3 +7,6 @@
 constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
 
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};  // the interface colour palette, on the session
+
+// Implementations.
+constexpr ImplementationID kTBUICombinedDataProviderImpl{0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)

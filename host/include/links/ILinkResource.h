@@ -16,8 +16,8 @@ public:
     static constexpr PMIID kDefaultIID = IID_ILINKRESOURCE;
 
     // The state code of the link facade (ILinkFacade::LinkState), read from the file system
-    // now: embedded; for a file, missing, out of date (its stamp changed) or normal; any
-    // other scheme cannot be reached from here (inaccessible).
+    // now: embedded; for a file, missing, out of date (its stamp changed) or normal; for any
+    // other scheme what its state updater last found, inaccessible until it was asked.
     enum State : int32 { kNormal = 0, kOutOfDate = 1, kEmbedded = 2, kMissing = 5, kInaccessible = 6 };
 
     virtual const URI& GetURI() const = 0;
@@ -36,6 +36,9 @@ public:
     // The stamp of the file the URI names as it is now; a zero stamp when there is none.
     virtual void StampFromFile() = 0;
     virtual void SetStamp(const IDTime& time, int64 size) = 0;
+    // What the scheme's state updater found for a resource that is no file; not kept with
+    // the document (the next update asks again).
+    virtual void SetAccessState(State state) = 0;
     // Kept bytes (embedded), or none (linked again).
     virtual void SetEmbeddedData(std::vector<uint8> bytes, bool16 embedded) = 0;
 };

@@ -34,9 +34,13 @@ constexpr PMIID IID_IHTTPLINKRESOURCECONNECTION{0x8C6D};  // IHTTPLinkResourceCo
 constexpr PMIID IID_IHTTPLINKRESOURCESERVERAPIWRAPPER{0x8C73};  // IHTTPLinkResourceServerAPIWrapper: asset status from a scheme's server
 constexpr PMIID IID_ILINKFACADE{0x8C57};             // ILinkFacade (utility): link states, embedding, relinking
 constexpr PMIID IID_IURIUTILS{0x16204};              // IURIUtils (utility): files and URIs
+constexpr PMIID IID_IHTTPLINKSUBSYSTEMOBJECTFACTORY{0xF0B800};  // IHTTPLinkSubsystemObjectFactory: a provider's schemes and their objects
+constexpr PMIID IID_ILINKRESOURCEHELPERHANDLER{0xF0B801};  // ILinkResourceHelperHandler: what the user may do with a scheme's links
+constexpr PMIID IID_ILINKRESOURCESTATEBATCHUPDATER{0xF0B802};  // ILinkResourceStateBatchUpdater: many links of a scheme in one request
 
 // Services.
 constexpr ServiceID kImportProviderService{0x7301};  // import providers, asked in registration order
+constexpr ServiceID kHTTPLinkSubsystemService{0xF0B803};  // providers of HTTP link schemes (IHTTPLinkSubsystemObjectFactory)
 
 // Implementations.
 constexpr ImplementationID kLinkImpl{0xF0B010};

@@ -4,9 +4,11 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ModelHostTest.h"
+#include "../project/TBTestProjects.h"
 #include "TBID.h"
 #include "TBLUACommandProcessor.h"
 #include "TBRecordTableBuilder.h"
@@ -141,7 +143,16 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         {"records:getrecord(1):field('Colour')", "field 'Colour' not found"},
         {"records:getrecord(1):field(9)", "field index out of range"},
         {"RECORDSET.new({{name = 'A', colour = 'red'}}, {})", "field definition setting 'colour' is not supported"},
-        {"records:sort('Name')", "attempt to call a nil value (method 'sort')"},
+        {"records:sort('Name')", "function not allowed here"},
+        {"RECORDSET.relatedrecords('Name')", "command called out of context"},
+        {"RECORDSET.getgroup()", "command called out of context"},
+        {"records:callback('nowhere', 'Name')", "callback function nowhere not found"},
+        {"function boom(set) error('bang') end records:callback('boom', '', 'Price')",
+         "callback function boom failed with error"},
+        {"function skip(set) end records:callback('skip', '', 'Colour')", "field 'Colour' not found"},
+        {"records:tableof('Name')", "tableof is not available"},
+        {"records:matrixtableof('Price', '', 'Name', 'Name', '', 'SKU', 'SKU')", "matrixtableof is not available"},
+        {"records:settabular('Price', nil)", "settabular is not available"},
     };
     for (const Row& row : rows) {
         const auto run = Run(row.fScript);
@@ -149,6 +160,55 @@ TEST_F(TBLUARecordObjectsTest, CallsGotWrongFailWithTheirMessageAndChangeNothing
         EXPECT_NE(run.second.find(row.fMessage), std::string::npos) << row.fScript << ": " << run.second;
         EXPECT_EQ(Dump(), before) << row.fScript;
     }
+}
+
+// A script run for one record and field of a data source finds the records that agree with
+// it, sorts bound sets in place and is called back once per group, in group order.
+TEST_F(TBLUARecordObjectsTest, InContextScriptsFindRelatedRecordsSortThemAndVisitGroups)
+{
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Shop")), IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    TBRecordTableBuilder builder({PMString("SKU"), PMString("Name"), PMString("Price")}, {PMString("SKU")});
+    builder.AddRow({PMString("1"), PMString("Lamp"), PMString("9")});
+    builder.AddRow({PMString("2"), PMString("Vase"), PMString("4")});
+    builder.AddRow({PMString("3"), PMString("Mug"), PMString("4")});
+    builder.AddRow({PMString("4"), PMString("Bowl"), PMString("7")});
+    PMString error;
+    ASSERT_TRUE(builder.Deliver(records, definitions, error)) << error.GetUTF8String();
+
+    TBLUACommandProcessor processor(TBLUACommandProcessor::kAllCommands);
+    ITBRecord* mug = records->GetAt(2);
+    processor.SetProject(project.get());
+    processor.SetRecord(mug);
+    processor.SetField(mug->GetFieldByName(PMString("Price")));
+    K2Vector<TBLUACommandProcessor::Variable> variables;
+    PMString result;
+    const bool ran = processor.RunCommand(PMString(R"(
+        local same = RECORDSET.relatedrecords("Price")
+        same:sort("Name")
+        local all = RECORDSET.relatedrecords()
+        all:sort("Price", "Name")
+        local seen = {}
+        function visit(group) seen[#seen + 1] = group:size() .. ":" .. group:getcontent(1, "Name") end
+        all:callback("visit", "<Name", "Price")
+        return table.concat({same:size(), same:getcontent(1, "Name"), same:getcontent(2, "Name"),
+                             all:getcontent(1, "Name"), all:getcontent(4, "Name"), table.concat(seen, ","),
+                             all:getcontent(1, "Name")}, "|")
+    )",
+                                                           PMString::kDontTranslateDuringCall),
+                                                  variables, &result) != 0;
+    EXPECT_TRUE(ran) << result.GetUTF8String();
+    EXPECT_EQ(result.GetUTF8String(), "2|Mug|Vase|Mug|Lamp|2:Vase,1:Bowl,1:Lamp|Mug")
+        << "groups by price, each sorted by name descending; the set keeps its order";
+    EXPECT_EQ(records->GetAt(0)->GetUniqueIdentifier(), PMString("1")) << "the data source's order is untouched";
+
+    const bool grouped =
+        processor.RunCommand(PMString("return RECORDSET.getgroup():size()", PMString::kDontTranslateDuringCall),
+                             variables, &result) != 0;
+    EXPECT_FALSE(grouped);
+    EXPECT_NE(result.GetUTF8String().find("error getting group records: "), std::string::npos)
+        << result.GetUTF8String();
 }
 
 }  // namespace

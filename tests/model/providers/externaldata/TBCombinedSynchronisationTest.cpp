@@ -87,7 +87,12 @@ protected:
         UIDRef project;
         PMString error;
         if (manager->DoCommandNewProject(PMString("Combined"), project, error) != kSuccess) return nullptr;
+        return ConfigureCombined(project);
+    }
+    ITBProject* ConfigureCombined(UIDRef project)
+    {
         InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
+        if (!external) return nullptr;
         for (const char* name : {"A", "B"}) {
             auto source = external->NewExternalDataSource();
             source->SetName(PMString(name));
@@ -200,6 +205,40 @@ TEST_F(TBCombinedSynchronisationTest, AJoinWithoutRowsLeavesTheProjectAsItWas)
     EXPECT_EQ(failed.fResult, 1);
     EXPECT_NE(failed.fError.find("root does not exist"), std::string::npos) << failed.fError;
     EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|10"}));
+}
+
+// Made by provider name as a user makes it (the user-interface plug-in asks nothing for a
+// combined source), saved, and after a restart opened again from its snapshot with the
+// same rows and external data.
+TEST_F(TBCombinedSynchronisationTest, ACombinedSourceMadeByNameReloadsFromItsSnapshot)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n")));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\nA2,20\n")));
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        const UIDRef made = manager->CreateProject(PMString("Combined"), PMString(), PMString());
+        ASSERT_TRUE(made.GetDataBase()) << "the Combined provider's set-up asks nothing";
+        InterfacePtr<ITBProject> shop(ConfigureCombined(made));
+        ASSERT_TRUE(shop);
+    }
+    const std::vector<std::string> rows{"A|A1|Apple|A1|10", "A|A2|Pear|A2|20"};
+    // The sources change on disk: a reload that read them again would show it.
+    Write("b.csv", "Code,Price\nA1,99\nA2,20\n");
+
+    fHost.reset();
+    fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, HeadlessHost::DefaultPlugInLibraries(), {}});
+    ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    UIDRef opened;
+    PMString error;
+    ASSERT_EQ(manager->GetProject(PMString("Shop"), opened, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBProject> shop(opened, IID_ITBPROJECT);
+    EXPECT_EQ(Rows(shop), rows);
+    InterfacePtr<ITBExternalDataManager> external(opened, IID_ITBEXTERNALDATAMANAGER);
+    ASSERT_TRUE(external);
+    EXPECT_EQ(external->GetExternalDataSourceCount(), 2);
+    EXPECT_EQ(external->GetExternalDataLinkCount(), 2);
+    EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 1, 0, 1, 0})) << "the changed price is found afterwards";
 }
 
 }  // namespace
