@@ -23,6 +23,8 @@ constexpr PMIID IID_ITBPANELUPDATEPROTOCOL{0x146C08};     // protocol on the wor
 constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application preferences, on the session workspace and set-preferences commands
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss
+constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker service, on the utility boss
+constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
 constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
 constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
 constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set-page-item-data command
@@ -218,6 +220,8 @@ constexpr ImplementationID kTBPreferencesImpl{0x53557};                  // ITBP
 constexpr ImplementationID kTBSetPreferencesCmdImpl{0x53558};            // the set-preferences command
 constexpr ImplementationID kTBCommandsImpl{0x535B7};                     // ITBCommands
 constexpr ImplementationID kTBTextUtilsImpl{0x535D2};                    // ITBTextUtils
+constexpr ImplementationID kTBTextMarkersImpl{0x53530};                  // ITBTextMarkers
+constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBTagUtils
 constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
 constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList
 constexpr ImplementationID kTBPlaceFieldCmdDataImpl{0x53563};            // ITBPlaceFieldCmdData
