@@ -354,19 +354,9 @@ void TBTagUtils::UpdateSingleFieldByKey(const UIDRef&, const PMString&, const PM
     NotAvailable("UpdateSingleFieldByKey");
 }
 
-bool16 TBTagUtils::ProcessSingleTextTag(ITextModel*, int32, int32)
-{
-    NotAvailable("ProcessSingleTextTag");
-}
-
 bool16 TBTagUtils::ProcessSingleFrameTag(const UIDRef&)
 {
     NotAvailable("ProcessSingleFrameTag");
-}
-
-void TBTagUtils::UpdateLink(const UIDRef&, ITBPageItemData::eType, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateLink");
 }
 
 bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
