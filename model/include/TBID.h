@@ -172,6 +172,7 @@ constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing rec
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
+constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -327,6 +328,7 @@ constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordS
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
+constexpr ImplementationID kTBPanelImportFilterImpl{0x53546};  // IImportProvider of saved data source panel files
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
 constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHighLevel
@@ -397,4 +399,6 @@ constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rul
 constexpr ErrorCode kTBTableDataMismatchErr = 0x5359D;          // tabular data and a table do not fit (no table in an XSL output, too few rows)
 constexpr ErrorCode kTBTableCollapsedErr = 0x535E7;             // the table was deleted: its body collapsed away
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created
+constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen folder without a manifest or a data source
+constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder
 constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)
