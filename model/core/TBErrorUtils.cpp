@@ -64,6 +64,8 @@ constexpr CodeText kCodeTexts[] = {
     {kTBXMLModuleNotAvailableErr, Source::kFixedText, "XML module not available"},
     {kTBErrorLoadingRuleDataErr, Source::kKey, "0x53500kTBErrorLoadingRuleData"},
     {kTBErrorCreatingFileErr, Source::kKey, "0x53500kTBErrorCreatingFileErrorKey"},
+    {kTBPackageDataSourceNotFoundErr, Source::kKey, "0x53500kTBPackageDataSourceNotFoundKey"},
+    {kTBPackageInsideWorkspaceErr, Source::kKey, "0x53500kTBPackageInsideWorkspaceKey"},
 };
 
 constexpr const char* kUnexpectedErrorKey = "0x53500kTBUnexpectedErrorStringKey";

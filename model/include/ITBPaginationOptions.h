@@ -8,6 +8,7 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITBXMLClassMapper;
@@ -22,4 +23,10 @@ public:
     virtual uint64 GetXMLConfigurationTimestamp() const = 0;
     // The same settings as `other`.
     virtual bool16 Compare(const ITBPaginationOptions* other) const = 0;
+    // The object library the pagination takes its items from ("librarylocation"); empty
+    // when none is set.
+    virtual PMString GetLibraryLocation() const = 0;
+    virtual void SetLibraryLocation(const PMString& location) = 0;
+    // False for the pagination types 4, 5 and 7 and for an asset type other than 0.
+    virtual bool16 DoesPaginationTypeUseLibrary() const = 0;
 };

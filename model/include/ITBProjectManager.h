@@ -215,4 +215,15 @@ public:
     virtual ErrorCode DoCommandNewProjectFromTemplate(const PMString& templateName, UIDRef& project, PMString& error,
                                                       bool16 useGivenValues, const PMString* specifier,
                                                       const PMString* projectName) = 0;
+
+    // ---- Packages: a data source with its linked sources and pagination library copied
+    // into a folder outside the workspace, with "manifest.xml" naming the parts.
+    // 0 when every part was packaged, else 1 (an alert lists what failed).
+    virtual int32 Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages) = 0;
+    // Whether the data source's "Images" folder holds a folder or a visible file.
+    virtual bool16 Package_AnythingInImagesFolder(const PMString& projectName) = 0;
+    // Installs and loads the data source of the package the chosen folder (or a folder
+    // above it) holds, or of a data source folder found below it. 0, or the code with its
+    // message in `error`; a manifest that cannot be used changes nothing.
+    virtual int32 ImportFromPackage(const IDFile& chosenFolder, PMString& error) = 0;
 };

@@ -181,6 +181,7 @@ constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text 
 constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
+constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -348,6 +349,7 @@ constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefi
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
 constexpr ImplementationID kTBTextStylerImpl{0x535D4};           // ITBTextStyler
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
+constexpr ImplementationID kTBPanelImportFilterImpl{0x53546};  // IImportProvider of saved data source panel files
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
 constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHighLevel
@@ -420,4 +422,6 @@ constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rul
 constexpr ErrorCode kTBTableDataMismatchErr = 0x5359D;          // tabular data and a table do not fit (no table in an XSL output, too few rows)
 constexpr ErrorCode kTBTableCollapsedErr = 0x535E7;             // the table was deleted: its body collapsed away
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created
+constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen folder without a manifest or a data source
+constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder
 constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)

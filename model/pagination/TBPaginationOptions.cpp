@@ -85,3 +85,39 @@ bool16 TBPaginationOptions::Compare(const ITBPaginationOptions* other) const
     if (HoldsNothing(fElement) && HoldsNothing(options->fElement)) return kTrue;
     return SameElement(fElement, options->fElement) ? kTrue : kFalse;
 }
+
+namespace {
+
+PMString Attribute(const ITBXMLNode* element, const char* name)
+{
+    PMString value;
+    if (element) element->GetAttributeValueByName(PMString(name, PMString::kDontTranslateDuringCall), value);
+    value.SetTranslatable(kFalse);
+    return value;
+}
+
+}  // namespace
+
+PMString TBPaginationOptions::GetLibraryLocation() const
+{
+    return Attribute(fElement, "librarylocation");
+}
+
+void TBPaginationOptions::SetLibraryLocation(const PMString& location)
+{
+    if (!fElement) {
+        Utils<ITBClassFactory> factory;
+        fElement = factory ? factory->NewXMLNode() : nullptr;
+        if (!fElement) return;
+        fElement->AddRef();
+        fElement->SetName(PMString("pagination", PMString::kDontTranslateDuringCall));
+    }
+    fElement->SetAttribute(PMString("librarylocation", PMString::kDontTranslateDuringCall), location);
+}
+
+bool16 TBPaginationOptions::DoesPaginationTypeUseLibrary() const
+{
+    const int32 type = Attribute(fElement, "paginationtype").GetAsNumber();
+    const int32 asset = Attribute(fElement, "assettype").GetAsNumber();
+    return type != 4 && type != 5 && type != 7 && asset == 0 ? kTrue : kFalse;
+}

@@ -18,6 +18,9 @@ public:
     void SetXMLConfigurationTimestamp(uint64 timestamp) override { fTimestamp = timestamp; }
     uint64 GetXMLConfigurationTimestamp() const override { return fTimestamp; }
     bool16 Compare(const ITBPaginationOptions* other) const override;
+    PMString GetLibraryLocation() const override;
+    void SetLibraryLocation(const PMString& location) override;
+    bool16 DoesPaginationTypeUseLibrary() const override;
 
 private:
     // A copy of the element last read, one reference; nil before any.

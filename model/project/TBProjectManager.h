@@ -92,6 +92,15 @@ public:
     ErrorCode DoCommandNewProjectFromTemplate(const PMString& templateName, UIDRef& project, PMString& error,
                                               bool16 useGivenValues, const PMString* specifier,
                                               const PMString* projectName) override;
+    int32 Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages) override;
+    bool16 Package_AnythingInImagesFolder(const PMString& projectName) override;
+    int32 ImportFromPackage(const IDFile& chosenFolder, PMString& error) override;
+    // The data source folder `source` (a package's copy) installed under `name` with its
+    // sub-projects; raises TBError.
+    void InstallDataSourceWithThrow(const IDFile& source, const PMString& name);
+    // `path` without the package folder's path at its front.
+    static PMString GetPackageRelativePath(const PMString& packageFolder, const PMString& path);
+
     // A file of the template's "Data" folder; empty for a template name that would leave
     // the template folder.
     PMString GetPathToTemplateXMLFile(const PMString& templateName, const PMString& fileName) const;

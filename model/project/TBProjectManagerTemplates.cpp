@@ -164,8 +164,7 @@ bool16 TBProjectManager::GetTemplates(K2Vector<PMString>& names, K2Vector<PMStri
     Utils<ITBFileUtils> fileUtils;
     const PMString folderPath = GetTemplateFolderPath();
     IDFile folder;
-    if (!fileUtils || folderPath.IsEmpty() || !FileUtils::PMStringToIDFile(folderPath, folder) ||
-        !IsFolder(folderPath))
+    if (!fileUtils || folderPath.IsEmpty() || !FileUtils::PMStringToIDFile(folderPath, folder) || !IsFolder(folderPath))
         return kFalse;
 
     K2Vector<PMString> localLua;
@@ -331,7 +330,8 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
         const ErrorCode tasted = TasteTemplate(templateName, provider, message, key);
         if (tasted != kSuccess) throw TBError(tasted, message, kTrue);
         ClassID cls;
-        if (!TBDataProviderHelper::GetDataProviderClassID(provider, cls)) throw TBError(kTBUnknownProviderErr, provider);
+        if (!TBDataProviderHelper::GetDataProviderClassID(provider, cls))
+            throw TBError(kTBUnknownProviderErr, provider);
         if (!db) throw TBError(__FILE__, __LINE__);
         madeObject = db->NewUID(cls);
         const UIDRef made(db, madeObject);
@@ -371,8 +371,7 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
         if (copied != kSuccess) throw TBError(copied, message, kTrue);
 
         newProject->SetProjectName(fullName);
-        const int32 saved = newProject->Save(TBProject::eDatasource | TBProject::eUserDataSourceData, message,
-                                             kFalse);
+        const int32 saved = newProject->Save(TBProject::eDatasource | TBProject::eUserDataSourceData, message, kFalse);
         if (saved != kSuccess) throw TBError(saved, message, kTrue);
         PMString snapshot;
         GetPathToFile(fullName, eSnapshotFile, &snapshot, nullptr);

@@ -43,6 +43,8 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBTableDataMismatchErr, "0x53500kTBTableDataMismatchKey"},
             {kTBTableCollapsedErr, "0x53500kTBTableCollapsedKey"},
             {kTBErrorCreatingFileErr, "0x53500kTBErrorCreatingFileErrorKey"},
+            {kTBPackageDataSourceNotFoundErr, "0x53500kTBPackageDataSourceNotFoundKey"},
+            {kTBPackageInsideWorkspaceErr, "0x53500kTBPackageInsideWorkspaceKey"},
         },
     };
     return table;

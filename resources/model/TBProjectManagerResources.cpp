@@ -2,6 +2,8 @@
 
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "links/LinksIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
 
 namespace {
@@ -19,6 +21,11 @@ void AddProjectManagerResources(PlugInResources& r)
     // The same parts on their own, to hold what a view preset says before comparing it.
     r.fClasses.push_back({kTBTextTagCollectionBoss, kInvalidClass, {{IID_ITBTEXTTAGCOLLECTION, kTBTextTagCollectionImpl}}});
     r.fClasses.push_back({kTBPaginationOptionsBoss, kInvalidClass, {{IID_ITBPAGINATIONOPTIONS, kTBPaginationOptionsImpl}}});
+    // Saved panel files through the host's Open and Place.
+    r.fClasses.push_back({kTBPanelImportFilterBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kImportProviderServiceImpl},
+                           {IID_IIMPORTPROVIDER, kTBPanelImportFilterImpl}}});
     // The step of checking a document against its data sources.
     AddTBStrings(r, {{"0x53500kTBUpdateTableMenuNameKey", "Check Document Against Data"}});
 }

@@ -33,7 +33,8 @@ std::string Dump(ITBProject* project)
 {
     std::string text;
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    for (int32 i = 0; i < definitions->Length(); ++i) text += definitions->GetByIndex(i)->GetName().GetUTF8String() + ";";
+    for (int32 i = 0; i < definitions->Length(); ++i)
+        text += definitions->GetByIndex(i)->GetName().GetUTF8String() + ";";
     text += "\n";
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     for (int32 r = 0; r < records->Length(); ++r) {

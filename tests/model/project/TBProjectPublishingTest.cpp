@@ -24,7 +24,7 @@ namespace {
 constexpr PluginID kModulePluginID{0x19164F};
 constexpr ImplementationID kOptionsImpl{0x19164E};
 constexpr ImplementationID kPublisherImpl{0x19164D};
-constexpr ClassID kPublishedProjectBoss{0x19164C};   // options and publisher
+constexpr ClassID kPublishedProjectBoss{0x19164C};    // options and publisher
 constexpr ClassID kOptionsOnlyProjectBoss{0x19164B};  // options without a publisher
 
 // What the stand-in module was asked, and what it answers.
@@ -85,10 +85,10 @@ protected:
         ObjectModel::Get().RegisterFactory(kModulePluginID, Factory<FakeOptions>(kOptionsImpl));
         ObjectModel::Get().RegisterFactory(kModulePluginID, Factory<FakePublisher>(kPublisherImpl));
         PlugInResources resources{kModulePluginID, "Publishing module stand-in", {}, {}, {}, {}};
-        resources.fClasses.push_back({kPublishedProjectBoss,
-                                      kTBProjectBoss,
-                                      {{IMeridaneOptions::kDefaultIID, kOptionsImpl},
-                                       {IMeridanePublisher::kDefaultIID, kPublisherImpl}}});
+        resources.fClasses.push_back(
+            {kPublishedProjectBoss,
+             kTBProjectBoss,
+             {{IMeridaneOptions::kDefaultIID, kOptionsImpl}, {IMeridanePublisher::kDefaultIID, kPublisherImpl}}});
         resources.fClasses.push_back(
             {kOptionsOnlyProjectBoss, kTBProjectBoss, {{IMeridaneOptions::kDefaultIID, kOptionsImpl}}});
         RegisterPlugInResources(resources);

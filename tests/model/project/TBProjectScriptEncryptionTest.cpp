@@ -93,8 +93,9 @@ TEST_F(TBProjectScriptEncryptionTest, LuaFilesAndFieldScriptsAreEncryptedAndOpen
               "Field 'Name' contains draw commands that are already encrypted with a different key.");
 
     EXPECT_FALSE(fProject->LUAScriptDecryption(second, message));
-    EXPECT_EQ(message.GetUTF8String(), "Decryption failed due to invalid key, field 'Name' contains draw commands "
-                                       "that are encrypted with a different key.");
+    EXPECT_EQ(message.GetUTF8String(),
+              "Decryption failed due to invalid key, field 'Name' contains draw commands "
+              "that are encrypted with a different key.");
     EXPECT_FALSE(Project()->ScriptFilesDecryptionLUA(second, message, nullptr));
     EXPECT_EQ(message.GetUTF8String(),
               "Decryption failed due to invalid key, script file 'B.LUA' is encrypted with a different key.");

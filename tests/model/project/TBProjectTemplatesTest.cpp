@@ -111,8 +111,8 @@ TEST_F(TBProjectTemplatesTest, FolderGroupedAndLuaTemplatesAreListedByNameInOneS
     fs::create_directories(Templates() / "Empty group");
 
     ASSERT_TRUE(fManager->GetTemplates(names, &lua));
-    EXPECT_EQ(Texts(names), (std::vector<std::string>{"Deep:Er:banana", "kept", "Prices", "Print:Catalogue",
-                                                      "Print:Flyer", "Shop"}))
+    EXPECT_EQ(Texts(names),
+              (std::vector<std::string>{"Deep:Er:banana", "kept", "Prices", "Print:Catalogue", "Print:Flyer", "Shop"}))
         << "a Lua ending counts in lower case only; entries already there are sorted with the rest";
     EXPECT_EQ(Texts(lua), std::vector<std::string>{"Prices"});
 
@@ -153,8 +153,7 @@ TEST_F(TBProjectTemplatesTest, ANewProjectIsACopyOfItsTemplateBesideItWithItsOwn
     EXPECT_NE(ReadBytes(folder / "Data/Datasource.xml").find("new.test"), std::string::npos);
     EXPECT_TRUE(fs::exists(folder / "Data/Fields.xml"));
     EXPECT_EQ(ReadBytes(folder / "Scripts/PostLoadDataSource.lua"), "-- kept");
-    EXPECT_NE(ReadBytes(Templates() / "Print/Catalogue/Data/Datasource.xml").find("template.test"),
-              std::string::npos)
+    EXPECT_NE(ReadBytes(Templates() / "Print/Catalogue/Data/Datasource.xml").find("template.test"), std::string::npos)
         << "the template is left as it was";
 }
 
@@ -196,8 +195,8 @@ TEST_F(TBProjectTemplatesTest, FailuresLeaveNoFolderBehindAndTemplatesAreReplace
 
     // Through the command, the new project comes back on the item list.
     Utils<ITBCommands> commands;
-    InterfacePtr<ICommand> command(commands->QueryTBNewProjectFromTemplateCmd(PMString("Shop"), kTrue,
-                                                                              PMString("cmd.test"), PMString("Made")));
+    InterfacePtr<ICommand> command(
+        commands->QueryTBNewProjectFromTemplateCmd(PMString("Shop"), kTrue, PMString("cmd.test"), PMString("Made")));
     ASSERT_EQ(commands->ProcessCommand(command, kFalse, &text), kSuccess) << text.GetUTF8String();
     InterfacePtr<ITBProject> made(command->GetItemListReference().GetRef(0), IID_ITBPROJECT);
     ASSERT_TRUE(made);

@@ -1,0 +1,199 @@
+// Packages: a data source packaged with its pagination library and imported into another
+// workspace, a folder tree without a manifest installed under the name its folders give,
+// and manifests that try to leave the package or name nothing usable refused whole.
+
+#include "FilesHostFixture.h"
+#include "ITBCommands.h"
+#include "ITBDataProvider.h"
+#include "ITBPaginationOptions.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordList.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "TBTestDataProvider.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every path below `folder` with its content, to tell that nothing changed.
+std::string Tree(const fs::path& folder)
+{
+    std::string text;
+    std::error_code error;
+    std::set<std::string> lines;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string line = fs::relative(it->path(), folder).string();
+        if (it->is_regular_file()) line += " " + std::to_string(fs::file_size(it->path()));
+        lines.insert(line);
+    }
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+class TBProjectPackagesTest : public FilesHostFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        SetWorkspace(First());
+        RegisterTestDataProviders({"Test"});
+        TestProviderScript().fTable = {{"SKU", "Name"}, {"2", "Mug"}, {"1", "Lamp"}};
+        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
+        ASSERT_TRUE(fManager);
+    }
+    void TearDown() override
+    {
+        fManager.reset();
+        FilesHostFixture::TearDown();
+    }
+    fs::path First() const { return fSandbox / "First"; }
+    fs::path Second() const { return fSandbox / "Second"; }
+    fs::path Package() const { return fSandbox / "Package"; }
+
+    UIDRef StoreProject(const char* name)
+    {
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> command(commands->QueryTBNewProjectCmd(PMString("Test")));
+        EXPECT_EQ(commands->ProcessCommand(command, kFalse, nullptr), kSuccess);
+        UIDRef project = command->GetItemListReference().GetRef(0);
+        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
+        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, PMString(name), kTrue));
+        PMString error;
+        EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
+        return project;
+    }
+    int32 Import(const fs::path& folder, std::string& error)
+    {
+        PMString text;
+        const int32 code = fManager->ImportFromPackage(IDFile(folder), text);
+        error = text.GetUTF8String();
+        return code;
+    }
+
+    InterfacePtr<ITBProjectManager> fManager;
+};
+
+TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWithItsLibrary)
+{
+    UIDRef project = StoreProject("Shop");
+    WriteBytes(fSandbox / "Libraries/Catalogue.indl", "library bytes");
+    {
+        InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+        options->SetLibraryLocation(HostPath(fSandbox / "Libraries/Catalogue.indl"));
+        InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+        PMString error;
+        ASSERT_EQ(shop->Save(TBProject::ePagination, error, kFalse), kSuccess) << error.GetUTF8String();
+    }
+    WriteBytes(First() / "Shop/Images/photo.png", "png");
+    EXPECT_TRUE(fManager->Package_AnythingInImagesFolder(PMString("Shop")));
+
+    fs::create_directories(Package());
+    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    const std::string manifest = ReadBytes(Package() / "manifest.xml");
+    for (const char* part : {"includeimages = \"false\"", "name = \"Shop\"", "packagepath = \":Workspace:Shop\"",
+                             "packagepath = \":Pagination Library:Catalogue.indl\""})
+        EXPECT_NE(manifest.find(part), std::string::npos) << part << " in " << manifest;
+    EXPECT_FALSE(fs::exists(Package() / "Workspace/Shop/Images")) << "images were not asked for";
+    fManager->CloseAllOpenProjects();
+
+    SetWorkspace(Second());
+    std::string error;
+    ASSERT_EQ(Import(Package(), error), kSuccess) << error;
+    for (const char* file : {"Data/Datasource.xml", "Data/Fields.xml"})
+        EXPECT_EQ(ReadBytes(Second() / "Shop" / file), ReadBytes(First() / "Shop" / file)) << file;
+    InterfacePtr<ITBProject> imported(fManager->QueryProjectByName(PMString("Shop"), 0));
+    ASSERT_TRUE(imported) << "the imported data source is loaded";
+    EXPECT_EQ(InterfacePtr<ITBRecordList>(imported, IID_ITBRECORDLIST)->Length(), 2);
+    EXPECT_EQ(ReadBytes(Second() / "Shop/Assets/Catalogue.indl"), "library bytes");
+    InterfacePtr<ITBPaginationOptions> options(imported, IID_ITBPAGINATIONOPTIONS);
+    EXPECT_EQ(options->GetLibraryLocation(), HostPath(Second() / "Shop/Assets/Catalogue.indl"));
+    EXPECT_NE(ReadBytes(Second() / "Shop/Data/Pagination.xml").find("Assets"), std::string::npos)
+        << "the options were saved pointing at the copy";
+}
+
+TEST_F(TBProjectPackagesTest, PackagesAreNeverWrittenIntoOrImportedFromTheWorkspace)
+{
+    StoreProject("Shop");
+    const std::string before = Tree(First());
+    EXPECT_EQ(fManager->Package(PMString("Shop"), HostPath(First()), kTrue), 1);
+    EXPECT_EQ(fManager->Package(PMString("Shop"), HostPath(First() / "Shop"), kTrue), 1);
+    EXPECT_EQ(Tree(First()), before);
+    std::string error;
+    EXPECT_EQ(Import(First() / "Shop", error), kTBPackageInsideWorkspaceErr);
+    EXPECT_EQ(Import(First(), error), kTBPackageInsideWorkspaceErr);
+    EXPECT_EQ(Tree(First()), before);
+}
+
+TEST_F(TBProjectPackagesTest, AFolderTreeWithoutAManifestInstallsUnderTheNameItsFoldersGive)
+{
+    StoreProject("Shop");
+    fManager->CloseAllOpenProjects();
+    fs::create_directories(Package() / "Workspace/Catalogues/2024");
+    fs::copy(First() / "Shop", Package() / "Workspace/Catalogues/2024/Prices", fs::copy_options::recursive);
+    fs::remove_all(First() / "Shop");
+
+    std::string error;
+    ASSERT_EQ(Import(Package() / "Workspace/Catalogues", error), kSuccess) << error;
+    EXPECT_TRUE(fs::is_regular_file(First() / "Catalogues/2024/Prices/Data/Datasource.xml"));
+    InterfacePtr<ITBProject> imported(fManager->QueryProjectByName(PMString("Catalogues:2024:Prices"), 0));
+    ASSERT_TRUE(imported);
+
+    fs::create_directories(fSandbox / "Nothing/Here");
+    EXPECT_EQ(Import(fSandbox / "Nothing", error), kTBPackageDataSourceNotFoundErr);
+}
+
+TEST_F(TBProjectPackagesTest, HostileOrBrokenManifestsAreRefusedBeforeAnythingIsInstalled)
+{
+    StoreProject("Shop");
+    fs::create_directories(Package());
+    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    fManager->CloseAllOpenProjects();
+    fs::remove_all(First() / "Shop");
+    WriteBytes(fSandbox / "Outside/Data/Datasource.xml", ReadBytes(Package() / "Workspace/Shop/Data/Datasource.xml"));
+    const std::string before = Tree(First());
+
+    const auto manifest = [](const std::string& datasource) {
+        return "<?xml version=\"1.0\"?><tabrova major=\"17\"><manifest>" + datasource + "</manifest></tabrova>";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"climbs out", manifest("<datasource name=\"Shop\" packagepath=\":..:Outside\"/>")},
+        {"climbs out with slashes", manifest("<datasource name=\"Shop\" packagepath=\"/../Outside\"/>")},
+        {"absolute", manifest("<datasource name=\"Shop\" packagepath=\"" +
+                              HostPath(fSandbox / "Outside").GetUTF8String() + "\"/>")},
+        {"name with levels that climb", manifest("<datasource name=\"..:Shop\" packagepath=\":Workspace:Shop\"/>")},
+        {"name with a slash", manifest("<datasource name=\"a/b\" packagepath=\":Workspace:Shop\"/>")},
+        {"empty level", manifest("<datasource name=\"A::Shop\" packagepath=\":Workspace:Shop\"/>")},
+        {"no package path", manifest("<datasource name=\"Shop\"/>")},
+        {"package path to nothing", manifest("<datasource name=\"Shop\" packagepath=\":Workspace:None\"/>")},
+        {"linked source climbs out",
+         manifest("<datasource name=\"Shop\" packagepath=\":Workspace:Shop\"/><linkeddatasources><datasource "
+                  "name=\"Other\" packagepath=\":..:Outside\"/></linkeddatasources>")},
+        {"library outside", manifest("<datasource name=\"Shop\" packagepath=\":Workspace:Shop\"><paginationlibrary "
+                                     "packagepath=\":..:Outside:Data:Datasource.xml\"/></datasource>")},
+        {"unparsable", "<tabrova><manifest"},
+        {"no datasource element", manifest("")},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Package() / "manifest.xml", c.text);
+        std::string error;
+        EXPECT_EQ(Import(Package(), error), kTBErrorReadingXMLErr) << c.what;
+        EXPECT_NE(error.find("manifest.xml"), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(Tree(First()), before) << c.what;
+        EXPECT_EQ(fManager->CountProjects(), 0) << c.what;
+    }
+}
+
+}  // namespace
