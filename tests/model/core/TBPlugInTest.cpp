@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBTagBoundsAttrData.h"
+#include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
 
@@ -50,7 +51,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the register of the session's projects
         kTBProjectManagerImpl,
         // the tabular cell a field-marker attribute names
-        kTBTabularFieldIDsImpl};
+        kTBTabularFieldIDsImpl,
+        // the rule data of a rule box
+        kTBRulePersistDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {
@@ -59,7 +62,7 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         EXPECT_TRUE(record->fCreate && record->fDestroy && record->fSizeOf);
         EXPECT_EQ(record->IsPersistent(), persistent.count(record->fImpl) == 1);
         const uint32 id = record->fImpl.Get();
-        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x191550)) << "outside the plug-in's blocks";
+        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x1916FF)) << "outside the plug-in's blocks";
     }
     EXPECT_EQ(DontDeadStrip(), count);
     EXPECT_TRUE(seen.count(kTBErrorUtilsImpl) && seen.count(kTBErrorStringServiceImpl));
