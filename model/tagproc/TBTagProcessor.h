@@ -12,6 +12,8 @@ class IDataBase;
 class ILanguage;
 class ISpreadLayer;
 class ITBField;
+class TBFieldContentContext;
+class TBUpdateDocumentStats;
 class ITBFieldDefinition;
 class ITBProject;
 class ITBRecord;
@@ -59,6 +61,15 @@ public:
     // characters typesetting leaves in text.
     static bool16 ContentMatches(const PMString& placed, const PMString& formatted, bool16 ignoreWhiteSpaceChanges,
                                  const PMString& ignoredCharacters);
+
+    // Writes the field's content between its markers (`range` in: the content between them;
+    // out: the same start, the new content's length). `update`: bring existing content up to
+    // date (compare first, merge); else place it. Answers 0 (nothing written, or a merge in
+    // update mode), 1 (written), 2 (written, the content in error). `removeMarkers`: a table
+    // took the markers' place.
+    int32 PopulateFieldContent(InDesign::TextRange& range, ITBProject* dataSource, ITBRecord* record, ITBField* field,
+                               ITBTagBoundsAttrData* startMarker, bool16 update, bool16& changed,
+                               TBFieldContentContext* context, bool16& removeMarkers, TBUpdateDocumentStats* stats);
 
     // Whether the range's text shows `content`: typographic quotes of the range's language
     // stand for straight ones, U+FEFF is passed over, and with `ignoreWhiteSpace` 1 so are
