@@ -15,6 +15,8 @@
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
 #include "text/ITextModel.h"
 
 #include <string>
@@ -60,6 +62,7 @@ protected:
         builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 300), "Price: \xEF\xBB\xBF" "12.50\xEF\xBB\xBF EUR");
         builder.Run(7, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "Price", "k1", "Cat")});
         builder.Run(13, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, "Price", "k1", "Cat")});
+        builder.Run(8, 2, {TestAttributes::FontStyle(Text("Bold"))});
         fDocument = builder.Build();
         ASSERT_TRUE(fDocument.GetDataBase());
         fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
@@ -140,6 +143,17 @@ TEST_F(TBFieldPopulationTest, ChangedTextIsMergedAndTheRangeEndsOnTheNewContent)
               1)
         << "insert mode reports what it wrote";
     EXPECT_EQ(range.Length(), 1);
+}
+
+TEST_F(TBFieldPopulationTest, MergingKeepsTheFormattingOfUnchangedCharacters)
+{
+    std::string expected = DocumentDumper::Dump(fDocument);
+    ASSERT_NE(expected.find("Bold"), std::string::npos) << expected;
+    expected.replace(expected.find("12.50"), 5, "12.75");
+    fPrice->SetFormattedContentAsOK(Text("12.75"));
+    Populator populator;
+    EXPECT_TRUE(Populate(true, populator).fChanged);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), expected) << "\"12\" stays bold, the runs stay where they were";
 }
 
 TEST_F(TBFieldPopulationTest, HyperlinkWithAnEmptyLegendEmptiesTheRange)
