@@ -6,10 +6,14 @@
 #include "ITBTagProcessor.h"
 
 #include "base/K2Vector.h"
+#include "text/TextRange.h"
 
 class IDataBase;
+class ILanguage;
 class ISpreadLayer;
 class ITBField;
+class TBFieldContentContext;
+class TBUpdateDocumentStats;
 class ITBFieldDefinition;
 class ITBProject;
 class ITBRecord;
@@ -57,6 +61,36 @@ public:
     // characters typesetting leaves in text.
     static bool16 ContentMatches(const PMString& placed, const PMString& formatted, bool16 ignoreWhiteSpaceChanges,
                                  const PMString& ignoredCharacters);
+
+    // Writes the field's content between its markers (`range` in: the content between them;
+    // out: the same start, the new content's length). `update`: bring existing content up to
+    // date (compare first, merge); else place it. Answers 0 (nothing written, or a merge in
+    // update mode), 1 (written), 2 (written, the content in error). `removeMarkers`: a table
+    // took the markers' place.
+    int32 PopulateFieldContent(InDesign::TextRange& range, ITBProject* dataSource, ITBRecord* record, ITBField* field,
+                               ITBTagBoundsAttrData* startMarker, bool16 update, bool16& changed,
+                               TBFieldContentContext* context, bool16& removeMarkers, TBUpdateDocumentStats* stats);
+
+    // Whether the range's text shows `content`: typographic quotes of the range's language
+    // stand for straight ones, U+FEFF is passed over, and with `ignoreWhiteSpace` 1 so are
+    // the ignorable characters (IsIgnoreWhitespaceChar). No story or no language: false.
+    static bool16 ContentMatches(const InDesign::TextRange& range, const PMString& content, int16 ignoreWhiteSpace,
+                                 const PMString& ignoreChars);
+    // The language in force at the range's start, else the default language; one reference.
+    static ILanguage* QueryLanguage(const InDesign::TextRange& range);
+    // Appends the range's text with each anchored table spelled out, every cell's text
+    // followed by "|||".
+    static void GetContent_TABLE(ITextModel* story, const InDesign::TextRange& range, WideString& out);
+    // Listed by the field, always ignorable, or a Unicode ignorable that the white-space
+    // meta list does not name.
+    static bool16 IsIgnoreWhitespaceChar(UTF32TextChar c, const PMString& ignoreChars);
+    // The comparison itself, over story text from `start` to `end` or over a string.
+    static bool16 _ContentMatches(ILanguage* language, const ITextModel* story, int32 start, int32 end,
+                                  const PMString& content, int16 ignoreWhiteSpace, const PMString& ignoreChars);
+    static bool16 _ContentMatches(ILanguage* language, const WideString& document, const PMString& content,
+                                  int16 ignoreWhiteSpace, const PMString& ignoreChars);
+    // Zero width space, object replacement, and two characters of the host's own.
+    static const textchar fIgnoreWhitespaceChars[];
 
     // Layers of a text range: judged by the last parcel the range touches, the first when
     // no last one is reported, the story's last parcel when the range is not composed.

@@ -1,0 +1,176 @@
+// Whether document text already shows a field's content: lenient in the ways typesetting
+// changes text (typographic quotes, zero-width no-break spaces, ignorable white space).
+
+#include "TBTagProcessor.h"
+
+#include "TBTextOptions.h"
+#include "TBTextUtils.h"
+
+#include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/UnicodeClass.h"
+#include "base/UnicodeUtils.h"
+#include "base/WideString.h"
+#include "objectmodel/InterfacePtr.h"
+#include "tables/ITableFrame.h"
+#include "tables/ITableModel.h"
+#include "text/ILanguage.h"
+#include "text/ITextModel.h"
+#include "text/TextIterator.h"
+
+#include <array>
+#include <string_view>
+
+const textchar TBTagProcessor::fIgnoreWhitespaceChars[] = {0x200B, 0xFFFC, 0xE02C, 0x0018, 0};
+
+namespace {
+
+constexpr UTF32TextChar kZeroWidthNoBreakSpace = 0xFEFF;
+constexpr textchar kTableContinuation = 0x0017;
+
+// Reads a story's text through its iterator, from a position to an end.
+class StoryCursor {
+public:
+    StoryCursor(const ITextModel* story, int32 start, int32 end) : fAt(story, start), fEnd(end) {}
+    bool AtEnd() const { return fAt.Position() >= fEnd || !fAt.IsValid(); }
+    UTF32TextChar Get() const { return *fAt; }
+    void Next() { ++fAt; }
+
+private:
+    TextIterator fAt;
+    int32 fEnd;
+};
+
+// Reads UTF-16 text by code points.
+class UnitsCursor {
+public:
+    explicit UnitsCursor(std::u16string_view text) : fText(text) {}
+    bool AtEnd() const { return fAt >= fText.size(); }
+    UTF32TextChar Get() const { return UnicodeUtils::CodePointAt(fText, fAt, &fUnits); }
+    void Next()
+    {
+        if (!fUnits) Get();
+        fAt += fUnits ? fUnits : 1;
+        fUnits = 0;
+    }
+
+private:
+    std::u16string_view fText;
+    size_t fAt = 0;
+    mutable size_t fUnits = 0;
+};
+
+template <class Document>
+bool16 Match(const std::array<textchar, 4>& quotes, Document document, UnitsCursor content, bool ignoreWhiteSpace,
+             const PMString& ignoreChars)
+{
+    const auto ignorable = [&](UTF32TextChar c) {
+        return ignoreWhiteSpace && TBTagProcessor::IsIgnoreWhitespaceChar(c, ignoreChars);
+    };
+    const auto singleQuote = [&](UTF32TextChar c) { return c == quotes[0] || c == quotes[1]; };
+    const auto doubleQuote = [&](UTF32TextChar c) { return c == quotes[2] || c == quotes[3]; };
+    while (!document.AtEnd() && !content.AtEnd()) {
+        const UTF32TextChar d = document.Get();
+        const UTF32TextChar c = content.Get();
+        if (d == c) {
+            document.Next();
+            content.Next();
+        } else if (ignorable(d) || d == kZeroWidthNoBreakSpace) {
+            document.Next();
+        } else if (ignorable(c) || c == kZeroWidthNoBreakSpace) {
+            content.Next();
+        } else if ((singleQuote(d) && c == u'\'') || (doubleQuote(d) && c == u'"') || (singleQuote(c) && d == u'\'') ||
+                   (doubleQuote(c) && d == u'"')) {
+            document.Next();
+            content.Next();
+        } else {
+            return kFalse;
+        }
+    }
+    if (ignoreWhiteSpace) {
+        while (!document.AtEnd() && ignorable(document.Get())) document.Next();
+        while (!content.AtEnd() && ignorable(content.Get())) content.Next();
+    }
+    return document.AtEnd() && content.AtEnd() ? kTrue : kFalse;
+}
+
+bool Contains(const PMString& text, UTF32TextChar c)
+{
+    if (c <= 0xFFFF) return text.IndexOfWChar(static_cast<textchar>(c)) >= 0;
+    std::u16string pair;
+    UnicodeUtils::AppendCodePoint(pair, c);
+    return text.Units().find(pair) != std::u16string::npos;
+}
+
+}  // namespace
+
+bool16 TBTagProcessor::IsIgnoreWhitespaceChar(UTF32TextChar c, const PMString& ignoreChars)
+{
+    if (Contains(ignoreChars, c)) return kTrue;
+    for (const textchar* always = fIgnoreWhitespaceChars; *always; ++always)
+        if (c == *always) return kTrue;
+    // The meta list's own characters (the space among them) count only when a field lists them.
+    if (Contains(TBTextOptions::GetDefaultWhiteSpaceMetaList(), c)) return kFalse;
+    return UnicodeClass::IsIgnoredCharacter(c);
+}
+
+bool16 TBTagProcessor::_ContentMatches(ILanguage* language, const ITextModel* story, int32 start, int32 end,
+                                       const PMString& content, int16 ignoreWhiteSpace, const PMString& ignoreChars)
+{
+    if (!language || !story) return kFalse;
+    return Match(language->GetQuotes(), StoryCursor(story, start, end), UnitsCursor(content.Units()),
+                 ignoreWhiteSpace == 1, ignoreChars);
+}
+
+bool16 TBTagProcessor::_ContentMatches(ILanguage* language, const WideString& document, const PMString& content,
+                                       int16 ignoreWhiteSpace, const PMString& ignoreChars)
+{
+    if (!language) return kFalse;
+    return Match(language->GetQuotes(), UnitsCursor(document.Units()), UnitsCursor(content.Units()),
+                 ignoreWhiteSpace == 1, ignoreChars);
+}
+
+ILanguage* TBTagProcessor::QueryLanguage(const InDesign::TextRange& range)
+{
+    ITextModel* story = range.GetModel();
+    if (!story) return nullptr;
+    return TBTextUtils::QueryLanguage(story->GetUIDRef(), range.Start(), range.Length());
+}
+
+bool16 TBTagProcessor::ContentMatches(const InDesign::TextRange& range, const PMString& content,
+                                      int16 ignoreWhiteSpace, const PMString& ignoreChars)
+{
+    ITextModel* story = range.GetModel();
+    if (!story) return kFalse;
+    InterfacePtr<ILanguage> language(QueryLanguage(range));
+    return _ContentMatches(language, story, range.Start(), range.End(), content, ignoreWhiteSpace, ignoreChars);
+}
+
+void TBTagProcessor::GetContent_TABLE(ITextModel* story, const InDesign::TextRange& range, WideString& out)
+{
+    if (!story) return;
+    const WideString text = story->GetText(range.Start(), range.Length());
+    for (size_t i = 0; i < text.Units().size(); ++i) {
+        const textchar c = text.Units()[i];
+        if (c == kTableContinuation) continue;
+        if (c != kTextChar_TableAnchor) {
+            out.Units().push_back(c);
+            continue;
+        }
+        UIDRef tableRef;
+        if (!TBTextUtils::RangeContainsTable(story, range.Start() + static_cast<int32>(i), 1, tableRef)) continue;
+        InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+        if (!table) continue;
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            int32 start = 0;
+            int32 length = 0;
+            if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) continue;
+            if (length > 1) {
+                // The cell's text without its end character, the invisible anchors left out.
+                for (textchar unit : story->GetText(start, length - 1).Units())
+                    if (unit != 0xFEFF && unit != 0xFFFC) out.Units().push_back(unit);
+            }
+            for (char16_t bar : std::u16string_view(u"|||")) out.Units().push_back(bar);
+        }
+    }
+}

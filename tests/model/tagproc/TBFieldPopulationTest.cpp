@@ -1,0 +1,183 @@
+// A field's content written between its markers: compared first in update mode, merged,
+// placed in insert mode, hyperlinks, and the paths whose services are not built yet.
+
+#include "ModelHostTest.h"
+
+#include "ITBProject.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBRecord.h"
+#include "TBTagProcessor.h"
+#include "../project/TBTestProjects.h"
+#include "text/MarkerData.h"
+
+#include "commands/CmdUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
+#include "text/ITextModel.h"
+
+#include <string>
+
+namespace {
+
+class Populator : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    {
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+};
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// "Price: " then a field holding "12.50" between its markers, then " EUR".
+class TBFieldPopulationTest : public ModelHostTest {
+protected:
+    TBFieldPopulationTest() : ModelHostTest("population") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        fRecord = new TBRecord(Text("k1"));
+        fRecord->AddRef();
+        fPrice = new TBField(Text("Price"), Text("12.50"));
+        fRecord->AddField(fPrice);
+        fDefinition = new TBFieldDefinition;
+        fDefinition->AddRef();
+        fDefinition->SetName(Text("Price"));
+        fDefinition->SetType(ITBFieldDefinition::kAlpha);
+        fPrice->SetFieldDefinition(fDefinition);
+        fPrice->SetFormattedContentAsOK(Text("12.50"));
+
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 300), "Price: \xEF\xBB\xBF" "12.50\xEF\xBB\xBF EUR");
+        builder.Run(7, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "Price", "k1", "Cat")});
+        builder.Run(13, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, "Price", "k1", "Cat")});
+        builder.Run(8, 2, {TestAttributes::FontStyle(Text("Bold"))});
+        fDocument = builder.Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+        fMarker = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, "Price", "k1", "Cat");
+    }
+
+    void TearDown() override
+    {
+        fStory = InterfacePtr<ITextModel>();
+        fRecord->Release();
+        fDefinition->Release();
+        fProject = InterfacePtr<ITBProject>();
+        ModelHostTest::TearDown();
+    }
+
+    struct Outcome {
+        int32 fResult;
+        bool fChanged;
+        bool fRemoveMarkers;
+        InDesign::TextRange fRange;
+    };
+
+    Outcome Populate(bool update, Populator& populator)
+    {
+        InDesign::TextRange range(fStory, 8, 5);
+        bool16 changed = kTrue;
+        bool16 removeMarkers = kTrue;
+        InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+        const int32 result = populator.PopulateFieldContent(range, fProject, fRecord, fPrice, marker, update ? 1 : 0,
+                                                            changed, nullptr, removeMarkers, nullptr);
+        return {result, changed != 0, removeMarkers != 0, range};
+    }
+
+    std::string Story() const { return PMString(fStory->GetText(0, fStory->TotalLength())).GetUTF8String(); }
+
+    InterfacePtr<ITBProject> fProject;
+    TBRecord* fRecord = nullptr;
+    TBField* fPrice = nullptr;  // the record's
+    TBFieldDefinition* fDefinition = nullptr;
+    UIDRef fDocument;
+    InterfacePtr<ITextModel> fStory;
+    InterfacePtr<IPMUnknown> fMarker;
+};
+
+TEST_F(TBFieldPopulationTest, UnchangedTextIsLeftAloneInUpdateMode)
+{
+    const std::string before = Story();
+    const int32 steps = CmdUtils::GetUndoStepCount(fDocument.GetDataBase());
+    Populator populator;
+    const Outcome outcome = Populate(true, populator);
+    EXPECT_EQ(outcome.fResult, 0);
+    EXPECT_FALSE(outcome.fChanged);
+    EXPECT_FALSE(outcome.fRemoveMarkers);
+    EXPECT_EQ(outcome.fRange.Length(), 5);
+    EXPECT_EQ(Story(), before);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fDocument.GetDataBase()), steps) << "nothing was done";
+}
+
+TEST_F(TBFieldPopulationTest, ChangedTextIsMergedAndTheRangeEndsOnTheNewContent)
+{
+    fPrice->SetFormattedContentAsOK(Text("1,012.75"));
+    Populator populator;
+    const Outcome update = Populate(true, populator);
+    EXPECT_EQ(update.fResult, 0) << "update mode keeps its result";
+    EXPECT_TRUE(update.fChanged);
+    EXPECT_EQ(update.fRange.Start(), 8);
+    EXPECT_EQ(update.fRange.Length(), 8);
+    EXPECT_EQ(PMString(fStory->GetText(8, 8)).GetUTF8String(), "1,012.75");
+    EXPECT_EQ(fStory->GetChar(16), 0xFEFF) << "the end marker follows the new content";
+
+    fPrice->SetFormattedContentAsOK(Text("9"));
+    InDesign::TextRange range(fStory, 8, 8);
+    bool16 changed = kFalse;
+    bool16 removeMarkers = kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+    EXPECT_EQ(populator.PopulateFieldContent(range, fProject, fRecord, fPrice, marker, kFalse, changed, nullptr,
+                                             removeMarkers, nullptr),
+              1)
+        << "insert mode reports what it wrote";
+    EXPECT_EQ(range.Length(), 1);
+}
+
+TEST_F(TBFieldPopulationTest, MergingKeepsTheFormattingOfUnchangedCharacters)
+{
+    std::string expected = DocumentDumper::Dump(fDocument);
+    ASSERT_NE(expected.find("Bold"), std::string::npos) << expected;
+    expected.replace(expected.find("12.50"), 5, "12.75");
+    fPrice->SetFormattedContentAsOK(Text("12.75"));
+    Populator populator;
+    EXPECT_TRUE(Populate(true, populator).fChanged);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), expected) << "\"12\" stays bold, the runs stay where they were";
+}
+
+TEST_F(TBFieldPopulationTest, HyperlinkWithAnEmptyLegendEmptiesTheRange)
+{
+    fDefinition->SetType(ITBFieldDefinition::kHyperlink);
+    fDefinition->SetHyperlinkLegend(PMString());
+    Populator populator;
+    const Outcome outcome = Populate(true, populator);
+    EXPECT_EQ(outcome.fResult, 1);
+    EXPECT_TRUE(outcome.fChanged);
+    EXPECT_EQ(outcome.fRange.Length(), 0);
+}
+
+TEST_F(TBFieldPopulationTest, StyledContentFailsVisiblyUntilTheStylerIsThere)
+{
+    fDefinition->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    const std::string before = Story();
+    Populator populator;
+    const Outcome outcome = Populate(true, populator);
+    EXPECT_FALSE(outcome.fChanged);
+    EXPECT_EQ(outcome.fResult, 0);
+    EXPECT_TRUE(populator.HasError());
+    EXPECT_NE(populator.GetErrorMessage().GetUTF8String().find("not available yet"), std::string::npos);
+    EXPECT_EQ(Story(), before);
+}
+
+}  // namespace
