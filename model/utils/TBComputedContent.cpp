@@ -2,10 +2,12 @@
 
 #include "TBError.h"
 #include "TBRuleFieldData.h"
+#include "TBScripts.h"
 #include "TBTextMarkers.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
+#include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
 namespace {
@@ -53,4 +55,14 @@ int16 TBComputedContent::GetComputedFieldCommand(const UIDRef& item, PMString& c
     if (!data.HasCommand()) return 0;
     command = PMString(data.GetCommand());
     return 1;
+}
+
+void TBComputedContent::SetComputedFieldCommand(const UIDRef& item, const PMString& command)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    InterfacePtr<IScript> script(item, IID_ISCRIPT);
+    if (!label || !script) return;
+    TBRuleFieldData data;
+    data.SetCommand(WideString(command));
+    TBScripts::SetScriptLabel(script, PMString(kRuleFieldDataKey), data.GetAsString());
 }

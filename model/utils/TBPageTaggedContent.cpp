@@ -1,6 +1,6 @@
 #include "TBPageTaggedContent.h"
 
-#include "TBTagUtils.h"
+#include "ITBTagUtils.h"
 
 #include "base/UID.h"
 #include "layout/IHierarchy.h"
@@ -17,6 +17,7 @@ bool AnyItemOfPageTagged(IHierarchy* spread, UID pagesLayer, UID page)
 {
     Utils<ILayoutUtils> layoutUtils;
     if (!layoutUtils) return false;
+    Utils<ITBTagUtils> tagUtils;
     for (int32 l = 0; l < spread->GetChildCount(); ++l) {
         if (spread->GetChildUID(l) == pagesLayer) continue;
         InterfacePtr<IHierarchy> layer(spread->QueryChild(l));
@@ -24,7 +25,7 @@ bool AnyItemOfPageTagged(IHierarchy* spread, UID pagesLayer, UID page)
         for (int32 i = 0; i < layer->GetChildCount(); ++i) {
             InterfacePtr<IHierarchy> item(layer->QueryChild(i));
             if (!item || layoutUtils->GetOwnerPageUID(item) != page) continue;
-            if (TBTagUtils::HasAnyTaggedContent(item)) return true;
+            if (tagUtils && tagUtils->HasAnyTaggedContent(item)) return true;
         }
     }
     return false;

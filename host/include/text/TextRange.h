@@ -1,32 +1,39 @@
 #pragma once
-// A range of one story's text: the story (not owned; it outlives the range) and where the
-// range lies in it.
+// A range of one story's text: the story (held) and [start, start + length). Invalid when
+// made without a story.
 
 #include "base/BaseTypes.h"
-
-class ITextModel;
+#include "base/RangeData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "text/ITextModel.h"
 
 namespace InDesign {
 
 class TextRange {
 public:
     TextRange() = default;
-    TextRange(ITextModel* story, int32 start, int32 length) : fStory(story), fStart(start), fLength(length) {}
-
-    ITextModel* GetModel() const { return fStory; }
-    int32 Start() const { return fStart; }
-    int32 End() const { return fStart + fLength; }
-    int32 Length() const { return fLength; }
-    void SetRange(int32 start, int32 length)
+    TextRange(ITextModel* story, int32 start, int32 length)
+        : fStory(story, IID_ITEXTMODEL), fRange(start, start + length)
     {
-        fStart = start;
-        fLength = length;
     }
+    TextRange(ITextModel* story, const RangeData& range) : fStory(story, IID_ITEXTMODEL), fRange(range) {}
+
+    bool IsValid() const { return fStory.get() != nullptr; }
+    // The story, one reference, or null.
+    ITextModel* QueryModel() const
+    {
+        if (fStory) fStory->AddRef();
+        return fStory.get();
+    }
+    ITextModel* GetModel() const { return fStory.get(); }
+    int32 Start() const { return fRange.Start(); }
+    int32 End() const { return fRange.End(); }
+    int32 Length() const { return fRange.Length(); }
+    const RangeData& GetRange() const { return fRange; }
 
 private:
-    ITextModel* fStory = nullptr;
-    int32 fStart = 0;
-    int32 fLength = 0;
+    InterfacePtr<ITextModel> fStory;
+    RangeData fRange;
 };
 
 }  // namespace InDesign

@@ -239,7 +239,7 @@ TEST_F(TBDocumentFieldUtilsTest, GraphicPathIsTheLinkedFileOfTheFrameContent)
 
 namespace {
 
-// Pages 0 and 1 share a spread; page 1 shows a field, page 2 a tagged frame, page 0 and
+// Pages 0 and 1 share a spread; page 1 shows a field, page 2 a tagged graphic frame, page 0 and
 // the pasteboard only plain or untagged frames.
 TEST_F(TBDocumentFieldUtilsTest, PageHasTaggedContentLooksOnlyAtTheItemsOfThatPage)
 {
@@ -258,7 +258,12 @@ TEST_F(TBDocumentFieldUtilsTest, PageHasTaggedContentLooksOnlyAtTheItemsOfThatPa
     Utils<ITBUtils> utils;
 
     EXPECT_FALSE(utils->PageHasTaggedContent(document, 2)) << "an untagged frame";
-    InterfacePtr<ITBPageItemData> tag(builder.GetFrame(2), IID_ITBPAGEITEMDATA);
+    // A text frame's tag is its story's business; the tagged frame is a graphic frame.
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    ASSERT_TRUE(pages);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(2)));
+    const UIDRef graphic = FrameUtils::CreateSpline(layer, PMRect(36, 200, 136, 300));
+    InterfacePtr<ITBPageItemData> tag(graphic, IID_ITBPAGEITEMDATA);
     ASSERT_TRUE(tag);
     tag->SetType(ITBPageItemData::kFieldSpecifierFrame);
 

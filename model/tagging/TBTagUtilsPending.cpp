@@ -1,0 +1,385 @@
+// The operations whose families are not in this build yet: each raises "not available
+// yet", so that no caller takes a made-up answer for a real one. An operation moves from
+// here into its topic's file when its family arrives.
+
+#include "TBTagUtils.h"
+
+#include "TBError.h"
+#include "TBID.h"
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    PMString message("ITBTagUtils::");
+    message.Append(operation);
+    message.Append(" is not available yet.");
+    throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+}  // namespace
+
+ErrorCode TBTagUtils::CreateTextTag(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("CreateTextTag");
+}
+
+bool16 TBTagUtils::TagPageItem(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("TagPageItem");
+}
+
+ErrorCode TBTagUtils::TagPageItems(const UIDList&, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("TagPageItems");
+}
+
+bool16 TBTagUtils::ExchangeTags(const UIDRef&, const IDFile&, const IDFile&)
+{
+    NotAvailable("ExchangeTags");
+}
+
+bool16 TBTagUtils::ChangeKeys(const UIDRef&, const UIDRef&, const Keys&, bool16, const IDFile*)
+{
+    NotAvailable("ChangeKeys");
+}
+
+bool16 TBTagUtils::ReportTags(const UIDRef&, const IDFile&, bool16)
+{
+    NotAvailable("ReportTags");
+}
+
+void TBTagUtils::ReplaceFields(const UIDRef&, ITBProject*, const Keys&, const Keys&, eReplaceFieldsLayerType, const PMString&, PMString&)
+{
+    NotAvailable("ReplaceFields");
+}
+
+void TBTagUtils::ReplaceRecords(const UIDRef&, ITBProject*, const Keys&, const Keys&, PMString&)
+{
+    NotAvailable("ReplaceRecords");
+}
+
+void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, ITBProductGroupWrapper*)
+{
+    NotAvailable("DoRemoveFieldMarkers");
+}
+
+void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, bool16)
+{
+    NotAvailable("DoRemoveFieldMarkers");
+}
+
+void TBTagUtils::DoRemoveFieldMarkers(ITextModel*, int32, int32)
+{
+    NotAvailable("DoRemoveFieldMarkers");
+}
+
+void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int32>*, const bool16*)
+{
+    NotAvailable("UpdateFurniture");
+}
+
+void TBTagUtils::UpdateFromDocument(const UIDRef&, ITBProductGroupWrapper*)
+{
+    NotAvailable("UpdateFromDocument");
+}
+
+void TBTagUtils::UpdatePagePositions(const UIDRef&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin)
+{
+    NotAvailable("UpdatePagePositions");
+}
+
+void TBTagUtils::UpdatePagePositions(const UIDRef&, const UIDRef&, const Keys&, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin)
+{
+    NotAvailable("UpdatePagePositions");
+}
+
+void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin) const
+{
+    NotAvailable("UpdatePagePositionsForBook");
+}
+
+void TBTagUtils::UpdatePagePositionsForBook(IBook*, const Documents&, const UIDRef&, const Keys&, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin) const
+{
+    NotAvailable("UpdatePagePositionsForBook");
+}
+
+void TBTagUtils::UpdatePageNumbers(bool16, bool16, const UIDRef&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, eOccuranceType, eTagType, const PMString&)
+{
+    NotAvailable("UpdatePageNumbers");
+}
+
+void TBTagUtils::UpdatePageNumbers(bool16, bool16, const UIDRef&, const UIDRef&, const Keys&, const PMString&, eOccuranceType, eTagType, const PMString&)
+{
+    NotAvailable("UpdatePageNumbers");
+}
+
+void TBTagUtils::UpdatePageNumbersFromBook(bool16, bool16, const UIDRef&, IBook*, const Documents&, ITBProductGroupWrapper*, const PMString&, eOccuranceType, eTagType, const PMString&)
+{
+    NotAvailable("UpdatePageNumbersFromBook");
+}
+
+void TBTagUtils::UpdatePageNumbersFromBook(bool16, bool16, const UIDRef&, IBook*, const Documents&, const Keys&, const PMString&, eOccuranceType, eTagType, const PMString&)
+{
+    NotAvailable("UpdatePageNumbersFromBook");
+}
+
+void TBTagUtils::UpdateBook(IBook*, const Documents&, PMString&)
+{
+    NotAvailable("UpdateBook");
+}
+
+void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper*, IBook*, const Documents&, PMString&)
+{
+    NotAvailable("UpdateBookPanelSelection");
+}
+
+bool16 TBTagUtils::UpdatePageItems(const UIDList&)
+{
+    NotAvailable("UpdatePageItems");
+}
+
+bool16 TBTagUtils::UpdateStories(const UIDList&)
+{
+    NotAvailable("UpdateStories");
+}
+
+ErrorCode TBTagUtils::UpdateTableCell(ITableModel*, int32, int32)
+{
+    NotAvailable("UpdateTableCell");
+}
+
+bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList&)
+{
+    NotAvailable("UpdatePageItemsAndStories");
+}
+
+void TBTagUtils::Paginate(const UIDList&, ITBProductGroupWrapper*, const UIDRef&, PMString&)
+{
+    NotAvailable("Paginate");
+}
+
+bool16 TBTagUtils::ReportSpaceUsage(const UIDRef&, PMString&)
+{
+    NotAvailable("ReportSpaceUsage");
+}
+
+int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*, const UIDRef&, const UIDRef&)
+{
+    NotAvailable("ProcessPageLevelFormattingTagProcessor");
+}
+
+void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Keys&, const Documents&, PMString&)
+{
+    NotAvailable("ReplaceFieldsForBook");
+}
+
+void TBTagUtils::UpdateFurnitureForBook(IBook*, const Documents&, const bool16*)
+{
+    NotAvailable("UpdateFurnitureForBook");
+}
+
+void TBTagUtils::AdoptForBook(IBook*, const Documents&, ITBProject*, bool16, bool16)
+{
+    NotAvailable("AdoptForBook");
+}
+
+void TBTagUtils::ReportForBook(IBook*)
+{
+    NotAvailable("ReportForBook");
+}
+
+void TBTagUtils::SpaceUsageReportForBook(IBook*)
+{
+    NotAvailable("SpaceUsageReportForBook");
+}
+
+void TBTagUtils::SynchronizeFormattingRules(IBook*)
+{
+    NotAvailable("SynchronizeFormattingRules");
+}
+
+void TBTagUtils::RelinkRecords(const UIDRef&, const PMString&, const TBRefCountedList<ITBRecord>&)
+{
+    NotAvailable("RelinkRecords");
+}
+
+bool16 TBTagUtils::InsertFormattingRuleField(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&)
+{
+    NotAvailable("InsertFormattingRuleField");
+}
+
+bool16 TBTagUtils::InsertFormattingRuleFieldMarkerData(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*, TBFieldContentContext*)
+{
+    NotAvailable("InsertFormattingRuleFieldMarkerData");
+}
+
+bool16 TBTagUtils::ShouldUpdateFormattingRuleField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
+{
+    NotAvailable("ShouldUpdateFormattingRuleField");
+}
+
+int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
+{
+    NotAvailable("UpdateXMLTags");
+}
+
+int32 TBTagUtils::ComputeDURNALExtents(const UIDRef&, ITBProject*, const PMString&)
+{
+    NotAvailable("ComputeDURNALExtents");
+}
+
+bool16 TBTagUtils::SelectRelated(const UIDList&)
+{
+    NotAvailable("SelectRelated");
+}
+
+void TBTagUtils::UpdateTabularFieldChildField(const UIDRef&, ITBProject*, const PMString&, const PMString&, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("UpdateTabularFieldChildField");
+}
+
+bool16 TBTagUtils::GetTabularFieldChildIDs(ITextModel*, int32, PMString&, PMString&)
+{
+    NotAvailable("GetTabularFieldChildIDs");
+}
+
+bool16 TBTagUtils::GetTabularFieldChildIDs(const UIDRef&, PMString&, PMString&)
+{
+    NotAvailable("GetTabularFieldChildIDs");
+}
+
+void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
+{
+    NotAvailable("DoCollectCustomRelinkTagData");
+}
+
+void TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&, int16, const PMString&, int32)
+{
+    NotAvailable("DoCustomRelink");
+}
+
+void TBTagUtils::DoCustomRelinkMenuOption(ITBProject*, const UIDRef&, const IDFile&)
+{
+    NotAvailable("DoCustomRelinkMenuOption");
+}
+
+int32 TBTagUtils::InsertField(ITextModel*, const RangeData&, ITBProject*, ITBRecord*, ITBField*, PMString*) const
+{
+    NotAvailable("InsertField");
+}
+
+void TBTagUtils::UpdatePanelForBook(IBook*, const Documents&, const UIDRef&, const Keys&) const
+{
+    NotAvailable("UpdatePanelForBook");
+}
+
+bool16 TBTagUtils::DoCustomRelink(ITBProject*, const UIDRef&, const PMString&, PMString&)
+{
+    NotAvailable("DoCustomRelink");
+}
+
+bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils*, const UIDRef&, const IDFile&, PMString&)
+{
+    NotAvailable("DoCustomReportMenuOption");
+}
+
+void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductGroupWrapper*)
+{
+    NotAvailable("RemoveFieldMarkersForBook");
+}
+
+void TBTagUtils::SuspendPlaceCountTracking()
+{
+    NotAvailable("SuspendPlaceCountTracking");
+}
+
+void TBTagUtils::ResumePlaceCountTracking()
+{
+    NotAvailable("ResumePlaceCountTracking");
+}
+
+bool16 TBTagUtils::IsPlaceCountTrackingSuspended()
+{
+    NotAvailable("IsPlaceCountTrackingSuspended");
+}
+
+void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
+{
+    NotAvailable("ResolveToChildOfSpread");
+}
+
+void TBTagUtils::UpdateDocumentField(const UIDRef&, const PMString&, const PMString&)
+{
+    NotAvailable("UpdateDocumentField");
+}
+
+void TBTagUtils::UpdateSingleField(const UIDRef&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
+{
+    NotAvailable("UpdateSingleField");
+}
+
+void TBTagUtils::UpdateDocumentWithWrapperContents(const UIDRef&, const PMString&, ITBProductGroupWrapper*, int16, eApplyPaginationRulesPrefs, int16)
+{
+    NotAvailable("UpdateDocumentWithWrapperContents");
+}
+
+bool16 TBTagUtils::InsertTabularFieldUsingFormattingRule(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&, TBUpdateDocumentStats*)
+{
+    NotAvailable("InsertTabularFieldUsingFormattingRule");
+}
+
+bool16 TBTagUtils::InsertFormattingRuleTabularFieldMarkerData(const InDesign::TextRange&, ITBProject*, ITBRecord*, ITBField*, PMString&)
+{
+    NotAvailable("InsertFormattingRuleTabularFieldMarkerData");
+}
+
+bool16 TBTagUtils::ShouldUpdateFormattingRuleTabularField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
+{
+    NotAvailable("ShouldUpdateFormattingRuleTabularField");
+}
+
+bool16 TBTagUtils::GetFieldDependancyString(ITBProject*, ITBRecord*, ITBField*, PMString&, PMString&)
+{
+    NotAvailable("GetFieldDependancyString");
+}
+
+void TBTagUtils::UpdateDocumentFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("UpdateDocumentFieldByKey");
+}
+
+void TBTagUtils::UpdateSingleFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
+{
+    NotAvailable("UpdateSingleFieldByKey");
+}
+
+bool16 TBTagUtils::ProcessSingleTextTag(ITextModel*, int32, int32)
+{
+    NotAvailable("ProcessSingleTextTag");
+}
+
+bool16 TBTagUtils::ProcessSingleFrameTag(const UIDRef&)
+{
+    NotAvailable("ProcessSingleFrameTag");
+}
+
+void TBTagUtils::UpdateLink(const UIDRef&, ITBPageItemData::eType, const PMString&, const PMString&, const PMString&)
+{
+    NotAvailable("UpdateLink");
+}
+
+bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
+{
+    NotAvailable("ProcessRemoveFieldMakerAt");
+}
+
+bool16 TBTagUtils::ProcessRemoveFieldMakerAt(const UIDRef&)
+{
+    NotAvailable("ProcessRemoveFieldMakerAt");
+}
+
+bool16 TBTagUtils::InsertContentForField(ITBProject*, ITBRecord*, ITBField*, ITextModel*, int32, int32)
+{
+    NotAvailable("InsertContentForField");
+}
