@@ -76,6 +76,12 @@ public:
     // the ignorable characters (IsIgnoreWhitespaceChar). No story or no language: false.
     static bool16 ContentMatches(const InDesign::TextRange& range, const PMString& content, int16 ignoreWhiteSpace,
                                  const PMString& ignoreChars);
+    // Whether the range shows a field's formatted content, which may hold style codes, HTML
+    // or tables: with the tags embedded, against the range's text with its kept codes; with
+    // a table, cell by cell; else against the content without its codes.
+    static bool16 ContentMatches_FormattedField(ITBProject* dataSource, ITBRecord* record,
+                                                ITBFieldDefinition* definition, const InDesign::TextRange& range,
+                                                const PMString& formattedContent);
     // The language in force at the range's start, else the default language; one reference.
     static ILanguage* QueryLanguage(const InDesign::TextRange& range);
     // Appends the range's text with each anchored table spelled out, every cell's text

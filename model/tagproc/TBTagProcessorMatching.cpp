@@ -3,6 +3,10 @@
 
 #include "TBTagProcessor.h"
 
+#include "ITBFieldDefinition.h"
+#include "ITBTextOptions.h"
+#include "ITBTextStyler.h"
+#include "TBConditionalTextProcessor.h"
 #include "TBTextOptions.h"
 #include "TBTextUtils.h"
 
@@ -12,6 +16,7 @@
 #include "base/UnicodeUtils.h"
 #include "base/WideString.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "text/ILanguage.h"
@@ -144,6 +149,43 @@ bool16 TBTagProcessor::ContentMatches(const InDesign::TextRange& range, const PM
     if (!story) return kFalse;
     InterfacePtr<ILanguage> language(QueryLanguage(range));
     return _ContentMatches(language, story, range.Start(), range.End(), content, ignoreWhiteSpace, ignoreChars);
+}
+
+bool16 TBTagProcessor::ContentMatches_FormattedField(ITBProject* dataSource, ITBRecord* record,
+                                                     ITBFieldDefinition* definition, const InDesign::TextRange& range,
+                                                     const PMString& formattedContent)
+{
+    if (!definition) return kFalse;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    const int16 ignoreWhiteSpace = options.GetIgnoreWhiteSpaceChanges() ? 1 : 0;
+    PMString plain;
+    bool16 holdsTable = kFalse;
+    Utils<ITBTextStyler> styler;
+    // Without a styler the codes cannot be read, so the field is taken as changed and rewritten.
+    if (!styler) return kFalse;
+    styler->RemoveStyleCodes(definition, record, dataSource, formattedContent, plain, options.GetContentHasHTMLTags(),
+                             holdsTable);
+
+    ITextModel* story = range.GetModel();
+    if (options.GetEmbedTagsInContent()) {
+        InterfacePtr<ILanguage> language(QueryLanguage(range));
+        if (!story || !language) return kFalse;
+        // The kept codes are hidden text under the formatting condition; reading the range
+        // with its hidden text gives the content as it was inserted.
+        WideString document;
+        TBHTMLConditionalTextProcessor().GetText(document, story, range.Start(), range.End(), kFalse, kTrue, kTrue);
+        return _ContentMatches(language, document, formattedContent, ignoreWhiteSpace,
+                               options.GetIgnoreWhitespaceChars());
+    }
+    if (holdsTable) {
+        InterfacePtr<ILanguage> language(QueryLanguage(range));
+        if (!story || !language) return kFalse;
+        WideString document;
+        GetContent_TABLE(story, range, document);
+        return _ContentMatches(language, document, plain, ignoreWhiteSpace, options.GetIgnoreWhitespaceChars());
+    }
+    const bool tabular = definition->GetType() == ITBFieldDefinition::kTabular;
+    return ContentMatches(range, plain, (ignoreWhiteSpace == 1 || tabular) ? 1 : 0, options.GetIgnoreWhitespaceChars());
 }
 
 void TBTagProcessor::GetContent_TABLE(ITextModel* story, const InDesign::TextRange& range, WideString& out)

@@ -7,6 +7,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
+#include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
@@ -40,11 +41,14 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     removeMarkers = kFalse;
     int32 result = 0;
     ITextModel* story = range.GetModel();
-    // The story grows or shrinks by exactly what this population writes, so its length
-    // before and after gives the range's new length.
-    const int32 spanBefore = story ? story->TotalLength() : 0;
+    // The thread holding the field grows or shrinks by exactly what this population writes
+    // there (codes kept as hidden text go to threads of their own), so its span before and
+    // after gives the range's new length.
+    const int32 at = range.Start();
+    const int32 spanBefore = story ? story->GetStoryThreadSpan(at) : 0;
     const auto finish = [&] {
-        if (story) range.SetRange(range.Start(), range.Length() + story->TotalLength() - spanBefore);
+        if (story)
+            range = InDesign::TextRange(story, at, range.Length() + story->GetStoryThreadSpan(at) - spanBefore);
         return result;
     };
     if (!story || !field) return finish();
@@ -82,6 +86,45 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         return finish();
     }
     const bool styled = options.GetContentHasStyleTags();
+    const bool16 hasHTML = options.GetContentHasHTMLTags();
+    // Written content reports 2 while the field's content is in error (it then reads empty).
+    const auto written = [&] { return field->IsErroneous() ? 2 : 1; };
+    Utils<ITBTextStyler> styler;
+    const auto insertStyled = [&](const PMString& text, int32 at) {
+        int32 inserted = 0;
+        if (styler) styler->InsertText(definition, record, story, dataSource, at, text, inserted, hasHTML, kFalse);
+        return inserted;
+    };
+    const bool preserveLocal = update && type == ITBFieldDefinition::kAlpha && styled &&
+                               options.GetPreserveLocalFormattingOnUpdate();
+    if (preserveLocal && !options.GetEmbedTagsInContent()) {
+        if (!styler) {
+            LogError(definition->GetName(), Unavailable("The text styler"));
+            return finish();
+        }
+        const PMString& formatted = field->GetFormattedContent();
+        PMString plain;
+        bool16 holdsTable = kFalse;
+        styler->RemoveStyleCodes(definition, record, dataSource, formatted, plain, hasHTML, holdsTable);
+        if (holdsTable) {
+            if (length > 0) TBTextUtils::DeleteText(story, start, length);
+            insertStyled(formatted, start);
+            result = written();
+            LogTag(startMarker, "Updated formatted field");
+            changed = kTrue;
+            return finish();
+        }
+        if (ContentMatches(range, plain, options.GetIgnoreWhiteSpaceChanges() ? 1 : 0,
+                           options.GetIgnoreWhitespaceChars())) {
+            LogTag(startMarker, "Content matched, no update");
+        } else if (TBTextUtils::FieldSensitiveMerge(story, start, length, field, plain, update)) {
+            changed = kTrue;
+            LogTag(startMarker, "Merged new content");
+        } else {
+            LogTag(startMarker, "Failed to merge new content");
+        }
+        return finish();
+    }
     if (type == ITBFieldDefinition::kFormattingRule) {
         LogError(definition->GetName(), Unavailable("Placing formatting-rule fields"));
         return finish();
@@ -91,27 +134,51 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         PMString text;
         bool16 markup = kFalse;
         if (textUtils) textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkLegend(), text, markup);
-        if (markup) {
-            LogError(definition->GetName(), Unavailable("Styled hyperlink text"));
+        if (markup && !styler) {
+            LogError(definition->GetName(), Unavailable("The text styler"));
             return finish();
         }
         if (length > 0) TBTextUtils::DeleteText(story, start, length);
-        if (!text.IsEmpty() && textUtils && TBTextUtils::InsertText(story, text, start)) {
+        int32 linked = text.CharCount();
+        bool inserted = false;
+        if (!text.IsEmpty() && textUtils) {
+            if (markup) {
+                linked = 0;
+                styler->InsertText(definition, record, story, dataSource, start, text, linked, kTrue, kFalse);
+                inserted = linked > 0;
+            } else {
+                inserted = TBTextUtils::InsertText(story, text, start);
+            }
+        }
+        if (inserted) {
             PMString destination;
             bool16 destinationMarkup = kFalse;
             textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkDestination(), destination,
                                                destinationMarkup);
-            int32 linked = text.CharCount();
             textUtils->InsertHyperlink(story, start, linked, destination);
         }
-        result = 1;
+        result = written();
         LogTag(startMarker, "Updated Hyperlink field");
         changed = kTrue;
         return finish();
     }
     if (type == ITBFieldDefinition::kTabular || (type == ITBFieldDefinition::kAlpha && styled)) {
         // Style codes, HTML and tables in content go in through the text styler.
-        LogError(definition->GetName(), Unavailable("Styled field content"));
+        if (!styler) {
+            LogError(definition->GetName(), Unavailable("The text styler"));
+            return finish();
+        }
+        const PMString& formatted = field->GetFormattedContent();
+        if (options.GetEmbedTagsInContent() &&
+            ContentMatches_FormattedField(dataSource, record, definition, range, formatted)) {
+            LogTag(startMarker, "Content matched, no update");
+            return finish();
+        }
+        if (length > 0) TBTextUtils::DeleteText(story, start, length);
+        insertStyled(formatted, start);
+        result = written();
+        LogTag(startMarker, "Updated formatted field");
+        changed = kTrue;
         return finish();
     }
 
@@ -129,6 +196,6 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         LogTag(startMarker, "Failed to merge new content");
     }
     // Insert mode reports what it placed; a merge that failed placed nothing.
-    if (!update && merged) result = 1;
+    if (!update && merged) result = written();
     return finish();
 }

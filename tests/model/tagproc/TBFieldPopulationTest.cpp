@@ -1,5 +1,6 @@
 // A field's content written between its markers: compared first in update mode, merged,
-// placed in insert mode, hyperlinks, and the paths whose services are not built yet.
+// placed in insert mode, hyperlinks, styled content through the text styler, and the paths
+// whose services are not built yet.
 
 #include "ModelHostTest.h"
 
@@ -17,7 +18,10 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/TextIDs.h"
 
 #include <string>
 
@@ -96,6 +100,26 @@ protected:
         return {result, changed != 0, removeMarkers != 0, range};
     }
 
+    // The face override at `at`, or "" when there is none.
+    std::string FaceAt(int32 at) const
+    {
+        InterfacePtr<IAttributeStrand> runs(
+            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        const auto list = runs->GetLocalOverrides(at);
+        InterfacePtr<ITextAttrString> face(
+            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
+                 : nullptr);
+        return face ? face->Get().GetUTF8String() : "";
+    }
+    void StyledOptions(bool preserveLocal, bool embed)
+    {
+        ITBTextOptions* options = fDefinition->GetTextOptionsPtr();
+        options->SetContentHasStyleTags(kTrue);
+        options->SetContentHasHTMLTags(kTrue);
+        options->SetPreserveLocalFormattingOnUpdate(preserveLocal ? kTrue : kFalse);
+        options->SetEmbedTagsInContent(embed ? kTrue : kFalse);
+    }
+
     std::string Story() const { return PMString(fStory->GetText(0, fStory->TotalLength())).GetUTF8String(); }
 
     InterfacePtr<ITBProject> fProject;
@@ -167,17 +191,76 @@ TEST_F(TBFieldPopulationTest, HyperlinkWithAnEmptyLegendEmptiesTheRange)
     EXPECT_EQ(outcome.fRange.Length(), 0);
 }
 
-TEST_F(TBFieldPopulationTest, StyledContentFailsVisiblyUntilTheStylerIsThere)
+TEST_F(TBFieldPopulationTest, StyledContentGoesInThroughTheStylerAndReportsContentInError)
 {
-    fDefinition->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
-    const std::string before = Story();
+    StyledOptions(false, false);
+    fPrice->SetFormattedContentAsOK(Text("<i>13</i>.75"));
     Populator populator;
     const Outcome outcome = Populate(true, populator);
-    EXPECT_FALSE(outcome.fChanged);
+    EXPECT_EQ(outcome.fResult, 1);
+    EXPECT_TRUE(outcome.fChanged);
+    EXPECT_FALSE(populator.HasError()) << populator.GetErrorMessage().GetUTF8String();
+    EXPECT_EQ(outcome.fRange.Length(), 5) << "the range covers the text without its codes";
+    EXPECT_EQ(Story(), "Price: \xEF\xBB\xBF" "13.75\xEF\xBB\xBF EUR\r");
+    EXPECT_EQ(FaceAt(8), "Italic");
+    EXPECT_NE(FaceAt(10), "Italic") << "the closing code ends the face";
+
+    // Content in error reads empty: the field is emptied and the result says so.
+    fPrice->SetErroneous(kTrue);
+    InDesign::TextRange range(fStory, 8, 5);
+    bool16 changed = kFalse;
+    bool16 removeMarkers = kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+    EXPECT_EQ(populator.PopulateFieldContent(range, fProject, fRecord, fPrice, marker, kTrue, changed, nullptr,
+                                             removeMarkers, nullptr),
+              2);
+    EXPECT_EQ(range.Length(), 0);
+}
+
+TEST_F(TBFieldPopulationTest, PreservedLocalFormattingComparesAndMergesTheTextWithoutItsCodes)
+{
+    StyledOptions(true, false);
+    fPrice->SetFormattedContentAsOK(Text("<i>12.50</i>"));
+    Populator populator;
+    const std::string before = Story();
+    Outcome outcome = Populate(true, populator);
     EXPECT_EQ(outcome.fResult, 0);
-    EXPECT_TRUE(populator.HasError());
-    EXPECT_NE(populator.GetErrorMessage().GetUTF8String().find("not available yet"), std::string::npos);
+    EXPECT_FALSE(outcome.fChanged) << "the codes do not count as a change";
     EXPECT_EQ(Story(), before);
+
+    fPrice->SetFormattedContentAsOK(Text("<i>12.75</i>"));
+    outcome = Populate(true, populator);
+    EXPECT_EQ(outcome.fResult, 0);
+    EXPECT_TRUE(outcome.fChanged);
+    EXPECT_EQ(Story(), "Price: \xEF\xBB\xBF" "12.75\xEF\xBB\xBF EUR\r");
+    EXPECT_EQ(FaceAt(8), "Bold") << "the document's own formatting stays, the codes' is not applied";
+}
+
+TEST_F(TBFieldPopulationTest, EmbeddedCodesAreComparedWithTheTextTheyWereInsertedAs)
+{
+    StyledOptions(false, true);
+    fPrice->SetFormattedContentAsOK(Text("<i>12.75</i>"));
+    Populator populator;
+    Outcome first = Populate(true, populator);
+    ASSERT_TRUE(first.fChanged);
+    ASSERT_EQ(first.fResult, 1);
+    const std::string placed = Story();
+    EXPECT_EQ(first.fRange.Length(), 7) << "the range holds the text and the anchors of its kept codes only";
+
+    bool16 changed = kTrue;
+    bool16 removeMarkers = kTrue;
+    InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+    EXPECT_TRUE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, first.fRange,
+                                                              fPrice->GetFormattedContent()));
+    EXPECT_EQ(populator.PopulateFieldContent(first.fRange, fProject, fRecord, fPrice, marker, kTrue, changed, nullptr,
+                                             removeMarkers, nullptr),
+              0);
+    EXPECT_FALSE(changed) << "unchanged content with its codes is left alone";
+    EXPECT_EQ(Story(), placed);
+
+    EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, first.fRange,
+                                                               Text("<b>12.75</b>")))
+        << "another code is a change";
 }
 
 }  // namespace
