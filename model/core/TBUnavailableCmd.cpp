@@ -8,7 +8,6 @@
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDeleteFieldMarkerCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBCleanupStoryCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPlaceFieldCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetPageItemDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetPageItemProjectNameCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)

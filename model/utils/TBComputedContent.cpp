@@ -2,10 +2,11 @@
 
 #include "TBError.h"
 #include "TBRuleFieldData.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 
 namespace {
@@ -17,7 +18,7 @@ const char* const kRuleFieldDataKey = "TBRuleFieldDataKey";
 bool16 TBComputedContent::GetComputedContent(ITextModel* story, int32 index, PMString& command)
 {
     if (!story) return kFalse;
-    command = TBTextMarkers::GetAdditionalMarkerData(story, index);
+    command = Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, index);
     if (command.IsEmpty()) return kTrue;
     TBRuleFieldData data;
     try {
@@ -35,7 +36,7 @@ bool16 TBComputedContent::SetComputedContent(ITextModel* story, int32 index, con
 {
     TBRuleFieldData data;
     data.SetCommand(WideString(command));
-    TBTextMarkers::SetAdditionalMarkerData(story, index, data.GetAsString());
+    Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, data.GetAsString());
     return kTrue;
 }
 
