@@ -10,6 +10,7 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommandSequence.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -123,6 +124,45 @@ TEST_F(TBPlaceFieldCmdTest, ARecordSetPlacesInOneUndoStep)
     for (int32 record = 0; record < 2; ++record)
         for (const char* field : {"Name", "Price"}) EXPECT_EQ(Placed(record, field), 0) << record << field;
     EXPECT_FALSE(CmdUtils::CanUndo(DB())) << "one step for the whole set";
+}
+
+}  // namespace
+
+namespace {
+
+// An aborted sequence takes back exactly the counts changed inside it, whether it is the
+// outer one or one inside a sequence that goes on.
+TEST_F(TBPlaceFieldCmdTest, AnAbortedSequenceTakesItsCountsBack)
+{
+    IAbortableCmdSeq* outer = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    ASSERT_EQ(PlaceField(0, "Price", 0), kSuccess);
+    CmdUtils::AbortCommandSequence(outer);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    EXPECT_EQ(Placed(0, "Price"), 0);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    IAbortableCmdSeq* inner = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(PlaceField(1, "Name", 0), kSuccess);
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    CmdUtils::AbortCommandSequence(inner);
+    ASSERT_EQ(PlaceField(1, "Price", 0), kSuccess);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(Drawn(), "[99][Lamp]ab");
+    EXPECT_EQ(Placed(0, "Name"), 1) << "the inner abort took back only its own";
+    EXPECT_EQ(Placed(1, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 1);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 0);
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 1);
+    EXPECT_EQ(Placed(1, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 1);
 }
 
 }  // namespace

@@ -6,12 +6,16 @@
 #include "ITBTextMarkers.h"
 #include "MarkerData.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/UtilsBoss.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,7 +30,8 @@ protected:
 
     void HostStarted() override
     {
-        MakeProject({"Name", "Price", "Empty"}, {{"K1", "Lamp", "10", ""}});
+        MakeProject({"Name", "Price", "Empty", "Body"},
+                    {{"K1", "Lamp", "10", "", "<UNICODE-WIN:>caf\xC3\xA9 \xE4\xB8\xAD"}});
         MakeStory(
             "ab\xEF\xBB\xBF"
             "cd");
@@ -106,6 +111,24 @@ TEST_F(TBTextMarkersTest, PlacesAFieldBetweenItsMarkersAtACaretOrInPlaceOfARange
     EXPECT_EQ(placed->GetProjectName().GetUTF8String(), "Catalogue");
     EXPECT_EQ(placed->GetUniqueIdentifier().GetUTF8String(), "K1");
     EXPECT_EQ(placed->GetFieldName().GetUTF8String(), "Name");
+}
+
+// Imported text taken from the field's own content goes through a temporary tagged-text
+// file: Unicode tagged text as UTF-16 with a byte-order mark, which the import reads back
+// unchanged; the file is gone afterwards.
+TEST_F(TBTextMarkersTest, ImportedTextFromTheContentGoesThroughATemporaryFileOfItsOwn)
+{
+    ITBFieldDefinition* body = Definition("Body");
+    body->SetType(ITBFieldDefinition::kImportedText);
+    body->SetImportTextFromField(kTrue);
+    EXPECT_EQ(fMarkers->InsertTag_ImportedText(fProject.get(), Record(0), Record(0)->GetFieldByName(Str("Body")),
+                                               fStory.get(), RangeData(0, 0), 1),
+              1);
+    EXPECT_EQ(Drawn(), "[caf\xC3\xA9 \xE4\xB8\xAD]ab~cd");
+    IDFile roaming;
+    ASSERT_TRUE(FileUtils::GetAppRoamingDataFolder(roaming));
+    for (const auto& entry : std::filesystem::directory_iterator(roaming.GetPath()))
+        EXPECT_EQ(entry.path().filename().string().find("TB temp data file"), std::string::npos) << entry.path();
 }
 
 // With keep a new marker attribute takes over the character's additional data, without keep it drops it.
