@@ -1,6 +1,6 @@
 #include "CatalogueView.h"
 
-#include "ITBClassFactory.h"
+#include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
@@ -13,6 +13,8 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "TBGroupRow.h"
@@ -20,7 +22,9 @@
 #include "TBRecordRow.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -32,28 +36,38 @@ namespace {
 
 const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
-// The view lives in the workspace only while it is shown, like a scratch view.
-class ScratchView {
+// The view is made and deleted by the view commands, so the workspace's view list holds it
+// while it is shown, as it holds a panel's view.
+class ListedView {
 public:
-    explicit ScratchView(IDataBase* db) : fDataBase(db)
+    explicit ListedView(const PMString& projectName)
     {
-        if (db) fView = UIDRef(db, db->NewUID(kTBDSVBoss));
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(projectName, 0) : nullptr);
+        Utils<ITBCommands> commands;
+        if (!project || !commands) return;
+        InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(::GetUIDRef(project), projectName, kFalse, kFalse));
+        if (make && commands->ProcessCommand(make, kFalse, nullptr) == kSuccess)
+            fView = make->GetItemListReference().GetRef(0);
     }
-    ~ScratchView()
+    ~ListedView()
     {
-        if (fDataBase && fView.GetUID() != kInvalidUID) fDataBase->DeleteUID(fView.GetUID());
+        Utils<ITBCommands> commands;
+        if (!fView.GetDataBase() || !commands) return;
+        InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(fView));
+        if (remove) commands->ProcessCommand(remove, kFalse, nullptr);
     }
-    ScratchView(const ScratchView&) = delete;
-    ScratchView& operator=(const ScratchView&) = delete;
+    ListedView(const ListedView&) = delete;
+    ListedView& operator=(const ListedView&) = delete;
 
     template <class I>
     InterfacePtr<I> Part() const
     {
+        if (!fView.GetDataBase()) return InterfacePtr<I>();
         return InterfacePtr<I>(fView, I::kDefaultIID);
     }
 
 private:
-    IDataBase* fDataBase;
     UIDRef fView;
 };
 
@@ -103,7 +117,7 @@ bool ShowCatalogueView(std::ostream& out)
 {
     ISession* session = GetExecutionContextSession();
     IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
-    ScratchView view(db);
+    ListedView view(kCatalogue);
     InterfacePtr<ITBDSVData> data = view.Part<ITBDSVData>();
     InterfacePtr<ITBDSV> dsv = view.Part<ITBDSV>();
     InterfacePtr<ITBDSVFieldViewList> columns = view.Part<ITBDSVFieldViewList>();
@@ -117,17 +131,10 @@ bool ShowCatalogueView(std::ostream& out)
         out << "The data source view is not available.\n";
         return false;
     }
-    data->SetProjectName(kCatalogue);
     InterfacePtr<ITBFieldDefinitionList> definitions(dsv->QueryFieldDefinitions());
     if (!definitions || definitions->GetIndexByName(PMString("Category")) < 0) {
         out << "The catalogue has no Category field for the view to group by.\n";
         return false;
-    }
-    Utils<ITBClassFactory> factory;
-    for (int32 i = 0; factory && i < definitions->Length(); ++i) {
-        ITBDSVFieldView* column = factory->NewFieldView();
-        column->SetName(definitions->GetByIndex(static_cast<uint32>(i))->GetName());
-        columns->Append(column);
     }
     dsv->Initialise(kFalse);
     out << "A view of \"Catalogue\" with the columns";

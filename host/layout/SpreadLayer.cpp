@@ -1,6 +1,9 @@
 #include "layout/ISpreadLayer.h"
 
 #include "base/IPMStream.h"
+#include "layout/IDocumentLayer.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -19,9 +22,27 @@ public:
         fDocLayer = docLayer;
     }
 
+    bool16 IsLocked() const override
+    {
+        InterfacePtr<IDocumentLayer> layer(DocumentLayer());
+        return layer ? layer->IsLocked() : kFalse;
+    }
+
+    bool16 IsVisible() const override
+    {
+        InterfacePtr<IDocumentLayer> layer(DocumentLayer());
+        return layer ? layer->IsVisible() : kTrue;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID) { stream->XferReference(fDocLayer); }
 
 private:
+    InterfacePtr<IDocumentLayer> DocumentLayer() const
+    {
+        if (!fDocLayer.IsValid()) return InterfacePtr<IDocumentLayer>();
+        return InterfacePtr<IDocumentLayer>(::GetDataBase(this), fDocLayer, IID_IDOCUMENTLAYER);
+    }
+
     UID fDocLayer;
 };
 

@@ -2,8 +2,8 @@
 
 namespace {
 
-template <class T>
-T ValueOr(const std::variant<std::monostate, bool, int32, double, PMString>& value, T fallback)
+template <class T, class V>
+T ValueOr(const V& value, T fallback)
 {
     const T* held = std::get_if<T>(&value);
     return held ? *held : fallback;
@@ -39,6 +39,13 @@ ScriptData ScriptData::String(const PMString& value)
     return data;
 }
 
+ScriptData ScriptData::List(const ScriptListData& values)
+{
+    ScriptData data;
+    data.SetList(values);
+    return data;
+}
+
 bool ScriptData::GetBoolean() const
 {
     return ValueOr(fValue, false);
@@ -57,4 +64,20 @@ double ScriptData::GetDouble() const
 PMString ScriptData::GetPMString() const
 {
     return ValueOr(fValue, PMString());
+}
+
+ErrorCode ScriptData::GetPMString(PMString& out) const
+{
+    const PMString* held = std::get_if<PMString>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = *held;
+    return kSuccess;
+}
+
+ErrorCode ScriptData::GetList(ScriptListData& out) const
+{
+    const ScriptListData* held = std::get_if<ScriptListData>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = *held;
+    return kSuccess;
 }

@@ -12,6 +12,7 @@ public:
     explicit ScriptRequestData(IPMUnknown* boss) : CPMUnknown<IScriptRequestData>(boss) {}
 
     void AppendReturnData(const ScriptData& data) override { fReturnData.push_back(data); }
+    void AppendReturnData(IScript*, ScriptID, const ScriptData& data) override { fReturnData.push_back(data); }
     int32 GetReturnDataCount() const override { return static_cast<int32>(fReturnData.size()); }
     ScriptData GetNthReturnData(int32 n) const override
     {
@@ -19,8 +20,37 @@ public:
         return fReturnData[static_cast<size_t>(n)];
     }
 
+    void SetPropertyGet(ScriptID property) override
+    {
+        fKind = kGet;
+        fProperty = property;
+        fValue.SetEmpty();
+    }
+    void SetPropertyPut(ScriptID property, const ScriptData& value) override
+    {
+        fKind = kPut;
+        fProperty = property;
+        fValue = value;
+    }
+    bool16 IsPropertyGet() const override { return fKind == kGet ? kTrue : kFalse; }
+    bool16 IsPropertyPut() const override { return fKind == kPut ? kTrue : kFalse; }
+    bool16 HasRequestData(ScriptID property) const override
+    {
+        return fKind == kPut && property == fProperty ? kTrue : kFalse;
+    }
+    ErrorCode ExtractRequestData(ScriptID property, ScriptData& value) const override
+    {
+        if (!HasRequestData(property)) return kScriptPropertyNotFoundErr;
+        value = fValue;
+        return kSuccess;
+    }
+
 private:
+    enum Kind { kNone, kGet, kPut };
     std::vector<ScriptData> fReturnData;
+    Kind fKind = kNone;
+    ScriptID fProperty = 0;
+    ScriptData fValue;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "objectmodel/ServiceRegistry.h"
 #include "scripting/IScriptLabel.h"
 #include "scripting/IScriptManager.h"
+#include "scripting/IScriptProvider.h"
 #include "scripting/IScriptRunner.h"
 #include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptCallbacks.h"
@@ -85,6 +86,21 @@ public:
         const ErrorCode result = CmdUtils::ProcessCommand(command);
         if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return result;
+    }
+
+    ErrorCode AccessProperty(IScript* object, ScriptID property, IScriptRequestData* request) const override
+    {
+        if (!object || !request) return kFailure;
+        ServiceRegistry& registry = ServiceRegistry::Get();
+        const int32 count = registry.GetServiceProviderCount(kScriptProviderService);
+        for (int32 i = 0; i < count; ++i) {
+            InterfacePtr<IK2ServiceProvider> service(registry.QueryNthServiceProvider(kScriptProviderService, i));
+            InterfacePtr<IScriptProvider> provider(service, IID_ISCRIPTPROVIDER);
+            if (!provider) continue;
+            const ErrorCode result = provider->AccessProperty(property, request, object);
+            if (result != kScriptPropertyNotFoundErr) return result;
+        }
+        return kScriptPropertyNotFoundErr;
     }
 };
 

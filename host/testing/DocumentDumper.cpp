@@ -43,6 +43,10 @@
 #include "tables/TablesIDs.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
+#include "text/ConditionUtils.h"
+#include "text/ICondition.h"
+#include "text/IConditionList.h"
+#include "text/IHiddenText.h"
 #include "text/IOwnedItem.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -140,6 +144,7 @@ public:
         Hyperlinks();
         Swatches();
         Languages();
+        Conditions();
         return fOut.str();
     }
 
@@ -338,6 +343,11 @@ private:
                  << item.fAt;
             if (InterfacePtr<ITableFrame> table(fDB, item.fUID, IID_ITABLEFRAME); table)
                 fOut << " table " << Uid(table->GetTableUID());
+            int32 hiddenStart = 0;
+            int32 hiddenEnd = 0;
+            if (InterfacePtr<IHiddenText> hidden(fDB, item.fUID, IID_IHIDDENTEXT);
+                hidden && hidden->GetTextRange(&hiddenStart, &hiddenEnd))
+                fOut << " hidden text " << hiddenStart << "-" << hiddenEnd;
             fOut << "\n";
         }
     }
@@ -389,6 +399,18 @@ private:
             if (!language) continue;
             fOut << "language " << Uid(languages->FindLanguageUID(language->GetName())) << " "
                  << Quote(language->GetName()) << " " << language->GetICULocaleName().GetUTF8String() << "\n";
+        }
+    }
+
+    void Conditions()
+    {
+        InterfacePtr<IConditionList> conditions(ConditionUtils::QueryConditionList(fDB));
+        for (int32 n = 0; conditions && n < conditions->GetConditionCount(); ++n) {
+            const UID uid = conditions->GetNthCondition(n);
+            InterfacePtr<ICondition> condition(fDB, uid, IID_ICONDITION);
+            if (!condition) continue;
+            fOut << "condition " << Uid(uid) << " " << Quote(condition->GetName())
+                 << (condition->IsVisible() ? " shown" : " hidden") << "\n";
         }
     }
 

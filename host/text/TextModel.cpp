@@ -5,6 +5,7 @@
 #include "ItemStrand.h"
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
+#include "text/ConditionIDs.h"
 #include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
@@ -303,6 +304,14 @@ bool TextModel::Delete(int32 at, int32 length)
     Thread& owner = fThreads[static_cast<size_t>(thread)];
     if (at + length > start + owner.fSpan - 1) return false;
     if (length == 0) return true;
+    // Hidden text held in the range goes with its anchor: its thread would be left behind.
+    std::vector<UID> hiddenThreads;
+    if (ItemStrand* owned = ItemStrand::Of(this)) {
+        OwnedItemDataList items;
+        owned->CollectOwnedItems(at, length, &items);
+        for (const OwnedItemData& item : items)
+            if (item.fClassID == kHiddenTextBoss) hiddenThreads.push_back(item.fUID);
+    }
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();
     PreDirty(Edit::Replace(*this, at, length, 0, thread));
@@ -315,6 +324,7 @@ bool TextModel::Delete(int32 at, int32 length)
     // Items anchored in the deleted text go with it.
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, length);
     HyperlinkEdits::Deleted(*this, at, length);
+    for (UID item : hiddenThreads) RemoveOwnedThread(item, 0);
     return true;
 }
 

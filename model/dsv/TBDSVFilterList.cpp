@@ -1,16 +1,37 @@
 #include "TBDSVFilterList.h"
 
 #include "ITBDSVFilter.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLNode.h"
+#include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFilterList, kTBDSVFilterListImpl)
+
+namespace {
+
+constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+void ReadFilterElements(ITBXMLClassMapper* mapper, TBRefCountedList<ITBXMLClassMapper>& elements)
+{
+    mapper->ReadCollectionOf(elements, Untranslatable("filter"), 0, kMaximumCollection);
+}
+
+}  // namespace
 
 TBDSVFilterList::TBDSVFilterList(IPMUnknown* boss) : CPMUnknown<ITBDSVFilterList>(boss) {}
 
@@ -84,4 +105,55 @@ void TBDSVFilterList::ReadWrite(IPMStream* stream, ImplementationID)
         if (stream->GetStreamState() != IPMStream::kStreamStateGood) break;
         fUIDs.Append(uid);
     }
+}
+
+void TBDSVFilterList::ReadWriteXML(ITBXMLClassMapper* mapper)
+{
+    if (!mapper || !mapper->GetNode()) return;
+    if (mapper->IsWriting()) {
+        mapper->GetNode()->RemoveAllChildren();
+        for (int32 i = 0; i < fUIDs.Length(); ++i) {
+            TBRefCountedPtr<ITBXMLClassMapper> element(mapper->CreateChildNodeMapper(Untranslatable("filter")), kFalse);
+            // A filter that does not resolve leaves its element empty, keeping the positions.
+            InterfacePtr<ITBDSVFilter> filter(QueryNth(i));
+            if (filter && element) filter->ReadWriteXML(element.get());
+        }
+        return;
+    }
+    if (!mapper->IsReading()) return;
+    if (!fUIDs.empty()) {
+        PreDirty();
+        fUIDs.clear();
+    }
+    TBRefCountedList<ITBXMLClassMapper> elements;
+    ReadFilterElements(mapper, elements);
+    IDataBase* db = GetDataBase();
+    const int32 count = std::min(elements.Length(), kMaxFilters);
+    for (int32 i = 0; i < count && db && ::GetUID(this) != kInvalidUID; ++i) {
+        const UID uid = db->NewUID(kTBDSVFilterBoss);
+        InterfacePtr<ITBDSVFilter> filter(db, uid, IID_ITBDSVFILTER);
+        if (!filter) continue;
+        Append(uid);
+        filter->ReadWriteXML(elements.GetAt(static_cast<uint32>(i)));
+    }
+}
+
+bool16 TBDSVFilterList::Compare(ITBXMLClassMapper* mapper) const
+{
+    if (!mapper || !mapper->GetNode() || !mapper->IsReading()) return kFalse;
+    TBRefCountedList<ITBXMLClassMapper> elements;
+    ReadFilterElements(mapper, elements);
+    if (elements.Length() != fUIDs.Length()) return kFalse;
+    for (int32 i = 0; i < elements.Length(); ++i) {
+        ITBXMLClassMapper* element = elements.GetAt(static_cast<uint32>(i));
+        PMString name;
+        element->ReadWriteAttribute(element->Normalize("fName"), name, kTrue, kFalse);
+        InterfacePtr<ITBDSVFilter> present(QueryByName(name));
+        // Read into an object of no database, so the comparison leaves nothing behind.
+        InterfacePtr<ITBDSVFilter> stored(static_cast<ITBDSVFilter*>(CreateObject(kTBDSVFilterBoss, IID_ITBDSVFILTER)));
+        if (!present || !stored) return kFalse;
+        stored->ReadWriteXML(element);
+        if (!stored->Compare(present)) return kFalse;
+    }
+    return kTrue;
 }

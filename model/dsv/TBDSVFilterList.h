@@ -20,6 +20,8 @@ public:
     void Insert(UID filter) override;
     void Append(UID filter) override;
     void Remove(UID filter) override;
+    void ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    bool16 Compare(ITBXMLClassMapper* mapper) const override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

@@ -1,13 +1,21 @@
 #include "TBDSVUtilities.h"
 
+#include "ITBDSVBossList.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRegExUtils.h"
+#include "ITBProject.h"
 #include "ITBTabularData.h"
 #include "TBID.h"
 #include "base/PMReal.h"
+#include "base/UID.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 
 #include <cmath>
 
@@ -125,6 +133,23 @@ bool CompareText(const PMString& content, int32 operand, const PMString& value)
 }  // namespace
 
 TBDSVUtilities::TBDSVUtilities(IPMUnknown* boss) : CPMUnknown<ITBDSVUtilities>(boss) {}
+
+void TBDSVUtilities::GetProjectDSVs(const UIDRef& project, UIDList& views) const
+{
+    views = UIDList(project.GetDataBase());
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
+    if (!list) return;
+    // A view names its project; the manager resolves the name, letter case ignored.
+    for (int32 i = 0; i < list->Length(); ++i) {
+        const UIDRef view = list->GetByIndex(i);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        if (!utils) continue;
+        InterfacePtr<ITBProject> shown(utils->QueryProject());
+        if (shown && ::GetUIDRef(shown) == project) views.Append(view.GetUID());
+    }
+}
 
 bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field,
                                     ITBDSVFilter::eOperand operand, ITBField* other) const

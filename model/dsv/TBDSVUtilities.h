@@ -8,6 +8,7 @@ class TBDSVUtilities : public CPMUnknown<ITBDSVUtilities> {
 public:
     explicit TBDSVUtilities(IPMUnknown* boss);
 
+    void GetProjectDSVs(const UIDRef& project, UIDList& views) const override;
     bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
                         ITBField* other) const override;
     bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,

@@ -9,6 +9,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITBDSVFilter;
+class ITBXMLClassMapper;
 class PMString;
 
 class ITBDSVFilterList : public IPMUnknown {
@@ -29,4 +30,11 @@ public:
     virtual void Append(UID filter) = 0;
     // Takes `filter` out of the list; its object stays.
     virtual void Remove(UID filter) = 0;
+    // The list as "filter" elements under the mapper's node, in list order; reading makes
+    // new filter objects in the list's database for the first kMaxFilters of them, in the
+    // file's order.
+    virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
+    // Whether a reading mapper's "filter" elements hold exactly the list's filters, matched
+    // by name without regard to case and in any order; false for a mapper that is not reading.
+    virtual bool16 Compare(ITBXMLClassMapper* mapper) const = 0;
 };

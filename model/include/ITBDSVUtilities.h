@@ -1,6 +1,7 @@
 #pragma once
 // The views service on the utility boss: what concerns every data source view at once, or
-// a view yet to be made. So far it compares one field of a record with a filter parameter.
+// a view yet to be made: the views of a project, and comparing one field of a record with a
+// filter parameter.
 
 #include "ITBDSVFilter.h"
 #include "TBID.h"
@@ -11,11 +12,16 @@ class ITBField;
 class ITBProject;
 class ITBRecord;
 class PMString;
+class UIDList;
+class UIDRef;
 
 class ITBDSVUtilities : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBDSVUTILITIES;
 
+    // The views of the workspace's view list whose project is the object `project` refers
+    // to, in list order, as a list on the project's database.
+    virtual void GetProjectDSVs(const UIDRef& project, UIDList& views) const = 0;
     // Whether the field holds under the operand against the other field's formatted content.
     virtual bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
                                 ITBField* other) const = 0;

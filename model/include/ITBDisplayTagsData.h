@@ -1,6 +1,7 @@
 #pragma once
-// How field markers are shown in a document's views, carried by the set-tags-viewing
-// command. Until an option is set the markers are shown.
+// Whether a document's field markers are shown in its views, kept on the document's
+// workspace and saved with it; a new document shows them. The set-tags-viewing command
+// carries the option to set and is the only way it changes, so the change is undoable.
 
 #include "TBID.h"
 #include "objectmodel/IPMUnknown.h"
@@ -14,6 +15,7 @@ public:
         kMarkersShown = 1,   // markers are drawn
     };
 
-    virtual void Set(eDisplayOptions option) = 0;
     virtual eDisplayOptions Get() const = 0;
+    // Marks the data changed only when the option differs.
+    virtual void Set(eDisplayOptions option) = 0;
 };

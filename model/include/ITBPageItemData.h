@@ -1,9 +1,11 @@
 #pragma once
 // The system's data on a tagged page item: which data source, record and field it shows,
-// and what synchronisation found. Only the kinds, error flags and the getters the walks
-// read, and the plain setters; scripting's list form comes with the field-marker subsystem.
+// and what synchronisation found. Scripts see it as a list of strings: the format version
+// "2", the type, then the field name alone (type 2) or data source name, record key, field
+// name and the spider-import flag as "1" or "0" (types 1 and 3).
 
 #include "TBID.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -41,6 +43,13 @@ public:
     virtual eErrorFlag GetError() const = 0;
     virtual void SetSpiderImport(bool16 spiderImport) = 0;
     virtual bool16 GetSpiderImport() const = 0;
+
+    // The data as a script's list of strings; empty for an untagged item or an unknown type.
+    virtual void ScriptingOut(K2Vector<PMString>& out) const = 0;
+    // Takes a script's list: an empty list clears the tag at once; anything else goes
+    // through the set-page-item-data command, so placed counts follow. A list whose version
+    // or type is not a number, or that is shorter than its type needs, changes nothing.
+    virtual void ScriptingIn(const K2Vector<PMString>& in) = 0;
 
     virtual bool16 IsFieldOrSpecifier() const = 0;    // type 1 or 2
     virtual bool16 IsFieldOrLockedField() const = 0;  // type 1 or 3

@@ -144,4 +144,14 @@ public:
     virtual bool16 GetIsEncrypted(PMString* /*key*/) const { return kFalse; }
     // Keeps them encrypted or not; with `saveNow` rewrites them at once (false when that failed).
     virtual bool16 SetIsEncrypted(bool16 /*encrypt*/, bool16 /*saveNow*/) { return kFalse; }
+    // Encrypts every Lua file of the "Scripts" folder and the script texts of every field
+    // definition with a key the caller gives (not stored); false, with the reason in
+    // `message`, when something could not be encrypted. `otherKeyFound` tells that a file or
+    // text was already encrypted with another key (`message` names it).
+    virtual bool16 LUAScriptEncryption(PMString& /*key*/, PMString& /*message*/, bool16& /*otherKeyFound*/)
+    {
+        return kFalse;
+    }
+    // The reverse; false, with the reason in `message`, when something could not be opened.
+    virtual bool16 LUAScriptDecryption(PMString& /*key*/, PMString& /*message*/) { return kFalse; }
 };

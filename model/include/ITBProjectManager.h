@@ -186,4 +186,33 @@ public:
     virtual void NewSynchroniseWithDocument(const UIDRef& document) const = 0;
     // Every record of every open project unplaced, cell counts of tabular fields included.
     virtual bool16 SetAllRecordsUnplaced() const = 0;
+
+    // ---- Data source templates, kept in the workspace folder's "Tabrova Zodi Data Source
+    // Templates": project folders (grouped in folders of any depth, named "Group:Name") and
+    // Lua scripts (named without ".lua"). Each ErrorCode operation answers 0, or the
+    // failure's code with its message in `error`.
+    virtual PMString GetTemplateFolderPath() const = 0;
+    // Appends every template's name to `names` and sorts the whole list without regard to
+    // case; the Lua templates' names also to `luaNames` when given. False, the lists left
+    // alone, when the template folder cannot be listed.
+    virtual bool16 GetTemplates(K2Vector<PMString>& names, K2Vector<PMString>* luaNames) = 0;
+    // The template's provider and the key its configuration is obfuscated with.
+    virtual ErrorCode TasteTemplate(const PMString& templateName, PMString& providerName, PMString& error,
+                                    PMString& key) = 0;
+    // The project's folder replaced by a copy of the template's.
+    virtual ErrorCode CopyTemplateToStorage(const PMString& templateName, const PMString& projectName,
+                                            PMString& error) = 0;
+    virtual ErrorCode CanCreateProjectFromTemplate(const PMString& projectName, PMString& error) = 0;
+    // The project's folder, as stored, copied to a template of that name; an existing
+    // template is replaced only when the user agrees (2 otherwise).
+    virtual ErrorCode SaveAsTemplate(const PMString& projectName, const PMString& templateName,
+                                     PMString& error) = 0;
+    // A new project beside the template: a copy of its folder under the new name, its
+    // configuration rewritten, without the template's snapshot, opened. With
+    // `useGivenValues` and both texts the name and specifier are taken as given; otherwise
+    // the provider's user-interface side asks for the name. Nothing stays on disk when it
+    // fails.
+    virtual ErrorCode DoCommandNewProjectFromTemplate(const PMString& templateName, UIDRef& project, PMString& error,
+                                                      bool16 useGivenValues, const PMString* specifier,
+                                                      const PMString* projectName) = 0;
 };

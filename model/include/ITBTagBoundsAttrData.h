@@ -3,8 +3,12 @@
 // and which record field the marked text is linked to.
 
 #include "TBID.h"
+#include "base/EncodingType.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class IDataBase;
+class IPMStream;
 
 class ITBTagBoundsAttrData : public IPMUnknown {
 public:
@@ -39,6 +43,9 @@ public:
     virtual int16 GetError() const = 0;
     virtual bool16 IsOppositeEndMarker(const ITBTagBoundsAttrData* other) const = 0;
     virtual void Trace(int32 depth) const = 0;
+    // Tagged-text export: writes the marker's tag value, escaped, in `encoding` when the
+    // stream is writing; import does not restore the attribute, so a reading stream is left alone.
+    virtual void ReadWriteTagValue(IPMStream* stream, EncodingType encoding, IDataBase* db) = 0;
     virtual bool16 Compare(const ITBTagBoundsAttrData* other) const = 0;
     virtual bool16 CompareIngnoreError(const ITBTagBoundsAttrData* other) const = 0;
     virtual void Clone(const ITBTagBoundsAttrData* other) = 0;

@@ -44,7 +44,7 @@ constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto
 constexpr PMIID IID_ITBDSVRECORDSET{0x5359E};             // the record sets that restrict a view and populate it, on the view
 constexpr PMIID IID_ITBDSVRECORDORGANIZER{0x5354D};       // sorts and groups a view's panel rows, on the view
 constexpr PMIID IID_ITBDSVSEARCHRESULTS{0x53592};         // the quick search of a view and its hits, on the view
-constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on the set-tags-viewing command
+constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on a document workspace and the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
 constexpr PMIID IID_ITBDOCOBSERVER{0x5350E};              // the document observer, on every document; also the ID it attaches under
@@ -94,6 +94,7 @@ constexpr PMIID IID_ITBRECORDSETSCMDDATA{0x535A6};        // the record sets car
 constexpr PMIID IID_ITBRECORDSETSPERSISTDATA{0x53598};    // the record sets a page item was populated from (persistent)
 constexpr PMIID IID_ITBFIELDDEFINITIONLIST{0x53515};      // the ordered field definitions, on projects and record-list bosses
 constexpr PMIID IID_ITBTEXTTAGCOLLECTION{0x53548};        // the project's text tags ("Tags.xml"), on the project boss
+constexpr PMIID IID_ITBTEXTSTYLER{0x53545};               // the text styler: style codes of field content, on the utility boss and its own boss
 constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagination options ("Pagination.xml"), on the project boss
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
@@ -173,7 +174,9 @@ constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record s
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
+constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
+constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -192,6 +195,8 @@ constexpr MessageID kTBDSVFilterUpdatedMessage{0x53525};  // on IID_ITBDSVFILTER
 constexpr MessageID kTBDSVFilterDeletedMessage{0x53522};  // on IID_ITBDSVFILTERLIST of a view: a named filter was deleted
 constexpr MessageID kTBDSVFilterAppliedMessage{0x53539};  // on IID_ITBDSVFILTER of a view: its current filter or status filters changed
 constexpr MessageID kTBDSVFilterCreatorChangedMessage{0x53526};  // on IID_ITBDSVFILTERCREATOR of a view: its filter creator settings changed
+constexpr MessageID kTBTagsViewingChangedMessage{0x53510};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: its field markers were shown or hidden
+constexpr MessageID kTBPageItemDataChangedMessage{0x53553};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace and IID_ITBPAGEITEMDATA of its document: a page item's tag data changed
 constexpr MessageID kTBRecordSetsPIDataChangedMessage{0x535D1};  // on IID_IPAGEITEMCHANGE_PROTOCOL of a document workspace: page items got new record sets
 
 // Implementations.
@@ -225,7 +230,7 @@ constexpr ImplementationID kTBPlaceFieldCmdDataImpl{0x53563};            // ITBP
 constexpr ImplementationID kTBSetPageItemDataCmdDataImpl{0x5357E};       // ITBSetPageItemDataCmdData
 constexpr ImplementationID kTBPlacedCountCmdDataImpl{0x5358E};           // ITBPlacedCountCmdData
 constexpr ImplementationID kTBSetPageItemErrorCmdDataImpl{0x5359B};      // ITBSetPageItemErrorCmdData
-constexpr ImplementationID kTBDisplayTagsDataImpl{0x535A0};             // ITBDisplayTagsData
+constexpr ImplementationID kTBDisplayTagsDataImpl{0x53514};             // ITBDisplayTagsData (persistent)
 constexpr ImplementationID kTBSetTagsViewingPrefsCmdImpl{0x53515};      // the set-tags-viewing command
 constexpr ImplementationID kTBSetRecordsLibraryStatusCmdImpl{0x53554};   // the set-records-flags command
 constexpr ImplementationID kTBIncrementPlacedCountCmdImpl{0x5358F};      // the increment-placed-count command
@@ -330,12 +335,15 @@ constexpr ImplementationID kTBSetRecordSetPIDataImpl{0x19150A};    // the set-re
 constexpr ImplementationID kTBRecordSetsPersistDataImpl{0x535B0};  // ITBRecordSetsPersistData (persistent)
 constexpr ImplementationID kTBFieldDefinitionListImpl{0x53547};  // ITBFieldDefinitionList
 constexpr ImplementationID kTBTextTagCollectionImpl{0x535D9};    // ITBTextTagCollection
+constexpr ImplementationID kTBTextStylerImpl{0x535D4};           // ITBTextStyler
 constexpr ImplementationID kTBPaginationOptionsImpl{0x535D3};    // ITBPaginationOptions
 constexpr ImplementationID kTBUserDataProviderDataImpl{0x535C5}; // ITBUserDataProviderData
 constexpr ImplementationID kTBDynamicDataImpl{0x535E0};          // ITBDynamicData
 constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHighLevel
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
 constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
+constexpr ImplementationID kTBScriptProviderImpl{0x53516};       // IScriptProvider: the plug-in's script properties
+constexpr ImplementationID kTBScriptProviderServiceImpl{0x191621};  // its service provider (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -282,10 +282,47 @@ public:
     // The key the configuration files of the named data source are encrypted with.
     static PMString ConfigurationKeyFor(const PMString& projectName);
     // With `saveNow` every configuration file and view preset is rewritten at once; false,
-    // the old flag back, when that save failed.
+    // the old flag back, when that save failed or was cancelled.
     bool16 SetIsEncrypted(bool16 encrypt, bool16 saveNow) override;
     bool16 EncryptDecryptConfigurations(bool16 encrypt);
     void EncryptDecryptXMLFile(const IDFile& file, bool16 encrypt);
+    // ---- Script encryption with a key the caller gives. Messages replace what `message`
+    // held; with several problems it names the last one. Nothing to do is a success.
+    bool16 LUAScriptEncryption(PMString& key, PMString& message, bool16& otherKeyFound) override;
+    bool16 LUAScriptDecryption(PMString& key, PMString& message) override;
+    bool16 ScriptFilesEncryptionLUA(PMString& key, PMString& message, bool16& otherKeyFound);
+    bool16 ScriptFilesDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey);
+    bool16 FieldsEncryptionLUA(PMString& key, PMString& message, bool16& otherKeyFound);
+    bool16 FieldsDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey);
+    // The Lua files below the "Scripts" folder (names ending ".lua" in any case, none
+    // beginning with "."), sorted by path; false when the folder cannot be listed.
+    bool16 GetLuaScriptFiles(K2Vector<IDFile>& files) const;
+
+    // ---- Archives: the project's field definitions, records and formatted content as they
+    // stood after a synchronise, in "Archive (<synchronise time>)" of its "Data" folder.
+    // All raise TBError.
+    // Writes the archive of the last synchronise; nothing for a project never synchronised.
+    void _SaveArchiveIfNeeded();
+    // Where _SaveArchiveIfNeeded writes; empty without a workspace.
+    PMString GetArchivePath() const;
+    // `path` only names the archive in messages.
+    void _ArchiveToStream(const PMString& path, IPMStream* stream);
+    // A new free-standing project holding the archive's data, with one reference.
+    ITBProject* _QueryArchive(const PMString& path);
+    // This project's field definitions and records replaced by the archive's; its counters
+    // stay.
+    void _ApplyArchive(const PMString& path);
+    // The same from another project, with its record caches, tabular data and local updates.
+    void _RestoreArchive(ITBProject* source);
+
+    // ---- The companion publishing module, when installed, attaches its options and its
+    // publisher to the project object. Without it every hook does nothing; each answers 0.
+    bool16 IsMeridaneLoaded() const;
+    // Publishes when the module's options ask for publishing on synchronise.
+    ErrorCode DoPublishOnSynchronizeIfNeeded(const PMString& name);
+    // Updates the publication when the module has it under `name`, else publishes anew.
+    ErrorCode DoPublishToMeridane(const PMString& name);
+    ErrorCode DoDeleteFromMeridane();
     // The names of the view presets: the files directly in the "Configurations" folder,
     // added to `names` and sorted with them.
     ErrorCode GetListOfPresets(K2Vector<PMString>& names) const;

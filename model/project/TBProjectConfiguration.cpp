@@ -126,7 +126,8 @@ PMString TBProject::ConfigurationKey() const
 PMString TBProject::ConfigurationKeyFor(const PMString& projectName)
 {
     PMString key;
-    InterfacePtr<ITBSecuritySettings> security(QuerySessionPreferences<ITBSecuritySettings>());
+    // The security settings sit on the session, not on its workspace.
+    InterfacePtr<ITBSecuritySettings> security(GetExecutionContextSession(), IID_ITBSECURITYSETTINGS);
     if (security) security->GetEncryptionKey(projectName, key);
     // A data source without a key of its own is still kept encrypted when asked: with the
     // default key, never silently in plain text.
@@ -313,3 +314,8 @@ template void TBProject::_ReadInterfaceFromXML<ITBTextTagCollection>(ITBXMLParse
                                                                     const PMString&);
 template void TBProject::_ReadInterfaceFromXML<ITBPaginationOptions>(ITBXMLParser*, IPMUnknown*, const char*,
                                                                     const PMString&);
+// A template's data source configuration is read into a new provider object.
+template void TBProject::_ReadInterfaceFromXML<ITBDataProvider>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                               const PMString&);
+// An archive carries the field definitions as XML of their own.
+template void TBProject::_WriteInterfaceToXML<ITBFieldDefinitionList>(ITBXMLParser*, IPMUnknown*, const char*);

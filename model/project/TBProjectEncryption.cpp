@@ -3,7 +3,12 @@
 
 #include "TBProject.h"
 
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBFileUtils.h"
 #include "ITBProjectManager.h"
+#include "ITBUtils.h"
+#include "TBStringUtils.h"
 #include "ITBXMLParser.h"
 #include "TBError.h"
 
@@ -20,6 +25,44 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+PMString Untranslatable(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// `text` with "^1" replaced by `name`.
+PMString Message(const char* text, const PMString& name)
+{
+    PMString message = Untranslatable(text);
+    TBStringUtils::Replace(message, Untranslatable("^1"), name);
+    message.SetTranslatable(kFalse);
+    return message;
+}
+
+// The three script texts of a field definition, with the words their messages use.
+struct ScriptText {
+    const char* fWords;
+    const PMString& (ITBFieldDefinition::*fGet)() const;
+    void (ITBFieldDefinition::*fSet)(const PMString&);
+};
+
+constexpr ScriptText kScriptTexts[] = {
+    {"custom field commands", &ITBFieldDefinition::GetCustomFieldContent, &ITBFieldDefinition::SetCustomFieldContent},
+    {"draw commands", &ITBFieldDefinition::GetDrawCommands, &ITBFieldDefinition::SetDrawCommands},
+    {"tabular commands", &ITBFieldDefinition::GetTabularLua, &ITBFieldDefinition::SetTabularLua},
+};
+
+PMString FileName(const IDFile& file)
+{
+    PMString name(file.GetPath().filename().string().c_str());
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+}  // namespace
+
 bool16 TBProject::GetIsEncrypted(PMString* key) const
 {
     if (key) *key = ConfigurationKey();
@@ -33,9 +76,10 @@ bool16 TBProject::SetIsEncrypted(bool16 encrypt, bool16 saveNow)
     if (!saveNow) return kTrue;
     PMString message;
     const int32 saved = Save(eAllParts, message, kTrue);
-    // 2 is a save the user cancelled: nothing failed.
-    if (saved != kSuccess && saved != 2) {
-        CAlert::ErrorAlert(message);
+    // Only a completed save rewrote the files: after a cancelled one (2) the files are
+    // still in their old form, and so is the flag.
+    if (saved != kSuccess) {
+        if (saved != kCancel) CAlert::ErrorAlert(message);
         fConfigurationEncrypted = before;
         return kFalse;
     }
@@ -82,4 +126,158 @@ ErrorCode TBProject::GetListOfPresets(K2Vector<PMString>& names) const
     }
     std::sort(names.begin(), names.end(), [](const PMString& a, const PMString& b) { return a.Compare(true, b) < 0; });
     return kSuccess;
+}
+
+bool16 TBProject::GetLuaScriptFiles(K2Vector<IDFile>& files) const
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return kFalse;
+    IDFile folder;
+    manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, nullptr, &folder);
+    std::error_code error;
+    if (folder.IsEmpty() || !fs::is_directory(folder.GetPath(), error)) return kFalse;
+    std::vector<fs::path> found;
+    for (fs::recursive_directory_iterator it(folder.GetPath(), error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !it->is_regular_file(error)) continue;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0) found.push_back(it->path());
+    }
+    if (error) return kFalse;
+    std::sort(found.begin(), found.end());
+    for (const fs::path& path : found) files.push_back(IDFile(path));
+    return kTrue;
+}
+
+bool16 TBProject::LUAScriptEncryption(PMString& key, PMString& message, bool16& otherKeyFound)
+{
+    if (key.IsEmpty()) return kFalse;
+    bool16 filesOtherKey = kFalse, fieldsOtherKey = kFalse;
+    const bool16 files = ScriptFilesEncryptionLUA(key, message, filesOtherKey);
+    const bool16 fields = FieldsEncryptionLUA(key, message, fieldsOtherKey);
+    if (files && fields) {
+        if (filesOtherKey || fieldsOtherKey) otherKeyFound = kTrue;
+        return kTrue;
+    }
+    if (message.IsEmpty()) message = Untranslatable("Encryption failed");
+    return kFalse;
+}
+
+bool16 TBProject::LUAScriptDecryption(PMString& key, PMString& message)
+{
+    if (key.IsEmpty()) return kFalse;
+    bool16 wrongKey = kFalse;
+    const bool16 files = ScriptFilesDecryptionLUA(key, message, &wrongKey);
+    const bool16 fields = FieldsDecryptionLUA(key, message, &wrongKey);
+    if (files && fields) return kTrue;
+    if (message.IsEmpty())
+        message = Untranslatable(wrongKey ? "Decryption failed - invalid key" : "Decryption failed");
+    return kFalse;
+}
+
+bool16 TBProject::ScriptFilesEncryptionLUA(PMString& key, PMString& message, bool16& otherKeyFound)
+{
+    otherKeyFound = kFalse;
+    K2Vector<IDFile> files;
+    Utils<ITBFileUtils> fileUtils;
+    // A project without Lua files has nothing to encrypt: that is no failure.
+    if (!GetLuaScriptFiles(files) || !fileUtils) return files.empty() && fileUtils ? kTrue : kFalse;
+    int32 failures = 0;
+    for (IDFile& file : files) {
+        if (fileUtils->IsEncryptedFile(file)) {
+            // The form holds no key: the file's key differs when the given one does not open it.
+            PMString fileKey(key);
+            if (!fileUtils->GetEncryptionKey(file, fileKey) || fileKey.Compare(kTrue, key) != 0) {
+                message = Message("Script file '^1' is already encrypted with a different key.", FileName(file));
+                otherKeyFound = kTrue;
+            }
+            continue;
+        }
+        if (!fileUtils->EncryptFile(file, key)) ++failures;
+    }
+    return failures == 0 ? kTrue : kFalse;
+}
+
+bool16 TBProject::ScriptFilesDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey)
+{
+    K2Vector<IDFile> files;
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils) return kFalse;
+    if (!GetLuaScriptFiles(files)) return files.empty() ? kTrue : kFalse;
+    int32 failures = 0;
+    bool16 wrong = kFalse;
+    for (IDFile& file : files) {
+        if (!fileUtils->IsEncryptedFile(file)) continue;
+        if (fileUtils->DecryptFile(file, &key, &wrong)) continue;
+        ++failures;
+        if (wrong) {
+            message = Message("Decryption failed due to invalid key, script file '^1' is encrypted with a different key.",
+                              FileName(file));
+            if (wrongKey) *wrongKey = kTrue;
+        }
+    }
+    return failures == 0 ? kTrue : kFalse;
+}
+
+bool16 TBProject::FieldsEncryptionLUA(PMString& key, PMString& message, bool16& otherKeyFound)
+{
+    otherKeyFound = kFalse;
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBUtils> utils;
+    if (!definitions || !utils) return kFalse;
+    int32 changes = 0;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(i);
+        if (!definition) continue;
+        for (const ScriptText& script : kScriptTexts) {
+            PMString text = (definition->*script.fGet)();
+            if (text.IsEmpty()) continue;
+            if (utils->IsEncryptedData(text)) {
+                PMString textKey(key);
+                if (!utils->GetEncryptionKey(text, textKey) || textKey.Compare(kTrue, key) != 0) {
+                    const std::string words = std::string("Field '^1' contains ") + script.fWords +
+                                              " that are already encrypted with a different key.";
+                    message = Message(words.c_str(), definition->GetName());
+                    otherKeyFound = kTrue;
+                }
+                continue;
+            }
+            if (!utils->EncryptDataInline(text, key)) continue;
+            (definition->*script.fSet)(text);
+            ++changes;
+        }
+    }
+    if (changes > 0 && Save(eFieldDefinitions, message, kFalse) != kSuccess) return kFalse;
+    return kTrue;
+}
+
+bool16 TBProject::FieldsDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    Utils<ITBUtils> utils;
+    if (!definitions || !utils) return kFalse;
+    int32 changes = 0, failures = 0;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(i);
+        if (!definition) continue;
+        bool16 wrong = kFalse;
+        for (const ScriptText& script : kScriptTexts) {
+            PMString text = (definition->*script.fGet)();
+            if (text.IsEmpty() || !utils->IsEncryptedData(text)) continue;
+            if (utils->DecryptDataInline(text, &key, &wrong)) {
+                (definition->*script.fSet)(text);
+                ++changes;
+                continue;
+            }
+            ++failures;
+            if (wrong) {
+                const std::string words = std::string("Decryption failed due to invalid key, field '^1' contains ") +
+                                          script.fWords + " that are encrypted with a different key.";
+                message = Message(words.c_str(), definition->GetName());
+                if (wrongKey) *wrongKey = kTrue;
+            }
+        }
+    }
+    if (changes > 0 && Save(eFieldDefinitions, message, kFalse) != kSuccess) return kFalse;
+    return failures == 0 ? kTrue : kFalse;
 }

@@ -1,8 +1,7 @@
 #include "TBProjectHighLevel.h"
 
-#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVCache.h"
-#include "ITBDSVFilter.h"
+#include "ITBDSVUtils.h"
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -129,10 +128,10 @@ bool16 TBProjectHighLevel::AnyPanelsAreFiltered() const
     if (!utils) return kFalse;
     for (int32 i = 0; i < utils->CountDSVs(); ++i) {
         const UIDRef view = utils->GetNthDSV(i);
-        // A view hides records through its current filter or its status filters.
-        InterfacePtr<ITBDSVFilter> filter(view, IID_ITBDSVFILTER);
-        InterfacePtr<ITBDSVAdvancedFilterOptions> statusFilters(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
-        if ((filter && filter->IsFiltered()) || (statusFilters && statusFilters->IsFunctional())) return kTrue;
+        InterfacePtr<ITBDSVUtils> viewUtils(view, IID_ITBDSVUTILS);
+        if (!viewUtils) continue;
+        if (viewUtils->IsFiltered()) return kTrue;
+        // A locked or trimmed view hides every record outside its cache as well.
         InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
         if (cache && cache->GetState() == 1) return kTrue;
     }

@@ -81,6 +81,21 @@ public:
     void RenameProject(const PMString& oldName, const PMString& newName) override;
     ErrorCode DoCommandSaveAs(ITBProject* project, const PMString& newName, PMString& error) override;
 
+    PMString GetTemplateFolderPath() const override;
+    bool16 GetTemplates(K2Vector<PMString>& names, K2Vector<PMString>* luaNames) override;
+    ErrorCode TasteTemplate(const PMString& templateName, PMString& providerName, PMString& error,
+                            PMString& key) override;
+    ErrorCode CopyTemplateToStorage(const PMString& templateName, const PMString& projectName,
+                                    PMString& error) override;
+    ErrorCode CanCreateProjectFromTemplate(const PMString& projectName, PMString& error) override;
+    ErrorCode SaveAsTemplate(const PMString& projectName, const PMString& templateName, PMString& error) override;
+    ErrorCode DoCommandNewProjectFromTemplate(const PMString& templateName, UIDRef& project, PMString& error,
+                                              bool16 useGivenValues, const PMString* specifier,
+                                              const PMString* projectName) override;
+    // A file of the template's "Data" folder; empty for a template name that would leave
+    // the template folder.
+    PMString GetPathToTemplateXMLFile(const PMString& templateName, const PMString& fileName) const;
+
     // False for an empty name and for one holding ":", "\" or "/": a name the user gives
     // is one folder level.
     static bool16 ProjectNameIsValid(const PMString& name);

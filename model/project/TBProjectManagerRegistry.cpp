@@ -4,6 +4,7 @@
 #include "TBProjectManager.h"
 
 #include "ITBCommands.h"
+#include "ITBDSVBossList.h"
 #include "ITBDSVData.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBFileUtils.h"
@@ -213,10 +214,11 @@ ITBProject* TBProjectManager::QueryProjectByFieldDefinition(ITBFieldDefinition* 
 bool TBProjectManager::IsShownByAView(const ITBProject* project) const
 {
     IDataBase* db = GetDataBase();
-    if (!db || !project) return false;
-    for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) != kTBDSVBoss) continue;
-        InterfacePtr<ITBDSVData> view(db, uid, IID_ITBDSVDATA);
+    // The manager sits on the workspace, beside the list of every view.
+    InterfacePtr<ITBDSVBossList> views(this, IID_ITBDSVBOSSLIST);
+    if (!db || !project || !views) return false;
+    for (int32 i = 0; i < views->Length(); ++i) {
+        InterfacePtr<ITBDSVData> view(views->GetByIndex(i), IID_ITBDSVDATA);
         if (!view) continue;
         for (UID registered : fProjects) {
             InterfacePtr<ITBProject> shown(db, registered, IID_ITBPROJECT);
@@ -231,12 +233,12 @@ int32 TBProjectManager::RemoveUnusedProjects()
 {
     if (fUnusedProjectsRemoved) return 1;
     IDataBase* db = GetDataBase();
-    if (!db) return 2;
+    InterfacePtr<ITBDSVBossList> views(this, IID_ITBDSVBOSSLIST);
+    if (!db || !views) return 2;
     fUnusedProjectsRemoved = true;
     std::vector<UID> unused = fProjects;
-    for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) != kTBDSVBoss) continue;
-        InterfacePtr<ITBDSVData> view(db, uid, IID_ITBDSVDATA);
+    for (int32 i = 0; i < views->Length(); ++i) {
+        InterfacePtr<ITBDSVData> view(views->GetByIndex(i), IID_ITBDSVDATA);
         if (!view) break;
         InterfacePtr<ITBProject> shown(QueryProjectByName(view->GetProjectName(), 0));
         if (!shown) continue;

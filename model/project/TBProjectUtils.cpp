@@ -2,6 +2,7 @@
 
 #include "TBIdleTaskManager.h"
 #include "ITBDSVData.h"
+#include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -131,38 +132,33 @@ void TBProjectUtils::FlushPendingUpdates()
     const int32 flags = fPendingUpdates;
     fPendingUpdates = 0;
     if (!flags) return;
-    IDataBase* db = ::GetDataBase(this);
-    for (UID uid : ViewUIDs()) {
-        InterfacePtr<ITBDSVUtils> utils(db, uid, IID_ITBDSVUTILS);
+    for (const UIDRef& view : Views()) {
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
         if (utils) utils->DoUpdates(flags);
     }
 }
 
-std::vector<UID> TBProjectUtils::ViewUIDs() const
+std::vector<UIDRef> TBProjectUtils::Views() const
 {
-    std::vector<UID> views;
-    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
-    IDataBase* db = ::GetDataBase(this);
-    if (!project || !db) return views;
-    // The project's views live in the same workspace database and name it.
-    for (UID uid : db->GetUIDs()) {
-        if (db->GetClass(uid) != kTBDSVBoss) continue;
-        InterfacePtr<ITBDSVData> data(db, uid, IID_ITBDSVDATA);
-        if (data && data->GetProjectName() == project->GetProjectName()) views.push_back(uid);
-    }
+    std::vector<UIDRef> views;
+    Utils<ITBDSVUtilities> utilities;
+    if (!utilities) return views;
+    UIDList listed;
+    utilities->GetProjectDSVs(::GetUIDRef(this), listed);
+    for (int32 i = 0; i < listed.Length(); ++i) views.push_back(listed.GetRef(i));
     return views;
 }
 
 int32 TBProjectUtils::CountDSVs() const
 {
-    return static_cast<int32>(ViewUIDs().size());
+    return static_cast<int32>(Views().size());
 }
 
 UIDRef TBProjectUtils::GetNthDSV(int32 n) const
 {
-    const std::vector<UID> views = ViewUIDs();
+    const std::vector<UIDRef> views = Views();
     if (n < 0 || static_cast<size_t>(n) >= views.size()) return UIDRef::gNull;
-    return UIDRef(::GetDataBase(this), views[static_cast<size_t>(n)]);
+    return views[static_cast<size_t>(n)];
 }
 
 bool16 TBProjectUtils::Process(ICommand* made)

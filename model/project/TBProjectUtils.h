@@ -17,14 +17,14 @@ public:
     bool16 LoadFieldDefinitions(const IDFile& file, int32& count) override;
     void RedrawDSVs(int16 flag) override;
     void FlushPendingUpdates() override;
-    // Views are the workspace's view objects that name this project.
+    // Views are those of the workspace's view list that name this project.
     int32 CountDSVs() const override;
     UIDRef GetNthDSV(int32 n) const override;
     bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) override;
     bool16 ProcessPurgeDeletedCommand() override;
 
 private:
-    std::vector<UID> ViewUIDs() const;
+    std::vector<UIDRef> Views() const;
     // Processes `command` (one reference taken over); true when it set no error.
     static bool16 Process(ICommand* command);
 

@@ -7,6 +7,10 @@
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
+#include "ITBDSVFilterList.h"
+#include "ITBClassFactory.h"
+#include "ITBXMLClassMapper.h"
+#include "TBRefCountedPtr.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
@@ -39,6 +43,19 @@ bool HasTopLevelNode(ITBXMLParser* parser, const char* name)
     ITBXMLNode* root = parser ? parser->GetRootNode() : nullptr;
     ITBXMLNode* document = root ? root->GetUniqueChildNode(Untranslatable("tabrova"), kFalse) : nullptr;
     return document && document->NoOfChildren(Untranslatable(name)) > 0;
+}
+
+// The named filters are compared against the preset's elements themselves: reading them into
+// a list would make filter objects in a database.
+bool16 CompareFilterList(ITBXMLParser* preset, IPMUnknown* panel, const char* section)
+{
+    if (!HasTopLevelNode(preset, section)) return kTrue;
+    InterfacePtr<ITBDSVFilterList> live(panel, IID_ITBDSVFILTERLIST);
+    Utils<ITBClassFactory> factory;
+    if (!live || !factory) throw TBError(__FILE__, __LINE__);
+    TBRefCountedPtr<ITBXMLClassMapper> mapper(
+        factory->NewXMLClassMapper(preset, Untranslatable(section), ITBXMLClassMapper::eRead), kTrue);
+    return live->Compare(mapper.get());
 }
 
 }  // namespace
@@ -131,6 +148,7 @@ bool16 TBProject::CompareView(const UIDRef& panel, const PMString& presetName)
         if (!_Compare<ITBDSVFilter>(preset, scratch, live, "currentfilter")) return kFalse;
         if (!_Compare<ITBDSVAdvancedFilterOptions>(preset, scratch, live, "advancedfilter")) return kFalse;
         if (!_Compare<ITBDSVSortOptions>(preset, scratch, live, "sort")) return kFalse;
+        if (!CompareFilterList(preset, live, "filters")) return kFalse;
         if (HasTopLevelNode(preset, "fielddefinitions")) {
             InterfacePtr<ITBFieldDefinitionList> stored(
                 static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
@@ -143,9 +161,9 @@ bool16 TBProject::CompareView(const UIDRef& panel, const PMString& presetName)
             return kFalse;
         if (!_CompareProjectPart<ITBPaginationOptions>(preset, viewProject, kTBPaginationOptionsBoss, "pagination"))
             return kFalse;
-    } catch (const TBError&) {
-        // A preset that cannot be read or compared is taken to match: nothing is said
-        // about a difference nobody can show.
+    } catch (...) {
+        // A preset that cannot be read or compared (a missing file, a damaged section the
+        // mapper refuses) is taken to match: nothing is said about a difference nobody can show.
         return kTrue;
     }
     return kTrue;

@@ -178,8 +178,8 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
         int32 start = 0, length = 0;
         InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
         if (!story || !TBTextUtils::GetTableCellStartLength(address, table, start, length)) return;
-        // The alignment itself goes to the cell's paragraphs once the text utilities set
-        // paragraph attributes.
+        TBTextUtils::ApplyJustifyParagraph(story, start, length, static_cast<int16>(options->GetParagraphAlignment()));
+        clearError();
     }
     const TBTableCellOptions& merges = options->GetCellOptions();
     if (merges.GetVerticalMergeOption() != TBTableCellOptions::eDontMerge)

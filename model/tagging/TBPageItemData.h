@@ -1,6 +1,7 @@
 #pragma once
 // The tag data of a page item, persistent on the page item. Stream version 2: project name,
 // record key, field name, type, error flag, spider-import flag (version 1 has no flag).
+// Scripts change it through the set-page-item-data command, so placed counts follow.
 
 #include "ITBPageItemData.h"
 #include "objectmodel/CPMUnknown.h"
@@ -23,6 +24,9 @@ public:
     eErrorFlag GetError() const override { return fError; }
     void SetSpiderImport(bool16 spiderImport) override;
     bool16 GetSpiderImport() const override { return fSpiderImport; }
+
+    void ScriptingOut(K2Vector<PMString>& out) const override;
+    void ScriptingIn(const K2Vector<PMString>& in) override;
 
     bool16 IsFieldOrSpecifier() const override;
     bool16 IsFieldOrLockedField() const override;

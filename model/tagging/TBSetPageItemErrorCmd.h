@@ -1,7 +1,7 @@
 #pragma once
-// Gives every page item of the item list the error flag of the command's
-// ITBSetPageItemErrorCmdData: what checking the item against its data found. An item
-// without tag data fails the command.
+// Gives the one page item of the item list the error flag of the command's
+// ITBSetPageItemErrorCmdData: what checking the item against its data found. A list of
+// more or fewer items, or an item without tag data, fails the command.
 
 #include "commands/Command.h"
 
@@ -12,4 +12,5 @@ public:
 
 protected:
     void Do() override;
+    void DoNotify() override;
 };

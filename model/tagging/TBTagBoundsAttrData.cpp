@@ -3,6 +3,9 @@
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <string>
+#include <vector>
+
 REGISTER_PERSISTENT_IMPLEMENTATION(TBTagBoundsAttrData, kTBTagBoundsAttrDataImpl)
 
 namespace {
@@ -140,4 +143,88 @@ void TBTagBoundsAttrData::ReadWrite(IPMStream* stream, ImplementationID)
     if (CarriesRecord(fType)) fUniqueIdentifier.ReadWrite(stream);
     if (CarriesField(fType)) fFieldName.ReadWrite(stream);
     if (CarriesRecord(fType)) fProjectName.ReadWrite(stream);
+}
+
+PMString TBTagBoundsAttrData::TreatStringForCombine(const PMString& component)
+{
+    PMString out(component);
+    std::u16string& units = out.Units();
+    for (size_t at = units.find(u'-'); at != std::u16string::npos; at = units.find(u'-', at + 2)) units.insert(at, 1, u'-');
+    return out;
+}
+
+void TBTagBoundsAttrData::GetTagValue(PMString& out) const
+{
+    out.Clear();
+    const char* kind = nullptr;
+    switch (fType) {
+    case eFieldStart: kind = "FieldStart"; break;
+    case eFieldEnd: kind = "FieldEnd"; break;
+    case eSpecifierStart: kind = "SpecifierStart"; break;
+    case eSpecifierEnd: kind = "SpecifierEnd"; break;
+    default: return;
+    }
+    out.Append(kind);
+    if (fType == eFieldStart || fType == eFieldEnd) {
+        out.Append("-");
+        out.Append(TreatStringForCombine(fProjectName));
+    }
+    out.Append("-");
+    out.Append(TreatStringForCombine(fFieldName));
+    if (fType == eFieldStart || fType == eFieldEnd) {
+        out.Append("-");
+        out.Append(TreatStringForCombine(fUniqueIdentifier));
+    }
+}
+
+void TBTagBoundsAttrData::ReadWriteTagValue(IPMStream* stream, EncodingType encoding, IDataBase*)
+{
+    if (!stream || !stream->IsWriting()) return;
+    PMString value;
+    GetTagValue(value);
+    XferEncodedTextForTags(stream, value, encoding);
+}
+
+bool TBTagBoundsAttrData::IsTaggedTextSpecialCharForTags(textchar unit)
+{
+    if (unit > 0x7F) return false;
+    const bool letter = (unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z');
+    const bool digit = unit >= u'0' && unit <= u'9';
+    return !(letter || digit || unit == u' ' || unit == u'.' || unit == u'-');
+}
+
+int32 TBTagBoundsAttrData::XferEncodedTextForTags(IPMStream* stream, const PMString& text, EncodingType encoding)
+{
+    if (!stream || !stream->IsWriting()) return -1;
+    int32 written = 0;
+    for (textchar unit : text.Units()) {
+        const textchar escaped[2] = {u'\\', unit};
+        written += IsTaggedTextSpecialCharForTags(unit) ? XferEncodedByte(stream, escaped, 2, encoding)
+                                                        : XferEncodedByte(stream, &unit, 1, encoding);
+    }
+    return written;
+}
+
+int32 TBTagBoundsAttrData::XferEncodedByte(IPMStream* stream, const textchar* units, int32 count,
+                                           EncodingType encoding)
+{
+    if (!stream || !stream->IsWriting()) return -1;
+    if (encoding == kTwoByteUnicodeEncoding) {
+        std::vector<textchar> copy(units, units + count);
+        return stream->XferBytes(copy.data(), count * static_cast<int32>(sizeof(textchar)));
+    }
+    PMString piece;
+    piece.SetXString(units, count);
+    const std::string converted = piece.GetPlatformString();
+    // Angle brackets open and close tags in tagged text: one that the text did not escape
+    // already gets its backslash here.
+    std::string bytes;
+    bytes.reserve(converted.size() * 2);
+    for (size_t i = 0; i < converted.size(); ++i) {
+        const char byte = converted[i];
+        if ((byte == '<' || byte == '>') && (i == 0 || converted[i - 1] != '\\')) bytes.push_back('\\');
+        bytes.push_back(byte);
+    }
+    if (bytes.empty()) return 0;
+    return stream->XferBytes(bytes.data(), static_cast<int32>(bytes.size()));
 }

@@ -35,13 +35,26 @@ public:
     int16 GetError() const override { return fError; }
     bool16 IsOppositeEndMarker(const ITBTagBoundsAttrData* other) const override;
     void Trace(int32) const override {}
+    void ReadWriteTagValue(IPMStream* stream, EncodingType encoding, IDataBase* db) override;
     bool16 Compare(const ITBTagBoundsAttrData* other) const override;
     bool16 CompareIngnoreError(const ITBTagBoundsAttrData* other) const override;
     void Clone(const ITBTagBoundsAttrData* other) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 
+    // The tagged-text value: "FieldStart-project-field-key", "SpecifierEnd-field" and so on,
+    // each component's "-" doubled so that the separators stay unambiguous. Empty for
+    // unspecified and locked markers, which have no tagged-text form.
+    void GetTagValue(PMString& out) const;
+    static PMString TreatStringForCombine(const PMString& component);
+
 private:
+    // Writes `text` with every special code unit after a backslash; the bytes written, -1
+    // on a reading stream.
+    static int32 XferEncodedTextForTags(IPMStream* stream, const PMString& text, EncodingType encoding);
+    static bool IsTaggedTextSpecialCharForTags(textchar unit);
+    static int32 XferEncodedByte(IPMStream* stream, const textchar* units, int32 count, EncodingType encoding);
+
     PMString fUniqueIdentifier;
     PMString fFieldName;
     PMString fProjectName;

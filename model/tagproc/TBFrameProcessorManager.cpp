@@ -1,14 +1,42 @@
 #include "TBFrameProcessorManager.h"
 
 #include "ITBPageItemData.h"
+#include "ITBRuleFacade.h"
+#include "ITBRulePersistData.h"
 #include "ITBTagProcessor.h"
 
 #include "database/IDataBase.h"
+#include "layout/IAppearanceList.h"
 #include "layout/IDocument.h"
+#include "layout/IFormField.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
+#include "layout/IMasterSpreadList.h"
 #include "layout/ISpreadList.h"
 #include "objectmodel/InterfacePtr.h"
+#include "scripting/IScriptLabel.h"
+
+namespace {
+
+// Shows another state of a multi-state object for the time being and the state that was
+// active again when it goes, also when the walk under it throws. The switch is a look
+// behind the scenes: no journal entry, no change to the document.
+class TemporaryState {
+public:
+    TemporaryState(IAppearanceList* states, UID state) : fStates(states), fActive(states->GetActiveStateUID())
+    {
+        fStates->SetActiveState(state, kTrue);
+    }
+    ~TemporaryState() { fStates->SetActiveState(fActive, kTrue); }
+    TemporaryState(const TemporaryState&) = delete;
+    TemporaryState& operator=(const TemporaryState&) = delete;
+
+private:
+    IAppearanceList* fStates;
+    UID fActive;
+};
+
+}  // namespace
 
 TBFrameProcessorManager::TBFrameProcessorManager(const UIDRef& target) : fItems(target.GetDataBase())
 {
@@ -22,34 +50,61 @@ TBFrameProcessorManager::TBFrameProcessorManager(const UIDRef& target) : fItems(
 
 TBFrameProcessorManager::TBFrameProcessorManager(const UIDList& items) : fItems(items) {}
 
-// The host keeps no master spreads yet; when it does, they follow the spreads here.
 void TBFrameProcessorManager::GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut)
 {
     fItems = UIDList(document.GetDataBase());
-    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
-    if (!spreads) return;
-    for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) WalkHierarchy(spreads->GetNthSpreadUID(i), leaveOut);
+    if (InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST); spreads) {
+        for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) WalkHierarchy(spreads->GetNthSpreadUID(i), leaveOut);
+    }
+    if (InterfacePtr<IMasterSpreadList> masters(document, IID_IMASTERSPREADLIST); masters) {
+        for (int32 i = 0; i < masters->GetMasterSpreadCount(); ++i)
+            WalkHierarchy(masters->GetNthMasterSpreadUID(i), leaveOut);
+    }
 }
 
 void TBFrameProcessorManager::WalkHierarchy(UID item, UIDList* leaveOut)
 {
     if (leaveOut && leaveOut->Location(item) >= 0) return;
     fItems.Append(item);
-    InterfacePtr<IHierarchy> hierarchy(fItems.GetDataBase(), item, IID_IHIERARCHY);
+    IDataBase* db = fItems.GetDataBase();
+    InterfacePtr<IHierarchy> hierarchy(db, item, IID_IHIERARCHY);
     if (!hierarchy) return;
+    if (InterfacePtr<IAppearanceList> states(db, item, IID_IAPPEARANCELIST); states && states->GetStateCount() > 1) {
+        const UID active = states->GetActiveStateUID();
+        for (int32 i = 0; i < states->GetStateCount(); ++i) {
+            const UID state = states->GetNthStateUID(i);
+            if (state == active) continue;
+            TemporaryState shown(states, state);
+            WalkChildren(hierarchy);
+        }
+    }
+    WalkChildren(hierarchy);
+}
+
+void TBFrameProcessorManager::WalkChildren(IHierarchy* hierarchy)
+{
     for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) WalkHierarchy(hierarchy->GetChildUID(i), nullptr);
 }
 
-// Rule boxes, script labels, form fields and text on a path have no host objects yet;
-// their callbacks come in here, in the order below, once they do.
 void TBFrameProcessorManager::ProcessFrames(ITBTagProcessor* processor) const
 {
     if (!processor) return;
     for (int32 i = 0; i < fItems.Length(); ++i) {
         const UIDRef item = fItems.GetRef(i);
+        if (InterfacePtr<ITBRuleFacade> rule(item, IID_ITBRULEFACADE); rule && rule->HasAppliedRule()) {
+            // A rule box whose rule data is missing has nothing to hand over; the items after
+            // it are still walked.
+            InterfacePtr<ITBRulePersistData> ruleData(item, IID_ITBRULEPERSISTDATA);
+            if (!ruleData) continue;
+            if (processor->ProcessRuleBox(item, ruleData) == 1) continue;
+        }
         InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
         if (!data) continue;
         processor->ProcessAllFrame(item);
+        if (InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL); label)
+            processor->ProcessScriptLabelFrame(item, label->GetTag(PMString(IScriptLabel::kDefaultScriptLabelKey)));
+        if (InterfacePtr<IFormField> formField(item, IID_IFORMFIELD); formField)
+            processor->ProcessFormField(item, formField);
         InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
         if (!frame) continue;
         if (frame->GetTextContentUID() != kInvalidUID) {

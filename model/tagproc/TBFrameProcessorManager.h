@@ -5,11 +5,12 @@
 
 #include "base/UID.h"
 
+class IHierarchy;
 class ITBTagProcessor;
 
 class TBFrameProcessorManager {
 public:
-    // A document: every item of it; anything else: the item and every item below it.
+    // A document: every item of its spreads, then of its master spreads; anything else: the item and every item below it.
     explicit TBFrameProcessorManager(const UIDRef& target);
     // Exactly the listed items.
     explicit TBFrameProcessorManager(const UIDList& items);
@@ -18,12 +19,15 @@ public:
     // everything on them) that `leaveOut` lists; `leaveOut` may be null.
     void GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut);
     // Appends `item` and the items below it, pre-order in child order; `leaveOut` is
-    // consulted for `item` only.
+    // consulted for `item` only. A multi-state object's inactive states come before its
+    // active one; the walk leaves the active state as it found it.
     void WalkHierarchy(UID item, UIDList* leaveOut);
     void ProcessFrames(ITBTagProcessor* processor) const;
 
     const UIDList& GetFrameList() const { return fItems; }
 
 private:
+    void WalkChildren(IHierarchy* hierarchy);
+
     UIDList fItems;
 };

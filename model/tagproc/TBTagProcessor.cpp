@@ -1,5 +1,35 @@
 #include "TBTagProcessor.h"
 
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBLogFile.h"
+#include "ITBPageItemData.h"
+#include "ITBProjectUtils.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextOptions.h"
+#include "ITBUtils.h"
+#include "TBProjectRecordHelper.h"
+#include "TBTextUtils.h"
+
+#include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/ISpreadLayer.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/IActiveContext.h"
+#include "session/ISession.h"
+#include "text/ITextModel.h"
+#include "user/CAlert.h"
+
 #include <iterator>
 
 namespace {
@@ -12,13 +42,54 @@ const textchar kIgnorableInvisibles[] = {0x200B, 0xFFFC, 0xE02C, 0x0018};
 // The marker character never counts as a difference: it carries markers, not text.
 constexpr textchar kMarkerCharacter = 0xFEFF;
 
-// Replaces the first "~n" of `text` with `value`, inserted as it is.
-void ReplaceParameter(PMString& text, const char* placeholder, const PMString& value)
+// The alert whose "don't show again" choice silences every processor's key-update warning.
+constexpr int32 kKeyUpdateWarningID = 0x53506;
+
+// Replaces "~1" and "~2" of `text` in one pass, so that a value holding "~2" stays as it is.
+PMString FillParameters(const PMString& text, const PMString& first, const PMString& second)
 {
-    const int32 at = text.IndexOfString(placeholder);
-    if (at < 0) return;
-    text.Remove(at, 2);
-    text.Insert(value, at);
+    PMString out;
+    const std::u16string& units = text.Units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == u'~' && i + 1 < units.size() && (units[i + 1] == u'1' || units[i + 1] == u'2')) {
+            out.Append(units[i + 1] == u'1' ? first : second);
+            ++i;
+            continue;
+        }
+        out.Units().push_back(units[i]);
+    }
+    return out;
+}
+
+// The frame holding the parcel a text range is judged by: the last parcel the range touches,
+// the first when no last is reported, the story's last parcel when the range is not
+// composed. The stand-in's parcels are the frames of the story's thread.
+UID JudgedFrame(ITextModel* story, int32 start, int32 length)
+{
+    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
+    InterfacePtr<IFrameListCompanion> parcels(story, IID_IFRAMELISTCOMPANION);
+    if (!frames || !parcels || frames->GetFrameCount() == 0) return kInvalidUID;
+    int32 first = parcels->GetFrameIndex(start);
+    int32 last = parcels->GetFrameIndex(length > 0 ? start + length - 1 : start);
+    if (first < 0 && last < 0)
+        first = last = frames->GetFrameCount() - 1;
+    else if (last < 0)
+        last = first;
+    else
+        first = last;
+    return frames->GetNthFrameUID(last);
+}
+
+InterfacePtr<ISpreadLayer> SpreadLayerOf(IDataBase* db, UID item)
+{
+    InterfacePtr<IHierarchy> hierarchy(db, item, IID_IHIERARCHY);
+    if (!hierarchy) return InterfacePtr<ISpreadLayer>();
+    return InterfacePtr<ISpreadLayer>(db, hierarchy->GetLayerUID(), IID_ISPREADLAYER);
+}
+
+IDataBase* DataBaseOf(ITextModel* story)
+{
+    return story ? story->GetUIDRef().GetDataBase() : nullptr;
 }
 
 }  // namespace
@@ -107,9 +178,10 @@ bool16 TBTagProcessor::ShouldProcessIndividualTags(ITextModel*)
     return kTrue;
 }
 
-// The written record of a run goes to the runner's log document; until the reports
-// subsystem gives that document its entries, there is nothing to write to.
-void TBTagProcessor::LogMessage(const PMString&) {}
+void TBTagProcessor::LogMessage(const PMString& message)
+{
+    LogEntry(PMString(), PMString(), PMString(), message);
+}
 
 void TBTagProcessor::LogMessage(int32 line)
 {
@@ -134,9 +206,268 @@ void TBTagProcessor::LogError(const PMString& fieldName, const PMString& message
     if (fHasError) return;
     PMString text("0x53500kTBErrorPopulatingFieldKey");
     text.Translate();
-    ReplaceParameter(text, "~1", fieldName);
-    ReplaceParameter(text, "~2", message);
-    text.SetTranslatable(kFalse);
-    fErrorMessage = text;
+    fErrorMessage = FillParameters(text, fieldName, message);
+    fErrorMessage.SetTranslatable(kFalse);
     fHasError = kTrue;
+}
+
+void TBTagProcessor::LogEntry(const PMString& field, const PMString& key, const PMString& dataSource,
+                              const PMString& message)
+{
+    if (!fLogFile) return;
+    fLogFile->NewEntry(nullptr);
+    fLogFile->AppendToEntry(PMString("field"), field);
+    fLogFile->AppendToEntry(PMString("key"), key);
+    fLogFile->AppendToEntry(PMString("datasource"), dataSource);
+    fLogFile->AppendToEntry(PMString("message"), message);
+}
+
+void TBTagProcessor::LogTag(ITBTagBoundsAttrData* marker, const PMString& message)
+{
+    if (!fLogFile || !marker) return;
+    LogEntry(marker->GetFieldName(), marker->GetUniqueIdentifier(), marker->GetProjectName(), message);
+}
+
+void TBTagProcessor::LogTag(ITBTagBoundsAttrData* marker, const char* message)
+{
+    if (!fLogFile || !marker) return;
+    LogTag(marker, PMString(message));
+}
+
+void TBTagProcessor::LogTag(ITBTagBoundsAttrData* marker, int32 line)
+{
+    if (!fLogFile || !marker) return;
+    PMString message("Failed on line ");
+    message.AppendNumber(line);
+    LogTag(marker, message);
+}
+
+void TBTagProcessor::LogTag(ITBPageItemData* data, const PMString& message)
+{
+    if (!fLogFile || !data) return;
+    LogEntry(data->GetFieldName(), data->GetUniqueIdentifier(), data->GetProjectName(), message);
+}
+
+void TBTagProcessor::LogTag(ITBPageItemData* data, const char* message)
+{
+    if (!fLogFile || !data) return;
+    LogTag(data, PMString(message));
+}
+
+void TBTagProcessor::WarnAboutKeyUpdates()
+{
+    if (fKeyUpdateWarningShown) return;
+    // The host keeps the user's "don't show again" choice and answers without showing.
+    CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBWarnAttemptedKeyUpdate"), kKeyUpdateWarningID);
+    fKeyUpdateWarningShown = kTrue;
+}
+
+bool16 TBTagProcessor::AnyLockedFunc(ISpreadLayer* layer)
+{
+    return layer && layer->IsLocked() ? kTrue : kFalse;
+}
+
+bool16 TBTagProcessor::AnyVisibleFunc(ISpreadLayer* layer)
+{
+    return layer && layer->IsVisible() ? kTrue : kFalse;
+}
+
+bool16 TBTagProcessor::AnyVisibleAndUnlockedFunc(ISpreadLayer* layer)
+{
+    return layer && layer->IsVisible() && !layer->IsLocked() ? kTrue : kFalse;
+}
+
+bool16 TBTagProcessor::AnyCurrentAndUnlockedFunc(ISpreadLayer* layer, const UIDRef& documentLayer)
+{
+    return layer && !layer->IsLocked() && layer->GetDocLayerUID() == documentLayer.GetUID() ? kTrue : kFalse;
+}
+
+bool16 TBTagProcessor::GetLayerInfo(ITextModel* story, int32 start, int32 length, bool16 (*test)(ISpreadLayer*))
+{
+    InterfacePtr<ISpreadLayer> layer(SpreadLayerOf(DataBaseOf(story), JudgedFrame(story, start, length)));
+    return layer && test ? test(layer) : kFalse;
+}
+
+bool16 TBTagProcessor::IsOnLockedLayer(ITextModel* story, int32 start, int32 length)
+{
+    return GetLayerInfo(story, start, length, AnyLockedFunc);
+}
+
+bool16 TBTagProcessor::IsOnVisibleLayer(ITextModel* story, int32 start, int32 length)
+{
+    return GetLayerInfo(story, start, length, AnyVisibleFunc);
+}
+
+bool16 TBTagProcessor::IsOnUnlockedVisibleLayer(ITextModel* story, int32 start, int32 length)
+{
+    return GetLayerInfo(story, start, length, AnyVisibleAndUnlockedFunc);
+}
+
+K2Vector<TBTagProcessor::TBTagProcessorLayerInfo> TBTagProcessor::GetLayerInfo(ITextModel* story, int32 start,
+                                                                              int32 length)
+{
+    K2Vector<TBTagProcessorLayerInfo> infos;
+    const UID frame = JudgedFrame(story, start, length);
+    if (!frame.IsValid()) return infos;
+    IDataBase* db = DataBaseOf(story);
+    InterfacePtr<ISpreadLayer> layer(SpreadLayerOf(db, frame));
+    InterfacePtr<IDocumentLayer> documentLayer(db, layer ? layer->GetDocLayerUID() : kInvalidUID, IID_IDOCUMENTLAYER);
+    if (!documentLayer) return infos;
+    infos.push_back(GetLayerInfo(UIDRef(db, frame)));
+    return infos;
+}
+
+PMString TBTagProcessor::GetLayerName(ITextModel* story, int32 start, int32 length)
+{
+    return TBTextUtils::GetLayerName(story, start, length);
+}
+
+bool16 TBTagProcessor::IsOnLockedLayer(const UIDRef& item)
+{
+    InterfacePtr<ISpreadLayer> layer(SpreadLayerOf(item.GetDataBase(), item.GetUID()));
+    return AnyLockedFunc(layer);
+}
+
+bool16 TBTagProcessor::IsOnUnlockedVisibleLayer(const UIDRef& item)
+{
+    InterfacePtr<ISpreadLayer> layer(SpreadLayerOf(item.GetDataBase(), item.GetUID()));
+    return AnyVisibleAndUnlockedFunc(layer);
+}
+
+PMString TBTagProcessor::GetLayerName(const UIDRef& item)
+{
+    return GetLayerInfo(item).fLayerName;
+}
+
+TBTagProcessor::TBTagProcessorLayerInfo TBTagProcessor::GetLayerInfo(const UIDRef& item)
+{
+    TBTagProcessorLayerInfo info;
+    InterfacePtr<ISpreadLayer> layer(SpreadLayerOf(item.GetDataBase(), item.GetUID()));
+    if (!layer) return info;
+    InterfacePtr<IDocumentLayer> documentLayer(item.GetDataBase(), layer->GetDocLayerUID(), IID_IDOCUMENTLAYER);
+    if (!documentLayer) return info;
+    info.fLayerName = documentLayer->GetName();
+    info.fIsCurrentLayer = layer->GetDocLayerUID() == GetCurrentLayer().GetUID() ? kTrue : kFalse;
+    info.fIsLocked = documentLayer->IsLocked();
+    return info;
+}
+
+UIDRef TBTagProcessor::GetCurrentLayer()
+{
+    if (fCurrentLayer.GetDataBase()) return fCurrentLayer;
+    IActiveContext* context = GetExecutionContextSession() ? GetExecutionContextSession()->GetActiveContext() : nullptr;
+    const UIDRef document = context ? context->GetContextDocumentRef() : UIDRef();
+    InterfacePtr<ILayerList> layers(document, IID_ILAYERLIST);
+    if (layers && layers->GetActiveLayerUID().IsValid())
+        fCurrentLayer = UIDRef(document.GetDataBase(), layers->GetActiveLayerUID());
+    return fCurrentLayer;
+}
+
+namespace {
+
+bool16 ProcessPlacedCountCommand(ICommand* command)
+{
+    if (!command) return kFalse;
+    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
+    // A failed count change must not fail the sequence the caller runs it in.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}
+
+}  // namespace
+
+bool16 TBTagProcessor::IncrementPlacedCountViaCommand(IDataBase* db, const PMString& dataSource, const PMString& key,
+                                                      const PMString& fieldName, const PMString* command)
+{
+    TBProjectRecordHelper helper;
+    if (!helper.Initialise(dataSource, key, fieldName, 0)) return kFalse;
+    return IncrementPlacedCountViaCommand(db, helper.GetProject(), helper.GetRecord(), helper.GetField(), command);
+}
+
+bool16 TBTagProcessor::IncrementPlacedCountViaCommand(IDataBase* db, ITBProject* project, ITBRecord* record,
+                                                      ITBField* field, const PMString* command)
+{
+    Utils<ITBCommands> factory;
+    if (!db || !factory) return kFalse;
+    InterfacePtr<ICommand> count(
+        factory->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record, field, command));
+    return ProcessPlacedCountCommand(count);
+}
+
+bool16 TBTagProcessor::DecrementPlacedCountViaCommand(IDataBase* db, const PMString& dataSource, const PMString& key,
+                                                      const PMString& fieldName, const PMString* command)
+{
+    TBProjectRecordHelper helper;
+    if (!helper.Initialise(dataSource, key, fieldName, 0)) return kFalse;
+    return DecrementPlacedCountViaCommand(db, helper.GetProject(), helper.GetRecord(), helper.GetField(), command);
+}
+
+bool16 TBTagProcessor::DecrementPlacedCountViaCommand(IDataBase* db, ITBProject* project, ITBRecord* record,
+                                                      ITBField* field, const PMString* command)
+{
+    Utils<ITBCommands> factory;
+    if (!db || !factory) return kFalse;
+    InterfacePtr<ICommand> count(
+        factory->QueryTBDecrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record, field, command));
+    return ProcessPlacedCountCommand(count);
+}
+
+namespace {
+
+void RedrawViewsOf(const PMString& dataSource, const PMString& key, int32 code)
+{
+    TBProjectRecordHelper helper;
+    helper.Initialise(dataSource, key, 0);
+    InterfacePtr<ITBProjectUtils> utils(helper.GetProject(), IID_ITBPROJECTUTILS);
+    if (utils) utils->RedrawDSVs(static_cast<int16>(code));
+}
+
+}  // namespace
+
+void TBTagProcessor::ScheduleProductUpdate(ITBTagBoundsAttrData* marker, int32 code)
+{
+    if (marker) RedrawViewsOf(marker->GetProjectName(), marker->GetUniqueIdentifier(), code);
+}
+
+void TBTagProcessor::ScheduleProductUpdate(ITBPageItemData* data, int32 code)
+{
+    if (data) RedrawViewsOf(data->GetProjectName(), data->GetUniqueIdentifier(), code);
+}
+
+WideString* TBTagProcessor::GetTextContent(ITextModel* story, int32 start, int32 length)
+{
+    return TBTextUtils::GetTextContent(story, start, length, 1);
+}
+
+bool16 TBTagProcessor::ShouldUpdateTextModel(ITextModel* story)
+{
+    return TBTextUtils::IsTextModelLocked(story) ? kFalse : kTrue;
+}
+
+void TBTagProcessor::SetErrorState(ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData* endMarker,
+                                   ITBField* field)
+{
+    const int16 error = field && field->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
+    if (startMarker) startMarker->SetError(error);
+    if (endMarker) endMarker->SetError(error);
+}
+
+void TBTagProcessor::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content)
+{
+    Utils<ITBUtils> utils;
+    if (utils) utils->PrepareDocContentForFieldUpdate(record, field, content);
+}
+
+int32 TBTagProcessor::_GetContentForField(ITextModel* story, ITBField* field, int32 start, int32 length,
+                                          PMString& content)
+{
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    const bool styled = definition && definition->GetTextOptions().GetContentHasStyleTags();
+    if (styled) {
+        // Style tags come back through the text styler, which this build does not have yet:
+        // handing back the text without its tags would write them out of the data.
+        LogError(definition->GetName(), PMString("The text styler is not available yet"));
+        return kFailure;
+    }
+    return TBTextUtils::GetTextContent(story, start, length, 1, content);
 }

@@ -15,6 +15,7 @@
 #include "user/CAlert.h"
 
 #include <filesystem>
+#include <utility>
 #include <system_error>
 
 REGISTER_IMPLEMENTATION(TBTextTagCollection, kTBTextTagCollectionImpl)
@@ -138,19 +139,28 @@ bool16 TBTextTagCollection::LoadTags(const IDFile& file, bool16 showErrors)
     Utils<ITBClassFactory> factory;
     if (!parser || !factory) return kFalse;
     parser->ResetRoot();
+    // A file that does not parse, or a tag that breaks a rule, leaves the tags as they
+    // were: half a file read would pass for the whole.
     if (!parser->ParseFile(file, 0, nullptr, kFalse, nullptr)) {
         PMString reason;
         parser->GetErrorString(reason);
         ShowError(reason, showErrors);
+        return kFalse;
     }
+    InterfacePtr<ITBTextTagCollection> read(
+        static_cast<ITBTextTagCollection*>(CreateObject(kTBTextTagCollectionBoss, IID_ITBTEXTTAGCOLLECTION)));
+    if (!read) return kFalse;
     try {
         TBRefCountedPtr<ITBXMLClassMapper> mapper(
             factory->NewXMLClassMapper(parser, Untranslatable("texttags"), ITBXMLClassMapper::eRead), kTrue);
-        ReadWriteXML(mapper.get());
+        read->ReadWriteXML(mapper.get());
     } catch (const TBXMLClassMapper::RuleViolationException& violation) {
         ShowError(violation.GetMessage(), showErrors);
         return kFalse;
     }
+    auto* tags = dynamic_cast<TBTextTagCollection*>(read.get());
+    if (!tags) return kFalse;
+    std::swap(fTags, tags->fTags);
     return kTrue;
 }
 

@@ -23,6 +23,7 @@
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
+#include "text/IHiddenText.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
@@ -298,6 +299,15 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
     // Items are fetched again one by one: a callback may have deleted one visited later.
     for (const OwnedItemData& owned : items) {
         const UIDRef item(db, owned.fUID);
+        // Conditionally hidden text keeps its fields in a thread of its own, walked as a
+        // table cell's thread is.
+        if (InterfacePtr<IHiddenText> hidden(item, IID_IHIDDENTEXT); hidden) {
+            int32 hiddenStart = 0;
+            int32 hiddenEnd = 0;
+            if ((flags & eTables) && hidden->GetTextRange(&hiddenStart, &hiddenEnd) && hiddenEnd > hiddenStart)
+                ProcessTextModelRange(story, hiddenStart, hiddenEnd - 1, processor, flags);
+            continue;
+        }
         if (flags & eTables) {
             if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
                 if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {

@@ -3,10 +3,12 @@
 #include "TBError.h"
 #include "TBRuleFieldData.h"
 #include "ITBTextMarkers.h"
+#include "TBScripts.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
 namespace {
@@ -54,4 +56,14 @@ int16 TBComputedContent::GetComputedFieldCommand(const UIDRef& item, PMString& c
     if (!data.HasCommand()) return 0;
     command = PMString(data.GetCommand());
     return 1;
+}
+
+void TBComputedContent::SetComputedFieldCommand(const UIDRef& item, const PMString& command)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    InterfacePtr<IScript> script(item, IID_ISCRIPT);
+    if (!label || !script) return;
+    TBRuleFieldData data;
+    data.SetCommand(WideString(command));
+    TBScripts::SetScriptLabel(script, PMString(kRuleFieldDataKey), data.GetAsString());
 }

@@ -21,4 +21,8 @@ public:
     // `command` left alone, for an item without labels, without that label, or whose label
     // is no rule field data or names no command.
     static int16 GetComputedFieldCommand(const UIDRef& item, PMString& command);
+    // Keeps `command` (other rule parts empty) in the item's label "TBRuleFieldDataKey",
+    // replacing what was there, as an undoable label change; an empty command is kept too.
+    // Nothing for an item that carries no labels.
+    static void SetComputedFieldCommand(const UIDRef& item, const PMString& command);
 };

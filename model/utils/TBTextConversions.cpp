@@ -2,7 +2,7 @@
 
 #include "ITBDebugUtils.h"
 #include "TBHTMLCleanup.h"
-#include "TBHTMLEntities.h"
+#include "TBTextStyler.h"
 #include "TBUIMetaCharacters.h"
 
 #include "base/PMString.h"
@@ -18,93 +18,6 @@
 namespace {
 
 constexpr textchar kCaret = u'^';
-
-// ---- Named references
-
-const std::unordered_map<UTF32TextChar, const char*>& NamesByCharacter()
-{
-    static const auto* names = [] {
-        auto* map = new std::unordered_map<UTF32TextChar, const char*>;
-        for (const TBHTMLEntity& entity : kTBHTMLEntities) map->emplace(entity.fCharacter, entity.fName);
-        return map;
-    }();
-    return *names;
-}
-
-const std::unordered_map<std::string_view, UTF32TextChar>& CharactersByName()
-{
-    static const auto* characters = [] {
-        auto* map = new std::unordered_map<std::string_view, UTF32TextChar>;
-        for (const TBHTMLEntity& entity : kTBHTMLEntities) map->emplace(entity.fName, entity.fCharacter);
-        return map;
-    }();
-    return *characters;
-}
-
-// Letters of the Nordic alphabets that their users' content keeps as they are.
-bool IsNeverEncoded(UTF32TextChar c)
-{
-    return c == 0x00E5 || c == 0x00C5 || c == 0x00E4 || c == 0x00C4 || c == 0x00F6 || c == 0x00D6;
-}
-
-constexpr size_t kMaxReferenceLength = 12;
-
-bool IsValidCodePoint(uint64 value)
-{
-    return value > 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-}
-
-// The number of "#65" or "#x41" (without "&" and ";"), or 0 when it is not one.
-UTF32TextChar NumericReference(std::u16string_view body)
-{
-    if (body.size() < 2 || body[0] != u'#') return 0;
-    const bool hex = body[1] == u'x' || body[1] == u'X';
-    const std::u16string_view digits = body.substr(hex ? 2 : 1);
-    if (digits.empty()) return 0;
-    uint64 value = 0;
-    for (char16_t d : digits) {
-        int digit = -1;
-        if (d >= u'0' && d <= u'9')
-            digit = d - u'0';
-        else if (hex && d >= u'a' && d <= u'f')
-            digit = d - u'a' + 10;
-        else if (hex && d >= u'A' && d <= u'F')
-            digit = d - u'A' + 10;
-        if (digit < 0) return 0;
-        value = value * (hex ? 16 : 10) + static_cast<uint64>(digit);
-        if (value > 0x10FFFF) return 0;
-    }
-    return IsValidCodePoint(value) ? static_cast<UTF32TextChar>(value) : 0;
-}
-
-UTF32TextChar NamedReference(std::u16string_view body)
-{
-    std::string name;
-    for (char16_t c : body) {
-        if (c > 0x7F) return 0;
-        name.push_back(static_cast<char>(c));
-    }
-    const auto& characters = CharactersByName();
-    const auto found = characters.find(name);
-    return found == characters.end() ? 0 : found->second;
-}
-
-// The character of the reference starting with the "&" at `ampersand`, and the position
-// after its ";"; 0 when there is none.
-UTF32TextChar ReferenceAt(const std::u16string& text, size_t ampersand, size_t& next)
-{
-    // Only as far as the longest reference reaches: a long text full of ampersands without
-    // semicolons must not be searched to its end for each of them.
-    const std::u16string_view window = std::u16string_view(text).substr(ampersand + 1, kMaxReferenceLength + 1);
-    const size_t length = window.find(u';');
-    if (length == std::u16string_view::npos) return 0;
-    const size_t semicolon = ampersand + 1 + length;
-    if (length < 1 || length > kMaxReferenceLength) return 0;
-    const std::u16string_view body(text.data() + ampersand + 1, length);
-    const UTF32TextChar character = body[0] == u'#' ? NumericReference(body) : NamedReference(body);
-    if (character) next = semicolon + 1;
-    return character;
-}
 
 // ---- Field names
 
@@ -303,42 +216,12 @@ UTF32TextChar TBTextConversions::FindMetaCharFromActualChar(UTF32TextChar actual
 
 void TBTextConversions::EncodeEntities(PMString& text)
 {
-    const std::u16string& units = text.Units();
-    const auto& names = NamesByCharacter();
-    std::u16string encoded;
-    encoded.reserve(units.size());
-    for (size_t i = 0; i < units.size();) {
-        size_t length = 1;
-        const UTF32TextChar c = UnicodeUtils::CodePointAt(units, i, &length);
-        const auto found = IsNeverEncoded(c) ? names.end() : names.find(c);
-        if (found == names.end()) {
-            encoded.append(units, i, length);
-        } else {
-            encoded.push_back(u'&');
-            for (const char* n = found->second; *n; ++n) encoded.push_back(static_cast<char16_t>(*n));
-            encoded.push_back(u';');
-        }
-        i += length;
-    }
-    text.Units() = std::move(encoded);
+    TBTextStyler::EncodeReferences(text);
 }
 
 void TBTextConversions::DecodeEntities(PMString& text)
 {
-    const std::u16string& units = text.Units();
-    std::u16string decoded;
-    decoded.reserve(units.size());
-    for (size_t i = 0; i < units.size();) {
-        size_t next = i + 1;
-        const UTF32TextChar character = units[i] == u'&' ? ReferenceAt(units, i, next) : 0;
-        if (character) {
-            UnicodeUtils::AppendCodePoint(decoded, character);
-        } else {
-            decoded.push_back(units[i]);
-        }
-        i = next;
-    }
-    text.Units() = std::move(decoded);
+    TBTextStyler::DecodeReferences(text);
 }
 
 void TBTextConversions::CleanUpHTML(PMString& text)

@@ -14,12 +14,8 @@
 #include "base/WideString.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
-#include "user/CAlert.h"
 
 namespace {
-
-// The alert ID under which the user can silence the key-field warning.
-constexpr int32 kKeyUpdateWarningID = 0x53506;
 
 bool ProjectMatches(const ITBProject* project, const PMString& projectName)
 {
@@ -145,9 +141,3 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromTextContent(ITBProje
     return kTrue;
 }
 
-void TBUpdateListFromDocumentTagProcessor::WarnAboutKeyUpdates()
-{
-    if (fKeyUpdateWarned) return;
-    fKeyUpdateWarned = kTrue;
-    CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBWarnAttemptedKeyUpdate"), kKeyUpdateWarningID);
-}

@@ -37,9 +37,7 @@ public:
 
 private:
     bool16 IsUpdateField(const PMString& projectName, const PMString& key, const PMString& fieldName) const;
-    void WarnAboutKeyUpdates();
 
     ITBProductGroupWrapper* fWrapper;
     int32 fWritten = 0;
-    bool16 fKeyUpdateWarned = kFalse;
 };

@@ -1,6 +1,7 @@
 #include "TBUtils.h"
 
 #include "ITBPreferences.h"
+#include "ITBTextStyler.h"
 #include "TBDocumentFieldUtils.h"
 #include "TBDocumentUpdate.h"
 #include "TBEncryption.h"
@@ -31,6 +32,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
@@ -204,7 +206,9 @@ void TBUtils::OpenFileInBrowser(const IDFile& file) const
 
 void TBUtils::EncodeEntities(PMString& text) const
 {
-    TBTextConversions::EncodeEntities(text);
+    // A styler of its own: the service's styler may be in the middle of an insertion.
+    InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
+    if (styler) styler->EncodeEntities(text);
 }
 
 bool16 TBUtils::IsEncypted(unsigned char* bytes, int length, int& markerLength) const
@@ -287,7 +291,8 @@ bool16 TBUtils::SHA1Encode(WideString& digest, const char* bytes, int length, in
 
 void TBUtils::DecodeEntities(PMString& text) const
 {
-    TBTextConversions::DecodeEntities(text);
+    InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
+    if (styler) styler->DecodeEntities(text);
 }
 
 ErrorCode TBUtils::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
@@ -391,9 +396,9 @@ void TBUtils::ClearComputedFieldComamnd(const UIDRef&) const
     NotAvailable("ClearComputedFieldComamnd");
 }
 
-void TBUtils::SetComputedFieldCommand(const UIDRef&, const PMString&) const
+void TBUtils::SetComputedFieldCommand(const UIDRef& item, const PMString& command) const
 {
-    NotAvailable("SetComputedFieldCommand");
+    TBComputedContent::SetComputedFieldCommand(item, command);
 }
 
 int16 TBUtils::GetComputedFieldCommand(const UIDRef& item, PMString& command) const

@@ -9,6 +9,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "tables/TablesIDs.h"
 #include "text/TextIDs.h"
+#include "layout/MultiStateIDs.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void AddDocWatchNeighbourResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kDocBoss, {{IID_ITBVERSIONDATA, kTBVersionDataImpl}}});
     r.fAddIns.push_back({kSplineItemBoss, {{IID_ITBPAGEITEMDATA, kTBPageItemDataImpl}}});
+    r.fAddIns.push_back({kMultiStateObjectItemBoss, {{IID_ITBPAGEITEMDATA, kTBPageItemDataImpl}}});
     r.fAddIns.push_back({kTextStoryBoss, {{IID_ITBRULESETFACADE, kTBRuleSetFacadeImpl}}});
     r.fAddIns.push_back({kTableModelBoss, {{IID_ITBTABLEMODELOBSERVER, kTBTableModelObserverImpl}}});
     r.fClasses.push_back(

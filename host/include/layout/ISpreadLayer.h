@@ -14,4 +14,8 @@ public:
     virtual bool16 IsPagesLayer() const = 0;
 
     virtual void SetDocLayerUID(UID docLayer) = 0;
+    // The document layer's settings, as they apply to this part of it; the page layer is
+    // visible and unlocked.
+    virtual bool16 IsLocked() const = 0;
+    virtual bool16 IsVisible() const = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The script utilities on the utility boss: the runner of a script file, the manager of a
-// language, and labels set the way scripts set them (as undoable commands).
+// language, labels set the way scripts set them (as undoable commands), and the properties
+// plug-ins add to objects.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
@@ -9,7 +10,9 @@
 #include "scripting/ScriptInfo.h"
 #include "scripting/ScriptingIDs.h"
 
+class IScript;
 class IScriptManager;
+class IScriptRequestData;
 class IScriptRunner;
 class ScriptObject;
 
@@ -31,4 +34,9 @@ public:
     // answered without anything being done.
     virtual ErrorCode SetScriptLabel(const ScriptObject& object, const ScriptInfo::EngineContext& context,
                                      const PMString& key, const PMString& value) const = 0;
+
+    // Gets or puts `property` of `object` as `request` says, through the first script
+    // provider (in service order) that adds that property: its answer, or
+    // kScriptPropertyNotFoundErr when none does. A get's value is the request's return data.
+    virtual ErrorCode AccessProperty(IScript* object, ScriptID property, IScriptRequestData* request) const = 0;
 };

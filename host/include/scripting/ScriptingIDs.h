@@ -28,9 +28,11 @@ constexpr PMIID IID_ISCRIPTARGS{0x7719};               // IScriptArgs: named scr
 constexpr PMIID IID_ISCRIPTRUNNER{0xF0D001};           // IScriptRunner: runs script files of its extensions
 constexpr PMIID IID_ISCRIPTREQUESTDATA{0xF0D002};      // IScriptRequestData: the values a script run answered
 constexpr PMIID IID_ISETSCRIPTLABELCMDDATA{0xF0D003};  // ISetScriptLabelCmdData: key and value to set
+constexpr PMIID IID_ISCRIPTPROVIDER{0xF0D004};         // IScriptProvider: properties a plug-in adds to objects
 
 // Services.
 constexpr ServiceID kScriptManagerService{0x7701};  // providers are script managers (IScriptManager on the boss)
+constexpr ServiceID kScriptProviderService{0xF0D001};  // providers add script properties (IScriptProvider on the boss)
 
 // Implementations.
 constexpr ImplementationID kJavaScriptManagerProviderImpl{0xF0D010};  // provides kScriptManagerService
@@ -58,3 +60,5 @@ constexpr uint32 kJavaScriptNameFormat = 0xF0D001;  // names as the JavaScript o
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kScriptErrorCode = 0xF0D001;  // a script did not compile or threw; the run parameters say where
+constexpr ErrorCode kScriptPropertyNotFoundErr = 0xF0D002;  // no provider adds that property to that object
+constexpr ErrorCode kScriptWrongTypeErr = 0xF0D003;         // a value is not of the type asked for

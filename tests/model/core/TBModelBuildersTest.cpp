@@ -664,13 +664,24 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
         if (c.fCheck) c.fCheck(command.get());
         PMString error;
         const ErrorCode result = commands->ProcessCommand(command.get(), kFalse, &error);
-        // The project lifecycle, adopting field definitions and the view cache are built:
-        // their commands fail for this workspace's reasons (no such provider, folder or
-        // project), or, loading a project that is none or caching an empty view, do nothing.
-        static const std::set<std::string> kBuilt{"new project",     "load project by name",    "load project",
-                                                  "save project",    "create project storage",  "synchronise project",
-                                                  "purge deleted",   "adopt field definitions", "update view cache",
-                                                  "flush view cache"};
+        // The project lifecycle, adopting field definitions, the view cache and the marker
+        // display are built: their commands fail for this workspace's reasons (no such
+        // provider, folder or project, a view that is no document), or, loading a project
+        // that is none or caching an empty view, do nothing.
+        static const std::set<std::string> kBuilt{"new project",
+                                                  "load project by name",
+                                                  "load project",
+                                                  "save project",
+                                                  "create project storage",
+                                                  "synchronise project",
+                                                  "purge deleted",
+                                                  "adopt field definitions",
+                                                  "update view cache",
+                                                  "flush view cache",
+                                                  "tags viewing",
+                                                  "new project from template",
+                                                  "new view",
+                                                  "delete view"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);

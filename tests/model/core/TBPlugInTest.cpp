@@ -50,7 +50,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the register of the session's projects
         kTBProjectManagerImpl,
         // the tabular cell a field-marker attribute names
-        kTBTabularFieldIDsImpl};
+        kTBTabularFieldIDsImpl,
+        // a document's field-marker display option
+        kTBDisplayTagsDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {
@@ -59,7 +61,8 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         EXPECT_TRUE(record->fCreate && record->fDestroy && record->fSizeOf);
         EXPECT_EQ(record->IsPersistent(), persistent.count(record->fImpl) == 1);
         const uint32 id = record->fImpl.Get();
-        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x191550)) << "outside the plug-in's blocks";
+        EXPECT_TRUE((id >= 0x53500 && id <= 0x535FF) || (id >= 0x191500 && id <= 0x1916FF))
+            << "outside the plug-in's blocks";
     }
     EXPECT_EQ(DontDeadStrip(), count);
     EXPECT_TRUE(seen.count(kTBErrorUtilsImpl) && seen.count(kTBErrorStringServiceImpl));

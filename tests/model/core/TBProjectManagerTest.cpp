@@ -190,15 +190,14 @@ TEST_F(TBProjectManagerTest, CloseCommandRefusesAProjectAViewStillShows)
     IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
     UIDRef project = OpenTestProject("Shop");
     ASSERT_TRUE(project.GetDataBase());
-    const UID view = db->NewUID(kTBDSVBoss);
-    InterfacePtr<ITBDSVData>(db, view, IID_ITBDSVDATA)->SetProjectName("Shop");
+    const UIDRef view = NewTestView("Shop");
     Utils<ITBCommands> commands;
 
     InterfacePtr<ICommand> refused(commands->QueryTBCloseProjectCmd(project));
     EXPECT_EQ(commands->ProcessCommand(refused, kFalse, nullptr), kFailure);
     EXPECT_TRUE(db->IsValidUID(project.GetUID()));
 
-    db->DeleteUID(view);
+    DeleteTestView(view);
     InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(project));
     EXPECT_EQ(commands->ProcessCommand(close, kFalse, nullptr), kSuccess);
     EXPECT_FALSE(db->IsValidUID(project.GetUID()));

@@ -123,10 +123,7 @@ TEST_F(StartupTest, StartupQueuesThePostStartupIdlerWhichClosesUnusedProjectsOnc
 TEST_F(StartupTest, TheFirstIdleCallClosesTheProjectsNoViewShows)
 {
     for (const char* name : {"Products", "Catalogue"}) ASSERT_TRUE(OpenTestProject(name).GetDataBase());
-    InterfacePtr<ITBDSVData> view(WorkspaceDataBase(), WorkspaceDataBase()->NewUID(kTBDSVBoss), IID_ITBDSVDATA);
-    ASSERT_TRUE(view);
-    view->SetProjectName("catalogue");
-    view.reset();
+    ASSERT_TRUE(NewTestView("catalogue").GetDataBase());
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_TRUE(OpenProject("Products")) << "kept with the workspace";
 

@@ -1,16 +1,31 @@
 // The workspace's list of every data source view: appending, deleting (which deletes the
 // view), finding a view by its exact name, and keeping the list and the names across a
-// restart of the host.
+// restart of the host; the new-view and delete-view commands that enter views in it and
+// take them out, which is what the project's own view count follows.
 
 #include "ModelHostTest.h"
+#include "SubjectRecorder.h"
+#include "../project/TBTestProjects.h"
 
+#include "ITBCommands.h"
 #include "ITBDSVBossList.h"
+#include "ITBDSVData.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVFieldView.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProjectUtils.h"
+#include "TBFieldDefinition.h"
 #include "TBID.h"
 
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
+#include "session/ISubject.h"
 #include "session/IWorkspace.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +98,76 @@ TEST_F(DSVBossListTest, ListAndNamesSurviveARestart)
     ASSERT_EQ(list->Length(), 2);
     EXPECT_EQ(list->GetByName("Products").GetUID(), products);
     EXPECT_EQ(list->GetByName("Prices").GetUID(), prices);
+}
+
+// A view made by the command shows every field of its project as a column, sits in the
+// list and is counted by its project; the delete command takes it out and deletes it, and
+// the workspace hears both while the view exists.
+TEST_F(DSVBossListTest, ViewCommandsEnterViewsInTheListAndTakeThemOut)
+{
+    const UIDRef project = OpenTestProject("Shop");
+    InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
+    for (const char* name : {"SKU", "Name"}) {
+        auto* field = new TBFieldDefinition;
+        field->SetName(name);
+        fields->Append(field);
+    }
+    InterfacePtr<ITBProjectUtils> projectViews(project, IID_ITBPROJECTUTILS);
+    InterfacePtr<ISubject> workspace(GetExecutionContextSession()->QueryWorkspace(), IID_ISUBJECT);
+    SubjectRecorder heard(workspace, IID_ITBDSVBOSSLIST);
+    Utils<ITBCommands> commands;
+
+    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(project, "Shop view", kFalse, kTrue));
+    ASSERT_EQ(commands->ProcessCommand(make, kFalse, nullptr), kSuccess);
+    UIDRef view = make->GetItemListReference().GetRef(0);
+    EXPECT_EQ(List()->GetByName("Shop view"), view);
+    EXPECT_EQ(InterfacePtr<ITBDSVData>(view, IID_ITBDSVDATA)->GetProjectName(), PMString("Shop"));
+    EXPECT_EQ(InterfacePtr<IIntData>(view, IID_IINTDATA)->Get(), 0) << "unlocked";
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    ASSERT_EQ(columns->Length(), 2);
+    EXPECT_EQ(columns->GetByIndex(1)->GetName(), PMString("Name"));
+    EXPECT_TRUE(columns->GetByIndex(1)->GetVisibleFlag());
+    ASSERT_EQ(projectViews->CountDSVs(), 1);
+    EXPECT_EQ(projectViews->GetNthDSV(0), view);
+    EXPECT_EQ(projectViews->GetNthDSV(1), UIDRef::gNull);
+    // A view of another project is in the list but not counted by this one.
+    ASSERT_TRUE(NewTestView("Other").GetDataBase());
+    EXPECT_EQ(projectViews->CountDSVs(), 1);
+
+    InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(view));
+    ASSERT_EQ(commands->ProcessCommand(remove, kFalse, nullptr), kSuccess);
+    EXPECT_EQ(List()->Length(), 1);
+    EXPECT_FALSE(DataBase()->IsValidUID(view.GetUID()));
+    EXPECT_EQ(projectViews->CountDSVs(), 0);
+    ASSERT_EQ(heard.Immediate().size(), 2u);
+    EXPECT_EQ(heard.Immediate()[0].fMessage, MessageID{kTBDSVNewBossCmdBoss.Get()});
+    EXPECT_EQ(heard.Immediate()[1].fMessage, MessageID{kTBDSVDeleteBossCmdBoss.Get()});
+}
+
+// What cannot be made makes nothing: no project, or stored view defaults this build cannot
+// read (a view without them would look like one with them).
+TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
+{
+    const UIDRef project = OpenTestProject("Shop");
+    Utils<ITBCommands> commands;
+    const int32 objects = static_cast<int32>(DataBase()->GetUIDs().size());
+    struct Case {
+        const char* fName;
+        UIDRef fProject;
+        bool16 fLoadDefaults;
+    };
+    for (const Case& c : {Case{"no project", UIDRef(DataBase(), kInvalidUID), kFalse},
+                          Case{"not a project", NewTestView("Shop"), kFalse},
+                          Case{"view defaults", project, kTrue}}) {
+        SCOPED_TRACE(c.fName);
+        const int32 listed = List()->Length();
+        InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(c.fProject, "View", c.fLoadDefaults, kFalse));
+        PMString error;
+        EXPECT_EQ(commands->ProcessCommand(make, kFalse, &error), kFailure);
+        EXPECT_EQ(List()->Length(), listed);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    EXPECT_EQ(static_cast<int32>(DataBase()->GetUIDs().size()), objects + 1) << "only the test's own view";
 }
 
 }  // namespace

@@ -81,9 +81,7 @@ protected:
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         FillProject(fields, rows);
-        fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
-        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
-        data->SetProjectName("Products");
+        fView = NewTestView("Products");
         InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
         for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
         Start();
@@ -594,9 +592,7 @@ TEST_F(DSVViewTest, RedrawsBeforeIdleTimeMakeOneRun)
     MakeView({{"Name"}}, {{"a"}, {"b"}});
     const UIDRef first = fView;
     Start();
-    fView = UIDRef(DataBase(), DataBase()->NewUID(kTBDSVBoss));
-    InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
-    data->SetProjectName("Products");
+    fView = NewTestView("Products");
     fHost->RunIdle();
 
     InterfacePtr<ISubject> firstSubject(first, IID_ISUBJECT);

@@ -234,8 +234,7 @@ TEST_F(TBProjectManagerWorkspaceTest, UnusedProjectsAndAllProjectsAreClosed)
     IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
     const UIDRef shown = OpenTestProject("Shown");
     const UIDRef unused = OpenTestProject("Unused");
-    const UID view = db->NewUID(kTBDSVBoss);
-    InterfacePtr<ITBDSVData>(db, view, IID_ITBDSVDATA)->SetProjectName("SHOWN");
+    const UIDRef view = NewTestView("SHOWN");
 
     EXPECT_EQ(fManager->RemoveUnusedProjects(), 0);
     EXPECT_TRUE(db->IsValidUID(shown.GetUID()));
@@ -248,7 +247,7 @@ TEST_F(TBProjectManagerWorkspaceTest, UnusedProjectsAndAllProjectsAreClosed)
     fManager->CloseAllOpenProjects();
     ASSERT_EQ(fManager->CountProjects(), 1);
     EXPECT_EQ(fManager->GetProjectByIndex(0), shown);
-    db->DeleteUID(view);
+    DeleteTestView(view);
     fManager->CloseAllOpenProjects();
     EXPECT_EQ(fManager->CountProjects(), 0);
 }

@@ -17,10 +17,12 @@
 #include "ITBDataProvider.h"
 #include "ITBCommands.h"
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
+#include "ITBDSVFilterList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBXMLClassMapper.h"
@@ -869,6 +871,37 @@ TEST_F(TBProjectTest, TheSynchroniseReportReadsCountsAsLinesUnderTheHeading)
                   row.fReport);
 }
 
+// The report's last line: some listed view of this project hides records through its
+// filters, or shows only its cached records; views of other projects do not count.
+TEST_F(TBProjectTest, PanelsCountAsFilteredByTheirFiltersOrTheirLockedCache)
+{
+    auto* highLevel = dynamic_cast<TBProjectHighLevel*>(
+        InterfacePtr<ITBProjectHighLevel>(fProject, IID_ITBPROJECTHIGHLEVEL).get());
+    ASSERT_TRUE(highLevel);
+    EXPECT_FALSE(highLevel->AnyPanelsAreFiltered()) << "no views";
+    const UIDRef plain = NewTestView(PMString("Shop"));
+    EXPECT_FALSE(highLevel->AnyPanelsAreFiltered());
+
+    const UIDRef other = NewTestView(PMString("Elsewhere"));
+    InterfacePtr<ITBDSVFilter> otherFilter(other, IID_ITBDSVFILTER);
+    otherFilter->SetParameterCount(1);
+    otherFilter->SetParameter(0, PMString("Name"), ITBDSVFilter::kEquals, PMString("Lamp"));
+    EXPECT_FALSE(highLevel->AnyPanelsAreFiltered()) << "another project's view";
+
+    InterfacePtr<ITBDSVCache> cache(plain, IID_ITBDSVCACHE);
+    cache->SetState(1);
+    EXPECT_TRUE(highLevel->AnyPanelsAreFiltered()) << "a locked view shows only its cache";
+    cache->SetState(0);
+
+    const UIDRef filtered = NewTestView(PMString("shop"));
+    InterfacePtr<ITBDSVFilter> filter(filtered, IID_ITBDSVFILTER);
+    filter->SetParameterCount(1);
+    filter->SetParameter(0, PMString("Name"), ITBDSVFilter::kEquals, PMString("Lamp"));
+    EXPECT_TRUE(highLevel->AnyPanelsAreFiltered());
+    DeleteTestView(filtered);
+    EXPECT_FALSE(highLevel->AnyPanelsAreFiltered()) << "a closed view no longer counts";
+}
+
 TEST_F(TBProjectCompareTest, TheSynchroniseCommandReportsAndTheProjectManagerHearsOfIt)
 {
     DefineShop();
@@ -990,6 +1023,7 @@ protected:
         section("advancedfilter",
                 InterfacePtr<ITBDSVAdvancedFilterOptions>(fView, IID_ITBDSVADVANCEDFILTEROPTIONS).get());
         section("sort", sort.get());
+        section("filters", InterfacePtr<ITBDSVFilterList>(fView, IID_ITBDSVFILTERLIST).get());
         if (withProjectParts) {
             section("texttags", InterfacePtr<ITBTextTagCollection>(fProject, IID_ITBTEXTTAGCOLLECTION).get());
             section("pagination", InterfacePtr<ITBPaginationOptions>(fProject, IID_ITBPAGINATIONOPTIONS).get());
@@ -998,8 +1032,72 @@ protected:
         ASSERT_TRUE(parser->WriteToFile(FileUtils::PMStringToSysFile(fProject->GetFullPathToPreset(PMString(name)))));
     }
 
+    // A named filter `name` of the view: `field` equals `value`.
+    void AddNamedFilter(const char* name, const char* field, const char* value)
+    {
+        InterfacePtr<ITBDSVFilterList> filters(fView, IID_ITBDSVFILTERLIST);
+        const UID uid = fView.GetDataBase()->NewUID(kTBDSVFilterBoss);
+        InterfacePtr<ITBDSVFilter> filter(fView.GetDataBase(), uid, IID_ITBDSVFILTER);
+        filter->SetName(PMString(name));
+        filter->SetParameterCount(1);
+        filter->SetParameter(0, PMString(field), ITBDSVFilter::kEquals, PMString(value));
+        filters->Insert(uid);
+    }
+
     UIDRef fView;
 };
+
+// The named filters match by name and content, in any order; one changed, added or gone
+// filter makes the panel differ.
+TEST_F(TBProjectViewPresetTest, APresetsNamedFiltersAreComparedByNameAndContent)
+{
+    AddNamedFilter("Lamps", "Name", "Lamp");
+    AddNamedFilter("Cheap", "Price", "9");
+    SavePreset("Named");
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Named")));
+
+    InterfacePtr<ITBDSVFilterList> filters(fView, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBDSVFilter> cheap(filters->QueryByName(PMString("cheap")));
+    cheap->SetParameter(0, PMString("Price"), ITBDSVFilter::kEquals, PMString("4"));
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Named")));
+    cheap->SetParameter(0, PMString("Price"), ITBDSVFilter::kEquals, PMString("9"));
+    EXPECT_TRUE(fProject->CompareView(fView, PMString("Named")));
+
+    AddNamedFilter("Mugs", "Name", "Mug");
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Named"))) << "one filter more";
+    filters->Remove(filters->GetNthUID(filters->Length() - 1));
+    filters->Remove(filters->GetNthUID(0));
+    AddNamedFilter("Mugs", "Name", "Mug");
+    EXPECT_FALSE(fProject->CompareView(fView, PMString("Named"))) << "as many filters, another name";
+}
+
+// The list read back from a preset holds new filter objects in the file's order.
+TEST_F(TBProjectViewPresetTest, NamedFiltersReadBackFromTheirXMLForm)
+{
+    AddNamedFilter("Lamps", "Name", "Lamp");
+    AddNamedFilter("Cheap", "Price", "9");
+    InterfacePtr<ITBDSVFilterList> filters(fView, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBXMLClassMapper> writer(
+        factory->NewXMLClassMapper(parser, PMString("filters"), ITBXMLClassMapper::eWrite), kTrue);
+    filters->ReadWriteXML(writer.get());
+
+    IDataBase* db = fView.GetDataBase();
+    const UIDRef copy(db, db->NewUID(kTBDSVBoss));
+    InterfacePtr<ITBDSVFilterList> read(copy, IID_ITBDSVFILTERLIST);
+    TBRefCountedPtr<ITBXMLClassMapper> reader(
+        factory->NewXMLClassMapper(parser, PMString("filters"), ITBXMLClassMapper::eRead), kTrue);
+    read->ReadWriteXML(reader.get());
+    ASSERT_EQ(read->Length(), 2);
+    for (int32 i = 0; i < 2; ++i) {
+        InterfacePtr<ITBDSVFilter> original(filters->QueryNth(i));
+        InterfacePtr<ITBDSVFilter> back(read->QueryNth(i));
+        ASSERT_TRUE(back);
+        EXPECT_NE(read->GetNthUID(i), filters->GetNthUID(i)) << "a new object";
+        EXPECT_TRUE(back->Compare(original)) << original->GetName().GetUTF8String();
+    }
+}
 
 TEST_F(TBProjectViewPresetTest, AViewMatchesItsOwnPresetAndNotOneItHasMovedAwayFrom)
 {

@@ -3,6 +3,8 @@
 // class) in the session workspace, named, registered with the project manager and marked
 // loaded, as a project the user created and synchronised would be.
 
+#include "ITBDSVBossList.h"
+#include "ITBDSVData.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "TBID.h"
@@ -12,6 +14,7 @@
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
+#include "session/IWorkspace.h"
 
 // The registered project of that name (case ignored), or a new one of `projectClass`;
 // UIDRef::gNull without a workspace.
@@ -40,4 +43,28 @@ inline ITBProject* QueryTestProject(const PMString& name)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     return manager ? manager->QueryProjectByName(name, 0) : nullptr;
+}
+
+// A view of the project of that name, entered in the workspace's view list as the new-view
+// command enters it, with no columns yet; UIDRef::gNull without a workspace.
+inline UIDRef NewTestView(const PMString& projectName)
+{
+    ISession* session = GetExecutionContextSession();
+    IDataBase* db = session ? session->GetWorkspaceDataBase() : nullptr;
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    if (!db || !views) return UIDRef::gNull;
+    const UIDRef view(db, db->NewUID(kTBDSVBoss));
+    InterfacePtr<ITBDSVData>(view, IID_ITBDSVDATA)->SetProjectName(projectName);
+    views->Append(view.GetUID());
+    return view;
+}
+
+// Takes the view out of the workspace's view list and deletes it, as closing its panel does.
+inline void DeleteTestView(const UIDRef& view)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    if (views) views->Delete(view.GetUID());
 }

@@ -33,6 +33,10 @@
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrInt16.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +75,20 @@ protected:
         fData->SetProject(fProject.get());
         fData->SetRecord(fRecord);
         fData->SetField(fSizes);
+    }
+    // The paragraph alignment override on the cell's text, -1 when it has none.
+    static int32 CellAlignment(ITableModel* table, const GridAddress& cell)
+    {
+        int32 start = 0, length = 0;
+        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+        if (!story || !TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return -2;
+        InterfacePtr<IAttributeStrand> runs(
+            static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        const auto list = runs ? runs->GetLocalOverrides(start) : nullptr;
+        InterfacePtr<ITextAttrInt16> value(
+            list ? static_cast<ITextAttrInt16*>(list->QueryByClassID(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT))
+                 : nullptr);
+        return value ? value->Get() : -1;
     }
     void TearDown() override
     {
@@ -411,6 +429,7 @@ TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCel
     options->SetMinimumHeight(PMReal(0));
     options->SetCellHeight(PMReal(0));
     options->SetRowFlags(ITBCellFormattingOptions::kKeepWithNextRow);
+    options->SetParagraphAlignment(2);
     fData->GetCell(0, 1)->SetFormattingOptions(options.get());
     EXPECT_EQ(options->GetStrokeWeightCount(), 2);
 
@@ -428,6 +447,8 @@ TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCel
               std::string::npos)
         << dump;
     EXPECT_EQ(dump.find("height"), std::string::npos) << dump;
+    EXPECT_EQ(CellAlignment(table.get(), GridAddress(0, 1)), 2);
+    EXPECT_EQ(CellAlignment(table.get(), GridAddress(0, 0)), -1) << "only the formatted cell";
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }

@@ -12,9 +12,11 @@
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,13 +84,22 @@ TEST_F(TBTextTagCollectionTest, AFileReadsWithTheDefaultsOfWhatATagLeavesOut)
     EXPECT_FALSE(fTags->LoadTags(IDFile(fSandbox / "missing.xml"), kFalse));
 }
 
-TEST_F(TBTextTagCollectionTest, ATagWithoutItsNameStopsTheReadAfterTheTagsBeforeIt)
+TEST_F(TBTextTagCollectionTest, AFileThatFailsToReadLeavesTheTagsAsTheyWereAndSaysWhy)
 {
+    ASSERT_TRUE(fTags->LoadTags(Write("<tabrova><texttags><texttag tagname=\"keep\"/></texttags></tabrova>"), kFalse));
+    HeadlessUser::Get().Reset();
     EXPECT_FALSE(fTags->LoadTags(Write("<tabrova><texttags><texttag tagname=\"i\"/><texttag sheetname=\"x\"/>"
                                        "</texttags></tabrova>"),
-                                 kFalse));
-    EXPECT_EQ(Describe(fTags), "i||0|0;");
+                                 kTrue));
+    EXPECT_EQ(Describe(fTags), "keep||0|0;") << "no half-read file replaces the tags";
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Mandatory attribute 'tagname' not found on <texttag> node");
+
     EXPECT_FALSE(fTags->LoadTags(Write("<tabrova><other/></tabrova>"), kFalse));
+    EXPECT_FALSE(fTags->LoadTags(Write("<tabrova><texttags><texttag tagname=\"cut\"/>"), kFalse))
+        << "a file cut short does not parse";
+    EXPECT_EQ(Describe(fTags), "keep||0|0;");
 }
 
 TEST_F(TBTextTagCollectionTest, SavedTagsReadBackEqualAndClonesCompareEqual)
@@ -103,11 +114,13 @@ TEST_F(TBTextTagCollectionTest, SavedTagsReadBackEqualAndClonesCompareEqual)
     fTags->AppendTag(second.get());
 
     const IDFile file(fSandbox / "Saved.xml");
+    tag->SetStylesheetName(PMString("Italic & <Slanted>"));
     ASSERT_TRUE(fTags->SaveTags(file));
+    EXPECT_EQ(std::system(("xmllint --noout '" + file.GetPath().string() + "'").c_str()), 0);
     InterfacePtr<ITBTextTagCollection> other(Collection("Other"));
     ASSERT_TRUE(other->LoadTags(file, kFalse));
     EXPECT_TRUE(other->Compare(fTags));
-    EXPECT_EQ(Describe(other), "em|Italic|0|1;p||1|0;");
+    EXPECT_EQ(Describe(other), "em|Italic & <Slanted>|0|1;p||1|0;");
 
     other->RemoveTag(0);
     EXPECT_FALSE(other->Compare(fTags));

@@ -1,0 +1,123 @@
+#include "TBDSVNewBossCmd.h"
+
+#include "ITBClassFactory.h"
+#include "ITBDSVBossID.h"
+#include "ITBDSVBossList.h"
+#include "ITBDSVData.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "TBID.h"
+
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/IWorkspace.h"
+
+REGISTER_IMPLEMENTATION(TBDSVNewBossCmd, kTBDSVNewBossCmdImpl)
+
+namespace {
+
+void Fail(const char* key = nullptr)
+{
+    if (!key) {
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return;
+    }
+    const PMString message(key);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
+}
+
+InterfacePtr<IWorkspace> QueryWorkspace()
+{
+    ISession* session = GetExecutionContextSession();
+    return InterfacePtr<IWorkspace>(session ? session->QueryWorkspace() : nullptr);
+}
+
+// One visible column per field, in the project's field order.
+void InitialiseFieldViewList(const UIDRef& project, const UIDRef& view)
+{
+    InterfacePtr<ITBFieldDefinitionList> fields(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    Utils<ITBClassFactory> factory;
+    if (!fields || !columns || !factory) return;
+    columns->EmptyList();
+    for (int32 i = 0; i < fields->Length(); ++i) {
+        const ITBFieldDefinition* field = fields->GetByIndex(static_cast<uint32>(i));
+        if (!field) continue;
+        ITBDSVFieldView* column = factory->NewFieldView();
+        column->SetName(field->GetName());
+        columns->Append(column);
+    }
+}
+
+}  // namespace
+
+TBDSVNewBossCmd::TBDSVNewBossCmd(IPMUnknown* boss) : Command(boss)
+{
+    SetUndoability(kRegularUndo);
+}
+
+void TBDSVNewBossCmd::Do()
+{
+    InterfacePtr<IWorkspace> workspace(QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    InterfacePtr<IStringData> name(this, IID_ISTRINGDATA);
+    InterfacePtr<IBoolData> loadDefaults(this, IID_IBOOLDATA);
+    const UIDList& items = GetItemListReference();
+    if (!views || !name || !loadDefaults || items.IsEmpty()) return Fail();
+    const UIDRef projectRef = items.GetRef(0);
+    if (!projectRef.GetDataBase() || projectRef.GetUID() == kInvalidUID) return Fail();
+    InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
+    if (!project) return Fail();
+    // Stored view defaults have no reader in this build: a view made without them would
+    // look like one made with them, so asking for them fails before anything is made.
+    if (loadDefaults->Get()) return Fail("0x53500kTBCommandNotAvailableKey");
+
+    // The project is loaded now when it was not; a project that cannot load gets no view.
+    InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+    UIDRef loaded;
+    PMString error;
+    if (!manager || manager->GetProject(project->GetProjectName(), loaded, error) != kSuccess ||
+        loaded != projectRef) {
+        if (error.IsEmpty()) return Fail();
+        ErrorUtils::PMSetGlobalErrorCode(kFailure, &error);
+        return;
+    }
+
+    InterfacePtr<ITBDSVBossID> viewClass(project, IID_ITBDSVBOSSID);
+    IDataBase* db = views->GetDataBase();
+    if (!viewClass || !db) return Fail();
+    const UID uid = db->NewUID(viewClass->GetDSVBossClass());
+    if (uid == kInvalidUID) return Fail();
+    const UIDRef view(db, uid);
+    InterfacePtr<IStringData> viewName(view, IID_ISTRINGDATA);
+    InterfacePtr<IIntData> lock(view, IID_IINTDATA);
+    InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
+    if (!viewName || !lock || !data) return Fail();
+    viewName->Set(name->Get());
+    lock->Set(0);
+    data->SetProjectName(project->GetProjectName());
+    InitialiseFieldViewList(projectRef, view);
+
+    views->Append(uid);
+    SetItemList(UIDList(view));
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+void TBDSVNewBossCmd::DoNotify()
+{
+    InterfacePtr<IWorkspace> workspace(QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    if (subject) subject->Change(MessageID{kTBDSVNewBossCmdBoss.Get()}, IID_ITBDSVBOSSLIST, this);
+}

@@ -1,0 +1,425 @@
+#include "TBTextStyler.h"
+
+#include "ITBFieldDefinition.h"
+#include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBRecord.h"
+#include "ITBTextOptions.h"
+#include "ITBTextTag.h"
+#include "ITBTextTagCollection.h"
+#include "ITBUtils.h"
+#include "TBTextUtils.h"
+
+#include "base/UnicodeUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "text/AttributeBossList.h"
+#include "text/IStyleGroupManager.h"
+#include "text/ITextAttrString.h"
+#include "text/ITextAttributes.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+
+REGISTER_IMPLEMENTATION(TBTextStyler, kTBTextStylerImpl)
+
+namespace {
+
+std::u16string UpperCased(const PMString& text)
+{
+    std::u16string upper(text.Units());
+    for (char16_t& c : upper) c = static_cast<char16_t>(u_toupper(c));
+    return upper;
+}
+
+bool EqualsIgnoringCase(const PMString& a, const char* b)
+{
+    const std::u16string& units = a.Units();
+    size_t i = 0;
+    for (; b[i]; ++i)
+        if (i >= units.size() || u_toupper(units[i]) != u_toupper(static_cast<unsigned char>(b[i]))) return false;
+    return i == units.size();
+}
+
+ErrorCode Process(ICommand* command)
+{
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    // Any code but success is a failure; none may be left behind for a later step.
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+int32 PrimaryThreadSpan(ITextModel* story)
+{
+    return story ? story->GetPrimaryStoryThreadSpan() : 0;
+}
+
+}  // namespace
+
+TBTextStyler::TBTextStyler(IPMUnknown* boss) : CPMUnknown<ITBTextStyler>(boss) {}
+
+TBTextStyler::~TBTextStyler() = default;
+
+// ---- Text tags
+
+void TBTextStyler::GetTags(ITBProject* project)
+{
+    fTextTags.EmptyList();
+    fUpperTagNames.clear();
+    if (!project) return;
+    bool16 parentLoaded = kFalse;
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<ITBProject> parent(highLevel ? highLevel->QueryParentProject() : nullptr);
+    if (parent) {
+        InterfacePtr<ITBTextTagCollection> parentTags(parent, IID_ITBTEXTTAGCOLLECTION);
+        if (!parentTags) return;
+        AddTags(parentTags, kFalse);
+        parentLoaded = kTrue;
+    }
+    InterfacePtr<ITBTextTagCollection> tags(project, IID_ITBTEXTTAGCOLLECTION);
+    AddTags(tags, parentLoaded);
+}
+
+int32 TBTextStyler::AddTags(ITBTextTagCollection* tags, bool16 replace)
+{
+    if (!tags) return 0;
+    for (int32 i = 0; i < tags->CountTags(); ++i) {
+        ITBTextTag* tag = tags->GetNthTag(i);
+        if (!tag) continue;
+        if (replace) {
+            const int32 existing = FindTag(tag->GetTagName());
+            if (existing >= 0) {
+                fTextTags.Remove(static_cast<uint32>(existing));
+                fUpperTagNames.erase(fUpperTagNames.begin() + existing);
+            }
+        }
+        fTextTags.Append(tag);
+        fUpperTagNames.push_back(UpperCased(tag->GetTagName()));
+    }
+    return tags->CountTags();
+}
+
+int32 TBTextStyler::FindTag(const PMString& name) const
+{
+    for (int32 i = 0; i < fTextTags.Length(); ++i)
+        if (fTextTags.GetAt(static_cast<uint32>(i))->GetTagName() == name) return i;
+    return -1;
+}
+
+// ---- Inserting
+
+void TBTextStyler::ResetInsertionState()
+{
+    // Every insertion starts from nothing: state left by an earlier field (an unclosed
+    // bold tag, an open character style, a list) must not format this one.
+    fBoldDepth = 0;
+    fItalicDepth = 0;
+    fListItemCounter = 0;
+    fLengthChange = 0;
+    fListKind = 0;
+    fCurrentInstance = 0;
+    fTagInstances.clear();
+    fOpenCharacterStyles.clear();
+}
+
+void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
+                              int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
+                              bool16)
+{
+    fFieldDefinition = definition;
+    fRecord = record;
+    fProject = project;
+    if (!story) return;
+    insertedLength = 0;
+    ResetInsertionState();
+
+    PMString parsed(content);
+    if (record) SearchAndReplaceFieldContent(record, parsed);
+    if (parsed.IsEmpty()) return;
+    GetTags(project);
+
+    RecogniseTags(parsed, recogniseHTML);
+    for (TBTagInstance& instance : fTagInstances) instance.fPosition += position;
+    const int32 n = parsed.CharCount();
+    if (n > 0) {
+        if (!TBTextUtils::InsertText(story, parsed, position)) return;
+        TBTextUtils::ApplyCharacterStyleSheet(definition, story, position, n);
+    }
+    ApplyFormattingTags(story, position, n);
+    if (definition && definition->GetTextOptions().GetEmbedTagsInContent()) {
+        fConditionalText.RemoveAllConditions(story, position, n + fLengthChange);
+        const int32 before = PrimaryThreadSpan(story);
+        InsertHiddenTags(story, position);
+        fLengthChange += PrimaryThreadSpan(story) - before;
+    }
+    insertedLength = n + fLengthChange;
+}
+
+void TBTextStyler::ApplyFormattingTags(ITextModel* story, int32 start, int32 length)
+{
+    for (size_t i = 0; i < fTagInstances.size(); ++i) {
+        fCurrentInstance = static_cast<int32>(i);
+        // Read afresh for each tag: a handler before it may have added characters.
+        const TBTagInstance& instance = fTagInstances[i];
+        int32 span = start + length + fLengthChange - instance.fPosition;
+        if (span < 0) continue;
+        if (span == 0) span = 1;
+        ApplyInstanceOfTag(instance, story, instance.fPosition, span);
+    }
+}
+
+void TBTextStyler::ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
+{
+    switch (instance.fKind) {
+        case TBTagInstance::kComplexTag:
+            ApplyComplexTagInstance(instance, story, start, span);
+            break;
+        case TBTagInstance::kSimpleTag:
+            ApplySimpleTagInstance(instance, story, start, span);
+            break;
+        default:
+            // A character's font fallback comes with the font handlers.
+            break;
+    }
+}
+
+void TBTextStyler::ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
+{
+    const TBTextTag& tag = instance.fTextTag;
+    const ClassID strand =
+        tag.GetAffects() == ITBTextTag::kCharacterAttributes ? kCharAttrStrandBoss : kParaAttrStrandBoss;
+    switch (tag.GetAction()) {
+        case ITBTextTag::kApplyStylesheet:
+            ApplyStyleSheet(tag.GetStylesheetName(), strand, story, start, span);
+            break;
+        case ITBTextTag::kApplyStyleOverrides:
+        case ITBTextTag::kClearStyleOverrides: {
+            const UID style = FindStyle(story, tag.GetStylesheetName(), strand);
+            InterfacePtr<ITextAttributes> attributes(story ? story->GetUIDRef().GetDataBase() : nullptr, style,
+                                                     IID_ITEXTATTRIBUTES);
+            if (!attributes || attributes->GetAttributes().CountBosses() <= 0) break;
+            auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList(attributes->GetAttributes()));
+            InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+            if (!commands) break;
+            InterfacePtr<ICommand> command(tag.GetAction() == ITBTextTag::kApplyStyleOverrides
+                                               ? commands->ApplyCmd(start, span, list, strand)
+                                               : commands->ClearOverridesCmd(start, span, list));
+            Process(command);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TBTextStyler::ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
+{
+    switch (instance.fHTMLTag.fTagID) {
+        case kBoldOn:
+        case kBoldOff:
+            HandleBoldItalicParams(instance);
+            ApplyBold(story, start, span, instance.fHTMLTag.fTagID == kBoldOn);
+            break;
+        case kItalicOn:
+        case kItalicOff:
+            HandleBoldItalicParams(instance);
+            ApplyItalic(story, start, span, instance.fHTMLTag.fTagID == kItalicOn);
+            break;
+        case kUnderlineOn:
+        case kUnderlineOff:
+            TBTextUtils::ApplyUnderline(story, start, span, instance.fHTMLTag.fTagID == kUnderlineOn);
+            break;
+        case kSuperScriptOn:
+        case kSuperScriptOff:
+            TBTextUtils::ApplySuperScript(story, start, span, instance.fHTMLTag.fTagID == kSuperScriptOn);
+            break;
+        case kSubScriptOn:
+        case kSubScriptOff:
+            TBTextUtils::ApplySubScript(story, start, span, instance.fHTMLTag.fTagID == kSubScriptOn);
+            break;
+        case kStrikeThroughOn:
+        case kStrikeThroughOff:
+            TBTextUtils::ApplyStrikeThrough(story, start, span, instance.fHTMLTag.fTagID == kStrikeThroughOn);
+            break;
+        case kSmallOn:
+        case kSmallOff:
+            TBTextUtils::ApplySmall(story, start, span, instance.fHTMLTag.fTagID == kSmallOn);
+            break;
+        default:
+            // Fonts, paragraphs, lists, breaks, images and links have no handlers of their own
+            // yet: their visible text came with recognition.
+            break;
+    }
+}
+
+void TBTextStyler::BumpSubsequentInstanceTagPositions(int32 delta)
+{
+    for (size_t i = static_cast<size_t>(fCurrentInstance) + 1; i < fTagInstances.size(); ++i)
+        fTagInstances[i].fPosition += delta;
+    fLengthChange += delta;
+}
+
+void TBTextStyler::InsertHiddenTags(ITextModel* story, int32)
+{
+    // From the last tag: inserting one moves every later position.
+    for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
+        const TBTagInstance& instance = *it;
+        if (instance.fContentLength > 0)
+            fConditionalText.ApplyVisibleCondition(story, instance.fPosition, instance.fContentLength);
+        if (instance.fSourceText.IsEmpty()) continue;
+        if (!TBTextUtils::InsertText(story, instance.fSourceText, instance.fPosition)) return;
+        const int32 length = instance.fSourceText.CharCount();
+        fConditionalText.RemoveAllConditions(story, instance.fPosition, length);
+        fConditionalText.ApplyInvisibleCondition(story, instance.fPosition, length);
+    }
+}
+
+// ---- Bold and italic
+
+void TBTextStyler::HandleBoldItalicParams(const TBTagInstance& instance)
+{
+    fRegularFace = PMString("Regular");
+    fBoldFace = PMString("Bold");
+    fItalicFace = PMString("Italic");
+    fBoldItalicFace = PMString("Bold Italic");
+    K2Vector<std::pair<PMString, PMString>> parameters;
+    ParseTagsParams(instance.fParameters, parameters);
+    for (const auto& [name, value] : parameters) {
+        if (EqualsIgnoringCase(name, "plainface"))
+            fRegularFace = value;
+        else if (EqualsIgnoringCase(name, "boldface"))
+            fBoldFace = value;
+        else if (EqualsIgnoringCase(name, "italicface"))
+            fItalicFace = value;
+        else if (EqualsIgnoringCase(name, "bolditalicface"))
+            fBoldItalicFace = value;
+    }
+}
+
+void TBTextStyler::ApplyBold(ITextModel* story, int32 start, int32 length, bool16 on)
+{
+    fBoldDepth = on ? fBoldDepth + 1 : std::max(fBoldDepth - 1, 0);
+    ApplyBoldItalic(story, start, length, fBoldDepth > 0, fItalicDepth > 0);
+}
+
+void TBTextStyler::ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on)
+{
+    fItalicDepth = on ? fItalicDepth + 1 : std::max(fItalicDepth - 1, 0);
+    ApplyBoldItalic(story, start, length, fBoldDepth > 0, fItalicDepth > 0);
+}
+
+void TBTextStyler::ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic)
+{
+    const PMString& face = bold && italic ? fBoldItalicFace : bold ? fBoldFace : italic ? fItalicFace : fRegularFace;
+    ApplyFace(story, start, length, face);
+}
+
+void TBTextStyler::ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face)
+{
+    InterfacePtr<ITextAttrString> attribute(
+        static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+    if (!attribute) return;
+    attribute->Set(face);
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+
+// ---- Styles
+
+UID TBTextStyler::FindStyle(ITextModel* story, const PMString& name, ClassID strand) const
+{
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db || name.IsEmpty()) return kInvalidUID;
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(
+        db, strand == kCharAttrStrandBoss ? IStyleInfo::kCharacterStyle : IStyleInfo::kParagraphStyle));
+    Utils<ITBUtils> utils;
+    if (!manager || !utils) return kInvalidUID;
+    PMString lookup(name);
+    lookup.SetTranslatable(kFalse);
+    return utils->FindStyleByName(manager, lookup);
+}
+
+bool16 TBTextStyler::ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length)
+{
+    const UID style = FindStyle(story, name, strand);
+    if (!style.IsValid() || start < 0 || length < 0) return kFalse;
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFalse;
+    InterfacePtr<ICommand> apply(commands->ApplyStyleCmd(start, length, style, strand, kTrue, kFalse, kFalse));
+    return Process(apply) == kSuccess;
+}
+
+ErrorCode TBTextStyler::ApplyOverrides(ITextModel* story, int32 start, int32 length,
+                                       boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass)
+{
+    return TBTextUtils::ApplyOverrides(story, start, length, overrides, styleClass);
+}
+
+void TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
+{
+    const PMString name(styleName.Units());
+    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return;
+    ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
+}
+
+// ---- Removing codes
+
+void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition*, ITBRecord* record, ITBProject* project,
+                                    const PMString& content, PMString& plain, bool16 recogniseHTML,
+                                    bool16& containsTable)
+{
+    if (!project) return;
+    GetTags(project);
+    plain = content;
+    containsTable = kFalse;
+    if (record) SearchAndReplaceFieldContent(record, plain);
+    RecogniseTags(plain, recogniseHTML);
+    for (const TBTagInstance& instance : fTagInstances) {
+        if (instance.fKind == TBTagInstance::kSimpleTag && instance.fHTMLTag.fTagID == kTable) containsTable = kTrue;
+    }
+}
+
+void TBTextStyler::RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, const PMString& content, PMString& plain,
+                                       bool16 unused, bool16& containsTable, int32)
+{
+    RemoveStyleCodes(nullptr, record, project, content, plain, kTrue, containsTable);
+    (void)unused;
+}
+
+bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection*)
+{
+    return kFalse;
+}
+
+// ---- Font handlers: no effect of their own yet
+
+void TBTextStyler::ApplyFontToEntity(ITextModel*, int32, int32) {}
+void TBTextStyler::ApplyJustifyParagraphTag(ITextModel*, int32, int32, const PMString&) {}
+void TBTextStyler::ApplyFontColor(ITextModel*, int32, int32, const PMString&) {}
+void TBTextStyler::ApplyFontSize(ITextModel*, int32, int32, const PMString&) {}
+void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
+
+bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel*, int32, const PMString&, const PMString&, PMReal, PMReal,
+                                              const PMString&, const PMString&, const PMString&, const PMString&,
+                                              const PMString&, UIDRef&)
+{
+    return kFalse;
+}
+
+bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
+{
+    return kFalse;
+}

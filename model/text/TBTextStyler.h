@@ -1,0 +1,143 @@
+#pragma once
+// ITBTextStyler (see there): recognises the style codes of field content, inserts the
+// parsed text and applies each code from its position to the end of the content.
+//
+// Recognition runs once over the content, left to right, copying what is not a code into
+// the parsed text: the state the codes' content depends on (the end of the parsed text,
+// the list being numbered) is what a rescan after each removed code would see, without
+// rebuilding the text per code.
+
+#include "ITBTextStyler.h"
+#include "TBConditionalTextProcessor.h"
+#include "TBRefCountedList.h"
+#include "TBTagInstance.h"
+
+#include "base/K2Vector.h"
+#include "objectmodel/CPMUnknown.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ITBTextTag;
+struct TBHTMLEntity;
+
+class TBTextStyler : public CPMUnknown<ITBTextStyler> {
+public:
+    explicit TBTextStyler(IPMUnknown* boss);
+    ~TBTextStyler() override;
+    TBTextStyler(const TBTextStyler&) = delete;
+    TBTextStyler& operator=(const TBTextStyler&) = delete;
+
+    // ---- ITBTextStyler
+    void InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
+                    int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
+                    bool16 unused) override;
+    void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
+                          const PMString& content, PMString& plain, bool16 recogniseHTML,
+                          bool16& containsTable) override;
+    bool16 WarnIfSheetsAreMissing(ITBTextTagCollection* tags) override;
+    void AddTags(ITBFieldDefinition*, PMString&) override {}
+    void ApplyFontToEntity(ITextModel* story, int32 start, int32 length) override;
+    void DecodeEntities(PMString& text) override;
+    void EncodeEntities(PMString& text) override;
+    void ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) override;
+    void ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value) override;
+    void ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value) override;
+    void ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value) override;
+    void ApplyFontFace(ITextModel* story, int32 start, int32 length, const PMString& value) override;
+    bool16 HTMLFragment_InsertImage(ITextModel* story, int32 position, const PMString& source,
+                                    const PMString& alternative, PMReal width, PMReal height, const PMString& align,
+                                    const PMString& style, const PMString& rule, const PMString& link,
+                                    const PMString& title, UIDRef& placed) override;
+    bool16 HTMLFragment_InsertRule(const WideString& ruleName, ITextModel* story, const RangeData& range) override;
+    ErrorCode ApplyOverrides(ITextModel* story, int32 start, int32 length,
+                             boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass) override;
+    void RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, const PMString& content, PMString& plain,
+                             bool16 unused, bool16& containsTable, int32 htmlFlags) override;
+
+    // ---- Text tags
+    // The project's (and its parent project's) tags replace the styler's; a sub-project's
+    // tag replaces its parent's of the same name.
+    void GetTags(ITBProject* project);
+    // Appends the collection's tags (with `replace`, first dropping a tag of the same
+    // name); the collection's count.
+    int32 AddTags(ITBTextTagCollection* tags, bool16 replace);
+    // Index of the first tag of exactly that name, or -1.
+    int32 FindTag(const PMString& name) const;
+    int32 CountTextTags() const { return fTextTags.Length(); }
+
+    // ---- Recognition
+    // {name} references replaced by the record's formatted fields, left to right; stops at
+    // the first that cannot be resolved. Inserted values are not searched again.
+    static void SearchAndReplaceFieldContent(ITBRecord* record, PMString& text);
+    // Replaces `text` by its parsed text and the tag instances (cleared first) by the codes
+    // found, positions in the parsed text.
+    void RecogniseTags(PMString& text, bool16 recogniseHTML);
+    const K2Vector<TBTagInstance>& GetTagInstances() const { return fTagInstances; }
+    // The attributes of a tag as HTML reads them: name=value, name='value', name="value"
+    // or a bare name; names keep their case. Appends.
+    static void ParseTagsParams(const PMString& parameters, K2Vector<std::pair<PMString, PMString>>& pairs);
+    // Index of the "</TABLE>" closing the table whose content starts at `from` in
+    // upper-cased text, or -1.
+    static int32 FindMatchingCloseTable(const std::u16string& upper, int32 from);
+
+    // ---- Character references
+    // The character of the reference starting with "&" at `position` and its length, or
+    // false. Names are case-sensitive; numbers must name a character (not 0, not a
+    // surrogate, not above U+10FFFF).
+    static bool16 IsHTMLEntity(const std::u16string& text, size_t position, UTF32TextChar& character, int32& length);
+    // DecodeEntities and EncodeEntities without a styler object.
+    static void DecodeReferences(PMString& text);
+    static void EncodeReferences(PMString& text);
+    // The row naming `c`, or null for characters kept as they are.
+    static const TBHTMLEntity* ShouldBeHTMLEntity(UTF32TextChar c);
+
+    // ---- Handler support (for tag handlers that insert text)
+    void BumpSubsequentInstanceTagPositions(int32 delta);
+
+private:
+    void ResetInsertionState();
+    bool IsUserDefinedTag(const std::u16string& upper, size_t position, TBTagInstance& instance) const;
+    bool IsHTMLTag(const std::u16string& text, const std::u16string& upper, size_t position, size_t closeBracket,
+                   TBTagInstance& instance);
+    void ProvideContentForTag(TBTagInstance& instance, std::u16string& parsed);
+    void ProvideParagraphContent(std::u16string& parsed);
+    void ProvideListItemContent(const TBTagInstance& instance, std::u16string& parsed);
+
+    void ApplyFormattingTags(ITextModel* story, int32 start, int32 length);
+    void ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    void ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    void ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    void InsertHiddenTags(ITextModel* story, int32 position);
+
+    // Bold and italic faces.
+    void HandleBoldItalicParams(const TBTagInstance& instance);
+    void ApplyBold(ITextModel* story, int32 start, int32 length, bool16 on);
+    void ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on);
+    void ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic);
+    void ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face);
+
+    // Styles of text tags.
+    bool16 ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length);
+    UID FindStyle(ITextModel* story, const PMString& name, ClassID strand) const;
+
+    ITBFieldDefinition* fFieldDefinition = nullptr;
+    ITBRecord* fRecord = nullptr;
+    ITBProject* fProject = nullptr;
+    K2Vector<TBTagInstance> fTagInstances;
+    int32 fBoldDepth = 0;
+    int32 fItalicDepth = 0;
+    int32 fLengthChange = 0;
+    int32 fCurrentInstance = 0;
+    int32 fListItemCounter = 0;
+    PMString fRegularFace;
+    PMString fBoldFace;
+    PMString fItalicFace;
+    PMString fBoldItalicFace;
+    int32 fListKind = 0;
+    TBRefCountedList<ITBTextTag> fTextTags;
+    std::vector<std::u16string> fUpperTagNames;  // fTextTags' names upper-cased, in step
+    TBHTMLConditionalTextProcessor fConditionalText;
+    K2Vector<PMString> fOpenCharacterStyles;
+};

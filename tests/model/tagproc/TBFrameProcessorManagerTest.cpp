@@ -1,0 +1,235 @@
+// The frame half of a document walk: which items a manager collects (spreads, then master
+// spreads, every state of a multi-state object) and which callbacks each item gets, in order.
+
+#include "ModelHostTest.h"
+
+#include "ITBPageItemData.h"
+#include "ITBRuleFacade.h"
+#include "TBFrameProcessorManager.h"
+#include "TBTagProcessor.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "base/WideString.h"
+#include "database/IDataBase.h"
+#include "layout/IAppearanceList.h"
+#include "layout/IFormField.h"
+#include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/IMasterSpreadList.h"
+#include "layout/INewPageItemCmdData.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageCommandUtils.h"
+#include "layout/MultiStateIDs.h"
+#include "objectmodel/InterfacePtr.h"
+#include "testing/DocumentBuilder.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names items by the page-item data's field name and records every frame callback.
+class CallbackRecorder : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    {
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef& item, ITBPageItemData*) override { return Note("adorned", item); }
+    bool16 ProcessUnadornedFrame(const UIDRef& item) override { return Note("unadorned", item); }
+    bool16 ProcessAllFrame(const UIDRef& item) override { return Note("all", item); }
+    bool16 ProcessFormField(const UIDRef& item, IFormField*) override { return Note("form", item); }
+    bool16 ProcessScriptLabelFrame(const UIDRef& item, const PMString&) override { return Note("label", item); }
+    int32 ProcessRuleBox(const UIDRef& item, ITBRulePersistData*) override
+    {
+        Note("rule", item);
+        return fHandleRuleBoxes ? 1 : 0;
+    }
+
+    std::string fCalls;
+    std::string fThrowAt;
+    bool fHandleRuleBoxes = false;
+
+private:
+    bool16 Note(const char* what, const UIDRef& item)
+    {
+        InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
+        const std::string name = data ? data->GetFieldName().GetUTF8String() : "?";
+        fCalls += name + ":" + what + " ";
+        if (name == fThrowAt) throw std::runtime_error("stop");
+        return kTrue;
+    }
+};
+
+class TBFrameProcessorManagerTest : public ModelHostTest {
+protected:
+    TBFrameProcessorManagerTest() : ModelHostTest("frames") {}
+
+    // Two spreads and their master: on the first a tagged graphic frame "g", an untagged
+    // one "u" and a tagged text frame "t"; on the second a button "b" with three states,
+    // each holding a tagged frame "s0".."s2"; on the master a tagged frame "m".
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        DocumentBuilder builder;
+        builder.Pages(2).TextFrame(0, PMRect(36, 300, 300, 400), "text");
+        fDocument = builder.Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        fDB = fDocument.GetDataBase();
+        const UID text = builder.GetFrame(0).GetUID();
+
+        InterfacePtr<ICommand> master(PageCommandUtils::CreateNewMasterSpreadCmd(fDocument, 1, PMString("A"),
+                                                                                 PMString("Master")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(master), kSuccess);
+        InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+        InterfacePtr<IMasterSpreadList> masters(fDocument, IID_IMASTERSPREADLIST);
+        ASSERT_EQ(masters->GetMasterSpreadCount(), 1);
+        fSpreads = {spreads->GetNthSpreadUID(0), spreads->GetNthSpreadUID(1), masters->GetNthMasterSpreadUID(0)};
+
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        Tag(NewFrame(LayerOf(fSpreads[0])), "g", ITBPageItemData::kFieldFrame);
+        Tag(NewFrame(LayerOf(fSpreads[0])), "u", ITBPageItemData::kUntagged);
+        Tag(text, "t", ITBPageItemData::kFieldFrame);
+        Tag(NewFrame(LayerOf(fSpreads[2])), "m", ITBPageItemData::kFieldFrame);
+
+        fButton = fDB->NewUID(kMultiStateObjectItemBoss);
+        InterfacePtr<IHierarchy> layer(fDB, LayerOf(fSpreads[1]), IID_IHIERARCHY);
+        layer->AddChild(fButton);
+        InterfacePtr<IAppearanceList> states(fDB, fButton, IID_IAPPEARANCELIST);
+        for (int i = 0; i < 3; ++i) {
+            const UID state = fDB->NewUID(kAppearanceItemBoss);
+            states->AddState(state);
+            Tag(NewFrame(state), ("s" + std::to_string(i)).c_str(), ITBPageItemData::kFieldFrame);
+        }
+        states->SetActiveState(states->GetNthStateUID(1), kFalse);
+        Tag(fButton, "b", ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+
+        ASSERT_EQ(fDB->SaveAs(fSandbox / "frames.tbdoc"), kSuccess);
+        ASSERT_FALSE(fDB->IsModified());
+        fUndoSteps = CmdUtils::GetUndoStepCount(fDB);
+    }
+
+    UID LayerOf(UID spread) const
+    {
+        InterfacePtr<ISpread> s(fDB, spread, IID_ISPREAD);
+        InterfacePtr<ILayerList> layers(fDocument, IID_ILAYERLIST);
+        return s->GetSpreadLayerUID(layers->GetNthLayerUID(0));
+    }
+
+    UID NewFrame(UID parent)
+    {
+        InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData> data(make, IID_INEWPAGEITEMCMDDATA);
+        data->Set(UIDRef(fDB, parent), PMRect(36, 36, 100, 100));
+        EXPECT_EQ(CmdUtils::ProcessCommand(make), kSuccess);
+        return make->GetItemList()->GetRef(0).GetUID();
+    }
+
+    void Tag(UID item, const char* name, ITBPageItemData::eType type)
+    {
+        InterfacePtr<ITBPageItemData> data(fDB, item, IID_ITBPAGEITEMDATA);
+        ASSERT_TRUE(data);
+        data->SetProjectName(PMString("Cat"));
+        data->SetUniqueIdentifier(PMString("k1"));
+        data->SetFieldName(PMString(name));
+        data->SetType(type);
+    }
+
+    UID ActiveState() const
+    {
+        InterfacePtr<IAppearanceList> states(fDB, fButton, IID_IAPPEARANCELIST);
+        return states->GetActiveStateUID();
+    }
+
+    UIDRef fDocument;
+    IDataBase* fDB = nullptr;
+    std::vector<UID> fSpreads;
+    UID fButton;
+    int32 fUndoSteps = 0;
+};
+
+TEST_F(TBFrameProcessorManagerTest, EveryItemOfSpreadsStatesAndMastersGetsItsCallbacksInOrder)
+{
+    const UID active = ActiveState();
+    TBFrameProcessorManager manager(fDocument);
+    CallbackRecorder recorder;
+    manager.ProcessFrames(&recorder);
+    EXPECT_EQ(recorder.fCalls,
+              "t:all t:label t:unadorned g:all g:label g:adorned u:all u:label u:unadorned "
+              "b:all b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned "
+              "s1:all s1:label s1:adorned m:all m:label m:adorned ");
+    EXPECT_EQ(ActiveState(), active);
+    EXPECT_FALSE(fDB->IsModified()) << "looking at other states changes nothing";
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fDB), fUndoSteps);
+}
+
+TEST_F(TBFrameProcessorManagerTest, RuleBoxesGoToTheProcessorFirstAndAreDoneWhenItHandlesThem)
+{
+    TBFrameProcessorManager manager(fDocument);
+    const UIDList& items = manager.GetFrameList();
+    UIDRef graphic;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<ITBPageItemData> data(items.GetRef(i), IID_ITBPAGEITEMDATA);
+        if (data && data->GetFieldName() == PMString("g")) graphic = items.GetRef(i);
+    }
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<ITBRuleFacade> rule(graphic, IID_ITBRULEFACADE);
+    ASSERT_TRUE(rule);
+    rule->SetAppliedRule(WideString("Prices"));
+    CmdUtils::EndCommandSequence(sequence);
+
+    CallbackRecorder recorder;
+    manager.ProcessFrames(&recorder);
+    EXPECT_EQ(recorder.fCalls.rfind("t:all t:label t:unadorned g:rule g:all g:label g:adorned u:all", 0), 0u)
+        << recorder.fCalls;
+
+    CallbackRecorder handling;
+    handling.fHandleRuleBoxes = true;
+    manager.ProcessFrames(&handling);
+    EXPECT_EQ(handling.fCalls.rfind("t:all t:label t:unadorned g:rule u:all", 0), 0u) << handling.fCalls;
+}
+
+TEST_F(TBFrameProcessorManagerTest, ExceptionsOfACallbackPassThroughAndLeaveTheActiveState)
+{
+    const UID active = ActiveState();
+    CallbackRecorder recorder;
+    recorder.fThrowAt = "s0";
+    TBFrameProcessorManager manager(fDocument);
+    EXPECT_THROW(manager.ProcessFrames(&recorder), std::runtime_error);
+    EXPECT_EQ(ActiveState(), active);
+    EXPECT_FALSE(fDB->IsModified());
+}
+
+TEST_F(TBFrameProcessorManagerTest, LeftOutSpreadsAndListsCollectNoMore)
+{
+    UIDList leaveOut(fDB);
+    leaveOut.Append(fSpreads[1]);
+    TBFrameProcessorManager manager(fDocument);
+    manager.GetAllFramesForDocument(fDocument, &leaveOut);
+    CallbackRecorder recorder;
+    manager.ProcessFrames(&recorder);
+    EXPECT_EQ(recorder.fCalls,
+              "t:all t:label t:unadorned g:all g:label g:adorned u:all u:label u:unadorned m:all m:label m:adorned ");
+
+    UIDList button(fDB);
+    button.Append(fButton);
+    TBFrameProcessorManager listed(button);
+    CallbackRecorder onlyListed;
+    listed.ProcessFrames(&onlyListed);
+    EXPECT_EQ(onlyListed.fCalls, "b:all b:form b:adorned ");
+
+    TBFrameProcessorManager below(UIDRef(fDB, fButton));
+    CallbackRecorder withStates;
+    below.ProcessFrames(&withStates);
+    EXPECT_EQ(withStates.fCalls,
+              "b:all b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned s1:all s1:label s1:adorned ");
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// Field content with style codes inserted into a story: the parsed text, and each code's
+// formatting from where it stood to the end of the content.
+
+#include "TextProjectFixture.h"
+
+#include "ITBTextOptions.h"
+#include "ITBTextStyler.h"
+#include "ITBTextTag.h"
+#include "ITBTextTagCollection.h"
+#include "ITBUtils.h"
+#include "TBID.h"
+#include "TBConditionalTextProcessor.h"
+#include "TBTextStyler.h"
+#include "TBTextTag.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrString.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+namespace {
+
+class TBTextStylerTest : public TextProjectFixture {
+protected:
+    TBTextStylerTest() : TextProjectFixture("styler") {}
+
+    void SetUp() override
+    {
+        TextProjectFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Price", "Description"}, {{"A1", "Chair", "12,50", "Oak"}}));
+        ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    }
+
+    // Inserts at the story's start; the inserted length the styler reported.
+    int32 Insert(const char16_t* content, bool16 html = kTrue, ITBFieldDefinition* definition = nullptr)
+    {
+        int32 inserted = -1;
+        Utils<ITBTextStyler>()->InsertText(definition, Record(0), fStory, fProject, 0, PMString(content), inserted,
+                                           html, kFalse);
+        return inserted;
+    }
+    // The face override at `at`, or "" when there is none.
+    std::string FaceAt(int32 at) const
+    {
+        InterfacePtr<IAttributeStrand> runs(
+            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        const auto list = runs->GetLocalOverrides(at);
+        InterfacePtr<ITextAttrString> face(
+            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
+                 : nullptr);
+        return face ? face->Get().GetUTF8String() : "";
+    }
+    std::string Faces() const
+    {
+        std::string faces;
+        for (int32 at = 0; at + 1 < fStory->TotalLength(); ++at) {
+            const std::string face = FaceAt(at);
+            faces += face.empty() ? "-" : face.substr(0, 1) == "B" && face.size() > 4 ? "X" : face.substr(0, 1);
+        }
+        return faces;
+    }
+    void AddTextTag(const char* name, const char* sheet, int32 affects, int32 action)
+    {
+        InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
+        auto* tag = new TBTextTag;
+        tag->SetTag(PMString(name), affects, action);
+        tag->SetStylesheetName(PMString(sheet));
+        tags->AppendTag(tag);
+    }
+};
+
+TEST_F(TBTextStylerTest, PlainContentGoesInAsItIsAndReportsItsLength)
+{
+    EXPECT_EQ(Insert(u"Oak chair, 2 m"), 14);
+    EXPECT_EQ(Text(), "Oak chair, 2 m<000D>");
+    EXPECT_EQ(Faces(), "--------------");
+
+    // Nothing to insert: nothing changes and the length is 0.
+    EXPECT_EQ(Insert(u""), 0);
+    EXPECT_EQ(Text(), "Oak chair, 2 m<000D>");
+}
+
+TEST_F(TBTextStylerTest, EachTagFormatsFromItsPositionToTheEndOfTheContent)
+{
+    EXPECT_EQ(Insert(u"<B>Bold</B> text"), 9);
+    EXPECT_EQ(Text(), "Bold text<000D>");
+    EXPECT_EQ(Faces(), "BBBBRRRRR");
+}
+
+TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
+{
+    EXPECT_EQ(Insert(u"a<b>b<i>c</I>d</b>e"), 5);
+    EXPECT_EQ(Text(), "abcde<000D>");
+    // a keeps what it had; b bold, c bold italic, d bold, e regular.
+    EXPECT_EQ(Faces(), "-BXBR");
+}
+
+TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
+{
+    ASSERT_EQ(Insert(u"<B>x</B>y"), 2);
+    // Each command is its own step: the caller's sequence makes them one.
+    while (CmdUtils::CanUndo(DB())) CmdUtils::Undo(DB());
+    EXPECT_EQ(Text(), "<000D>");
+}
+
+TEST_F(TBTextStylerTest, ATagWithNothingAfterItFormatsTheNextCharacterAndStateEndsWithItsField)
+{
+    EXPECT_EQ(Insert(u"<B></B>"), 0) << "only codes: nothing inserted";
+    EXPECT_EQ(Insert(u"Text<B>"), 4);
+    EXPECT_EQ(Text(), "Text<000D>");
+    EXPECT_EQ(FaceAt(4), "Bold") << "the span of 0 is raised to 1";
+
+    // The bold tag left open above does not reach into the next field.
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    ASSERT_EQ(Insert(u"a<B>b"), 2);
+    ASSERT_EQ(Insert(u"x</B>y"), 2);
+    EXPECT_EQ(Text(), "xyab<000D>");
+    EXPECT_EQ(FaceAt(1), "Regular") << "one closing tag closes nothing of an earlier field";
+}
+
+TEST_F(TBTextStylerTest, TextTagsApplyTheirStylesFromTheTagToTheEndOfTheContent)
+{
+    const UID heading = StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle,
+                                                PMString("Heading", PMString::kDontTranslateDuringCall));
+    const UID strong = StyleUtils::CreateStyle(DB(), IStyleInfo::kCharacterStyle,
+                                               PMString("Strong", PMString::kDontTranslateDuringCall));
+    ASSERT_TRUE(heading.IsValid() && strong.IsValid());
+    AddTextTag("[h]", "Heading", ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[s]", "Strong", ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[x]", "Missing", ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+
+    EXPECT_EQ(Insert(u"Intro\r[h]Title [s]now[x]", kFalse), 15);
+    EXPECT_EQ(Text(), "Intro<000D>Title now<000D>");
+    EXPECT_NE(StyleUtils::GetParagraphStyle(fStory, 0), heading);
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 6), heading);
+    EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 11), strong);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 12), strong);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 14), strong) << "a style that is missing changes nothing";
+}
+
+TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProduced)
+{
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
+    const int32 inserted = Insert(u"<B>x</B>&amp;", kTrue, description);
+    // Each code's text sits in a hidden-text item at one U+FEFF before what it produced; the
+    // items' threads follow the story's own, the last code's first.
+    EXPECT_EQ(Text(), "<FEFF>x<FEFF><FEFF>&<000D>&amp;<000D><003C>/B><000D><003C>B><000D>");
+    EXPECT_EQ(inserted, 5) << "what the primary thread gained";
+    EXPECT_EQ(FaceAt(1), "Bold");
+
+    // The codes read back through the formatting conditions.
+    TBHTMLConditionalTextProcessor formatting;
+    WideString codes;
+    formatting.GetText(codes, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kFalse, kTrue, kTrue);
+    EXPECT_EQ(DocumentDumper::EscapeText(codes), "<003C>B>x<003C>/B>&amp;");
+    WideString shown;
+    formatting.GetText(shown, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kTrue, kFalse, kFalse);
+    EXPECT_EQ(DocumentDumper::EscapeText(shown), "x&");
+}
+
+// ---- Recognition
+
+class TBTextStylerRecognitionTest : public TBTextStylerTest {
+protected:
+    void SetUp() override
+    {
+        TBTextStylerTest::SetUp();
+        fStyler = InterfacePtr<ITBTextStyler>(
+            static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
+        ASSERT_TRUE(fStyler);
+    }
+    void TearDown() override
+    {
+        fStyler = InterfacePtr<ITBTextStyler>();
+        TBTextStylerTest::TearDown();
+    }
+    TBTextStyler& Styler() const { return *dynamic_cast<TBTextStyler*>(fStyler.get()); }
+
+    // The parsed text, escaped, then each instance as kind:identifier@position with its
+    // parameters in brackets when it has some.
+    std::string Recognised(const char16_t* content, bool16 html = kTrue)
+    {
+        Styler().GetTags(fProject);
+        PMString text(content);
+        Styler().RecogniseTags(text, html);
+        std::string described = DocumentDumper::EscapeText(WideString(text.Units()));
+        for (const TBTagInstance& instance : Styler().GetTagInstances()) {
+            described += " " + std::to_string(instance.fKind) + ":";
+            described += instance.fKind == TBTagInstance::kComplexTag ? instance.fTextTag.GetTagName().GetUTF8String()
+                                                                      : std::to_string(instance.fHTMLTag.fTagID);
+            described += "@" + std::to_string(instance.fPosition);
+            if (!instance.fParameters.IsEmpty()) described += "[" + instance.fParameters.GetUTF8String() + "]";
+        }
+        return described;
+    }
+
+    InterfacePtr<ITBTextStyler> fStyler;
+};
+
+TEST_F(TBTextStylerRecognitionTest, HTMLTagsBecomeInstancesAndTheCharactersTheyStandFor)
+{
+    const struct {
+        const char16_t* fContent;
+        const char* fExpected;
+    } cases[] = {
+        {u"<b>bold</b>", "bold 1:0@0 1:1@4"},
+        {u"<STRONG>bold</Strong>", "bold 1:0@0 1:1@4"},
+        {u"a<br>b<BR/>c<br />d", "a<000D>b<000D>c<000D>d 1:25@1 1:25@3 1:25@5"},
+        {u"<B class='x'>y", "y 1:0@0[ class='x']"},
+        {u"<BLOCKQUOTE>x<BIG>", "x 1:26@0[BLOCKQUOTE] 1:26@1[BIG]"},
+        {u"5 < 6", "5 <003C> 6"},
+        {u"a < b > c", "a  c 1:26@2[ b ]"},
+        {u"<P>Text", "Text 1:17@0"},
+        {u"One<P>Two", "One<000D>Two 1:17@4"},
+        {u"<OL><LI>x<LI>y</OL>", "1<0009><0007>x<000D>2<0009><0007>y 1:19@0 1:23@0 1:23@4 1:20@9"},
+        {u"<UL><LI>a</UL>", "\u2022<0009><0007>a 1:21@0 1:23@0 1:22@4"},
+        {u"<UL><LI style='x'>a", "a 1:21@0 1:23@0[ style='x']"},
+        {u"<LI>a", "a 1:23@0"},
+        {u"<TABLE><TR><TD><TABLE></TABLE></TD></TR></TABLE>tail", "tail 1:27@0"},
+        {u"<STYLE>p {}</style>x", "x 1:32@0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Recognised(c.fContent), c.fExpected);
+    EXPECT_EQ(Recognised(u"<B>x&amp;", kFalse), "<003C>B>x&amp;") << "HTML recognition off";
+}
+
+TEST_F(TBTextStylerRecognitionTest, CharacterReferencesNameOnlyCharacters)
+{
+    const struct {
+        const char16_t* fContent;
+        const char16_t* fExpected;
+    } cases[] = {
+        {u"&eacute;&#xE9;&#233;&#XE9;", u"\u00E9\u00E9\u00E9\u00E9"},
+        {u"&Eacute;&#x2022;&#x1F600;", u"\u00C9\u2022\U0001F600"},
+        {u"&EACUTE; &#0; &#xD800; &#1114112;", u"&EACUTE; &#0; &#xD800; &#1114112;"},
+        {u"&#12a; &#xZZ; &amp &verylongname123; &;", u"&#12a; &#xZZ; &amp &verylongname123; &;"},
+        {u"a &lt; b &amp;&amp; c &amp;lt;", u"a < b && c &lt;"},
+    };
+    for (const auto& c : cases) {
+        PMString text(c.fContent);
+        fStyler->DecodeEntities(text);
+        EXPECT_EQ(text.Units(), std::u16string(c.fExpected)) << PMString(c.fContent).GetUTF8String();
+    }
+    PMString text(u"Tom & Jerry's <caf\u00E9> \u00C4rger \u00C6 \u2022");
+    fStyler->EncodeEntities(text);
+    EXPECT_EQ(text.GetUTF8String(), "Tom &amp; Jerry's &lt;caf&eacute;&gt; \u00C4rger &AElig; &bull;");
+    fStyler->DecodeEntities(text);
+    EXPECT_EQ(text.Units(), std::u16string(u"Tom & Jerry's <caf\u00E9> \u00C4rger \u00C6 \u2022"));
+    // The general utilities decode through a styler of their own.
+    PMString viaUtils(u"&#xE9;");
+    Utils<ITBUtils>()->DecodeEntities(viaUtils);
+    EXPECT_EQ(viaUtils.Units(), u"\u00E9");
+}
+
+TEST_F(TBTextStylerRecognitionTest, TextTagsMatchInListOrderWithHTMLOnOrOff)
+{
+    AddTextTag("[b", "Strong", 0, 0);
+    AddTextTag("[bold]", "Strong", 0, 0);
+    AddTextTag("<Price>", "Price", 0, 0);
+    EXPECT_EQ(Recognised(u"x[B]y"), "x]y 0:[b@1") << "the first tag in the list wins";
+    EXPECT_EQ(Recognised(u"[bold]"), "old] 0:[b@0");
+    EXPECT_EQ(Recognised(u"<price>9<B>", kFalse), "9<003C>B> 0:<Price>@0") << "text tags stay on without HTML";
+    EXPECT_EQ(Recognised(u"<Price>9"), "9 0:<Price>@0") << "a text tag wins over an HTML tag";
+}
+
+TEST_F(TBTextStylerRecognitionTest, FieldReferencesTakeTheRecordsFormattedValues)
+{
+    const struct {
+        const char16_t* fContent;
+        const char* fExpected;
+    } cases[] = {
+        {u"{Price} EUR", "12,50 EUR"}, {u"{Name}: {Price}", "Chair: 12,50"},
+        {u"{} {Price}", "{} {Price}"}, {u"{Nope} {Price}", "{Nope} {Price}"},
+        {u"{Price", "{Price"},
+    };
+    for (const auto& c : cases) {
+        PMString text(c.fContent);
+        TBTextStyler::SearchAndReplaceFieldContent(Record(0), text);
+        EXPECT_EQ(text.GetUTF8String(), c.fExpected);
+    }
+    EXPECT_EQ(Insert(u"{Price} EUR"), 9);
+    EXPECT_EQ(Text(), "12,50 EUR<000D>");
+}
+
+TEST_F(TBTextStylerRecognitionTest, TagAttributesReadAsHTMLReadsThem)
+{
+    const struct {
+        const char16_t* fParameters;
+        const char* fExpected;
+    } cases[] = {
+        {u" a=1 b='2'", "a=1;b=2;"},
+        {u" size=\"3\" color = #FF0000 face='Times New Roman'", "size=3;color=#FF0000;face=Times New Roman;"},
+        {u" checked src=a.jpg /", "checked=;src=a.jpg;"},
+        {u" boldface=Semibold", "boldface=Semibold;"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) {
+        K2Vector<std::pair<PMString, PMString>> pairs;
+        TBTextStyler::ParseTagsParams(PMString(c.fParameters), pairs);
+        std::string described;
+        for (const auto& [name, value] : pairs) described += name.GetUTF8String() + "=" + value.GetUTF8String() + ";";
+        EXPECT_EQ(described, c.fExpected);
+    }
+}
+
+}  // namespace
