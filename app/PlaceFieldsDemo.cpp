@@ -69,8 +69,15 @@ bool ShowPlaceFields(const std::filesystem::path& documents, std::ostream& out)
         preferences->SetContentTagging(wasTagging);
         preferences->SetContentTracking(wasTracking);
     };
-    for (int32 i = 0; i < definitions->Length(); ++i)
-        definitions->GetByIndex(static_cast<uint32>(i))->GetTextOptionsPtr()->SetTagged(kTrue);
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        definition->GetTextOptionsPtr()->SetTagged(kTrue);
+        // The descriptions carry HTML style codes and character references.
+        if (definition->GetName() == PMString("Description")) {
+            definition->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+            definition->GetTextOptionsPtr()->SetContentHasHTMLTags(kTrue);
+        }
+    }
 
     DocumentBuilder builder;
     builder.Name("Placed Fields").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "");

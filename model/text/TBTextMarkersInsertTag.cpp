@@ -10,6 +10,7 @@
 #include "ITBTabularData.h"
 #include "ITBTagUtils.h"
 #include "ITBTextOptions.h"
+#include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
 #include "TBStringUtils.h"
@@ -65,14 +66,14 @@ bool16 Guarded(PMString* error, F&& operation)
     }
 }
 
-// Styled content goes through the text styler, which is not part of this build yet.
-bool16 StylerNotAvailable(PMString* error)
+// Styled content goes through the text styler; it sets `length` to what it added.
+bool16 InsertStyled(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
+                    int32 position, const PMString& content, int32& length, bool16 recogniseHTML)
 {
-    if (error) {
-        *error = PMString("ITBTextStyler::InsertText is not available yet.");
-        error->SetTranslatable(kFalse);
-    }
-    return kFalse;
+    Utils<ITBTextStyler> styler;
+    if (!styler) return kFalse;
+    styler->InsertText(definition, record, story, project, position, content, length, recogniseHTML, kFalse);
+    return kTrue;
 }
 
 int32 ThreadSpan(ITextModel* story, int32 position)
@@ -264,8 +265,11 @@ bool16 TBTextMarkers::InsertTag(ITBProject* project, ITBRecord* record, ITBField
                 record, field, definition ? definition->GetHyperlinkLegend() : PMString(), text, isHTML);
             length = text.CharCount();
             if (length == 0) break;
-            if (isHTML) return StylerNotAvailable(error);
-            if (!InsertText(story, text, position)) return kFalse;
+            if (isHTML) {
+                if (!InsertStyled(definition, record, story, project, position, text, length, kTrue)) return kFalse;
+            } else if (!InsertText(story, text, position)) {
+                return kFalse;
+            }
             if (!ClearAttribute(story, position, length) ||
                 !ApplyCharacterStyleSheet(definition, story, position - 1, length + 2))
                 return kFalse;
@@ -292,8 +296,15 @@ bool16 TBTextMarkers::InsertTag(ITBProject* project, ITBRecord* record, ITBField
             length = content.CharCount();
             if (length == 0) break;
             if (type == ITBFieldDefinition::kAlpha && definition &&
-                definition->GetTextOptions().GetContentHasStyleTags())
-                return StylerNotAvailable(error);
+                definition->GetTextOptions().GetContentHasStyleTags()) {
+                if (!InsertStyled(definition, record, story, project, position, content, length,
+                                  definition->GetTextOptions().GetContentHasHTMLTags()) ||
+                    !ApplyCharacterStyleSheet(definition, story, position - 1, length + 2) ||
+                    !ClearAttribute(story, position, length) ||
+                    !ApplyCharacterStyleSheet(definition, story, position - 1, length + 2))
+                    return kFalse;
+                break;
+            }
             if (!InsertText(story, content, position) || !ClearAttribute(story, position, length) ||
                 !ApplyCharacterStyleSheet(definition, story, position - 1, length + 2))
                 return kFalse;

@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBTagBoundsAttrData.h"
+#include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "TBPlugIn.h"
 
@@ -52,7 +53,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the tabular cell a field-marker attribute names
         kTBTabularFieldIDsImpl,
         // a document's field-marker display option
-        kTBDisplayTagsDataImpl};
+        kTBDisplayTagsDataImpl,
+        // a page item's formatting-rule data
+        kTBRulePersistDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {
