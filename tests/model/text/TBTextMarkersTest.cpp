@@ -113,6 +113,17 @@ TEST_F(TBTextMarkersTest, PlacesAFieldBetweenItsMarkersAtACaretOrInPlaceOfARange
     EXPECT_EQ(placed->GetFieldName().GetUTF8String(), "Name");
 }
 
+// A record deleted from its data source is placed between error-flagged markers, and the
+// flag stays when the story's runs are split and the markers copied by later edits.
+TEST_F(TBTextMarkersTest, ARecordDeletedFromItsSourceGetsErrorFlaggedMarkers)
+{
+    Record(0)->SetSynchroniseStatus(ITBRecord::kDeleted);
+    ASSERT_TRUE(Place("Name", 1, 1, 1));
+    EXPECT_EQ(Drawn(), "a[!Lamp]!b~cd");
+    ASSERT_TRUE(Place("Price", 0, 0, 0));
+    EXPECT_EQ(Drawn(), "10a[!Lamp]!b~cd");
+}
+
 // Imported text taken from the field's own content goes through a temporary tagged-text
 // file: Unicode tagged text as UTF-16 with a byte-order mark, which the import reads back
 // unchanged; the file is gone afterwards.
