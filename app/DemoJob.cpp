@@ -3,6 +3,7 @@
 #include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "KeyFinderDemo.h"
+#include "PlaceFieldsDemo.h"
 #include "SizesTable.h"
 #include "HostRun.h"
 #include "Jobs.h"
@@ -179,6 +180,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // group totals add prices rather than their formatted texts.
     if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
+    IDFile documentsFolder;
+    FileUtils::GetDocumentsFolder(documentsFolder);
+    if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -175,13 +175,16 @@ struct Collector {
     IInvalHandler* fHandler;
 };
 
-struct Frame : Span {
-    std::vector<Mark> fMarks;
-};
-
 struct Cookie {
     IDataBase* fDataBase;
     std::unique_ptr<IInvalCookie> fCookie;
+};
+
+struct Frame : Span {
+    std::vector<Mark> fMarks;
+    // What the handlers collected inside this frame before an inner frame began and what
+    // committed inner frames collected, oldest first: an abort of this frame takes it back.
+    std::vector<Cookie> fCookies;
 };
 
 class JournalStep final : public Step {
@@ -265,6 +268,20 @@ struct ChangeJournal::State {
 
     Span NewSpan() const { return Span{{}, fEdits.size()}; }
 
+    // Ends collection for now: what the handlers gathered so far, in handler order.
+    std::vector<Cookie> EndCollecting()
+    {
+        std::vector<Cookie> cookies;
+        for (const Collector& collector : std::exchange(fCollectors, {}))
+            if (IInvalCookie* cookie = collector.fHandler->EndCollectingInvals())
+                cookies.push_back(Cookie{collector.fDataBase, std::unique_ptr<IInvalCookie>(cookie)});
+        return cookies;
+    }
+    static void Append(std::vector<Cookie>& to, std::vector<Cookie>&& more)
+    {
+        for (Cookie& cookie : more) to.push_back(std::move(cookie));
+    }
+
     // Puts everything `span` recorded back as it was when the span began, and forgets the
     // edits logged since.
     void Revert(const Span& span)
@@ -319,6 +336,9 @@ std::vector<UIDRef> ChangeJournal::GetFrameObjects() const
 
 void ChangeJournal::BeginFrame()
 {
+    // What the outer frame collected so far is set apart, so that an abort of the new frame
+    // takes back exactly what happens inside it.
+    if (!fState->fFrames.empty()) State::Append(fState->fFrames.back().fCookies, fState->EndCollecting());
     Frame frame;
     static_cast<Span&>(frame) = fState->NewSpan();
     fState->fFrames.push_back(std::move(frame));
@@ -329,15 +349,14 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
     if (fState->fFrames.empty()) return nullptr;
     Frame child = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
+    std::vector<Cookie> cookies = std::move(child.fCookies);
+    State::Append(cookies, fState->EndCollecting());
     if (!fState->fFrames.empty()) {
         fState->ForEachOpenSpan([&child](Span& span) { span.fRecords.Adopt(child.fRecords); });
+        State::Append(fState->fFrames.back().fCookies, std::move(cookies));
         return nullptr;
     }
     fState->fEdits.clear();
-    std::vector<Cookie> cookies;
-    for (const Collector& collector : std::exchange(fState->fCollectors, {}))
-        if (IInvalCookie* cookie = collector.fHandler->EndCollectingInvals())
-            cookies.push_back(Cookie{collector.fDataBase, std::unique_ptr<IInvalCookie>(cookie)});
     if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
     RecordSet after = AfterImages(child.fRecords);
     return std::make_unique<JournalStep>(fState->fSteps, name, std::move(child.fRecords), std::move(after),
@@ -349,12 +368,16 @@ void ChangeJournal::AbortFrame()
     if (fState->fFrames.empty()) return;
     Frame frame = std::move(fState->fFrames.back());
     fState->fFrames.pop_back();
+    // Memory the cookies stand for (placed counts) goes back with the data, newest first.
     fState->Revert(frame);
+    std::vector<Cookie> cookies = std::move(frame.fCookies);
+    State::Append(cookies, fState->EndCollecting());
+    for (auto c = cookies.rbegin(); c != cookies.rend(); ++c) {
+        c->fCookie->InvalBeforeUndo();
+        c->fCookie->InvalAfterUndo();
+    }
     if (!fState->fFrames.empty()) return;
     fState->fEdits.clear();
-    // The collectors' step will never be: they end collecting and their cookies go.
-    for (const Collector& collector : std::exchange(fState->fCollectors, {}))
-        delete collector.fHandler->EndCollectingInvals();
 }
 
 int32 ChangeJournal::SetMark()
@@ -445,6 +468,7 @@ void ChangeJournal::ForgetDataBase(IDataBase* db)
 {
     for (Frame& frame : fState->fFrames) {
         frame.fRecords.Forget(db);
+        std::erase_if(frame.fCookies, [db](const Cookie& c) { return c.fDataBase == db; });
         for (Mark& mark : frame.fMarks) mark.fRecords.Forget(db);
     }
     std::erase_if(fState->fCollectors, [db](const Collector& c) { return c.fDataBase == db; });

@@ -2,6 +2,7 @@
 
 #include "UnknownTextAttr.h"
 #include "text/IAttrCompare.h"
+#include "text/IAttrStateCopy.h"
 
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
@@ -217,7 +218,11 @@ IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
     MemoryStream out;
     WriteAttribute(&out, attribute);
     MemoryStream in(out.GetBytes());
-    return ReadAttribute(&in).forget();
+    InterfacePtr<IPMUnknown> copy = ReadAttribute(&in);
+    // The stored form may leave state behind (a marker's error flag): the copy takes it over.
+    InterfacePtr<IAttrStateCopy> state(copy.get(), IID_IATTRSTATECOPY);
+    if (state) state->CopyStateFrom(attribute);
+    return copy.forget();
 }
 
 ClassID AttributeBossList::GetAttributeClass(const IPMUnknown* attribute)

@@ -212,6 +212,7 @@ constexpr ImplementationID kTBErrorStringServiceImpl{0x53522};      // the plug-
 constexpr ImplementationID kTBErrorUtilsImpl{0x5359D};              // ITBErrorUtils
 constexpr ImplementationID kTBRefCountedObjectHolderImpl{0x535C8};  // ITBRefCountedObjectHolder
 constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBoundsAttrData (persistent)
+constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call

@@ -6,12 +6,13 @@
 #include "ITBTagBoundsAttrData.h"
 #include "TBTableUtils.h"
 #include "TBTagProcessor.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -34,8 +35,8 @@ public:
     {
         if (!startMarker || startMarker->GetType() != ITBTagBoundsAttrData::eSpecifierStart || length < 2)
             return kTrue;
-        PMString recordID, fieldID;
-        if (TBTextMarkers::GetTabularFieldIDs(story, start, recordID, fieldID) != 1) return kTrue;
+        PMString recordID, fieldID, command;
+        if (!Utils<ITBTextMarkers>()->GetTabularFieldIDs(story, start, recordID, fieldID, command)) return kTrue;
         ITBTabularData* table = TableOf(startMarker->GetFieldName());
         const ITBTabularData::ICell* cell = table ? table->GetCellByID(fieldID, recordID) : nullptr;
         if (!cell) return kTrue;
@@ -47,7 +48,7 @@ public:
         if (content.Length() > 0) {
             Process(commands->InsertCmd(inside, boost::make_shared<WideString>(content)));
             // The content must not keep the marker attribute it took from the start marker.
-            TBTextMarkers::ClearAttribute(story, inside, content.Length());
+            Utils<ITBTextMarkers>()->ClearAttribute(story, inside, content.Length());
         }
         ++fFilled;
         return kTrue;

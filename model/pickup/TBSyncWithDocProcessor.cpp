@@ -11,7 +11,7 @@
 #include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 #include "TBTextUtils.h"
 
 #include "base/FileUtils.h"
@@ -115,11 +115,11 @@ void TBSyncWithDocProcessor::SetMarkerError(ITextModel* story, int32 index, ITBT
     if (marker->GetError() == error) return;
     // Replacing the marker attribute drops the data kept with it (a rule field's packed
     // command): carry it over.
-    const PMString additional = TBTextMarkers::GetAdditionalMarkerData(story, index);
-    if (!TBTextMarkers::ApplyCharAttribute(story, index, marker->GetType(), marker->GetProjectName(),
+    const PMString additional = Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, index);
+    if (!Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index, static_cast<ITBTagBoundsAttrData::eBoundsType>(marker->GetType()), marker->GetProjectName(),
                                            marker->GetUniqueIdentifier(), marker->GetFieldName(), error, kTrue))
         return;
-    if (!additional.IsEmpty()) TBTextMarkers::SetAdditionalMarkerData(story, index, additional);
+    if (!additional.IsEmpty()) Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, additional);
 }
 
 ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range,

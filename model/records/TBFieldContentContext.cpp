@@ -6,10 +6,11 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
 #include "TBProjectRecordHelper.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 
 namespace {
@@ -124,7 +125,7 @@ void TBFieldContentContext::InitFromMarker(ITextModel* story, int32 position, IT
                                            ITBField* field)
 {
     if (!story || !record || !field || !Fields(field)) return;
-    const PMString data = TBTextMarkers::GetAdditionalMarkerData(story, position);
+    const PMString data = Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, position);
     if (data.IsEmpty() || !fRuleFieldData.SetFromString(data) || !fRuleFieldData.HasCommand()) return;
     const PMString command(fRuleFieldData.GetCommand());
     // The marker's result is shown as the command gives it, braces included.

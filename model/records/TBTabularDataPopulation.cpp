@@ -16,7 +16,7 @@
 #include "TBRuleFieldData.h"
 #include "TBTablePopulationData.h"
 #include "TBTableUtils.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 #include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -42,8 +42,6 @@ namespace {
 
 using ICell = ITBTabularData::ICell;
 
-constexpr int16 kFieldStart = 2;  // the start marker's bounds type
-constexpr int16 kFieldEnd = 3;    // the end marker's
 constexpr textchar kMarkerChar = 0xFEFF;
 
 ErrorCode Process(ICommand* command)
@@ -99,13 +97,13 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
     const PMString projectName = project->GetProjectName();
     const PMString& key = record->GetUniqueIdentifier();
     const PMString& fieldName = field->GetName();
-    if (!TBTextMarkers::ApplyCharAttribute(story, index, kFieldStart, projectName, key, fieldName, 0, 1) ||
-        !TBTextMarkers::ApplyCharAttribute(story, index + length - 1, kFieldEnd, projectName, key, fieldName, 0, 1))
+    if (!Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index, ITBTagBoundsAttrData::eFieldStart, projectName, key, fieldName, 0, 1) ||
+        !Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index + length - 1, ITBTagBoundsAttrData::eFieldEnd, projectName, key, fieldName, 0, 1))
         return 1;
     TBRuleFieldData rule;
     rule.SetCommand(WideString(fCommand));
     const PMString data = rule.GetAsString();
-    if (!data.IsEmpty() && !fCommand.IsEmpty()) TBTextMarkers::SetAdditionalMarkerData(story, index, data);
+    if (!data.IsEmpty() && !fCommand.IsEmpty()) Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, data);
 
     Utils<ITBCommands> factory;
     IDataBase* db = ::GetUIDRef(story).GetDataBase();

@@ -7,7 +7,7 @@
 #include "TBProjectProductFieldString.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTabularData.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -20,9 +20,6 @@
 namespace {
 
 using ICell = ITBTabularData::ICell;
-
-constexpr int32 kFieldSpecifierStart = 4;
-constexpr int32 kFieldSpecifierEnd = 5;
 
 // The cell's linked field, when its project, key and field name are all set.
 const TBProjectProductFieldString* LinkedField(const ICell* cell)
@@ -96,9 +93,9 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
     TBProjectRecordHelper reference;
     const bool16 resolved = reference.Initialise(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
                                                  startMarker->GetFieldName(), 0);
-    PMString recordID, fieldID;
+    PMString recordID, fieldID, command;
     if (startMarker->GetFieldName() == fTabularFieldName) {
-        if (TBTextMarkers::GetTabularFieldIDs(story, start, recordID, fieldID) != 1) {
+        if (!Utils<ITBTextMarkers>()->GetTabularFieldIDs(story, start, recordID, fieldID, command)) {
             TBFieldContentContext context(story, start, reference);
             // A marker with a command of its own shows what the command makes of the table.
             if (!context.GetCommand().IsEmpty()) return kTrue;
@@ -116,9 +113,9 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
     if (fCellIDs) (*fCellIDs)[fGridAddress] = std::make_pair(fRowRecordID, fieldID);
 
     const PMString none;
-    TBTextMarkers::ApplyCharAttribute(story, start + length - 1, kFieldSpecifierEnd, none, none, fTabularFieldName, 0,
+    Utils<ITBTextMarkers>()->ApplyCharAttribute(story, start + length - 1, ITBTagBoundsAttrData::eSpecifierEnd, none, none, fTabularFieldName, 0,
                                       1);
-    TBTextMarkers::ApplyCharAttribute(story, start, kFieldSpecifierStart, none, none, fTabularFieldName, 0, 1);
-    TBTextMarkers::SetTabularFieldIDs(story, start, fRowRecordID, fieldID);
+    Utils<ITBTextMarkers>()->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eSpecifierStart, none, none, fTabularFieldName, 0, 1);
+    Utils<ITBTextMarkers>()->SetTabularFieldIDs(story, start, fRowRecordID, fieldID, command);
     return kTrue;
 }

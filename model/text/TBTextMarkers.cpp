@@ -1,12 +1,16 @@
 #include "TBTextMarkers.h"
 
-#include "ITBTabularFieldIDs.h"
-#include "ITBTagBoundsAttrData.h"
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
 #include "TBID.h"
+#include "TBRuleFieldData.h"
+#include "TBTabularData.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "text/AttributeBossList.h"
@@ -18,40 +22,130 @@
 
 #include <boost/shared_ptr.hpp>
 
+REGISTER_IMPLEMENTATION(TBTextMarkers, kTBTextMarkersImpl)
+
 namespace {
 
-// The story's very last character (its final paragraph mark) never carries a marker.
-bool InText(ITextModel* story, int32 index)
+IAttributeStrand* QueryCharStrand(ITextModel* story)
 {
-    return story && index >= 0 && index < story->TotalLength() - 1;
+    return story ? static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))
+                 : nullptr;
 }
 
-ITBTagBoundsAttrData* QueryMarker(ITextModel* story, int32 index)
+// The story's final paragraph mark never carries a marker.
+bool InText(ITextModel* story, int32 position)
 {
-    if (!InText(story, index)) return nullptr;
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    return story && position >= 0 && position < story->TotalLength() - 1;
+}
+
+// Any code but success fails: the caller hears of it, and the global code is cleared so
+// that no later command reports this one's error.
+ErrorCode Run(ICommand* command)
+{
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode ApplyToCharacter(ITextModel* story, int32 position, const IPMUnknown* attribute)
+{
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFailure;
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    InterfacePtr<ICommand> command(commands->ApplyCmd(position, 1, list, kCharAttrStrandBoss));
+    return Run(command.get());
+}
+
+PMString AdditionalData(const IPMUnknown* attribute)
+{
+    InterfacePtr<ITextAttrString> data(attribute, IID_ITEXTATTRSTRING);
+    return data ? data->Get() : PMString();
+}
+
+}  // namespace
+
+TBTextMarkers::TBTextMarkers(IPMUnknown* boss) : CPMUnknown<ITBTextMarkers>(boss) {}
+
+ITBTagBoundsAttrData* TBTextMarkers::QueryMarkerDataAt(ITextModel* story, int32 position)
+{
+    if (!InText(story, position)) return nullptr;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
     if (!strand) return nullptr;
-    auto overrides = strand->GetLocalOverrides(index);
+    auto overrides = strand->GetLocalOverrides(position);
     if (!overrides) return nullptr;
     return static_cast<ITBTagBoundsAttrData*>(
         overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
 }
 
-bool16 ApplyToCharacter(ITextModel* story, int32 index, const boost::shared_ptr<AttributeBossList>& list)
+bool16 TBTextMarkers::IsAnyMarker(ITextModel* story, int32 position)
 {
-    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-    if (!commands) return kFalse;
-    InterfacePtr<ICommand> command(commands->ApplyCmd(index, 1, list, kCharAttrStrandBoss));
-    if (!command) return kFalse;
-    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarkerDataAt(story, position));
+    return marker ? kTrue : kFalse;
 }
 
-}  // namespace
+ITBTagBoundsAttrData* TBTextMarkers::QueryAttribute(eBoundsType type, const PMString& projectName, const PMString& key,
+                                                    const PMString& fieldName, int16 error)
+{
+    auto* attribute = static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!attribute) return nullptr;
+    attribute->SetType(type);
+    attribute->SetUniqueIdentifier(key);
+    attribute->SetFieldName(fieldName);
+    attribute->SetProjectName(projectName);
+    attribute->SetError(error);
+    return attribute;
+}
 
-bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 start, int32 length)
+ITBTagBoundsAttrData* TBTextMarkers::QueryAttribute(eBoundsType type, const PMString& fieldName)
+{
+    auto* attribute = static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!attribute) return nullptr;
+    attribute->SetType(type);
+    attribute->SetFieldName(fieldName);
+    return attribute;
+}
+
+bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, const ITBTagBoundsAttrData* attribute,
+                                         int16 keepAdditionalData)
+{
+    if (!attribute || !InText(story, position)) return kFalse;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> existing(QueryMarkerDataAt(story, position));
+    const PMString current = existing ? AdditionalData(existing.get()) : PMString();
+    const bool same = existing && existing->Compare(attribute);
+    bool unchanged = AdditionalData(attribute) == current;
+    if (keepAdditionalData && !unchanged) {
+        // The attribute is changed in place: the data already on the character carries over.
+        InterfacePtr<ITextAttrString> data(attribute, IID_ITEXTATTRSTRING);
+        if (data) data->Set(current);
+        unchanged = true;
+    }
+    if (same && unchanged) return kTrue;
+    return ApplyToCharacter(story, position, attribute) == kSuccess ? kTrue : kFalse;
+}
+
+bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, eBoundsType type,
+                                         const PMString& projectName, const PMString& key, const PMString& fieldName,
+                                         int16 error, int16 keepAdditionalData)
+{
+    InterfacePtr<ITBTagBoundsAttrData> attribute(QueryAttribute(type, projectName, key, fieldName, error));
+    if (!attribute) return kFalse;
+    return ApplyCharAttribute(story, position, attribute.get(), keepAdditionalData);
+}
+
+bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, eBoundsType type, ITBProject* project,
+                                         ITBRecord* record, ITBField* field, int16 error, int16 keepAdditionalData)
+{
+    if (!project || !record || !field) return kFalse;
+    const bool deleted = record->GetSynchroniseStatus() == ITBRecord::kDeleted;
+    return ApplyCharAttribute(story, position, type, project->GetProjectName(), record->GetUniqueIdentifier(),
+                              field->GetName(), (deleted || error) ? 1 : 0, keepAdditionalData);
+}
+
+bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 length)
 {
     if (!story) return kFalse;
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
@@ -59,71 +153,57 @@ bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 start, int32 lengt
     if (!commands || !marker) return kFalse;
     auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     classes->ApplyAttribute(marker);
-    InterfacePtr<ICommand> command(commands->ClearOverridesCmd(start, length, classes));
-    if (!command) return kFalse;
-    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return kFalse;
+    InterfacePtr<ICommand> command(commands->ClearOverridesCmd(position, length, classes));
+    return Run(command.get()) == kSuccess ? kTrue : kFalse;
 }
 
-bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 index, int32 type, const PMString& projectName,
-                                         const PMString& key, const PMString& fieldName, int16 error, int16)
+PMString TBTextMarkers::GetAdditionalMarkerData(ITextModel* story, int32 position)
 {
-    if (!InText(story, index)) return kFalse;
-    InterfacePtr<ITBTagBoundsAttrData> marker(
+    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarkerDataAt(story, position));
+    return marker ? AdditionalData(marker.get()) : PMString();
+}
+
+ErrorCode TBTextMarkers::SetAdditionalMarkerData(ITextModel* story, int32 position, const PMString& text)
+{
+    if (!InText(story, position)) return kFailure;
+    InterfacePtr<ITBTagBoundsAttrData> attribute(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    if (!marker) return kFalse;
-    marker->SetType(static_cast<int16>(type));
-    marker->SetProjectName(projectName);
-    marker->SetUniqueIdentifier(key);
-    marker->SetFieldName(fieldName);
-    marker->SetError(error);
-    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    list->ApplyAttribute(marker);
-    return ApplyToCharacter(story, index, list);
+    if (!attribute) return kFailure;
+    InterfacePtr<ITBTagBoundsAttrData> existing(QueryMarkerDataAt(story, position));
+    if (existing) attribute->Clone(existing.get());
+    InterfacePtr<ITextAttrString> data(attribute, IID_ITEXTATTRSTRING);
+    if (!data) return kFailure;
+    data->Set(text);
+    return ApplyToCharacter(story, position, attribute.get());
 }
 
-PMString TBTextMarkers::GetAdditionalMarkerData(ITextModel* story, int32 index)
+bool16 TBTextMarkers::SetTabularFieldIDs(ITextModel* story, int32 position, const PMString& recordID,
+                                         const PMString& fieldID, PMString& command)
 {
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
-    InterfacePtr<ITextAttrString> data(marker, IID_ITEXTATTRSTRING);
-    return data ? data->Get() : PMString();
+    command = TBTabularData::_GetComputedFieldCommand(fieldID, recordID);
+    TBRuleFieldData data;
+    data.SetCommand(WideString(command));
+    SetAdditionalMarkerData(story, position, data.GetAsString());
+    return kTrue;
 }
 
-bool16 TBTextMarkers::SetAdditionalMarkerData(ITextModel* story, int32 index, const PMString& data)
+bool16 TBTextMarkers::GetTabularFieldIDs(ITextModel* story, int32 position, PMString& recordID, PMString& fieldID,
+                                         PMString& command)
 {
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
-    if (!marker) return kFalse;
-    // The list keeps a copy: the marker stored in the strand is only changed by the command.
-    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    list->ApplyAttribute(marker);
-    InterfacePtr<ITextAttrString> copy(
-        static_cast<ITextAttrString*>(list->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITEXTATTRSTRING)));
-    if (!copy) return kFalse;
-    copy->Set(data);
-    return ApplyToCharacter(story, index, list);
-}
-
-int32 TBTextMarkers::GetTabularFieldIDs(ITextModel* story, int32 index, PMString& recordID, PMString& fieldID)
-{
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
-    InterfacePtr<ITBTabularFieldIDs> ids(marker, IID_ITBTABULARFIELDIDS);
-    if (!ids || !ids->HasIDs()) return 0;
-    recordID = ids->GetRecordID();
-    fieldID = ids->GetFieldID();
-    return 1;
-}
-
-bool16 TBTextMarkers::SetTabularFieldIDs(ITextModel* story, int32 index, const PMString& recordID,
-                                         const PMString& fieldID)
-{
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarker(story, index));
-    if (!marker) return kFalse;
-    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    list->ApplyAttribute(marker);
-    InterfacePtr<ITBTabularFieldIDs> copy(
-        static_cast<ITBTabularFieldIDs*>(list->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTABULARFIELDIDS)));
-    if (!copy) return kFalse;
-    copy->Set(recordID, fieldID);
-    return ApplyToCharacter(story, index, list);
+    const PMString text = GetAdditionalMarkerData(story, position);
+    if (text.IsEmpty()) return kFalse;
+    TBRuleFieldData data;
+    try {
+        if (!data.SetFromString(text) || !data.HasCommand()) return kFalse;
+    } catch (...) {
+        // Additional data of another kind (a plain note) names no cell.
+        return kFalse;
+    }
+    const PMString found(data.GetCommand());
+    PMString field, record;
+    if (!TBTabularData::_GetComputedFieldCommandIDs(found, field, record)) return kFalse;
+    fieldID = field;
+    recordID = record;
+    command = found;
+    return kTrue;
 }

@@ -6,7 +6,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -17,6 +17,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
@@ -548,7 +549,7 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         p = at - 1;
         if (!IsZeroWidthNoBreakChar(story, at)) {
-            TBTextMarkers::ClearAttribute(story, at, count);
+            Utils<ITBTextMarkers>()->ClearAttribute(story, at, count);
             continue;
         }
         if (marker->IsEndMarker()) {
@@ -582,7 +583,7 @@ bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 l
         if (IsZeroWidthNoBreakChar(story, at)) {
             if (!KernSafeDeleteMarkerChar(storyRef, at)) return kFalse;
         } else {
-            TBTextMarkers::ClearAttribute(story, at, 1);
+            Utils<ITBTextMarkers>()->ClearAttribute(story, at, 1);
         }
         p = at - 1;
     }
@@ -594,7 +595,7 @@ bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 posit
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return kFalse;
     if (HasKerning(story, position) || HasKerning(story, position + 1))
-        return TBTextMarkers::ClearAttribute(story, position, 1);
+        return Utils<ITBTextMarkers>()->ClearAttribute(story, position, 1);
     return DeleteMarkerChar(storyRef, position);
 }
 

@@ -12,7 +12,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUtils.h"
 #include "TBKeyFinderSearch.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -29,6 +29,16 @@
 #include <vector>
 
 namespace {
+
+// Plain text between fields: text that took a field-marker attribute from the marker
+// before it loses it, so that new text never becomes part of a marker.
+bool16 InsertPlainText(ITextModel* story, const PMString& text, int32 position)
+{
+    if (text.IsEmpty()) return kTrue;
+    if (!TBTextUtils::InsertText(story, text, position)) return kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> taken(TBTextUtils::QueryBoundsData(story, position));
+    return taken ? Utils<ITBTextMarkers>()->ClearAttribute(story, position, text.CharCount()) : kTrue;
+}
 
 // The placement of the field counted for the story's document; the command's code.
 ErrorCode CountPlacement(ITBProject* project, ITBRecord* record, ITBField* field, ITextModel* story)
@@ -53,9 +63,9 @@ bool16 MarkUp(ITBProject* project, ITextModel* story, const RangeData& range, IT
     IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
     const PMString projectName = project->GetProjectName();
     const PMString& key = record->GetUniqueIdentifier();
-    const bool done = TBTextMarkers::InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, projectName,
+    const bool done = Utils<ITBTextMarkers>()->InsertFieldMarker(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, projectName,
                                                        key, field->GetName()) &&
-                      TBTextMarkers::InsertFieldMarker(story, range.Start(), ITBTagBoundsAttrData::eFieldStart,
+                      Utils<ITBTextMarkers>()->InsertFieldMarker(story, range.Start(), ITBTagBoundsAttrData::eFieldStart,
                                                        projectName, key, field->GetName()) &&
                       CountPlacement(project, record, field, story) == kSuccess;
     if (!done) {
@@ -160,7 +170,7 @@ bool16 TBTextUtils::DoKeyFinderInsertMetaString(ITBProject* project, const PMStr
     const auto insertPending = [&] {
         if (pending.IsEmpty()) return;
         const int32 before = story->TotalLength();
-        if (TBTextMarkers::InsertPlainText(story, pending, position)) position += story->TotalLength() - before;
+        if (InsertPlainText(story, pending, position)) position += story->TotalLength() - before;
         pending.Clear();
     };
     for (const textchar c : text.Units()) {
@@ -170,7 +180,7 @@ bool16 TBTextUtils::DoKeyFinderInsertMetaString(ITBProject* project, const PMStr
         } else if (c == u']' && inReference) {
             ITBField* field = !pending.IsEmpty() && record ? record->GetFieldByName(pending) : nullptr;
             const int32 before = story->TotalLength();
-            if (field && TBTextMarkers::InsertTag(project, record, field, story, RangeData(position, position), 1,
+            if (field && Utils<ITBTextMarkers>()->InsertTag(project, record, field, story, RangeData(position, position), 1,
                                                   nullptr, nullptr)) {
                 position += story->TotalLength() - before;
                 CountPlacement(project, record, field, story);

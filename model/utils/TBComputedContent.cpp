@@ -2,11 +2,12 @@
 
 #include "TBError.h"
 #include "TBRuleFieldData.h"
+#include "ITBTextMarkers.h"
 #include "TBScripts.h"
-#include "TBTextMarkers.h"
 
 #include "base/UID.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
@@ -19,7 +20,7 @@ const char* const kRuleFieldDataKey = "TBRuleFieldDataKey";
 bool16 TBComputedContent::GetComputedContent(ITextModel* story, int32 index, PMString& command)
 {
     if (!story) return kFalse;
-    command = TBTextMarkers::GetAdditionalMarkerData(story, index);
+    command = Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, index);
     if (command.IsEmpty()) return kTrue;
     TBRuleFieldData data;
     try {
@@ -37,7 +38,7 @@ bool16 TBComputedContent::SetComputedContent(ITextModel* story, int32 index, con
 {
     TBRuleFieldData data;
     data.SetCommand(WideString(command));
-    TBTextMarkers::SetAdditionalMarkerData(story, index, data.GetAsString());
+    Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, data.GetAsString());
     return kTrue;
 }
 

@@ -9,7 +9,7 @@
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
 #include "TBProjectRecordHelper.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "base/WideString.h"
 #include "objectmodel/Utils.h"
@@ -110,7 +110,7 @@ bool16 TBUpdateListFromDocumentTagProcessor::ProcessTag(ITextModel* story, int32
     ITBField* field = helper.GetField();
     if (!IsWrittenBack(field->GetFieldDefinition())) return kTrue;
     // Markers with additional data carry a rule's result, not the field's text.
-    if (!TBTextMarkers::GetAdditionalMarkerData(story, start).IsEmpty()) return kTrue;
+    if (!Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, start).IsEmpty()) return kTrue;
     UpdateFieldFromTextContent(helper.GetProject(), helper.GetRecord(), field, story, start + 1, length - 2);
     return kTrue;
 }

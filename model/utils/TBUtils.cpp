@@ -11,7 +11,7 @@
 #include "TBComputedContent.h"
 #include "TBPageTaggedContent.h"
 #include "TBSelectedFields.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 #include "TBMasterOverrides.h"
 #include "TBNonPersistentDSV.h"
 #include "TBID.h"
@@ -30,6 +30,7 @@
 
 #include "commands/ICommandHistory.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
@@ -638,7 +639,7 @@ bool16 TBUtils::ApplyCharAttributeHelper(ITextModel* story, int32 index, int32 m
                                          const PMString& key, const PMString& fieldName, bool16 error,
                                          bool16 apply) const
 {
-    return TBTextMarkers::ApplyCharAttribute(story, index, markerType, projectName, key, fieldName, error, apply);
+    return Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index, static_cast<ITBTagBoundsAttrData::eBoundsType>(markerType), projectName, key, fieldName, error, apply);
 }
 
 bool16 TBUtils::SetPageItemHelper(const UIDRef& item, ITBPageItemData* data, bool16 locked) const

@@ -4,6 +4,7 @@
 #include "TBResourceParts.h"
 #include "commands/CommandsIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "text/TextIDs.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ std::vector<TBResourcePart>& Parts()
 void AddCoreResources(PlugInResources& r)
 {
     // The field-marker text attribute.
-    r.fClasses.push_back({kTBTagBoundsAttrBoss, kInvalidClass, {{IID_ITBTAGBOUNDSATTRDATA, kTBTagBoundsAttrDataImpl}}});
+    r.fClasses.push_back({kTBTagBoundsAttrBoss, kInvalidClass, {{IID_ITBTAGBOUNDSATTRDATA, kTBTagBoundsAttrDataImpl}, {IID_IATTRSTATECOPY, kTBTagBoundsAttrStateCopyImpl}}});
     // The plug-in's error codes for the host's error strings.
     r.fClasses.push_back({kTBErrorStringServiceBoss,
                           kInvalidClass,

@@ -205,7 +205,8 @@ TEST_F(ChangeJournalTest, CookiesRunAroundUndoAndRedoInOrder)
     EXPECT_TRUE(DBUtils::StartCollectingInvals(other.get(), otherHandler));
     Record(db(), fA)->Set(5, "changed", kInvalidUID);
     EXPECT_FALSE(Commit());
-    EXPECT_TRUE(log.empty());
+    // The inner frame set apart what the outer one had collected, and ended its own.
+    EXPECT_EQ(log, (std::vector<std::string>{"h end collecting", "o end collecting"}));
     auto step = Commit();
     ASSERT_TRUE(step);
     EXPECT_EQ(step->GetDataBases(), (std::vector<IDataBase*>{db(), other.get()}));
@@ -237,7 +238,9 @@ TEST_F(ChangeJournalTest, AbortRunsTheRevertCallsOfTouchedDataBasesAroundTheReve
     DBUtils::StartCollectingInvals(db(), handler);
     Record(db(), fA)->Set(5, "changed", kInvalidUID);
     ChangeJournal::Get().AbortFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"h before revert: 5 changed 0", "h after revert: 1 a 0", "h end collecting"}));
+    // What the cookie stands for goes back with the data.
+    EXPECT_EQ(log, (std::vector<std::string>{"h before revert: 5 changed 0", "h after revert: 1 a 0", "h end collecting",
+                                             "h before undo", "h after undo"}));
 }
 
 TEST_F(ChangeJournalTest, CollectingIsRefusedWithoutAFrameOrWithUndoSupportOff)

@@ -11,9 +11,10 @@
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBRuleFieldData.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
@@ -63,7 +64,7 @@ protected:
         InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
         TBRuleFieldData rule;
         rule.SetCommand(WideString(Text(command)));
-        EXPECT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 0, rule.GetAsString()));
+        EXPECT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 0, rule.GetAsString()), kSuccess);
         return story;
     }
 

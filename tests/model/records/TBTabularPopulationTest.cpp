@@ -9,7 +9,7 @@
 #include "TBError.h"
 #include "TBHTMLTable.h"
 #include "TBTablePopulationData.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "../project/TBTestProjects.h"
@@ -300,8 +300,8 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
             const WideString wide(text.c_str());
             ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(wide), start));
             if (!field) continue;
-            ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start, 2, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-            ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, 3, Text("Shop"),
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"),
                                                           Text("P1"), Text("Sizes"), 0, 1));
         }
         ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, c.option), kSuccess);
@@ -593,10 +593,11 @@ protected:
         int32 start = 0;
         fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
         const std::u16string text{0xFEFF, u'x', 0xFEFF};
+        PMString command;
         ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(text), start));
-        ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start, 2, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-        ASSERT_TRUE(TBTextMarkers::ApplyCharAttribute(fStory.get(), start + 2, 3, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-        ASSERT_TRUE(TBTextMarkers::SetTabularFieldIDs(fStory.get(), start, Text("?"), Text(fieldID)));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + 2, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->SetTabularFieldIDs(fStory.get(), start, Text("?"), Text(fieldID), command));
     }
 
     void PlainText(ITableModel* table, int32 row, int32 col, const char* text)
@@ -636,8 +637,8 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     // The markers now name the tabular cells they show.
     int32 start = 0;
     fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(5, 1)), &start);
-    PMString recordID, fieldID;
-    EXPECT_EQ(TBTextMarkers::GetTabularFieldIDs(fStory.get(), start, recordID, fieldID), 1);
+    PMString recordID, fieldID, command;
+    EXPECT_TRUE(Utils<ITBTextMarkers>()->GetTabularFieldIDs(fStory.get(), start, recordID, fieldID, command));
     EXPECT_EQ(recordID, Text("L"));
     EXPECT_EQ(fieldID, Text("1"));
 

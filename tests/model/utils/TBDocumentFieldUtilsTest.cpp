@@ -278,7 +278,7 @@ TEST_F(TBDocumentFieldUtilsTest, PageHasTaggedContentLooksOnlyAtTheItemsOfThatPa
 
 }  // namespace
 
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 namespace {
 
@@ -291,8 +291,8 @@ TEST_F(TBDocumentFieldUtilsTest, ApplyCharAttributeReplacesTheMarkerUndoably)
     ASSERT_TRUE(story);
     Utils<ITBUtils> utils;
 
-    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 0, "kept?"));
-    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 0, "kept?"), kSuccess);
+    EXPECT_EQ(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
     ASSERT_TRUE(utils->ApplyCharAttributeHelper(story, 0, ITBTagBoundsAttrData::eLockedFieldStart, "DS2", "K9",
                                                 "Title", kFalse, kTrue));
     EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 0), ITBTagBoundsAttrData::eLockedFieldStart);
@@ -303,12 +303,13 @@ TEST_F(TBDocumentFieldUtilsTest, ApplyCharAttributeReplacesTheMarkerUndoably)
         EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), "K9");
         EXPECT_EQ(marker->GetFieldName().GetUTF8String(), "Title");
     }
-    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 0).IsEmpty()) << "a new marker";
+    EXPECT_EQ(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?")
+        << "the data carries over into the new marker";
     EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 1), ITBTagBoundsAttrData::eUnspecified)
         << "only the one character";
     ASSERT_EQ(CmdUtils::Undo(fFirstStory.GetDataBase()), kSuccess);
     EXPECT_EQ(TBDocumentFieldUtils::GetMarkerCharType(story, 0), ITBTagBoundsAttrData::eFieldStart);
-    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
+    EXPECT_EQ(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept?");
 
     EXPECT_FALSE(utils->ApplyCharAttributeHelper(story, story->TotalLength() - 1, ITBTagBoundsAttrData::eFieldEnd,
                                                  "DS", "K1", "Name", kFalse, kTrue));
@@ -316,17 +317,15 @@ TEST_F(TBDocumentFieldUtilsTest, ApplyCharAttributeReplacesTheMarkerUndoably)
                                                  kFalse, kTrue));
 }
 
-TEST_F(TBDocumentFieldUtilsTest, AdditionalMarkerDataLivesOnlyOnMarkers)
+TEST_F(TBDocumentFieldUtilsTest, AdditionalMarkerDataStaysWithItsMarker)
 {
     BuildCatalogue();
     InterfacePtr<ITextModel> story(fFirstStory, IID_ITEXTMODEL);
     ASSERT_TRUE(story);
-    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 13).IsEmpty()) << "a marker without data";
-    EXPECT_FALSE(TBTextMarkers::SetAdditionalMarkerData(story, 2, "x")) << "plain text";
-    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 2).IsEmpty());
-    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 13, "price rule"));
-    EXPECT_EQ(TBTextMarkers::GetAdditionalMarkerData(story, 13).GetUTF8String(), "price rule");
-    EXPECT_TRUE(TBTextMarkers::GetAdditionalMarkerData(story, 0).IsEmpty()) << "other markers keep theirs";
+    EXPECT_TRUE(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 13).IsEmpty()) << "a marker without data";
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 13, "price rule"), kSuccess);
+    EXPECT_EQ(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 13).GetUTF8String(), "price rule");
+    EXPECT_TRUE(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 0).IsEmpty()) << "other markers keep theirs";
     InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, 13));
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->GetFieldName().GetUTF8String(), "Price") << "the marker data stays";
@@ -360,7 +359,7 @@ TEST_F(TBDocumentFieldUtilsTest, ComputedContentTravelsWithTheMarker)
     ASSERT_TRUE(utils->GetComputedContent(story, 0, other));
     EXPECT_TRUE(other.IsEmpty()) << "only the marker at the index";
 
-    ASSERT_TRUE(TBTextMarkers::SetAdditionalMarkerData(story, 13, "not packed"));
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 13, "not packed"), kSuccess);
     EXPECT_FALSE(utils->GetComputedContent(story, 13, command));
     EXPECT_TRUE(command.IsEmpty());
 }

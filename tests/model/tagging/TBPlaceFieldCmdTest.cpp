@@ -1,0 +1,168 @@
+// The place-field command places a field between its markers and counts it; the count
+// follows undo and redo, and the tagging and tracking switches decide what happens.
+
+#include "../text/TextProjectFixture.h"
+
+#include "ITBCommands.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextOptions.h"
+#include "TBPreferences.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "commands/IAbortableCmdSeq.h"
+#include "commands/ICommandSequence.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TBPlaceFieldCmdTest : public TextProjectFixture {
+protected:
+    TBPlaceFieldCmdTest() : TextProjectFixture("placefield") {}
+
+    void HostStarted() override
+    {
+        MakeProject({"Name", "Price"}, {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}});
+        for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
+        MakeStory("ab");
+        fTagging = TBPreferences::fIsTagging;
+        fTracking = TBPreferences::fIsTracking;
+        Switches(kTrue, kTrue);
+    }
+    void TearDown() override
+    {
+        Switches(fTagging, fTracking);
+        TextProjectFixture::TearDown();
+    }
+    static void Switches(bool16 tagging, bool16 tracking)
+    {
+        TBPreferences::fIsTagging = tagging;
+        TBPreferences::fIsTracking = tracking;
+    }
+
+    ErrorCode PlaceField(int32 record, const char* field, int32 at)
+    {
+        InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBPlaceFieldCmd(
+            fStory.get(), at, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString(field)),
+            ITBPlaceFieldCmdData::kPlacedFlagNone));
+        return CmdUtils::ProcessCommand(command);
+    }
+    // Markers as "[" and "]", the final paragraph mark left out.
+    std::string Drawn() const
+    {
+        std::string out;
+        const WideString text = fStory->GetText(0, fStory->TotalLength() - 1);
+        for (int32 i = 0; i < text.Length(); ++i) {
+            InterfacePtr<ITBTagBoundsAttrData> marker(Utils<ITBTextMarkers>()->QueryMarkerDataAt(fStory.get(), i));
+            if (marker)
+                out += marker->IsStartMarker() ? "[" : "]";
+            else
+                out += PMString(WideString(std::u16string(1, text.Units()[static_cast<size_t>(i)]))).GetUTF8String();
+        }
+        return out;
+    }
+
+    bool16 fTagging = kFalse;
+    bool16 fTracking = kFalse;
+};
+
+TEST_F(TBPlaceFieldCmdTest, CountsThePlacementAndFollowsUndoAndRedo)
+{
+    ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lamp]b");
+    EXPECT_EQ(Placed(0, "Name"), 1);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lamp]b");
+    EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+TEST_F(TBPlaceFieldCmdTest, TaggingAndTrackingDecideMarkersAndCounts)
+{
+    Switches(kFalse, kTrue);
+    ASSERT_EQ(PlaceField(0, "Name", 2), kSuccess);
+    EXPECT_EQ(Drawn(), "abLamp") << "tagging off: the content only";
+    EXPECT_EQ(Placed(0, "Name"), 0);
+
+    Switches(kTrue, kFalse);
+    ASSERT_EQ(PlaceField(0, "Price", 0), kSuccess);
+    EXPECT_EQ(Drawn(), "[10]abLamp") << "tracking off: tagged";
+    EXPECT_EQ(Placed(0, "Price"), 0);
+
+    Switches(kTrue, kTrue);
+    Definition("Price")->GetTextOptionsPtr()->SetTagged(kFalse);
+    ASSERT_EQ(PlaceField(1, "Price", 0), kSuccess);
+    EXPECT_EQ(Drawn(), "99[10]abLamp") << "a field that is not tagged";
+    EXPECT_EQ(Placed(1, "Price"), 0);
+}
+
+// The chosen fields of each record in order, one undo step for all.
+TEST_F(TBPlaceFieldCmdTest, ARecordSetPlacesInOneUndoStep)
+{
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    sequence->SetName(PMString("Place Records"));
+    int32 at = 0;
+    for (int32 record = 0; record < 2; ++record)
+        for (const char* field : {"Name", "Price"}) {
+            const int32 before = fStory->TotalLength();
+            ASSERT_EQ(PlaceField(record, field, at), kSuccess);
+            at += fStory->TotalLength() - before;
+        }
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(Drawn(), "[Lamp][10][Desk][99]ab");
+    for (int32 record = 0; record < 2; ++record)
+        for (const char* field : {"Name", "Price"}) EXPECT_EQ(Placed(record, field), 1) << record << field;
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    for (int32 record = 0; record < 2; ++record)
+        for (const char* field : {"Name", "Price"}) EXPECT_EQ(Placed(record, field), 0) << record << field;
+    EXPECT_FALSE(CmdUtils::CanUndo(DB())) << "one step for the whole set";
+}
+
+}  // namespace
+
+namespace {
+
+// An aborted sequence takes back exactly the counts changed inside it, whether it is the
+// outer one or one inside a sequence that goes on.
+TEST_F(TBPlaceFieldCmdTest, AnAbortedSequenceTakesItsCountsBack)
+{
+    IAbortableCmdSeq* outer = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    ASSERT_EQ(PlaceField(0, "Price", 0), kSuccess);
+    CmdUtils::AbortCommandSequence(outer);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    EXPECT_EQ(Placed(0, "Price"), 0);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    IAbortableCmdSeq* inner = CmdUtils::BeginAbortableCmdSeq();
+    ASSERT_EQ(PlaceField(1, "Name", 0), kSuccess);
+    ASSERT_EQ(PlaceField(0, "Name", 0), kSuccess);
+    CmdUtils::AbortCommandSequence(inner);
+    ASSERT_EQ(PlaceField(1, "Price", 0), kSuccess);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    EXPECT_EQ(Drawn(), "[99][Lamp]ab");
+    EXPECT_EQ(Placed(0, "Name"), 1) << "the inner abort took back only its own";
+    EXPECT_EQ(Placed(1, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 1);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 0);
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 1);
+    EXPECT_EQ(Placed(1, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Price"), 1);
+}
+
+}  // namespace
