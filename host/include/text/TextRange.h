@@ -30,7 +30,6 @@ public:
     int32 End() const { return fRange.End(); }
     int32 Length() const { return fRange.Length(); }
     const RangeData& GetRange() const { return fRange; }
-    void SetRange(int32 start, int32 length) { fRange = RangeData(start, start + length); }
 
 private:
     InterfacePtr<ITextModel> fStory;
