@@ -10,9 +10,10 @@
 #include "TBRuleFieldData.h"
 #include "TBStringUtils.h"
 #include "TBTabularData.h"
-#include "TBTextMarkers.h"
+#include "ITBTextMarkers.h"
 
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ bool16 TBFilteredUpdateTagProcessor::IsUpdateField(ITextModel* textModel, int32 
     if (fTabularData.Length() > 0)
         return ContainedInTabularData(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
                                       startMarker->GetFieldName(),
-                                      TBTextMarkers::GetAdditionalMarkerData(textModel, position));
+                                      Utils<ITBTextMarkers>()->GetAdditionalMarkerData(textModel, position));
     return kFalse;
 }
 
@@ -212,7 +213,7 @@ bool16 TBFilteredUpdateTagProcessor::IsUpdateFieldForTabularField(ITextModel* te
     if (!startMarker) return kFalse;
     PMString first;
     PMString second;
-    const PMString command = CommandOf(TBTextMarkers::GetAdditionalMarkerData(textModel, position));
+    const PMString command = CommandOf(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(textModel, position));
     if (!command.IsEmpty()) TBTabularData::_GetComputedFieldCommandIDs(command, first, second);
     for (const TBTabularFieldUpdateCriteria& criterion : fCriteria) {
         if (!EqualIgnoringCase(startMarker->GetProjectName(), criterion.fDataSourceName)) continue;
