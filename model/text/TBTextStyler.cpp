@@ -15,6 +15,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -387,8 +388,12 @@ void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition*, ITBRecord* record, ITBP
     containsTable = kFalse;
     if (record) SearchAndReplaceFieldContent(record, plain);
     RecogniseTags(plain, recogniseHTML);
-    for (const TBTagInstance& instance : fTagInstances) {
-        if (instance.fKind == TBTagInstance::kSimpleTag && instance.fHTMLTag.fTagID == kTable) containsTable = kTrue;
+    // An image leaves one object replacement character; from the last, so that the earlier
+    // positions hold. A table's cell texts come with the table handlers.
+    for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
+        if (it->fKind != TBTagInstance::kSimpleTag) continue;
+        if (it->fHTMLTag.fTagID == kTable) containsTable = kTrue;
+        if (it->fHTMLTag.fTagID == kImage) plain.Units().insert(static_cast<size_t>(it->fPosition), 1, u'\uFFFC');
     }
 }
 
@@ -399,9 +404,28 @@ void TBTextStyler::RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, c
     (void)unused;
 }
 
-bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection*)
+bool16 TBTextStyler::ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,
+                                  K2Vector<PMString>& characterSheets) const
 {
-    return kFalse;
+    paragraphSheets.clear();
+    characterSheets.clear();
+    if (!tags || !DocumentManager::Get().GetFrontDocument().GetDataBase()) return kFalse;
+    for (int32 i = 0; i < tags->CountTags(); ++i) {
+        const ITBTextTag* tag = tags->GetNthTag(i);
+        if (!tag || tag->ValidateStylesheet()) continue;
+        K2Vector<PMString>& missing =
+            tag->GetAffects() == ITBTextTag::kCharacterAttributes ? characterSheets : paragraphSheets;
+        if (std::find(missing.begin(), missing.end(), tag->GetStylesheetName()) == missing.end())
+            missing.push_back(tag->GetStylesheetName());
+    }
+    return paragraphSheets.empty() && characterSheets.empty() ? kTrue : kFalse;
+}
+
+bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
+{
+    K2Vector<PMString> paragraphSheets;
+    K2Vector<PMString> characterSheets;
+    return ValidateTags(tags, paragraphSheets, characterSheets);
 }
 
 // ---- Font handlers: no effect of their own yet

@@ -66,6 +66,10 @@ public:
     // Index of the first tag of exactly that name, or -1.
     int32 FindTag(const PMString& name) const;
     int32 CountTextTags() const { return fTextTags.Length(); }
+    // The style sheets of the collection's tags that the front document lacks, by kind, each
+    // named once; true when none is missing, false also without a collection or document.
+    bool16 ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,
+                        K2Vector<PMString>& characterSheets) const;
 
     // ---- Recognition
     // {name} references replaced by the record's formatted fields, left to right; stops at
