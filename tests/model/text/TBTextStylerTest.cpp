@@ -145,6 +145,26 @@ TEST_F(TBTextStylerTest, TextTagsApplyTheirStylesFromTheTagToTheEndOfTheContent)
     EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 14), strong) << "a style that is missing changes nothing";
 }
 
+TEST_F(TBTextStylerTest, HTMLTagsNamingDocumentStylesApplyThemAndClosingOneRestoresTheOneBefore)
+{
+    const auto make = [this](IStyleInfo::StyleKind kind, const char* name) {
+        return StyleUtils::CreateStyle(DB(), kind, PMString(name, PMString::kDontTranslateDuringCall));
+    };
+    const UID alpha = make(IStyleInfo::kCharacterStyle, "Alpha");
+    const UID beta = make(IStyleInfo::kCharacterStyle, "Beta");
+    const UID heading = make(IStyleInfo::kParagraphStyle, "heading");
+    ASSERT_TRUE(alpha.IsValid() && beta.IsValid() && heading.IsValid());
+
+    EXPECT_EQ(Insert(u"<Heading>a<Alpha>b<Beta>c</Beta>d</Alpha>e"), 5);
+    EXPECT_EQ(Text(), "abcde<000D>");
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 0), heading) << "names compare without case";
+    EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 0), alpha);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 1), alpha);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 2), beta);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 3), alpha) << "closing Beta brings Alpha back";
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 4), alpha) << "closing the first style opened does nothing";
+}
+
 TEST_F(TBTextStylerTest, TagsWhoseStyleSheetsTheDocumentLacksAreFoundByKind)
 {
     StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle, PMString("Heading", PMString::kDontTranslateDuringCall));
