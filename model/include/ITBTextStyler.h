@@ -44,7 +44,7 @@ public:
     virtual void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                   const PMString& content, PMString& plain, bool16 recogniseHTML,
                                   bool16& containsTable) = 0;
-    // Warns about text tags whose style sheet the front document lacks; true when one does.
+    // True when the front document has the style sheet of every text tag; shows nothing.
     virtual bool16 WarnIfSheetsAreMissing(ITBTextTagCollection* tags) = 0;
     // Does nothing.
     virtual void AddTags(ITBFieldDefinition* definition, PMString& text) = 0;

@@ -30,6 +30,9 @@ public:
     // mapper's node; an absent optional attribute, or a text naming no value, leaves the
     // field as it was.
     virtual void ReadWriteXML(ITBXMLClassMapper* mapper) = 0;
+    // Whether the front document has the style sheet among its character styles (affects
+    // 0) or paragraph styles (affects 1), its name compared exactly; false without one.
+    virtual bool16 ValidateStylesheet() const = 0;
     // Tag name, affects, action and style sheet name all equal.
     virtual bool16 IsEqual(const ITBTextTag* other) const = 0;
 };

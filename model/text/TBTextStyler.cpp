@@ -15,12 +15,15 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
+#include "text/IStyleGroupHierarchy.h"
 #include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttributes.h"
 #include "text/ITextModel.h"
@@ -157,6 +160,7 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
         if (!TBTextUtils::InsertText(story, parsed, position)) return;
         TBTextUtils::ApplyCharacterStyleSheet(definition, story, position, n);
     }
+    FlushStyleCache();
     ApplyFormattingTags(story, position, n);
     if (definition && definition->GetTextOptions().GetEmbedTagsInContent()) {
         fConditionalText.RemoveAllConditions(story, position, n + fLengthChange);
@@ -205,20 +209,10 @@ void TBTextStyler::ApplyComplexTagInstance(const TBTagInstance& instance, ITextM
             ApplyStyleSheet(tag.GetStylesheetName(), strand, story, start, span);
             break;
         case ITBTextTag::kApplyStyleOverrides:
-        case ITBTextTag::kClearStyleOverrides: {
-            const UID style = FindStyle(story, tag.GetStylesheetName(), strand);
-            InterfacePtr<ITextAttributes> attributes(story ? story->GetUIDRef().GetDataBase() : nullptr, style,
-                                                     IID_ITEXTATTRIBUTES);
-            if (!attributes || attributes->GetAttributes().CountBosses() <= 0) break;
-            auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList(attributes->GetAttributes()));
-            InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-            if (!commands) break;
-            InterfacePtr<ICommand> command(tag.GetAction() == ITBTextTag::kApplyStyleOverrides
-                                               ? commands->ApplyCmd(start, span, list, strand)
-                                               : commands->ClearOverridesCmd(start, span, list));
-            Process(command);
+        case ITBTextTag::kClearStyleOverrides:
+            ApplyStyleOverrides(story, FindStyle(story, tag.GetStylesheetName(), strand), strand,
+                                tag.GetAction() == ITBTextTag::kClearStyleOverrides, start, span);
             break;
-        }
         default:
             break;
     }
@@ -226,6 +220,7 @@ void TBTextStyler::ApplyComplexTagInstance(const TBTagInstance& instance, ITextM
 
 void TBTextStyler::ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
 {
+    if (FuzzyMatchOnStyleNames(instance, story, start, span)) return;
     switch (instance.fHTMLTag.fTagID) {
         case kBoldOn:
         case kBoldOff:
@@ -362,6 +357,160 @@ bool16 TBTextStyler::ApplyStyleSheet(const PMString& name, ClassID strand, IText
     return Process(apply) == kSuccess;
 }
 
+void TBTextStyler::ApplyStyleOverrides(ITextModel* story, UID style, ClassID strand, bool remove, int32 start,
+                                       int32 span)
+{
+    InterfacePtr<ITextAttributes> attributes(story ? story->GetUIDRef().GetDataBase() : nullptr, style,
+                                             IID_ITEXTATTRIBUTES);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!attributes || !commands || attributes->GetAttributes().CountBosses() <= 0) return;
+    auto list = boost::shared_ptr<AttributeBossList>(attributes->GetAttributes().Duplicate());
+    InterfacePtr<ICommand> command(remove ? commands->ClearOverridesCmd(start, span, list)
+                                          : commands->ApplyCmd(start, span, list, strand));
+    Process(command);
+}
+
+// ---- Styles named after tags
+
+void TBTextStyler::FlushStyleCache()
+{
+    fParagraphStyleCache.clear();
+    fCharacterStyleCache.clear();
+    fStyleCacheBuilt = false;
+}
+
+void TBTextStyler::CacheStylesIfNeeded(ITextModel* story)
+{
+    if (fStyleCacheBuilt) return;
+    fStyleCacheBuilt = true;
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db) return;
+    for (const IStyleInfo::StyleKind kind : {IStyleInfo::kCharacterStyle, IStyleInfo::kParagraphStyle}) {
+        auto& cache = kind == IStyleInfo::kCharacterStyle ? fCharacterStyleCache : fParagraphStyleCache;
+        InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, kind));
+        InterfacePtr<IStyleGroupHierarchy> root(manager ? manager->QueryRootHierarchy() : nullptr);
+        if (!root) continue;
+        UIDList nodes(db);
+        root->GetDescendents(&nodes);
+        for (int32 i = 0; i < nodes.Length(); ++i) {
+            InterfacePtr<IStyleInfo> info(nodes.GetRef(i), IID_ISTYLEINFO);
+            InterfacePtr<IStyleGroupHierarchy> node(nodes.GetRef(i), IID_ISTYLEGROUPHIERARCHY);
+            if (!info || !node) continue;
+            std::u16string path = UpperCased(node->GetFullPath());
+            std::replace(path.begin(), path.end(), static_cast<char16_t>(kStyleGroupSeparator), u':');
+            cache.emplace_back(std::move(path), nodes[i]);
+            cache.emplace_back(UpperCased(info->GetName()), nodes[i]);
+        }
+    }
+}
+
+bool TBTextStyler::FindNamedStyle(ITextModel* story, const PMString& name, UID& style, ClassID& strand)
+{
+    CacheStylesIfNeeded(story);
+    const std::u16string key = UpperCased(name);
+    for (const auto& [cacheKey, uid] : fCharacterStyleCache) {
+        if (cacheKey != key) continue;
+        style = uid;
+        strand = kCharAttrStrandBoss;
+        return true;
+    }
+    for (const auto& [cacheKey, uid] : fParagraphStyleCache) {
+        if (cacheKey != key) continue;
+        style = uid;
+        strand = kParaAttrStrandBoss;
+        return true;
+    }
+    return false;
+}
+
+bool TBTextStyler::FindOutWhatToDoWithTag(ITextModel* story, PMString& name, UID& style, ClassID& strand, int32& action,
+                                          bool& isClose)
+{
+    isClose = false;
+    if (FindNamedStyle(story, name, style, strand)) {
+        action = 0;
+        return true;
+    }
+    if (FindNamedStyle(story, name + PMString("+"), style, strand)) {
+        action = 1;
+        return true;
+    }
+    if (FindNamedStyle(story, name + PMString("-"), style, strand)) {
+        action = 2;
+        return true;
+    }
+    PMString restore;
+    if (name.Units().rfind(u"</", 0) != 0 || !ShouldHandleCloseTag(name, restore)) return false;
+    name = restore;
+    action = 0;
+    strand = kCharAttrStrandBoss;
+    isClose = FindNamedStyle(story, restore, style, strand);
+    return isClose;
+}
+
+bool TBTextStyler::ShouldHandleCloseTag(const PMString& closeTag, PMString& restore) const
+{
+    const std::u16string& units = closeTag.Units();
+    if (units.size() < 3) return false;
+    const int32 index = FindIndexOfLastOpenTag(PMString(units.substr(2, units.size() - 3)));
+    // Closing the first style opened restores nothing.
+    if (index <= 0) return false;
+    restore = fOpenCharacterStyles[static_cast<size_t>(index) - 1];
+    return true;
+}
+
+int32 TBTextStyler::FindIndexOfLastOpenTag(const PMString& name) const
+{
+    for (size_t i = fOpenCharacterStyles.size(); i-- > 0;)
+        if (fOpenCharacterStyles[i] == name) return static_cast<int32>(i);
+    return -1;
+}
+
+bool TBTextStyler::FuzzyMatchOnStyleNames(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
+{
+    PMString name;
+    PMString tagText;
+    if (instance.fHTMLTag.fTagID == kOtherTag) {
+        name = instance.fParameters;
+        tagText = PMString("<") + name + PMString(">");
+    } else {
+        tagText = instance.fHTMLTag.fTagText;
+        const std::u16string& units = tagText.Units();
+        name = units.size() > 2 ? PMString(units.substr(1, units.size() - 2)) : tagText;
+    }
+    UID style;
+    ClassID strand;
+    int32 action = -1;
+    bool isClose = false;
+    if (!FindOutWhatToDoWithTag(story, tagText, style, strand, action, isClose)) {
+        if (name.IsEmpty() || !FindNamedStyle(story, name, style, strand)) return false;
+        action = 0;
+        tagText = name;
+    }
+    switch (action) {
+        case 0: {
+            InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+            InterfacePtr<ICommand> apply(
+                commands ? commands->ApplyStyleCmd(start, span, style, strand, kTrue, kFalse, kFalse) : nullptr);
+            Process(apply);
+            // Kept by the name a closing tag gives ("Beta" of "</Beta>").
+            if (strand == kCharAttrStrandBoss && !isClose) {
+                const std::u16string& units = tagText.Units();
+                fOpenCharacterStyles.push_back(units.size() > 2 && units.front() == u'<' && units.back() == u'>'
+                                                   ? PMString(units.substr(1, units.size() - 2))
+                                                   : tagText);
+            }
+            return true;
+        }
+        case 1:
+        case 2:
+            ApplyStyleOverrides(story, style, strand, action == 2, start, span);
+            return true;
+        default:
+            return false;
+    }
+}
+
 ErrorCode TBTextStyler::ApplyOverrides(ITextModel* story, int32 start, int32 length,
                                        boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass)
 {
@@ -387,8 +536,12 @@ void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition*, ITBRecord* record, ITBP
     containsTable = kFalse;
     if (record) SearchAndReplaceFieldContent(record, plain);
     RecogniseTags(plain, recogniseHTML);
-    for (const TBTagInstance& instance : fTagInstances) {
-        if (instance.fKind == TBTagInstance::kSimpleTag && instance.fHTMLTag.fTagID == kTable) containsTable = kTrue;
+    // An image leaves one object replacement character; from the last, so that the earlier
+    // positions hold. A table's cell texts come with the table handlers.
+    for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
+        if (it->fKind != TBTagInstance::kSimpleTag) continue;
+        if (it->fHTMLTag.fTagID == kTable) containsTable = kTrue;
+        if (it->fHTMLTag.fTagID == kImage) plain.Units().insert(static_cast<size_t>(it->fPosition), 1, u'\uFFFC');
     }
 }
 
@@ -399,9 +552,28 @@ void TBTextStyler::RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, c
     (void)unused;
 }
 
-bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection*)
+bool16 TBTextStyler::ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,
+                                  K2Vector<PMString>& characterSheets) const
 {
-    return kFalse;
+    paragraphSheets.clear();
+    characterSheets.clear();
+    if (!tags || !DocumentManager::Get().GetFrontDocument().GetDataBase()) return kFalse;
+    for (int32 i = 0; i < tags->CountTags(); ++i) {
+        const ITBTextTag* tag = tags->GetNthTag(i);
+        if (!tag || tag->ValidateStylesheet()) continue;
+        K2Vector<PMString>& missing =
+            tag->GetAffects() == ITBTextTag::kCharacterAttributes ? characterSheets : paragraphSheets;
+        if (std::find(missing.begin(), missing.end(), tag->GetStylesheetName()) == missing.end())
+            missing.push_back(tag->GetStylesheetName());
+    }
+    return paragraphSheets.empty() && characterSheets.empty() ? kTrue : kFalse;
+}
+
+bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
+{
+    K2Vector<PMString> paragraphSheets;
+    K2Vector<PMString> characterSheets;
+    return ValidateTags(tags, paragraphSheets, characterSheets);
 }
 
 // ---- Font handlers: no effect of their own yet

@@ -66,6 +66,10 @@ public:
     // Index of the first tag of exactly that name, or -1.
     int32 FindTag(const PMString& name) const;
     int32 CountTextTags() const { return fTextTags.Length(); }
+    // The style sheets of the collection's tags that the front document lacks, by kind, each
+    // named once; true when none is missing, false also without a collection or document.
+    bool16 ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,
+                        K2Vector<PMString>& characterSheets) const;
 
     // ---- Recognition
     // {name} references replaced by the record's formatted fields, left to right; stops at
@@ -121,6 +125,24 @@ private:
     // Styles of text tags.
     bool16 ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length);
     UID FindStyle(ITextModel* story, const PMString& name, ClassID strand) const;
+    // The style's attributes added to the range as overrides, or with `remove` taken off it.
+    void ApplyStyleOverrides(ITextModel* story, UID style, ClassID strand, bool remove, int32 start, int32 span);
+
+    // Styles named after HTML tags.
+    void FlushStyleCache();
+    void CacheStylesIfNeeded(ITextModel* story);
+    // A style whose full path (":" between groups) or name equals `name`, case ignored;
+    // character styles before paragraph styles.
+    bool FindNamedStyle(ITextModel* story, const PMString& name, UID& style, ClassID& strand);
+    // What the tag text ("<Heading>", "</Heading>") asks: apply a style of that name (0), add
+    // (1, a style named name + "+") or remove (2, name + "-") its attributes as overrides, or,
+    // closing a character style, apply the one opened before it again.
+    bool FindOutWhatToDoWithTag(ITextModel* story, PMString& name, UID& style, ClassID& strand, int32& action,
+                                bool& isClose);
+    bool ShouldHandleCloseTag(const PMString& closeTag, PMString& restore) const;
+    int32 FindIndexOfLastOpenTag(const PMString& name) const;
+    // A document style named after the HTML tag takes the tag's place; true when one did.
+    bool FuzzyMatchOnStyleNames(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
 
     ITBFieldDefinition* fFieldDefinition = nullptr;
     ITBRecord* fRecord = nullptr;
@@ -138,6 +160,9 @@ private:
     int32 fListKind = 0;
     TBRefCountedList<ITBTextTag> fTextTags;
     std::vector<std::u16string> fUpperTagNames;  // fTextTags' names upper-cased, in step
+    bool fStyleCacheBuilt = false;
+    std::vector<std::pair<std::u16string, UID>> fParagraphStyleCache;  // upper-cased path and name keys
+    std::vector<std::pair<std::u16string, UID>> fCharacterStyleCache;
     TBHTMLConditionalTextProcessor fConditionalText;
     K2Vector<PMString> fOpenCharacterStyles;
 };

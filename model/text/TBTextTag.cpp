@@ -1,6 +1,13 @@
 #include "TBTextTag.h"
 
+#include "ITBUtils.h"
 #include "ITBXMLClassMapper.h"
+
+#include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/IStyleGroupManager.h"
+#include "text/StyleUtils.h"
 
 namespace {
 
@@ -61,6 +68,20 @@ void TBTextTag::ReadWriteXML(ITBXMLClassMapper* mapper)
     mapper->ClearEnumerations();
     fTagName.SetTranslatable(kFalse);
     fStylesheetName.SetTranslatable(kFalse);
+}
+
+bool16 TBTextTag::ValidateStylesheet() const
+{
+    const UIDRef front = DocumentManager::Get().GetFrontDocument();
+    if (!front.GetDataBase()) return kFalse;
+    const IStyleInfo::StyleKind kind =
+        fAffects == kCharacterAttributes ? IStyleInfo::kCharacterStyle : IStyleInfo::kParagraphStyle;
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(front.GetDataBase(), kind));
+    Utils<ITBUtils> utils;
+    if (!manager || !utils) return kFalse;
+    PMString name(fStylesheetName);
+    name.SetTranslatable(kFalse);
+    return utils->FindStyleByName(manager, name).IsValid() ? kTrue : kFalse;
 }
 
 bool16 TBTextTag::IsEqual(const ITBTextTag* other) const

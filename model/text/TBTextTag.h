@@ -19,6 +19,7 @@ public:
     int32 GetAction() const override { return fAction; }
     void SetAction(int32 action) override { fAction = action; }
     void ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    bool16 ValidateStylesheet() const override;
     bool16 IsEqual(const ITBTextTag* other) const override;
 
 private:

@@ -4,7 +4,10 @@
 #include "FieldStoryBuilder.h"
 #include "ModelHostTest.h"
 
+#include "ITBTagBoundsAttrData.h"
 #include "TBConditionalTextProcessor.h"
+#include "TBTagProcessor.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -16,6 +19,20 @@
 #include <string>
 
 namespace {
+
+// The names of the fields a story walk visits, in the order it visits them.
+class FieldNames : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
+    {
+        fNames += startMarker->GetFieldName().GetUTF8String() + " ";
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    std::string fNames;
+};
 
 class TBConditionalTextProcessorTest : public ModelHostTest {
 protected:
@@ -135,6 +152,21 @@ TEST_F(TBConditionalTextProcessorTest, ConditionsAreMadeOnDemandWithTheirVisibil
     formatting.RemoveAllConditions(fStory, 0, Body());
     EXPECT_TRUE(ConditionUtils::GetConditionsAt(fStory, 0).empty());
     EXPECT_EQ(CountConditions(), 2) << "conditions made stay in the document";
+}
+
+TEST_F(TBConditionalTextProcessorTest, StoryWalksVisitTheFieldsOfHiddenTextAsTheyVisitCells)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(u"a [f1] b [f2]", {"f1", "f2"}));
+    TBHTMLConditionalTextProcessor formatting;
+    formatting.ApplyInvisibleCondition(fStory, 8, 5);  // " [f2]"
+    ASSERT_EQ(Text(), "a <FEFF>f1<FEFF> b<FEFF><000D>");
+
+    FieldNames all;
+    TBTextUtils::ProcessTextModel(fStory, &all, TBTextUtils::eAllButTablesInsideFields);
+    EXPECT_EQ(all.fNames, "f2 f1 ") << "owned text first";
+    FieldNames primaryOnly;
+    TBTextUtils::ProcessTextModel(fStory, &primaryOnly, TBTextUtils::eNone);
+    EXPECT_EQ(primaryOnly.fNames, "f1 ");
 }
 
 }  // namespace

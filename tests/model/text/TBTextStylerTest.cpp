@@ -8,19 +8,20 @@
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
-#include "TBID.h"
 #include "TBConditionalTextProcessor.h"
+#include "TBID.h"
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
-#include "text/ITextAttrString.h"
 #include "text/IStyleInfo.h"
+#include "text/ITextAttrString.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
@@ -142,6 +143,51 @@ TEST_F(TBTextStylerTest, TextTagsApplyTheirStylesFromTheTagToTheEndOfTheContent)
     EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 11), strong);
     EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 12), strong);
     EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 14), strong) << "a style that is missing changes nothing";
+}
+
+TEST_F(TBTextStylerTest, HTMLTagsNamingDocumentStylesApplyThemAndClosingOneRestoresTheOneBefore)
+{
+    const auto make = [this](IStyleInfo::StyleKind kind, const char* name) {
+        return StyleUtils::CreateStyle(DB(), kind, PMString(name, PMString::kDontTranslateDuringCall));
+    };
+    const UID alpha = make(IStyleInfo::kCharacterStyle, "Alpha");
+    const UID beta = make(IStyleInfo::kCharacterStyle, "Beta");
+    const UID heading = make(IStyleInfo::kParagraphStyle, "heading");
+    ASSERT_TRUE(alpha.IsValid() && beta.IsValid() && heading.IsValid());
+
+    EXPECT_EQ(Insert(u"<Heading>a<Alpha>b<Beta>c</Beta>d</Alpha>e"), 5);
+    EXPECT_EQ(Text(), "abcde<000D>");
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 0), heading) << "names compare without case";
+    EXPECT_NE(StyleUtils::GetCharacterStyle(fStory, 0), alpha);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 1), alpha);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 2), beta);
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 3), alpha) << "closing Beta brings Alpha back";
+    EXPECT_EQ(StyleUtils::GetCharacterStyle(fStory, 4), alpha) << "closing the first style opened does nothing";
+}
+
+TEST_F(TBTextStylerTest, TagsWhoseStyleSheetsTheDocumentLacksAreFoundByKind)
+{
+    StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle, PMString("Heading", PMString::kDontTranslateDuringCall));
+    StyleUtils::CreateStyle(DB(), IStyleInfo::kCharacterStyle, PMString("Strong", PMString::kDontTranslateDuringCall));
+    DocumentManager::Get().SetFrontDocument(fDocument);
+    AddTextTag("[h]", "Heading", ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[s]", "Strong", ITBTextTag::kCharacterAttributes, ITBTextTag::kApplyStylesheet);
+    InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
+    EXPECT_TRUE(Utils<ITBTextStyler>()->WarnIfSheetsAreMissing(tags));
+
+    // A paragraph tag naming a style that exists only as a character style, twice.
+    AddTextTag("[p]", "Strong", ITBTextTag::kParagraphAttributes, ITBTextTag::kApplyStylesheet);
+    AddTextTag("[q]", "Strong", ITBTextTag::kParagraphAttributes, ITBTextTag::kClearStyleOverrides);
+    EXPECT_FALSE(tags->GetNthTag(2)->ValidateStylesheet());
+    EXPECT_FALSE(Utils<ITBTextStyler>()->WarnIfSheetsAreMissing(tags));
+    K2Vector<PMString> paragraphSheets;
+    K2Vector<PMString> characterSheets;
+    auto* styler = dynamic_cast<TBTextStyler*>(Utils<ITBTextStyler>().get());
+    ASSERT_TRUE(styler);
+    EXPECT_FALSE(styler->ValidateTags(tags, paragraphSheets, characterSheets));
+    ASSERT_EQ(paragraphSheets.size(), 1u);
+    EXPECT_EQ(paragraphSheets[0].GetUTF8String(), "Strong");
+    EXPECT_TRUE(characterSheets.empty());
 }
 
 TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProduced)
@@ -286,6 +332,30 @@ TEST_F(TBTextStylerRecognitionTest, FieldReferencesTakeTheRecordsFormattedValues
     }
     EXPECT_EQ(Insert(u"{Price} EUR"), 9);
     EXPECT_EQ(Text(), "12,50 EUR<000D>");
+}
+
+TEST_F(TBTextStylerRecognitionTest, PlainTextKeepsWhatCodesStandForAndLeavesTheRestOut)
+{
+    AddTextTag("[s]", "Strong", 0, 0);
+    const struct {
+        const char16_t* fContent;
+        bool16 fHTML;
+        const char* fExpected;
+    } cases[] = {
+        {u"<B>Price</B>: {Price}", kTrue, "Price: 12,50"},
+        {u"<OL><LI>One<LI>Two</OL>", kTrue, "1<0009><0007>One<000D>2<0009><0007>Two"},
+        {u"Caf&eacute; &amp; more", kTrue, "Caf\u00E9 & more"},
+        {u"Caf&eacute; &amp; more", kFalse, "Caf&eacute; &amp; more"},
+        {u"Before<IMG src='a.jpg'>After<img src=b>", kTrue, "Before<FFFC>After<FFFC>"},
+        {u"[s]x[S]", kFalse, "x"},
+    };
+    for (const auto& c : cases) {
+        PMString plain;
+        bool16 table = kTrue;
+        fStyler->RemoveStyleCodes(nullptr, Record(0), fProject, PMString(c.fContent), plain, c.fHTML, table);
+        EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), c.fExpected);
+        EXPECT_FALSE(table);
+    }
 }
 
 TEST_F(TBTextStylerRecognitionTest, TagAttributesReadAsHTMLReadsThem)
