@@ -207,6 +207,9 @@ public:
     // `fieldCount` is the number of the project's field definitions; `version` receives the
     // version read.
     void _ReadSnapshot(int32 fieldCount, int32& version);
+    // The whole of one of the project's files, read at once; raises TBError when it is
+    // missing, unreadable or too large for memory.
+    std::vector<uint8> _ReadWholeFile(const IDFile& file, const PMString& path) const;
     // Version 6 is needed for local updates, data fields and contents over 65,535 characters.
     bool16 NeedSnapshot_V3() const;
     // The single-source layout to an open stream; 1 on success.

@@ -27,9 +27,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <new>
 #include <vector>
 
 namespace {
@@ -111,15 +108,7 @@ ITBProject* TBProject::_QueryArchive(const PMString& path)
 {
     IDFile file;
     if (!FileUtils::PMStringToIDFile(path, file)) throw TBError(kTBFileNotFoundErr, path);
-    std::ifstream in(file.GetPath(), std::ios::binary);
-    if (!in) throw TBError(kTBFileNotFoundErr, path);
-    std::vector<uint8> bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
-        throw TBError(kTBNotEnoughMemoryErr);
-    }
-    if (in.bad()) throw TBError(kTBErrorReadingStorageErr, fName, path);
+    std::vector<uint8> bytes = _ReadWholeFile(file, path);
     const size_t total = bytes.size();
     InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
 

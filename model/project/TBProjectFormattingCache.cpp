@@ -21,9 +21,6 @@
 #include "session/IWorkspace.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <new>
 #include <system_error>
 #include <vector>
 
@@ -105,15 +102,13 @@ bool16 TBProject::_ReadFormattedContent()
     if (!manager) throw TBError(__FILE__, __LINE__);
     IDFile file;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFormattingFile, nullptr, &file);
-    std::ifstream in(file.GetPath(), std::ios::binary);
-    if (!in) return kFalse;
     std::vector<uint8> bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::bad_alloc&) {
+        // The cache is optional: whatever keeps it from being read leaves the content unformatted.
+        bytes = _ReadWholeFile(file, PMString());
+    } catch (const TBError&) {
         return kFalse;
     }
-    if (in.bad()) return kFalse;
     InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
     return _ReadFormattedContent_Stream(this, stream);
 }

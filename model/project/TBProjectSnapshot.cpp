@@ -150,13 +150,8 @@ void TBProject::_WriteSnapshot()
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
 }
 
-void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
+std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString& path) const
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) throw TBError(__FILE__, __LINE__);
-    IDFile file;
-    PMString path;
-    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
     std::ifstream in(file.GetPath(), std::ios::binary);
     if (!in) throw TBError(kTBFileNotFoundErr, path);
     std::vector<uint8> bytes;
@@ -166,7 +161,17 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
         throw TBError(kTBNotEnoughMemoryErr);
     }
     if (in.bad()) throw TBError(kTBErrorReadingStorageErr, fName, path);
-    InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
+    return bytes;
+}
+
+void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    InterfacePtr<IPMStream> stream(new MemoryStream(_ReadWholeFile(file, path)));
     _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 
