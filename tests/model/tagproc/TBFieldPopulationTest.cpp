@@ -3,6 +3,7 @@
 // whose services are not built yet.
 
 #include "ModelHostTest.h"
+#include "QuietProcessor.h"
 
 #include "ITBProject.h"
 #include "TBField.h"
@@ -27,15 +28,7 @@
 
 namespace {
 
-class Populator : public TBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
-    {
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-};
+using Populator = QuietProcessor<TBTagProcessor>;
 
 PMString Text(const char* text)
 {

@@ -2,6 +2,7 @@
 // product-group wrapper as selected in the panel, tabular-field criteria.
 
 #include "ModelHostTest.h"
+#include "QuietProcessor.h"
 
 #include "ITBClassFactory.h"
 #include "ITBProductGroupWrapper.h"
@@ -17,16 +18,7 @@
 
 namespace {
 
-class Filter : public TBFilteredUpdateTagProcessor {
-public:
-    using TBFilteredUpdateTagProcessor::TBFilteredUpdateTagProcessor;
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
-    {
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-};
+using Filter = QuietProcessor<TBFilteredUpdateTagProcessor>;
 
 PMString Text(const char* text)
 {

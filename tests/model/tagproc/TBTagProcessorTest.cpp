@@ -2,6 +2,7 @@
 // entries, the key-update warning, layer tests of text and placed-count commands.
 
 #include "ModelHostTest.h"
+#include "QuietProcessor.h"
 
 #include "ITBCommands.h"
 #include "ITBProject.h"
@@ -41,15 +42,7 @@
 namespace {
 
 // Overrides only what every processor must supply.
-class PlainProcessor : public TBTagProcessor {
-public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
-    {
-        return kTrue;
-    }
-    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
-};
+using PlainProcessor = QuietProcessor<TBTagProcessor>;
 
 PMString Text(const char* text)
 {
