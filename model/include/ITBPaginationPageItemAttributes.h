@@ -5,8 +5,11 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class ITBProductGroupWrapper;
 
 class ITBPaginationPageItemAttributes : public IPMUnknown {
 public:
@@ -21,4 +24,25 @@ public:
 
     // The string attribute `index`; empty when it is not set.
     virtual PMString GetStringAttribute(int32 index) const = 0;
+
+    // The action codes of entries and evaluations that concern visibility.
+    enum eShowHideAction : int16 { kHideAction = 4, kShowAction = 5 };
+    // One of the item's action entries: its type and the three texts the module keeps with it.
+    struct ActionEntry {
+        int16 fType = 0;
+        PMString fText1;
+        PMString fText2;
+        PMString fText3;
+    };
+    // An item whose attributes hold no actions answers as these do.
+    virtual int32 CountActionEntries() const { return 0; }
+    // Index from 0 below CountActionEntries().
+    virtual ActionEntry GetActionEntry(int32) const { return ActionEntry(); }
+    // The actions the item's show/hide rules give for the wrapper's record, in the order
+    // they are to be carried out; non-zero with `error` set when they cannot be evaluated.
+    virtual int32 EvaluateShowHideActions(ITBProductGroupWrapper*, K2Vector<int16>& actions, PMString&)
+    {
+        actions.clear();
+        return 0;
+    }
 };
