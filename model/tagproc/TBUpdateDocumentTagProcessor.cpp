@@ -175,6 +175,10 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         if (table) ReapplyCellStyle(table, row, column, record);
     }
 
+    // Content set without its record has no formatted text yet: the document shows the
+    // formatted text, never the raw value behind it.
+    if (!field->IsFormattedValid()) field->CreateFormattedContent(record);
+
     ITBFieldDefinition* definition = field->GetFieldDefinition();
     if (!definition) {
         LogTag(startMarker, "Field Definition Is Missing");
