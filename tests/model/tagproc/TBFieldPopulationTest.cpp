@@ -332,3 +332,24 @@ TEST_F(TBFieldPopulationTest, TabularFieldThatCannotBePlacedKeepsItsMarkersAndSa
         EXPECT_EQ(fStory->GetChar(8 + range.Length()), 0xFEFF) << "the end marker still closes the field";
     }
 }
+
+// HTML rendered as fragments keeps its codes as the parser writes them back: data written
+// another way (upper case, an element left open) still shows as the same content.
+TEST_F(TBFieldPopulationTest, FragmentHTMLIsComparedInItsCleanedForm)
+{
+    StyledOptions(false, true);
+    fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
+    fPrice->SetFormattedContentAsOK(Text("<body><i>12.75</i></body>"));
+    Populator populator;
+    const Outcome placed = Populate(true, populator);
+    ASSERT_TRUE(placed.fChanged);
+
+    const PMString loose = Text("<I>12.75");
+
+    EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose))
+        << "the styler's own codes are compared as written";
+    fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    EXPECT_TRUE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose));
+    EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange,
+                                                               Text("<b>12.75</b>")));
+}
