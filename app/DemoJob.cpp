@@ -3,6 +3,7 @@
 #include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "KeyFinderDemo.h"
+#include "FieldWalkDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SizesTable.h"
 #include "HostRun.h"
@@ -183,6 +184,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
+    if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
