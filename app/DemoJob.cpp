@@ -3,6 +3,7 @@
 #include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "KeyFinderDemo.h"
+#include "FieldWalkDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SizesTable.h"
 #include "UpdateDocumentDemo.h"
@@ -184,6 +185,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
+    if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     // The update's error check counts the fields of open documents: after the placement's
     // own counts were shown.
     if (!ShowDocumentUpdate(records, out)) return 1;
