@@ -72,9 +72,16 @@ public:
         return frame;
     }
 
-    // The data source `name` (opened for the test) with one record per image, keys "1", "2"...
+    // The data source `name` (opened for the test) with one record per image, keys "1", "2"...,
+    // its pictures found by URL.
+    static InterfacePtr<ITBProject> ImageSource(const char* name, const std::vector<std::string>& images)
+    {
+        TBPictureOptions options;
+        options.SetLocationType(TBPictureOptions::kLocationURL);
+        return ImageSource(name, images, options);
+    }
     static InterfacePtr<ITBProject> ImageSource(const char* name, const std::vector<std::string>& images,
-                                                int32 location = TBPictureOptions::kLocationURL)
+                                                const TBPictureOptions& options)
     {
         InterfacePtr<ITBProject> project(OpenTestProject(Text(name)), IID_ITBPROJECT);
         if (!project) return project;
@@ -82,11 +89,7 @@ public:
         for (const char* fieldName : {"ID", "Image"}) {
             ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
             definition->SetName(Text(fieldName));
-            if (std::string(fieldName) == "Image") {
-                TBPictureOptions options;
-                options.SetLocationType(location);
-                definition->SetPictureOptions(options);
-            }
+            if (std::string(fieldName) == "Image") definition->SetPictureOptions(options);
             definitions->Append(definition);
         }
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
