@@ -36,24 +36,29 @@ public:
     static constexpr const char* kFirstItemOnDocument = "0x92100kFirstLastItemOnPageValueFirstOnDoc";
     static constexpr const char* kLastItemOnDocument = "0x92100kFirstLastItemOnPageValueLastOnDoc";
 
-    // Action types of the item's action entries, and the codes an evaluation answers.
-    enum eAction : int16 {
-        kActionHide = 4,
-        kActionShow = 5,
-    };
-
     // The string attribute `index`; empty when it is not set.
     virtual PMString GetStringAttribute(int32 index) const = 0;
 
-    // The item's action entries: each a type followed by three texts.
-    virtual int32 GetActionCount() const = 0;
-    // The type of entry `index`; the texts through the arguments given. 0 out of range.
-    virtual int16 GetAction(int32 index, PMString* text1 = nullptr, PMString* text2 = nullptr,
-                            PMString* text3 = nullptr) const = 0;
-
-    // The show/hide actions that the item's rules give for the record of `wrapper`, to be
-    // carried out in order (kActionHide, kActionShow; other codes are to be passed over).
-    // Non-zero on failure, with `error` saying why; then nothing is to be shown or hidden.
-    virtual int32 EvaluateShowHideActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions,
-                                          PMString& error) const = 0;
+    // The action codes of entries and evaluations that concern visibility; other codes are
+    // passed over.
+    enum eShowHideAction : int16 { kHideAction = 4, kShowAction = 5 };
+    // One of the item's action entries: its type and the three texts the module keeps with it.
+    struct ActionEntry {
+        int16 fType = 0;
+        PMString fText1;
+        PMString fText2;
+        PMString fText3;
+    };
+    // An item whose attributes hold no actions answers as these do.
+    virtual int32 CountActionEntries() const { return 0; }
+    // Index from 0 below CountActionEntries().
+    virtual ActionEntry GetActionEntry(int32) const { return ActionEntry(); }
+    // The actions the item's show/hide rules give for the wrapper's record, in the order
+    // they are to be carried out; non-zero with `error` set when they cannot be evaluated,
+    // and then nothing is to be shown or hidden.
+    virtual int32 EvaluateShowHideActions(ITBProductGroupWrapper*, K2Vector<int16>& actions, PMString&)
+    {
+        actions.clear();
+        return 0;
+    }
 };

@@ -39,17 +39,16 @@ public:
         const auto found = fStrings.find(index);
         return found == fStrings.end() ? PMString() : PMString(found->second.c_str());
     }
-    int32 GetActionCount() const override { return static_cast<int32>(fActions.size()); }
-    int16 GetAction(int32 index, PMString* text1, PMString* text2, PMString* text3) const override
+    int32 CountActionEntries() const override { return static_cast<int32>(fActions.size()); }
+    ActionEntry GetActionEntry(int32 index) const override
     {
-        if (index < 0 || index >= GetActionCount()) return 0;
-        for (PMString* text : {text1, text2, text3})
-            if (text) text->clear();
-        return fActions[static_cast<size_t>(index)];
+        ActionEntry entry;
+        if (index >= 0 && index < CountActionEntries()) entry.fType = fActions[static_cast<size_t>(index)];
+        return entry;
     }
-    int32 EvaluateShowHideActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions,
-                                  PMString& error) const override
+    int32 EvaluateShowHideActions(ITBProductGroupWrapper* wrapper, K2Vector<int16>& actions, PMString& error) override
     {
+        actions.clear();
         ++fEvaluations;
         if (fFailEvaluation) {
             error = PMString("the rule cannot be read");
@@ -63,10 +62,10 @@ public:
     }
 
     std::map<int32, std::string> fStrings;
-    std::vector<int16> fActions;
+    std::vector<int16> fActions;  // the entries' types
     std::map<std::string, std::vector<int16>> fShowHide;  // record key -> action codes
     bool fFailEvaluation = false;
-    mutable int32 fEvaluations = 0;
+    int32 fEvaluations = 0;
 };
 
 namespace PaginationModuleDoubleDetail {
