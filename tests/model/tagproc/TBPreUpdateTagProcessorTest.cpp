@@ -2,32 +2,24 @@
 // once per data source and downloaded in one cache session, against a server of the test.
 
 #include "TaggedFrameDocument.h"
+#include "../core/FilesHostFixture.h"
 
 #include "ITBImageURLCaching.h"
-#include "ITBPreferences.h"
 #include "ITBProductGroupWrapper.h"
 #include "LocalHTTPServer.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreUpdateTagProcessor.h"
 
-#include "base/FileUtils.h"
-#include "session/ISession.h"
 #include "user/HeadlessUser.h"
 
 namespace {
 
-class TBPreUpdateTagProcessorTest : public ModelHostTest {
+class TBPreUpdateTagProcessorTest : public FilesHostFixture {
 protected:
-    TBPreUpdateTagProcessorTest() : ModelHostTest("preupdate") {}
-
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        const std::filesystem::path workspace = fSandbox / "Workspace";
-        std::filesystem::create_directories(workspace);
-        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        ASSERT_TRUE(preferences);
-        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SetWorkspace(fSandbox / "Workspace"));
         fHost->RunIdle();
         ASSERT_NO_FATAL_FAILURE(fDocument.Build());
     }
@@ -69,7 +61,7 @@ protected:
     {
         fShop = InterfacePtr<ITBProject>();
         fStore = InterfacePtr<ITBProject>();
-        ModelHostTest::TearDown();
+        FilesHostFixture::TearDown();
     }
 
     TaggedFrameDocument fDocument;
