@@ -37,7 +37,7 @@ bool WriteRepriced(const std::filesystem::path& products, const std::filesystem:
     for (std::string row; std::getline(in, row);) {
         if (row.rfind("TB-200,", 0) == 0) {
             const size_t at = row.find(",24.50,");
-            if (at != std::string::npos) row.replace(at, 7, ",26.00,");
+            if (at != std::string::npos) row.replace(at, 7, ",27.50,");
             changed = at != std::string::npos;
         }
         file << row << "\n";
