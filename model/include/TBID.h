@@ -24,6 +24,8 @@ constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application pre
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss
 constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker service, on the utility boss
+constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
+constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
 constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
 constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
@@ -104,6 +106,7 @@ constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
+constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
 // The text attributes that hold the row, column and cell options of a table, one class per
 // option, on one attribute character per cell: every class from the first to the last.
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
@@ -212,6 +215,8 @@ constexpr ImplementationID kTBErrorStringServiceImpl{0x53522};      // the plug-
 constexpr ImplementationID kTBErrorUtilsImpl{0x5359D};              // ITBErrorUtils
 constexpr ImplementationID kTBRefCountedObjectHolderImpl{0x535C8};  // ITBRefCountedObjectHolder
 constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBoundsAttrData (persistent)
+constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecordMarkerAttrData (persistent)
+constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
