@@ -287,3 +287,8 @@ constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0xF07900};         // IPageItemAdornm
 constexpr ImplementationID kPageItemAdornmentListImpl{0xF07900};       // IPageItemAdornmentList (persistent)
 constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // ICommand of kAddPageItemAdornmentCmdBoss
 constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss
+
+// Text on a path: a text frame that sets its story along its parent's path.
+constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
+constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path
+constexpr ImplementationID kTextOnPathDataImpl{0xF07E00};  // ITextOnPathData
