@@ -138,7 +138,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         return kTrue;
     }
 
-    const bool16 onLockedLayer = IsOnLockedLayer(story, position, length);
+    const bool16 onLockedLayer = StoryHasLockedFrame(story) && IsOnLockedLayer(story, position, length);
     if (length > 0 && TBTextUtils::RangeContainsOnlySpecialChars(story, position + 1, length - 2)) {
         LogTag(startMarker,
                "Content contains only 'special' characters, such as the 'page number' special char and will not be "
@@ -265,6 +265,19 @@ bool16 TBUpdateDocumentTagProcessor::ScanForShowHideActions(ITextModel* story)
     return kTrue;
 }
 
+bool16 TBUpdateDocumentTagProcessor::StoryHasLockedFrame(ITextModel* story)
+{
+    const UID uid = ::GetUID(story);
+    if (uid == fLockCheckedStory) return fStoryHasLockedFrame;
+    fLockCheckedStory = uid;
+    fStoryHasLockedFrame = kFalse;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    IDataBase* db = ::GetDataBase(story);
+    for (int32 i = 0; frames && i < frames->GetFrameCount() && !fStoryHasLockedFrame; ++i)
+        fStoryHasLockedFrame = IsOnLockedLayer(UIDRef(db, frames->GetNthFrameUID(i)));
+    return fStoryHasLockedFrame;
+}
+
 UIDRef TBUpdateDocumentTagProcessor::GetSplineContaining(ITextModel* story, int32 position) const
 {
     if (!story) return UIDRef::gNull;
@@ -345,6 +358,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel*)
 
 void TBUpdateDocumentTagProcessor::PreProcessStory(const UIDRef&)
 {
+    fLockCheckedStory = kInvalidUID;
     LogMessage("PreProcessStory");
 }
 
