@@ -3,8 +3,11 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -13,6 +16,7 @@
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
+#include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -22,6 +26,7 @@
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -461,7 +466,24 @@ void TBUpdateDocumentTagProcessor::DestroyProgressBar()
     fProgressBar.reset();
 }
 
-void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef&)
+void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef& frame)
 {
-    LogMessage("Pagination rules are not available yet");
+    InterfacePtr<ITBProductStyle> style(static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style) {
+        LogMessage("Pagination rules are not available: no product templates");
+        return;
+    }
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    if (!hierarchy) return;
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    TBProjectRecordHelper reference;
+    if (data && reference.Initialise(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName(), 0)) {
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(reference.GetProject(), IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        ITBProductGroupWrapper* wrapper =
+            factory ? factory->QueryWrapperForRecordAndField(reference.GetRecord(), reference.GetField()) : nullptr;
+        style->ApplyPostPaginationRules(hierarchy, wrapper, nullptr);
+        if (wrapper) wrapper->Release();
+        return;
+    }
+    style->ApplyPostPaginationRules(hierarchy, nullptr, nullptr);
 }
