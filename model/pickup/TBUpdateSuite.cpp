@@ -19,10 +19,16 @@ void TBUpdateSuite::DownloadImages(bool16 download)
     fDownloadImages = download;
 }
 
+void TBUpdateSuite::CollectAndDownloadImages(const K2Vector<PMString>&)
+{
+    // No pre-update image collector is wired yet: the frame pass fetches what it places.
+}
+
 void TBUpdateSuite::Update(const K2Vector<PMString>& dataSourceNames, eApplyPaginationRulesPrefs paginationRules,
                            eApplyFormattingRulesPrefs formattingRules, bool16)
 {
     fStats = TBUpdateDocumentStats();
+    if (fDownloadImages) CollectAndDownloadImages(dataSourceNames);
     const bool16 rulesUpdated =
         formattingRules == kApplyFormattingRules ? UpdateFormattingRules(dataSourceNames) : kFalse;
 
@@ -66,5 +72,6 @@ void TBUpdateSuite::Walk(ITBTagProcessor* processor) const
 
 bool16 TBUpdateSuite::UpdateFormattingRules(const K2Vector<PMString>&)
 {
+    // No rules-to-update finder is wired yet.
     return kFalse;
 }
