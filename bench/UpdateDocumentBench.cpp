@@ -67,10 +67,17 @@ private:
     std::unique_ptr<HeadlessHost> fHost;
 };
 
+// Both are ended by main while the host's own singletons still live.
+std::unique_ptr<Host>& HostSlot()
+{
+    static std::unique_ptr<Host> host;
+    return host;
+}
+
 Host& TheHost()
 {
-    static Host host;
-    return host;
+    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    return *HostSlot();
 }
 
 // A data source "Bench<N>" of N records whose Price every tenth record changed since the
@@ -82,9 +89,15 @@ struct Placed {
     std::vector<std::pair<int32, int32>> fChanged;  // start and length of each changed field's text
 };
 
-Placed& PlacedFor(int fields)
+std::map<int, Placed>& PlacedDocuments()
 {
     static std::map<int, Placed> made;
+    return made;
+}
+
+Placed& PlacedFor(int fields)
+{
+    std::map<int, Placed>& made = PlacedDocuments();
     auto found = made.find(fields);
     if (found != made.end()) return found->second;
     Placed& placed = made[fields];
@@ -217,4 +230,13 @@ BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMil
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UndoUpdateRun)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    PlacedDocuments().clear();
+    HostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}
