@@ -106,7 +106,8 @@ TBUpdateDocumentTagProcessor::~TBUpdateDocumentTagProcessor()
 }
 
 bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 position, int32 length,
-                                                ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+                                                ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData* endMarker,
+                                                bool16)
 {
     if (!startMarker || !story) return kTrue;
     LogTag(startMarker, "Tag Found");
@@ -214,27 +215,35 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     const int32 result = PopulateFieldContent(range, project, record, field, startMarker, kTrue, changed, &context,
                                               removeMarkers, fStats);
 
-    Utils<ITBTextMarkers> markers;
-    const PMString additionalData = markers->GetAdditionalMarkerData(story, position);
-    LogTag(startMarker, "Applying character attributes");
     const int16 error = result == 2 ? 1 : 0;
-    const PMString& key = startMarker->GetUniqueIdentifier();
-    const PMString& fieldName = startMarker->GetFieldName();
-    // The names are copied: re-applying the attribute may replace the marker they live in.
-    const PMString name(projectName);
-    const PMString recordKey(key);
-    const PMString markerField(fieldName);
-    if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name, recordKey,
-                                     markerField, error, kTrue)) {
-        LogTag(startMarker, 446);
-        return kFalse;
+    // Unchanged content between markers that already say exactly this keeps them as they
+    // are: applying them again would change nothing, at the cost of a copy of each.
+    const bool16 markersCurrent = !changed && startMarker->GetType() == ITBTagBoundsAttrData::eFieldStart &&
+                                  startMarker->GetError() == error && endMarker &&
+                                  endMarker->GetType() == ITBTagBoundsAttrData::eFieldEnd &&
+                                  endMarker->GetError() == error && endMarker->GetProjectName() == projectName &&
+                                  endMarker->GetUniqueIdentifier() == startMarker->GetUniqueIdentifier() &&
+                                  endMarker->GetFieldName() == startMarker->GetFieldName();
+    if (!markersCurrent) {
+        Utils<ITBTextMarkers> markers;
+        const PMString additionalData = markers->GetAdditionalMarkerData(story, position);
+        LogTag(startMarker, "Applying character attributes");
+        // The names are copied: applying the attribute again may replace the marker they live in.
+        const PMString name(projectName);
+        const PMString recordKey(startMarker->GetUniqueIdentifier());
+        const PMString markerField(startMarker->GetFieldName());
+        if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name,
+                                         recordKey, markerField, error, kTrue)) {
+            LogTag(startMarker, 446);
+            return kFalse;
+        }
+        if (!markers->ApplyCharAttribute(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, name, recordKey,
+                                         markerField, error, kTrue)) {
+            LogTag(startMarker, 452);
+            return kFalse;
+        }
+        if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
-    if (!markers->ApplyCharAttribute(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, name, recordKey,
-                                     markerField, error, kTrue)) {
-        LogTag(startMarker, 452);
-        return kFalse;
-    }
-    if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
         Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field,
                                                                   &context);
