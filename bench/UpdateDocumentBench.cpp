@@ -128,16 +128,16 @@ Placed& PlacedFor(int fields)
         text += std::u16string(shown.begin(), shown.end());
         text += u'\uFEFF';
         text += u'\r';
-        if (i % kChangedEvery == 0)
-            placed.fChanged.emplace_back(starts.back() + 1, static_cast<int32>(shown.size()));
+        if (i % kChangedEvery == 0) placed.fChanged.emplace_back(starts.back() + 1, static_cast<int32>(shown.size()));
     }
     DocumentBuilder builder;
     builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
     for (int i = 0; i < fields; ++i) {
         const std::string key = std::to_string(i);
         const int32 start = starts[static_cast<size_t>(i)];
-        builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"),
-                                              PMString(key.c_str()), name)});
+        builder.Run(
+            start, 1,
+            {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), PMString(key.c_str()), name)});
         builder.Run(start + 1 + static_cast<int32>(OldValue(i).size()), 1,
                     {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), PMString(key.c_str()), name)});
     }
@@ -172,9 +172,8 @@ void BM_UpdateRun(benchmark::State& state)
         if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
         state.ResumeTiming();
     }
-    state.counters["per field"] =
-        benchmark::Counter(static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per field"] = benchmark::Counter(
+        static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_UndoUpdateRun(benchmark::State& state)
@@ -219,9 +218,8 @@ void BM_BareHostReplacements(benchmark::State& state)
         if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
         state.ResumeTiming();
     }
-    state.counters["per field"] =
-        benchmark::Counter(static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per field"] = benchmark::Counter(
+        static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

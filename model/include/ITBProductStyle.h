@@ -10,8 +10,8 @@ class ITBProductGroupWrapper;
 class PMString;
 
 // Kept beside the interface until the product templates name them with their other IDs.
-constexpr PMIID IID_ITBPRODUCTSTYLE{0x53539};      // a product template
-constexpr ClassID kTBProductStyleBoss{0x53580};   // the product template object
+constexpr PMIID IID_ITBPRODUCTSTYLE{0x53539};    // a product template
+constexpr ClassID kTBProductStyleBoss{0x53580};  // the product template object
 
 class ITBProductStyle : public IPMUnknown {
 public:

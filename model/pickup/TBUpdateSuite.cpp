@@ -65,7 +65,9 @@ void TBUpdateSuite::Walk(ITBTagProcessor* processor) const
         if (!text || stories.Location(text->GetTextModelUID()) >= 0) continue;
         stories.Append(text->GetTextModelUID());
         InterfacePtr<ITextModel> story(db, text->GetTextModelUID(), IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, processor, TBTextUtils::eFrames | TBTextUtils::eTables | TBTextUtils::eFormattingRules);
+        if (story)
+            TBTextUtils::ProcessTextModel(story, processor,
+                                          TBTextUtils::eFrames | TBTextUtils::eTables | TBTextUtils::eFormattingRules);
     }
     TBFrameProcessorManager(fSelection).ProcessFrames(processor);
 }

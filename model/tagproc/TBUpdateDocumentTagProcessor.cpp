@@ -232,8 +232,8 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         const PMString name(projectName);
         const PMString recordKey(startMarker->GetUniqueIdentifier());
         const PMString markerField(startMarker->GetFieldName());
-        if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name,
-                                         recordKey, markerField, error, kTrue)) {
+        if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name, recordKey,
+                                         markerField, error, kTrue)) {
             LogTag(startMarker, 446);
             return kFalse;
         }
@@ -245,8 +245,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
     if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
-        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field,
-                                                                  &context);
+        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field, &context);
     if (changed) {
         if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");
@@ -310,8 +309,7 @@ void TBUpdateDocumentTagProcessor::ApplyPendingShowHideActions()
         ApplyShowHideActions(fShowHideSpline, fShowHideField.GetProject(), fShowHideField.GetProduct());
 }
 
-bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, ITBProject* project,
-                                                          ITBRecord* record)
+bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, ITBProject* project, ITBRecord* record)
 {
     if (!project || !record) return kFalse;
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(spline, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
@@ -466,8 +464,8 @@ void TBUpdateDocumentTagProcessor::ProgressCallback(int32 done, int32 total)
 void TBUpdateDocumentTagProcessor::CreateProgressBar(int32 total)
 {
     DestroyProgressBar();
-    fProgressBar = std::make_unique<RangeProgressBar>(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, total,
-                                                      kFalse, kFalse, nullptr, 0);
+    fProgressBar = std::make_unique<RangeProgressBar>(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, total, kFalse,
+                                                      kFalse, nullptr, 0);
 }
 
 void TBUpdateDocumentTagProcessor::DestroyProgressBar()
@@ -477,7 +475,8 @@ void TBUpdateDocumentTagProcessor::DestroyProgressBar()
 
 void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef& frame)
 {
-    InterfacePtr<ITBProductStyle> style(static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
     if (!style) {
         LogMessage("Pagination rules are not available: no product templates");
         return;

@@ -30,8 +30,7 @@ public:
     TBUpdateDocumentTagProcessor(ITBProductGroupWrapper* wrapper, TBUpdateDocumentStats* stats);
     TBUpdateDocumentTagProcessor(const K2Vector<PMString>& projectNames, TBUpdateDocumentStats* stats);
     TBUpdateDocumentTagProcessor(TBRefCountedList<ITBTabularData>& tabularData, TBUpdateDocumentStats* stats);
-    TBUpdateDocumentTagProcessor(const PMString& projectName, const PMString& fieldName,
-                                 TBUpdateDocumentStats* stats);
+    TBUpdateDocumentTagProcessor(const PMString& projectName, const PMString& fieldName, TBUpdateDocumentStats* stats);
     // Inserting tabular cell content: no statistics, and the first story range it walks
     // is neither scanned for show/hide actions nor treated as a rule set.
     explicit TBUpdateDocumentTagProcessor(const K2Vector<TBTabularFieldUpdateCriteria>& criteria);

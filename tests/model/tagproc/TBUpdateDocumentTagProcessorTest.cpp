@@ -3,6 +3,7 @@
 
 #include "ModelHostTest.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -14,7 +15,6 @@
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
-#include "../project/TBTestProjects.h"
 #include "text/MarkerData.h"
 
 #include "base/IDFile.h"
@@ -70,14 +70,13 @@ public:
 
 const PlugInResources& TestResources()
 {
-    static const PlugInResources resources{kTestPluginID,
-                                           "update-document-test",
-                                           {{kTBProductStyleBoss,
-                                             kInvalidClass,
-                                             {{IID_ITBPRODUCTSTYLE, kRecordingProductStyleImpl}}}},
-                                           {},
-                                           {},
-                                           {}};
+    static const PlugInResources resources{
+        kTestPluginID,
+        "update-document-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kRecordingProductStyleImpl}}}},
+        {},
+        {},
+        {}};
     return resources;
 }
 
@@ -281,8 +280,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
     EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 1u);
     EXPECT_TRUE(stats.GetMissingProjects().empty());
     const std::string xml = LogText(log);
-    for (const char* expected : {"Record not found", "Is on a locked layer and will not be updated",
-                                 "Updated formatted field"})
+    for (const char* expected :
+         {"Record not found", "Is on a locked layer and will not be updated", "Updated formatted field"})
         EXPECT_NE(xml.find(expected), std::string::npos) << expected << "\n" << xml;
 
     const std::string after = DocumentDumper::Dump(fDocument);
@@ -295,7 +294,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
 
 TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOnceAndOnlyWhereTheyCount)
 {
-    Build({{{"k1", "1", "Closed"}, {"k1", "1", "Closed"}, {"k1", "1", "Stock"}, {"k1", "1", ""}}, {{"k1", "1", "Shut"}}});
+    Build(
+        {{{"k1", "1", "Closed"}, {"k1", "1", "Closed"}, {"k1", "1", "Stock"}, {"k1", "1", ""}}, {{"k1", "1", "Shut"}}});
     ASSERT_NO_FATAL_FAILURE(LockStory(1));
 
     TBUpdateDocumentStats unrestricted;
