@@ -181,8 +181,8 @@ bool ShowDocumentUpdate(const CatalogueLines& placed, std::ostream& out)
         << "; the document equals the one before the update: " << (undone ? "yes" : "NO") << "\n";
     history->Redo(document.fDocument);
     const bool redone = DocumentDumper::Dump(document.fDocument) == after;
-    out << "After redo: " << Line(document.fStory, "Oak Desk Lamp") << "; equal to the updated one: "
-        << (redone ? "yes" : "NO") << "\n";
+    out << "After redo: " << Line(document.fStory, "Oak Desk Lamp")
+        << "; equal to the updated one: " << (redone ? "yes" : "NO") << "\n";
 
     // The reverse road: the Linen Cushion's price is edited in the document and written back.
     InterfacePtr<ITextModel> story(document.fStory, IID_ITEXTMODEL);
@@ -199,8 +199,8 @@ bool ShowDocumentUpdate(const CatalogueLines& placed, std::ostream& out)
     }
     out << "Edited in the document: " << Line(document.fStory, "Linen Cushion") << "\n";
     Utils<ITBUtils> utils;
-    const bool written = utils->UpdateFieldFromDocument(document.fDocument, kCatalogue, PMString("Price"),
-                                                        PMString("TB-200"));
+    const bool written =
+        utils->UpdateFieldFromDocument(document.fDocument, kCatalogue, PMString("Price"), PMString("TB-200"));
     ITBRecord* cushion = catalogue->FindRecord(PMString("TB-200"));
     ITBField* price = cushion ? cushion->GetFieldByName(PMString("Price")) : nullptr;
     if (!written || !price) {

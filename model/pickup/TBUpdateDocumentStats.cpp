@@ -120,8 +120,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     if (fRulesLocked != 0)
         AppendSeparated(message, CountedClause(fRulesLocked, "0x53500kTBOneRuleWasLockedTextKey",
                                                "0x53500kTBMultipleRulesWereLockedTextKey"));
-    if (fRulesOnLockedLayers > 0)
-        AppendSeparated(message, Translated("0x53500kTBRuleNotUpdatedOnLockedLayerTextKey"));
+    if (fRulesOnLockedLayers > 0) AppendSeparated(message, Translated("0x53500kTBRuleNotUpdatedOnLockedLayerTextKey"));
     if (!fMissingRules.empty()) {
         PMString clause = Translated("0x53500kTBMissingRulesTextKey");
         clause.Append(CreateCommaSeparatedList(fMissingRules.begin(), fMissingRules.end()));
@@ -137,8 +136,7 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
     }
     if (!fInvalidOrMissingTableRules.empty()) {
         PMString clause = Translated("0x53500kTBMissingOrInvalidTableFormattingRuleTextKey");
-        clause.Append(
-            CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
+        clause.Append(CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
         AppendSeparated(message, clause);
     }
     message.SetTranslatable(kFalse);

@@ -19,10 +19,16 @@ void TBUpdateSuite::DownloadImages(bool16 download)
     fDownloadImages = download;
 }
 
+void TBUpdateSuite::CollectAndDownloadImages(const K2Vector<PMString>&)
+{
+    // No pre-update image collector is wired yet: the frame pass fetches what it places.
+}
+
 void TBUpdateSuite::Update(const K2Vector<PMString>& dataSourceNames, eApplyPaginationRulesPrefs paginationRules,
                            eApplyFormattingRulesPrefs formattingRules, bool16)
 {
     fStats = TBUpdateDocumentStats();
+    if (fDownloadImages) CollectAndDownloadImages(dataSourceNames);
     const bool16 rulesUpdated =
         formattingRules == kApplyFormattingRules ? UpdateFormattingRules(dataSourceNames) : kFalse;
 
@@ -59,12 +65,15 @@ void TBUpdateSuite::Walk(ITBTagProcessor* processor) const
         if (!text || stories.Location(text->GetTextModelUID()) >= 0) continue;
         stories.Append(text->GetTextModelUID());
         InterfacePtr<ITextModel> story(db, text->GetTextModelUID(), IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, processor, TBTextUtils::eFrames | TBTextUtils::eTables | TBTextUtils::eFormattingRules);
+        if (story)
+            TBTextUtils::ProcessTextModel(story, processor,
+                                          TBTextUtils::eFrames | TBTextUtils::eTables | TBTextUtils::eFormattingRules);
     }
     TBFrameProcessorManager(fSelection).ProcessFrames(processor);
 }
 
 bool16 TBUpdateSuite::UpdateFormattingRules(const K2Vector<PMString>&)
 {
+    // No rules-to-update finder is wired yet.
     return kFalse;
 }

@@ -33,13 +33,15 @@ public:
 private:
     // Stories first, then frames, as every pass of an update walks.
     void Walk(ITBTagProcessor* processor) const;
+    // The pre-update image pass: collects the image URLs of the frames the update will
+    // fill and downloads them in one batch. Where the pre-update image collector is wired.
+    void CollectAndDownloadImages(const K2Vector<PMString>& dataSourceNames);
     // The rules pass: finds the placed formatting rules whose fields changed and applies
-    // them again. False while no such pass is available, so that the update pass updates
-    // the rules it meets itself.
+    // them again. Where the rules-to-update finder is wired; false while it is not, so that
+    // the update pass updates the rules it meets itself.
     bool16 UpdateFormattingRules(const K2Vector<PMString>& dataSourceNames);
 
     UIDRef fSelection;
-    K2Vector<PMString> fImageDataSources;
     bool16 fDownloadImages = kFalse;
     TBUpdateDocumentStats fStats;
 };

@@ -3,8 +3,11 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -13,6 +16,7 @@
 #include "ITBTextMarkers.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
+#include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -22,6 +26,7 @@
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -101,7 +106,8 @@ TBUpdateDocumentTagProcessor::~TBUpdateDocumentTagProcessor()
 }
 
 bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 position, int32 length,
-                                                ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+                                                ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData* endMarker,
+                                                bool16)
 {
     if (!startMarker || !story) return kTrue;
     LogTag(startMarker, "Tag Found");
@@ -138,7 +144,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         return kTrue;
     }
 
-    const bool16 onLockedLayer = IsOnLockedLayer(story, position, length);
+    const bool16 onLockedLayer = StoryHasLockedFrame(story) && IsOnLockedLayer(story, position, length);
     if (length > 0 && TBTextUtils::RangeContainsOnlySpecialChars(story, position + 1, length - 2)) {
         LogTag(startMarker,
                "Content contains only 'special' characters, such as the 'page number' special char and will not be "
@@ -209,30 +215,37 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     const int32 result = PopulateFieldContent(range, project, record, field, startMarker, kTrue, changed, &context,
                                               removeMarkers, fStats);
 
-    Utils<ITBTextMarkers> markers;
-    const PMString additionalData = markers->GetAdditionalMarkerData(story, position);
-    LogTag(startMarker, "Applying character attributes");
     const int16 error = result == 2 ? 1 : 0;
-    const PMString& key = startMarker->GetUniqueIdentifier();
-    const PMString& fieldName = startMarker->GetFieldName();
-    // The names are copied: re-applying the attribute may replace the marker they live in.
-    const PMString name(projectName);
-    const PMString recordKey(key);
-    const PMString markerField(fieldName);
-    if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name, recordKey,
-                                     markerField, error, kTrue)) {
-        LogTag(startMarker, 446);
-        return kFalse;
+    // Unchanged content between markers that already say exactly this keeps them as they
+    // are: applying them again would change nothing, at the cost of a copy of each.
+    const bool16 markersCurrent = !changed && startMarker->GetType() == ITBTagBoundsAttrData::eFieldStart &&
+                                  startMarker->GetError() == error && endMarker &&
+                                  endMarker->GetType() == ITBTagBoundsAttrData::eFieldEnd &&
+                                  endMarker->GetError() == error && endMarker->GetProjectName() == projectName &&
+                                  endMarker->GetUniqueIdentifier() == startMarker->GetUniqueIdentifier() &&
+                                  endMarker->GetFieldName() == startMarker->GetFieldName();
+    if (!markersCurrent) {
+        Utils<ITBTextMarkers> markers;
+        const PMString additionalData = markers->GetAdditionalMarkerData(story, position);
+        LogTag(startMarker, "Applying character attributes");
+        // The names are copied: applying the attribute again may replace the marker they live in.
+        const PMString name(projectName);
+        const PMString recordKey(startMarker->GetUniqueIdentifier());
+        const PMString markerField(startMarker->GetFieldName());
+        if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name, recordKey,
+                                         markerField, error, kTrue)) {
+            LogTag(startMarker, 446);
+            return kFalse;
+        }
+        if (!markers->ApplyCharAttribute(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, name, recordKey,
+                                         markerField, error, kTrue)) {
+            LogTag(startMarker, 452);
+            return kFalse;
+        }
+        if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
-    if (!markers->ApplyCharAttribute(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, name, recordKey,
-                                     markerField, error, kTrue)) {
-        LogTag(startMarker, 452);
-        return kFalse;
-    }
-    if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
-        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field,
-                                                                  &context);
+        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field, &context);
     if (changed) {
         if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");
@@ -265,6 +278,19 @@ bool16 TBUpdateDocumentTagProcessor::ScanForShowHideActions(ITextModel* story)
     return kTrue;
 }
 
+bool16 TBUpdateDocumentTagProcessor::StoryHasLockedFrame(ITextModel* story)
+{
+    const UID uid = ::GetUID(story);
+    if (uid == fLockCheckedStory) return fStoryHasLockedFrame;
+    fLockCheckedStory = uid;
+    fStoryHasLockedFrame = kFalse;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    IDataBase* db = ::GetDataBase(story);
+    for (int32 i = 0; frames && i < frames->GetFrameCount() && !fStoryHasLockedFrame; ++i)
+        fStoryHasLockedFrame = IsOnLockedLayer(UIDRef(db, frames->GetNthFrameUID(i)));
+    return fStoryHasLockedFrame;
+}
+
 UIDRef TBUpdateDocumentTagProcessor::GetSplineContaining(ITextModel* story, int32 position) const
 {
     if (!story) return UIDRef::gNull;
@@ -283,8 +309,7 @@ void TBUpdateDocumentTagProcessor::ApplyPendingShowHideActions()
         ApplyShowHideActions(fShowHideSpline, fShowHideField.GetProject(), fShowHideField.GetProduct());
 }
 
-bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, ITBProject* project,
-                                                          ITBRecord* record)
+bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, ITBProject* project, ITBRecord* record)
 {
     if (!project || !record) return kFalse;
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(spline, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
@@ -345,6 +370,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel*)
 
 void TBUpdateDocumentTagProcessor::PreProcessStory(const UIDRef&)
 {
+    fLockCheckedStory = kInvalidUID;
     LogMessage("PreProcessStory");
 }
 
@@ -438,8 +464,8 @@ void TBUpdateDocumentTagProcessor::ProgressCallback(int32 done, int32 total)
 void TBUpdateDocumentTagProcessor::CreateProgressBar(int32 total)
 {
     DestroyProgressBar();
-    fProgressBar = std::make_unique<RangeProgressBar>(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, total,
-                                                      kFalse, kFalse, nullptr, 0);
+    fProgressBar = std::make_unique<RangeProgressBar>(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, total, kFalse,
+                                                      kFalse, nullptr, 0);
 }
 
 void TBUpdateDocumentTagProcessor::DestroyProgressBar()
@@ -447,7 +473,25 @@ void TBUpdateDocumentTagProcessor::DestroyProgressBar()
     fProgressBar.reset();
 }
 
-void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef&)
+void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef& frame)
 {
-    LogMessage("Pagination rules are not available yet");
+    InterfacePtr<ITBProductStyle> style(
+        static_cast<ITBProductStyle*>(CreateObject(kTBProductStyleBoss, IID_ITBPRODUCTSTYLE)));
+    if (!style) {
+        LogMessage("Pagination rules are not available: no product templates");
+        return;
+    }
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    if (!hierarchy) return;
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    TBProjectRecordHelper reference;
+    if (data && reference.Initialise(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName(), 0)) {
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(reference.GetProject(), IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        ITBProductGroupWrapper* wrapper =
+            factory ? factory->QueryWrapperForRecordAndField(reference.GetRecord(), reference.GetField()) : nullptr;
+        style->ApplyPostPaginationRules(hierarchy, wrapper, nullptr);
+        if (wrapper) wrapper->Release();
+        return;
+    }
+    style->ApplyPostPaginationRules(hierarchy, nullptr, nullptr);
 }

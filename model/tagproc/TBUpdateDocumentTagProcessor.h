@@ -30,8 +30,7 @@ public:
     TBUpdateDocumentTagProcessor(ITBProductGroupWrapper* wrapper, TBUpdateDocumentStats* stats);
     TBUpdateDocumentTagProcessor(const K2Vector<PMString>& projectNames, TBUpdateDocumentStats* stats);
     TBUpdateDocumentTagProcessor(TBRefCountedList<ITBTabularData>& tabularData, TBUpdateDocumentStats* stats);
-    TBUpdateDocumentTagProcessor(const PMString& projectName, const PMString& fieldName,
-                                 TBUpdateDocumentStats* stats);
+    TBUpdateDocumentTagProcessor(const PMString& projectName, const PMString& fieldName, TBUpdateDocumentStats* stats);
     // Inserting tabular cell content: no statistics, and the first story range it walks
     // is neither scanned for show/hide actions nor treated as a rule set.
     explicit TBUpdateDocumentTagProcessor(const K2Vector<TBTabularFieldUpdateCriteria>& criteria);
@@ -94,6 +93,10 @@ private:
     // Shows or hides the spline through the host; false when that cannot be done.
     bool16 ShowHideSpline(const UIDRef& spline, bool16 show);
     void ApplyPendingShowHideActions();
+    // Whether a frame of the story lies on a locked layer: only then can one of its markers,
+    // and only then is the composer asked where each marker lies (a question that makes it
+    // compose the story anew after every change).
+    bool16 StoryHasLockedFrame(ITextModel* story);
     void CreateProgressBar(int32 total);
     void DestroyProgressBar();
 
@@ -109,4 +112,6 @@ private:
     std::unique_ptr<RangeProgressBar> fProgressBar;
     TBUpdateDocumentStats* fStats = nullptr;  // the caller's
     bool16 fUpdateRules = kTrue;
+    UID fLockCheckedStory = kInvalidUID;
+    bool16 fStoryHasLockedFrame = kFalse;
 };

@@ -3,6 +3,8 @@
 
 #include "ModelHostTest.h"
 
+#include "../project/TBTestProjects.h"
+#include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "TBField.h"
@@ -13,7 +15,6 @@
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
-#include "../project/TBTestProjects.h"
 #include "text/MarkerData.h"
 
 #include "base/IDFile.h"
@@ -28,7 +29,12 @@
 #include "layout/ISpread.h"
 #include "layout/LayerCommandUtils.h"
 #include "layout/LayoutIDs.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
@@ -37,6 +43,52 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace {
+
+// A product template of the test's own, recording the frames whose post-pagination rules
+// it was asked to apply.
+InterfaceFactory*& TestFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kTestPluginID{0x191680};
+constexpr ImplementationID kRecordingProductStyleImpl{0x191681};
+
+std::vector<UID> gPaginatedFrames;
+
+class RecordingProductStyle : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit RecordingProductStyle(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    {
+        gPaginatedFrames.push_back(::GetUID(frame));
+    }
+};
+
+const PlugInResources& TestResources()
+{
+    static const PlugInResources resources{
+        kTestPluginID,
+        "update-document-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kRecordingProductStyleImpl}}}},
+        {},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* TestPlugIn()
+{
+    static PlugIn plugIn(&TestResources, &TestFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(TestFactoryList, RecordingProductStyle, kRecordingProductStyleImpl, nullptr)
 
 namespace {
 
@@ -52,6 +104,7 @@ constexpr const char* kMarker = "\xEF\xBB\xBF";
 class TBUpdateDocumentTagProcessorTest : public ModelHostTest {
 protected:
     TBUpdateDocumentTagProcessorTest() : ModelHostTest("updatedoc") {}
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {TestPlugIn()}; }
 
     void SetUp() override
     {
@@ -227,8 +280,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
     EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 1u);
     EXPECT_TRUE(stats.GetMissingProjects().empty());
     const std::string xml = LogText(log);
-    for (const char* expected : {"Record not found", "Is on a locked layer and will not be updated",
-                                 "Updated formatted field"})
+    for (const char* expected :
+         {"Record not found", "Is on a locked layer and will not be updated", "Updated formatted field"})
         EXPECT_NE(xml.find(expected), std::string::npos) << expected << "\n" << xml;
 
     const std::string after = DocumentDumper::Dump(fDocument);
@@ -241,7 +294,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
 
 TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOnceAndOnlyWhereTheyCount)
 {
-    Build({{{"k1", "1", "Closed"}, {"k1", "1", "Closed"}, {"k1", "1", "Stock"}, {"k1", "1", ""}}, {{"k1", "1", "Shut"}}});
+    Build(
+        {{{"k1", "1", "Closed"}, {"k1", "1", "Closed"}, {"k1", "1", "Stock"}, {"k1", "1", ""}}, {{"k1", "1", "Shut"}}});
     ASSERT_NO_FATAL_FAILURE(LockStory(1));
 
     TBUpdateDocumentStats unrestricted;
@@ -342,6 +396,45 @@ TEST_F(TBUpdateDocumentTagProcessorTest, FieldWhoseMarkersCannotBeAppliedAgainIs
     EXPECT_EQ(Shown(0), "P: |9.00| P: |12.50| ");
     EXPECT_EQ(DocumentDumper::DumpStory(fStories[0]), between) << "old text and markers back";
     EXPECT_EQ(stats.GetFieldsUpdated(), 1);
+}
+
+// Wanted, the rules run once per spline of each story whose field changed; forced, for every
+// story walked, changed or not.
+TEST_F(TBUpdateDocumentTagProcessorTest, PaginationRulesFollowTheStoriesWalked)
+{
+    Build({{{"k1", "12.50"}, {"k1", "12.50"}}, {{"k2", "9.00"}}});
+    const auto splines = [this](std::initializer_list<int32> indexes) {
+        std::vector<UID> uids;
+        for (const int32 index : indexes) uids.push_back(fFrames[static_cast<size_t>(index)].GetUID());
+        return uids;
+    };
+
+    TBUpdateDocumentTagProcessor wanted(nullptr);
+    wanted.SetWantToApplyPaginationRules(kTrue);
+    Run(wanted);
+    gPaginatedFrames.clear();
+    wanted.ApplyPaginationRules();
+    EXPECT_EQ(gPaginatedFrames, splines({0})) << "the changed story's spline, once";
+
+    TBUpdateDocumentTagProcessor forced(nullptr);
+    forced.SetForceApplyPaginationRules(kTrue);
+    Run(forced);
+    gPaginatedFrames.clear();
+    forced.ApplyPaginationRules();
+    EXPECT_EQ(gPaginatedFrames, splines({0, 1})) << "every story, nothing having changed";
+
+    TBUpdateDocumentTagProcessor neither(nullptr);
+    Run(neither);
+    EXPECT_TRUE(neither.GetPaginationStories().IsEmpty());
+
+    // A story that cannot be reached is passed over, not the end of the rules.
+    TBUpdateDocumentTagProcessor skipping(nullptr);
+    skipping.SetForceApplyPaginationRules(kTrue);
+    skipping.PostProcessStoryRange(fFrames[0], 0, 0);  // a spline, no story
+    skipping.PostProcessStoryRange(fStories[1], 0, 0);
+    gPaginatedFrames.clear();
+    skipping.ApplyPaginationRules();
+    EXPECT_EQ(gPaginatedFrames, splines({1}));
 }
 
 }  // namespace

@@ -1,0 +1,240 @@
+// The update run over a document of N placed fields in one story after a synchronise that
+// changed every tenth value: (a) the whole update (the update pass and its statistics in
+// the run's sequence), (b) the bare host cost of the same changes (each changed field's
+// text replaced by a host text command in an abortable sequence of its own inside one
+// outer sequence), and the undo of the update. N is 2,500, 10,000 and 40,000: the time per
+// field should stay flat.
+
+#include "ITBProject.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBRecord.h"
+#include "TBUpdateSuite.h"
+#include "project/TBTestProjects.h"
+#include "text/MarkerData.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/PlugIn.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/HeadlessHost.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kChangedEvery = 10;
+
+std::string OldValue(int i)
+{
+    return "Price " + std::to_string(100000 + i);
+}
+
+std::string NewValue(int i)
+{
+    return "Price " + std::to_string(900000 + i);
+}
+
+class Host {
+public:
+    Host()
+    {
+        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-updatedocument";
+        std::filesystem::remove_all(fSandbox);
+        std::filesystem::create_directories(fSandbox);
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        fStarted = fHost->Start() == kSuccess;
+    }
+    ~Host()
+    {
+        fHost.reset();
+        std::filesystem::remove_all(fSandbox);
+    }
+    bool fStarted = false;
+
+private:
+    std::filesystem::path fSandbox;
+    std::unique_ptr<HeadlessHost> fHost;
+};
+
+// Both are ended by main while the host's own singletons still live.
+std::unique_ptr<Host>& HostSlot()
+{
+    static std::unique_ptr<Host> host;
+    return host;
+}
+
+Host& TheHost()
+{
+    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
+    return *HostSlot();
+}
+
+// A data source "Bench<N>" of N records whose Price every tenth record changed since the
+// document below was placed, and that document: one story of N fields, each "P: " and its
+// field on a paragraph of its own.
+struct Placed {
+    UIDRef fDocument;
+    InterfacePtr<ITextModel> fStory;
+    std::vector<std::pair<int32, int32>> fChanged;  // start and length of each changed field's text
+};
+
+std::map<int, Placed>& PlacedDocuments()
+{
+    static std::map<int, Placed> made;
+    return made;
+}
+
+Placed& PlacedFor(int fields)
+{
+    std::map<int, Placed>& made = PlacedDocuments();
+    auto found = made.find(fields);
+    if (found != made.end()) return found->second;
+    Placed& placed = made[fields];
+    const PMString name(("Bench" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
+    auto* catalogue = dynamic_cast<TBProject*>(project.get());
+    if (!catalogue) return placed;
+    auto* definition = new TBFieldDefinition;
+    definition->AddRef();  // kept for the benchmark's life
+    definition->SetName(PMString("Price"));
+    definition->SetType(ITBFieldDefinition::kAlpha);
+
+    std::u16string text;
+    std::vector<int32> starts;
+    for (int i = 0; i < fields; ++i) {
+        const std::string shown = OldValue(i);
+        const std::string now = i % kChangedEvery == 0 ? NewValue(i) : shown;
+        auto* record = new TBRecord(PMString(std::to_string(i).c_str()));
+        auto* field = new TBField(PMString("Price"), PMString(now.c_str()));
+        field->SetFieldDefinition(definition);
+        field->SetFormattedContentAsOK(PMString(now.c_str()));
+        record->AddField(field);
+        catalogue->AddRecord(record);
+
+        text += u"P: ";
+        starts.push_back(static_cast<int32>(text.size()));
+        text += u'\uFEFF';
+        text += std::u16string(shown.begin(), shown.end());
+        text += u'\uFEFF';
+        text += u'\r';
+        if (i % kChangedEvery == 0) placed.fChanged.emplace_back(starts.back() + 1, static_cast<int32>(shown.size()));
+    }
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
+    for (int i = 0; i < fields; ++i) {
+        const std::string key = std::to_string(i);
+        const int32 start = starts[static_cast<size_t>(i)];
+        builder.Run(
+            start, 1,
+            {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), PMString(key.c_str()), name)});
+        builder.Run(start + 1 + static_cast<int32>(OldValue(i).size()), 1,
+                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), PMString(key.c_str()), name)});
+    }
+    placed.fDocument = builder.Build();
+    if (placed.fDocument != UIDRef::gNull)
+        placed.fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    return placed;
+}
+
+// The run as the document update makes it; the fields it changed.
+int32 UpdateRun(const Placed& placed)
+{
+    TBUpdateSuite suite(placed.fDocument);
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    suite.Update(K2Vector<PMString>(), kDontApplyPaginationRules, kDontApplyFormattingRules, kTrue);
+    sequence.SetState(kSuccess);
+    return suite.GetStatistics().GetFieldsUpdated();
+}
+
+void BM_UpdateRun(benchmark::State& state)
+{
+    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    const int fields = static_cast<int>(state.range(0));
+    const Placed& placed = PlacedFor(fields);
+    if (!placed.fStory) return state.SkipWithError("no document");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    for (auto _ : state) {
+        if (UpdateRun(placed) != static_cast<int32>(placed.fChanged.size()))
+            return state.SkipWithError("not every changed field was updated");
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+    state.counters["per field"] = benchmark::Counter(
+        static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_UndoUpdateRun(benchmark::State& state)
+{
+    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    const Placed& placed = PlacedFor(static_cast<int>(state.range(0)));
+    if (!placed.fStory) return state.SkipWithError("no document");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (UpdateRun(placed) == 0) return state.SkipWithError("nothing updated");
+        state.ResumeTiming();
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+    }
+}
+
+// What the host alone costs for the same changes, field by field as the update makes them.
+void BM_BareHostReplacements(benchmark::State& state)
+{
+    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    const int fields = static_cast<int>(state.range(0));
+    const Placed& placed = PlacedFor(fields);
+    if (!placed.fStory) return state.SkipWithError("no document");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    InterfacePtr<ITextModelCmds> commands(placed.fStory, IID_ITEXTMODELCMDS);
+    for (auto _ : state) {
+        {
+            TBAbortableCmdSequenceContext outer(kFailure);
+            int i = 0;
+            for (const auto& [start, length] : placed.fChanged) {
+                TBAbortableCmdSequenceContext inner(kFailure);
+                const std::string value = NewValue(i);
+                i += kChangedEvery;
+                InterfacePtr<ICommand> replace(
+                    commands->ReplaceCmd(start, length, boost::make_shared<WideString>(value.c_str())));
+                if (CmdUtils::ProcessCommand(replace) != kSuccess) return state.SkipWithError("replace failed");
+                inner.SetState(kSuccess);
+            }
+            outer.SetState(kSuccess);
+        }
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+    state.counters["per field"] = benchmark::Counter(
+        static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UndoUpdateRun)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    PlacedDocuments().clear();
+    HostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}
