@@ -2,6 +2,7 @@
 // the image put into a frame.
 
 #include "LinkEdits.h"
+#include "links/IFormatType.h"
 #include "links/IImportResourceCmdData.h"
 
 #include "base/AFile.h"
@@ -97,7 +98,8 @@ UIDRef Import(const IImportResourceCmdData* data)
     if ((file.IsEmpty() && !data->GetURI().ToFile(file)) || !AFile(file).Exists() || AFile(file).IsDirectory())
         return Failed(kImportResourceMissingError);
     StreamHolder stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
-    InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get());
+    const IFormatType type = IFormatType::Of(file);
+    InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get(), &type);
     if (!provider) return Failed(kImportNoProviderError);
     const PMString format = provider->GetFormatName(stream.get());
     stream.get()->SetStreamState(IPMStream::kStreamStateGood);

@@ -299,3 +299,8 @@ constexpr ImplementationID kFrameContentTypeImpl{0xF07E80};         // IFrameCon
 constexpr ImplementationID kPageItemHyperlinkImpl{0xF07E81};        // IPageItemHyperlink (persistent)
 constexpr ImplementationID kSetFrameContentTypeCmdImpl{0xF07E82};   // ICommand of kSetFrameContentTypeCmdBoss
 constexpr ImplementationID kSetPageItemHyperlinkCmdImpl{0xF07E83};  // ICommand of kSetPageItemHyperlinkCmdBoss
+
+// Text on a path: a text frame that sets its story along its parent's path.
+constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
+constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path
+constexpr ImplementationID kTextOnPathDataImpl{0xF07E00};  // ITextOnPathData
