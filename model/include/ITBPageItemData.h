@@ -20,7 +20,10 @@ public:
         kLockedFieldFrame = 3,     // like a field frame, but not updated
     };
 
-    // What synchronising the page item with its data found.
+    // What synchronising the page item with its data found, or what an update left. The
+    // stored values are the same for both: synchronising writes all four; an update of a
+    // tagged frame writes only 1 (it shows a correct picture, or its field is empty and an
+    // empty field is no error) and 2 (its picture is missing, wrong or could not be placed).
     enum eErrorFlag : int32 {
         kPageItemErrorNone = 0,
         kPageItemErrorMatches = 1,

@@ -316,16 +316,19 @@ bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, 
     if (!attributes) return kFalse;
 
     Utils<ITBClassFactory> factory;
+    // New wrappers start without references: the group is held here, the product by the
+    // group once appended.
     ITBProductGroupWrapper* group = factory->NewTopLevelGroupWrapper(project);
     if (!group) return kFalse;
+    group->AddRef();
     ITBProductGroupWrapper* product = factory->NewProductWrapper(project, record, kFalse);
     if (!product) {
         group->Release();
         return kFalse;
     }
     product->SetSelected(kTrue);
+    product->SetIndex(0);
     group->Append(product);
-    product->Release();  // the group holds it now
 
     K2Vector<int16> actions;
     PMString error;

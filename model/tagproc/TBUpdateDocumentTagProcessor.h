@@ -20,6 +20,8 @@ class ITBProductGroupWrapper;
 class ITBRecord;
 class ITBTabularData;
 class RangeProgressBar;
+class TBFieldContentContext;
+class TBProjectRecordHelper;
 class TBUpdateDocumentStats;
 
 class TBUpdateDocumentTagProcessor : public TBFilteredUpdateTagProcessor {
@@ -87,6 +89,15 @@ public:
     const UIDList& GetPaginationStories() const { return fPaginationStories; }
 
 private:
+    // The frame's update before its post-pagination rules; false only when its error flag
+    // cannot be set.
+    bool16 _ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data);
+    // Brings the frame's picture (and hyperlink) up to date with the reference's field;
+    // true when the frame shows a correct picture. `changed` tells whether anything changed.
+    bool16 ImportCorrectPicture(const UIDRef& frame, ITBPageItemData* data, TBProjectRecordHelper& reference,
+                                TBFieldContentContext& context, bool16& changed);
+    // The graphic is linked to the field's missing-image substitute.
+    bool16 IsContentTheMissingImage(const UIDRef& graphic, TBProjectRecordHelper& reference);
     // Scans the story's frames for splines with show/hide actions; false when the story
     // has no frame list (its markers are then left alone).
     bool16 ScanForShowHideActions(ITextModel* story);

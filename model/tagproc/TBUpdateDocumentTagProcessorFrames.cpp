@@ -1,15 +1,54 @@
-// Tagged frames and their pictures in the update pass, and showing or hiding a spline.
-// Frames are not brought up to date yet: each one met is logged and left as it is, so a
-// run's log says which frames it did not look at.
+// The update pass over tagged frames: the filters a text field gets too, the frame's
+// show/hide actions and hyperlink, the choice between keeping, relinking, updating and
+// importing its picture again, its error flag (of the two values an update writes, see
+// ITBPageItemData::eErrorFlag), and its post-pagination rules; and showing or hiding a
+// spline through the host.
 
 #include "TBUpdateDocumentTagProcessor.h"
 
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBImageFieldImport.h"
 #include "ITBPageItemData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBTextUtils.h"
+#include "TBFieldContentContext.h"
+#include "TBGraphicUtils.h"
+#include "TBPictureOptions.h"
+#include "TBProjectRecordHelper.h"
+#include "TBUpdateDocumentStats.h"
 
-bool16 TBUpdateDocumentTagProcessor::ProcessAdornedFrame(const UIDRef&, ITBPageItemData* data)
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/URI.h"
+#include "base/WideString.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IPageItemVisibility.h"
+#include "layout/IPageItemVisibilityFacade.h"
+#include "links/IURIUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+
+namespace {
+
+TBPictureOptions PictureOptionsOf(ITBField* field)
 {
-    if (data) LogTag(data, "Tagged frames are not updated yet");
-    return kTrue;
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    return definition ? definition->GetPictureOptions() : TBPictureOptions();
+}
+
+}  // namespace
+
+bool16 TBUpdateDocumentTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
+{
+    const bool16 result = _ProcessAdornedFrame(frame, data);
+    if (GetForceApplyPaginationRules()) ApplyPostPaginationRules(frame);
+    return result;
 }
 
 bool16 TBUpdateDocumentTagProcessor::ProcessUnadornedFrame(const UIDRef&)
@@ -22,8 +61,223 @@ bool16 TBUpdateDocumentTagProcessor::ProcessScriptLabelFrame(const UIDRef&, cons
     return kTrue;
 }
 
-bool16 TBUpdateDocumentTagProcessor::ShowHideSpline(const UIDRef&, bool16)
+bool16 TBUpdateDocumentTagProcessor::_ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
 {
-    LogMessage("Showing and hiding page items is not available yet");
+    if (!data || data->GetType() != ITBPageItemData::kFieldFrame) return kTrue;
+    const PMString& projectName = data->GetProjectName();
+    if (FilteringByProject() && !IsUpdateProject(projectName)) {
+        if (fStats && !IsFilteredUpdate() && !projectName.IsEmpty()) fStats->AddOtherDataSource(projectName);
+        LogTag(data, "Not for this project");
+        return kTrue;
+    }
+    if (IsFilteredUpdate() && !IsUpdateField(frame, data)) {
+        LogTag(data, "Field is not in the list of fields to be updated");
+        return kTrue;
+    }
+    if (IsOnLockedLayer(frame)) {
+        if (fStats) fStats->FieldNotUpdatedDueToLockedLayer();
+        return kTrue;
+    }
+
+    TBProjectRecordHelper reference;
+    bool16 ok = kFalse;
+    if (reference.Initialise(projectName, data->GetUniqueIdentifier(), data->GetFieldName(), 0)) {
+        TBFieldContentContext context(data, reference.GetProject(), reference.GetRecord(), reference.GetField(),
+                                      nullptr);
+        ITBFieldDefinition* definition = reference.GetField()->GetFieldDefinition();
+        if (definition && definition->GetExcludeFromDocumentUpdate()) {
+            LogTag(data, "Field is flagged not to update");
+            return kTrue;
+        }
+        TBGraphicUtils::ConvertFrameToGraphicContentType(frame);
+        ApplyShowHideActions(frame, reference.GetProject(), reference.GetRecord());
+        bool16 changed = kFalse;
+        ok = ImportCorrectPicture(frame, data, reference, context, changed);
+        if (!GetForceApplyPaginationRules() && GetWantToApplyPaginationRules() && changed)
+            ApplyPostPaginationRules(frame);
+    } else if (!reference.GetProject() && fStats) {
+        fStats->AddToMissingProjects(WideString(projectName));
+    }
+
+    ITBField* field = reference.GetField();
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (field && field->GetFormattedContent().IsEmpty() && !(definition && definition->GetMissingImageContentIsError()))
+        ok = kTrue;
+
+    const ITBPageItemData::eErrorFlag flag =
+        ok ? ITBPageItemData::kPageItemErrorMatches : ITBPageItemData::kPageItemErrorDiffers;
+    if (flag == data->GetError()) return kTrue;
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> setError(commands ? commands->QueryTBSetPageItemErrorCmd(frame, flag) : nullptr);
+    if (!setError) return kFalse;
+    // A flag that cannot be set stays as it was; the walk and the run's sequence go on.
+    if (commands->ProcessCommand(setError) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kTrue;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, ITBPageItemData* data,
+                                                          TBProjectRecordHelper& reference,
+                                                          TBFieldContentContext& context, bool16& changed)
+{
+    changed = kFalse;
+    if (!data || data->GetType() != ITBPageItemData::kFieldFrame) return kTrue;
+    // A linked field shows another data source's field: its picture is looked up there, but
+    // the final import goes through the frame's own reference, which the context redirects.
+    const TBProjectProductField& linked = context.GetLinkedField();
+    const bool useLinked = linked.GetField() != nullptr;
+    ITBProject* project = useLinked ? linked.GetProject() : reference.GetProject();
+    ITBRecord* record = useLinked ? linked.GetProduct() : reference.GetRecord();
+    ITBField* field = useLinked ? linked.GetField() : reference.GetField();
+    if (!project || !record || !field) return kFalse;
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    const TBPictureOptions options = PictureOptionsOf(field);
+
+    UIDRef graphic;
+    const bool16 hasContent = TBGraphicUtils::GetContentUIDRef(frame, graphic);
+    bool16 anyChanged = kFalse;
+
+    if (definition) {
+        PMString hyperlink;
+        bool16 markup = kFalse;
+        Utils<ITBTextUtils> textUtils;
+        if (textUtils)
+            textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkDestination(), hyperlink, markup);
+        if (hyperlink.IsEmpty() ? TBGraphicUtils::RemoveHyperlink(frame) : TBGraphicUtils::InsertHyperlink(frame, hyperlink))
+            anyChanged = kTrue;
+    }
+
+    Utils<ITBImageFieldImport> import;
+    const int32 location = definition ? options.GetLocationType() : TBPictureOptions::kLocationFolder;
+    int16 missing = 0;
+    IDFile file;
+
+    const auto finalImport = [&]() -> bool16 {
+        const bool16 imported =
+            import && import->ImportPicture(frame, reference.GetProject(), reference.GetRecord(), reference.GetField(),
+                                            nullptr, nullptr, nullptr, nullptr, kFalse, &context);
+        if (!imported) return kFalse;
+        ImageBoxUpdated(frame);
+        changed = kTrue;
+        return missing ? kFalse : kTrue;
+    };
+
+        if (location == TBPictureOptions::kLocationCustom) {
+        // No custom import keys to compare yet: the picture is imported again, and a
+        // successful import leaves the frame without error.
+        return finalImport();
+    }
+    if ((definition && definition->GetType() == ITBFieldDefinition::kBarcode) ||
+        location == TBPictureOptions::kLocationFieldContent) {
+        // Barcodes and pictures held in the field content have no importer yet: the frame
+        // keeps what it shows and is flagged, so the run's user sees it was not updated.
+        LogTag(data, definition && definition->GetType() == ITBFieldDefinition::kBarcode
+                         ? "Barcodes are not available yet"
+                         : "Pictures held in the field content are not available yet");
+        if (anyChanged) {
+            ImageBoxUpdated(frame);
+            changed = kTrue;
+        }
+        return kFalse;
+    }
+    if (location == TBPictureOptions::kLocationURLLive) {
+        if (IsContentTheMissingImage(graphic, reference)) return finalImport();
+        bool16 available = kFalse, outOfDate = kFalse, isMissing = kFalse, embedded = kFalse;
+        WideString name;
+        URI linkedURI;
+        if (!hasContent ||
+            TBGraphicUtils::GetURILinkStatus(graphic, available, outOfDate, isMissing, embedded, name, linkedURI) !=
+                kSuccess)
+            return finalImport();
+        Utils<IURIUtils> uris;
+        const URI fieldURI(field->GetFormattedContent().GetUTF8String());
+        if (!uris || !(uris->NormalizeURI(fieldURI) == uris->NormalizeURI(linkedURI))) return finalImport();
+        bool16 ok = available;
+        if (outOfDate && TBGraphicUtils::UpdateLink(graphic)) {
+            ok = kTrue;
+            anyChanged = kTrue;
+        }
+        int16 applied = 0;
+        if (import) import->ApplyPictureOptions(record, field, frame, graphic, ITBImageFieldImport::kUpdateContext, &applied);
+        if (applied) anyChanged = kTrue;
+        if (anyChanged) {
+            ImageBoxUpdated(frame);
+            changed = kTrue;
+        }
+        return ok;
+    }
+
+    // Folder and URL locations, and a field without a definition.
+    if (!field->GetImagePath(project, record, file, &missing, nullptr, nullptr)) {
+        // No file: a field that names no image loses the frame's old one; one that names an
+        // image that cannot be reached (an image folder offline) keeps it, in error.
+        if (hasContent && field->GetFormattedContent().IsEmpty() && TBGraphicUtils::DeleteGraphic(frame))
+            anyChanged = kTrue;
+        if (anyChanged) {
+            ImageBoxUpdated(frame);
+            changed = kTrue;
+        }
+        return kFalse;
+    }
+    PMString linkedPath;
+    if (!hasContent || !TBGraphicUtils::GetGraphicPath(frame, linkedPath)) return finalImport();
+    IDFile missingImage;
+    const bool16 linkedIsMissing = field->GetMissingImagePath(project, record, missingImage) &&
+                                   TBGraphicUtils::ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(missingImage));
+    bool16 upToDate = kFalse;
+    bool16 outOfDate = kFalse;
+    const bool16 samePath = TBGraphicUtils::ArePathsEqual(linkedPath, FileUtils::SysFileToPMString(file));
+    if (TBGraphicUtils::IsLinkAvailableAndUpToDate(graphic, upToDate) != kSuccess ||
+        TBGraphicUtils::IsLinkOutOfDate(graphic, outOfDate) != kSuccess || !samePath) {
+        if (options.GetUpdatesPreserveScaleAndAlign() && !TBGraphicUtils::IsSnippetImport(graphic) &&
+            !linkedIsMissing && !missing) {
+            ImageBoxUpdated(frame);
+            changed = kTrue;
+            return TBGraphicUtils::RelinkGraphic(graphic, file);
+        }
+        return finalImport();
+    }
+    bool16 ok = kFalse;
+    if (upToDate) {
+        ok = missing ? kFalse : kTrue;
+    } else if (outOfDate && TBGraphicUtils::IsSnippetImport(graphic)) {
+        const bool16 imported = import && import->ImportPicture(frame, project, record, field, nullptr, nullptr,
+                                                                nullptr, nullptr, kFalse, nullptr);
+        if (imported) ImageBoxUpdated(frame);
+        changed = imported;
+        return imported;
+    } else {
+        ok = TBGraphicUtils::UpdateLink(graphic);
+        if (ok) anyChanged = kTrue;
+    }
+    int16 applied = 0;
+    if (import) import->ApplyPictureOptions(record, field, frame, graphic, ITBImageFieldImport::kUpdateContext, &applied);
+    if (applied) anyChanged = kTrue;
+    if (anyChanged) {
+        ImageBoxUpdated(frame);
+        changed = kTrue;
+    }
+    return ok && !missing ? kTrue : kFalse;
+}
+
+bool16 TBUpdateDocumentTagProcessor::IsContentTheMissingImage(const UIDRef& graphic, TBProjectRecordHelper& reference)
+{
+    PMString linked;
+    IDFile missing;
+    ITBField* field = reference.GetField();
+    if (!field || !TBGraphicUtils::GetGraphicPath(graphic, linked)) return kFalse;
+    if (!field->GetMissingImagePath(reference.GetProject(), reference.GetRecord(), missing)) return kFalse;
+    return TBGraphicUtils::ArePathsEqual(linked, FileUtils::SysFileToPMString(missing));
+}
+
+bool16 TBUpdateDocumentTagProcessor::ShowHideSpline(const UIDRef& spline, bool16 show)
+{
+    InterfacePtr<IPageItemVisibility> own(spline, IID_IPAGEITEMVISIBILITY);
+    Utils<IPageItemVisibilityFacade> visibility;
+    if (!own || !visibility) return kFalse;
+    // Already so: no command, no undo step.
+    if (own->IsHidden() != show) return kTrue;
+    const ErrorCode result = show ? visibility->Show(UIDList(spline)) : visibility->Hide(UIDList(spline));
+    if (result == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;
 }

@@ -1,0 +1,271 @@
+// The update pass over tagged picture frames: pictures imported, re-imported, relinked in
+// place or updated as their files and records change, error flags as the pictures are
+// found or not, hyperlinks changed alone, locked frames counted and left, show/hide actions
+// of the pagination module carried out.
+
+#include "PaginationModuleDouble.h"
+#include "TaggedFrameDocument.h"
+#include "../core/FilesHostFixture.h"
+
+#include "../../host/base/ImageFiles.h"
+
+#include "TBFrameProcessorManager.h"
+#include "TBGraphicUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+#include "TBPreUpdateTagProcessor.h"
+#include "LocalHTTPServer.h"
+
+#include "base/FileUtils.h"
+#include "commands/CmdUtils.h"
+#include "layout/IPageItemHyperlink.h"
+#include "layout/IPageItemVisibility.h"
+#include "layout/IHierarchy.h"
+#include "layout/ITransformFacade.h"
+#include "layout/PageItemUtils.h"
+#include "layout/TransformTypes.h"
+#include "links/ILinkFacade.h"
+#include "session/ISession.h"
+
+namespace {
+
+class TBUpdateDocumentFramesTest : public FilesHostFixture {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn()}; }
+
+    // Shop's records: 1 "shirt.png", 2 empty, 3 "gone.png" (no such file), 4 "cap.png";
+    // its pictures are looked for in the sandbox's Images folder, "missing.png" standing in
+    // for one not found.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SetWorkspace(fSandbox / "Workspace"));
+        fHost->RunIdle();
+
+        fImages = fSandbox / "Images";
+        std::filesystem::create_directories(fImages);
+        ImageFiles::Write(fImages / "shirt.png", ImageFiles::PNG(20, 10));
+        ImageFiles::Write(fImages / "cap.png", ImageFiles::PNG(40, 10));
+        ImageFiles::Write(fImages / "missing.png", ImageFiles::PNG(5, 5));
+        fOptions.SetLocationType(TBPictureOptions::kLocationFolder);
+        fOptions.SetImagePath(PMString(fImages.string().c_str()));
+        fOptions.SetImageSubstitute(PMString((fImages / "missing.png").string().c_str()));
+        fOptions.SetUpdatesPreserveScaleAndAlign(kFalse);
+        fShop = TaggedFrameDocument::ImageSource("Shop", {"shirt.png", "", "gone.png", "cap.png"}, fOptions);
+        ASSERT_TRUE(fShop);
+        Definition()->SetMissingImageContentIsError(kFalse);
+        ASSERT_NO_FATAL_FAILURE(fDocument.Build());
+    }
+    void TearDown() override
+    {
+        fShop = InterfacePtr<ITBProject>();
+        FilesHostFixture::TearDown();
+    }
+
+    ITBField* Image(int32 record) const
+    {
+        InterfacePtr<ITBRecordList> records(fShop, IID_ITBRECORDLIST);
+        return records->GetAt(record)->GetFieldByIndex(1);
+    }
+    ITBFieldDefinition* Definition() const { return Image(0)->GetFieldDefinition(); }
+    void SetImage(int32 record, const char* name)
+    {
+        Image(record)->SetContent(PMString(name), ITBField::kContentSourceDefault, nullptr);
+    }
+    void SetOptions() { Definition()->SetPictureOptions(fOptions); }
+
+    // One update pass over every frame of the document, as the run makes it.
+    void Update()
+    {
+        fStats = std::make_unique<TBUpdateDocumentStats>();
+        TBUpdateDocumentTagProcessor processor(fStats.get());
+        TBFrameProcessorManager frames(fDocument.fDocument);
+        frames.ProcessFrames(&processor);
+    }
+
+    // The file the frame's picture is linked to, by name; "-" for none.
+    std::string Picture(const UIDRef& frame) const
+    {
+        PMString path;
+        if (!TBGraphicUtils::GetGraphicPath(frame, path)) return "-";
+        return FileUtils::PMStringToSysFile(path).GetPath().filename().string();
+    }
+    UID Content(const UIDRef& frame) const
+    {
+        UIDRef content;
+        return TBGraphicUtils::GetContentUIDRef(frame, content) ? content.GetUID() : kInvalidUID;
+    }
+    // The width of the frame's picture on the page, in points (72 pixels an inch).
+    static PMReal Width(const UIDRef& frame)
+    {
+        UIDRef content;
+        if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return -1;
+        return PageItemUtils::GetPasteboardBounds(content).Width();
+    }
+    // Scales the frame's picture to half its size, as a user might.
+    static void ScaleDown(const UIDRef& frame)
+    {
+        UIDRef content;
+        ASSERT_TRUE(TBGraphicUtils::GetContentUIDRef(frame, content));
+        ASSERT_EQ(Utils<ITransformFacade>()->TransformItems(UIDList(content), Transform::PasteboardCoordinates(),
+                                                            Transform::TransformOrigin::At(PMPoint(0, 0)),
+                                                            Transform::TransformValue::ScaleBy(0.5, 0.5)),
+                  kSuccess);
+    }
+    static int32 Flag(const UIDRef& frame)
+    {
+        InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+        return data ? data->GetError() : -1;
+    }
+
+    std::filesystem::path fImages;
+    TBPictureOptions fOptions;
+    InterfacePtr<ITBProject> fShop;
+    TaggedFrameDocument fDocument;
+    std::unique_ptr<TBUpdateDocumentStats> fStats;
+};
+
+TEST_F(TBUpdateDocumentFramesTest, PicturesAreImportedAndFlaggedAsTheyAreFound)
+{
+    const UIDRef shirt = fDocument.TaggedFrame("Shop", "1", "Image");
+    const UIDRef empty = fDocument.TaggedFrame("Shop", "2", "Image");
+    const UIDRef gone = fDocument.TaggedFrame("Shop", "3", "Image");
+    const UIDRef locked = fDocument.TaggedFrame("Shop", "1", "Image", true);
+    Update();
+    EXPECT_EQ(Picture(shirt), "shirt.png");
+    EXPECT_EQ(Flag(shirt), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(Picture(empty), "-");
+    EXPECT_EQ(Flag(empty), ITBPageItemData::kPageItemErrorMatches) << "an empty field is no error";
+    EXPECT_EQ(Picture(gone), "missing.png") << "the substitute is placed";
+    EXPECT_EQ(Flag(gone), ITBPageItemData::kPageItemErrorDiffers);
+    EXPECT_EQ(Picture(locked), "-");
+    EXPECT_EQ(Flag(locked), ITBPageItemData::kPageItemErrorNone) << "counted, not changed";
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 2);
+    EXPECT_TRUE(fStats->GetFieldOnLockedLayer());
+
+    // The record names another picture: imported anew, at its own size.
+    ASSERT_NO_FATAL_FAILURE(ScaleDown(shirt));
+    SetImage(0, "cap.png");
+    Update();
+    EXPECT_EQ(Picture(shirt), "cap.png");
+    EXPECT_EQ(Width(shirt), 40);
+
+    // The same file changed on disk: its link is brought up to date in place.
+    const UID cap = Content(shirt);
+    ImageFiles::Write(fImages / "cap.png", ImageFiles::PNG(60, 10));
+    Update();
+    EXPECT_EQ(Content(shirt), cap);
+    bool16 upToDate = kFalse;
+    ASSERT_EQ(TBGraphicUtils::IsLinkAvailableAndUpToDate(shirt, upToDate), kSuccess);
+    EXPECT_TRUE(upToDate);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+
+    // Nothing changed: nothing counted.
+    Update();
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+
+    // An empty field counts as an error only when the field says so.
+    Definition()->SetMissingImageContentIsError(kTrue);
+    Update();
+    EXPECT_EQ(Flag(empty), ITBPageItemData::kPageItemErrorDiffers);
+}
+
+TEST_F(TBUpdateDocumentFramesTest, APictureNotFoundIsKeptInErrorAndAnEmptyFieldTakesItAway)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    Update();
+    ASSERT_EQ(Picture(frame), "shirt.png");
+    fOptions.SetImageSubstitute(PMString());
+    SetOptions();
+
+    SetImage(0, "gone.png");
+    Update();
+    EXPECT_EQ(Picture(frame), "shirt.png") << "an unreachable picture does not strip the frame";
+    EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorDiffers);
+
+    SetImage(0, "");
+    Update();
+    EXPECT_EQ(Picture(frame), "-");
+    EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorMatches);
+}
+
+TEST_F(TBUpdateDocumentFramesTest, KeepingScaleAndAlignmentRelinksInPlace)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    fOptions.SetUpdatesPreserveScaleAndAlign(kTrue);
+    SetOptions();
+    Update();
+    ASSERT_NO_FATAL_FAILURE(ScaleDown(frame));
+    const UID placed = Content(frame);
+    SetImage(0, "cap.png");
+    Update();
+    EXPECT_EQ(Picture(frame), "cap.png");
+    EXPECT_EQ(Content(frame), placed) << "the same image item, relinked";
+    EXPECT_EQ(Width(frame), 20) << "at the scale it had";
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+    EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorMatches);
+}
+
+TEST_F(TBUpdateDocumentFramesTest, AChangedHyperlinkDestinationChangesOnlyTheHyperlink)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    Definition()->SetHyperlinkDestination(PMString("https://shop.example/a"));
+    Update();
+    const UID placed = Content(frame);
+    InterfacePtr<IPageItemHyperlink> hyperlink(frame, IID_IPAGEITEMHYPERLINK);
+    EXPECT_EQ(hyperlink->GetURL().GetUTF8String(), "https://shop.example/a");
+
+    Definition()->SetHyperlinkDestination(PMString("https://shop.example/b"));
+    Update();
+    EXPECT_EQ(hyperlink->GetURL().GetUTF8String(), "https://shop.example/b");
+    EXPECT_EQ(Content(frame), placed) << "the picture is not imported again";
+    EXPECT_EQ(Picture(frame), "shirt.png");
+}
+
+TEST_F(TBUpdateDocumentFramesTest, TheModulesShowHideActionsFollowTheFramesRecord)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    PaginationModuleDouble* module = PaginationModuleDouble::Of(frame);
+    ASSERT_TRUE(module);
+    module->fShowHide["1"] = {ITBPaginationPageItemAttributes::kHideAction};
+    Update();
+    InterfacePtr<IPageItemVisibility> visibility(frame, IID_IPAGEITEMVISIBILITY);
+    EXPECT_TRUE(visibility->IsHidden());
+    module->fShowHide["1"] = {ITBPaginationPageItemAttributes::kHideAction, ITBPaginationPageItemAttributes::kShowAction};
+    Update();
+    EXPECT_FALSE(visibility->IsHidden()) << "carried out in order";
+    module->fFailEvaluation = true;
+    module->fShowHide["1"] = {ITBPaginationPageItemAttributes::kHideAction};
+    Update();
+    EXPECT_FALSE(visibility->IsHidden()) << "a failed evaluation changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBUpdateDocumentFramesTest, PicturesFetchedBeforeTheUpdateArePlacedByIt)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(30, 10);
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/boot.png", std::string(png.begin(), png.end())}});
+    TBPictureOptions byURL;
+    byURL.SetLocationType(TBPictureOptions::kLocationURL);
+    InterfacePtr<ITBProject> web = TaggedFrameDocument::ImageSource("Web", {server.URL("/p/boot.png")}, byURL);
+    ASSERT_TRUE(web);
+    const UIDRef frame = fDocument.TaggedFrame("Web", "1", "Image");
+
+    Update();
+    EXPECT_EQ(Picture(frame), "-") << "not fetched yet";
+    EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorDiffers);
+
+    TBPreUpdateTagProcessor images;
+    TBFrameProcessorManager(fDocument.fDocument).ProcessFrames(&images);
+    images.DownloadImages(kFalse);
+    Update();
+    EXPECT_EQ(server.Methods("/p/boot.png"), (std::vector<std::string>{"GET"}));
+    EXPECT_EQ(Picture(frame), "boot.png");
+    EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+}
+
+}  // namespace
