@@ -1,6 +1,7 @@
 #include "TBUpdateSuite.h"
 
 #include "TBFrameProcessorManager.h"
+#include "TBPreUpdateTagProcessor.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -19,9 +20,13 @@ void TBUpdateSuite::DownloadImages(bool16 download)
     fDownloadImages = download;
 }
 
-void TBUpdateSuite::CollectAndDownloadImages(const K2Vector<PMString>&)
+void TBUpdateSuite::CollectAndDownloadImages(const K2Vector<PMString>& dataSourceNames)
 {
-    // No pre-update image collector is wired yet: the frame pass fetches what it places.
+    // One walk and one batch, so that the frame pass finds every URL image in the cache
+    // instead of fetching them one by one.
+    TBPreUpdateTagProcessor collector(dataSourceNames);
+    Walk(&collector);
+    collector.DownloadImages(fDownloadImages);
 }
 
 void TBUpdateSuite::Update(const K2Vector<PMString>& dataSourceNames, eApplyPaginationRulesPrefs paginationRules,

@@ -34,7 +34,7 @@ private:
     // Stories first, then frames, as every pass of an update walks.
     void Walk(ITBTagProcessor* processor) const;
     // The pre-update image pass: collects the image URLs of the frames the update will
-    // fill and downloads them in one batch. Where the pre-update image collector is wired.
+    // fill and downloads them in one batch.
     void CollectAndDownloadImages(const K2Vector<PMString>& dataSourceNames);
     // The rules pass: finds the placed formatting rules whose fields changed and applies
     // them again. Where the rules-to-update finder is wired; false while it is not, so that

@@ -14,6 +14,7 @@
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
+#include "TBUpdateSuite.h"
 #include "LocalHTTPServer.h"
 
 #include "base/FileUtils.h"
@@ -266,6 +267,27 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesFetchedBeforeTheUpdateArePlacedByIt)
     EXPECT_EQ(Picture(frame), "boot.png");
     EXPECT_EQ(Flag(frame), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+}
+
+// The update suite runs the same two passes itself when asked to download.
+TEST_F(TBUpdateDocumentFramesTest, TheUpdateSuiteFetchesPicturesBeforeItsUpdatePass)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(30, 10);
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/boot.png", std::string(png.begin(), png.end())}});
+    TBPictureOptions byURL;
+    byURL.SetLocationType(TBPictureOptions::kLocationURL);
+    InterfacePtr<ITBProject> web = TaggedFrameDocument::ImageSource("Web", {server.URL("/p/boot.png")}, byURL);
+    ASSERT_TRUE(web);
+    const UIDRef frame = fDocument.TaggedFrame("Web", "1", "Image");
+
+    for (const bool16 download : {kFalse, kTrue}) {
+        TBUpdateSuite suite(fDocument.fDocument);
+        suite.DownloadImages(download);
+        suite.Update(K2Vector<PMString>{PMString("Web")}, kDontApplyPaginationRules, kDontApplyFormattingRules, kTrue);
+        EXPECT_EQ(Picture(frame), download ? "boot.png" : "-") << "download " << download;
+    }
+    const std::vector<std::string> methods = server.Methods("/p/boot.png");
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "GET"), 1) << "fetched once, by the pre-update pass";
 }
 
 }  // namespace
