@@ -535,6 +535,44 @@ TEST_F(DSVViewTest, AGroupsGeometryIsCopiedOntoItsRecordsAssetFiles)
     shirts->Release();
 }
 
+TEST_F(DSVViewTest, GroupingWritesTheRowCacheThatTheNextStartShows)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    EXPECT_EQ(cache->GetState(), 0);
+    GroupBy({"Country", "City"});
+    utils->ApplyFilter();
+    EXPECT_EQ(cache->GetState(), 2);
+    EXPECT_FALSE(cache->IsEmpty());
+
+    // The open group is cached as open: a start shows the cached rows, where grouping again
+    // would show every group closed.
+    table->Expand(0, 0);
+    utils->ApplyFilter();
+    ASSERT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+    table->Collapse(0, 0);
+    Start();
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+
+    // Changed options order the rows afresh rather than show what was cached before.
+    GroupBy({"Country"});
+    utils->ApplyFilter();
+    ASSERT_EQ(Rows(2), "[DE] .Berlin .Bonn [FR]");
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(view->Sort("City", kFalse, kFalse));
+    EXPECT_EQ(Rows(2), "[de] .Bonn .Berlin [FR]");  // the group shows its first record's value
+
+    // Caching keeps a permanent cache permanent.
+    cache->SetState(1);
+    utils->Cache();
+    EXPECT_EQ(cache->GetState(), 1);
+    cache->SetState(0);
+    utils->CacheRecordsPermanently();
+    EXPECT_EQ(cache->GetState(), 1);
+}
+
 TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
 {
     MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
