@@ -14,6 +14,8 @@
 #include "base/IDFile.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
+#include "user/TaskProgressBar.h"
 
 #include <filesystem>
 #include <system_error>
@@ -349,4 +351,44 @@ int32 TBGroupRow::UpdateHasGeometryFlag(ITBProject* project)
     if (!GetGeometryFile(project, file, 0) || !std::filesystem::is_regular_file(file.GetPath(), error)) return 2;
     fHasGeometry = 1;
     return 0;
+}
+
+int16 TBGroupRow::CopyGeometryToChildren(ITBProject* project, int16 overwrite, int16 recursive)
+{
+    int16 result = 1;
+    IDFile geometry;
+    GetGeometryFile(project, geometry, 0);
+    const K2Vector<TBTableRow*>& children = GetChildren();
+    TaskProgressBar bar(PMString("0x53500kTBGroupGeometryCopyingText"), children.Length(), kFalse, kTrue);
+    for (int32 i = 0; i < children.Length() && result == 1 && !bar.WasCancelled(); ++i) {
+        bar.SetPosition(i);
+        if (bar.WasCancelled()) break;
+        if (auto* group = dynamic_cast<TBGroupRow*>(children[i])) {
+            if (recursive == 1) result = group->CopyGeometryToChildren(project, overwrite, recursive);
+            continue;
+        }
+        auto* row = dynamic_cast<TBRecordRow*>(children[i]);
+        ITBRecord* record = row ? row->GetRecord() : nullptr;
+        if (!record || (record->HasGeometry() && overwrite != 1)) continue;
+        IDFile target;
+        PMString error;
+        // Without the record's own file there is nothing to copy onto: the run ends here
+        // rather than writing over whatever file the failed answer left behind.
+        if (!project || project->GetRecordsAssetFile(record, target, error) != kSuccess) {
+            CAlert::ErrorAlert(error);
+            result = 0;
+            break;
+        }
+        std::error_code failure;
+        const bool copied =
+            !geometry.IsEmpty() && std::filesystem::copy_file(geometry.GetPath(), target.GetPath(),
+                                                              std::filesystem::copy_options::overwrite_existing, failure);
+        if (!copied || failure) {
+            CAlert::ErrorAlert(PMString("0x53500kTBGroupGeometryErrorCopyingText"));
+            result = 0;
+            break;
+        }
+        record->SetHasGeometry(1);
+    }
+    return result;
 }

@@ -58,6 +58,11 @@ public:
     int16 GetGeometryFile(ITBProject* project, IDFile& file, int16 create) const;
     // Sets the has-geometry flag from the file system: 0 when the file exists, else 2.
     int32 UpdateHasGeometryFlag(ITBProject* project);
+    // Copies the group's geometry file onto the asset file of each record below that has
+    // none (or onto every one with `overwrite` 1), sub-groups too with `recursive` 1, under a
+    // cancellable progress bar. Stops at the first failure, told to the user in an error
+    // alert; 1 when everything was copied or the user cancelled, else 0.
+    int16 CopyGeometryToChildren(ITBProject* project, int16 overwrite, int16 recursive);
     // What a group value becomes as one folder name below the asset folder.
     static PMString GeometryFolderName(const PMString& value);
 

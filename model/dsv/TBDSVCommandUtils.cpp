@@ -26,7 +26,13 @@ void RebuildRows(IPMUnknown* view)
 {
     InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
     if (!utils) return;
-    utils->StartupPanel(kTrue, kTrue, kFalse);
+    if (!utils->IsStarted()) {
+        utils->StartupPanel(kTrue, kTrue, kFalse);
+        return;
+    }
+    // Not from the row cache: it holds the rows of the options before this change.
+    utils->RebuildColumns();
+    utils->ApplyFilter();
 }
 
 }  // namespace TBDSVCommandUtils

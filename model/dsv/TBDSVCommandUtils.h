@@ -27,9 +27,9 @@ InterfacePtr<I> QueryViewPart(const ICommand* command, PMIID iid = I::kDefaultII
 // without a subject hears nothing.
 void NotifyView(ICommand* command, MessageID change, PMIID protocol);
 
-// Rebuilds the view's rows so that they follow its current sort, grouping and filters.
-// The rows are made only when the panel starts, so a new sort or filter reaches them that
-// way until the row organisers can redo one step on their own.
+// Rebuilds the view's rows so that they follow its current sort, grouping and filters,
+// keeping the selection and the open groups. A started view makes them afresh from its
+// records; only a view that has not started yet may show its row cache.
 void RebuildRows(IPMUnknown* view);
 
 }  // namespace TBDSVCommandUtils

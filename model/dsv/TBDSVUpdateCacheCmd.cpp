@@ -11,7 +11,9 @@ REGISTER_IMPLEMENTATION(TBDSVUpdateCacheCmd, kTBDSVUpdateCacheCmdImpl)
 
 TBDSVUpdateCacheCmd::TBDSVUpdateCacheCmd(IPMUnknown* boss) : Command(boss)
 {
-    SetUndoability(kRegularUndo);
+    // The cache follows the rows that a sort, filter or search has just made: it belongs to
+    // that step, and a step of its own would be what the user undoes instead.
+    SetUndoability(kAutoUndo);
 }
 
 // Nothing to cache is no failure: the command always succeeds.

@@ -97,8 +97,12 @@ void TBDSVUtils::StartupPanel(bool16 keepSelection, bool16 draw, bool16)
         // opened as they were cached, instead of grouping its records again.
         InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
         bool16 hasGroups = kFalse;
-        if (cache && cache->IsActive()) cache->PopulateTable(hasGroups);
-        if (!hasGroups || !IsGrouped()) PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+        const bool active = cache && cache->IsActive();
+        if (active) cache->PopulateTable(hasGroups);
+        if (!hasGroups || !IsGrouped()) {
+            PopulateWith(nullptr, kTrue, kTrue, kTrue, kTrue);
+            if (active) Cache();
+        }
         InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
         if (search && search->HasSearchTerm()) search->Reapply();
     };
@@ -143,7 +147,11 @@ void TBDSVUtils::PopulateWith(ITBRecordList* given, bool16 applyAdvancedFilter, 
     }
     if (!sort) return;
     InterfacePtr<ITBDSVRecordOrganizer> organizer(this, IID_ITBDSVRECORDORGANIZER);
-    if (organizer) organizer->GroupOrSort(kFalse);
+    if (!organizer) return;
+    organizer->GroupOrSort(kFalse);
+    // Grouping a large view costs more than reading its rows back, so the next start
+    // shows the cached groups instead of grouping again.
+    if (IsGrouped()) Cache();
 }
 
 bool16 TBDSVUtils::IsGrouped() const
@@ -292,6 +300,9 @@ void TBDSVUtils::ApplyFilter()
         InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
         if (search && search->HasSearchTerm()) search->Reapply();
     });
+    // Again once the groups are open as they were: the cache keeps their expansion.
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    if (cache && cache->IsActive()) Cache();
     Draw();
 }
 
@@ -373,4 +384,28 @@ void TBDSVUtils::DoUpdates(int32 flags)
         });
     }
     Draw();
+}
+
+void TBDSVUtils::Cache()
+{
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    if (!cache) return;
+    UIDRef view = ::GetUIDRef(cache);
+    if (view.GetUID() == kInvalidUID) return;
+    UpdateCache(view, cache->GetState() == 1 ? 1 : 2);
+}
+
+void TBDSVUtils::CacheRecordsPermanently()
+{
+    UIDRef view = ::GetUIDRef(this);
+    UpdateCache(view, 1);
+}
+
+void TBDSVUtils::UpdateCache(UIDRef& view, int16 state)
+{
+    Utils<ITBCommands> commands;
+    if (!commands) return;
+    InterfacePtr<ICommand> command(commands->QueryTBDSVUpdateCacheCmd(view, state));
+    if (!command) return;
+    if (commands->ProcessCommand(command.get()) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

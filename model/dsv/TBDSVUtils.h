@@ -4,6 +4,7 @@
 // records → status filters → current filter → record rows → organiser.
 
 #include "ITBDSVUtils.h"
+#include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
 class TBDSVUtils : public CPMUnknown<ITBDSVUtils> {
@@ -32,6 +33,8 @@ public:
     void RebuildColumns() override;
     void GetSelectedFieldNames(K2Vector<PMString>& names) const override;
     void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const override;
+    void Cache() override;
+    void CacheRecordsPermanently() override;
     void DoUpdates(int32 flags) override;
 
 private:
@@ -39,6 +42,8 @@ private:
     // them back.
     template <class Rebuild>
     void KeepingSelection(Rebuild&& rebuild);
+    // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
+    void UpdateCache(UIDRef& view, int16 state);
 
     bool16 fStarted = kFalse;
 };

@@ -70,6 +70,11 @@ public:
     virtual void GetSelectedFieldNames(K2Vector<PMString>& names) const = 0;
     // The definitions of the visible columns, in column order.
     virtual void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const = 0;
+    // Writes the panel's present rows into the view's row cache, which stays permanent when
+    // it was; failures are swallowed.
+    virtual void Cache() = 0;
+    // Keeps the present rows as the permanent cache: the view shows exactly these records.
+    virtual void CacheRecordsPermanently() = 0;
     // Applies the project's update reasons to the panel: rows are rebuilt for reasons that
     // can change which records show or their order, and the panel redraws.
     virtual void DoUpdates(int32 flags) = 0;

@@ -49,6 +49,7 @@ void AddDSVCommandResources(PlugInResources& r)
     AddTBStrings(r, {{"0x53500kTBMaximumFiltersReachedKey", "A view cannot keep more than 100 filters."},
                      {"0x53500kTBSortAsFilePriorToGroupTextKey", "Data source order"},
                      {"0x53500kTBGroupGeometryFileNameText", "Group Geometry"},
+                     {"0x53500kTBGroupGeometryCopyingText", "Copying the group's geometry"},
                      {"0x53500kTBSynchroniseFileSysTextKey", "Looking for group geometry files"}});
 }
 

@@ -45,6 +45,7 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 #include "testing/HeadlessHost.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,18 @@ protected:
             }
         }
         return out;
+    }
+
+    // The project's asset folder, inside a workspace in the sandbox.
+    void MakeAssetFolder(IDFile& assets)
+    {
+        std::filesystem::create_directories(fSandbox / "Workspace");
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        manager->GetPathToFolder("Products", ITBProjectManager::eAssetsFolder, nullptr, &assets);
+        ASSERT_FALSE(assets.IsEmpty());
+        std::filesystem::create_directories(assets.GetPath());
     }
 
     void Organise()
@@ -426,14 +439,8 @@ TEST(GroupGeometryTest, GroupValuesBecomeFolderNamesThatStayInside)
 TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolder)
 {
     MakeView({{"Key"}}, {{"1"}});
-    std::filesystem::create_directories(fSandbox / "Workspace");
-    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     IDFile assets;
-    manager->GetPathToFolder("Products", ITBProjectManager::eAssetsFolder, nullptr, &assets);
-    ASSERT_FALSE(assets.IsEmpty());
-    std::filesystem::create_directories(assets.GetPath());
+    ASSERT_NO_FATAL_FAILURE(MakeAssetFolder(assets));
 
     auto* top = new TBGroupRow("..", "Country", 0);
     top->AddRef();
@@ -464,6 +471,106 @@ TEST_F(DSVViewTest, AGroupsGeometryFileLiesInItsLevelsFoldersInsideTheAssetFolde
     auto* group = dynamic_cast<TBGroupRow*>(table->GetRow(0));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->HasGeometry(), 1);
+}
+
+TEST_F(DSVViewTest, AGroupsGeometryIsCopiedOntoItsRecordsAssetFiles)
+{
+    MakeView({{"Key"}}, {{"1"}, {"2"}, {"3"}, {"4"}});
+    IDFile assets;
+    ASSERT_NO_FATAL_FAILURE(MakeAssetFolder(assets));
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    // Shirts holds records 1 and 2 and the sub-group Red with record 3; record 4 follows.
+    auto* shirts = new TBGroupRow("Shirts", "Kind", 0);
+    shirts->AddRef();
+    auto* red = new TBGroupRow("Red", "Colour", 0);
+    shirts->AddChild(new TBRecordRow(records->GetAt(0)));
+    shirts->AddChild(new TBRecordRow(records->GetAt(1)));
+    shirts->AddChild(red);
+    red->AddChild(new TBRecordRow(records->GetAt(2)));
+    shirts->AddChild(new TBRecordRow(records->GetAt(3)));
+    const auto content = [&](const char* key) {
+        std::ifstream in(assets.GetPath() / key);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto alerts = [] { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); };
+
+    // No geometry file yet: the first record fails, told once, and the rest is left alone.
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(shirts->CopyGeometryToChildren(fProject.get(), 0, 0), 0);
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts()[0].fText.GetUTF8String(), "The geometry of the group could not be copied.");
+    EXPECT_FALSE(std::filesystem::exists(assets.GetPath() / "1"));
+    EXPECT_FALSE(records->GetAt(0)->HasGeometry());
+
+    IDFile file;
+    ASSERT_EQ(shirts->GetGeometryFile(fProject.get(), file, 1), 1);
+    std::ofstream(file.GetPath()) << "shirts";
+    records->GetAt(1)->SetHasGeometry(1);  // record 2 keeps its own unless overwritten
+    std::ofstream(assets.GetPath() / "2") << "own";
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(shirts->CopyGeometryToChildren(fProject.get(), 0, 0), 1);
+    EXPECT_TRUE(alerts().empty());
+    EXPECT_EQ(content("1") + "|" + content("2") + "|" + content("3") + "|" + content("4"), "shirts|own||shirts");
+    EXPECT_TRUE(records->GetAt(0)->HasGeometry());
+    EXPECT_FALSE(records->GetAt(2)->HasGeometry());
+
+    // Recursive: the sub-group copies its own file; overwrite replaces record 2's.
+    ASSERT_EQ(red->GetGeometryFile(fProject.get(), file, 1), 1);
+    std::ofstream(file.GetPath()) << "red";
+    EXPECT_EQ(shirts->CopyGeometryToChildren(fProject.get(), 1, 1), 1);
+    EXPECT_EQ(content("1") + "|" + content("2") + "|" + content("3") + "|" + content("4"), "shirts|shirts|red|shirts");
+    EXPECT_TRUE(records->GetAt(2)->HasGeometry());
+
+    // Cancelled at the second child: the first is copied, the rest is not, and the run counts
+    // as a success.
+    for (int32 i = 0; i < 4; ++i) {
+        records->GetAt(i)->SetHasGeometry(0);
+        std::filesystem::remove(assets.GetPath() / records->GetAt(i)->GetUniqueIdentifier().GetUTF8String());
+    }
+    HeadlessUser::Get().QueueProgressCancel(PMString("0x53500kTBGroupGeometryCopyingText"), 1);
+    EXPECT_EQ(shirts->CopyGeometryToChildren(fProject.get(), 0, 0), 1);
+    EXPECT_TRUE(records->GetAt(0)->HasGeometry());
+    EXPECT_FALSE(records->GetAt(1)->HasGeometry());
+    EXPECT_FALSE(records->GetAt(3)->HasGeometry());
+    shirts->Release();
+}
+
+TEST_F(DSVViewTest, GroupingWritesTheRowCacheThatTheNextStartShows)
+{
+    MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    EXPECT_EQ(cache->GetState(), 0);
+    GroupBy({"Country", "City"});
+    utils->ApplyFilter();
+    EXPECT_EQ(cache->GetState(), 2);
+    EXPECT_FALSE(cache->IsEmpty());
+
+    // The open group is cached as open: a start shows the cached rows, where grouping again
+    // would show every group closed.
+    table->Expand(0, 0);
+    utils->ApplyFilter();
+    ASSERT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+    table->Collapse(0, 0);
+    Start();
+    EXPECT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
+
+    // Changed options order the rows afresh rather than show what was cached before.
+    GroupBy({"Country"});
+    utils->ApplyFilter();
+    ASSERT_EQ(Rows(2), "[DE] .Berlin .Bonn [FR]");
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(view->Sort("City", kFalse, kFalse));
+    EXPECT_EQ(Rows(2), "[de] .Bonn .Berlin [FR]");  // the group shows its first record's value
+
+    // Caching keeps a permanent cache permanent.
+    cache->SetState(1);
+    utils->Cache();
+    EXPECT_EQ(cache->GetState(), 1);
+    cache->SetState(0);
+    utils->CacheRecordsPermanently();
+    EXPECT_EQ(cache->GetState(), 1);
 }
 
 TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
