@@ -1,5 +1,5 @@
-// The tag toolbox at one place: one marked field updated from its data, and one tagged
-// page item re-pointed to another data source, record and field.
+// The tag toolbox at one place: one marked field or one tagged frame updated from its
+// data, and one tagged page item re-pointed to another data source, record and field.
 
 #include "TBTagUtils.h"
 
@@ -20,6 +20,15 @@ bool16 TBTagUtils::ProcessSingleTextTag(ITextModel* story, int32 start, int32 le
     if (!marker) return kFalse;
     TBUpdateDocumentTagProcessor updater(nullptr);
     updater.ProcessTag(story, start, length, marker, nullptr, kTrue);
+    return kTrue;
+}
+
+bool16 TBTagUtils::ProcessSingleFrameTag(const UIDRef& item)
+{
+    InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
+    if (!data) return kFalse;
+    TBUpdateDocumentTagProcessor updater(nullptr);
+    updater.ProcessAdornedFrame(item, data);
     return kTrue;
 }
 

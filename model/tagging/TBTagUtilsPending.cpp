@@ -354,11 +354,6 @@ void TBTagUtils::UpdateSingleFieldByKey(const UIDRef&, const PMString&, const PM
     NotAvailable("UpdateSingleFieldByKey");
 }
 
-bool16 TBTagUtils::ProcessSingleFrameTag(const UIDRef&)
-{
-    NotAvailable("ProcessSingleFrameTag");
-}
-
 bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
 {
     NotAvailable("ProcessRemoveFieldMakerAt");

@@ -15,6 +15,8 @@
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateSuite.h"
+#include "ITBTagUtils.h"
+#include "objectmodel/Utils.h"
 #include "LocalHTTPServer.h"
 
 #include "base/FileUtils.h"
@@ -288,6 +290,19 @@ TEST_F(TBUpdateDocumentFramesTest, TheUpdateSuiteFetchesPicturesBeforeItsUpdateP
     }
     const std::vector<std::string> methods = server.Methods("/p/boot.png");
     EXPECT_EQ(std::count(methods.begin(), methods.end(), "GET"), 1) << "fetched once, by the pre-update pass";
+}
+
+TEST_F(TBUpdateDocumentFramesTest, TheTagToolboxUpdatesOneTaggedFrame)
+{
+    const UIDRef shirt = fDocument.TaggedFrame("Shop", "1", "Image");
+    const UIDRef cap = fDocument.TaggedFrame("Shop", "4", "Image");
+    Utils<ITBTagUtils> tags;
+    ASSERT_TRUE(tags);
+    EXPECT_TRUE(tags->ProcessSingleFrameTag(shirt));
+    EXPECT_EQ(Picture(shirt), "shirt.png");
+    EXPECT_EQ(Flag(shirt), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(Picture(cap), "-") << "only the one frame";
+    EXPECT_FALSE(tags->ProcessSingleFrameTag(fDocument.fLayer)) << "no page-item tag data";
 }
 
 }  // namespace
