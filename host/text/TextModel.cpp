@@ -1,5 +1,7 @@
 #include "TextModel.h"
 
+#include "TextCommandHooks.h"
+
 #include "AttributeStrand.h"
 #include "HyperlinkEdits.h"
 #include "ItemStrand.h"
@@ -245,6 +247,9 @@ AttributeBossList OwnCopy(const AttributeBossList* list)
 
 ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const
 {
+    if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
+    // The hooks may shrink the range (never a field cut in two); they change no text.
+    if (TextCommandHooks::PreSubRange(const_cast<TextModel*>(this), start, length) != kSuccess) return kFailure;
     if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;

@@ -289,21 +289,6 @@ void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductG
     NotAvailable("RemoveFieldMarkersForBook");
 }
 
-void TBTagUtils::SuspendPlaceCountTracking()
-{
-    NotAvailable("SuspendPlaceCountTracking");
-}
-
-void TBTagUtils::ResumePlaceCountTracking()
-{
-    NotAvailable("ResumePlaceCountTracking");
-}
-
-bool16 TBTagUtils::IsPlaceCountTrackingSuspended()
-{
-    NotAvailable("IsPlaceCountTrackingSuspended");
-}
-
 void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
 {
     NotAvailable("ResolveToChildOfSpread");
