@@ -48,6 +48,17 @@ TEST_F(TBPlaceFieldCmdTest, TaggingAndTrackingDecideMarkersAndCounts)
     EXPECT_EQ(Placed(1, "Price"), 0);
 }
 
+TEST_F(TBPlaceFieldCmdTest, TheDumpShowsEachMarkerWithItsData)
+{
+    ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(fStory.get(), 1, PMString("TABLESTR('a','b')")), kSuccess);
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("0x5351D field start project \"Catalogue\" key \"K1\" field \"Name\" data \"TABLESTR('a','b')\""),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("0x5351D field end project \"Catalogue\" key \"K1\" field \"Name\""), std::string::npos);
+}
+
 // The chosen fields of each record in order, one undo step for all.
 TEST_F(TBPlaceFieldCmdTest, ARecordSetPlacesInOneUndoStep)
 {
