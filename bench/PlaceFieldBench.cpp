@@ -1,4 +1,4 @@
-// Placing 1,000 to 40,000 tagged fields into one story through the place-field command in
+// Placing 1,000 and 10,000 tagged fields into one story through the place-field command in
 // one command sequence, undoing and redoing the whole placement (text and counts), and
 // deleting all of them at once (the hook lowers every count).
 
@@ -157,7 +157,7 @@ void BM_DeletePlacedFields(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PlaceFields)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlaceFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UndoRedoFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeletePlacedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
