@@ -154,6 +154,26 @@ bool OpenCatalogue(CatalogueLines& lines, std::ostream& out)
     return true;
 }
 
+bool SynchroniseCatalogueWith(const std::filesystem::path& file, SynchroniseCounts& counts, std::ostream& out)
+{
+    InterfacePtr<ITBProjectManager> manager = QueryManager();
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
+    InterfacePtr<ITBDataProvider> provider(catalogue, IID_ITBDATAPROVIDER);
+    if (!catalogue || !provider) {
+        out << "The data source \"Catalogue\" could not be opened.\n";
+        return false;
+    }
+    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(file)));
+    int16 fieldsChanged = 0;
+    PMString error;
+    if (catalogue->DoSynchronize(fieldsChanged, counts.fUnchanged, counts.fAdded, counts.fUpdated, counts.fDeleted,
+                                 error, ITBProject::eNormal, 0) != kSuccess) {
+        out << "The data source \"Catalogue\" could not be synchronised: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    return true;
+}
+
 bool SynchroniseCatalogue(const std::filesystem::path& original, const std::filesystem::path& changed,
                           std::ostream& out)
 {
@@ -182,23 +202,12 @@ bool SynchroniseCatalogue(const std::filesystem::path& original, const std::file
 
     InterfacePtr<ITBProjectManager> manager = QueryManager();
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(kCatalogue, 1) : nullptr);
-    InterfacePtr<ITBDataProvider> provider(catalogue, IID_ITBDATAPROVIDER);
-    if (!catalogue || !provider) {
-        out << "The data source \"Catalogue\" could not be opened.\n";
-        return false;
-    }
-    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(changed)));
-    int16 fieldsChanged = 0;
-    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
-    PMString error;
-    if (catalogue->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0) !=
-        kSuccess) {
-        out << "The data source \"Catalogue\" could not be synchronised: " << error.GetUTF8String() << "\n";
-        return false;
-    }
+    SynchroniseCounts counts;
+    if (!SynchroniseCatalogueWith(changed, counts, out)) return false;
+    const uint32 added = counts.fAdded, updated = counts.fUpdated, deleted = counts.fDeleted;
     out << "Synchronised with " << changed.filename().string() << " (TB-100 repriced, " << removed
         << " removed, TB-400 added): " << added << " new, " << updated << " updated, " << deleted << " deleted, "
-        << unchanged << " unchanged\n";
+        << counts.fUnchanged << " unchanged\n";
     ITBRecord* repriced = catalogue->FindRecord(PMString("TB-100"));
     ITBField* price = repriced ? repriced->GetFieldByName(PMString("Price")) : nullptr;
     if (!price) {

@@ -3,6 +3,7 @@
 // through the File provider and the project commands, given the catalogue's price mask and
 // cleansing, saved; and opened again by name in a later run.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -22,6 +23,11 @@ bool UseWorkspace(const std::filesystem::path& workspace, std::ostream& out);
 bool CreateCatalogue(const std::filesystem::path& csv, CatalogueLines& lines, std::ostream& out);
 // Opens "Catalogue" by name; its lines as stored.
 bool OpenCatalogue(CatalogueLines& lines, std::ostream& out);
+struct SynchroniseCounts {
+    uint32_t fUnchanged = 0, fAdded = 0, fUpdated = 0, fDeleted = 0;
+};
+// Points "Catalogue" at the products file `file` and synchronises it.
+bool SynchroniseCatalogueWith(const std::filesystem::path& file, SynchroniseCounts& counts, std::ostream& out);
 // Writes `changed`, a copy of the products file `original` with one price changed, one
 // product removed and one added, points "Catalogue" at it and synchronises; prints the
 // counts and the changed product's new formatted price.

@@ -3,8 +3,10 @@
 #include "CombinedStock.h"
 #include "ComputedFields.h"
 #include "KeyFinderDemo.h"
+#include "FieldWalkDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SizesTable.h"
+#include "UpdateDocumentDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
@@ -183,6 +185,11 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
+    // The update's error check counts the fields of open documents: after the placement's
+    // own counts were shown.
+    if (!ShowDocumentUpdate(records, out)) return 1;
+    // The walk reprices a product in the data: after the update, which shows one field changed.
+    if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -1,5 +1,7 @@
 #include "base/CoreFileUtils.h"
 
+#include "base/FileLocks.h"
+
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -39,6 +41,7 @@ ErrorCode CopyFile(const IDFile& from, const IDFile& to, bool16 overwrite)
     if (from.IsEmpty() || to.IsEmpty()) return kFailure;
     std::error_code ec;
     if (!fs::is_regular_file(from.GetPath(), ec)) return kFailure;
+    if (FileLocks::IsHeld(from) || FileLocks::IsHeld(to)) return kFailure;
     const auto options = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
     return fs::copy_file(from.GetPath(), to.GetPath(), options, ec) && !ec ? kSuccess : kFailure;
 }

@@ -1,5 +1,7 @@
 #include "base/FileStream.h"
 
+#include "base/IDFile.h"
+
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -17,6 +19,14 @@ FileStream::FileStream(const std::filesystem::path& file, std::FILE* out, long b
 FileStream::~FileStream()
 {
     Close();
+}
+
+bool FileStream::GetFile(IPMStream* stream, IDFile& file)
+{
+    const auto* fileStream = dynamic_cast<const FileStream*>(stream);
+    if (!fileStream) return false;
+    file = IDFile(fileStream->fPath);
+    return true;
 }
 
 FileStream* FileStream::OpenForRead(const std::filesystem::path& file)

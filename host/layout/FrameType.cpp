@@ -1,5 +1,6 @@
 #include "layout/IFrameType.h"
 
+#include "layout/IFrameContentType.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IPathGeometry.h"
 
@@ -21,7 +22,9 @@ public:
         InterfacePtr<IGraphicFrameData> frame(this, IID_IGRAPHICFRAMEDATA);
         if (!frame) return kNotAFrame;
         if (frame->IsTextFrame()) return kTextFrame;
-        return frame->HasContent() ? kGraphicFrame : kUnassignedFrame;
+        if (frame->HasContent()) return kGraphicFrame;
+        InterfacePtr<IFrameContentType> content(this, IID_IFRAMECONTENTTYPE);
+        return content && content->IsGraphic() ? kEmptyGraphicFrame : kUnassignedFrame;
     }
     bool16 IsGraphicFrame() const override
     {

@@ -2,6 +2,7 @@
 // the image put into a frame.
 
 #include "LinkEdits.h"
+#include "links/IFormatType.h"
 #include "links/IImportResourceCmdData.h"
 
 #include "base/AFile.h"
@@ -60,6 +61,8 @@ public:
     K2::UIFlags GetUIFlags() const override { return fUIFlags; }
     bool16 GetOption(int32 n) const override { return n >= 1 && n <= 3 ? fOptions[n - 1] : kFalse; }
     UID GetPreferences() const override { return fPreferences; }
+    void SetContentFile(const IDFile& file) override { fContentFile = file; }
+    const IDFile& GetContentFile() const override { return fContentFile; }
 
 private:
     IDataBase* fDataBase = nullptr;
@@ -67,6 +70,7 @@ private:
     K2::UIFlags fUIFlags = K2::kSuppressUI;
     bool16 fOptions[3] = {kFalse, kFalse, kFalse};
     UID fPreferences;
+    IDFile fContentFile;
 };
 
 class StreamHolder {
@@ -89,12 +93,13 @@ private:
 UIDRef Import(const IImportResourceCmdData* data)
 {
     IDataBase* db = data ? data->GetDataBase() : nullptr;
-    IDFile file;
+    IDFile file = data ? data->GetContentFile() : IDFile();
     if (!db) return Failed();
-    if (!data->GetURI().ToFile(file) || !AFile(file).Exists() || AFile(file).IsDirectory())
+    if ((file.IsEmpty() && !data->GetURI().ToFile(file)) || !AFile(file).Exists() || AFile(file).IsDirectory())
         return Failed(kImportResourceMissingError);
     StreamHolder stream(StreamUtil::CreateFileStreamRead(file.GetPath()));
-    InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get());
+    const IFormatType type = IFormatType::Of(file);
+    InterfacePtr<IImportProvider> provider = LinkEdits::FindProvider(stream.get(), &type);
     if (!provider) return Failed(kImportNoProviderError);
     const PMString format = provider->GetFormatName(stream.get());
     stream.get()->SetStreamState(IPMStream::kStreamStateGood);

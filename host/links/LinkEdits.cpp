@@ -29,7 +29,7 @@ struct StreamHolder {
 
 namespace LinkEdits {
 
-InterfacePtr<IImportProvider> FindProvider(IPMStream* stream)
+InterfacePtr<IImportProvider> FindProvider(IPMStream* stream, const IFormatType* type)
 {
     if (!stream) return {};
     ServiceRegistry& registry = ServiceRegistry::Get();
@@ -38,7 +38,9 @@ InterfacePtr<IImportProvider> FindProvider(IPMStream* stream)
         InterfacePtr<IK2ServiceProvider> service(registry.QueryNthServiceProvider(kImportProviderService, i));
         InterfacePtr<IImportProvider> provider(service, IID_IIMPORTPROVIDER);
         if (!provider) continue;
-        const int32 answer = provider->CanImportThisStream(stream);
+        const int32 answer = type && provider->CanImportThisType(*type) == IImportProvider::kCanImport
+                                 ? int32(IImportProvider::kCanImport)
+                                 : provider->CanImportThisStream(stream);
         stream->SetStreamState(IPMStream::kStreamStateGood);
         stream->Seek(0, IPMStream::kSeekFromStart);
         if (answer == IImportProvider::kCanImport) return provider;

@@ -12,12 +12,14 @@
 #include "objectmodel/InterfacePtr.h"
 
 class IDataBase;
+class IFormatType;
 class IPMStream;
 
 namespace LinkEdits {
-// The provider that reads `stream`: the first answering kCanImport, else the first
-// answering kMightImport; the stream is rewound after each question. Null when none.
-InterfacePtr<IImportProvider> FindProvider(IPMStream* stream);
+// The provider that reads `stream`: the first answering kCanImport for the file's `type`
+// (when given) or for the stream, else the first answering kMightImport; the stream is
+// rewound after each question. Null when none.
+InterfacePtr<IImportProvider> FindProvider(IPMStream* stream, const IFormatType* type = nullptr);
 // Whether `file` is there and a provider surely reads it (kCanImport).
 bool IsImportable(const IDFile& file);
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db);

@@ -55,6 +55,17 @@ UIDRef PlaceFile(const UIDRef& parent, const IDFile& file, const K2Vector<PMPoin
     return items && items->Length() == 1 ? items->GetRef(0) : UIDRef::gNull;
 }
 
+UIDRef PlaceURI(const UIDRef& parent, const URI& uri, const IDFile& content)
+{
+    InterfacePtr<ICommand> command(CreateImportAndPlaceCmd(parent, uri));
+    InterfacePtr<IImportResourceCmdData> data(command, IID_IIMPORTRESOURCECMDDATA);
+    if (!data) return UIDRef::gNull;
+    data->SetContentFile(content);
+    if (CmdUtils::ProcessCommand(command) != kSuccess) return UIDRef::gNull;
+    const UIDList* items = command->GetItemList();
+    return items && items->Length() == 1 ? items->GetRef(0) : UIDRef::gNull;
+}
+
 ICommand* CreateRestoreLinkCmd(const UIDRef& link, const NameInfo& nameInfo, const PMString& formatName, uint32 stamp,
                                IDataLink::StateType state)
 {

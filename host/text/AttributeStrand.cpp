@@ -29,7 +29,7 @@ public:
         std::vector<Run>& runs = strand->fRuns;
         const auto first = runs.begin() + static_cast<std::ptrdiff_t>(fFirst);
         const auto end = first + static_cast<std::ptrdiff_t>(fRuns.size() + runs.size() - fCount);
-        strand->RunsChanged();
+        strand->RunsChanged(static_cast<int32>(fFirst));
         runs.insert(runs.erase(first, end), std::make_move_iterator(fRuns.begin()),
                     std::make_move_iterator(fRuns.end()));
     }
@@ -122,7 +122,7 @@ void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
     const int32 found = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
     const int32 index = found >= 0 ? found : GetRunCount() - 1;
     PreDirtyRuns(index, index + 1);
-    RunsChanged();
+    RunsChanged(index + 1);
     fRuns[index].fLength += count;
 }
 
@@ -134,7 +134,7 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     PreDirtyRange(at, count);
     const int32 first = SplitAt(at);
     const int32 end = at + count < length ? SplitAt(at + count) : static_cast<int32>(fRuns.size());
-    RunsChanged();
+    RunsChanged(first);
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
     MergeEqualNeighbours(first, first);
 }
@@ -156,7 +156,7 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     if (!SplitRange(start, length, &first, &end)) return;
     int32 covered = 0;
     for (int32 i = first; i < end; ++i) covered += fRuns[i].fLength;
-    RunsChanged();
+    RunsChanged(first);
     fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
     fRuns.insert(fRuns.begin() + first, Run{covered, list});
     MergeEqualNeighbours(first, first + 1);
@@ -222,13 +222,15 @@ void AttributeStrand::PreDirtyRange(int32 start, int32 length)
 
 const std::vector<int32>& AttributeStrand::Starts() const
 {
-    if (fStarts.size() != fRuns.size()) {
+    if (fStartsValid < fRuns.size() || fStarts.size() != fRuns.size()) {
+        const size_t from = std::min(fStartsValid, fRuns.size());
         fStarts.resize(fRuns.size());
-        int32 start = 0;
-        for (size_t i = 0; i < fRuns.size(); ++i) {
+        int32 start = from == 0 ? 0 : fStarts[from - 1] + fRuns[from - 1].fLength;
+        for (size_t i = from; i < fRuns.size(); ++i) {
             fStarts[i] = start;
             start += fRuns[i].fLength;
         }
+        fStartsValid = fRuns.size();
     }
     return fStarts;
 }
@@ -253,7 +255,7 @@ int32 AttributeStrand::SplitAt(int32 position)
     const int32 index = FindRun(position, &start);
     if (index < 0) return static_cast<int32>(fRuns.size());
     if (start == position) return index;
-    RunsChanged();
+    RunsChanged(index + 1);
     Run tail{start + fRuns[index].fLength - position, fRuns[index].fAttributes};
     fRuns[index].fLength = position - start;
     fRuns.insert(fRuns.begin() + index + 1, std::move(tail));
@@ -280,7 +282,7 @@ void AttributeStrand::MergeEqualNeighbours(int32 first, int32 end)
     size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.size() - (fRuns.empty() ? 0 : 1));
     while (i <= last && i < fRuns.size()) {
         if (fRuns[i - 1].fAttributes.IsEqual(fRuns[i].fAttributes, db)) {
-            RunsChanged();
+            RunsChanged(static_cast<int32>(i));
             fRuns[i - 1].fLength += fRuns[i].fLength;
             fRuns.erase(fRuns.begin() + static_cast<std::ptrdiff_t>(i));
             if (last > 0) --last;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <algorithm>
 #include <vector>
 
 class AttributeStrand : public CPMUnknown<IAttributeStrand> {
@@ -76,11 +77,15 @@ private:
     bool SplitRange(int32 start, int32 length, int32* first, int32* end);
 
     const std::vector<int32>& Starts() const;
-    // Called by everything that changes the runs' lengths or order.
-    void RunsChanged() { fStarts.clear(); }
+    // Called by everything that changes the runs' lengths or order, with the first run whose
+    // start may have moved or that was replaced: the starts before it stay valid, so a story
+    // filled from its start onwards does not add up all of its runs again on every change.
+    void RunsChanged(int32 first = 0) { fStartsValid = std::min(fStartsValid, static_cast<size_t>(std::max(first, 0))); }
 
     std::vector<Run> fRuns;
     // The start of each run, made on the first look-up after a change, so that walks over a
     // long story find their runs by binary search instead of adding up the runs before.
     mutable std::vector<int32> fStarts;
+    // How many of fStarts are right for the runs as they are now.
+    mutable size_t fStartsValid = 0;
 };

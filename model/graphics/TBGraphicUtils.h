@@ -11,6 +11,8 @@ class IDFile;
 class ILink;
 class ITBProductGroupWrapper;
 class PMString;
+class URI;
+class WideString;
 
 class TBGraphicUtils {
 public:
@@ -33,6 +35,32 @@ public:
     // The host path of the file linked to the frame's content (a URI for a linked resource
     // that is no file); false, with `path` unchanged, when the frame holds no linked content.
     static bool16 GetGraphicPath(const UIDRef& frame, PMString& path);
+
+    // Links of placed graphics. `graphic` is the graphic or the frame holding it. Changes are
+    // undoable commands; a failure is answered and leaves the host's error state clean.
+    //
+    // Non-zero when the graphic has no link to examine; else whether its resource is there
+    // and current (embedded counts as current), or whether it changed since it was placed.
+    static ErrorCode IsLinkAvailableAndUpToDate(const UIDRef& graphic, bool16& upToDate);
+    static ErrorCode IsLinkOutOfDate(const UIDRef& graphic, bool16& outOfDate);
+    // The state of a graphic linked to a URI: `available` when its resource is there and
+    // current, `outOfDate` when it changed; `missing` and `embedded` as named; its name and
+    // URI. Non-zero when the graphic has no link.
+    static ErrorCode GetURILinkStatus(const UIDRef& graphic, bool16& available, bool16& outOfDate, bool16& missing,
+                                      bool16& embedded, WideString& name, URI& uri);
+    // The graphic's link follows `file` (keeping the graphic's place and scale).
+    static bool16 RelinkGraphic(const UIDRef& graphic, const IDFile& file);
+    // The graphic's link takes its file as it is now.
+    static bool16 UpdateLink(const UIDRef& graphic);
+    // Linked content that is no image: page items imported from a snippet file.
+    static bool16 IsSnippetImport(const UIDRef& graphic);
+    // An empty unassigned frame becomes a graphic frame; anything else is left.
+    static void ConvertFrameToGraphicContentType(const UIDRef& frame);
+    // The frame links to the URL `text`; true when that changed the frame's hyperlink.
+    // `message`, when given, receives why a change failed.
+    static bool16 InsertHyperlink(const UIDRef& frame, const PMString& text, PMString* message = nullptr);
+    // The frame links nowhere; true when it linked somewhere before.
+    static bool16 RemoveHyperlink(const UIDRef& frame);
 
     // True when the two paths are the same text once letter case and the composition of
     // characters (precomposed or combining accents) are set aside.

@@ -52,6 +52,9 @@ IDFile PictureFileOf(ITBProject* project, ITBRecord* record, ITBField* field)
     Utils<ITBImageURLCaching> cache;
     if (cache && cache->HasURLBasedContent(field) == 1)
         return cache->GetCachePathFromURL(project, field, cache->GetURLFromField(project, record, field, nullptr));
+    // The field's folders, extensions and substitute picture, as an update looks for it.
+    IDFile found;
+    if (field && field->GetImagePath(project, record, found, nullptr, nullptr, nullptr)) return found;
     const auto* concrete = dynamic_cast<const TBField*>(field);
     return concrete ? FileOfPath(concrete->GetContent().GetUTF8String()) : IDFile();
 }

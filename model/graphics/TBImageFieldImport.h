@@ -1,6 +1,7 @@
 #pragma once
 // Placing a field's picture into a frame, on the utility boss. So far the picture is the
-// file given, the cache file of a URL image field, or the file the field's content names;
+// file given, the cache file of a URL image field, the file the field's image settings find
+// (its substitute picture included), or the file the field's content names;
 // of the picture options, the scale and the alignment are applied.
 
 #include "ITBImageFieldImport.h"

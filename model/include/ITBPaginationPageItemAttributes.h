@@ -1,12 +1,15 @@
 #pragma once
 // The page-item attributes of the companion pagination module. Only a page item of a host
 // with that module installed offers them; callers that find none go on as if no attribute
-// were set. Declared as far as the plug-ins read them.
+// were set: no show/hide actions, no furniture. Declared as far as the plug-ins read them.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class ITBProductGroupWrapper;
 
 class ITBPaginationPageItemAttributes : public IPMUnknown {
 public:
@@ -14,11 +17,48 @@ public:
 
     // Attribute numbers the plug-ins read.
     enum eStringAttribute : int32 {
+        // kTypeValueFurniture for a page furniture frame.
+        kItemType = 0,
+        // Which item of its page, spread or document a furniture frame shows: one of the
+        // kFirstLastItem... values.
+        kFurnitureKind = 7,
         // Empty or "0x53500kTBPaginationIncludeInCollisionDetectionYesStringKey" when the
         // item is one other items must not overlap; any other value opts it out.
         kIncludeInCollisionDetection = 49,
     };
 
+    // Values of the string attributes, compared exactly (letter case counts).
+    static constexpr const char* kTypeValueFurniture = "0x92100kTypeValueFurniture";
+    static constexpr const char* kFirstItemOnPage = "0x92100kFirstLastItemOnPageValueFirstOnPage";
+    static constexpr const char* kLastItemOnPage = "0x92100kFirstLastItemOnPageValueLastOnPage";
+    static constexpr const char* kFirstItemOnSpread = "0x92100kFirstLastItemOnPageValueFirstOnSpread";
+    static constexpr const char* kLastItemOnSpread = "0x92100kFirstLastItemOnPageValueLastOnSpread";
+    static constexpr const char* kFirstItemOnDocument = "0x92100kFirstLastItemOnPageValueFirstOnDoc";
+    static constexpr const char* kLastItemOnDocument = "0x92100kFirstLastItemOnPageValueLastOnDoc";
+
     // The string attribute `index`; empty when it is not set.
     virtual PMString GetStringAttribute(int32 index) const = 0;
+
+    // The action codes of entries and evaluations that concern visibility; other codes are
+    // passed over.
+    enum eShowHideAction : int16 { kHideAction = 4, kShowAction = 5 };
+    // One of the item's action entries: its type and the three texts the module keeps with it.
+    struct ActionEntry {
+        int16 fType = 0;
+        PMString fText1;
+        PMString fText2;
+        PMString fText3;
+    };
+    // An item whose attributes hold no actions answers as these do.
+    virtual int32 CountActionEntries() const { return 0; }
+    // Index from 0 below CountActionEntries().
+    virtual ActionEntry GetActionEntry(int32) const { return ActionEntry(); }
+    // The actions the item's show/hide rules give for the wrapper's record, in the order
+    // they are to be carried out; non-zero with `error` set when they cannot be evaluated,
+    // and then nothing is to be shown or hidden.
+    virtual int32 EvaluateShowHideActions(ITBProductGroupWrapper*, K2Vector<int16>& actions, PMString&)
+    {
+        actions.clear();
+        return 0;
+    }
 };

@@ -10,6 +10,7 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDFile;
 class IDocument;
 class ITBField;
 class ITBFieldDefinition;
@@ -154,4 +155,22 @@ public:
     }
     // The reverse; false, with the reason in `message`, when something could not be opened.
     virtual bool16 LUAScriptDecryption(PMString& /*key*/, PMString& /*message*/) { return kFalse; }
+    // Closes the project and deletes its folder from the workspace; 0, or the failure's code
+    // with its message in `error` (the closing's own, or the deletion's).
+    virtual int32 Delete(PMString& error)
+    {
+        error = PMString("This data source cannot be deleted.", PMString::kDontTranslateDuringCall);
+        return kTBUnexpectedErr;
+    }
+    // The file that keeps `record`'s assets in the project's "Assets" folder, named after
+    // the record's identifier; it need not exist. 0, or the internal error with its text.
+    virtual int32 GetRecordsAssetFile(ITBRecord* /*record*/, IDFile& /*file*/, PMString& error)
+    {
+        error = PMString("This data source keeps no assets.", PMString::kDontTranslateDuringCall);
+        return kTBUnexpectedErr;
+    }
+    // Every record's has-geometry flag tells whether its asset file exists (the views are
+    // redrawn for each record whose flag changed), then the project is saved; 0, 2 when the
+    // user cancelled, kTBInternalErr without the services it needs.
+    virtual int32 SynchronizeAssets() { return kTBInternalErr; }
 };

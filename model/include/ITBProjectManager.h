@@ -59,6 +59,8 @@ public:
     virtual void GetPathToProjectStorage(const PMString& projectName, PMString& path) const = 0;
     // 0, or the missing workspace folder's code with its message.
     virtual ErrorCode WorkspaceExists(PMString& error) = 0;
+    // Creates the workspace's data source template folder, with the folders above it.
+    virtual void InitializeWorkspaceFolderStructure() = 0;
     // True when the file `GetPathToFile` names does not exist.
     virtual bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const = 0;
     // Writes the path of one of the project's files to `path` and/or `file`, whichever is

@@ -24,6 +24,8 @@ constexpr PMIID IID_ITBPREFERENCES{0x5351B};              // the application pre
 constexpr PMIID IID_ITBCOMMANDS{0x5353D};                 // the command factory, on the utility boss
 constexpr PMIID IID_ITBTEXTUTILS{0x53542};                // the text utilities service, on the utility boss
 constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker service, on the utility boss
+constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
+constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
 constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
 constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
@@ -100,11 +102,13 @@ constexpr PMIID IID_ITBPAGINATIONOPTIONS{0x53533};        // the project's pagin
 constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data configuration, on the project boss
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
+constexpr PMIID IID_ITBRULEPERSISTDATA{0x53599};          // the formatting-rule data stored on a rule box
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
 
 // Boss classes.
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
+constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
 // The text attributes that hold the row, column and cell options of a table, one class per
 // option, on one attribute character per cell: every class from the first to the last.
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
@@ -215,6 +219,8 @@ constexpr ImplementationID kTBErrorStringServiceImpl{0x53522};      // the plug-
 constexpr ImplementationID kTBErrorUtilsImpl{0x5359D};              // ITBErrorUtils
 constexpr ImplementationID kTBRefCountedObjectHolderImpl{0x535C8};  // ITBRefCountedObjectHolder
 constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBoundsAttrData (persistent)
+constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecordMarkerAttrData (persistent)
+constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
@@ -368,6 +374,7 @@ constexpr ImplementationID kTBTextPostProcessProviderImpl{0x191663};    // its s
 constexpr ImplementationID kTBAllowSingleInstanceAttribCompareImpl{0x5356B};  // IAttrCompare of the allow-single-instance row option
 constexpr ImplementationID kTBIntDataAttrCompareImpl{0x53568};          // IAttrCompare of attributes holding an integer or a real
 constexpr ImplementationID kTBStringDataAttrCompareImpl{0x53569};       // IAttrCompare of attributes holding a string
+constexpr ImplementationID kTBRulePersistDataImpl{0x191630};     // ITBRulePersistData, on page items (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

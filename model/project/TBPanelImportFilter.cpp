@@ -1,14 +1,64 @@
 #include "TBPanelImportFilter.h"
 
+#include "ITBClassFactory.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBXMLClassMapper.h"
+#include "ITBXMLParser.h"
+#include "TBDisableUndoSupportContext.h"
+#include "TBError.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
+#include "TBXMLClassMapper.h"
+#include "base/FileStream.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "links/IFormatType.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "user/CAlert.h"
 
 #include <cstring>
+#include <filesystem>
 
 REGISTER_IMPLEMENTATION(TBPanelImportFilter, kTBPanelImportFilterImpl)
+
+namespace {
+
+PMString Untranslatable(const PMString& text)
+{
+    PMString copy(text);
+    copy.SetTranslatable(kFalse);
+    return copy;
+}
+
+PMString Translated(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    return Untranslatable(text);
+}
+
+void Alert(const PMString& message)
+{
+    CAlert::ErrorAlert(Untranslatable(message));
+}
+
+}  // namespace
+
+int32 TBPanelImportFilter::CanImportThisType(const IFormatType& type)
+{
+    if (type.GetFileTypeCode() == kFileType) return kCanImport;
+    return !type.GetFileExtension().IsEmpty() && type.GetFileExtension() == Translated(kFileExtensionKey)
+               ? kCanImport
+               : kCannotImport;
+}
 
 int32 TBPanelImportFilter::CanImportThisStream(IPMStream* stream)
 {
@@ -24,17 +74,74 @@ int32 TBPanelImportFilter::CanImportThisStream(IPMStream* stream)
 
 PMString TBPanelImportFilter::GetFormatName(IPMStream*)
 {
-    return PMString("Tabrova Zodi panel", PMString::kDontTranslateDuringCall);
+    return Translated("0x53500kTBPanelFormatNameKey");
 }
 
-ErrorCode TBPanelImportFilter::ImportThis(IDataBase*, IPMStream*, K2::UIFlags, UIDRef* imported, bool16* linkable)
+ErrorCode TBPanelImportFilter::LoadProjectNameFromXML(const IDFile& file, PMString& name, PMString& errorText)
 {
-    if (imported) *imported = UIDRef(nullptr, kInvalidUID);
+    errorText.clear();
+    try {
+        const PMString path = Untranslatable(FileUtils::SysFileToPMString(file));
+        if (!std::filesystem::is_regular_file(file.GetPath())) throw TBError(kTBFileNotFoundErr, path);
+        InterfacePtr<ITBXMLParser> parser(
+            static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+        Utils<ITBClassFactory> factory;
+        if (!parser || !factory) throw TBError(__FILE__, __LINE__);
+        // Never decrypted: a panel file is written in the clear.
+        if (!parser->ParseFile(file, 0, nullptr, kFalse, nullptr)) {
+            PMString reason;
+            parser->GetErrorString(reason);
+            throw TBError(kTBErrorReadingXMLErr, path, Untranslatable(reason));
+        }
+        PMString read;
+        try {
+            TBRefCountedPtr<ITBXMLClassMapper> mapper(
+                factory->NewXMLClassMapper(parser, PMString("datasource", PMString::kDontTranslateDuringCall),
+                                           ITBXMLClassMapper::eRead),
+                kTrue);
+            mapper->ReadWriteAttribute(PMString("name", PMString::kDontTranslateDuringCall), read, kTrue);
+        } catch (const TBXMLClassMapper::RuleViolationException& violation) {
+            throw TBError(kTBErrorReadingXMLErr, path, Untranslatable(PMString(violation.GetMessage())));
+        }
+        name = Untranslatable(read);
+        return kSuccess;
+    } catch (const TBError& failure) {
+        errorText = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+}
+
+void TBPanelImportFilter::OpenPanel(IPMStream* stream)
+{
+    IDFile file;
+    if (!FileStream::GetFile(stream, file)) return;
+    PMString projectName, error;
+    if (LoadProjectNameFromXML(file, projectName, error) != kSuccess) return Alert(error);
+
+    ISession* session = GetExecutionContextSession();
+    IDataBase* workspaceDB = session ? session->GetWorkspaceDataBase() : nullptr;
+    if (!workspaceDB) return;
+    // Opening the project and its panel is no step the user could undo.
+    TBDisableUndoSupportContext noUndo(UIDRef(workspaceDB, workspaceDB->GetRootUID()));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return;
+    InterfacePtr<ITBProject> project(manager->QueryProjectByName(projectName, 1));
+    if (!project) {
+        PMString message = Translated("0x53500kTBMissingProjectString");
+        TBStringUtils::Replace(message, PMString("^1", PMString::kDontTranslateDuringCall), projectName);
+        return Alert(message);
+    }
+    // The project is open; a panel showing the file's saved view needs the views' saved
+    // form, which this version cannot read yet.
+    Alert(Translated("0x53500kTBCommandNotAvailableKey"));
+}
+
+ErrorCode TBPanelImportFilter::ImportThis(IDataBase*, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable)
+{
+    OpenPanel(stream);
+    if (imported) *imported = UIDRef::gNull;
     if (linkable) *linkable = kFalse;
-    PMString message("0x53500kTBCommandNotAvailableKey");
-    message.Translate();
-    CAlert::ErrorAlert(message);
-    // The host places nothing itself: the panel would be the whole result of the import.
+    // The host places and opens nothing itself: what the file opened is the whole result.
     ErrorUtils::PMSetGlobalErrorCode(kFailure);
     return kFailure;
 }

@@ -150,6 +150,9 @@ public:
     // Removes the records the last synchronisation marked deleted, saves and reloads the
     // configuration; 0, or the failure's code and message.
     int32 PurgeDeleted(PMString& error) override;
+    int32 Delete(PMString& error) override;
+    int32 GetRecordsAssetFile(ITBRecord* record, IDFile& file, PMString& error) override;
+    int32 SynchronizeAssets() override;
 
     // ---- Comparing records read from the source with the project's (fields by position).
     void UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITBRecordList* newRecords, uint32& unchanged,

@@ -24,6 +24,7 @@ public:
     void GetWorkspaceFolderRelativePath(const PMString& projectName, PMString& relativePath) const override;
     void GetPathToProjectStorage(const PMString& projectName, PMString& path) const override;
     ErrorCode WorkspaceExists(PMString& error) override;
+    void InitializeWorkspaceFolderStructure() override;
     bool16 IsFileMissing(const PMString& projectName, eFileSelector selector) const override;
     PMString GetProjectNamePart(const PMString& name) override;
     PMString GetParentNamePart(const PMString& name) override;

@@ -9,6 +9,7 @@
 #include "ITBExternalDataManager.h"
 #include "ITBExternalDataSource.h"
 #include "ITBFileUtils.h"
+#include "ITBLibraryUtils.h"
 #include "ITBPaginationOptions.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -21,6 +22,7 @@
 #include "TBStringUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "libraries/ILibrary.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -160,6 +162,21 @@ bool PackageWorkspace(TBProjectManager& manager, const PMString& name, const PMS
     return true;
 }
 
+// The host keeps the file of an open library to itself: such a library is closed for the
+// copy and opened again whether the copy succeeded or not.
+bool CopyOpenLibrary(ITBFileUtils& fileUtils, const PMString& location, const PMString& target)
+{
+    Utils<ITBLibraryUtils> libraries;
+    IDFile file;
+    if (!libraries || !FileUtils::PMStringToIDFile(location, file)) return false;
+    InterfacePtr<ILibrary> open(libraries->QueryLibraryByIDFile(file));
+    if (!open || libraries->CloseLibrary(open.get()) != kSuccess) return false;
+    open.reset();
+    const bool copied = fileUtils.CopyFile(location, target, false);
+    InterfacePtr<ILibrary> reopened(libraries->OpenLibrary(location));
+    return copied;
+}
+
 bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, const PMString& name,
                     const PMString& packageFolder)
 {
@@ -174,7 +191,8 @@ bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, co
     PMString fileName(location);
     fileUtils->GetFileName(fileName);
     const PMString target = Joined(folder, fileName);
-    if (!fileUtils->CopyFile(location, target, false)) return false;
+    if (!fileUtils->CopyFile(location, target, false) && !CopyOpenLibrary(*fileUtils.get(), location, target))
+        return false;
     MapperPtr library(datasource->CreateChildNodeMapper(Untranslatable("paginationlibrary")), kFalse);
     if (!library) return false;
     SetText(library.get(), "packagepath", TBProjectManager::GetPackageRelativePath(packageFolder, target));

@@ -152,6 +152,12 @@ PMString TBProjectManager::GetTemplateFolderPath() const
     return composed;
 }
 
+void TBProjectManager::InitializeWorkspaceFolderStructure()
+{
+    const PMString folder = GetTemplateFolderPath();
+    if (!folder.IsEmpty()) FileUtils::CreateFolderIfNeeded(folder, kTrue);
+}
+
 PMString TBProjectManager::GetPathToTemplateXMLFile(const PMString& templateName, const PMString& fileName) const
 {
     const PMString folder = GetTemplateFolderPath();

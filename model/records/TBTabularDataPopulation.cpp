@@ -23,12 +23,19 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/AncestorWalk.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IGeometry.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "text/ITextModel.h"
@@ -196,17 +203,39 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
     }
 }
 
-ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32)
+ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32 index)
 {
-    if (!story || RowCount() < 1 || ColCount() < 1) return nullptr;
+    if (!story) return nullptr;
+    // The table spans the frame that shows the index (the story's last frame when none does).
+    IDataBase* db = ::GetDataBase(story);
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames || frames->GetFrameCount() == 0) return nullptr;
+    InterfacePtr<IFrameListCompanion> shown(story, IID_IFRAMELISTCOMPANION);
+    const int32 frameIndex = shown ? shown->GetFrameIndex(index) : -1;
+    const UID frame = frames->GetNthFrameUID(frameIndex >= 0 ? frameIndex : frames->GetFrameCount() - 1);
+    InterfacePtr<IHierarchy> textFrame(db, frame, IID_IHIERARCHY);
+    if (!textFrame) return nullptr;
+    UID graphicFrame = kInvalidUID;
+    for (AncestorWalk up(textFrame.get()); up && !graphicFrame.IsValid(); up.Next())
+        if (InterfacePtr<IGraphicFrameData>(up.Get(), IID_IGRAPHICFRAMEDATA)) graphicFrame = up.GetUID();
+    if (!graphicFrame.IsValid()) return nullptr;
+    // A text frame without geometry of its own has the bounds of the frame holding it.
+    InterfacePtr<IGeometry> bounds(db, frame, IID_IGEOMETRY);
+    if (!bounds) bounds = InterfacePtr<IGeometry>(db, graphicFrame, IID_IGEOMETRY);
+    if (!bounds) return nullptr;
+    if (RowCount() < 1 || ColCount() < 1) return nullptr;
+
     int32 header = 0, body = 0, footer = 0;
     const int32 rows = GetHeaderBodyFooterCount(header, body, footer);
-    const UIDRef table = TableUtils::CreateTable(::GetUIDRef(story), rows, ColCount());
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(story), index, rows, ColCount());
     if (table == UIDRef::gNull) {
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
         return nullptr;
     }
     if (Process(TableCommandUtils::CreateSetTableSectionsCmd(table, header, footer)) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    const PMReal width = bounds->GetPathBoundingBox().Width() / ColCount();
+    if (Process(TableCommandUtils::CreateResizeColumnsCmd(table, 0, ColCount(), width)) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).forget();
 }

@@ -18,7 +18,7 @@
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBTextUtils.h"
-#include "TBUpdateFieldsTagProcessor.h"
+#include "TBUpdateDocumentTagProcessor.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -97,7 +97,7 @@ bool16 TBTagUtils::ProcessSingleTextTag(ITextModel* story, int32 start, int32 le
 {
     InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, start));
     if (!marker) return kFalse;
-    TBUpdateFieldsTagProcessor updater{K2Vector<PMString>()};
+    TBUpdateDocumentTagProcessor updater(nullptr);
     updater.ProcessTag(story, start, length, marker, nullptr, kTrue);
     return kTrue;
 }

@@ -1,5 +1,7 @@
 #include "TBFrameProcessorManager.h"
 
+#include "TBTextUtils.h"
+
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
@@ -10,6 +12,7 @@
 #include "layout/IDocument.h"
 #include "layout/IFormField.h"
 #include "layout/IGraphicFrameData.h"
+#include "layout/ITextOnPathData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMasterSpreadList.h"
 #include "layout/ISpreadList.h"
@@ -109,7 +112,12 @@ void TBFrameProcessorManager::ProcessFrames(ITBTagProcessor* processor) const
         if (!frame) continue;
         if (frame->GetTextContentUID() != kInvalidUID) {
             // A text frame's text is the story walk's; the frame itself is never adorned here.
-            processor->ProcessUnadornedFrame(item);
+            // Text set along the item's path is walked with the same processor.
+            if (InterfacePtr<ITextOnPathData> onPath(item, IID_ITEXTONPATHDATA);
+                onPath && onPath->GetTOPFrameUID() != kInvalidUID)
+                TBTextUtils::ProcessTextOnAPath(item, processor);
+            else
+                processor->ProcessUnadornedFrame(item);
             continue;
         }
         if (data->GetType() != ITBPageItemData::kUntagged)

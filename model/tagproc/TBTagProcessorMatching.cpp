@@ -7,6 +7,7 @@
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "TBConditionalTextProcessor.h"
+#include "TBHTMLTextFragment.h"
 #include "TBTextOptions.h"
 #include "TBTextUtils.h"
 
@@ -174,8 +175,16 @@ bool16 TBTagProcessor::ContentMatches_FormattedField(ITBProject* dataSource, ITB
         // with its hidden text gives the content as it was inserted.
         WideString document;
         TBHTMLConditionalTextProcessor().GetText(document, story, range.Start(), range.End(), kFalse, kTrue, kTrue);
-        return _ContentMatches(language, document, formattedContent, ignoreWhiteSpace,
-                               options.GetIgnoreWhitespaceChars());
+        const auto shows = [&](const PMString& expected) {
+            return _ContentMatches(language, document, expected, ignoreWhiteSpace, options.GetIgnoreWhitespaceChars());
+        };
+        if (options.GetHTMLType() != ITBTextOptions::kHTMLTypeEN) return shows(formattedContent);
+        // HTML rendered as fragments keeps its codes as the parser writes them back. The
+        // styler's own engine, which inserts such fields too while the fragment renderer is
+        // missing, keeps them as written: either form is the field's content.
+        TBHTMLTextFragment fragment(options.GetHTMLFlags());
+        fragment.CleanupHTML(WideString(formattedContent));
+        return shows(PMString(fragment.GetText())) || shows(formattedContent) ? kTrue : kFalse;
     }
     if (holdsTable) {
         InterfacePtr<ILanguage> language(QueryLanguage(range));
@@ -209,7 +218,8 @@ void TBTagProcessor::GetContent_TABLE(ITextModel* story, const InDesign::TextRan
             if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) continue;
             if (length > 1) {
                 // The cell's text without its end character, the invisible anchors left out.
-                for (textchar unit : story->GetText(start, length - 1).Units())
+                const WideString cellText = story->GetText(start, length - 1);
+                for (textchar unit : cellText.Units())
                     if (unit != 0xFEFF && unit != 0xFFFC) out.Units().push_back(unit);
             }
             for (char16_t bar : std::u16string_view(u"|||")) out.Units().push_back(bar);

@@ -6,11 +6,14 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
+#include "TBError.h"
 #include "TBProjectProductField.h"
 #include "TBTextUtils.h"
 
@@ -30,12 +33,51 @@ PMString Unavailable(const char* what)
     return message;
 }
 
+// A tabular field placed as a host table or through formatting rules, by its insertion.
+void PlaceTabularField(TBTagProcessor& processor, ITBFieldDefinition* definition, ITBProject* dataSource,
+                       ITBRecord* record, ITBField* field, ITextModel* story, int32 start, int32 length,
+                       bool16& changed, bool16& removeMarkers, TBUpdateDocumentStats* statistics)
+{
+    // Placers of services not built yet throw; their reason becomes the processor's error.
+    const auto logged = [&](auto&& place) {
+        PMString error;
+        bool16 done = kFalse;
+        try {
+            done = place(error);
+        } catch (const TBError& failure) {
+            error = failure.GetErrorText();
+        }
+        if (!done && !error.IsEmpty()) processor.LogError(definition->GetName(), error);
+        return done;
+    };
+    Utils<ITBTextMarkers> markers;
+    if (!markers) {
+        processor.LogError(definition->GetName(), Unavailable("Placing tabular fields"));
+        return;
+    }
+    changed = logged([&](PMString& error) {
+        int32 count = 0;
+        return markers->InsertTag_TabularField(dataSource, record, field, story, RangeData(start, start + length),
+                                               kFalse, count, error, statistics);
+    });
+    // A placed table takes the markers' place; rules keep them and remember what they placed.
+    // Markers of a table that could not be placed stay, so that the field can be updated later.
+    if (definition->GetTabularFieldOptions().GetInsertion() == TBTabularFieldOptions::kInsertTable) {
+        removeMarkers = changed;
+        return;
+    }
+    logged([&](PMString& error) {
+        return Utils<ITBTagUtils>()->InsertFormattingRuleTabularFieldMarkerData(
+            InDesign::TextRange(story, start - 1, 0), dataSource, record, field, error);
+    });
+}
+
 }  // namespace
 
 int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProject* dataSource, ITBRecord* record,
                                            ITBField* field, ITBTagBoundsAttrData* startMarker, bool16 update,
                                            bool16& changed, TBFieldContentContext* context, bool16& removeMarkers,
-                                           TBUpdateDocumentStats*)
+                                           TBUpdateDocumentStats* statistics)
 {
     changed = kFalse;
     removeMarkers = kFalse;
@@ -82,7 +124,8 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         return finish();
     }
     if (type == ITBFieldDefinition::kTabular && context && !context->HasCommand()) {
-        LogError(definition->GetName(), Unavailable("Placing tabular fields as tables"));
+        PlaceTabularField(*this, definition, dataSource, record, field, story, start, length, changed, removeMarkers,
+                          statistics);
         return finish();
     }
     const bool styled = options.GetContentHasStyleTags();

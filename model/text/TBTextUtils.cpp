@@ -14,6 +14,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/ITextOnPathData.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
@@ -176,6 +177,15 @@ void TBTextUtils::ProcessTextModel(const UIDRef& storyRef, ITBTagProcessor* proc
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return;
     if (processor->ShouldProcessIndividualTags(story)) ProcessTextModel(story, processor, flags & ~eRuleSets);
+}
+
+void TBTextUtils::ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* processor)
+{
+    InterfacePtr<ITextOnPathData> onPath(item, IID_ITEXTONPATHDATA);
+    const UID frameUID = onPath ? onPath->GetTOPFrameUID() : kInvalidUID;
+    if (!processor || !frameUID.IsValid()) return;
+    InterfacePtr<IMultiColumnTextFrame> frame(item.GetDataBase(), frameUID, IID_IMULTICOLUMNTEXTFRAME);
+    if (frame) ProcessTextModel(frame->GetTextModelRef(), processor, eFrames | eTables | eFormattingRules);
 }
 
 void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,

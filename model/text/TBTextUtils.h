@@ -75,6 +75,9 @@ public:
     // The primary thread of the story, between PreProcessStory and PostProcessStory.
     static void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags);
     static void ProcessTextModel(const UIDRef& story, ITBTagProcessor* processor, int32 flags);
+    // The story set along the item's path, walked as the document's stories are; nothing
+    // when the item carries no text on a path.
+    static void ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* processor);
     // [start, end], `end` inclusive; the story's very last character is never walked.
     // Owned items first, then the fields from the end of the range towards its start, so
     // that a callback may change the field it was handed.

@@ -11,6 +11,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/TablesIDs.h"
+#include "text/ConditionIDs.h"
+#include "text/IHiddenText.h"
 #include "text/IHyperlinkObject.h"
 #include "text/IHyperlinkUtils.h"
 #include "text/IItemStrand.h"
@@ -44,6 +46,16 @@ bool FrameText(IDataBase* db, UID frame, InterfacePtr<ITextModel>& story, TBText
     story = InterfacePtr<ITextModel>(columns->GetTextModelRef(), IID_ITEXTMODEL);
     if (!story) return false;
     range = TBTextUtils::TextRange{story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan()};
+    return true;
+}
+
+// The text a hidden-text item keeps, as a range of its story's own thread.
+bool HiddenText(const TBTextUtils::TextRange& owner, UID item, TBTextUtils::TextRange& range)
+{
+    InterfacePtr<IHiddenText> hidden(owner.fStory->GetUIDRef().GetDataBase(), item, IID_IHIDDENTEXT);
+    int32 start = 0, end = 0;
+    if (!hidden || !hidden->GetTextRange(&start, &end)) return false;
+    range = TBTextUtils::TextRange{owner.fStory, start, end};
     return true;
 }
 
@@ -134,6 +146,14 @@ bool16 TBTextUtils::CompareTextRangesCompareOwnedItems(const TextRange& a, const
         if (itemsA[i].fClassID != itemsB[i].fClassID) return kFalse;
         if (itemsA[i].fClassID == kTableFrameBoss) {
             if (!CompareTextRangesCompareTableFrame(a, b, db, itemsA[i].fUID, itemsB[i].fUID)) return kFalse;
+            continue;
+        }
+        if (itemsA[i].fClassID == kHiddenTextBoss) {
+            // Only the characters: hidden text keeps no anchored items of its own here.
+            TextRange hiddenA, hiddenB;
+            if (!HiddenText(a, itemsA[i].fUID, hiddenA) || !HiddenText(b, itemsB[i].fUID, hiddenB) ||
+                !CompareTextRangesCompareText(hiddenA, hiddenB))
+                return kFalse;
             continue;
         }
         if (!CompareTextRangesCompareOwnedItem(a, b, db, itemsA[i].fUID, itemsB[i].fUID)) return kFalse;

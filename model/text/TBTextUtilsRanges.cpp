@@ -6,6 +6,7 @@
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
+#include "ITBRecordMarkerFacade.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBDocumentReportTagProcessor.h"
 #include "TBID.h"
@@ -221,6 +222,17 @@ void TBTextUtils::TraceTextModel(ITextModel* story, int32 start, int32 length)
         } else if (copy[k] == kTextChar_TableAnchor || copy[k] == kTextChar_TableContinued) {
             copy[k] = u'T';
         }
+    }
+    // Records that begin before the traced text or end after it show only the end inside it.
+    K2Vector<RangeData> records;
+    Utils<ITBRecordMarkerFacade> recordMarkers;
+    if (recordMarkers) recordMarkers->GetRecordMarkersInRange(story, start, length, records, kFalse);
+    const auto mark = [&](int32 at, char16_t brace) {
+        if (at >= start && at - start < static_cast<int32>(copy.size())) copy[at - start] = brace;
+    };
+    for (const RangeData& record : records) {
+        mark(record.Start(), u'{');
+        mark(record.End() - 1, u'}');
     }
     std::u16string shown;
     for (char16_t c : copy) {

@@ -11,7 +11,7 @@
 #include "ITBPageItemData.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
-#include "TBFieldNameListTagProcessor.h"
+#include "TBGetFieldNameListTagProcessor.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBFrameProcessorManager.h"
 #include "TBGraphicUtils.h"
@@ -62,7 +62,7 @@ void StripPrefix(PMString& content, const PMString& prefix)
     content.Remove(0, prefix.CharCount());
 }
 
-K2Vector<PMString> Gather(IDocument* document, TBFieldNameListTagProcessor& processor)
+K2Vector<PMString> Gather(IDocument* document, TBGetFieldNameListTagProcessor& processor)
 {
     if (!document) return {};
     const UIDRef documentRef = ::GetUIDRef(document);
@@ -76,14 +76,14 @@ K2Vector<PMString> Gather(IDocument* document, TBFieldNameListTagProcessor& proc
 
 K2Vector<PMString> TBDocumentFieldUtils::GetFieldNamesInDocument(IDocument* document)
 {
-    TBFieldNameListTagProcessor processor;
+    TBGetFieldNameListTagProcessor processor;
     return Gather(document, processor);
 }
 
 K2Vector<PMString> TBDocumentFieldUtils::GetFieldNamesInDocument(IDocument* document,
-                                                                 const K2Vector<PMString>& fieldNames)
+                                                                 const K2Vector<PMString>& projectNames)
 {
-    TBFieldNameListTagProcessor processor(fieldNames);
+    TBGetFieldNameListTagProcessor processor(projectNames);
     return Gather(document, processor);
 }
 

@@ -16,11 +16,12 @@ class UIDRef;
 
 class TBDocumentFieldUtils {
 public:
-    // Each name once, in the order met: the marked text of every story first, then the
-    // tagged frames. Empty without a document.
+    // Each name once, in ascending order, of the marked text of every story and the tagged
+    // frames. Empty without a document.
     static K2Vector<PMString> GetFieldNamesInDocument(IDocument* document);
-    // The same, limited to the names in `fieldNames`.
-    static K2Vector<PMString> GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& fieldNames);
+    // The same, limited to the fields of the data sources in `projectNames` (specifiers,
+    // which name no data source, always count).
+    static K2Vector<PMString> GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& projectNames);
 
     // The ITBTagBoundsAttrData::eBoundsType of the marker at `index`; 1 (unspecified) for
     // a character that is no marker.

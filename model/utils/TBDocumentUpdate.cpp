@@ -5,13 +5,14 @@
 #include "ITBPreferences.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBMostUsedDataSourceTagProcessor.h"
 #include "TBTagProcessorRuns.h"
-#include "TBUpdateFieldsTagProcessor.h"
+#include "TBUpdateSuite.h"
 
 #include "base/UID.h"
 #include "database/IDataBase.h"
@@ -53,18 +54,23 @@ UIDRef DocumentOf(const UIDRef& selection)
     return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
 }
 
-// The update and its error check. The sequence is ended when the update succeeded and
-// aborted on every other way out, an exception included, so the document never keeps an
-// open sequence or a half-done update.
-void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names)
+// The update as one undo step, its error check and its statistics. The sequence is ended
+// when the update succeeded and aborted on every other way out, an exception included, so
+// the document never keeps an open sequence or a half-done update.
+void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names,
+                     eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
+                     bool16 updateFlag, bool16 downloadImages)
 {
+    TBUpdateSuite suite(selection);
     {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        TBDocumentUpdate::UpdateDocument(selection, names);
+        suite.DownloadImages(downloadImages);
+        suite.Update(names, paginationRules, formattingRules, updateFlag);
         sequence.SetState(kSuccess);
     }
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(selection));
+    CAlert::InformationAlert(suite.GetStatistics().GetDocumentMessage());
 }
 
 bool IsContentCreationCustomField(const ITBField* field)
@@ -92,8 +98,10 @@ ITBRecordList* RecordListFor(ITBProject* project, K2Vector<ITBProject*>& project
 
 }  // namespace
 
-void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef& document, eApplyFormattingRulesPrefs,
-                                               eApplyPaginationRulesPrefs, bool16, bool16)
+void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef& document,
+                                               eApplyFormattingRulesPrefs formattingRules,
+                                               eApplyPaginationRulesPrefs paginationRules, bool16 updateFlag,
+                                               bool16 downloadImages)
 {
     if (!IsValidDocument(document)) return;
     K2Vector<PMString> names;
@@ -103,15 +111,16 @@ void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef
             ShowError(pre);
             return;
         }
-        // The project's own data source; related data sources come with the project core.
-        names.Append(project->GetProjectName());
+        InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
+        if (!highLevel) return;
+        highLevel->GetProjectNameList(names);
     }
     // What is neither a document nor a page item offers nothing to update.
     if (!InterfacePtr<IDocument>(document, IID_IDOCUMENT) && !InterfacePtr<IHierarchy>(document, IID_IHIERARCHY))
         return;
 
     try {
-        UpdateAsOneStep(document, names);
+        UpdateAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
     } catch (const TBError& error) {
         ShowError(error);
     } catch (...) {
@@ -132,19 +141,6 @@ void TBDocumentUpdate::AutoCheckForErrorsIfNeeded(const UIDRef& document)
     InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
     if (!manager) return;
     manager->NewSynchroniseWithDocument(document);
-}
-
-int32 TBDocumentUpdate::UpdateDocument(const UIDRef& selection, const K2Vector<PMString>& dataSourceNames)
-{
-    TBUpdateFieldsTagProcessor processor(dataSourceNames);
-    if (InterfacePtr<IDocument> document{selection, IID_IDOCUMENT}) {
-        TBTagProcessorRuns::RunOverDocument(document, &processor);
-        return processor.CountUpdated();
-    }
-    if (!InterfacePtr<IHierarchy>(selection, IID_IHIERARCHY)) return 0;
-    if (TBTagProcessorRuns::RunOverItems(UIDList(selection), &processor, kFalse) != kSuccess)
-        throw TBError(__FILE__, __LINE__);
-    return processor.CountUpdated();
 }
 
 PMString TBDocumentUpdate::GetMostUsedDataSourceOnSpread(ISpread* spread)

@@ -24,7 +24,7 @@ public:
     // Faces the user: every failure is shown in an alert and nothing is thrown. A failed
     // "PreUpdateDocument" script stops everything; once the update has started,
     // "PostUpdateDocument" runs whether it succeeded or not, and a failed update leaves no
-    // undo step and no changed text.
+    // undo step and no changed text. A finished update shows its statistics' message.
     static void UpdateDocumentSelection(ITBProject* project, const UIDRef& document,
                                         eApplyFormattingRulesPrefs formattingRules,
                                         eApplyPaginationRulesPrefs paginationRules, bool16 updateFlag,
@@ -33,12 +33,6 @@ public:
     // Synchronises the workspace's project manager with the document when the application
     // preferences ask for an error check after each update.
     static void AutoCheckForErrorsIfNeeded(const UIDRef& document);
-
-    // The update itself over the selection (as above), without a command sequence of its
-    // own: the fields of the data sources named (all when the list is empty) show their
-    // records' formatted content. Returns how many fields changed; throws TBError when a
-    // field's record cannot be found.
-    static int32 UpdateDocument(const UIDRef& selection, const K2Vector<PMString>& dataSourceNames);
 
     // The data source with the most fields in the frames of the spread (the first in name
     // order of equals); empty when the spread shows none or cannot be walked.

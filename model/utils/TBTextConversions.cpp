@@ -1,7 +1,7 @@
 #include "TBTextConversions.h"
 
 #include "ITBDebugUtils.h"
-#include "TBHTMLCleanup.h"
+#include "TBHTMLTextFragment.h"
 #include "TBTextStyler.h"
 #include "TBUIMetaCharacters.h"
 
@@ -226,9 +226,8 @@ void TBTextConversions::DecodeEntities(PMString& text)
 
 void TBTextConversions::CleanUpHTML(PMString& text)
 {
-    std::u16string cleaned;
-    TBHTMLCleanup::ParseForCleanup(text.Units(), cleaned);
-    text.Units() = std::move(cleaned);
+    TBHTMLTextFragment fragment(0);
+    text.Units() = fragment.ParseForCleanup(WideString(text)) ? fragment.GetText().Units() : std::u16string();
 }
 
 bool16 TBTextConversions::RemoveIllegalFieldNameChars(PMString& name)

@@ -460,9 +460,9 @@ K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document) const
     return TBDocumentFieldUtils::GetFieldNamesInDocument(document);
 }
 
-K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& fieldNames) const
+K2Vector<PMString> TBUtils::GetFieldNamesInDocument(IDocument* document, const K2Vector<PMString>& projectNames) const
 {
-    return TBDocumentFieldUtils::GetFieldNamesInDocument(document, fieldNames);
+    return TBDocumentFieldUtils::GetFieldNamesInDocument(document, projectNames);
 }
 
 void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content) const

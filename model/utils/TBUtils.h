@@ -106,7 +106,7 @@ public:
     std::string ConvertJSONtoXML(const std::string& json) const override;
     K2Vector<PMString> GetFieldNamesInDocument(IDocument* document) const override;
     K2Vector<PMString> GetFieldNamesInDocument(IDocument* document,
-                                               const K2Vector<PMString>& fieldNames) const override;
+                                               const K2Vector<PMString>& projectNames) const override;
     void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content) const override;
     ErrorCode DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const override;
     void DoTagProcessor(IDocument* document, TBTagProcessor* processor) const override;

@@ -26,6 +26,9 @@ void AddProjectManagerResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_IK2SERVICEPROVIDER, kImportProviderServiceImpl},
                            {IID_IIMPORTPROVIDER, kTBPanelImportFilterImpl}}});
+    AddTBStrings(r, {{"0x53500kTBPanelExtensionNameKey", "tbpanel"},
+                     {"0x53500kTBPanelFormatNameKey", "Tabrova Zodi Panel"},
+                     {"0x53500kTBMissingProjectString", "The data source \"^1\" is not in the workspace."}});
     // The step of checking a document against its data sources.
     AddTBStrings(r, {{"0x53500kTBUpdateTableMenuNameKey", "Check Document Against Data"}});
 }

@@ -1,5 +1,6 @@
 // The general utility service on the utility boss, and the texts of the tag processors.
 
+#include "ITBLibraryUtils.h"
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
@@ -8,7 +9,7 @@ namespace {
 
 void AddUtilsResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBUTILS, kTBUtilsImpl}}});
+    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBUTILS, kTBUtilsImpl}, {IID_ITBLIBRARYUTILS, kTBLibraryUtilsImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBErrorPopulatingFieldKey", "The field \"~1\" could not be filled: ~2"},
                         // The value of the pagination attribute that keeps an item in

@@ -6,16 +6,24 @@
 #include "actions/ActionsIDs.h"
 #include "base/BaseTypes.h"
 #include "base/PMString.h"
+#include "base/PMPoint.h"
 #include "objectmodel/IPMUnknown.h"
+
+class IActiveContext;
 
 class IActionManager : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_IACTIONMANAGER;
 
-    // Adds an action, or renames one already added.
-    virtual void AddAction(ActionID action, const PMString& name) = 0;
+    // Adds an action, or renames one already added. An action added with a component class
+    // (its objects answer IActionComponent) can be performed.
+    virtual void AddAction(ActionID action, const PMString& name, ClassID component = kInvalidClass) = 0;
     virtual void RemoveAction(ActionID action) = 0;
     virtual bool16 IsValidAction(ActionID action) const = 0;
     // The name as added, untranslated; empty for an action never added or removed.
     virtual PMString GetActionName(ActionID action) const = 0;
+    // Has the action's component perform it. An action unknown here or without a component
+    // is not performed: the global error code says so.
+    virtual void PerformAction(IActiveContext* context, ActionID action, const PMPoint& mousePoint,
+                               IPMUnknown* widget) = 0;
 };

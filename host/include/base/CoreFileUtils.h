@@ -11,7 +11,7 @@ namespace CoreFileUtils {
 
 // Deletes everything inside `folder`; the folder itself too unless `contentsOnly`.
 ErrorCode DeleteDirectory(const IDFile& folder, bool16 contentsOnly);
-// Copies one file. An existing `to` is replaced only with `overwrite`.
+// Copies one file. An existing `to` is replaced only with `overwrite`; held files fail.
 ErrorCode CopyFile(const IDFile& from, const IDFile& to, bool16 overwrite);
 // Copies a file or folder (with its contents) into the folder `parent` under `name`. An
 // existing object of that name is replaced only with `overwrite`.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+class IDFile;
+
 class FileStream : public MemoryStream {
 public:
     // Null when the file cannot be read.
@@ -20,6 +22,9 @@ public:
     void Flush() override;
     void Close() override;
     const std::filesystem::path& GetPath() const { return fPath; }
+    // The file behind `stream` when it is a file stream; false, `file` untouched, for any
+    // other stream.
+    static bool GetFile(IPMStream* stream, IDFile& file);
 
 private:
     FileStream(const std::filesystem::path& file, std::vector<uint8> bytes);

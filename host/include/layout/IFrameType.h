@@ -11,7 +11,7 @@ public:
     enum FrameType : int32 {
         kNotAFrame = 0,          // a line: it holds nothing
         kUnassignedFrame = 1,    // a rectangle or oval holding nothing
-        kEmptyGraphicFrame = 2,  // kept for callers; the stand-in does not tell it from kUnassignedFrame
+        kEmptyGraphicFrame = 2,  // a rectangle or oval holding nothing, made a graphic frame (IFrameContentType)
         kGraphicFrame = 3,       // holds an image or other page item
         kTextFrame = 4,          // holds text
     };

@@ -287,3 +287,20 @@ constexpr PMIID IID_IPAGEITEMADORNMENTLIST{0xF07900};         // IPageItemAdornm
 constexpr ImplementationID kPageItemAdornmentListImpl{0xF07900};       // IPageItemAdornmentList (persistent)
 constexpr ImplementationID kAddPageItemAdornmentCmdImpl{0xF07901};     // ICommand of kAddPageItemAdornmentCmdBoss
 constexpr ImplementationID kRemovePageItemAdornmentCmdImpl{0xF07902};  // ICommand of kRemovePageItemAdornmentCmdBoss
+
+// What a frame is for and where it links to: an empty frame made a graphic frame, and a
+// page item's hyperlink to a URL. Invented numbers of this part come from 0xF07E80-0xF07EFF
+// in every space.
+constexpr ClassID kSetFrameContentTypeCmdBoss{0xF07E80};   // command: frames made graphic frames or unassigned (IBoolData)
+constexpr ClassID kSetPageItemHyperlinkCmdBoss{0xF07E81};  // command: page items link to a URL, or to none (IStringData)
+constexpr PMIID IID_IFRAMECONTENTTYPE{0xF07E80};           // IFrameContentType: what an empty frame is meant to hold
+constexpr PMIID IID_IPAGEITEMHYPERLINK{0xF07E81};          // IPageItemHyperlink: the URL a page item links to
+constexpr ImplementationID kFrameContentTypeImpl{0xF07E80};         // IFrameContentType (persistent)
+constexpr ImplementationID kPageItemHyperlinkImpl{0xF07E81};        // IPageItemHyperlink (persistent)
+constexpr ImplementationID kSetFrameContentTypeCmdImpl{0xF07E82};   // ICommand of kSetFrameContentTypeCmdBoss
+constexpr ImplementationID kSetPageItemHyperlinkCmdImpl{0xF07E83};  // ICommand of kSetPageItemHyperlinkCmdBoss
+
+// Text on a path: a text frame that sets its story along its parent's path.
+constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
+constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path
+constexpr ImplementationID kTextOnPathDataImpl{0xF07E00};  // ITextOnPathData

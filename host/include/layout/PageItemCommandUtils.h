@@ -7,6 +7,7 @@
 // on an item it cannot take.
 
 #include "base/UID.h"
+#include "base/PMString.h"
 #include "objectmodel/IDs.h"
 
 class ICommand;
@@ -56,4 +57,10 @@ ICommand* CreateMoveToSpreadCmd(const UIDList& items, const UIDRef& spread);
 ICommand* CreateShowHidePageItemsCmd(const UIDList& items, bool16 show);
 // kLockPageItemsCmdBoss with IBoolData = lock. Sets the items' lock flags.
 ICommand* CreateLockPageItemsCmd(const UIDList& items, bool16 lock);
+// kSetFrameContentTypeCmdBoss with IBoolData = graphic. Empty frames become graphic frames
+// (or unassigned ones again); lines and text frames refuse.
+ICommand* CreateSetFrameContentTypeCmd(const UIDList& frames, bool16 graphic);
+// kSetPageItemHyperlinkCmdBoss with IStringData = the URL. The items link to the URL; an
+// empty URL takes their hyperlinks away.
+ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& url);
 }  // namespace PageItemCommandUtils

@@ -10,6 +10,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IDataBase;
+class IFormatType;
 class IPMStream;
 
 class IImportProvider : public IPMUnknown {
@@ -18,6 +19,9 @@ public:
 
     enum CanImport : int32 { kCannotImport = 0, kMightImport = 1, kCanImport = 2 };
 
+    // Whether the provider recognises a file by its type alone; providers that must read the
+    // file answer kCannotImport here.
+    virtual int32 CanImportThisType(const IFormatType&) { return kCannotImport; }
     // Reads from the stream's current position; the caller rewinds it afterwards.
     virtual int32 CanImportThisStream(IPMStream* stream) = 0;
     // The format the provider reads ("PNG", "Text").

@@ -3,6 +3,7 @@
 // `uiFlags` allows. The three options and the preferences UID are kept for callers; the
 // stand-in's import does not depend on them.
 
+#include "base/IDFile.h"
 #include "base/UID.h"
 #include "base/UIFlags.h"
 #include "base/URI.h"
@@ -22,4 +23,8 @@ public:
     virtual K2::UIFlags GetUIFlags() const = 0;
     virtual bool16 GetOption(int32 n) const = 0;  // n 1 to 3
     virtual UID GetPreferences() const = 0;
+    // For a URI that names no file: the file holding its content as fetched (a URL is fetched
+    // before it is placed). The content is read from there; the link keeps the URI.
+    virtual void SetContentFile(const IDFile& file) = 0;
+    virtual const IDFile& GetContentFile() const = 0;
 };

@@ -14,4 +14,9 @@ public:
     virtual bool16 IDFileToURI(const IDFile& file, URI& uri) const = 0;
     // The file of a "file" URI (empty or "localhost" authority); false for any other.
     virtual bool16 URIToIDFile(const URI& uri, IDFile& file) const = 0;
+    // The form two URIs naming one resource share: scheme and host in lower case, the
+    // scheme's default port dropped, escapes of unreserved characters decoded and the others
+    // in upper case, "." and ".." segments resolved, an empty path of a URI with an
+    // authority made "/". Query and fragment keep their text but for the escapes.
+    virtual URI NormalizeURI(const URI& uri) const = 0;
 };

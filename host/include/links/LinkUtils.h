@@ -36,6 +36,9 @@ URI FileToURI(const IDFile& file);
 // Imports and places `file` under `parent`; the image item, or UIDRef::gNull on failure
 // (the global error code then tells why).
 UIDRef PlaceFile(const UIDRef& parent, const IDFile& file, const K2Vector<PMPoint>* points = nullptr);
+// The same for a URI that names no file (a URL), its content fetched into `content`: the
+// image is linked to the URI, whose state its scheme's state updater tells.
+UIDRef PlaceURI(const UIDRef& parent, const URI& uri, const IDFile& content);
 // kRestoreLinkCmdBoss for `link` (a link or link resource), filled.
 ICommand* CreateRestoreLinkCmd(const UIDRef& link, const NameInfo& nameInfo, const PMString& formatName,
                                uint32 stamp = 0, IDataLink::StateType state = IDataLink::kNormal);

@@ -1,8 +1,12 @@
 #include "TBCusHttpLnkLinkResourceHelperHandler.h"
 
 #include "TBID.h"
-#include "commands/ErrorUtils.h"
+#include "actions/IActionComponent.h"
+#include "actions/IActionManager.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
 
 REGISTER_IMPLEMENTATION(TBCusHttpLnkLinkResourceHelperHandler, kTBCusHttpLnkLinkResourceHelperHandlerImpl)
 
@@ -11,10 +15,13 @@ TBCusHttpLnkLinkResourceHelperHandler::TBCusHttpLnkLinkResourceHelperHandler(IPM
 {
 }
 
-// The host's replace-with-original action cannot be performed through its action manager
-// here: say so rather than leave the link as it was without a word.
+// Putting the original asset back is the host's own action; it reports its own failures.
 void TBCusHttpLnkLinkResourceHelperHandler::ReplaceWithOriginalAsset() const
 {
-    const PMString message("0x53500kTBCommandNotAvailableKey");
-    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
+    ISession* session = GetExecutionContextSession();
+    if (!session) return;
+    InterfacePtr<IApplication> application(session->QueryApplication());
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    if (!actions) return;
+    actions->PerformAction(session->GetActiveContext(), kReplaceWithOriginalAssetActionID, kNoMousePoint, nullptr);
 }

@@ -1,7 +1,9 @@
 // The application's action manager: actions by ID with their names, as each session's
 // application starts them (none).
 
+#include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
+#include "commands/ErrorUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "session/IApplication.h"
@@ -58,6 +60,18 @@ TEST_F(ActionManagerTest, EachSessionStartsWithoutActions)
     SessionSetup::EndSession();
     ASSERT_NE(SessionSetup::CreateSession(), nullptr);
     EXPECT_FALSE(Actions()->IsValidAction(ActionID{0x53501}));
+}
+
+// Only an action added with a component can be performed; anything else says so.
+TEST_F(ActionManagerTest, AnActionWithoutAComponentIsNotPerformed)
+{
+    InterfacePtr<IActionManager> actions = Actions();
+    actions->AddAction(ActionID{0x53501}, PMString("Update"));
+    for (ActionID action : {ActionID{0x53501}, ActionID{0x53502}}) {
+        actions->PerformAction(nullptr, action, kNoMousePoint, nullptr);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kFailure);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "base/IDFile.h"
 #include "layout/IFrameList.h"
+#include "layout/IFrameType.h"
+#include "layout/IPageItemHyperlink.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
@@ -360,4 +362,42 @@ TEST_F(PageItemCommandTest, AddToHierarchyTakesAParentAndAPositionPerItem)
     EXPECT_NE(CmdUtils::ProcessCommand(mismatched), kSuccess) << "one parent for two items";
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDB), before);
+}
+
+TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndoably)
+{
+    auto frameType = [](const UIDRef& item) {
+        InterfacePtr<IFrameType> type(item, IID_IFRAMETYPE);
+        return type ? type->GetFrameType() : IFrameType::kNotAFrame;
+    };
+    ASSERT_EQ(frameType(fA), IFrameType::kUnassignedFrame);
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetFrameContentTypeCmd(Items({fA, fC}), kTrue)), kSuccess);
+    EXPECT_EQ(frameType(fA), IFrameType::kEmptyGraphicFrame);
+    EXPECT_EQ(frameType(fC), IFrameType::kEmptyGraphicFrame);
+    EXPECT_NE(Run(PageItemCommandUtils::CreateSetFrameContentTypeCmd(Items({fD, fB}), kTrue)), kSuccess)
+        << "a text frame refuses, and the whole list is left";
+    EXPECT_EQ(frameType(fD), IFrameType::kUnassignedFrame);
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(frameType(fA), IFrameType::kUnassignedFrame);
+    ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
+    EXPECT_EQ(frameType(fA), IFrameType::kEmptyGraphicFrame);
+
+    auto url = [](const UIDRef& item) {
+        InterfacePtr<IPageItemHyperlink> link(item, IID_IPAGEITEMHYPERLINK);
+        return link ? link->GetURL().GetUTF8String() : std::string("(none)");
+    };
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/1"))),
+              kSuccess);
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString("https://a.example/2"))),
+              kSuccess);
+    EXPECT_EQ(url(fA), "https://a.example/2");
+    EXPECT_EQ(url(fC), "");
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(Items({fA}), PMString())), kSuccess);
+    EXPECT_EQ(url(fA), "");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDB).GetUTF8String(), "Remove Hyperlink");
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(url(fA), "https://a.example/2");
+    ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(url(fA), "https://a.example/1");
+    EXPECT_NE(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(fLayer), PMString("x"))), kSuccess);
 }

@@ -146,3 +146,24 @@ TEST_F(LinksTest, URIUtilitiesTurnFilesIntoURIsAndBack)
     EXPECT_FALSE(utils->URIToIDFile(URI("http://host/c.png"), back));
     EXPECT_FALSE(utils->IDFileToURI(IDFile(), uri));
 }
+
+TEST_F(LinksTest, URIsNamingOneResourceNormalizeAlike)
+{
+    Utils<IURIUtils> utils;
+    const struct {
+        const char* fWritten;
+        const char* fNormal;
+    } cases[] = {
+        {"HTTP://Images.Example.COM/a.png", "http://images.example.com/a.png"},
+        {"http://h:80/a.png", "http://h/a.png"},
+        {"https://h:443/a.png", "https://h/a.png"},
+        {"http://h:8080/a.png", "http://h:8080/a.png"},
+        {"http://h", "http://h/"},
+        {"http://h/%7euser/%61.png?q=%2f#%41", "http://h/~user/a.png?q=%2F#A"},
+        {"http://h/a/./b/../c%20d.png", "http://h/a/c%20d.png"},
+        {"http://User@H/x", "http://User@h/x"},
+        {"file:///tmp/A.png", "file:///tmp/A.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utils->NormalizeURI(URI(c.fWritten)).GetURI(), c.fNormal) << c.fWritten;
+}

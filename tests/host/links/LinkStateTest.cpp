@@ -182,3 +182,28 @@ TEST_F(LinkStateTest, CopiedImagesKeepTheirLinks)
     EXPECT_EQ(Utils<ILinkFacade>()->GetLinkState(there), ILinkFacade::kNormal);
     EXPECT_EQ(PixelsOf(pasted), PMRect(0, 0, 100, 50));
 }
+
+TEST_F(LinksTest, AURLLinkedImageKeepsItsURIAndTakesItsStateFromItsScheme)
+{
+    const UIDRef frame = Frame(PMRect(0, 0, 300, 300));
+    const IDFile fetched = WriteFile("fetched.png", ImageFiles::PNG(30, 20));
+    const URI uri("http://images.example/a.png");
+    const UIDRef image = LinkUtils::PlaceURI(frame, uri, fetched);
+    ASSERT_TRUE(image.GetDataBase());
+    EXPECT_EQ(PixelsOf(image), PMRect(0, 0, 30, 20));
+    InterfacePtr<ILink> link = LinkOf(image);
+    ASSERT_TRUE(link);
+    InterfacePtr<ILinkResource> resource(Manager()->QueryResource(link->GetResource()));
+    EXPECT_EQ(resource->GetURI(), uri);
+    Utils<ILinkFacade> facade;
+    EXPECT_EQ(facade->GetLinkState(link), ILinkFacade::kInaccessible) << "until its scheme was asked";
+    resource->SetAccessState(ILinkResource::kOutOfDate);
+    EXPECT_EQ(facade->GetLinkState(link), ILinkFacade::kOutOfDate);
+
+    EXPECT_FALSE(LinkUtils::PlaceURI(frame, URI("http://images.example/b.png"), IDFile(fSandbox / "none.png"))
+                     .GetDataBase());
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Manager()->GetLinkCount(), 0);
+    EXPECT_EQ(Manager()->GetResourceCount(), 0);
+}

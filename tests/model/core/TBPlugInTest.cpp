@@ -52,6 +52,8 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         kTBProjectManagerImpl,
         // the tabular cell a field-marker attribute names
         kTBTabularFieldIDsImpl,
+        // what a record-marker attribute marks
+        kTBRecordMarkerAttrDataImpl,
         // a document's field-marker display option
         kTBDisplayTagsDataImpl,
         // the rule data of a rule box

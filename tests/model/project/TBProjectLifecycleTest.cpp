@@ -8,6 +8,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
 #include "ITBPaginationOptions.h"
+#include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
@@ -19,6 +20,7 @@
 #include "TBProject.h"
 #include "SubjectRecorder.h"
 #include "TBTestDataProvider.h"
+#include "TBTestProjects.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
@@ -384,6 +386,67 @@ TEST_F(TBProjectLifecycleTest, AMultiUserProjectFollowsConfigurationChangedByAno
     InterfacePtr<ITBDataProvider> provider(reopened, IID_ITBDATAPROVIDER);
     EXPECT_EQ(provider->GetSpecifier().GetUTF8String(), "other.test");
     EXPECT_FALSE(opened->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eDatasourceFile));
+}
+
+TEST_F(TBProjectLifecycleTest, DeletingAProjectClosesItAndRemovesItsFolder)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    ASSERT_TRUE(fs::is_directory(fSandbox / "Workspace/Shop"));
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    SubjectRecorder recorder(subject, IID_ITBPROJECTMANAGER);
+    {
+        InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+        PMString error;
+        ASSERT_EQ(shop->Delete(error), kSuccess) << error.GetUTF8String();
+    }
+    EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_FALSE(fs::exists(fSandbox / "Workspace/Shop"));
+    bool heard = false;
+    for (const SubjectRecorder::Heard& change : recorder.Immediate())
+        heard = heard || change.fMessage == MessageID{0x535A1};
+    EXPECT_TRUE(heard) << "the deletion is told on the manager's protocol";
+
+    // A project a view shows is not closed, so nothing is deleted.
+    project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Kept").first, kSuccess);
+    const UIDRef view = NewTestView(PMString("Kept"));
+    InterfacePtr<ITBProject> kept(project, IID_ITBPROJECT);
+    PMString error;
+    EXPECT_NE(kept->Delete(error), kSuccess);
+    EXPECT_FALSE(error.IsEmpty());
+    EXPECT_TRUE(fs::is_directory(fSandbox / "Workspace/Kept"));
+    DeleteTestView(view);
+}
+
+TEST_F(TBProjectLifecycleTest, RecordAssetFilesAreNamedSafelyAndFollowedByTheGeometryFlag)
+{
+    UIDRef project = NewProject();
+    TestProviderScript().fTable = {{"SKU", "Name"}, {"A:1/b", "Mug"}, {"2", "Lamp"}};
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    ASSERT_EQ(records->Length(), 2);
+    ITBRecord* mug = records->GetAt(0);
+    ITBRecord* lamp = records->GetAt(1);
+    ASSERT_NE(mug->GetUniqueIdentifier().GetUTF8String().find(':'), std::string::npos);
+
+    IDFile file;
+    PMString error;
+    ASSERT_EQ(shop->GetRecordsAssetFile(mug, file, error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(file.GetPath().parent_path(), fSandbox / "Workspace/Shop/Assets");
+    const std::string name = file.GetFileNameString();
+    EXPECT_EQ(name.find_first_of(":/\\"), std::string::npos) << name;
+    EXPECT_NE(name.find("A-1-b"), std::string::npos) << name;
+    EXPECT_NE(shop->GetRecordsAssetFile(nullptr, file, error), kSuccess);
+
+    // Only the mug has an asset file; the lamp's stale flag goes.
+    ASSERT_EQ(shop->GetRecordsAssetFile(mug, file, error), kSuccess);
+    WriteBytes(file.GetPath(), "geometry");
+    lamp->SetHasGeometry(1);
+    EXPECT_EQ(shop->SynchronizeAssets(), kSuccess);
+    EXPECT_TRUE(mug->HasGeometry());
+    EXPECT_FALSE(lamp->HasGeometry());
 }
 
 }  // namespace

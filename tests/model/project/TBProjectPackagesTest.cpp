@@ -5,6 +5,7 @@
 #include "FilesHostFixture.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
+#include "ITBLibraryUtils.h"
 #include "ITBPaginationOptions.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
@@ -12,8 +13,11 @@
 #include "TBProject.h"
 #include "TBTestDataProvider.h"
 #include "commands/ICommand.h"
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryService.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +122,39 @@ TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWith
     EXPECT_EQ(options->GetLibraryLocation(), HostPath(Second() / "Shop/Assets/Catalogue.indl"));
     EXPECT_NE(ReadBytes(Second() / "Shop/Data/Pagination.xml").find("Assets"), std::string::npos)
         << "the options were saved pointing at the copy";
+}
+
+TEST_F(TBProjectPackagesTest, AnOpenPaginationLibraryIsClosedForTheCopyAndOpenedAgain)
+{
+    UIDRef project = StoreProject("Shop");
+    fs::create_directories(fSandbox / "Libraries");
+    const IDFile libraryFile(fSandbox / "Libraries/Catalogue.indl");
+    Utils<ITBLibraryUtils> libraries;
+    InterfacePtr<ILibraryService> service(libraries->QueryLibraryService());
+    ASSERT_TRUE(service);
+    ILibrary* made = nullptr;
+    ASSERT_EQ(service->CreateLibrary(libraryFile, &made), kSuccess);
+    InterfacePtr<ILibrary>(made).reset();
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+    options->SetLibraryLocation(HostPath(libraryFile.GetPath()));
+
+    fs::create_directories(Package());
+    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_EQ(ReadBytes(Package() / "Pagination Library/Catalogue.indl"), ReadBytes(libraryFile.GetPath()));
+    InterfacePtr<ILibrary> reopened(libraries->QueryLibraryByName(PMString("catalogue")));
+    ASSERT_TRUE(reopened) << "open again after the copy";
+    EXPECT_EQ(reopened->GetLibraryFile(), libraryFile);
+    reopened.reset();
+
+    // A library that is neither readable nor open is reported, and no manifest entry names it.
+    options->SetLibraryLocation(HostPath(fSandbox / "Libraries/Missing.indl"));
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_NE(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_EQ(ReadBytes(Package() / "manifest.xml").find("paginationlibrary"), std::string::npos);
+
+    PMString name("a:b\\c/d");
+    libraries->MangleLIbraryName(name);
+    EXPECT_EQ(name.GetUTF8String(), "a[cn]b[bs]c[fs]d");
 }
 
 TEST_F(TBProjectPackagesTest, PackagesAreNeverWrittenIntoOrImportedFromTheWorkspace)

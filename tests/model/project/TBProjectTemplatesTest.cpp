@@ -101,6 +101,15 @@ TEST_F(TBProjectTemplatesTest, FolderGroupedAndLuaTemplatesAreListedByNameInOneS
     EXPECT_EQ(Texts(names), std::vector<std::string>{"kept"});
     EXPECT_TRUE(lua.empty());
 
+    // The workspace's folder structure makes the template folder, which lists no project.
+    fManager->InitializeWorkspaceFolderStructure();
+    EXPECT_TRUE(fs::is_directory(Templates()));
+    K2Vector<PMString> none, noLua, projects;
+    EXPECT_TRUE(fManager->GetTemplates(none, &noLua));
+    EXPECT_TRUE(none.empty());
+    fManager->ListAllProjects(projects, kFalse, kTrue);
+    EXPECT_TRUE(projects.empty());
+
     ASSERT_NO_FATAL_FAILURE(MakeTemplate("Shop"));
     ASSERT_NO_FATAL_FAILURE(MakeTemplate("Catalogue", "Print"));
     ASSERT_NO_FATAL_FAILURE(MakeTemplate("Flyer", "Print"));

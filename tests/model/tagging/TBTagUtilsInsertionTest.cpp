@@ -9,6 +9,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
 #include "TBField.h"
+#include "TBFieldDefinition.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "text/MarkerData.h"
@@ -44,6 +45,9 @@ protected:
         for (const auto& [key, value] : {std::pair{"k1", "10"}, std::pair{"k2", "20"}}) {
             auto* record = new TBRecord(Text(key));
             auto* price = new TBField(Text("Price"), Text(value));
+            auto* definition = new TBFieldDefinition;  // the field holds the only reference
+            definition->SetName(Text("Price"));
+            price->SetFieldDefinition(definition);
             record->AddField(price);
             dynamic_cast<TBProject*>(project.get())->AddRecord(record);
             fPrices.push_back(price);

@@ -7,6 +7,7 @@
 
 #include "ITBProject.h"
 #include "TBField.h"
+#include "TBFieldContentContext.h"
 #include "TBFieldDefinition.h"
 #include "TBRecord.h"
 #include "TBTagProcessor.h"
@@ -257,3 +258,98 @@ TEST_F(TBFieldPopulationTest, EmbeddedCodesAreComparedWithTheTextTheyWereInserte
 }
 
 }  // namespace
+
+// A tabular field computed for a page item (a context without a command) becomes a host table
+// in place of its content; the caller then removes the markers.
+TEST_F(TBFieldPopulationTest, TabularFieldBecomesAHostTableInPlaceOfItsMarkers)
+{
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(Text("\n"));
+    fDefinition->SetTabularColumn(Text(","));
+    fPrice->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+
+    Populator populator;
+    TBFieldContentContext context;
+    InDesign::TextRange range(fStory, 8, 5);
+    bool16 changed = kFalse;
+    bool16 removeMarkers = kFalse;
+    InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+    EXPECT_EQ(populator.PopulateFieldContent(range, fProject, fRecord, fPrice, marker, kTrue, changed, &context,
+                                             removeMarkers, nullptr),
+              0)
+        << "the table placement keeps its own result";
+    EXPECT_FALSE(populator.HasError()) << populator.GetErrorMessage().GetUTF8String();
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(removeMarkers);
+    ASSERT_EQ(range.Length(), 1) << "the range holds the table's anchor";
+    EXPECT_EQ(fStory->GetChar(8), 0x16);
+    WideString spelled;
+    TBTagProcessor::GetContent_TABLE(fStory, range, spelled);
+    EXPECT_EQ(PMString(spelled).GetUTF8String(), "S|||10|||M|||12|||")
+        << "the old text went, every cell holds its data";
+}
+
+TEST_F(TBFieldPopulationTest, TabularFieldThatCannotBePlacedKeepsItsMarkersAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        int32 insertion;
+        int16 source;
+    };
+    const Case cases[] = {
+        {"a table without data", TBTabularFieldOptions::kInsertTable, 99},
+        {"rules per row", TBTabularFieldOptions::kInsertRulePerRow, ITBFieldDefinition::kTabularSourceContent},
+    };
+    // The content between the markers, carried from case to case.
+    InDesign::TextRange range(fStory, 8, 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fDefinition->SetType(ITBFieldDefinition::kTabular);
+        fDefinition->SetTabularSourceType(c.source);
+        fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        fDefinition->SetTabularRow(Text("\n"));
+        fDefinition->SetTabularColumn(Text(","));
+        TBTabularFieldOptions options = fDefinition->GetTabularFieldOptions();
+        options.SetInsertion(c.insertion);
+        fDefinition->SetTabularFieldOptions(options);
+        fPrice->SetFormattedContentAsOK(Text("S,10\n"));
+
+        Populator populator;
+        TBFieldContentContext context;
+        bool16 changed = kTrue;
+        bool16 removeMarkers = kTrue;
+        InterfacePtr<ITBTagBoundsAttrData> marker(fMarker, IID_ITBTAGBOUNDSATTRDATA);
+        populator.PopulateFieldContent(range, fProject, fRecord, fPrice, marker, kTrue, changed, &context,
+                                       removeMarkers, nullptr);
+        EXPECT_FALSE(changed);
+        EXPECT_FALSE(removeMarkers) << "the field stays placed, to be updated later";
+        EXPECT_TRUE(populator.HasError());
+        EXPECT_NE(populator.GetErrorMessage().GetUTF8String().find("Price"), std::string::npos)
+            << populator.GetErrorMessage().GetUTF8String();
+        EXPECT_EQ(fStory->GetChar(7), 0xFEFF);
+        EXPECT_EQ(fStory->GetChar(8 + range.Length()), 0xFEFF) << "the end marker still closes the field";
+    }
+}
+
+// HTML rendered as fragments keeps its codes as the parser writes them back: data written
+// another way (upper case, an element left open) still shows as the same content.
+TEST_F(TBFieldPopulationTest, FragmentHTMLIsComparedInItsCleanedForm)
+{
+    StyledOptions(false, true);
+    fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
+    fPrice->SetFormattedContentAsOK(Text("<body><i>12.75</i></body>"));
+    Populator populator;
+    const Outcome placed = Populate(true, populator);
+    ASSERT_TRUE(placed.fChanged);
+
+    const PMString loose = Text("<I>12.75");
+
+    EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose))
+        << "the styler's own codes are compared as written";
+    fDefinition->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    EXPECT_TRUE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange, loose));
+    EXPECT_FALSE(TBTagProcessor::ContentMatches_FormattedField(fProject, fRecord, fDefinition, placed.fRange,
+                                                               Text("<b>12.75</b>")));
+}

@@ -5,6 +5,7 @@
 
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
+#include "ITBTextMarkers.h"
 #include "TBFrameProcessorManager.h"
 #include "TBTagProcessor.h"
 
@@ -16,6 +17,7 @@
 #include "layout/IFormField.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "layout/IMasterSpreadList.h"
 #include "layout/INewPageItemCmdData.h"
 #include "layout/ISpread.h"
@@ -24,7 +26,9 @@
 #include "layout/PageCommandUtils.h"
 #include "layout/MultiStateIDs.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
 
 #include <map>
 #include <stdexcept>
@@ -36,8 +40,10 @@ namespace {
 // Names items by the page-item data's field name and records every frame callback.
 class CallbackRecorder : public TBTagProcessor {
 public:
-    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*,
+                      bool16) override
     {
+        fCalls += startMarker->GetFieldName().GetUTF8String() + ":tag ";
         return kTrue;
     }
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
@@ -230,6 +236,42 @@ TEST_F(TBFrameProcessorManagerTest, LeftOutSpreadsAndListsCollectNoMore)
     below.ProcessFrames(&withStates);
     EXPECT_EQ(withStates.fCalls,
               "b:all b:form b:adorned s0:all s0:label s0:adorned s2:all s2:label s2:adorned s1:all s1:label s1:adorned ");
+}
+
+// A path carrying text on it hands that text to the processor instead of being reported
+// as a frame; the text frame whose story it shares stays an unadorned frame.
+TEST_F(TBFrameProcessorManagerTest, TextOnAPathIsWalkedWithTheSameProcessor)
+{
+    TBFrameProcessorManager before(fDocument);
+    const UIDList& items = before.GetFrameList();
+    UIDRef textFrame;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<ITBPageItemData> data(items.GetRef(i), IID_ITBPAGEITEMDATA);
+        if (data && data->GetFieldName() == PMString("t")) textFrame = items.GetRef(i);
+    }
+    InterfacePtr<IHierarchy> frame(textFrame, IID_IHIERARCHY);
+    InterfacePtr<IMultiColumnTextFrame> columns(fDB, frame->GetChildUID(0), IID_IMULTICOLUMNTEXTFRAME);
+    InterfacePtr<ITextModel> story(columns->GetTextModelRef(), IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->InsertStartAndEndFieldMarker(story.get(), 0, PMString("Cat"), PMString("k1"),
+                                                      PMString("Price"), PMString()));
+    const UID path = NewFrame(LayerOf(fSpreads[0]));
+    Tag(path, "p", ITBPageItemData::kFieldFrame);
+    const UID onPath = fDB->NewUID(kTOPFrameItemBoss);
+    InterfacePtr<IMultiColumnTextFrame> pathText(fDB, onPath, IID_IMULTICOLUMNTEXTFRAME);
+    pathText->SetTextModelUID(story->GetUIDRef().GetUID());
+    InterfacePtr<IHierarchy>(fDB, path, IID_IHIERARCHY)->AddChild(onPath);
+    CmdUtils::EndCommandSequence(sequence);
+
+    TBFrameProcessorManager manager(fDocument);
+    CallbackRecorder recorder;
+    manager.ProcessFrames(&recorder);
+    EXPECT_EQ(recorder.fCalls.rfind("t:all t:label t:unadorned ", 0), 0u) << recorder.fCalls;
+    EXPECT_NE(recorder.fCalls.find("p:all p:label Price:tag "), std::string::npos) << recorder.fCalls;
+    EXPECT_EQ(recorder.fCalls.find("p:unadorned"), std::string::npos) << recorder.fCalls;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "objectmodel/IIntData.h"
 #include "tables/TableAnchorUtils.h"
 #include "objectmodel/Utils.h"
+#include "text/ConditionUtils.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IHyperlinkUtils.h"
 #include "text/IItemStrand.h"
@@ -164,6 +165,44 @@ TEST_F(TBTextUtilsCompareTest, HyperlinksCompareByWhereTheyLead)
         EXPECT_EQ(TBTextUtils::CompareTextRanges({story, 0, 2}, {story, c.bStart, c.bStart + 2}) != kFalse, c.equal)
             << c.why;
     }
+}
+
+// Text hidden by a condition sits at one U+FEFF of its story; ranges compare what it hides.
+TEST_F(TBTextUtilsCompareTest, HiddenConditionalTextComparesByItsCharacters)
+{
+    fBuilder.Pages(1);
+    AddStory(fBuilder, u"xAAy xA\uFEFFAy xABy xy", {}, 36);
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const UIDRef storyRef = fBuilder.GetStory(0);
+    const auto run = [](ICommand* made) {
+        InterfacePtr<ICommand> command(made);
+        return command && CmdUtils::ProcessCommand(command) == kSuccess ? command->GetItemListReference().GetRef(0)
+                                                                        : UIDRef::gNull;
+    };
+    const UIDRef hidden = run(ConditionUtils::CreateConditionCmd(storyRef.GetDataBase()));
+    ASSERT_NE(hidden, UIDRef::gNull);
+    ASSERT_NE(run(ConditionUtils::CreateSetConditionVisibleCmd(hidden, kFalse)), UIDRef::gNull);
+    // From the end, so that the earlier positions still hold.
+    for (int32 start : {12, 6, 1})
+        ASSERT_NE(run(ConditionUtils::CreateApplyConditionsCmd(storyRef, start, start == 6 ? 3 : 2,
+                                                               {hidden.GetUID()}, kTrue)),
+                  UIDRef::gNull)
+            << start;
+
+    // Now x FEFF y, four times, the last one with nothing hidden.
+    InterfacePtr<ITextModel> story = Story(0);
+    struct Case {
+        int32 bStart, bEnd;
+        bool equal;
+        const char* why;
+    } cases[] = {
+        {4, 7, true, "the same hidden characters, zero-width ones ignored"},
+        {8, 11, false, "other hidden characters"},
+        {12, 14, false, "hidden text against none"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TBTextUtils::CompareTextRanges({story, 0, 3}, {story, c.bStart, c.bEnd}) != kFalse, c.equal)
+            << c.why;
 }
 
 TEST_F(TBTextUtilsCompareTest, StackedFramesGetHalfTheGapAndThreeQuartersOfAPoint)

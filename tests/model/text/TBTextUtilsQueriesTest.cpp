@@ -4,6 +4,8 @@
 
 #include "FieldStoryBuilder.h"
 #include "ModelHostTest.h"
+#include "TextProjectFixture.h"
+#include "TBProject.h"
 
 #include "ITBTextUtils.h"
 #include "TBProjectProductField.h"
@@ -192,4 +194,56 @@ TEST_F(TBTextUtilsQueriesTest, CopiedTextKeepsItsFormattingAndReplacesNothing)
     EXPECT_NE(utils->InsertText(target, WideString("!"), 99), kSuccess);
     EXPECT_EQ(utils->CopyText(UIDRef::gNull, Text::StoryRange(0, 1), builder.GetStory(1), Text::StoryRange(0, 0)),
               kFailure);
+}
+
+namespace {
+
+class TBTextUtilsFieldsTest : public TextProjectFixture {
+protected:
+    TBTextUtilsFieldsTest() : TextProjectFixture("textfields") {}
+};
+
+}  // namespace
+
+// GetFields reads only the text a selected frame shows itself: a group's nested frames give
+// nothing, where GetFields2 reports their fields.
+TEST_F(TBTextUtilsFieldsTest, GetFieldsLeavesOutTheTextOfFramesInsideASelectedGroup)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeProject({"Price", "Name"}, {{"K1", "10", "Nut"}}));
+    dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
+    DocumentBuilder builder;
+    builder.Pages(1);
+    int32 top = 36;
+    for (const char* field : {"Price", "Name"}) {
+        top += 150;
+        builder.TextFrame(0, PMRect(36, top, 300, top + 100), WideString(std::u16string_view(u"\uFEFFv\uFEFF")));
+        builder.Run(0, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, field, "K1", "Catalogue")});
+        builder.Run(2, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, field, "K1", "Catalogue")});
+    }
+    fDocument = builder.Build();
+    ASSERT_NE(fDocument, UIDRef::gNull);
+    Utils<ITBTextUtils> utils;
+    const auto fieldNames = [&](const UIDList& items) {
+        K2Vector<TBProjectProductField> fields;
+        EXPECT_EQ(utils->GetFields(items, fields), kSuccess);
+        std::string names;
+        for (const TBProjectProductField& field : fields)
+            names += field.GetProduct()->GetUniqueIdentifier().GetUTF8String() + ":" +
+                     field.GetField()->GetName().GetUTF8String() + " ";
+        return names;
+    };
+    UIDList frames(DB());
+    frames.Append(builder.GetFrame(0).GetUID());
+    frames.Append(builder.GetFrame(1).GetUID());
+    EXPECT_EQ(fieldNames(frames), "K1:Price K1:Name ");
+
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(frames));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    const UIDList grouped = *group->GetItemList();
+    EXPECT_EQ(fieldNames(grouped), "");
+    K2Vector<PMString> names;
+    K2Vector<int32> pages;
+    K2Vector<PMRect> bounds;
+    ASSERT_EQ(utils->GetFields2(grouped, names, pages, bounds), kSuccess);
+    EXPECT_EQ(names.size(), 6u) << "both nested frames' fields";
 }

@@ -6,6 +6,8 @@
 #include "ModelHostTest.h"
 
 #include "ITBDebugUtils.h"
+#include "ITBRecordMarkerAttrData.h"
+#include "ITBRecordMarkerFacade.h"
 #include "ITBTextUtils.h"
 #include "TBTableAttrTextCommandPreProcess.h"
 #include "TBTextUtils.h"
@@ -14,6 +16,7 @@
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/TableAnchorUtils.h"
@@ -49,6 +52,21 @@ protected:
             out += text;
         }
         return out;
+    }
+
+    // Record markers at the U+FEFF characters of the latest story of `builder`: "(" opens a
+    // record, ")" closes one, anything else leaves the character alone.
+    static void RecordMarkers(DocumentBuilder& builder, const std::string& kinds)
+    {
+        for (size_t at = 0; at < kinds.size(); ++at) {
+            if (kinds[at] != '(' && kinds[at] != ')') continue;
+            InterfacePtr<ITBRecordMarkerAttrData> marker(static_cast<ITBRecordMarkerAttrData*>(
+                CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
+            ASSERT_TRUE(marker);
+            marker->SetType(kinds[at] == '(' ? ITBRecordMarkerAttrData::eStartMarker
+                                             : ITBRecordMarkerAttrData::eEndMarker);
+            builder.Run(static_cast<int32>(at), 1, {InterfacePtr<IPMUnknown>(marker, IID_ITBRECORDMARKERATTRDATA)});
+        }
     }
 
     UIDRef fDocument;
@@ -162,4 +180,52 @@ TEST_F(TBTextUtilsRangesTest, TheTraceShowsMarkersAndTablesOnlyWhenLogging)
     const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "a[x]\\rTb");
+}
+
+// Records are found by their markers' attribute, nested or not; an end marker without a
+// start is passed over.
+TEST_F(TBTextUtilsRangesTest, RecordMarkersGiveTheRecordsOfARange)
+{
+    DocumentBuilder builder;
+    builder.Pages(1);
+    AddStory(builder, u"\uFEFFa\uFEFFb\uFEFFc\uFEFF d \uFEFF", {}, 36);
+    ASSERT_NO_FATAL_FAILURE(RecordMarkers(builder, "(.(.).) . )"));
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    Utils<ITBRecordMarkerFacade> records;
+    ASSERT_TRUE(records);
+
+    struct Case {
+        int32 start, length;
+        bool outermostOnly;
+        std::vector<RangeData> expected;
+        const char* why;
+    } cases[] = {
+        {3, 1, false, {{2, 5}}, "of the records open at the start only the last opened"},
+        {0, 11, false, {{0, 7}, {2, 5}}, "the whole thread, sorted by start"},
+        {0, 11, true, {{0, 7}}, "the inner record dropped"},
+        {8, 1, false, {}, "no record closes after the start"},
+    };
+    for (const Case& c : cases) {
+        K2Vector<RangeData> found{RangeData(9, 9)};
+        EXPECT_EQ(records->GetRecordMarkersInRange(fStory, c.start, c.length, found, c.outermostOnly), kSuccess);
+        EXPECT_EQ(std::vector<RangeData>(found.begin(), found.end()), c.expected) << c.why;
+    }
+    K2Vector<RangeData> none;
+    EXPECT_EQ(records->GetRecordMarkersInRange(fStory, 1000, 1, none, kFalse), kFailure) << "no thread there";
+}
+
+TEST_F(TBTextUtilsRangesTest, TheTraceShowsRecordsInBraces)
+{
+    DocumentBuilder builder;
+    builder.Pages(1);
+    AddStory(builder, u"\uFEFFa[x]\uFEFF\uFEFFb", {"x"}, 36);
+    ASSERT_NO_FATAL_FAILURE(RecordMarkers(builder, "(....)("));
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
+    Utils<ITBTextUtils>()->TraceTextModel(fStory, -1, -1);
+    log->SetLogging(kFalse);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "{a[x]}\xEF\xBB\xBF" "b") << "a record never closed is not shown";
 }

@@ -95,21 +95,37 @@ protected:
     std::vector<UIDRef> fFrames;
 };
 
-TEST_F(TBDocumentFieldUtilsTest, FieldNamesComeOnceEachInTheOrderMet)
+TEST_F(TBDocumentFieldUtilsTest, FieldNamesComeOnceEachInAscendingOrder)
 {
     const UIDRef document = BuildCatalogue();
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     Utils<ITBUtils> utils;
 
-    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc)), (std::vector<std::string>{"Name", "Price", "Code"}));
-
-    K2Vector<PMString> wanted;
-    wanted.Append("Code");
-    wanted.Append("Missing");
-    wanted.Append("Name");
-    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc, wanted)), (std::vector<std::string>{"Name", "Code"}));
-
+    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc)), (std::vector<std::string>{"Code", "Name", "Price"}));
     EXPECT_TRUE(utils->GetFieldNamesInDocument(nullptr).empty());
+}
+
+// A list of data sources keeps the fields of other data sources out, but not specifiers,
+// which name none; an empty list keeps nothing out.
+TEST_F(TBDocumentFieldUtilsTest, FieldNamesOfTheListedDataSources)
+{
+    DocumentBuilder builder;
+    AddStory(builder, "[Lamp] [12.50]", {"Name", "Price"}, 36, "Catalogue");
+    AddStory(builder, "[7]", {"Stock"}, 136, "Stock");
+    builder.TextFrame(0, PMRect(36, 236, 300, 316), "\xEF\xBB\xBF\xEF\xBB\xBF");
+    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eSpecifierStart, "Notes", "")});
+    builder.Run(1, 1, {Marker(ITBTagBoundsAttrData::eSpecifierEnd, "Notes", "")});
+    const UIDRef document = builder.Build();
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    Utils<ITBUtils> utils;
+
+    K2Vector<PMString> catalogue;
+    catalogue.Append("catalogue");
+    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc, catalogue)),
+              (std::vector<std::string>{"Name", "Notes", "Price"}))
+        << "data source names compare ignoring case";
+    EXPECT_EQ(Names(utils->GetFieldNamesInDocument(doc, K2Vector<PMString>())),
+              (std::vector<std::string>{"Name", "Notes", "Price", "Stock"}));
 }
 
 TEST_F(TBDocumentFieldUtilsTest, MarkerTypeAtEachKindOfPosition)

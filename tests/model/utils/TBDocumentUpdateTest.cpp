@@ -8,6 +8,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBUtils.h"
 #include "TBField.h"
+#include "TBFieldDefinition.h"
 #include "TBID.h"
 #include "../project/TBTestProjects.h"
 #include "TBProject.h"
@@ -48,6 +49,23 @@ InterfacePtr<IPMUnknown> Marker(int16 type, const char* key, const char* field)
     return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
 }
 
+// Each field of the record gets a plain text definition of its own name; the field holds
+// the only reference.
+TBRecord* Defined(TBRecord* record)
+{
+    for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+        ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+        auto* definition = new TBFieldDefinition;
+        definition->SetName(field->GetName());
+        definition->SetType(ITBFieldDefinition::kAlpha);
+        field->SetFieldDefinition(definition);
+    }
+    return record;
+}
+
+const char* const kTwoUpdated = "2 fields were updated in the document.";
+const char* const kOneUpdated = "1 field was updated in the document.";
+
 class TBDocumentUpdateTest : public ModelHostTest {
 protected:
     void SetUp() override
@@ -69,7 +87,7 @@ protected:
         fPrice = new TBField("Price", "12.50");
         record->AddField(new TBField("Name", "Lamp"));
         record->AddField(fPrice);
-        fProject->AddRecord(record);
+        fProject->AddRecord(Defined(record));
 
         for (const char* event : {"PreUpdateDocument", "PostUpdateDocument"}) MapEvent(event, 0, "");
     }
@@ -166,7 +184,7 @@ TEST_F(TBDocumentUpdateTest, EachUpdateIsOneNamedUndoStepBetweenItsScriptEvents)
     EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
     EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument", "PreUpdateDocument",
                                                  "PostUpdateDocument"}));
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{kTwoUpdated, kOneUpdated})) << "each update's statistics";
 
     ASSERT_EQ(History()->Undo(document), kSuccess);
     EXPECT_EQ(Text(), "Name: |Lamp| Price: |12.50|");
@@ -189,30 +207,30 @@ TEST_F(TBDocumentUpdateTest, FailedPreUpdateScriptShowsOneAlertAndStopsEverythin
     EXPECT_EQ(fEvents, std::vector<std::string>{"PreUpdateDocument"});
 }
 
-// The record of the first field is missing: the second field (walked first) was already
-// replaced when the update stops, and must not stay so.
-TEST_F(TBDocumentUpdateTest, UpdateFailingHalfWayKeepsNothingAndStillEndsWithItsPostEvent)
+// The record of the first field is missing: it is counted as a field to remove and the
+// rest of the document is still brought up to date, as one undo step.
+TEST_F(TBDocumentUpdateTest, FieldOfAVanishedRecordIsCountedAndTheRestIsUpdated)
 {
     const UIDRef document = BuildDocument("Z9");
     const int32 stepsBefore = History()->CountUndoSteps(document);
 
     Update(document, fProject);
 
-    EXPECT_EQ(Text(), "Name: |Old| Price: |0|");
-    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore);
-    ASSERT_EQ(Alerts().size(), 1u);
-    EXPECT_NE(Alerts()[0].find("Z9"), std::string::npos) << Alerts()[0];
+    EXPECT_EQ(Text(), "Name: |Old| Price: |12.50|");
+    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 1);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{std::string(kOneUpdated) +
+                                                 "\r\rSome fields show records or fields that no longer exist and "
+                                                 "need removing."});
     EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
 
-    // No sequence was left open: the next update is an undo step of its own.
-    fProject->AddRecord([] {
+    fProject->AddRecord(Defined([] {
         auto* record = new TBRecord("Z9");
         record->AddField(new TBField("Name", "Desk"));
         return record;
-    }());
+    }()));
     Update(document, fProject);
     EXPECT_EQ(Text(), "Name: |Desk| Price: |12.50|");
-    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 1);
+    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 2);
     EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
 }
 
@@ -233,11 +251,11 @@ TEST_F(TBDocumentUpdateTest, TheUpdateActsOnTheSelectionItIsGiven)
     Update(builder.GetFrame(1), fProject);
     EXPECT_EQ(Text(builder.GetStory(0)), "P |0|");
     EXPECT_EQ(Text(builder.GetStory(1)), "P |12.50|");
-    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
 
     Update(document, fProject);
     EXPECT_EQ(Text(builder.GetStory(0)), "P |12.50|");
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{kOneUpdated, kOneUpdated}));
 }
 
 TEST_F(TBDocumentUpdateTest, WithoutProjectEveryDataSourceIsUpdatedAndNoScriptRuns)
@@ -426,7 +444,7 @@ TEST_F(TBWriteBackTest, TheUpdateWritesTheFieldsFormattedContent)
 
     Update(document, fProject);
     EXPECT_EQ(Text(), "N |Lamp| P |$13 each|") << "12.50 as the default mask shows it";
-    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{kOneUpdated});
 
     // Content changed without its record has no formatted text yet; the update makes it.
     fPrice->SetContent("14", ITBField::kContentSourceDefault, nullptr);
@@ -693,6 +711,7 @@ TEST_F(TBReapplyFittingTest, ApplyPictureOptionsReportsWhetherTheBoundsChanged)
               1);
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(ImageInFrame(), PMRect(0, 25, 100, 75));
+    record->GetFieldByName("Name")->SetFieldDefinition(nullptr);
     EXPECT_EQ(import->ApplyPictureOptions(record, record->GetFieldByName("Name"), fFrame, fImage,
                                           ITBImageFieldImport::kImportContext, nullptr),
               0)

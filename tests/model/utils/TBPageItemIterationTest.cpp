@@ -4,7 +4,7 @@
 
 #include "ModelHostTest.h"
 
-#include "ITBPaginationPageItemAttributes.h"
+#include "PaginationModuleDouble.h"
 #include "ITBUtils.h"
 #include "TBPageItemGeometry.h"
 #include "TBPageItemIteration.h"
@@ -332,55 +332,9 @@ TEST_F(TBPageItemIterationTest, CollisionRectanglesSkipAHiddenItemButNotTheItems
     EXPECT_TRUE(rects.empty());
 }
 
-namespace {
-
-// The companion pagination module's page-item attributes, as far as collision detection
-// reads them: attribute 49 says whether the item takes part.
-InterfaceFactory*& PaginationFactoryList()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
-constexpr PluginID kPaginationPluginID{0x7E60};
-constexpr ImplementationID kPaginationAttributesImpl{0x7E61};
-constexpr int32 kCollisionDetectionAttribute = 49;
-
-class PaginationAttributes : public CPMUnknown<ITBPaginationPageItemAttributes> {
-public:
-    explicit PaginationAttributes(IPMUnknown* boss) : CPMUnknown<ITBPaginationPageItemAttributes>(boss) {}
-    PMString GetStringAttribute(int32 index) const override
-    {
-        return index == kCollisionDetectionAttribute ? fCollisionDetection : PMString();
-    }
-    PMString fCollisionDetection;
-};
-
-const PlugInResources& PaginationResources()
-{
-    static const PlugInResources resources{
-        kPaginationPluginID,
-        "pagination-test",
-        {},
-        {{kSplineItemBoss, {{IID_ITBPAGINATIONPAGEITEMATTRIBUTES, kPaginationAttributesImpl}}}},
-        {},
-        {}};
-    return resources;
-}
-
-PlugIn* PaginationPlugIn()
-{
-    static PlugIn plugIn(&PaginationResources, &PaginationFactoryList);
-    return &plugIn;
-}
-
-}  // namespace
-
-TZ_DEFINE_IMPLEMENTATION_(PaginationFactoryList, PaginationAttributes, kPaginationAttributesImpl, nullptr)
-
 class TBCollisionOptOutTest : public TBPageItemIterationTest {
 protected:
-    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationPlugIn()}; }
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {PaginationModuleDouble::GetPlugIn()}; }
 };
 
 // Attribute 49 opts an item out unless it is empty or says yes; what lies inside an item
@@ -401,9 +355,9 @@ TEST_F(TBCollisionOptOutTest, ThePaginationAttributeOptsAnItemOutOfCollisionDete
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fValue);
-        InterfacePtr<ITBPaginationPageItemAttributes> attributes(Frame(1), IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+        PaginationModuleDouble* attributes = PaginationModuleDouble::Of(Frame(1));
         ASSERT_TRUE(attributes);
-        static_cast<PaginationAttributes*>(attributes.get())->fCollisionDetection = PMString(c.fValue);
+        attributes->fStrings[ITBPaginationPageItemAttributes::kIncludeInCollisionDetection] = c.fValue;
         K2Vector<PMRect> rects;
         EXPECT_TRUE(TBPageItemGeometry::GetRectsForCollisionDetection(UIDList(Frame(1)), &rects));
         // The anchored item lies inside the frame: the frame's rectangle covers it.

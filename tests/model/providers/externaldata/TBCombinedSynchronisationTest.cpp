@@ -5,6 +5,7 @@
 #include "ITBCommands.h"
 #include "ITBExternalDataManager.h"
 #include "ITBField.h"
+#include "ITBPaginationOptions.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -24,6 +25,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -239,6 +241,55 @@ TEST_F(TBCombinedSynchronisationTest, ACombinedSourceMadeByNameReloadsFromItsSna
     EXPECT_EQ(external->GetExternalDataSourceCount(), 2);
     EXPECT_EQ(external->GetExternalDataLinkCount(), 2);
     EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 1, 0, 1, 0})) << "the changed price is found afterwards";
+}
+
+// Packaged with its two linked sources and its pagination library and imported into an
+// empty workspace, a combined data source arrives whole: the same configuration files, the
+// linked sources installed beside it, the library copied into its assets.
+TEST_F(TBCombinedSynchronisationTest, APackagedCombinedSourceArrivesWholeInAnEmptyWorkspace)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n")));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\nA2,20\n")));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+    const fs::path library = Write("Catalogue.indl", "library bytes");
+    InterfacePtr<ITBPaginationOptions>(shop, IID_ITBPAGINATIONOPTIONS)
+        ->SetLibraryLocation(FileUtils::SysFileToPMString(IDFile(library)));
+    PMString error;
+    ASSERT_EQ(shop->Save(0x02, error, kTrue), kSuccess) << error.GetUTF8String();
+    shop.reset();
+
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    const fs::path package = fSandbox / "package";
+    fs::create_directories(package);
+    ASSERT_EQ(manager->Package(PMString("Shop"), FileUtils::SysFileToPMString(IDFile(package)), kFalse), 0);
+    manager->CloseAllOpenProjects();
+
+    const fs::path first = fSandbox / "workspace", second = fSandbox / "second";
+    fs::create_directories(second);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(second)));
+    ASSERT_EQ(manager->ImportFromPackage(IDFile(package), error), kSuccess) << error.GetUTF8String();
+
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const char* source : {"Shop", "A", "B"}) {
+        for (const fs::directory_entry& file : fs::directory_iterator(first / source / "Data")) {
+            // The pagination options point at the library's new place (checked below).
+            if (file.path().extension() != ".xml" || file.path().filename() == "Pagination.xml") continue;
+            const fs::path twin = second / source / "Data" / file.path().filename();
+            ASSERT_TRUE(fs::exists(twin)) << twin;
+            EXPECT_EQ(read(twin), read(file.path())) << twin;
+        }
+    }
+    InterfacePtr<ITBProject> imported(manager->QueryProjectByName(PMString("Shop"), 0));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(Rows(imported), (std::vector<std::string>{"A|A1|Apple|A1|10", "A|A2|Pear|A2|20"}));
+    EXPECT_EQ(read(second / "Shop/Assets/Catalogue.indl"), "library bytes");
+    EXPECT_EQ(InterfacePtr<ITBPaginationOptions>(imported, IID_ITBPAGINATIONOPTIONS)->GetLibraryLocation(),
+              FileUtils::SysFileToPMString(IDFile(second / "Shop/Assets/Catalogue.indl")));
 }
 
 }  // namespace

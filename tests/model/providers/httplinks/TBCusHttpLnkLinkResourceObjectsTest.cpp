@@ -10,9 +10,15 @@
 #include "links/IHTTPLinkResourceConnection.h"
 #include "links/IHTTPLinkResourceServerAPIWrapper.h"
 #include "links/ILinkResource.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "links/ILink.h"
+#include "links/ILinkManager.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/IActiveContext.h"
 #include "session/ISession.h"
 #include "session/IdlePump.h"
+#include "testing/DocumentBuilder.h"
 
 #include <string>
 #include <vector>
@@ -126,6 +132,72 @@ TEST_F(TBCusHttpLnkLinkResourceObjectsTest, StateUpdatersSetEachResourceFromItsS
     EXPECT_EQ(StateOf(current), ILinkResource::kOutOfDate);
     EXPECT_EQ(StateOf(missing), ILinkResource::kMissing);
     EXPECT_EQ(StateOf(changed), ILinkResource::kOutOfDate);
+}
+
+// The helper handler has the host put a link's original asset back: every link of the front
+// document on a resource of the two schemes points at the asset's ordinary address, a resource
+// already there takes the links over, other links stay, and one undo takes it all back.
+TEST_F(TBCusHttpLnkLinkResourceObjectsTest, ReplacingWithTheOriginalAssetPointsTheLinksAtTheirAddressesInOneStep)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.TextFrame(0, PMRect(0, 0, 100, 100), "x").Build();
+    ASSERT_TRUE(document.GetDataBase());
+    IDataBase* db = document.GetDataBase();
+    GetExecutionContextSession()->GetActiveContext()->SetContextDocument(document);
+    InterfacePtr<ILinkManager> manager(document, IID_ILINKMANAGER);
+    ASSERT_TRUE(manager);
+    const auto resourceAt = [&](const URI& uri) {
+        const UID resource = db->NewUID(kLinkResourceBoss);
+        InterfacePtr<ILinkResource>(db, resource, IID_ILINKRESOURCE)->SetURI(uri);
+        manager->AddResource(resource);
+        return resource;
+    };
+    const auto linkTo = [&](UID resource) {
+        const UID link = db->NewUID(kLinkBoss);
+        InterfacePtr<ILink> data(db, link, IID_ILINK);
+        data->SetObject(builder.GetFrame(0).GetUID());
+        data->SetResource(resource);
+        manager->AddLink(link);
+        return link;
+    };
+    const UID secure = resourceAt(URI("tbhttps://example.test/a%20b.png"));
+    const UID plain = resourceAt(Internal("/c.jpg"));
+    const UID there = resourceAt(URI(fServer.URL("/c.jpg")));
+    const UID file = resourceAt(URI("file:///tmp/a.png"));
+    const UID onPlain = linkTo(plain);
+    for (UID resource : {secure, there, file}) linkTo(resource);
+    const auto uriOf = [&](UID resource) {
+        InterfacePtr<ILinkResource> found(manager->QueryResource(resource));
+        return found ? found->GetURI().GetURI() : std::string("(gone)");
+    };
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+
+    InterfacePtr<ILinkResourceHandler> handler(Factory()->QueryHandler(URI(), db));
+    InterfacePtr<ILinkResourceHelperHandler> helper(handler, IID_ILINKRESOURCEHELPERHANDLER);
+    ASSERT_TRUE(helper);
+    helper->ReplaceWithOriginalAsset();
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    EXPECT_EQ(uriOf(secure), "https://example.test/a%20b.png");
+    EXPECT_EQ(uriOf(plain), "(gone)") << "the resource already at the address took its link";
+    EXPECT_EQ(InterfacePtr<ILink>(manager->QueryLink(onPlain))->GetResource(), there);
+    EXPECT_EQ(uriOf(file), "file:///tmp/a.png");
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db).GetUTF8String(), "Replace with Original Asset");
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(uriOf(secure), "tbhttps://example.test/a%20b.png");
+    EXPECT_EQ(uriOf(plain), Internal("/c.jpg").GetURI());
+    EXPECT_EQ(InterfacePtr<ILink>(manager->QueryLink(onPlain))->GetResource(), plain);
+}
+
+TEST_F(TBCusHttpLnkLinkResourceObjectsTest, ReplacingWithTheOriginalAssetWithoutADocumentFailsVisibly)
+{
+    GetExecutionContextSession()->GetActiveContext()->SetContextDocument(UIDRef());
+    InterfacePtr<ILinkResourceHandler> handler(Factory()->QueryHandler(URI(), nullptr));
+    InterfacePtr<ILinkResourceHelperHandler>(handler, IID_ILINKRESOURCEHELPERHANDLER)->ReplaceWithOriginalAsset();
+    EXPECT_NE(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 }  // namespace

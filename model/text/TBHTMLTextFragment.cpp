@@ -1,4 +1,4 @@
-#include "TBHTMLCleanup.h"
+#include "TBHTMLTextFragment.h"
 
 #include "base/BaseTypes.h"
 #include "base/UnicodeUtils.h"
@@ -298,19 +298,93 @@ struct GumboOutputDeleter {
 
 }  // namespace
 
-bool TBHTMLCleanup::ParseForCleanup(const std::u16string& html, std::u16string& out)
+namespace {
+
+// The parse with the text it was made from: the tree points into that text (the names of
+// tags the parser does not know, for one).
+struct Parsed {
+    explicit Parsed(const std::u16string& html) : fUTF8(UnicodeUtils::UTF16ToUTF8(html))
+    {
+        if (!fUTF8.empty()) fOutput.reset(gumbo_parse_with_options(&CleanupOptions(), fUTF8.data(), fUTF8.size()));
+    }
+    const GumboNode* Root() const { return fOutput ? fOutput->root : nullptr; }
+
+    std::string fUTF8;
+    std::unique_ptr<GumboOutput, GumboOutputDeleter> fOutput;
+};
+
+// The body written back: start tags as the parser read them (a bare br only by its end tag),
+// text cleaned by the HTML white-space rules, every element closed, comments left out.
+std::u16string Reserialise(const GumboNode* body, bool preserveWhiteSpace)
 {
-    const std::string utf8 = UnicodeUtils::UTF16ToUTF8(html);
-    if (utf8.empty()) return false;
-    std::unique_ptr<GumboOutput, GumboOutputDeleter> output(
-        gumbo_parse_with_options(&CleanupOptions(), utf8.data(), utf8.size()));
-    if (!output || !output->root) return false;
-    const GumboNode* body = LocateBody(output->root);
-    if (!body) return false;
+    std::u16string out;
+    struct Open {
+        const GumboNode* fNode;
+        unsigned int fNextChild;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](const GumboNode* node) {
+        switch (node->type) {
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                const std::string start = NodeToString(node);
+                if (start != "<br>") out += FromUTF8(start);
+                open.push_back(Open{node, 0});
+                return;
+            }
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_CDATA:
+                out += CleanupUsingHTMLRules(FromUTF8(node->v.text.text));
+                return;
+            case GUMBO_NODE_WHITESPACE:
+                if (preserveWhiteSpace) out += FromUTF8(node->v.text.text);
+                return;
+            default:
+                return;
+        }
+    };
+    enter(body);
+    while (!open.empty()) {
+        Open& top = open.back();
+        const GumboVector& children = top.fNode->v.element.children;
+        if (top.fNextChild < children.length) {
+            enter(static_cast<const GumboNode*>(children.data[top.fNextChild++]));
+            continue;
+        }
+        out += FromUTF8("</" + GetNodeName(top.fNode) + ">");
+        open.pop_back();
+    }
+    return out;
+}
+
+}  // namespace
+
+bool16 TBHTMLTextFragment::CleanupHTML(const WideString& html)
+{
+    const Parsed parsed(html.Units());
+    if (!parsed.Root()) {
+        fText = WideString(std::u16string_view(u"<<INVALID HTML>>"));
+        return kFalse;
+    }
+    const GumboNode* body = LocateBody(parsed.Root());
+    if (!body) {
+        fText = WideString(std::u16string_view(u"<<MISSING BODY NODE>>"));
+        return kFalse;
+    }
+    fText.Units() = Reserialise(body, (fFlags & kHTMLPreserveWhitespace) != 0);
+    return kTrue;
+}
+
+bool16 TBHTMLTextFragment::ParseForCleanup(const WideString& html)
+{
+    const Parsed parsed(html.Units());
+    if (!parsed.Root()) return kFalse;
+    const GumboNode* body = LocateBody(parsed.Root());
+    if (!body) return kFalse;
 
     CleanupText text;
     text.Walk(body);
     text.InsertBreaks();
-    out = std::move(text.Text());
-    return true;
+    fText.Units() = std::move(text.Text());
+    return kTrue;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// IDs of the object libraries module: files of stored page items that the user opens
+// beside documents.
+
+#include "objectmodel/IDs.h"
+
+// Services.
+constexpr ServiceID kLibraryService{0x9801};  // the library service: open, close and create libraries
+
+// Boss classes.
+constexpr ClassID kLibraryServiceBoss{0xF15001};  // the default provider of the library service
+constexpr ClassID kLibraryBoss{0xF15002};         // one open object library
+
+// Interfaces.
+constexpr PMIID IID_ILIBRARYSERVICE{0x9801};  // ILibraryService: the open libraries
+constexpr PMIID IID_ILIBRARY{0x9803};         // ILibrary: one open library
+
+// Implementations.
+constexpr ImplementationID kLibraryServiceProviderImpl{0xF15010};  // IK2ServiceProvider of the library service
+constexpr ImplementationID kLibraryServiceImpl{0xF15011};
+constexpr ImplementationID kLibraryImpl{0xF15012};
+
+// Error codes.
+constexpr ErrorCode kLibraryNotALibraryError = 0xF15101;  // the file is missing or holds no library
+constexpr ErrorCode kLibraryExistsError = 0xF15102;       // a library is not created over an existing file

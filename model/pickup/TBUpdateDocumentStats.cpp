@@ -1,0 +1,146 @@
+#include "TBUpdateDocumentStats.h"
+
+#include "TBStringUtils.h"
+
+namespace {
+
+PMString Translated(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    return text;
+}
+
+// Clauses after the first ones stand in paragraphs of their own.
+void AppendSeparated(PMString& message, const PMString& clause)
+{
+    if (message.CharCount() > 0) message.Append(PMString("\r\r", PMString::kDontTranslateDuringCall));
+    message.Append(clause);
+}
+
+// The singular key for exactly one; the count goes in place of the first "~1" only.
+PMString CountedClause(uint32 count, const char* one, const char* several)
+{
+    PMString text = Translated(count == 1 ? one : several);
+    PMString number;
+    number.AppendNumber(static_cast<int32>(count));
+    const int32 at = text.IndexOfString(PMString("~1", PMString::kDontTranslateDuringCall));
+    if (at >= 0) {
+        text.Remove(at, 2);
+        text.Insert(number, at);
+    }
+    return text;
+}
+
+template <class Iterator>
+PMString JoinNames(Iterator first, Iterator last)
+{
+    PMString list;
+    list.SetTranslatable(kFalse);
+    for (Iterator name = first; name != last; ++name) {
+        if (name != first) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        list.Append(PMString(*name));
+    }
+    return list;
+}
+
+}  // namespace
+
+TBUpdateDocumentStats::TBUpdateDocumentStats()
+{
+    Reset();
+}
+
+void TBUpdateDocumentStats::Reset()
+{
+    fFieldsUpdated = 0;
+    fMissingProjects.clear();
+    fFieldOnLockedLayer = kFalse;
+    fFieldsNeedingRemoval = 0;
+    fMissingRuleSets.clear();
+    fRuleSetsUpdated = 0;
+    fMissingRules.clear();
+    fRulesUpdated = 0;
+    fRulesLocked = 0;
+    fRulesOnLockedLayers = 0;
+}
+
+PMString TBUpdateDocumentStats::GetDocumentMessage() const
+{
+    return GetUpdateMessage("0x53500kTBDTextKey");
+}
+
+PMString TBUpdateDocumentStats::GetBookMessage() const
+{
+    return GetUpdateMessage("0x53500kTBInTheBookTextKey");
+}
+
+PMString TBUpdateDocumentStats::CreateCommaSeparatedList(std::set<WideString>::const_iterator first,
+                                                         std::set<WideString>::const_iterator last)
+{
+    return JoinNames(first, last);
+}
+
+PMString TBUpdateDocumentStats::CreateCommaSeparatedList(std::set<PMString>::const_iterator first,
+                                                         std::set<PMString>::const_iterator last)
+{
+    return JoinNames(first, last);
+}
+
+PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
+{
+    PMString message;
+    if (fFieldsUpdated == 0) {
+        message.Append(Translated("0x53500kTBNoFieldsWereTextKey"));
+    } else if (fFieldsUpdated == 1) {
+        message.Append(Translated("0x53500kTBOneFieldWasTextKey"));
+    } else {
+        message.AppendNumber(fFieldsUpdated);
+        message.Append(Translated("0x53500kTBSomeFieldsWereTextKey"));
+    }
+    message.Append(Translated(location));
+
+    // These two follow the first clause directly: their texts carry their own spacing.
+    if (!fMissingProjects.empty()) {
+        message.Append(Translated("0x53500kTBSomeFieldsNotAvailableTextKey"));
+        message.Append(CreateCommaSeparatedList(fMissingProjects.begin(), fMissingProjects.end()));
+    }
+    if (fFieldOnLockedLayer) message.Append(Translated("0x53500kTBSomeFieldsOnLockedLayersTextKey"));
+
+    if (!fOtherDataSources.empty()) {
+        PMString clause = Translated("0x53500kTBOtherDataSourcesUsedInDocumentStringKey");
+        TBStringUtils::Replace(clause, PMString("~1", PMString::kDontTranslateDuringCall),
+                               CreateCommaSeparatedList(fOtherDataSources.begin(), fOtherDataSources.end()));
+        AppendSeparated(message, clause);
+    }
+    if (fFieldsNeedingRemoval != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    if (fRulesUpdated != 0)
+        AppendSeparated(message, CountedClause(fRulesUpdated, "0x53500kTBOneRuleWasUpdatedTextKey",
+                                               "0x53500kTBRulesUpdatedTextKey"));
+    if (fRulesLocked != 0)
+        AppendSeparated(message, CountedClause(fRulesLocked, "0x53500kTBOneRuleWasLockedTextKey",
+                                               "0x53500kTBMultipleRulesWereLockedTextKey"));
+    if (fRulesOnLockedLayers > 0)
+        AppendSeparated(message, Translated("0x53500kTBRuleNotUpdatedOnLockedLayerTextKey"));
+    if (!fMissingRules.empty()) {
+        PMString clause = Translated("0x53500kTBMissingRulesTextKey");
+        clause.Append(CreateCommaSeparatedList(fMissingRules.begin(), fMissingRules.end()));
+        AppendSeparated(message, clause);
+    }
+    if (fRuleSetsUpdated != 0)
+        AppendSeparated(message, CountedClause(fRuleSetsUpdated, "0x53500kTBOneRuleSetUpdatedTextKey",
+                                               "0x53500kTBRulesSetsUpdatedTextKey"));
+    if (!fMissingRuleSets.empty()) {
+        PMString clause = Translated("0x53500kTBMissingRuleSetsTextKey");
+        clause.Append(CreateCommaSeparatedList(fMissingRuleSets.begin(), fMissingRuleSets.end()));
+        AppendSeparated(message, clause);
+    }
+    if (!fInvalidOrMissingTableRules.empty()) {
+        PMString clause = Translated("0x53500kTBMissingOrInvalidTableFormattingRuleTextKey");
+        clause.Append(
+            CreateCommaSeparatedList(fInvalidOrMissingTableRules.begin(), fInvalidOrMissingTableRules.end()));
+        AppendSeparated(message, clause);
+    }
+    message.SetTranslatable(kFalse);
+    return message;
+}

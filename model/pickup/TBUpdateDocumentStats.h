@@ -1,0 +1,73 @@
+#pragma once
+// What one update run (a document, or every document of a book) did, counted by the tag
+// processors, rule updaters and table populators it hands its address to, and the one
+// summary message the user sees when the run ends. A plain value: the run owns it; every
+// worker accepts a null pointer and then counts nothing.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+#include "base/WideString.h"
+
+#include <set>
+
+class TBUpdateDocumentStats {
+public:
+    TBUpdateDocumentStats();
+
+    // Counters back to zero and the missing names emptied; the table rules and the other
+    // data sources stay.
+    void Reset();
+
+    void FieldUpdated() { ++fFieldsUpdated; }
+    void FieldsUpdated(int32 count) { fFieldsUpdated += count; }
+    void FieldNotUpdatedDueToLockedLayer() { fFieldOnLockedLayer = kTrue; }
+    void FieldNeedsRemoving() { ++fFieldsNeedingRemoval; }
+    // Each name is kept once; the answer says whether it was new.
+    bool16 AddToMissingProjects(const WideString& name) { return Insert(fMissingProjects, name); }
+    bool16 AddOtherDataSource(const PMString& name) { return Insert(fOtherDataSources, name); }
+    bool16 AddMissingRuleSet(const WideString& name) { return Insert(fMissingRuleSets, name); }
+    void RuleSetUpdated() { ++fRuleSetsUpdated; }
+    bool16 AddMissingRule(const WideString& name) { return Insert(fMissingRules, name); }
+    bool16 AddInvalidOrMissingTableRule(const WideString& name) { return Insert(fInvalidOrMissingTableRules, name); }
+    void RuleUpdated() { ++fRulesUpdated; }
+    void RuleNotUpdatedAsLocked() { ++fRulesLocked; }
+    void RuleNotUpdatedLockedLayer() { ++fRulesOnLockedLayers; }
+
+    int32 GetFieldsUpdated() const { return fFieldsUpdated; }
+    uint32 GetFieldsNeedingRemoval() const { return fFieldsNeedingRemoval; }
+    bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
+    const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
+    const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
+    const std::set<WideString>& GetInvalidOrMissingTableRules() const { return fInvalidOrMissingTableRules; }
+
+    // The summary of a document's update, and of a book's.
+    PMString GetDocumentMessage() const;
+    PMString GetBookMessage() const;
+    // The summary, its first clause naming where the fields were by the key `location`.
+    PMString GetUpdateMessage(const char* location) const;
+
+    static PMString CreateCommaSeparatedList(std::set<WideString>::const_iterator first,
+                                             std::set<WideString>::const_iterator last);
+    static PMString CreateCommaSeparatedList(std::set<PMString>::const_iterator first,
+                                             std::set<PMString>::const_iterator last);
+
+private:
+    template <class Name>
+    static bool16 Insert(std::set<Name>& names, const Name& name)
+    {
+        return names.insert(name).second ? kTrue : kFalse;
+    }
+
+    int32 fFieldsUpdated = 0;
+    std::set<WideString> fMissingProjects;
+    bool16 fFieldOnLockedLayer = kFalse;
+    uint32 fFieldsNeedingRemoval = 0;
+    std::set<WideString> fMissingRuleSets;
+    uint32 fRuleSetsUpdated = 0;
+    std::set<WideString> fMissingRules;
+    std::set<WideString> fInvalidOrMissingTableRules;
+    uint32 fRulesUpdated = 0;
+    uint32 fRulesLocked = 0;
+    int32 fRulesOnLockedLayers = 0;
+    std::set<PMString> fOtherDataSources;
+};

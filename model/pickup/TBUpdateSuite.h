@@ -1,0 +1,45 @@
+#pragma once
+// The update suite over one selection: a document, or a page item of it (a spread, a
+// layer, a group, a frame) for the frames and text inside that item. An update runs three
+// passes: the pre-update image collection and its downloads, the formatting rules when
+// asked for, and the update pass over every story and then every frame, followed by the
+// pagination rules when wanted or forced. It opens no command sequence and shows nothing:
+// the caller makes the run one undo step and shows the statistics.
+
+#include "TBApplyRulesPrefs.h"
+#include "TBUpdateDocumentStats.h"
+
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+
+class ITBTagProcessor;
+
+class TBUpdateSuite {
+public:
+    explicit TBUpdateSuite(const UIDRef& selection);
+
+    // Downloads, before the update, the images of URL-based fields it will place.
+    void DownloadImages(bool16 download);
+    // The fields of the named data sources (all of them when the list is empty) show their
+    // records' content afterwards. Exceptions of the passes pass through.
+    void Update(const K2Vector<PMString>& dataSourceNames, eApplyPaginationRulesPrefs paginationRules,
+                eApplyFormattingRulesPrefs formattingRules, bool16 updateFlag);
+
+    // What the last update did.
+    const TBUpdateDocumentStats& GetStatistics() const { return fStats; }
+
+private:
+    // Stories first, then frames, as every pass of an update walks.
+    void Walk(ITBTagProcessor* processor) const;
+    // The rules pass: finds the placed formatting rules whose fields changed and applies
+    // them again. False while no such pass is available, so that the update pass updates
+    // the rules it meets itself.
+    bool16 UpdateFormattingRules(const K2Vector<PMString>& dataSourceNames);
+
+    UIDRef fSelection;
+    K2Vector<PMString> fImageDataSources;
+    bool16 fDownloadImages = kFalse;
+    TBUpdateDocumentStats fStats;
+};

@@ -1,0 +1,205 @@
+#include "TBFindRulesToUpdateTagProcessor.h"
+
+#include "ITBPageItemData.h"
+#include "ITBTagBoundsAttrData.h"
+
+#include "database/IDataBase.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <algorithm>
+
+namespace {
+
+UID StoryUID(const InDesign::TextRange& range)
+{
+    return range.GetModel() ? range.GetModel()->GetUIDRef().GetUID() : kInvalidUID;
+}
+
+}  // namespace
+
+TBFindRulesToUpdateTagProcessor::TBFindRulesToUpdateTagProcessor(ITBProductGroupWrapper* wrapper,
+                                                                 TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(wrapper), fStats(stats)
+{
+}
+
+TBFindRulesToUpdateTagProcessor::TBFindRulesToUpdateTagProcessor(const PMString& projectName,
+                                                                 const PMString& fieldName,
+                                                                 TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(projectName, fieldName), fStats(stats)
+{
+}
+
+TBFindRulesToUpdateTagProcessor::~TBFindRulesToUpdateTagProcessor() = default;
+
+bool16 TBFindRulesToUpdateTagProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
+                                                   ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+{
+    if (!startMarker) return kTrue;
+    if (!startMarker->IsFieldMarker()) {
+        LogTag(startMarker, "Not a field marker");
+        return kTrue;
+    }
+    if (FilteringByProject() && !IsUpdateProject(startMarker->GetProjectName())) {
+        LogTag(startMarker, "Not for this project");
+        return kTrue;
+    }
+    if (IsFilteredUpdate() && !IsUpdateField(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
+                                             startMarker->GetFieldName())) {
+        LogTag(startMarker, "Field is not in the list of fields to be updated");
+        return kTrue;
+    }
+    ProcessTagInRuleSet(story, start, length);
+    return kTrue;
+}
+
+void TBFindRulesToUpdateTagProcessor::ProcessTagInRuleSet(ITextModel* story, int32 start, int32 length)
+{
+    if (!story) return;
+    InterfacePtr<ITextModel> ruleStory(QueryRuleTextRange(story, start, length));
+    if (ruleStory) {
+        StoreTextRange(ruleStory, start, length);
+        return;
+    }
+    const UIDRef rule = GetRuleForTextRange(story);
+    if (rule != UIDRef::gNull) StoreRuleSpline(rule);
+}
+
+bool16 TBFindRulesToUpdateTagProcessor::ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*)
+{
+    return kTrue;
+}
+
+bool16 TBFindRulesToUpdateTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
+{
+    if (!data || data->GetType() != ITBPageItemData::kFieldFrame) return kTrue;
+    if (FilteringByProject() && !IsUpdateProject(data->GetProjectName())) {
+        LogTag(data, "Not for this project");
+        return kTrue;
+    }
+    if (IsFilteredUpdate() &&
+        !IsUpdateField(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName())) {
+        LogTag(data, "Field is not in the list of fields to be updated");
+        return kTrue;
+    }
+    int32 start = 0;
+    int32 length = 0;
+    InterfacePtr<ITextModel> ruleStory(QueryRuleTextRange(frame, start, length));
+    if (ruleStory) {
+        StoreTextRange(ruleStory, start, length);
+        return kTrue;
+    }
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    const UIDRef rule = hierarchy ? FindRuleSpline(hierarchy) : UIDRef::gNull;
+    if (rule != UIDRef::gNull) StoreRuleSpline(rule);
+    return kTrue;
+}
+
+bool16 TBFindRulesToUpdateTagProcessor::RequiresRuleSetProcessing()
+{
+    return kFalse;
+}
+
+bool16 TBFindRulesToUpdateTagProcessor::ProcessRuleSetStory(ITextModel*, RangeData*)
+{
+    return kFalse;
+}
+
+bool16 TBFindRulesToUpdateTagProcessor::ShouldProcessIndividualTags(ITextModel*)
+{
+    return kTrue;
+}
+
+void TBFindRulesToUpdateTagProcessor::StoreTextRange(ITextModel* story, int32 start, int32 length)
+{
+    const UID storyUID = story ? story->GetUIDRef().GetUID() : kInvalidUID;
+    const int32 end = start + length;
+    for (const InDesign::TextRange& stored : fRuleTextRanges)
+        if (StoryUID(stored) == storyUID && stored.Start() <= start && end <= stored.End()) return;
+    RemoveRangesInsideOfThisOne(story, start, length);
+    fRuleTextRanges.push_back(InDesign::TextRange(story, start, length));
+}
+
+void TBFindRulesToUpdateTagProcessor::RemoveRangesInsideOfThisOne(ITextModel* story, int32 start, int32 length)
+{
+    const UID storyUID = story ? story->GetUIDRef().GetUID() : kInvalidUID;
+    const int32 end = start + length;
+    fRuleTextRanges.erase(std::remove_if(fRuleTextRanges.begin(), fRuleTextRanges.end(),
+                                         [&](const InDesign::TextRange& stored) {
+                                             return StoryUID(stored) == storyUID && stored.Start() >= start &&
+                                                    stored.End() <= end;
+                                         }),
+                          fRuleTextRanges.end());
+}
+
+void TBFindRulesToUpdateTagProcessor::StoreRuleSpline(const UIDRef& frame)
+{
+    if (!frame.GetDataBase()) return;
+    if (!fRuleFrames.GetDataBase()) {
+        fRuleFrames = UIDList(frame);
+        return;
+    }
+    if (fRuleFrames.GetDataBase() != frame.GetDataBase() || fRuleFrames.Location(frame.GetUID()) >= 0) return;
+    fRuleFrames.Append(frame.GetUID());
+}
+
+void TBFindRulesToUpdateTagProcessor::UpdateRules()
+{
+    if (!fRuleFrames.IsEmpty()) UpdateStandaloneRules();
+    if (!fRuleTextRanges.empty()) UpdateRulesInRuleSets();
+}
+
+void TBFindRulesToUpdateTagProcessor::UpdateStandaloneRules()
+{
+    for (int32 i = 0; i < fRuleFrames.Length(); ++i) {
+        UIDList one(fRuleFrames.GetRef(i));
+        UpdatePageItemIfNecessary(one, fStats);
+    }
+}
+
+void TBFindRulesToUpdateTagProcessor::UpdateRulesInRuleSets()
+{
+    K2Vector<InDesign::TextRange> sorted = fRuleTextRanges;
+    std::stable_sort(sorted.begin(), sorted.end(), SortCompareProc);
+    for (auto range = sorted.rbegin(); range != sorted.rend(); ++range) UpdateRuleTextRange(*range);
+}
+
+void TBFindRulesToUpdateTagProcessor::UpdateRuleTextRange(const InDesign::TextRange& range)
+{
+    if (range.GetModel()) UpdateRuleSetForTextRange(range.GetModel(), range.Start(), range.Length(), fStats);
+}
+
+bool TBFindRulesToUpdateTagProcessor::SortCompareProc(const InDesign::TextRange& a, const InDesign::TextRange& b)
+{
+    const UID storyA = StoryUID(a);
+    const UID storyB = StoryUID(b);
+    if (storyA != storyB) return storyA.Get() < storyB.Get();
+    return a.Start() < b.Start();
+}
+
+// Without the formatting-rule subsystem no rule is placed anywhere, so none is found and
+// there is nothing to re-apply.
+ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(ITextModel*, int32&, int32&)
+{
+    return nullptr;
+}
+
+ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(const UIDRef&, int32&, int32&)
+{
+    return nullptr;
+}
+
+UIDRef TBFindRulesToUpdateTagProcessor::GetRuleForTextRange(ITextModel*)
+{
+    return UIDRef::gNull;
+}
+
+UIDRef TBFindRulesToUpdateTagProcessor::FindRuleSpline(IHierarchy*)
+{
+    return UIDRef::gNull;
+}
+
+void TBFindRulesToUpdateTagProcessor::UpdatePageItemIfNecessary(UIDList&, TBUpdateDocumentStats*) {}
+
+void TBFindRulesToUpdateTagProcessor::UpdateRuleSetForTextRange(ITextModel*, int32, int32, TBUpdateDocumentStats*) {}

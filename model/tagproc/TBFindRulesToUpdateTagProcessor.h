@@ -1,0 +1,77 @@
+#pragma once
+// Before the update pass: remembers every formatting rule that holds a field marker or a
+// tagged frame the update concerns (a stand-alone rule by its frame, a rule placed in text
+// by its range), then re-applies exactly those rules, each once.
+//
+// The formatting-rule subsystem is reached through the protected operations at the end,
+// one per service asked; a build without that subsystem finds no rule.
+
+#include "TBFilteredUpdateTagProcessor.h"
+
+#include "base/K2Vector.h"
+#include "base/UID.h"
+#include "text/TextRange.h"
+
+class IHierarchy;
+class ITBProductGroupWrapper;
+class TBUpdateDocumentStats;
+
+class TBFindRulesToUpdateTagProcessor : public TBFilteredUpdateTagProcessor {
+public:
+    // `stats` is not owned; it may be null.
+    TBFindRulesToUpdateTagProcessor(ITBProductGroupWrapper* wrapper, TBUpdateDocumentStats* stats);
+    TBFindRulesToUpdateTagProcessor(const PMString& projectName, const PMString& fieldName,
+                                    TBUpdateDocumentStats* stats);
+    ~TBFindRulesToUpdateTagProcessor() override;
+
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    bool16 ProcessAdornedStory(ITextModel* story, int32 lastIndex, ITBPageItemData* data) override;
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
+    bool16 RequiresRuleSetProcessing() override;
+    bool16 ProcessRuleSetStory(ITextModel* story, RangeData* range) override;
+    bool16 ShouldProcessIndividualTags(ITextModel* story) override;
+
+    // Stores the rule placed in text that holds the range, when there is one.
+    void ProcessTagInRuleSet(ITextModel* story, int32 start, int32 length);
+    // A range lying inside one stored already is not stored: the outer rule's update
+    // rewrites it anyway, and updating it as well would work on positions the outer update
+    // has moved. Ranges the new one holds are dropped for the same reason.
+    void StoreTextRange(ITextModel* story, int32 start, int32 length);
+    void StoreRuleSpline(const UIDRef& frame);
+    void RemoveRangesInsideOfThisOne(ITextModel* story, int32 start, int32 length);
+
+    // Re-applies the stored rules: stand-alone ones in the order found, rules in text from
+    // the end of each story towards its start, so that an update, which changes the length
+    // of its range, does not move the ranges still to come. The lists stay.
+    void UpdateRules();
+    void UpdateStandaloneRules();
+    void UpdateRulesInRuleSets();
+    void UpdateRuleTextRange(const InDesign::TextRange& range);
+    // Stories in a fixed order (by UID), then by start.
+    static bool SortCompareProc(const InDesign::TextRange& a, const InDesign::TextRange& b);
+
+    const UIDList& GetRuleFrames() const { return fRuleFrames; }
+    const K2Vector<InDesign::TextRange>& GetRuleTextRanges() const { return fRuleTextRanges; }
+
+protected:
+    // The formatting-rule services. The story (one reference) and range of the rule placed
+    // in text that holds [start, start + length) of the story, or that holds the anchored
+    // frame; null when none.
+    virtual ITextModel* QueryRuleTextRange(ITextModel* story, int32& start, int32& length);
+    virtual ITextModel* QueryRuleTextRange(const UIDRef& frame, int32& start, int32& length);
+    // The stand-alone rule frame whose story this is, or the rule frame holding the item;
+    // UIDRef::gNull when none.
+    virtual UIDRef GetRuleForTextRange(ITextModel* story);
+    virtual UIDRef FindRuleSpline(IHierarchy* item);
+    // Re-applies the stand-alone rules of the listed frames whose rule or data changed.
+    virtual void UpdatePageItemIfNecessary(UIDList& ruleFrames, TBUpdateDocumentStats* stats);
+    // Re-applies the rule sets placed in the range.
+    virtual void UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length,
+                                           TBUpdateDocumentStats* stats);
+
+private:
+    UIDList fRuleFrames;
+    K2Vector<InDesign::TextRange> fRuleTextRanges;
+    TBUpdateDocumentStats* fStats = nullptr;
+};

@@ -1,0 +1,453 @@
+#include "TBUpdateDocumentTagProcessor.h"
+
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBPaginationPageItemAttributes.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBFieldContentContext.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+
+#include "database/IDataBase.h"
+#include "layout/IFrameList.h"
+#include "layout/IFrameListCompanion.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
+#include "tables/ITableModel.h"
+#include "text/ITextModel.h"
+#include "text/TextRange.h"
+#include "user/RangeProgressBar.h"
+
+namespace {
+
+// The spline that holds a text frame: the graphic frame above it in the hierarchy.
+UIDRef SplineOfFrame(IDataBase* db, UID frame)
+{
+    InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
+    if (!hierarchy) return UIDRef::gNull;
+    const UID spline = hierarchy->GetParentUID();
+    return spline.IsValid() ? UIDRef(db, spline) : UIDRef::gNull;
+}
+
+bool16 HasShowHideEntry(ITBPaginationPageItemAttributes* attributes)
+{
+    for (int32 i = attributes->CountActionEntries() - 1; i >= 0; --i) {
+        const int16 type = attributes->GetActionEntry(i).fType;
+        if (type == ITBPaginationPageItemAttributes::kHideAction ||
+            type == ITBPaginationPageItemAttributes::kShowAction)
+            return kTrue;
+    }
+    return kFalse;
+}
+
+// The project manager of the workspace the host runs in; nil when it cannot be reached.
+InterfacePtr<ITBProjectManager> QueryProjectManager()
+{
+    ISession* session = GetExecutionContextSession();
+    if (!session) return InterfacePtr<ITBProjectManager>();
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    if (!workspace) return InterfacePtr<ITBProjectManager>();
+    return InterfacePtr<ITBProjectManager>(workspace, IID_ITBPROJECTMANAGER);
+}
+
+}  // namespace
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(TBUpdateDocumentStats* stats) : fStats(stats) {}
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(ITBProductGroupWrapper* wrapper,
+                                                           TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(wrapper), fStats(stats)
+{
+}
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(const K2Vector<PMString>& projectNames,
+                                                           TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(projectNames), fStats(stats)
+{
+}
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(TBRefCountedList<ITBTabularData>& tabularData,
+                                                           TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(tabularData), fStats(stats)
+{
+}
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(const PMString& projectName, const PMString& fieldName,
+                                                           TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(projectName, fieldName), fStats(stats)
+{
+}
+
+TBUpdateDocumentTagProcessor::TBUpdateDocumentTagProcessor(const K2Vector<TBTabularFieldUpdateCriteria>& criteria)
+    : TBFilteredUpdateTagProcessor(criteria), fScanPending(kFalse), fReapplyRuleSets(kFalse)
+{
+}
+
+TBUpdateDocumentTagProcessor::~TBUpdateDocumentTagProcessor()
+{
+    DestroyProgressBar();
+}
+
+bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 position, int32 length,
+                                                ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+{
+    if (!startMarker || !story) return kTrue;
+    LogTag(startMarker, "Tag Found");
+
+    if (fScanPending) {
+        if (!ScanForShowHideActions(story)) return kTrue;
+        fScanPending = kFalse;
+    }
+    if (fShowHideEnabled) {
+        const UIDRef spline = GetSplineContaining(story, position);
+        if (fShowHideSpline != UIDRef::gNull && fShowHideSpline != spline) ApplyPendingShowHideActions();
+        if (fShowHideSpline != spline) {
+            fShowHideSpline = spline;
+            fShowHideField.Reset();
+        }
+    }
+
+    if (TBTextUtils::IsTextModelLocked(story)) {
+        if (startMarker->IsFieldMarker()) LogTag(startMarker, "Is in a locked text model so will not be updated");
+        return kTrue;
+    }
+    if (!startMarker->IsFieldMarker()) {
+        LogTag(startMarker, "Not a field marker");
+        return kTrue;
+    }
+    const PMString& projectName = startMarker->GetProjectName();
+    if (FilteringByProject() && !IsUpdateProject(projectName)) {
+        if (fStats && !IsFilteredUpdate() && !projectName.IsEmpty()) fStats->AddOtherDataSource(projectName);
+        LogTag(startMarker, "Not for this project");
+        return kTrue;
+    }
+    if (IsFilteredUpdate() && !IsUpdateField(story, position, startMarker)) {
+        LogTag(startMarker, "Field is not in the list of fields to be updated");
+        return kTrue;
+    }
+
+    const bool16 onLockedLayer = IsOnLockedLayer(story, position, length);
+    if (length > 0 && TBTextUtils::RangeContainsOnlySpecialChars(story, position + 1, length - 2)) {
+        LogTag(startMarker,
+               "Content contains only 'special' characters, such as the 'page number' special char and will not be "
+               "updated");
+        return kTrue;
+    }
+
+    InterfacePtr<ITBProjectManager> manager = QueryProjectManager();
+    if (!manager) return kFalse;
+    InterfacePtr<ITBProject> project(manager->QueryProjectByName(projectName, kFalse));
+    if (!project) {
+        if (!onLockedLayer && fStats) fStats->AddToMissingProjects(WideString(projectName));
+        LogTag(startMarker, "Datasource not found or failed to load");
+        return kTrue;
+    }
+    ITBRecord* record = project->FindRecord(startMarker->GetUniqueIdentifier());
+    if (!record) {
+        LogTag(startMarker, "Record not found");
+        if (fStats) fStats->FieldNeedsRemoving();
+        return kTrue;
+    }
+    ITBField* field = record->GetFieldByName(startMarker->GetFieldName());
+    if (!field) {
+        LogTag(startMarker, "Field does not exist");
+        if (fStats) fStats->FieldNeedsRemoving();
+        return kTrue;
+    }
+
+    // Cell styles change what the cell shows: content on a locked layer keeps its own.
+    if (!onLockedLayer) {
+        int32 column = 0;
+        int32 row = 0;
+        InterfacePtr<ITableModel> table(TBTextUtils::QueryTablePos(story, position, column, row));
+        if (table) ReapplyCellStyle(table, row, column, record);
+    }
+
+    // Content set without its record has no formatted text yet: the document shows the
+    // formatted text, never the raw value behind it.
+    if (!field->IsFormattedValid()) field->CreateFormattedContent(record);
+
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (!definition) {
+        LogTag(startMarker, "Field Definition Is Missing");
+        return kTrue;
+    }
+    fShowHideField.SetProject(project);
+    fShowHideField.SetProduct(record);
+    fShowHideField.SetField(field);
+    if (definition->GetExcludeFromDocumentUpdate()) {
+        LogTag(startMarker, "Field is flagged not to update");
+        return kTrue;
+    }
+    if (onLockedLayer) {
+        if (fStats) fStats->FieldNotUpdatedDueToLockedLayer();
+        LogTag(startMarker, "Is on a locked layer and will not be updated");
+        return kTrue;
+    }
+
+    // Aborted on every way out but the last line, an exception from population included,
+    // so that a failing field keeps its old text and markers.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBUpdateFieldKey"));
+
+    InDesign::TextRange range(story, position + 1, length - 2);
+    TBFieldContentContext context(story, position, project, record, field);
+    bool16 changed = kFalse;
+    bool16 removeMarkers = kFalse;
+    const int32 result = PopulateFieldContent(range, project, record, field, startMarker, kTrue, changed, &context,
+                                              removeMarkers, fStats);
+
+    Utils<ITBTextMarkers> markers;
+    const PMString additionalData = markers->GetAdditionalMarkerData(story, position);
+    LogTag(startMarker, "Applying character attributes");
+    const int16 error = result == 2 ? 1 : 0;
+    const PMString& key = startMarker->GetUniqueIdentifier();
+    const PMString& fieldName = startMarker->GetFieldName();
+    // The names are copied: re-applying the attribute may replace the marker they live in.
+    const PMString name(projectName);
+    const PMString recordKey(key);
+    const PMString markerField(fieldName);
+    if (!markers->ApplyCharAttribute(story, range.Start() - 1, ITBTagBoundsAttrData::eFieldStart, name, recordKey,
+                                     markerField, error, kTrue)) {
+        LogTag(startMarker, 446);
+        return kFalse;
+    }
+    if (!markers->ApplyCharAttribute(story, range.End(), ITBTagBoundsAttrData::eFieldEnd, name, recordKey,
+                                     markerField, error, kTrue)) {
+        LogTag(startMarker, 452);
+        return kFalse;
+    }
+    if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
+    if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
+        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field,
+                                                                  &context);
+    if (changed) {
+        if (fStats) fStats->FieldUpdated();
+        LogTag(startMarker, "Updated formatted field");
+        fStoryChanged = kTrue;
+    }
+    if (record->GetSynchroniseStatus() == ITBRecord::kDeleted && fStats) fStats->FieldNeedsRemoving();
+    if (removeMarkers) {
+        // The end marker first, so that the start marker's index stays where it is.
+        TBTextUtils::DeleteText(story, range.End(), 1);
+        TBTextUtils::DeleteText(story, range.Start() - 1, 1);
+    }
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ScanForShowHideActions(ITextModel* story)
+{
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames) return kFalse;
+    IDataBase* db = ::GetDataBase(story);
+    fShowHideEnabled = kFalse;
+    for (int32 i = frames->GetFrameCount() - 1; i >= 0; --i) {
+        const UID frame = frames->GetNthFrameUID(i);
+        if (!frame.IsValid()) break;
+        const UIDRef spline = SplineOfFrame(db, frame);
+        if (spline == UIDRef::gNull) break;
+        InterfacePtr<ITBPaginationPageItemAttributes> attributes(spline, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+        if (attributes && HasShowHideEntry(attributes)) fShowHideEnabled = kTrue;
+    }
+    return kTrue;
+}
+
+UIDRef TBUpdateDocumentTagProcessor::GetSplineContaining(ITextModel* story, int32 position) const
+{
+    if (!story) return UIDRef::gNull;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    InterfacePtr<IFrameListCompanion> shown(story, IID_IFRAMELISTCOMPANION);
+    if (!frames || !shown) return UIDRef::gNull;
+    const int32 index = shown->GetFrameIndex(position);
+    if (index < 0) return UIDRef::gNull;
+    return SplineOfFrame(::GetDataBase(story), frames->GetNthFrameUID(index));
+}
+
+void TBUpdateDocumentTagProcessor::ApplyPendingShowHideActions()
+{
+    if (fShowHideSpline == UIDRef::gNull) return;
+    if (fShowHideField.GetProject() && fShowHideField.GetProduct() && fShowHideField.GetField())
+        ApplyShowHideActions(fShowHideSpline, fShowHideField.GetProject(), fShowHideField.GetProduct());
+}
+
+bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, ITBProject* project,
+                                                          ITBRecord* record)
+{
+    if (!project || !record) return kFalse;
+    InterfacePtr<ITBPaginationPageItemAttributes> attributes(spline, IID_ITBPAGINATIONPAGEITEMATTRIBUTES);
+    if (!attributes) return kFalse;
+
+    Utils<ITBClassFactory> factory;
+    ITBProductGroupWrapper* group = factory->NewTopLevelGroupWrapper(project);
+    if (!group) return kFalse;
+    ITBProductGroupWrapper* product = factory->NewProductWrapper(project, record, kFalse);
+    if (!product) {
+        group->Release();
+        return kFalse;
+    }
+    product->SetSelected(kTrue);
+    group->Append(product);
+    product->Release();  // the group holds it now
+
+    K2Vector<int16> actions;
+    PMString error;
+    const int32 failed = attributes->EvaluateShowHideActions(group, actions, error);
+    group->Release();
+    if (failed != 0) return kFalse;
+
+    bool16 acted = kFalse;
+    for (const int16 action : actions) {
+        if (action == ITBPaginationPageItemAttributes::kHideAction) {
+            ShowHideSpline(spline, kFalse);
+            acted = kTrue;
+        } else if (action == ITBPaginationPageItemAttributes::kShowAction) {
+            ShowHideSpline(spline, kTrue);
+            acted = kTrue;
+        }
+    }
+    return acted;
+}
+
+void TBUpdateDocumentTagProcessor::ReapplyCellStyle(ITableModel*, int32, int32, ITBRecord*)
+{
+    // Cells carry no option that chooses a cell style by record yet: there is nothing to
+    // apply again.
+}
+
+bool16 TBUpdateDocumentTagProcessor::ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*)
+{
+    return kTrue;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ProcessFormattingRule(const UIDRef&)
+{
+    return kFalse;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel*)
+{
+    // Tables built from data are left to the walk: their cells' markers are updated one by one.
+    return kTrue;
+}
+
+void TBUpdateDocumentTagProcessor::PreProcessStory(const UIDRef&)
+{
+    LogMessage("PreProcessStory");
+}
+
+void TBUpdateDocumentTagProcessor::PostProcessStory(const UIDRef&)
+{
+    LogMessage("PostProcessStory");
+}
+
+void TBUpdateDocumentTagProcessor::PreProcessStoryRange(const UIDRef&, int32, int32)
+{
+    fStoryChanged = kFalse;
+}
+
+void TBUpdateDocumentTagProcessor::PostProcessStoryRange(const UIDRef& story, int32, int32)
+{
+    fScanPending = kTrue;
+    if ((fWantPaginationRules && fStoryChanged) || fForcePaginationRules) {
+        if (fPaginationStories.IsEmpty())
+            fPaginationStories = UIDList(story);
+        else if (fPaginationStories.Location(story.GetUID()) < 0)
+            fPaginationStories.Append(story.GetUID());
+    }
+    ApplyPendingShowHideActions();
+    fShowHideSpline = UIDRef::gNull;
+    fShowHideField.Reset();
+}
+
+bool16 TBUpdateDocumentTagProcessor::RequiresRuleSetProcessing()
+{
+    return fReapplyRuleSets;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ProcessRuleSetStory(ITextModel*, RangeData*)
+{
+    return kFalse;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ShouldProcessIndividualTags(ITextModel*)
+{
+    return kTrue;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ApplyPaginationRules()
+{
+    bool16 result = kFalse;
+    for (int32 i = 0; i < fPaginationStories.Length(); ++i) {
+        if (!fWantPaginationRules && !fForcePaginationRules) continue;
+        result = ApplyPaginationRulesToTextModel(fPaginationStories.GetRef(i));
+    }
+    return result;
+}
+
+bool16 TBUpdateDocumentTagProcessor::ApplyPaginationRulesToTextModel(const UIDRef& storyRef)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    if (!story) return kTrue;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames) return kTrue;
+    IDataBase* db = storyRef.GetDataBase();
+    UIDList splines(fPaginationStories.GetDataBase());
+    for (int32 i = 0; i < frames->GetFrameCount(); ++i) {
+        const UIDRef spline = SplineOfFrame(db, frames->GetNthFrameUID(i));
+        if (spline == UIDRef::gNull) continue;
+        if (splines.Location(spline.GetUID()) < 0) splines.Append(spline.GetUID());
+    }
+    ApplyPostPaginationRules(splines);
+    return kFalse;
+}
+
+void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDList& splines)
+{
+    for (int32 i = 0; i < splines.Length(); ++i) ApplyPostPaginationRules(splines.GetRef(i));
+}
+
+void TBUpdateDocumentTagProcessor::ImageBoxUpdated(const UIDRef&)
+{
+    if (fStats) fStats->FieldUpdated();
+}
+
+void TBUpdateDocumentTagProcessor::ProgressCallback(int32 done, int32 total)
+{
+    if (done == 0) {
+        CreateProgressBar(total);
+    } else if (done == total) {
+        DestroyProgressBar();
+    } else if (fProgressBar) {
+        fProgressBar->SetPosition(done);
+    }
+}
+
+void TBUpdateDocumentTagProcessor::CreateProgressBar(int32 total)
+{
+    DestroyProgressBar();
+    fProgressBar = std::make_unique<RangeProgressBar>(PMString("0x53500kTBUpdatingFieldsStringKey"), 0, total,
+                                                      kFalse, kFalse, nullptr, 0);
+}
+
+void TBUpdateDocumentTagProcessor::DestroyProgressBar()
+{
+    fProgressBar.reset();
+}
+
+void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef&)
+{
+    LogMessage("Pagination rules are not available yet");
+}

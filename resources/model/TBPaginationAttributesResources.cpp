@@ -1,0 +1,24 @@
+// The values the companion pagination module stores in its page-item attributes belong to
+// its key space: its panels show them through these texts, while the plug-ins compare the
+// stored values as they stand.
+
+#include "TBResourceParts.h"
+
+namespace {
+
+void AddPaginationAttributesResources(PlugInResources& r)
+{
+    AddTBStrings(r, {
+                        {"0x92100kTypeValueFurniture", "Page furniture"},
+                        {"0x92100kFirstLastItemOnPageValueFirstOnPage", "First item on the page"},
+                        {"0x92100kFirstLastItemOnPageValueLastOnPage", "Last item on the page"},
+                        {"0x92100kFirstLastItemOnPageValueFirstOnSpread", "First item on the spread"},
+                        {"0x92100kFirstLastItemOnPageValueLastOnSpread", "Last item on the spread"},
+                        {"0x92100kFirstLastItemOnPageValueFirstOnDoc", "First item in the document"},
+                        {"0x92100kFirstLastItemOnPageValueLastOnDoc", "Last item in the document"},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddPaginationAttributesResources)

@@ -1,0 +1,78 @@
+// Object libraries: made, opened once per file, their file held while open so that no copy
+// reads or replaces it, and let go when closed.
+
+#include "libraries/ILibrary.h"
+#include "libraries/ILibraryService.h"
+
+#include "base/CoreFileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/IK2ServiceProvider.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ServiceRegistry.h"
+#include "testing/HostTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class LibraryServiceTest : public HostTestFixture {
+protected:
+    LibraryServiceTest() : HostTestFixture("libraries") {}
+
+    void SetUp() override
+    {
+        MakeSandbox();
+        StartHost({}, false);
+        if (HasFatalFailure()) return;
+        InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
+        ASSERT_TRUE(provider);
+        fService = InterfacePtr<ILibraryService>(provider, IID_ILIBRARYSERVICE);
+        ASSERT_TRUE(fService);
+    }
+    void TearDown() override
+    {
+        fService.reset();
+        StopHost();
+        RemoveSandbox();
+    }
+
+    InterfacePtr<ILibraryService> fService;
+};
+
+TEST_F(LibraryServiceTest, AnOpenLibraryHoldsItsFileUntilItIsClosed)
+{
+    const IDFile file = File("Catalogue.indl");
+    ILibrary* made = nullptr;
+    ASSERT_EQ(fService->CreateLibrary(file, &made), kSuccess);
+    InterfacePtr<ILibrary> library(made);
+    EXPECT_EQ(library->GetName().GetUTF8String(), "Catalogue");
+    EXPECT_EQ(library->GetLibraryFile(), file);
+    EXPECT_EQ(fService->CreateLibrary(file, nullptr), kLibraryExistsError);
+
+    ILibrary* again = nullptr;
+    ASSERT_EQ(fService->OpenLibrary(IDFile(fSandbox / "." / "Catalogue.indl"), &again), kSuccess);
+    InterfacePtr<ILibrary> second(again);
+    EXPECT_EQ(second.get(), library.get()) << "one library per file";
+    EXPECT_EQ(fService->GetLibraryCount(), 1);
+
+    EXPECT_NE(CoreFileUtils::CopyFile(file, File("copy.indl"), kFalse), kSuccess) << "held while open";
+    EXPECT_NE(CoreFileUtils::CopyFile(File("Catalogue.indl"), file, kTrue), kSuccess);
+    ASSERT_EQ(fService->CloseLibrary(library), kSuccess);
+    EXPECT_EQ(fService->GetLibraryCount(), 0);
+    EXPECT_EQ(fService->CloseLibrary(library), kFailure) << "closed once";
+    EXPECT_EQ(CoreFileUtils::CopyFile(file, File("copy.indl"), kFalse), kSuccess) << "let go";
+
+    // The copy is a library in its own right; a file without the signature is none.
+    ILibrary* copy = nullptr;
+    EXPECT_EQ(fService->OpenLibrary(File("copy.indl"), &copy), kSuccess);
+    InterfacePtr<ILibrary> copied(copy);
+    std::ofstream(fSandbox / "notes.indl") << "not a library";
+    ILibrary* none = nullptr;
+    EXPECT_EQ(fService->OpenLibrary(File("notes.indl"), &none), kLibraryNotALibraryError);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(fService->OpenLibrary(File("missing.indl"), &none), kLibraryNotALibraryError);
+}
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The update pass over field markers in text: what changes, what is only counted or
+// logged, one command sequence per changed field inside the run's, and the story hooks.
+
+#include "ModelHostTest.h"
+
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBLogFile.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+#include "../project/TBTestProjects.h"
+#include "text/MarkerData.h"
+
+#include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "commands/ICommandHistory.h"
+#include "commands/ICommandSequence.h"
+#include "database/IDataBase.h"
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/IHierarchyCmdData.h"
+#include "layout/ISpread.h"
+#include "layout/LayerCommandUtils.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+constexpr const char* kMarker = "\xEF\xBB\xBF";
+
+// A data source "Cat" whose records hold a Price each; the document's fields show the
+// prices of an earlier synchronise.
+class TBUpdateDocumentTagProcessorTest : public ModelHostTest {
+protected:
+    TBUpdateDocumentTagProcessorTest() : ModelHostTest("updatedoc") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(project.get());
+        ASSERT_TRUE(fProject);
+        fDefinition = new TBFieldDefinition;
+        fDefinition->AddRef();
+        fDefinition->SetName(Text("Price"));
+        fDefinition->SetType(ITBFieldDefinition::kAlpha);
+        AddRecord("k1", "14.00");
+        AddRecord("k2", "9.00");
+    }
+
+    void TearDown() override
+    {
+        // The workspace's records hold the definition until the host has gone.
+        fHost.reset();
+        fDefinition->Release();
+        ModelHostTest::TearDown();
+    }
+
+    TBRecord* AddRecord(const char* key, const char* price)
+    {
+        auto* record = new TBRecord(Text(key));
+        auto* field = new TBField(Text("Price"), Text(price));
+        field->SetFieldDefinition(fDefinition);
+        field->SetFormattedContentAsOK(Text(price));
+        record->AddField(field);
+        fProject->AddRecord(record);
+        return record;
+    }
+
+    struct Field {
+        const char* fKey;
+        const char* fShown;
+        const char* fProject = "Cat";
+        const char* fField = "Price";
+    };
+
+    // One text frame per story, each story "<label>: " then its field, fields separated by
+    // a space.
+    UIDRef Build(std::initializer_list<std::initializer_list<Field>> stories)
+    {
+        DocumentBuilder builder;
+        builder.Pages(static_cast<int32>(stories.size()));
+        struct PendingRun {
+            int32 fStory, fAt;
+            InterfacePtr<IPMUnknown> fData;
+        };
+        std::vector<std::pair<int32, std::string>> texts;
+        std::vector<std::vector<PendingRun>> runs;
+        int32 page = 0;
+        for (const auto& fields : stories) {
+            std::string text;
+            std::vector<PendingRun> storyRuns;
+            for (const Field& field : fields) {
+                text += "P: ";
+                const int32 start = static_cast<int32>(PMString(text.c_str()).CharCount());
+                text += kMarker;
+                text += field.fShown;
+                const int32 end = static_cast<int32>(PMString(text.c_str()).CharCount());
+                text += kMarker;
+                text += " ";
+                storyRuns.push_back({page, start,
+                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text(field.fField),
+                                                    Text(field.fKey), Text(field.fProject))});
+                storyRuns.push_back({page, end,
+                                     MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text(field.fField),
+                                                    Text(field.fKey), Text(field.fProject))});
+            }
+            builder.TextFrame(page, PMRect(36, 36, 500, 300), text.c_str());
+            for (PendingRun& run : storyRuns) builder.Run(run.fAt, 1, {run.fData});
+            ++page;
+        }
+        fDocument = builder.Build();
+        EXPECT_TRUE(fDocument.GetDataBase());
+        fStories.clear();
+        for (int32 i = 0; i < page; ++i) fStories.push_back(builder.GetStory(i));
+        fFrames.clear();
+        for (int32 i = 0; i < page; ++i) fFrames.push_back(builder.GetFrame(i));
+        return fDocument;
+    }
+
+    // Moves the frame of story `index` to a new locked layer.
+    void LockStory(int32 index)
+    {
+        IDataBase* db = fDocument.GetDataBase();
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, Text("Locked")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
+        const UIDRef layer = newLayer->GetItemList()->GetRef(0);
+        InterfacePtr<ITextModel> story(fStories[index], IID_ITEXTMODEL);
+        InterfacePtr<IFrameList> frames(story->QueryFrameList());
+        InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(0), IID_IHIERARCHY);
+        const UIDRef spline(db, column->GetParentUID());
+        InterfacePtr<IHierarchy> hierarchy(spline, IID_IHIERARCHY);
+        InterfacePtr<ISpread> spread(db, hierarchy->GetSpreadUID(), IID_ISPREAD);
+        InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddToHierarchyCmdBoss));
+        InterfacePtr<IHierarchyCmdData> where(add, IID_IHIERARCHYCMDDATA);
+        where->Set(UIDRef(db, spread->GetSpreadLayerUID(layer.GetUID())));
+        add->SetItemList(UIDList(spline));
+        ASSERT_EQ(CmdUtils::ProcessCommand(add), kSuccess);
+        InterfacePtr<ICommand> lock(LayerCommandUtils::CreateLockLayerCmd(UIDList(layer), kTrue));
+        ASSERT_EQ(CmdUtils::ProcessCommand(lock), kSuccess);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+
+    // The run as the update entry point makes it: one named sequence around the story walk.
+    void Run(TBUpdateDocumentTagProcessor& processor)
+    {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        sequence->SetName(Text("0x53500kTBUpdateDocumentMenuNameKey"));
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+
+    // The story's text with its markers shown as '|'.
+    std::string Shown(int32 index) const
+    {
+        InterfacePtr<ITextModel> story(fStories[index], IID_ITEXTMODEL);
+        std::string text = PMString(story->GetText(0, story->TotalLength() - 1)).GetUTF8String();
+        std::string shown;
+        for (size_t at = 0; at < text.size(); ++at) {
+            if (text.compare(at, 3, kMarker) == 0) {
+                shown += '|';
+                at += 2;
+            } else {
+                shown += text[at];
+            }
+        }
+        return shown;
+    }
+
+    std::string LogText(TBLogFile& log)
+    {
+        const std::filesystem::path file = fSandbox / "log.xml";
+        EXPECT_TRUE(log.Write(IDFile(file.string()), kFalse, kTrue));
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        return text.str();
+    }
+
+    static InterfacePtr<ICommandHistory> History()
+    {
+        return InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    }
+
+    TBProject* fProject = nullptr;  // the workspace's
+    TBFieldDefinition* fDefinition = nullptr;
+    UIDRef fDocument;
+    std::vector<UIDRef> fStories;
+    std::vector<UIDRef> fFrames;
+};
+
+TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedFieldsAreCountedAndUndoIsWhole)
+{
+    Build({{{"k1", "12.50"}, {"gone", "3.00"}}, {{"k2", "8.00"}}});
+    ASSERT_NO_FATAL_FAILURE(LockStory(1));
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBUpdateDocumentStats stats;
+    TBLogFile log(Text("Update Report"));
+    TBUpdateDocumentTagProcessor processor(&stats);
+    processor.SetLogFile(&log);
+    Run(processor);
+
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |3.00| ");
+    EXPECT_EQ(Shown(1), "P: |8.00| ") << "a locked layer keeps its text";
+    EXPECT_EQ(stats.GetFieldsUpdated(), 1);
+    EXPECT_TRUE(stats.GetFieldOnLockedLayer());
+    EXPECT_EQ(stats.GetFieldsNeedingRemoval(), 1u);
+    EXPECT_TRUE(stats.GetMissingProjects().empty());
+    const std::string xml = LogText(log);
+    for (const char* expected : {"Record not found", "Is on a locked layer and will not be updated",
+                                 "Updated formatted field"})
+        EXPECT_NE(xml.find(expected), std::string::npos) << expected << "\n" << xml;
+
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()), Text("0x53500kTBUpdateDocumentMenuNameKey"));
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(History()->Redo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}
+
+TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOnceAndOnlyWhereTheyCount)
+{
+    Build({{{"k1", "1", "Closed"}, {"k1", "1", "Closed"}, {"k1", "1", "Stock"}, {"k1", "1", ""}}, {{"k1", "1", "Shut"}}});
+    ASSERT_NO_FATAL_FAILURE(LockStory(1));
+
+    TBUpdateDocumentStats unrestricted;
+    TBUpdateDocumentTagProcessor all(&unrestricted);
+    Run(all);
+    const std::set<WideString>& missing = unrestricted.GetMissingProjects();
+    EXPECT_EQ(missing.count(WideString(Text("Closed"))), 1u);
+    EXPECT_EQ(missing.count(WideString(Text("Stock"))), 1u);
+    EXPECT_EQ(missing.count(WideString(Text("Shut"))), 0u) << "on a locked layer: only logged";
+    EXPECT_TRUE(unrestricted.GetOtherDataSources().empty());
+
+    TBUpdateDocumentStats byName;
+    K2Vector<PMString> names;
+    names.push_back(Text("Cat"));
+    TBUpdateDocumentTagProcessor named(names, &byName);
+    Run(named);
+    EXPECT_EQ(byName.GetOtherDataSources(), (std::set<PMString>{Text("Closed"), Text("Shut"), Text("Stock")}))
+        << "every other named data source, the empty name left out";
+
+    TBUpdateDocumentStats byField;
+    TBUpdateDocumentTagProcessor oneField(Text("Cat"), Text("Price"), &byField);
+    Run(oneField);
+    EXPECT_TRUE(byField.GetOtherDataSources().empty()) << "a filtered update records none";
+}
+
+TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCharactersAreNeverReplaced)
+{
+    // A hyperlink whose content is in error is written and reported as 2.
+    TBRecord* record = AddRecord("k3", "x");
+    auto* field = dynamic_cast<TBField*>(record->GetFieldByName(Text("Price")));
+    auto* definition = new TBFieldDefinition;
+    definition->SetName(Text("Price"));
+    definition->SetType(ITBFieldDefinition::kHyperlink);
+    field->SetFieldDefinition(definition);
+    field->SetErroneous(kTrue);
+
+    Build({{{"k3", "old"}, {"k1", "\x18"}}});
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+
+    ASSERT_EQ(Shown(0), "P: || P: |\x18| ") << "a page-number character stays";
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    for (const int32 at : {3, 4}) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, at));
+        ASSERT_TRUE(marker) << at;
+        EXPECT_EQ(marker->GetError(), 1) << "marker at " << at;
+    }
+    InterfacePtr<ITBTagBoundsAttrData> untouched(TBTextUtils::QueryBoundsData(story, 9));
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->GetError(), 0);
+}
+
+TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDefinitionIsLoggedNotCounted)
+{
+    TBRecord* deleted = AddRecord("k4", "4.00");
+    deleted->SetSynchroniseStatus(ITBRecord::kDeleted);
+    Build({{{"k4", "1.00"}, {"k1", "12.50"}}});
+
+    TBUpdateDocumentStats counted;
+    TBUpdateDocumentTagProcessor first(&counted);
+    Run(first);
+    EXPECT_EQ(Shown(0), "P: |4.00| P: |14.00| ");
+    EXPECT_EQ(counted.GetFieldsUpdated(), 2);
+    EXPECT_EQ(counted.GetFieldsNeedingRemoval(), 1u) << "updated, and still to be removed";
+
+    fDefinition->SetExcludeFromDocumentUpdate(kTrue);
+    fProject->FindRecord(Text("k1"))->GetFieldByName(Text("Price"))->SetFormattedContentAsOK(Text("15.00"));
+    TBUpdateDocumentStats excluded;
+    TBLogFile log(Text("Update Report"));
+    TBUpdateDocumentTagProcessor second(&excluded);
+    second.SetLogFile(&log);
+    Run(second);
+    EXPECT_EQ(Shown(0), "P: |4.00| P: |14.00| ");
+    EXPECT_EQ(excluded.GetFieldsUpdated(), 0);
+    EXPECT_NE(LogText(log).find("Field is flagged not to update"), std::string::npos);
+}
+
+// The single-marker update is handed positions by its caller: a length that runs past the
+// end marker leaves no character to carry the end marker again, and only that field's
+// own sequence is taken back.
+TEST_F(TBUpdateDocumentTagProcessorTest, FieldWhoseMarkersCannotBeAppliedAgainIsAbortedAlone)
+{
+    Build({{{"k2", "1"}, {"k1", "12.50"}}});
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    InterfacePtr<ITBTagBoundsAttrData> first(TBTextUtils::QueryBoundsData(story, 3));
+    EXPECT_TRUE(processor.ProcessTag(story, 3, 3, first, nullptr, kTrue));
+    const std::string between = DocumentDumper::DumpStory(fStories[0]);
+    const int32 second = 13;
+    InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, second));
+    ASSERT_TRUE(marker);
+    EXPECT_FALSE(processor.ProcessTag(story, second, story->TotalLength() - second, marker, nullptr, kTrue));
+    CmdUtils::EndCommandSequence(sequence);
+
+    EXPECT_EQ(Shown(0), "P: |9.00| P: |12.50| ");
+    EXPECT_EQ(DocumentDumper::DumpStory(fStories[0]), between) << "old text and markers back";
+    EXPECT_EQ(stats.GetFieldsUpdated(), 1);
+}
+
+}  // namespace
