@@ -81,7 +81,7 @@ bool16 TBTagUtils::InsertContentForField(ITBProject* project, ITBRecord* record,
     InDesign::TextRange range(story, position + 1, length);
     InterfacePtr<ITBTagBoundsAttrData> marker(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    TBUpdateFieldsTagProcessor populator{K2Vector<PMString>()};
+    TBUpdateDocumentTagProcessor populator(nullptr);
     bool16 changed = kFalse;
     bool16 removeMarkers = kFalse;
     populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, nullptr,
