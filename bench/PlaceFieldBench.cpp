@@ -1,5 +1,6 @@
-// Placing 10,000 tagged fields into one story through the place-field command in one
-// command sequence, then undoing and redoing the whole placement (text and counts).
+// Placing 1,000 and 10,000 tagged fields into one story through the place-field command in
+// one command sequence, undoing and redoing the whole placement (text and counts), and
+// deleting all of them at once (the hook lowers every count).
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
@@ -9,6 +10,7 @@
 #include "ITBTextOptions.h"
 #include "TBField.h"
 #include "TBPreferences.h"
+#include "TBProject.h"
 #include "TBRecord.h"
 #include "project/TBTestProjects.h"
 
@@ -21,6 +23,7 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +33,9 @@
 
 namespace {
 
-constexpr int kFields = 10000;
-
 class PlaceFieldFixture {
 public:
-    PlaceFieldFixture()
+    explicit PlaceFieldFixture(int count) : fCount(count)
     {
         fSandbox = std::filesystem::temp_directory_path() / "tz-bench-placefield";
         std::filesystem::remove_all(fSandbox);
@@ -50,7 +51,7 @@ public:
         name->GetTextOptionsPtr()->SetTagged(kTrue);
         definitions->Append(name);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        for (int i = 0; i < kFields; ++i) {
+        for (int i = 0; i < fCount; ++i) {
             auto* record = new TBRecord(PMString(std::to_string(i)));
             record->SetIndex(i);
             auto* field = new TBField(PMString("Name"), PMString("Product " + std::to_string(i) + " "));
@@ -60,6 +61,8 @@ public:
             records->Append(record);
             fFields.push_back(field);
         }
+        // The text command hooks find placed records by key.
+        dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
     }
     ~PlaceFieldFixture()
     {
@@ -83,7 +86,7 @@ public:
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         bool placed = true;
-        for (int i = 0; i < kFields && placed; ++i) {
+        for (int i = 0; i < fCount && placed; ++i) {
             ITBRecord* record = records->GetAt(i);
             InterfacePtr<ICommand> command(
                 commands->QueryTBPlaceFieldCmd(story, story->TotalLength() - 1, fProject.get(), record,
@@ -94,6 +97,7 @@ public:
     }
     int32 Placed(int i) const { return fFields[static_cast<size_t>(i)]->GetPlacedCount(); }
 
+    const int fCount;
     InterfacePtr<ITBProject> fProject;
 
 private:
@@ -102,9 +106,9 @@ private:
     std::vector<TBField*> fFields;
 };
 
-void BM_PlaceTenThousandFields(benchmark::State& state)
+void BM_PlaceFields(benchmark::State& state)
 {
-    PlaceFieldFixture fixture;
+    PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
     for (auto _ : state) {
         state.PauseTiming();
@@ -113,14 +117,14 @@ void BM_PlaceTenThousandFields(benchmark::State& state)
         state.ResumeTiming();
         if (!fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
         state.PauseTiming();
-        if (fixture.Placed(kFields - 1) < 1) return state.SkipWithError("not counted");
+        if (fixture.Placed(fixture.fCount - 1) < 1) return state.SkipWithError("not counted");
         state.ResumeTiming();
     }
 }
 
-void BM_UndoRedoTenThousandFields(benchmark::State& state)
+void BM_UndoRedoFields(benchmark::State& state)
 {
-    PlaceFieldFixture fixture;
+    PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
     InterfacePtr<ITextModel> story = fixture.NewStory();
     if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
@@ -131,9 +135,30 @@ void BM_UndoRedoTenThousandFields(benchmark::State& state)
     }
 }
 
+// One delete over every placed field: the pre-process walks the range marker to marker and
+// lowers all counts with one command.
+void BM_DeletePlacedFields(benchmark::State& state)
+{
+    PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
+    if (!fixture.fProject) return state.SkipWithError("no project");
+    InterfacePtr<ITextModel> story = fixture.NewStory();
+    if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+    for (auto _ : state) {
+        InterfacePtr<ICommand> remove(edits->DeleteCmd(0, story->TotalLength() - 1));
+        if (CmdUtils::ProcessCommand(remove) != kSuccess || fixture.Placed(0) != 0)
+            return state.SkipWithError("delete failed");
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess || fixture.Placed(0) != 1) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_PlaceTenThousandFields)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_UndoRedoTenThousandFields)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlaceFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UndoRedoFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeletePlacedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

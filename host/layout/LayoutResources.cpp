@@ -1,5 +1,6 @@
 #include "layout/LayoutSetup.h"
 
+#include "layout/ILayoutUIUtils.h"
 #include "layout/LayoutIDs.h"
 
 #include "commands/CommandsIDs.h"
@@ -49,7 +50,7 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kNewPageItemCmdImpl}, {IID_INEWPAGEITEMCMDDATA, kNewPageItemCmdDataImpl}}},
     };
-    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
+    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}, {IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}};
     return r;
 }
 

@@ -1,10 +1,12 @@
 #include "TextCommands.h"
 
 #include "AttributeStrand.h"
+#include "TextCommandHooks.h"
 #include "StyleRefs.h"
 #include "TextModel.h"
 #include "text/IStoryList.h"
 #include "text/IStyleGroupManager.h"
+#include "text/PasteData.h"
 #include "text/StyleUtils.h"
 
 #include "commands/ErrorUtils.h"
@@ -82,11 +84,15 @@ PMString InsertTextCmd::CreateName()
 void InsertTextCmd::Do()
 {
     TextModel* story = GetStory();
-    if (!story || !story->Insert(fPosition, fText.Units())) return Fail();
+    int32 position = fPosition;
+    if (!story || TextCommandHooks::PreInsert(story, position, fText) != kSuccess) return Fail();
+    if (!story->Insert(position, fText.Units())) return Fail();
     AttributeStrand* characters = story->GetCharStrand();
-    if (!characters || fText.empty()) return;
-    if (fKillOverrides) characters->Clear(fPosition, fText.Length(), IsFormatting);
-    if (GetOverrides()) characters->Apply(fPosition, fText.Length(), *GetOverrides());
+    if (characters && !fText.empty()) {
+        if (fKillOverrides) characters->Clear(position, fText.Length(), IsFormatting);
+        if (GetOverrides()) characters->Apply(position, fText.Length(), *GetOverrides());
+    }
+    TextCommandHooks::PostInsert(story, position, fText.Length());
 }
 
 PMString PasteTextCmd::CreateName()
@@ -97,23 +103,26 @@ PMString PasteTextCmd::CreateName()
 void PasteTextCmd::Do()
 {
     TextModel* story = GetStory();
-    if (!story || !fScrap || !story->Insert(fPosition, fScrap->fText.Units())) return Fail();
+    int32 position = fPosition;
+    if (!story || !fScrap || TextCommandHooks::PrePaste(story, position, fScrap.get()) != kSuccess) return Fail();
+    if (!story->Insert(position, fScrap->fText.Units())) return Fail();
     const int32 count = fScrap->fText.Length();
     if (AttributeStrand* characters = story->GetCharStrand()) {
-        int32 at = fPosition;
+        int32 at = position;
         for (const TextScrap::Run& run : fScrap->fCharacterRuns) {
             characters->Set(at, run.fLength, run.fOverrides);
             at += run.fLength;
         }
     }
     if (AttributeStrand* paragraphs = story->GetParaStrand()) {
-        int32 at = fPosition;
+        int32 at = position;
         for (const TextScrap::Run& run : fScrap->fParagraphRuns) {
             paragraphs->Set(at, run.fLength, run.fOverrides);
             at += run.fLength;
         }
     }
-    story->AlignParagraphs(fPosition, fPosition + count);
+    story->AlignParagraphs(position, position + count);
+    TextCommandHooks::PostPaste(story, position, PasteData({count}));
 }
 
 PMString DeleteTextCmd::CreateName()
@@ -124,7 +133,11 @@ PMString DeleteTextCmd::CreateName()
 void DeleteTextCmd::Do()
 {
     TextModel* story = GetStory();
-    if (!story || !story->Delete(fStart, fLength)) Fail();
+    int32 start = fStart;
+    int32 length = fLength;
+    if (!story || TextCommandHooks::PreDelete(story, start, length) != kSuccess) return Fail();
+    if (!story->Delete(start, length)) return Fail();
+    TextCommandHooks::PostDelete(story, start, length);
 }
 
 PMString ReplaceTextCmd::CreateName()
@@ -135,7 +148,11 @@ PMString ReplaceTextCmd::CreateName()
 void ReplaceTextCmd::Do()
 {
     TextModel* story = GetStory();
-    if (!story || !ReplaceRange(*story, fStart, fLength, fText.Units(), fKeep, GetOverrides())) Fail();
+    int32 start = fStart;
+    int32 length = fLength;
+    if (!story || TextCommandHooks::PreReplace(story, start, length, fText) != kSuccess) return Fail();
+    if (!ReplaceRange(*story, start, length, fText.Units(), fKeep, GetOverrides())) return Fail();
+    TextCommandHooks::PostReplace(story, start, fText.Length(), fText);
 }
 
 PMString MultiReplaceTextCmd::CreateName()
@@ -149,6 +166,11 @@ void MultiReplaceTextCmd::Do()
 {
     TextModel* story = GetStory();
     if (!story) return Fail();
+    // The hooks see every entry against the text before any change, as the list names it.
+    for (ITextModel::SingleReplacementInfo& entry : fList) {
+        if (TextCommandHooks::PreReplace(story, entry.fPosition, entry.fLength, entry.fText) != kSuccess)
+            return Fail();
+    }
     std::vector<size_t> order(fList.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(),
@@ -164,6 +186,7 @@ void MultiReplaceTextCmd::Do()
         if (!ReplaceRange(*story, entry.fPosition, entry.fLength, entry.fText.Units(), fKeep, GetOverrides()))
             return Fail();
     }
+    TextCommandHooks::PostReplace(story, fList);
 }
 
 void MultiReplaceTextCmd::DoNotify()
@@ -269,8 +292,14 @@ void ClearOverridesCmd::Do()
 {
     TextModel* story = GetStory();
     AttributeStrand* characters = story ? story->GetCharStrand() : nullptr;
-    if (!characters || fStart < 0 || fStart >= story->TotalLength() || fLength <= 0) return Fail();
-    const AttributeBossList* classes = fClasses.get();
+    int32 start = fStart;
+    int32 requested = fLength;
+    ClassID strand = kCharAttrStrandBoss;
+    if (!characters) return Fail();
+    const std::unique_ptr<AttributeBossList> substitute =
+        TextCommandHooks::PreClearOverrides(story, start, requested, fClasses.get(), strand);
+    if (start < 0 || start >= story->TotalLength() || requested <= 0) return Fail();
+    const AttributeBossList* classes = substitute ? substitute.get() : fClasses.get();
     // A class named by the caller goes whatever it is (a plug-in's marker attribute is no
     // formatting, yet must be removable); without names only formatting goes. Style
     // references stay either way.
@@ -279,12 +308,14 @@ void ClearOverridesCmd::Do()
         const ClassID cls = ::GetClass(a);
         return classes->ContainsAttribute(cls) && cls != kTextAttrParaStyleBoss && cls != kTextAttrCharStyleBoss;
     };
-    const int32 length = std::min(fLength, story->TotalLength() - fStart);
-    characters->Clear(fStart, length, remove);
-    int32 start = fStart;
+    const int32 length = std::min(requested, story->TotalLength() - start);
+    characters->Clear(start, length, remove);
+    int32 paragraphStart = start;
     int32 widened = length;
     AttributeStrand* paragraphs = story->GetParaStrand();
-    if (paragraphs && story->WidenToParagraphs(&start, &widened)) paragraphs->Clear(start, widened, remove);
+    if (paragraphs && story->WidenToParagraphs(&paragraphStart, &widened))
+        paragraphs->Clear(paragraphStart, widened, remove);
+    TextCommandHooks::PostClearOverrides(story, start, length);
 }
 
 PMString NewStoryCmd::CreateName()

@@ -1,5 +1,7 @@
 #include "TextModel.h"
 
+#include "TextCommandHooks.h"
+
 #include "AttributeStrand.h"
 #include "HyperlinkEdits.h"
 #include "ItemStrand.h"
@@ -69,9 +71,11 @@ public:
             story->fCharStrand = fWhole->fCharStrand;
             story->fParaStrand = fWhole->fParaStrand;
             story->fThreads = std::move(fWhole->fThreads);
+            story->RebuildMarks();
             return;
         }
         story->fText.replace(static_cast<size_t>(fAt), static_cast<size_t>(fInserted), fRemoved);
+        story->MarksReplaced(fAt, fInserted, fRemoved);
         const auto thread = story->fThreads.begin() + fThread;
         switch (fChange) {
         case kSpanChanged:
@@ -115,7 +119,30 @@ private:
     std::optional<Story> fWhole;
 };
 
-TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fThreads(1) {}
+TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fMarks(1, 0), fThreads(1)
+{
+}
+
+void TextModel::MarksReplaced(int32 at, int32 removed, std::u16string_view inserted)
+{
+    const auto first = std::lower_bound(fMarks.begin(), fMarks.end(), at);
+    const auto end = std::lower_bound(first, fMarks.end(), at + removed);
+    const int32 shift = static_cast<int32>(inserted.size()) - removed;
+    if (shift != 0)
+        for (auto mark = end; mark != fMarks.end(); ++mark) *mark += shift;
+    std::vector<int32> added;
+    for (size_t i = 0; i < inserted.size(); ++i)
+        if (inserted[i] == kParagraphMark) added.push_back(at + static_cast<int32>(i));
+    if (first == end && added.empty()) return;
+    fMarks.insert(fMarks.erase(first, end), added.begin(), added.end());
+}
+
+void TextModel::RebuildMarks()
+{
+    fMarks.clear();
+    for (size_t i = 0; i < fText.size(); ++i)
+        if (fText[i] == kParagraphMark) fMarks.push_back(static_cast<int32>(i));
+}
 
 int32 TextModel::TotalLength() const
 {
@@ -176,6 +203,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     PreDirty(Edit::AddThread(*this));
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
+    fMarks.push_back(at);
     fThreads.push_back(Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
     if (paragraphs) paragraphs->Inserted(at, 1);
@@ -192,6 +220,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     AttributeStrand* paragraphs = GetParaStrand();
     PreDirty(Edit::RemoveThread(*this, at, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(span));
+    MarksReplaced(at, span, {});
     fThreads.erase(fThreads.begin() + thread);
     if (strand) strand->Deleted(at, span);
     if (paragraphs) paragraphs->Deleted(at, span);
@@ -246,6 +275,9 @@ AttributeBossList OwnCopy(const AttributeBossList* list)
 ErrorCode TextModel::CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const
 {
     if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
+    // The hooks may shrink the range (never a field cut in two); they change no text.
+    if (TextCommandHooks::PreSubRange(const_cast<TextModel*>(this), start, length) != kSuccess) return kFailure;
+    if (length <= 0 || !IsDeletableRange(start, length)) return kFailure;
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;
         owned->CollectOwnedItems(start, length, &items);
@@ -286,6 +318,7 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     const int32 count = static_cast<int32>(text.size());
     PreDirty(Edit::Replace(*this, at, 0, count, thread));
     fText.insert(static_cast<size_t>(at), text);
+    MarksReplaced(at, 0, text);
     fThreads[static_cast<size_t>(thread)].fSpan += count;
     if (strand) strand->Inserted(at, count);
     // New text belongs to the paragraph it lands in, whatever stands before it.
@@ -316,6 +349,7 @@ bool TextModel::Delete(int32 at, int32 length)
     AttributeStrand* paragraphs = GetParaStrand();
     PreDirty(Edit::Replace(*this, at, length, 0, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(length));
+    MarksReplaced(at, length, {});
     owner.fSpan -= length;
     if (strand) strand->Deleted(at, length);
     if (paragraphs) paragraphs->Deleted(at, length);
@@ -339,6 +373,7 @@ void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty(Edit::Whole(*this));
     fText.assign(1, kParagraphMark);
+    fMarks.assign(1, 0);
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;
     fParaStrand = paraStrand;
@@ -369,19 +404,17 @@ void TextModel::GetParagraph(int32 at, int32* start, int32* end) const
 {
     const int32 length = TotalLength();
     at = std::clamp(at, 0, length - 1);
-    int32 first = at;
-    while (first > 0 && fText[static_cast<size_t>(first - 1)] != kParagraphMark) --first;
-    int32 last = at;
-    while (last < length - 1 && fText[static_cast<size_t>(last)] != kParagraphMark) ++last;
-    if (start) *start = first;
-    if (end) *end = last + 1;
+    // The paragraph ends at the first mark at or after `at` and starts after the one before.
+    const auto next = std::lower_bound(fMarks.begin(), fMarks.end(), at);
+    if (start) *start = next == fMarks.begin() ? 0 : *std::prev(next) + 1;
+    if (end) *end = next == fMarks.end() || *next >= length - 1 ? length : *next + 1;
 }
 
 std::vector<int32> TextModel::GetParagraphStarts() const
 {
     std::vector<int32> starts(1, 0);
-    for (size_t i = 0; i + 1 < fText.size(); ++i)
-        if (fText[i] == kParagraphMark) starts.push_back(static_cast<int32>(i + 1));
+    for (const int32 mark : fMarks)
+        if (mark + 1 < TotalLength()) starts.push_back(mark + 1);
     return starts;
 }
 
@@ -401,26 +434,15 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
 {
     AttributeStrand* paragraphs = GetParaStrand();
     if (!paragraphs) return;
-    // One scan back to the first paragraph's start and one forward over the rest: a story
-    // of one long paragraph is scanned once per edit, not once per question.
+    // The paragraphs are found among the marks: an edit in a long paragraph costs no scan of it.
     const int32 length = TotalLength();
     const int32 last = std::clamp(std::max(from, to - 1), 0, length - 1);
-    int32 first = std::clamp(from, 0, length - 1);
-    while (first > 0 && fText[static_cast<size_t>(first - 1)] != kParagraphMark) --first;
+    int32 first = 0;
+    GetParagraph(from, &first, nullptr);
     std::vector<int32> starts(1, first);
-    int32 end = first;
-    for (;; ++end) {
-        if (end >= length - 1) {
-            end = length;
-            break;
-        }
-        if (fText[static_cast<size_t>(end)] != kParagraphMark) continue;
-        if (end >= last) {
-            ++end;
-            break;
-        }
-        starts.push_back(end + 1);
-    }
+    auto mark = std::lower_bound(fMarks.begin(), fMarks.end(), first);
+    for (; mark != fMarks.end() && *mark < last && *mark < length - 1; ++mark) starts.push_back(*mark + 1);
+    const int32 end = mark == fMarks.end() || *mark >= length - 1 ? length : *mark + 1;
     paragraphs->AlignToParagraphs(starts, first, end);
 }
 
@@ -446,6 +468,7 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     stream->XferReference(fParaStrand);
     if (!stream->IsReading()) return;
     fText = text.Units();
+    RebuildMarks();
     fThreads =
         threads.empty() ? std::vector<Thread>(1, Thread{static_cast<int32>(fText.size()), kInvalidUID, 0}) : threads;
 }

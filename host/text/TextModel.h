@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AttributeStrand;
@@ -72,8 +73,14 @@ private:
     int32 FindOwnedThread(UID owner, int32 key, int32* threadStart) const;
 
     AttributeStrand* GetStrand(UID strand) const;
+    // Keeps fMarks in step with the text's [at, at + removed) giving way to `inserted`.
+    void MarksReplaced(int32 at, int32 removed, std::u16string_view inserted);
+    void RebuildMarks();
 
     std::u16string fText;
+    // Where the paragraph marks stand, in ascending order: paragraph bounds are found by
+    // binary search, so an edit in a long paragraph does not scan it.
+    std::vector<int32> fMarks;
     UID fCharStrand;
     UID fParaStrand;
     std::vector<Thread> fThreads;

@@ -7,7 +7,6 @@
 
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDeleteFieldMarkerCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBCleanupStoryCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPostInsertRowsCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTablePopulationDataCmdImpl)

@@ -72,6 +72,7 @@ constexpr PMIID IID_ITBURLACCESS{0x5356A};                // the HTTP and HTTPS 
 constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept between the requests of the object that carries it
 constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
 constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the files below a folder (number of our choosing)
+constexpr PMIID IID_ITBALLOWSINGLEINSTANCEDATA{0x5355C};   // the allow-single-instance flag of a table row option attribute
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
@@ -186,6 +187,8 @@ constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of it
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
+constexpr ClassID kTBTextCommandPreProcessBoss{0x191660};   // the field markers' text command pre-process and its provider (number of our choosing)
+constexpr ClassID kTBTextCommandPostProcessBoss{0x191661};  // the field markers' text command post-process and its provider (number of our choosing)
 
 // Services.
 constexpr ServiceID kTBDataProviderService{0x8CF01};  // data providers, each a service provider boss
@@ -364,6 +367,13 @@ constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUt
 constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
 constexpr ImplementationID kTBScriptProviderImpl{0x53516};       // IScriptProvider: the plug-in's script properties
 constexpr ImplementationID kTBScriptProviderServiceImpl{0x191621};  // its service provider (number of our choosing)
+constexpr ImplementationID kTBTextPreProcessImpl{0x5352A};              // the text command pre-process of field markers
+constexpr ImplementationID kTBTextPostProcessImpl{0x5352B};             // the text command post-process of field markers
+constexpr ImplementationID kTBTextPreProcessProviderImpl{0x191662};     // its service provider (number of our choosing)
+constexpr ImplementationID kTBTextPostProcessProviderImpl{0x191663};    // its service provider (number of our choosing)
+constexpr ImplementationID kTBAllowSingleInstanceAttribCompareImpl{0x5356B};  // IAttrCompare of the allow-single-instance row option
+constexpr ImplementationID kTBIntDataAttrCompareImpl{0x53568};          // IAttrCompare of attributes holding an integer or a real
+constexpr ImplementationID kTBStringDataAttrCompareImpl{0x53569};       // IAttrCompare of attributes holding a string
 constexpr ImplementationID kTBRulePersistDataImpl{0x191630};     // ITBRulePersistData, on page items (number of our choosing)
 
 // Resources.

@@ -150,4 +150,6 @@ public:
 
     // Whether `document` may be worked on: a database and a valid UID.
     static bool IsUsableDocument(const UIDRef& document);
+    // Raises the "not available yet" TBError for an operation whose family is not built.
+    [[noreturn]] static void NotAvailable(const char* operation);
 };

@@ -1,18 +1,97 @@
-// The tag toolbox at one place: one marked field or one tagged frame updated from its
-// data, and one tagged page item re-pointed to another data source, record and field.
+// The tag toolbox at one place: one field placed as marked content or as content alone,
+// one marked field or one tagged frame updated from its data, and one tagged page item
+// re-pointed to another data source, record and field.
 
 #include "TBTagUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBProjectUtils.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextOptions.h"
+#include "ITBTextUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBID.h"
+#include "TBPictureOptions.h"
+#include "TBPreferences.h"
 #include "ITBSetPageItemDataCmdData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
+#include "text/TextRange.h"
+
+namespace {
+
+constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
+
+}  // namespace
+
+int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& range, ITBProject* project, ITBRecord* record,
+                              ITBField* field, PMString* error) const
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (!definition || !story) return 1;
+    const bool16 countPlacement = TBPreferences::IsTagging() && definition->GetTextOptions().GetTagged();
+    if (definition->GetPictureOptions().InsertAsInline() &&
+        definition->GetType() != ITBFieldDefinition::kFormattingRule) {
+        // Placing a picture as an inline frame belongs to the customer-specific placements;
+        // until they are built, nothing of the range is deleted either.
+        NotAvailable("InsertField (inline image fields)");
+    }
+    Utils<ITBTextMarkers> markers;
+    int16 stillToCount = kTrue;
+    if (!markers || !markers->InsertTag(project, record, field, story, range, countPlacement ? 1 : 0, &stillToCount,
+                                        error))
+        return 1;
+    if (stillToCount && countPlacement && TBPreferences::IsTaggingAndTracking() && project && record) {
+        IDataBase* db = story->GetUIDRef().GetDataBase();
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> count(commands && db ? commands->QueryTBIncrementPlacedCountCmd(
+                                                          UIDRef(db, db->GetRootUID()), project, record, field, nullptr)
+                                                    : nullptr);
+        if (!count) return 1;
+        return CmdUtils::ProcessCommand(count);
+    }
+    if (!project) return 0;
+    InterfacePtr<ITBProjectUtils> utilities(project, IID_ITBPROJECTUTILS);
+    if (!utilities) return 1;
+    utilities->RedrawDSVs(1);
+    return 0;
+}
+
+bool16 TBTagUtils::InsertContentForField(ITBProject* project, ITBRecord* record, ITBField* field, ITextModel* story,
+                                         int32 position, int32 length)
+{
+    if (!story) return kFalse;
+    // Rolled back unless set to success: a failed or empty placement leaves nothing behind.
+    TBAbortableCmdSequenceContext sequence(1);
+    if (!TBTextUtils::InsertText(story, PMString(WideString(std::u16string(1, kZeroWidthNoBreakSpace))), position))
+        return kFalse;
+    InDesign::TextRange range(story, position + 1, length);
+    InterfacePtr<ITBTagBoundsAttrData> marker(
+        static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    TBUpdateDocumentTagProcessor populator(nullptr);
+    bool16 changed = kFalse;
+    bool16 removeMarkers = kFalse;
+    populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, nullptr,
+                                   removeMarkers, nullptr);
+    if (!changed) return kFalse;
+    Utils<ITBTextUtils> text;
+    if (!text || !text->DeleteText(story, position, 1, nullptr)) return kFalse;
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
 
 bool16 TBTagUtils::ProcessSingleTextTag(ITextModel* story, int32 start, int32 length)
 {

@@ -7,17 +7,13 @@
 #include "TBError.h"
 #include "TBID.h"
 
-namespace {
-
-[[noreturn]] void NotAvailable(const char* operation)
+void TBTagUtils::NotAvailable(const char* operation)
 {
     PMString message("ITBTagUtils::");
     message.Append(operation);
     message.Append(" is not available yet.");
     throw TBError(kTBUnexpectedErr, message, kTrue);
 }
-
-}  // namespace
 
 ErrorCode TBTagUtils::CreateTextTag(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
 {
@@ -264,11 +260,6 @@ void TBTagUtils::DoCustomRelinkMenuOption(ITBProject*, const UIDRef&, const IDFi
     NotAvailable("DoCustomRelinkMenuOption");
 }
 
-int32 TBTagUtils::InsertField(ITextModel*, const RangeData&, ITBProject*, ITBRecord*, ITBField*, PMString*) const
-{
-    NotAvailable("InsertField");
-}
-
 void TBTagUtils::UpdatePanelForBook(IBook*, const Documents&, const UIDRef&, const Keys&) const
 {
     NotAvailable("UpdatePanelForBook");
@@ -287,21 +278,6 @@ bool16 TBTagUtils::DoCustomReportMenuOption(ITBDSVUtils*, const UIDRef&, const I
 void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductGroupWrapper*)
 {
     NotAvailable("RemoveFieldMarkersForBook");
-}
-
-void TBTagUtils::SuspendPlaceCountTracking()
-{
-    NotAvailable("SuspendPlaceCountTracking");
-}
-
-void TBTagUtils::ResumePlaceCountTracking()
-{
-    NotAvailable("ResumePlaceCountTracking");
-}
-
-bool16 TBTagUtils::IsPlaceCountTrackingSuspended()
-{
-    NotAvailable("IsPlaceCountTrackingSuspended");
 }
 
 void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
@@ -362,9 +338,4 @@ bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
 bool16 TBTagUtils::ProcessRemoveFieldMakerAt(const UIDRef&)
 {
     NotAvailable("ProcessRemoveFieldMakerAt");
-}
-
-bool16 TBTagUtils::InsertContentForField(ITBProject*, ITBRecord*, ITBField*, ITextModel*, int32, int32)
-{
-    NotAvailable("InsertContentForField");
 }

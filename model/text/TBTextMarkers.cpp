@@ -1,5 +1,7 @@
 #include "TBTextMarkers.h"
 
+#include "TBTextCommandPreProcessDisabler.h"
+
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
@@ -154,6 +156,9 @@ bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 le
     auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     classes->ApplyAttribute(marker);
     InterfacePtr<ICommand> command(commands->ClearOverridesCmd(position, length, classes));
+    // The pre-process keeps markers from clearing overrides; this is the one clearing meant
+    // to take them.
+    TBTextCommandPreProcessDisabler markersMayGo;
     return Run(command.get()) == kSuccess ? kTrue : kFalse;
 }
 

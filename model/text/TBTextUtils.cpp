@@ -1,5 +1,8 @@
 #include "TBTextUtils.h"
 
+#include "TBTextCommandPostProcessDisabler.h"
+#include "TBTextCommandPreProcessDisabler.h"
+
 #include "base/RangeData.h"
 
 #include "ITBPageItemData.h"
@@ -549,6 +552,9 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return kFalse;
     if (length == -1) length = story->TotalLength();
+    // Repairs are no edits of placed fields: the hooks neither count nor re-examine them.
+    TBTextCommandPreProcessDisabler preProcessOff;
+    TBTextCommandPostProcessDisabler postProcessOff;
     // From the end: every change lies at or after the positions still to be visited.
     int32 p = start + length - 1;
     while (p >= start) {
@@ -582,6 +588,8 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
 bool16 TBTextUtils::DeleteMarkersInRange(ITextModel* story, int32 first, int32 last)
 {
     const UIDRef storyRef = story->GetUIDRef();
+    TBTextCommandPreProcessDisabler preProcessOff;
+    TBTextCommandPostProcessDisabler postProcessOff;
     int32 p = last;
     while (p >= first) {
         int32 at = -1;

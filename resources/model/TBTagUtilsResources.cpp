@@ -3,12 +3,22 @@
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "text/TextCommandHookIDs.h"
 
 namespace {
 
 void AddTagUtilsResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kUtilsBoss, {{IID_ITBTAGUTILS, kTBTagUtilsImpl}, {IID_ITBTEXTMARKERS, kTBTextMarkersImpl}}});
+    // The text command hooks that keep markers and placed counts right through editing.
+    r.fClasses.push_back({kTBTextCommandPreProcessBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBTextPreProcessProviderImpl},
+                           {IID_ITEXTCOMMANDPREPROCESS, kTBTextPreProcessImpl}}});
+    r.fClasses.push_back({kTBTextCommandPostProcessBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBTextPostProcessProviderImpl},
+                           {IID_ITEXTCOMMANDPOSTPROCESS, kTBTextPostProcessImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBFormattingRuleCannotInsertItself",
                          "The formatting rule of the tabular field ~1 would place the field inside itself."},

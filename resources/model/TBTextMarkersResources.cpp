@@ -1,15 +1,18 @@
 // The field-marker attribute keeps an additional data string and the IDs of the tabular
-// cell it names with its marker data.
+// cell it names with its marker data, and describes itself to the host.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
+#include "TBTagBoundsAttrReportID.h"
 #include "text/TextIDs.h"
 
 namespace {
 
 void AddTextMarkersResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kTBTagBoundsAttrBoss, {{IID_ITEXTATTRSTRING, kTextAttrStringImpl}, {IID_ITBTABULARFIELDIDS, kTBTabularFieldIDsImpl}}});
+    r.fAddIns.push_back({kTBTagBoundsAttrBoss, {{IID_ITEXTATTRSTRING, kTextAttrStringImpl},
+                                                {IID_ITBTABULARFIELDIDS, kTBTabularFieldIDsImpl},
+                                                {IID_IATTRREPORT, kTBTagBoundsAttrReportImpl}}});
 }
 
 }  // namespace

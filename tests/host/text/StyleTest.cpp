@@ -306,3 +306,34 @@ TEST_F(StyleTest, CopiedTextFindsItsStylesByPathInTheOtherDocument)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->Get(), 40.0);
 }
+
+// Paragraph bounds follow every edit and every undo: a style applied at one index covers
+// exactly the paragraph holding it.
+TEST_F(StyleTest, ParagraphBoundsFollowEditsAndTheirUndo)
+{
+    MakeStory("One\rTwo halves\rThree");
+    const UID heading = MakeStyle(kPara, "Heading", {TestAttributes::PointSize(20)});
+    const UID body = MakeStyle(kPara, "Body", {TestAttributes::PointSize(9)});
+    ASSERT_EQ(ApplyStyle(4, 0, heading, kParaAttrStrandBoss), kSuccess);
+
+    ASSERT_EQ(Insert(7, "\r"), kSuccess) << "a mark inserted into the middle of a paragraph";
+    ASSERT_EQ(ApplyStyle(9, 0, body, kParaAttrStrandBoss), kSuccess);
+    EXPECT_EQ(ParaRuns(), "run 0 4: none\n"
+                          "run 4 4: 0xF08052 paragraph style Heading\n"
+                          "run 8 8: 0xF08052 paragraph style Body\n"
+                          "run 16 6: none\n");
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Text(), "One<000D>Two halves<000D>Three<000D>");
+    ASSERT_EQ(ApplyStyle(12, 0, body, kParaAttrStrandBoss), kSuccess) << "the paragraph is whole again";
+    EXPECT_EQ(ParaRuns(), "run 0 4: none\nrun 4 11: 0xF08052 paragraph style Body\nrun 15 6: none\n");
+
+    ASSERT_EQ(Delete(14, 1), kSuccess) << "a deleted mark joins two paragraphs; the first one's attributes win";
+    EXPECT_EQ(ParaRuns(), "run 0 4: none\nrun 4 16: 0xF08052 paragraph style Body\n");
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    ASSERT_EQ(ApplyStyle(16, 0, heading, kParaAttrStrandBoss), kSuccess) << "the mark is back";
+    EXPECT_EQ(ParaRuns(), "run 0 4: none\n"
+                          "run 4 11: 0xF08052 paragraph style Body\n"
+                          "run 15 6: 0xF08052 paragraph style Heading\n");
+}

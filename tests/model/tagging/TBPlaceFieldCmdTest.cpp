@@ -1,72 +1,18 @@
 // The place-field command places a field between its markers and counts it; the count
 // follows undo and redo, and the tagging and tracking switches decide what happens.
 
-#include "../text/TextProjectFixture.h"
+#include "PlacedFieldFixture.h"
 
-#include "ITBCommands.h"
-#include "ITBTextMarkers.h"
-#include "ITBTextOptions.h"
-#include "TBPreferences.h"
-
-#include "commands/CmdUtils.h"
-#include "commands/ICommand.h"
 #include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommandSequence.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/Utils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class TBPlaceFieldCmdTest : public TextProjectFixture {
+class TBPlaceFieldCmdTest : public PlacedFieldFixture {
 protected:
-    TBPlaceFieldCmdTest() : TextProjectFixture("placefield") {}
-
-    void HostStarted() override
-    {
-        MakeProject({"Name", "Price"}, {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}});
-        for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
-        MakeStory("ab");
-        fTagging = TBPreferences::fIsTagging;
-        fTracking = TBPreferences::fIsTracking;
-        Switches(kTrue, kTrue);
-    }
-    void TearDown() override
-    {
-        Switches(fTagging, fTracking);
-        TextProjectFixture::TearDown();
-    }
-    static void Switches(bool16 tagging, bool16 tracking)
-    {
-        TBPreferences::fIsTagging = tagging;
-        TBPreferences::fIsTracking = tracking;
-    }
-
-    ErrorCode PlaceField(int32 record, const char* field, int32 at)
-    {
-        InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBPlaceFieldCmd(
-            fStory.get(), at, fProject.get(), Record(record), Record(record)->GetFieldByName(PMString(field)),
-            ITBPlaceFieldCmdData::kPlacedFlagNone));
-        return CmdUtils::ProcessCommand(command);
-    }
-    // Markers as "[" and "]", the final paragraph mark left out.
-    std::string Drawn() const
-    {
-        std::string out;
-        const WideString text = fStory->GetText(0, fStory->TotalLength() - 1);
-        for (int32 i = 0; i < text.Length(); ++i) {
-            InterfacePtr<ITBTagBoundsAttrData> marker(Utils<ITBTextMarkers>()->QueryMarkerDataAt(fStory.get(), i));
-            if (marker)
-                out += marker->IsStartMarker() ? "[" : "]";
-            else
-                out += PMString(WideString(std::u16string(1, text.Units()[static_cast<size_t>(i)]))).GetUTF8String();
-        }
-        return out;
-    }
-
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
+    TBPlaceFieldCmdTest() : PlacedFieldFixture("placefield") {}
 };
 
 TEST_F(TBPlaceFieldCmdTest, CountsThePlacementAndFollowsUndoAndRedo)
@@ -100,6 +46,17 @@ TEST_F(TBPlaceFieldCmdTest, TaggingAndTrackingDecideMarkersAndCounts)
     ASSERT_EQ(PlaceField(1, "Price", 0), kSuccess);
     EXPECT_EQ(Drawn(), "99[10]abLamp") << "a field that is not tagged";
     EXPECT_EQ(Placed(1, "Price"), 0);
+}
+
+TEST_F(TBPlaceFieldCmdTest, TheDumpShowsEachMarkerWithItsData)
+{
+    ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+    ASSERT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(fStory.get(), 1, PMString("TABLESTR('a','b')")), kSuccess);
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("0x5351D field start project \"Catalogue\" key \"K1\" field \"Name\" data \"TABLESTR('a','b')\""),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("0x5351D field end project \"Catalogue\" key \"K1\" field \"Name\""), std::string::npos);
 }
 
 // The chosen fields of each record in order, one undo step for all.

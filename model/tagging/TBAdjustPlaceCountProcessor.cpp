@@ -1,0 +1,80 @@
+#include "TBAdjustPlaceCountProcessor.h"
+
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBPlacedCountCmdData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "ITBUtils.h"
+#include "TBPasteWarningIdler.h"
+#include "TBPreferences.h"
+#include "TBProjectRecordHelper.h"
+
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
+
+TBAdjustPlaceCountProcessor::TBAdjustPlaceCountProcessor(eProcessorType type) : fType(type) {}
+
+TBAdjustPlaceCountProcessor::~TBAdjustPlaceCountProcessor()
+{
+    if (!fCommand || fAdjusted == 0) return;
+    Utils<ITBCommands> commands;
+    if (commands && commands->ProcessCommand(fCommand) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+void TBAdjustPlaceCountProcessor::Add(IDataBase* db, const PMString& projectName, const PMString& key,
+                                      const PMString& fieldName, const PMString& text)
+{
+    if (!db || key.IsEmpty() || !TBPreferences::IsTaggingAndTracking()) return;
+    TBProjectRecordHelper helper;
+    if (!helper.Initialise(projectName, key, fieldName, 0)) return;
+    const PMString* command = text.IsEmpty() ? nullptr : &text;
+    if (fCommand) {
+        InterfacePtr<ITBPlacedCountCmdData> data(fCommand, IID_ITBPLACEDCOUNTCMDDATA);
+        if (!data) return;
+        data->Add(helper.GetProject(), helper.GetRecord(), helper.GetField(), command);
+    } else {
+        // The first field makes the command, for its document.
+        Utils<ITBCommands> commands;
+        if (!commands) return;
+        const UIDRef document(db, db->GetRootUID());
+        fCommand.reset(fType == kIncrement
+                           ? commands->QueryTBIncrementPlacedCountCmd(document, helper.GetProject(),
+                                                                      helper.GetRecord(), helper.GetField(), command)
+                           : commands->QueryTBDecrementPlacedCountCmd(document, helper.GetProject(),
+                                                                      helper.GetRecord(), helper.GetField(), command));
+        if (!fCommand) return;
+    }
+    ++fAdjusted;
+    if (TBPasteWarningIdler::fIsOperative) ++TBPasteWarningIdler::gGlobalTagCopyCount;
+}
+
+bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32 start, int32, ITBTagBoundsAttrData* startMarker,
+                                               ITBTagBoundsAttrData*, bool16)
+{
+    if (!story || !startMarker) return kFalse;
+    Utils<ITBTextMarkers> markers;
+    const PMString text = markers ? markers->GetAdditionalMarkerData(story, start) : PMString();
+    Add(story->GetUIDRef().GetDataBase(), startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
+        startMarker->GetFieldName(), text);
+    return kTrue;
+}
+
+// A story tagged as a whole is placed with its frame, not with its text.
+bool16 TBAdjustPlaceCountProcessor::ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*)
+{
+    return kFalse;
+}
+
+bool16 TBAdjustPlaceCountProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
+{
+    if (!data || data->GetType() != ITBPageItemData::kFieldFrame) return kFalse;
+    PMString text;
+    Utils<ITBUtils> utilities;
+    if (utilities) utilities->GetComputedFieldCommand(frame, text);
+    Add(frame.GetDataBase(), data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName(), text);
+    return kTrue;
+}

@@ -1,0 +1,102 @@
+#include "TBTextCommandPreProcess.h"
+
+#include "ITBTagBoundsAttrData.h"
+#include "TBAdjustPlaceCountProcessor.h"
+#include "TBID.h"
+#include "TBTextUtils.h"
+
+#include "database/IDataBase.h"
+#include "layout/IDocument.h"
+#include "layout/ILayoutUIUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/AttributeBossList.h"
+#include "text/ITextModel.h"
+
+REGISTER_IMPLEMENTATION(TBTextCommandPreProcess, kTBTextPreProcessImpl)
+
+bool16 TBTextCommandPreProcess::IsOfFrontDocument(ITextModel* story, bool16 withoutUtility)
+{
+    Utils<ILayoutUIUtils> layout;
+    if (!layout) return withoutUtility;
+    InterfacePtr<IDocument> front(layout->QueryFrontDocument());
+    return front && story && ::GetDataBase(front) == story->GetUIDRef().GetDataBase() ? kTrue : kFalse;
+}
+
+void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 length)
+{
+    if (!model || length <= 0 || IsSuspended() || IsPlaceCountTrackingSuspended()) return;
+    if (!IsOfFrontDocument(model, kTrue)) return;
+    // An edit between one field's markers changes its content, not what is placed.
+    if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
+    TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kDecrement);
+    TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 0);
+}
+
+ErrorCode TBTextCommandPreProcess::DeletePreProcess(ITextModel* model, int32& start, int32& length)
+{
+    Unplaced(model, start, length);
+    return kSuccess;
+}
+
+ErrorCode TBTextCommandPreProcess::ReplacePreProcess(ITextModel* model, int32& start, int32& length,
+                                                     const WideString* text, const ILanguage* language)
+{
+    Unplaced(model, start, length);
+    return CTextCommandPreProcess::ReplacePreProcess(model, start, length, text, language);
+}
+
+AttributeBossList* TBTextCommandPreProcess::ClearOverridesPreProcess(ITextModel* model, int32& start, int32& length,
+                                                                     const AttributeBossList* overrides,
+                                                                     ClassID& strand)
+{
+    if (!IsSuspended() && overrides && overrides->ContainsAttribute(kTBTagBoundsAttrBoss)) {
+        AttributeBossList* kept = overrides->Duplicate();
+        kept->ClearOverride(kTBTagBoundsAttrBoss);
+        return kept;
+    }
+    return CTextCommandPreProcess::ClearOverridesPreProcess(model, start, length, overrides, strand);
+}
+
+ErrorCode TBTextCommandPreProcess::GetSubRangePreProcess(ITextModel* model, int32& start, int32& length,
+                                                         const K2Vector<Text::StoryRange>& ranges, int32 flags)
+{
+    int32 threadStart = -1;
+    const int32 span = model ? model->GetStoryThreadSpan(start, &threadStart) : 0;
+    if (!model || IsSuspended() || (start == threadStart && length == span - 1))
+        return CTextCommandPreProcess::GetSubRangePreProcess(model, start, length, ranges, flags);
+    // Whole fields inside the range are stepped over marker to marker: only the markers
+    // are visited, never the text between them.
+    const int32 last = start + length - 1;
+    int32 i = start;
+    while (length > 0 && !(start == threadStart && length >= span)) {
+        int32 at = -1;
+        int32 run = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!TBTextUtils::WalkFindMarker(nullptr, model, i, last, TBTextUtils::eForwards, at, run, found, kTrue))
+            break;
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        if (at > last) break;
+        if (marker->IsEndMarker()) {
+            // The field began before the range.
+            length = at - start;
+            break;
+        }
+        if (marker->IsStartMarker()) {
+            int32 endAt = -1;
+            ITBTagBoundsAttrData* end = nullptr;
+            if (!TBTextUtils::WalkForwardsFindEndMarker(nullptr, model, at + 1, last, marker, endAt, end)) {
+                length = at - start;
+                break;
+            }
+            InterfacePtr<ITBTagBoundsAttrData> held(end);
+            i = endAt + 1;
+        } else {
+            i = at + 1;
+        }
+        if (i >= start + length) break;
+    }
+    return kSuccess;
+}

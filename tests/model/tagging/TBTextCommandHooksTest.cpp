@@ -1,0 +1,196 @@
+// Ordinary text editing keeps placed counts and field markers right: the field markers'
+// text command hooks, their suspension, and the front-document rule.
+
+#include "PlacedFieldFixture.h"
+
+#include "ITBTagUtils.h"
+#include "TBTextCommandPostProcessDisabler.h"
+#include "TBTextCommandPreProcessDisabler.h"
+
+#include "layout/DocumentManager.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttributeUtils.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextScrap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TBTextCommandHooksTest : public PlacedFieldFixture {
+protected:
+    TBTextCommandHooksTest() : PlacedFieldFixture("texthooks") {}
+
+    // "a[Lamp]b": Name of K1 placed at 1; the field spans [1, 7).
+    void PlaceLamp()
+    {
+        ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+        ASSERT_EQ(Drawn(), "a[Lamp]b");
+        ASSERT_EQ(Placed(0, "Name"), 1);
+    }
+    ErrorCode Run(ICommand* made)
+    {
+        InterfacePtr<ICommand> command(made);
+        return CmdUtils::ProcessCommand(command);
+    }
+    InterfacePtr<ITextModelCmds> Commands() const { return InterfacePtr<ITextModelCmds>(fStory, IID_ITEXTMODELCMDS); }
+    ErrorCode Delete(int32 start, int32 length) { return Run(Commands()->DeleteCmd(start, length)); }
+    ErrorCode Insert(int32 at, const char16_t* text)
+    {
+        return Run(Commands()->InsertCmd(at, boost::shared_ptr<WideString>(new WideString(std::u16string(text)))));
+    }
+    boost::shared_ptr<TextScrap> Copy(int32 start, int32 length) const
+    {
+        boost::shared_ptr<TextScrap> scrap;
+        fStory->CopyRange(start, length, scrap);
+        return scrap;
+    }
+    ErrorCode Paste(int32 at, const boost::shared_ptr<TextScrap>& scrap) { return Run(Commands()->PasteCmd(at, scrap)); }
+};
+
+TEST_F(TBTextCommandHooksTest, DeletingAWholeFieldLowersItsCountDeletingInsideChangesNone)
+{
+    PlaceLamp();
+    ASSERT_EQ(Delete(3, 2), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lp]b");
+    EXPECT_EQ(Placed(0, "Name"), 1) << "the field's content changed, not its placement";
+
+    ASSERT_EQ(Delete(0, 5), kSuccess);
+    EXPECT_EQ(Drawn(), "b");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lp]b");
+    EXPECT_EQ(Placed(0, "Name"), 1);
+    ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 0);
+}
+
+TEST_F(TBTextCommandHooksTest, ReplacingAWholeFieldLowersItsCount)
+{
+    PlaceLamp();
+    ASSERT_EQ(Run(Commands()->ReplaceCmd(2, 4, boost::shared_ptr<WideString>(new WideString(std::u16string(u"Sofa"))))), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 1) << "inside the field";
+    ASSERT_EQ(Run(Commands()->ReplaceCmd(0, 8, boost::shared_ptr<WideString>(new WideString(std::u16string(u"x"))))), kSuccess);
+    EXPECT_EQ(Drawn(), "x");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+}
+
+TEST_F(TBTextCommandHooksTest, APastedCopyCountsAndLosesItsMarkersInsideAnotherField)
+{
+    PlaceLamp();
+    const boost::shared_ptr<TextScrap> field = Copy(1, 6);
+    ASSERT_TRUE(field);
+
+    ASSERT_EQ(Paste(8, field), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lamp]b[Lamp]");
+    EXPECT_EQ(Placed(0, "Name"), 2);
+
+    ASSERT_EQ(Paste(4, field), kSuccess);
+    EXPECT_EQ(Drawn(), "a[LaLampmp]b[Lamp]") << "plain content of the field it landed in";
+    EXPECT_EQ(Placed(0, "Name"), 2);
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lamp]b");
+    EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+// Suspensions nest: the hook acts again only when the last one ended. Tracking suspended
+// alone stops counting, not the markers' protection.
+TEST_F(TBTextCommandHooksTest, SuspendedHooksCountNothingUntilEverySuspensionEnded)
+{
+    PlaceLamp();
+    ASSERT_EQ(PlaceField(1, "Name", 0), kSuccess);
+    ASSERT_EQ(Drawn(), "[Desk]a[Lamp]b");
+    {
+        TBTextCommandPreProcessDisabler outer;
+        {
+            TBTextCommandPreProcessDisabler inner;
+            ASSERT_EQ(Delete(7, 6), kSuccess);
+        }
+        ASSERT_EQ(Delete(0, 6), kSuccess);
+    }
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 1);
+    EXPECT_EQ(Placed(1, "Name"), 1);
+
+    Utils<ITBTagUtils> tags;
+    ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+    ASSERT_EQ(Placed(0, "Name"), 2);
+    tags->SuspendPlaceCountTracking();
+    tags->SuspendPlaceCountTracking();
+    tags->ResumePlaceCountTracking();
+    EXPECT_TRUE(tags->IsPlaceCountTrackingSuspended());
+    ASSERT_EQ(Delete(0, 8), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 2) << "still suspended once";
+    tags->ResumePlaceCountTracking();
+    EXPECT_FALSE(tags->IsPlaceCountTrackingSuspended());
+}
+
+TEST_F(TBTextCommandHooksTest, EditsInADocumentNotInFrontCountNothing)
+{
+    PlaceLamp();
+    const UIDRef ours = fDocument;
+    DocumentBuilder other;
+    other.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "z");
+    ASSERT_NE(other.Build(), UIDRef::gNull);
+    ASSERT_NE(DocumentManager::Get().GetFrontDocument(), ours);
+    ASSERT_EQ(Delete(1, 6), kSuccess);
+    EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+TEST_F(TBTextCommandHooksTest, ClearingOverridesKeepsTheMarkersAttributes)
+{
+    PlaceLamp();
+    Utils<ITextAttributeUtils> attributes;
+    InterfacePtr<ITextAttrRealNumber> size(
+        static_cast<ITextAttrRealNumber*>(attributes->CreateTextAttribute(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    size->Set(PMReal(20));
+    auto sized = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    sized->ApplyAttribute(size);
+    ASSERT_EQ(Run(Commands()->ApplyCmd(0, 8, sized, kCharAttrStrandBoss)), kSuccess);
+
+    InterfacePtr<ITBTagBoundsAttrData> marker(
+        Utils<ITBTextMarkers>()->QueryAttribute(ITBTagBoundsAttrData::eFieldStart, PMString(), PMString(), PMString(), 0));
+    auto classes = boost::shared_ptr<AttributeBossList>(new AttributeBossList(*sized));
+    classes->ApplyAttribute(marker);
+    ASSERT_EQ(Run(Commands()->ClearOverridesCmd(0, 8, classes)), kSuccess);
+    EXPECT_EQ(Drawn(), "a[Lamp]b");
+    InterfacePtr<ITBTagBoundsAttrData> start(Utils<ITBTextMarkers>()->QueryMarkerDataAt(fStory.get(), 1));
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->GetUniqueIdentifier(), PMString("K1"));
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    for (int32 at : {0, 1, 3, 7}) {
+        const auto overrides = strand->GetLocalOverrides(at);
+        EXPECT_FALSE(overrides && overrides->ContainsAttribute(kTextAttrPointSizeBoss)) << "the point size went at " << at;
+    }
+}
+
+// What a copy takes out of "a[Lamp]b\uFEFF[Desk]" (the bare U+FEFF, as the styler leaves
+// one for hidden text, is no marker).
+TEST_F(TBTextCommandHooksTest, ACopiedRangeNeverEndsInsideAField)
+{
+    PlaceLamp();
+    ASSERT_EQ(Insert(8, u"\uFEFF"), kSuccess);
+    ASSERT_EQ(PlaceField(1, "Name", 9), kSuccess);
+    ASSERT_EQ(Drawn(), "a[Lamp]b\xEF\xBB\xBF[Desk]");
+    struct Case {
+        int32 start, length;
+        int32 copied;
+    };
+    for (const Case& c : {Case{0, 4, 1},    // ends inside Lamp: before its start marker
+                          Case{3, 6, 3},    // starts inside Lamp: before its end marker
+                          Case{0, 9, 9},    // whole Lamp and the anchor
+                          Case{8, 4, 1},    // the anchor, then inside Desk
+                          Case{1, 14, 14}}) {
+        const boost::shared_ptr<TextScrap> scrap = Copy(c.start, c.length);
+        const int32 copied = scrap ? scrap->fText.Length() : 0;
+        EXPECT_EQ(copied, c.copied) << c.start << "+" << c.length;
+    }
+}
+
+}  // namespace
