@@ -106,6 +106,37 @@ void BM_ContentMatchesUnchangedFields(benchmark::State& state)
 }
 BENCHMARK(BM_ContentMatchesUnchangedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What the matching is measured against: the host reading the same field texts and
+// comparing them with the contents, character for character.
+void BM_HostReadsUnchangedFields(benchmark::State& state)
+{
+    Host host;
+    const int fields = static_cast<int>(state.range(0));
+    std::u16string text;
+    for (int field = 0; field < fields; ++field) {
+        text += kMarker;
+        text += Content(field);
+        text += kMarker;
+    }
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
+    if (!host.fStarted || builder.Build() == UIDRef::gNull) return state.SkipWithError("no host");
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    std::vector<std::u16string> contents(static_cast<size_t>(fields));
+    for (int field = 0; field < fields; ++field) contents[static_cast<size_t>(field)] = Content(field);
+
+    for (auto _ : state) {
+        int matched = 0;
+        for (int field = 0; field < fields; ++field) {
+            const WideString read = story->GetText(field * kFieldLength + 1, kFieldLength - 2);
+            matched += read.Units() == contents[static_cast<size_t>(field)] ? 1 : 0;
+        }
+        if (matched != fields) return state.SkipWithError("a field did not match");
+    }
+    state.SetItemsProcessed(state.iterations() * fields);
+}
+BENCHMARK(BM_HostReadsUnchangedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_FrameCollection(benchmark::State& state)
 {
     Host host;
