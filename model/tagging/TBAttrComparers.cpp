@@ -9,8 +9,6 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
-#include <cmath>
-
 REGISTER_IMPLEMENTATION(TBAllowSingleInstanceAttribCompare, kTBAllowSingleInstanceAttribCompareImpl)
 REGISTER_IMPLEMENTATION(TBIntDataAttrCompare, kTBIntDataAttrCompareImpl)
 REGISTER_IMPLEMENTATION(TBStringDataAttrCompare, kTBStringDataAttrCompareImpl)
@@ -24,16 +22,17 @@ bool IsSameObject(const IAttrCompare* comparer, const IPMUnknown* other)
     return theirs.get() == comparer;
 }
 
-// Stored attributes compare in 16 bits, as they always have: values a multiple of 65536
-// apart are equal.
-int16 Difference16(int32 a, int32 b)
+// Full values: an integer difference taken in 16 bits would make values 65536 apart equal.
+int16 Order(int32 a, int32 b)
 {
-    return static_cast<int16>(static_cast<uint16>(static_cast<uint32>(a) - static_cast<uint32>(b)));
+    return static_cast<int16>(a < b ? -1 : a > b ? 1 : 0);
 }
 
-int16 Low16(const PMReal& value)
+// Reals equal within the host's tolerance; truncating them would make 2.1 and 2.9 equal.
+int16 Order(const PMReal& a, const PMReal& b)
 {
-    return static_cast<int16>(static_cast<uint16>(static_cast<uint32>(static_cast<int64>(std::trunc(ToDouble(value))))));
+    if (a == b) return 0;
+    return static_cast<int16>(ToDouble(a) < ToDouble(b) ? -1 : 1);
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ int16 TBAllowSingleInstanceAttribCompare::MemCmp(IDataBase*, const IPMUnknown* o
     InterfacePtr<ITBAllowSingleInstanceData> theirs(other, IID_ITBALLOWSINGLEINSTANCEDATA);
     InterfacePtr<ITBAllowSingleInstanceData> mine(this, IID_ITBALLOWSINGLEINSTANCEDATA);
     if (!theirs || !mine) return 0;
-    return Difference16(mine->Get(), theirs->Get());
+    return Order(int32{mine->Get()}, int32{theirs->Get()});
 }
 
 int16 TBIntDataAttrCompare::MemCmp(IDataBase*, const IPMUnknown* other) const
@@ -52,11 +51,11 @@ int16 TBIntDataAttrCompare::MemCmp(IDataBase*, const IPMUnknown* other) const
     if (IsSameObject(this, other)) return 1;
     if (InterfacePtr<IIntData> theirs(other, IID_IINTDATA); theirs) {
         InterfacePtr<IIntData> mine(this, IID_IINTDATA);
-        return mine ? Difference16(mine->Get(), theirs->Get()) : int16{0};
+        return mine ? Order(mine->Get(), theirs->Get()) : int16{0};
     }
     if (InterfacePtr<IRealNumberData> theirs(other, IID_IREALNUMBERDATA); theirs) {
         InterfacePtr<IRealNumberData> mine(this, IID_IREALNUMBERDATA);
-        return mine ? static_cast<int16>(Low16(mine->Get()) - Low16(theirs->Get())) : int16{0};
+        return mine ? Order(mine->Get(), theirs->Get()) : int16{0};
     }
     return 0;
 }
@@ -67,6 +66,7 @@ int16 TBStringDataAttrCompare::MemCmp(IDataBase*, const IPMUnknown* other) const
     InterfacePtr<IStringData> theirs(other, IID_ISTRINGDATA);
     InterfacePtr<IStringData> mine(this, IID_ISTRINGDATA);
     if (!theirs || !mine) return 0;
-    const int32 order = mine->Get().Compare(kFalse, theirs->Get());
+    // Exactly: option values that differ in case are different values.
+    const int32 order = mine->Get().Compare(kTrue, theirs->Get());
     return static_cast<int16>(order < 0 ? -1 : order > 0 ? 1 : 0);
 }

@@ -13,8 +13,8 @@ public:
     int16 MemCmp(IDataBase* db, const IPMUnknown* other) const override;
 };
 
-// An option's integer, or else its real number truncated towards zero; differences are
-// answered in 16 bits. The same object counts as different.
+// An option's integer, or else its real number within the host's tolerance. The same
+// object counts as different.
 class TBIntDataAttrCompare : public CPMUnknown<IAttrCompare> {
 public:
     explicit TBIntDataAttrCompare(IPMUnknown* boss) : CPMUnknown<IAttrCompare>(boss) {}
@@ -22,7 +22,7 @@ public:
     int16 MemCmp(IDataBase* db, const IPMUnknown* other) const override;
 };
 
-// An option's string, regardless of letter case. The same object counts as different.
+// An option's string, letter case included. The same object counts as different.
 class TBStringDataAttrCompare : public CPMUnknown<IAttrCompare> {
 public:
     explicit TBStringDataAttrCompare(IPMUnknown* boss) : CPMUnknown<IAttrCompare>(boss) {}

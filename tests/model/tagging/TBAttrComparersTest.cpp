@@ -1,6 +1,5 @@
-// The table option attributes' comparers: integers and reals compared in 16 bits, strings
-// regardless of case, the allow-single-instance flag, and an attribute compared with
-// itself.
+// The table option attributes' comparers: full integers, reals within a tolerance, strings
+// exactly, the allow-single-instance flag, and an attribute compared with itself.
 #include "ModelHostTest.h"
 #include "ITBAllowSingleInstanceData.h"
 #include "TBID.h"
@@ -103,7 +102,7 @@ protected:
     }
 };
 
-TEST_F(TBAttrComparersTest, OptionsCompareAsStoredAttributesAlwaysHave)
+TEST_F(TBAttrComparersTest, OptionsCompareByTheirFullValues)
 {
     struct Case {
         const char* name;
@@ -113,11 +112,12 @@ TEST_F(TBAttrComparersTest, OptionsCompareAsStoredAttributesAlwaysHave)
     const Case cases[] = {
         {"equal integers", Int(7), Int(7), true},
         {"different integers", Int(7), Int(8), false},
-        {"integers 65536 apart", Int(3), Int(3 + 65536), true},
-        {"reals truncated alike", Real(2.9), Real(2.1), true},
-        {"reals truncated apart", Real(2.9), Real(3.0), false},
-        {"negative reals towards zero", Real(-1.9), Real(-1.1), true},
-        {"strings by case", String("Left"), String("LEFT"), true},
+        {"integers 65536 apart", Int(3), Int(3 + 65536), false},
+        {"reals within the tolerance", Real(2.5), Real(2.5 + 1e-10), true},
+        {"reals with the same integer part", Real(2.9), Real(2.1), false},
+                {"negative reals", Real(-1.9), Real(-1.1), false},
+        {"equal strings", String("Left"), String("Left"), true},
+        {"strings differing in case", String("Left"), String("LEFT"), false},
         {"different strings", String("Left"), String("Right"), false},
         {"equal flags", Single(1), Single(1), true},
         {"different flags", Single(1), Single(0), false},
@@ -129,7 +129,8 @@ TEST_F(TBAttrComparersTest, OptionsCompareAsStoredAttributesAlwaysHave)
         EXPECT_EQ(c.a->MemCmp(nullptr, c.b.get()) == 0, c.equal) << c.name;
     }
     EXPECT_LT(Int(1)->MemCmp(nullptr, Int(2).get()), 0);
-    EXPECT_GT(String("b")->MemCmp(nullptr, String("A").get()), 0);
+    EXPECT_LT(Real(1.5)->MemCmp(nullptr, Real(2.5).get()), 0);
+    EXPECT_GT(String("b")->MemCmp(nullptr, String("a").get()), 0);
 }
 
 TEST_F(TBAttrComparersTest, AnAttributeAgainstItself)
