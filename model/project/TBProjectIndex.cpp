@@ -28,8 +28,17 @@ void TBProject::AddRecord(ITBRecord* record)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !record) return;
+    const bool current = fRecordIndex.size() == static_cast<size_t>(records->Length());
     records->Append(record);
-    BuildIndex();
+    if (!current) return BuildIndex();
+    // One insertion into the sorted index: rebuilding it on every add made building a
+    // large data source record by record quadratic.
+    FlushProductCache();
+    record->AddRef();
+    const PMString key = record->GetUniqueIdentifier();
+    const auto at = std::upper_bound(fRecordIndex.begin(), fRecordIndex.end(), key,
+                                     [](const PMString& k, const IndexEntry& entry) { return k < entry.first; });
+    fRecordIndex.emplace(at, key, record);
 }
 
 void TBProject::ReleaseIndex()

@@ -171,6 +171,28 @@ TEST_F(TBProjectTest, LookupsUseTheIndexOnlyWhileItIsCurrent)
     EXPECT_EQ(KeyOf(fProject->FindRecord("C")), "C");
 }
 
+TEST_F(TBProjectTest, AddedRecordsAreFoundThroughTheIndexInKeyOrder)
+{
+    Fill({{"SKU", "Name"}, {"B", "Mug"}, {"D", "Lamp"}});
+    EXPECT_EQ(KeyOf(fProject->FindRecord("D")), "D") << "the last lookup is cached";
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    for (const char* key : {"D", "A", "C", "E"}) {
+        TBRefCountedPtr<ITBRecord> record(records->GetAt(0)->Clone(), kTrue);
+        record->SetUniqueIdentifier(PMString(key));
+        fProject->AddRecord(record.get());
+    }
+    for (const char* key : {"A", "B", "C", "E"}) EXPECT_EQ(KeyOf(fProject->FindRecord(key)), key);
+    EXPECT_EQ(fProject->FindRecord("D"), records->GetAt(1)) << "the first record of a repeated key";
+    EXPECT_EQ(fProject->FindRecord("Z"), nullptr);
+
+    // Added to an index that is not current: the add rebuilds it.
+    records->Append(records->GetAt(0)->Clone());
+    TBRefCountedPtr<ITBRecord> late(records->GetAt(0)->Clone(), kTrue);
+    late->SetUniqueIdentifier(PMString("F"));
+    fProject->AddRecord(late.get());
+    EXPECT_EQ(KeyOf(fProject->FindRecord("F")), "F");
+}
+
 TEST_F(TBProjectTest, ABlankPaddedKeyIsFoundIgnoringWhiteSpaceThenFromTheCache)
 {
     Fill({{"SKU", "Name"}, {" B", "Mug"}, {"A", "Lamp"}});
