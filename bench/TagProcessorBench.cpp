@@ -77,10 +77,9 @@ private:
     std::unique_ptr<HeadlessHost> fHost;
 };
 
-void BM_ContentMatchesUnchangedFields(benchmark::State& state)
+// One story of `fields` fields, each its content between two marker characters.
+ITextModel* FieldStory(int fields)
 {
-    Host host;
-    const int fields = static_cast<int>(state.range(0));
     std::u16string text;
     for (int field = 0; field < fields; ++field) {
         text += kMarker;
@@ -89,8 +88,17 @@ void BM_ContentMatchesUnchangedFields(benchmark::State& state)
     }
     DocumentBuilder builder;
     builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
-    if (!host.fStarted || builder.Build() == UIDRef::gNull) return state.SkipWithError("no host");
+    if (builder.Build() == UIDRef::gNull) return nullptr;
     InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    return story.forget();
+}
+
+void BM_ContentMatchesUnchangedFields(benchmark::State& state)
+{
+    Host host;
+    const int fields = static_cast<int>(state.range(0));
+    InterfacePtr<ITextModel> story(host.fStarted ? FieldStory(fields) : nullptr);
+    if (!story) return state.SkipWithError("no host");
     std::vector<PMString> contents(static_cast<size_t>(fields));
     for (int field = 0; field < fields; ++field) contents[static_cast<size_t>(field)].Units() = Content(field);
 
@@ -112,16 +120,8 @@ void BM_HostReadsUnchangedFields(benchmark::State& state)
 {
     Host host;
     const int fields = static_cast<int>(state.range(0));
-    std::u16string text;
-    for (int field = 0; field < fields; ++field) {
-        text += kMarker;
-        text += Content(field);
-        text += kMarker;
-    }
-    DocumentBuilder builder;
-    builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
-    if (!host.fStarted || builder.Build() == UIDRef::gNull) return state.SkipWithError("no host");
-    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ITextModel> story(host.fStarted ? FieldStory(fields) : nullptr);
+    if (!story) return state.SkipWithError("no host");
     std::vector<std::u16string> contents(static_cast<size_t>(fields));
     for (int field = 0; field < fields; ++field) contents[static_cast<size_t>(field)] = Content(field);
 

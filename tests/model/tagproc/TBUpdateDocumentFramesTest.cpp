@@ -115,6 +115,19 @@ protected:
                                                             Transform::TransformValue::ScaleBy(0.5, 0.5)),
                   kSuccess);
     }
+    // A server of one picture, "/p/boot.png", and a data source "Web" whose one record
+    // names it by URL.
+    static LocalHTTPServer::Bodies BootPicture()
+    {
+        const ImageFiles::Bytes png = ImageFiles::PNG(30, 10);
+        return LocalHTTPServer::Bodies{{"/p/boot.png", std::string(png.begin(), png.end())}};
+    }
+    static InterfacePtr<ITBProject> WebSource(const LocalHTTPServer& server)
+    {
+        TBPictureOptions byURL;
+        byURL.SetLocationType(TBPictureOptions::kLocationURL);
+        return TaggedFrameDocument::ImageSource("Web", {server.URL("/p/boot.png")}, byURL);
+    }
     static int32 Flag(const UIDRef& frame)
     {
         InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
@@ -249,11 +262,8 @@ namespace {
 
 TEST_F(TBUpdateDocumentFramesTest, PicturesFetchedBeforeTheUpdateArePlacedByIt)
 {
-    const ImageFiles::Bytes png = ImageFiles::PNG(30, 10);
-    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/boot.png", std::string(png.begin(), png.end())}});
-    TBPictureOptions byURL;
-    byURL.SetLocationType(TBPictureOptions::kLocationURL);
-    InterfacePtr<ITBProject> web = TaggedFrameDocument::ImageSource("Web", {server.URL("/p/boot.png")}, byURL);
+    LocalHTTPServer server(BootPicture());
+    InterfacePtr<ITBProject> web = WebSource(server);
     ASSERT_TRUE(web);
     const UIDRef frame = fDocument.TaggedFrame("Web", "1", "Image");
 
@@ -274,11 +284,8 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesFetchedBeforeTheUpdateArePlacedByIt)
 // The update suite runs the same two passes itself when asked to download.
 TEST_F(TBUpdateDocumentFramesTest, TheUpdateSuiteFetchesPicturesBeforeItsUpdatePass)
 {
-    const ImageFiles::Bytes png = ImageFiles::PNG(30, 10);
-    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/p/boot.png", std::string(png.begin(), png.end())}});
-    TBPictureOptions byURL;
-    byURL.SetLocationType(TBPictureOptions::kLocationURL);
-    InterfacePtr<ITBProject> web = TaggedFrameDocument::ImageSource("Web", {server.URL("/p/boot.png")}, byURL);
+    LocalHTTPServer server(BootPicture());
+    InterfacePtr<ITBProject> web = WebSource(server);
     ASSERT_TRUE(web);
     const UIDRef frame = fDocument.TaggedFrame("Web", "1", "Image");
 
