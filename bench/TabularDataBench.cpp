@@ -21,6 +21,7 @@
 #include "base/WideString.h"
 #include "objectmodel/PlugIn.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,28 +49,6 @@ std::u16string Content(int rows = kRows)
 }
 
 // A started host in a sandbox of its own, removed again when the benchmark ends.
-class BenchHost {
-public:
-    explicit BenchHost(const char* name) : fSandbox(std::filesystem::temp_directory_path() / name)
-    {
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        fStarted = fHost->Start() == kSuccess;
-    }
-    ~BenchHost()
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-    bool Started() const { return fStarted; }
-
-private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-    bool fStarted = false;
-};
-
 void BM_DelimitedTable(benchmark::State& state)
 {
     BenchHost host("tz-bench-tabular");

@@ -21,6 +21,7 @@
 #include "objectmodel/PlugIn.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -55,26 +56,10 @@ public:
     int64_t fVisited = 0;
 };
 
-class Host {
+// The benchmarks' host.
+class Host : public BenchHost {
 public:
-    Host()
-    {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-tagprocessor";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        fStarted = fHost->Start() == kSuccess;
-    }
-    ~Host()
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-    bool fStarted = false;
-
-private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    Host() : BenchHost("tz-bench-tagprocessor") {}
 };
 
 // One story of `fields` fields, each its content between two marker characters.
@@ -97,7 +82,7 @@ void BM_ContentMatchesUnchangedFields(benchmark::State& state)
 {
     Host host;
     const int fields = static_cast<int>(state.range(0));
-    InterfacePtr<ITextModel> story(host.fStarted ? FieldStory(fields) : nullptr);
+    InterfacePtr<ITextModel> story(host.Started() ? FieldStory(fields) : nullptr);
     if (!story) return state.SkipWithError("no host");
     std::vector<PMString> contents(static_cast<size_t>(fields));
     for (int field = 0; field < fields; ++field) contents[static_cast<size_t>(field)].Units() = Content(field);
@@ -120,7 +105,7 @@ void BM_HostReadsUnchangedFields(benchmark::State& state)
 {
     Host host;
     const int fields = static_cast<int>(state.range(0));
-    InterfacePtr<ITextModel> story(host.fStarted ? FieldStory(fields) : nullptr);
+    InterfacePtr<ITextModel> story(host.Started() ? FieldStory(fields) : nullptr);
     if (!story) return state.SkipWithError("no host");
     std::vector<std::u16string> contents(static_cast<size_t>(fields));
     for (int field = 0; field < fields; ++field) contents[static_cast<size_t>(field)] = Content(field);
@@ -143,7 +128,7 @@ void BM_FrameCollection(benchmark::State& state)
     const int items = static_cast<int>(state.range(0));
     DocumentBuilder builder;
     const UIDRef document = builder.Pages(1).Build();
-    if (!host.fStarted || document == UIDRef::gNull) return state.SkipWithError("no host");
+    if (!host.Started() || document == UIDRef::gNull) return state.SkipWithError("no host");
     IDataBase* db = document.GetDataBase();
     InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
     InterfacePtr<ISpread> spread(db, spreads->GetNthSpreadUID(0), IID_ISPREAD);

@@ -20,6 +20,7 @@
 #include "objectmodel/PlugIn.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
@@ -45,26 +46,10 @@ std::string NewValue(int i)
     return "Price " + std::to_string(900000 + i);
 }
 
-class Host {
+// The benchmarks' host.
+class Host : public BenchHost {
 public:
-    Host()
-    {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-updatedocument";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        fStarted = fHost->Start() == kSuccess;
-    }
-    ~Host()
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-    bool fStarted = false;
-
-private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    Host() : BenchHost("tz-bench-updatedocument") {}
 };
 
 // Both are ended by main while the host's own singletons still live.
@@ -160,7 +145,7 @@ int32 UpdateRun(const Placed& placed)
 
 void BM_UpdateRun(benchmark::State& state)
 {
-    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    if (!TheHost().Started()) return state.SkipWithError("no host");
     const int fields = static_cast<int>(state.range(0));
     const Placed& placed = PlacedFor(fields);
     if (!placed.fStory) return state.SkipWithError("no document");
@@ -178,7 +163,7 @@ void BM_UpdateRun(benchmark::State& state)
 
 void BM_UndoUpdateRun(benchmark::State& state)
 {
-    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    if (!TheHost().Started()) return state.SkipWithError("no host");
     const Placed& placed = PlacedFor(static_cast<int>(state.range(0)));
     if (!placed.fStory) return state.SkipWithError("no document");
     IDataBase* db = placed.fDocument.GetDataBase();
@@ -193,7 +178,7 @@ void BM_UndoUpdateRun(benchmark::State& state)
 // What the host alone costs for the same changes, field by field as the update makes them.
 void BM_BareHostReplacements(benchmark::State& state)
 {
-    if (!TheHost().fStarted) return state.SkipWithError("no host");
+    if (!TheHost().Started()) return state.SkipWithError("no host");
     const int fields = static_cast<int>(state.range(0));
     const Placed& placed = PlacedFor(fields);
     if (!placed.fStory) return state.SkipWithError("no document");
