@@ -14,6 +14,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include "ITBDebugUtils.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
@@ -30,6 +31,8 @@
 #include <set>
 
 namespace {
+
+constexpr int32 kGetImageCommand = 156;
 
 // The field of the record being evaluated; the field-not-found error when it has none.
 // While dependencies are collected the name is all that counts: a data source without
@@ -91,6 +94,27 @@ void HandleDOESFIELDEXIST(const TBCommandCall& call)
     ITBField* field = parser.GetFieldByName(parser.GetProject(), call.fRecord, name);
     call.SetResult(field && !field->IsPlaceHolder() ? kTBTrue : kTBFalse);
     parser.SetPlaceHolderMark(mark);
+}
+
+// IMAGE counts its images from 0, GETIMAGE from 1; an index outside the list names none.
+void HandleIMAGE(const TBCommandCall& call)
+{
+    const int32 number = static_cast<int32>(call.Param(0).GetAsNumber());
+    const int32 index = call.fCommand == kGetImageCommand ? number - 1 : number;
+    ITBField* field = RequireField(call, call.fParser.GetFieldName());
+    if (!field) return;
+    PMString selected;
+    const TBStringUtils::StringList images = TBStringUtils::GetImageList(field->GetFormattedContent(), selected);
+    PMString name;
+    if (index >= 0 && index < static_cast<int32>(images.size())) name = images[static_cast<size_t>(index)];
+    name.SetTranslatable(kFalse);
+    if (call.fCommand != kGetImageCommand) {
+        Utils<ITBDebugUtils> debug;
+        if (debug && debug->IsLogging())
+            debug->SuperLog(ITBDebugUtils::kLogNormal, "TBEmbeddedCommandParser::HandleIMAGE returning '%s'\r\n",
+                            name.IsEmpty() ? "kNullString" : name.GetPlatformString().c_str());
+    }
+    call.SetResult(name);
 }
 
 void HandleDSSTATUS(const TBCommandCall& call)
@@ -512,6 +536,8 @@ void TBRecordCommands::Register(TBCommandHandler* table)
     table[90] = &HandleDSSTATUS;
     table[101] = &HandleFIELDNAME;
     table[139] = &HandleDOESFIELDEXIST;
+    table[112] = &HandleIMAGE;
+    table[kGetImageCommand] = &HandleIMAGE;
     table[150] = &HandleGETFIELDPLACESTATE;
     table[151] = &HandleGETFIELDPLACECOUNT;
     table[161] = &HandleGETPARAMETERVALUE;

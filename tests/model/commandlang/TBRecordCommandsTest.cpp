@@ -60,6 +60,21 @@ TEST_F(RecordCommandsTest, EnvironmentDatesAreUTCDayFirstAndShiftByDays)
     EXPECT_EQ(RunFor(0, "ENV('DATE',-1)"), expected);
 }
 
+TEST_F(RecordCommandsTest, ImagesOfTheComputedFieldCountFromZeroOrFromOne)
+{
+    Record(0)->GetFieldByName(PMString("Result"))->SetFormattedContentAsOK(PMString("a.jpg\r{b.jpg}\rc.jpg"));
+    const struct {
+        const char* fText;
+        const char* fExpected;
+    } cases[] = {
+        {"IMAGE(0)/GETIMAGE(1)", "a.jpg/a.jpg"},
+        {"IMAGE(1)/GETIMAGE(2)", "b.jpg/b.jpg"},
+        {"GETIMAGE(3)", "c.jpg"},
+        {"IMAGE(3)/GETIMAGE(0)/GETIMAGE(4)", "//"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
+}
+
 TEST_F(RecordCommandsTest, CrossReferencesInTheOwnProject)
 {
     const struct {
