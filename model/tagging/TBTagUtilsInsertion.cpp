@@ -12,6 +12,7 @@
 #include "ITBTextOptions.h"
 #include "ITBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
+#include "TBCustomerSpecificUtils.h"
 #include "TBID.h"
 #include "TBPictureOptions.h"
 #include "TBPreferences.h"
@@ -45,9 +46,20 @@ int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& range, ITBProj
     const bool16 countPlacement = TBPreferences::IsTagging() && definition->GetTextOptions().GetTagged();
     if (definition->GetPictureOptions().InsertAsInline() &&
         definition->GetType() != ITBFieldDefinition::kFormattingRule) {
-        // Placing a picture as an inline frame belongs to the customer-specific placements;
-        // until they are built, nothing of the range is deleted either.
-        NotAvailable("InsertField (inline image fields)");
+        // The old text goes with the inlines when they fail, thrown errors included.
+        TBAbortableCmdSequenceContext sequence(1);
+        if (!range.IsEmpty()) {
+            Utils<ITBTextUtils> text;
+            if (!text || !text->DeleteText(story, range.Start(), range.Length(), error)) return 1;
+        }
+        // The old text is gone: the inlines go in at the caret that is left, not over the
+        // characters that followed it.
+        PMString localError;
+        const int32 result = TBCustomerSpecificUtils::InsertInlineImageField(
+            story, RangeData(range.Start(), range.Start()), project, record, field, countPlacement,
+            error ? *error : localError);
+        sequence.SetState(result);
+        return result;
     }
     Utils<ITBTextMarkers> markers;
     int16 stillToCount = kTrue;

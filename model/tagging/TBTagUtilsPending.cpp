@@ -15,11 +15,6 @@ void TBTagUtils::NotAvailable(const char* operation)
     throw TBError(kTBUnexpectedErr, message, kTrue);
 }
 
-ErrorCode TBTagUtils::CreateTextTag(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("CreateTextTag");
-}
-
 bool16 TBTagUtils::TagPageItem(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
 {
     NotAvailable("TagPageItem");

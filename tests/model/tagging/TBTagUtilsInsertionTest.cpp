@@ -111,4 +111,22 @@ TEST_F(TBTagUtilsInsertionTest, UpdateLinkRepointsAFrameAndItsCount)
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
+// Existing text marked as a field: markers around it, counted when the names resolve; a
+// range that already holds a marker is refused whole.
+TEST_F(TBTagUtilsInsertionTest, ATextRangeBecomesAField)
+{
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 0, 3, Text("Cat"), Text("Price"), Text("k2")), kSuccess);
+    EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF \uFEFF5\uFEFF");
+    EXPECT_EQ(fPrices[1]->GetPlacedCount(), 1);
+
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 4, 3, Text("Cat"), Text("Price"), Text("k2")), kFailure);
+    EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF \uFEFF5\uFEFF");
+
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, 5, 0, Text("Cat"), Text("Price"), Text("k9")), kSuccess)
+        << "no such record: marked, not counted";
+    EXPECT_EQ(StoryText(), u"\uFEFFNow\uFEFF\uFEFF\uFEFF \uFEFF5\uFEFF");
+    EXPECT_EQ(fPrices[1]->GetPlacedCount(), 1);
+    EXPECT_EQ(TagUtils()->CreateTextTag(fStory, -1, 2, Text("Cat"), Text("Price"), Text("k1")), kFailure);
+}
+
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// Image fields placed into running text: each image the field lists becomes an inline
+// graphic of the story, in list order, between the field's markers when tagged.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+
+class ITBField;
+class ITBProject;
+class ITBRecord;
+class ITextModel;
+class RangeData;
+
+class TBCustomerSpecificUtils {
+public:
+    TBCustomerSpecificUtils() = delete;
+
+    // Replaces `range` with one inline per image of the field and, with `tag`, marks them as
+    // the field. All of it is one step that is undone when anything fails: a non-zero result
+    // is the tagging's code, an image that cannot be inserted throws TBError (with `error`
+    // filled when a command failed).
+    static int32 InsertInlineImageField(ITextModel* story, const RangeData& range, ITBProject* project,
+                                        ITBRecord* record, ITBField* field, bool16 tag, PMString& error);
+
+    // One inline at the range's start showing the image the field reads as now (a field
+    // content context selects which). Answers 0; every failure is thrown.
+    static int32 Corlander_InsertImage(ITextModel* story, const RangeData& range, ITBProject* project,
+                                       ITBRecord* record, ITBField* field, PMString& error);
+};
