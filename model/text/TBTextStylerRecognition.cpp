@@ -149,38 +149,46 @@ void TBTextStyler::RecogniseTags(PMString& text, bool16 recogniseHTML)
     parsed.reserve(source.size());
     // Instances are large: room for every place a code can start, so that none is copied
     // as the list grows.
-    std::u16string starts(u"<&");
+    std::u16string userStarts;
     for (const std::u16string& name : fUpperTagNames)
-        if (!name.empty() && starts.find(name[0]) == std::u16string::npos) starts.push_back(name[0]);
+        if (!name.empty() && userStarts.find(name[0]) == std::u16string::npos) userStarts.push_back(name[0]);
+    const auto isUserStart = [&userStarts](char16_t c) { return userStarts.find(c) != std::u16string::npos; };
     size_t possible = 0;
-    for (char16_t c : upper) possible += starts.find(c) != std::u16string::npos ? 1 : 0;
+    for (char16_t c : upper) possible += c == u'<' || c == u'&' || isUserStart(c) ? 1 : 0;
     fTagInstances.reserve(possible);
     // The first ">" after the current position, found again only once passed: a field of
     // many "<" and no ">" is not searched to its end once per "<".
     size_t closeBracket = source.find(u'>');
     for (size_t i = 0; i < source.size();) {
         if (closeBracket != std::u16string::npos && closeBracket <= i) closeBracket = source.find(u'>', i + 1);
-        TBTagInstance instance;
-        if (IsUserDefinedTag(upper, i, instance)) {
-            instance.fSourceText = PMString(source.substr(i, static_cast<size_t>(instance.fTagLength)));
-            instance.fPosition = static_cast<int32>(parsed.size());
-            instance.fContentLength = 0;
-            i += static_cast<size_t>(instance.fTagLength);
-            fTagInstances.push_back(std::move(instance));
-            continue;
+        // An instance is only made where a code can start: most characters are plain text.
+        if (isUserStart(upper[i])) {
+            TBTagInstance instance;
+            if (IsUserDefinedTag(upper, i, instance)) {
+                instance.fSourceText = PMString(source.substr(i, static_cast<size_t>(instance.fTagLength)));
+                instance.fPosition = static_cast<int32>(parsed.size());
+                instance.fContentLength = 0;
+                i += static_cast<size_t>(instance.fTagLength);
+                fTagInstances.push_back(std::move(instance));
+                continue;
+            }
         }
-        if (recogniseHTML && source[i] == u'<' && IsHTMLTag(source, upper, i, closeBracket, instance)) {
-            instance.fSourceText = PMString(source.substr(i, static_cast<size_t>(instance.fTagLength)));
-            instance.fPosition = static_cast<int32>(parsed.size());
-            i += static_cast<size_t>(instance.fTagLength);
-            ProvideContentForTag(instance, parsed);
-            instance.fContentLength = static_cast<int32>(parsed.size()) - instance.fPosition;
-            fTagInstances.push_back(std::move(instance));
-            continue;
+        if (recogniseHTML && source[i] == u'<') {
+            TBTagInstance instance;
+            if (IsHTMLTag(source, upper, i, closeBracket, instance)) {
+                instance.fSourceText = PMString(source.substr(i, static_cast<size_t>(instance.fTagLength)));
+                instance.fPosition = static_cast<int32>(parsed.size());
+                i += static_cast<size_t>(instance.fTagLength);
+                ProvideContentForTag(instance, parsed);
+                instance.fContentLength = static_cast<int32>(parsed.size()) - instance.fPosition;
+                fTagInstances.push_back(std::move(instance));
+                continue;
+            }
         }
         UTF32TextChar character = 0;
         int32 length = 0;
         if (recogniseHTML && source[i] == u'&' && IsHTMLEntity(source, i, character, length)) {
+            TBTagInstance instance;
             instance.fKind = TBTagInstance::kEntityTag;
             instance.fEntityCharacter = character;
             instance.fTagLength = length;
