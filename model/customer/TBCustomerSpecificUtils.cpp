@@ -6,20 +6,25 @@
 #include "ITBImageFieldImport.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBTagBoundsAttrData.h"
 #include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBFieldContentContext.h"
+#include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectProductField.h"
 #include "TBStringUtils.h"
 
+#include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
 #include "layout/ISpread.h"
@@ -29,6 +34,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/IAnchoredObjectData.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
@@ -56,6 +62,16 @@ void Process(ICommand* command, PMString& error)
     if (!command || !commands) throw TBError(__FILE__, __LINE__);
     const ErrorCode result = commands->ProcessCommand(command, kFalse, &error);
     if (result != kSuccess) throw TBError(result, error, kTrue);
+}
+
+// The field's command that makes it read as image `n` of its list.
+PMString ImageCommand(int32 n)
+{
+    PMString command("GETIMAGE(");
+    command.AppendNumber(n);
+    command.Append(")");
+    command.SetTranslatable(kFalse);
+    return command;
 }
 
 // A new empty rectangle frame on the first spread, on the active layer's spread layer.
@@ -109,6 +125,66 @@ void SetVerticalOffset(const UIDRef& frame, const PMReal& offset, PMString& erro
 
 }  // namespace
 
+bool16 TBCustomerSpecificUtils::UpdateInlineImageField(ITBTagBoundsAttrData* startMarker, ITextModel* story,
+                                                      const RangeData& range, ITBProject* project, ITBRecord* record,
+                                                      ITBField* field, bool16* changed, PMString& error)
+{
+    if (changed) *changed = kFalse;
+    if (!field || !record) return kFalse;
+    // The images are only compared when the marker still names this record and field.
+    if (startMarker && startMarker->GetUniqueIdentifier() == record->GetUniqueIdentifier() &&
+        startMarker->GetFieldName() == field->GetName() &&
+        InlineImageFieldContentMatches(story, range, project, record, field))
+        return kFalse;
+    const bool16 rebuilt = InsertInlineImageField(story, range, project, record, field, kFalse, error) == 0;
+    if (changed) *changed = rebuilt;
+    return rebuilt;
+}
+
+bool16 TBCustomerSpecificUtils::InlineImageFieldContentMatches(ITextModel* story, const RangeData& range,
+                                                              ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (definition && definition->GetExcludeFromSyncWithDocument()) return kTrue;
+    if (!story || !field) return kFalse;
+    K2Vector<PMString> images;
+    PMString selected;
+    const int32 count = field->GetImageList(images, selected);
+    if (range.Length() != count) return kFalse;
+    InterfacePtr<IItemStrand> strand(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    OwnedItemDataList items;
+    if (strand) strand->CollectOwnedItems(range.Start(), range.Length(), &items);
+    if (static_cast<int32>(items.size()) != count) return kFalse;
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    for (int32 n = 1; n <= count; ++n) {
+        InterfacePtr<IHierarchy> anchor(db, items[static_cast<size_t>(n - 1)].fUID, IID_IHIERARCHY);
+        if (!anchor || anchor->GetChildCount() < 1) return kFalse;
+        const TBProjectProductField reference(project, record, field, ImageCommand(n));
+        TBFieldContentContext image(&reference);
+        if (!InlineImageMatches(UIDRef(db, anchor->GetChildUID(0)), project, record, field)) return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBCustomerSpecificUtils::InlineImageMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record,
+                                                   ITBField* field)
+{
+    InterfacePtr<IGraphicFrameData> graphicFrame(frame, IID_IGRAPHICFRAMEDATA);
+    UIDRef content;
+    if (!graphicFrame || !field || !TBGraphicUtils::GetContentUIDRef(frame, content)) return kFalse;
+    IDFile file;
+    int16 substitute = kFalse;
+    if (!field->GetImagePath(project, record, file, &substitute, nullptr, nullptr)) return kFalse;
+    PMString placed;
+    if (!TBGraphicUtils::GetGraphicPath(frame, placed) ||
+        !TBGraphicUtils::ArePathsEqual(placed, FileUtils::SysFileToPMString(file)))
+        return kFalse;
+    // The substitute stands in for an image not found: such a field is never up to date.
+    if (substitute) return kFalse;
+    bool16 upToDate = kFalse;
+    return TBGraphicUtils::IsLinkAvailableAndUpToDate(content, upToDate) == kSuccess && upToDate;
+}
+
 int32 TBCustomerSpecificUtils::InsertInlineImageField(ITextModel* story, const RangeData& range, ITBProject* project,
                                                       ITBRecord* record, ITBField* field, bool16 tag, PMString& error)
 {
@@ -124,11 +200,7 @@ int32 TBCustomerSpecificUtils::InsertInlineImageField(ITextModel* story, const R
     const int32 count = field->GetImageList(images, selected);
     // Each image goes in at the same place, so the last goes first and the list ends in order.
     for (int32 n = count; n >= 1; --n) {
-        PMString command("GETIMAGE(");
-        command.AppendNumber(n);
-        command.Append(")");
-        command.SetTranslatable(kFalse);
-        const TBProjectProductField reference(project, record, field, command);
+        const TBProjectProductField reference(project, record, field, ImageCommand(n));
         TBFieldContentContext image(&reference);
         Corlander_InsertImage(story, RangeData(start, start), project, record, field, error);
     }
@@ -174,6 +246,11 @@ int32 TBCustomerSpecificUtils::Corlander_InsertImage(ITextModel* story, const Ra
     InterfacePtr<ICommand> inline_(commands->QueryChangeToILGCommand(frame, story, at));
     if (!anchor || !lift || !inline_) throw TBError(__FILE__, __LINE__);
     Process(anchor, error);
+    // Text typed after a field's start marker takes on its attributes; the anchor must not
+    // become a second start marker.
+    Utils<ITBTextMarkers> markers;
+    if (markers && markers->IsAnyMarker(story, at) && !markers->ClearAttribute(story, at, 1))
+        throw TBError(__FILE__, __LINE__);
     Process(lift, error);
     Process(inline_, error);
 

@@ -1,17 +1,11 @@
 // The tag toolbox places one field at a range: as marked and counted content, or as its
 // content alone without a marker left behind.
 
-#include "PlacedFieldFixture.h"
+#include "InlineImageFieldFixture.h"
 
 #include "ITBTagUtils.h"
-#include "TBPictureOptions.h"
 #include "TBError.h"
-#include "../../host/base/ImageFiles.h"
-
-#include <filesystem>
-#include <functional>
-#include <sstream>
-#include <vector>
+#include "TBPictureOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +22,11 @@ protected:
     }
 };
 
+class TBInsertInlineImageFieldTest : public InlineImageFieldFixture {
+protected:
+    TBInsertInlineImageFieldTest() : InlineImageFieldFixture("insertinline") {}
+};
+
 TEST_F(TBInsertFieldTest, PlacesAMarkedFieldOverTheRangeAndCountsIt)
 {
     EXPECT_EQ(InsertField(0, "Name", RangeData(1, 2)), 0);
@@ -39,60 +38,6 @@ TEST_F(TBInsertFieldTest, PlacesAMarkedFieldOverTheRangeAndCountsIt)
     EXPECT_EQ(Drawn(), "[99]a[Lamp]") << "tracking off: marked, not counted";
     EXPECT_EQ(Placed(1, "Price"), 0);
 }
-
-// Name lists three pictures (10, 20 and 30 pixels wide) placed as inlines.
-class TBInsertInlineImageFieldTest : public TBInsertFieldTest {
-protected:
-    void HostStarted() override
-    {
-        TBInsertFieldTest::HostStarted();
-        const std::filesystem::path images = fSandbox / "Images";
-        std::filesystem::create_directories(images);
-        for (const auto& [name, width] : {std::pair{"a.png", 10}, std::pair{"b.png", 20}, std::pair{"c.png", 30}})
-            ImageFiles::Write(images / name, ImageFiles::PNG(width, 10));
-        TBPictureOptions options;
-        options.SetLocationType(TBPictureOptions::kLocationFolder);
-        options.SetImagePath(PMString(images.string()));
-        options.SetInsertAsInline(kTrue);
-        Definition("Name")->SetPictureOptions(options);
-        Content("a.png\rb.png\rc.png");
-    }
-    void Content(const char* text)
-    {
-        ITBField* name = Record(0)->GetFieldByName(PMString("Name"));
-        name->SetContent_Raw(PMString(text));
-        name->SetFormattedContentAsOK(PMString(text));
-    }
-    void Options(const std::function<void(TBPictureOptions&)>& change)
-    {
-        TBPictureOptions options = Definition("Name")->GetPictureOptions();
-        change(options);
-        Definition("Name")->SetPictureOptions(options);
-    }
-    // The inlines of the story in text order: the anchor's index, its offset when it has
-    // one, and the pixel width of the image in its frame ("empty" for none).
-    std::string Inlines() const
-    {
-        std::vector<std::string> anchors;
-        std::vector<std::string> images;
-        const auto word = [](const std::string& line, size_t at) { return line.substr(at, line.find(' ', at) - at); };
-        std::istringstream lines(Dump());
-        for (std::string line; std::getline(lines, line);) {
-            if (const size_t index = line.find(" index "); line.find("inline ") != std::string::npos) {
-                const size_t offset = line.find(" offset ");
-                std::string anchor = word(line, index + 7);
-                if (offset != std::string::npos) anchor.append("@").append(line, offset + 8);
-                anchors.push_back(anchor);
-                images.emplace_back("empty");
-            } else if (const size_t pixels = line.find(" pixels "); pixels != std::string::npos && !images.empty()) {
-                images.back() = word(line, pixels + 8);
-            }
-        }
-        std::string out;
-        for (size_t i = 0; i < anchors.size(); ++i) out.append(i ? " " : "").append(anchors[i]).append(":").append(images[i]);
-        return out;
-    }
-};
 
 TEST_F(TBInsertInlineImageFieldTest, EachImageBecomesAnInlineInListOrderBetweenTheMarkers)
 {
