@@ -126,8 +126,8 @@ void SetVerticalOffset(const UIDRef& frame, const PMReal& offset, PMString& erro
 }  // namespace
 
 bool16 TBCustomerSpecificUtils::UpdateInlineImageField(ITBTagBoundsAttrData* startMarker, ITextModel* story,
-                                                      const RangeData& range, ITBProject* project, ITBRecord* record,
-                                                      ITBField* field, bool16* changed, PMString& error)
+                                                       const RangeData& range, ITBProject* project, ITBRecord* record,
+                                                       ITBField* field, bool16* changed, PMString& error)
 {
     if (changed) *changed = kFalse;
     if (!field || !record) return kFalse;
@@ -142,7 +142,7 @@ bool16 TBCustomerSpecificUtils::UpdateInlineImageField(ITBTagBoundsAttrData* sta
 }
 
 bool16 TBCustomerSpecificUtils::InlineImageFieldContentMatches(ITextModel* story, const RangeData& range,
-                                                              ITBProject* project, ITBRecord* record, ITBField* field)
+                                                               ITBProject* project, ITBRecord* record, ITBField* field)
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (definition && definition->GetExcludeFromSyncWithDocument()) return kTrue;
@@ -151,7 +151,8 @@ bool16 TBCustomerSpecificUtils::InlineImageFieldContentMatches(ITextModel* story
     PMString selected;
     const int32 count = field->GetImageList(images, selected);
     if (range.Length() != count) return kFalse;
-    InterfacePtr<IItemStrand> strand(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
     OwnedItemDataList items;
     if (strand) strand->CollectOwnedItems(range.Start(), range.Length(), &items);
     if (static_cast<int32>(items.size()) != count) return kFalse;
@@ -234,7 +235,8 @@ int32 TBCustomerSpecificUtils::Corlander_InsertImage(ITextModel* story, const Ra
     IDFile file;
     if (field->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) {
         Utils<ITBImageFieldImport> import;
-        if (import) import->ImportPicture(frame, project, record, field, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+        if (import)
+            import->ImportPicture(frame, project, record, field, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
     }
 
     const int32 at = range.Start();

@@ -8,6 +8,8 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBProjectUtils.h"
+#include "ITBSetPageItemDataCmdData.h"
+#include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextUtils.h"
@@ -16,8 +18,6 @@
 #include "TBID.h"
 #include "TBPictureOptions.h"
 #include "TBPreferences.h"
-#include "ITBSetPageItemDataCmdData.h"
-#include "ITBTagBoundsAttrData.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentTagProcessor.h"
 
@@ -55,9 +55,9 @@ int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& range, ITBProj
         // The old text is gone: the inlines go in at the caret that is left, not over the
         // characters that followed it.
         PMString localError;
-        const int32 result = TBCustomerSpecificUtils::InsertInlineImageField(
-            story, RangeData(range.Start(), range.Start()), project, record, field, countPlacement,
-            error ? *error : localError);
+        const int32 result =
+            TBCustomerSpecificUtils::InsertInlineImageField(story, RangeData(range.Start(), range.Start()), project,
+                                                            record, field, countPlacement, error ? *error : localError);
         sequence.SetState(result);
         return result;
     }

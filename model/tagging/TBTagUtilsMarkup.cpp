@@ -35,10 +35,10 @@ ErrorCode TBTagUtils::CreateTextTag(ITextModel* story, int32 start, int32 length
     if (names.Initialise(projectName, key, fieldName, kFalse)) {
         IDataBase* db = story->GetUIDRef().GetDataBase();
         Utils<ITBCommands> commands;
-        InterfacePtr<ICommand> count(commands && db ? commands->QueryTBIncrementPlacedCountCmd(
-                                                          UIDRef(db, db->GetRootUID()), names.GetProject(),
-                                                          names.GetRecord(), names.GetField(), nullptr)
-                                                    : nullptr);
+        InterfacePtr<ICommand> count(
+            commands && db ? commands->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), names.GetProject(),
+                                                                      names.GetRecord(), names.GetField(), nullptr)
+                           : nullptr);
         if (!count) return kFailure;
         CmdUtils::ProcessCommand(count);
     }

@@ -36,8 +36,8 @@ protected:
     }
     bool Matches(int32 end = 5) const
     {
-        return TBCustomerSpecificUtils::InlineImageFieldContentMatches(fStory.get(), RangeData(2, end),
-                                                                       fProject.get(), Record(0), Name());
+        return TBCustomerSpecificUtils::InlineImageFieldContentMatches(fStory.get(), RangeData(2, end), fProject.get(),
+                                                                       Record(0), Name());
     }
     ITBField* Name() const { return Record(0)->GetFieldByName(PMString("Name")); }
 };

@@ -4,9 +4,9 @@
 
 #include "PlacedFieldFixture.h"
 
+#include "../../host/base/ImageFiles.h"
 #include "ITBTagUtils.h"
 #include "TBPictureOptions.h"
-#include "../../host/base/ImageFiles.h"
 
 #include <filesystem>
 #include <functional>

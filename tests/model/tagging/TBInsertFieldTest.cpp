@@ -57,8 +57,9 @@ TEST_F(TBInsertInlineImageFieldTest, UntaggedInlinesHaveNoMarkersAndNoCount)
     Definition("Name")->GetTextOptionsPtr()->SetTagged(kFalse);
     Options([](TBPictureOptions& o) { o.SetInlineYOffset(PMString("Price")); });
     ASSERT_EQ(InsertField(0, "Name", RangeData(1, 1)), 0);
-    EXPECT_EQ(Drawn(), "a\xEF\xBF\xBC\xEF\xBF\xBC\xEF\xBF\xBC"
-                       "b");
+    EXPECT_EQ(Drawn(),
+              "a\xEF\xBF\xBC\xEF\xBF\xBC\xEF\xBF\xBC"
+              "b");
     EXPECT_EQ(Inlines(), "1@0 10:10 2@0 10:20 3@0 10:30") << "the Price field's 10 points lower each inline";
     EXPECT_EQ(Placed(0, "Name"), 0);
 }
