@@ -1,9 +1,12 @@
 #include "TBGroupStateSaver.h"
 
+#include "ITBDSVUtils.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
 #include "TBExpandedRecordRow.h"
 #include "TBGroupRow.h"
+
+#include "objectmodel/InterfacePtr.h"
 
 namespace {
 
@@ -55,6 +58,8 @@ void TBGroupStateSaver::Restore(ITBProject* project, ITBTableController* control
             break;
         }
     }
+    InterfacePtr<ITBDSVUtils> utils(controller, IID_ITBDSVUTILS);
+    if (utils) utils->HidePlaceHolderOnlyFields();
     fExpandedGroups.clear();
     RestoreComponents(project, controller);
 }

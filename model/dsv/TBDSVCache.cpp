@@ -198,6 +198,7 @@ void TBDSVCache::PopulateTable(bool16& hasGroups)
         rows[i]->Release();  // the table took its own
     }
     table->SetSelectionMode(0);
+    utils->HidePlaceHolderOnlyFields();
 }
 
 void TBDSVCache::ReadWrite(IPMStream* stream, ImplementationID)

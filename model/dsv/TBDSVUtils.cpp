@@ -13,6 +13,7 @@
 #include "ITBDSVSearchResults.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBExternalDataManager.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -36,6 +37,8 @@
 #include "session/ISubject.h"
 #include "user/RangeProgressBar.h"
 
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -141,6 +144,7 @@ void TBDSVUtils::PopulateWith(ITBRecordList* given, bool16 applyAdvancedFilter, 
         if (applyFilter && filter && !filter->Matches(project, record)) continue;
         table->Append(new TBRecordRow(record));
     }
+    HidePlaceHolderOnlyFields();
     if (!keepSearch) {
         InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
         if (search) search->Reset();
@@ -331,6 +335,41 @@ void TBDSVUtils::ShowHideField(const PMString& name, bool16 show, bool16 redraw)
     Utils<ITBCommands>()->ProcessCommand(command);
     RebuildColumns();
     if (redraw) Draw();
+}
+
+void TBDSVUtils::HidePlaceHolderOnlyFields()
+{
+    if (!IsCombined()) return;
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!views || !table) return;
+    // The fields that are placeholders in the first record row and in every later one.
+    std::unordered_set<const ITBFieldDefinition*> placeholders;
+    bool first = true;
+    for (const TBTableRow* row : table->GetRows()) {
+        const auto* recordRow =
+            row && row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<const TBRecordRow*>(row) : nullptr;
+        const ITBRecord* record = recordRow ? recordRow->GetRecord() : nullptr;
+        if (!record) continue;
+        for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+            const ITBField* field = record->GetFieldAt(i);
+            if (!field) continue;
+            if (first && field->IsPlaceHolder())
+                placeholders.insert(field->GetFieldDefinition());
+            else if (!first && !field->IsPlaceHolder())
+                placeholders.erase(field->GetFieldDefinition());
+        }
+        first = false;
+        if (placeholders.empty()) break;
+    }
+    std::unordered_set<std::u16string> names;
+    for (const ITBFieldDefinition* definition : placeholders)
+        if (definition) names.insert(definition->GetName().Units());
+    for (int32 i = 0; i < views->Length(); ++i) {
+        ITBDSVFieldView* view = views->GetByIndex(i);
+        view->SetForceInvisible(names.count(view->GetName().Units()) ? kTrue : kFalse);
+    }
+    RebuildColumns();
 }
 
 void TBDSVUtils::RebuildColumns()

@@ -31,6 +31,7 @@ public:
     void ShowNone() override;
     void ShowHideField(const PMString& name, bool16 show, bool16 redraw) override;
     void RebuildColumns() override;
+    void HidePlaceHolderOnlyFields() override;
     void GetSelectedFieldNames(K2Vector<PMString>& names) const override;
     void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const override;
     void Cache() override;
