@@ -21,6 +21,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "TBExpandedRecordRow.h"
 #include "TBGroupRow.h"
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
@@ -333,8 +334,27 @@ void TBDSVUtils::ShowHideField(const PMString& name, bool16 show, bool16 redraw)
     if (!column) return;
     column->SetVisible(show);
     Utils<ITBCommands>()->ProcessCommand(command);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    const ITBFieldDefinition* definition = definitions ? definitions->GetByName(name) : nullptr;
+    if (!show && definition && definition->GetType() == ITBFieldDefinition::kTabular)
+        RemoveComponentRowsForField(definition->GetName());
     RebuildColumns();
     if (redraw) Draw();
+}
+
+void TBDSVUtils::RemoveComponentRowsForField(const PMString& name)
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!table) return;
+    // From the end: the rows not yet visited keep their places while rows go.
+    for (int32 i = table->GetNumberOfRows(); i-- > 0;) {
+        TBTableRow* row = table->GetRow(i);
+        auto* record = row && row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<TBRecordRow*>(row) : nullptr;
+        if (!record || !record->IsExpandedRecordRow()) continue;
+        auto* expanded = static_cast<TBExpandedRecordRow*>(record);
+        if (expanded->ContainsField(name)) expanded->RemoveField(name, table);
+    }
 }
 
 void TBDSVUtils::HidePlaceHolderOnlyFields()

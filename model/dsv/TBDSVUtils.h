@@ -45,6 +45,8 @@ private:
     void KeepingSelection(Rebuild&& rebuild);
     // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
     void UpdateCache(UIDRef& view, int16 state);
+    // Closes the field under every record row that shows it opened.
+    void RemoveComponentRowsForField(const PMString& name);
 
     bool16 fStarted = kFalse;
 };

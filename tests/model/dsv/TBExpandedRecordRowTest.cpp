@@ -253,6 +253,21 @@ TEST_F(ExpandedRecordRowTest, ComponentRowsFollowTheirRecordInsideItsGroupThroug
     EXPECT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]") << "rows kept through a regrouping show once";
 }
 
+TEST_F(ExpandedRecordRowTest, HidingATabularFieldClosesItUnderEveryRecord)
+{
+    Open("1", "Sizes");
+    Open("1", "Colours");
+    Open("3", "Sizes");
+    ASSERT_EQ(Rows(), "1* ~S0C0 ~S1C1 ~S2C2 ~C3 ~C4 2 3* ~S0");
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->ShowHideField(Text("Notes"), kFalse, kFalse);
+    EXPECT_EQ(Rows(), "1* ~S0C0 ~S1C1 ~S2C2 ~C3 ~C4 2 3* ~S0") << "hiding a text field leaves them";
+    utils->ShowHideField(Text("Sizes"), kFalse, kFalse);
+    EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*");
+    utils->ShowHideField(Text("Sizes"), kTrue, kFalse);
+    EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*") << "showing it again opens nothing";
+}
+
 TEST_F(ExpandedRecordRowTest, TheRowCacheKeepsRecordsAndSkipsComponentRows)
 {
     Open("1", "Colours");
