@@ -280,6 +280,16 @@ TEST_F(ExpandedRecordRowTest, TheRowCacheKeepsRecordsAndSkipsComponentRows)
     cache->PopulateTable(hasGroups);
     EXPECT_EQ(Rows(), "1 2 3");
 
+    // Inside a group the component rows are the group's children, counted in its entry.
+    GroupByCountry();
+    fTable->Expand(0, 0);
+    Open("1", "Sizes");
+    ASSERT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]");
+    cache->Save();
+    cache->PopulateTable(hasGroups);
+    EXPECT_TRUE(hasGroups);
+    EXPECT_EQ(Rows(), "[DE] .1 .3 [FR]");
+
     TBComponentRow row(nullptr, nullptr);
     uint8 entry[2] = {0, 0x55};
     EXPECT_EQ(row.CacheSize(), 1);
