@@ -7,6 +7,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTableController.h"
+#include "TBComponentRow.h"
 #include "TBRecordRow.h"
 #include "TBRefCountedPtr.h"
 
@@ -31,8 +32,6 @@ const TBRecordRow* AsRecordRow(const TBTableRow* row)
 {
     return row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<const TBRecordRow*>(row) : nullptr;
 }
-
-constexpr uint8 kComponentTag = 'c';
 
 }  // namespace
 
@@ -218,7 +217,7 @@ const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject
             if (group->GetRefCount() == 0) delete group;
             break;
         }
-        case kComponentTag:
+        case TBComponentRow::kCacheTag:
             ++at;
             break;
         default:

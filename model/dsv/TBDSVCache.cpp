@@ -6,6 +6,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "TBComponentRow.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
 #include "TBRecordRow.h"
@@ -23,7 +24,6 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVCache, kTBDSVCacheImpl)
 namespace {
 
 constexpr int16 kSchema = 1;
-constexpr uint8 kComponentTag = 'c';
 // A saved block larger than this is taken for damage, not read.
 constexpr int32 kMaximumBlock = 1 << 30;
 
@@ -81,10 +81,12 @@ ITBRecordList* TBDSVCache::QueryCachedProducts() const
             group->GetProductsInto(held, 1);
             for (ITBRecord* record : held) records->Append(record);
             group->Release();
+        } else if (*at == TBComponentRow::kCacheTag) {
+            // The rows of a record's opened fields: the record's own entry came before, and
+            // the records after it are the view's all the same.
+            ++at;
         } else {
-            // A component row or damage: what was read so far is the answer, as it is for
-            // a component, whose record rows lie elsewhere.
-            if (*at == kComponentTag) return nullptr;
+            // Damage: what was read so far is the answer.
             break;
         }
     }
@@ -121,7 +123,7 @@ bool16 TBDSVCache::ContainsUnknowns() const
             if (at) at = TBTableRow::ReadUTF16String(at, end, text);
             int32 children = 0;
             if (at) at = TBTableRow::ReadInt32(at, end, children);
-        } else if (*at == kComponentTag) {
+        } else if (*at == TBComponentRow::kCacheTag) {
             ++at;
         } else {
             break;
@@ -171,7 +173,7 @@ bool TBDSVCache::BuildRows(std::vector<TBTableRow*>& rows, bool16& hasGroups) co
                 row->AddRef();
                 rows.push_back(row);
             }
-        } else if (*at == kComponentTag) {
+        } else if (*at == TBComponentRow::kCacheTag) {
             ++at;
         } else {
             break;
@@ -196,6 +198,7 @@ void TBDSVCache::PopulateTable(bool16& hasGroups)
         rows[i]->Release();  // the table took its own
     }
     table->SetSelectionMode(0);
+    utils->HidePlaceHolderOnlyFields();
 }
 
 void TBDSVCache::ReadWrite(IPMStream* stream, ImplementationID)

@@ -13,6 +13,7 @@
 #include "ITBDSVSearchResults.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBExternalDataManager.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -20,6 +21,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "TBExpandedRecordRow.h"
 #include "TBGroupRow.h"
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
@@ -36,6 +38,8 @@
 #include "session/ISubject.h"
 #include "user/RangeProgressBar.h"
 
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -141,6 +145,7 @@ void TBDSVUtils::PopulateWith(ITBRecordList* given, bool16 applyAdvancedFilter, 
         if (applyFilter && filter && !filter->Matches(project, record)) continue;
         table->Append(new TBRecordRow(record));
     }
+    HidePlaceHolderOnlyFields();
     if (!keepSearch) {
         InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
         if (search) search->Reset();
@@ -329,8 +334,62 @@ void TBDSVUtils::ShowHideField(const PMString& name, bool16 show, bool16 redraw)
     if (!column) return;
     column->SetVisible(show);
     Utils<ITBCommands>()->ProcessCommand(command);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    const ITBFieldDefinition* definition = definitions ? definitions->GetByName(name) : nullptr;
+    if (!show && definition && definition->GetType() == ITBFieldDefinition::kTabular)
+        RemoveComponentRowsForField(definition->GetName());
     RebuildColumns();
     if (redraw) Draw();
+}
+
+void TBDSVUtils::RemoveComponentRowsForField(const PMString& name)
+{
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!table) return;
+    // From the end: the rows not yet visited keep their places while rows go.
+    for (int32 i = table->GetNumberOfRows(); i-- > 0;) {
+        TBTableRow* row = table->GetRow(i);
+        auto* record = row && row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<TBRecordRow*>(row) : nullptr;
+        if (!record || !record->IsExpandedRecordRow()) continue;
+        auto* expanded = static_cast<TBExpandedRecordRow*>(record);
+        if (expanded->ContainsField(name)) expanded->RemoveField(name, table);
+    }
+}
+
+void TBDSVUtils::HidePlaceHolderOnlyFields()
+{
+    if (!IsCombined()) return;
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBTableController> table(QueryTableController());
+    if (!views || !table) return;
+    // The fields that are placeholders in the first record row and in every later one.
+    std::unordered_set<const ITBFieldDefinition*> placeholders;
+    bool first = true;
+    for (const TBTableRow* row : table->GetRows()) {
+        const auto* recordRow =
+            row && row->GetRowType() == TBTableRow::kPlainRow ? dynamic_cast<const TBRecordRow*>(row) : nullptr;
+        const ITBRecord* record = recordRow ? recordRow->GetRecord() : nullptr;
+        if (!record) continue;
+        for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+            const ITBField* field = record->GetFieldAt(i);
+            if (!field) continue;
+            if (first && field->IsPlaceHolder())
+                placeholders.insert(field->GetFieldDefinition());
+            else if (!first && !field->IsPlaceHolder())
+                placeholders.erase(field->GetFieldDefinition());
+        }
+        first = false;
+        if (placeholders.empty()) break;
+    }
+    std::unordered_set<std::u16string> names;
+    for (const ITBFieldDefinition* definition : placeholders)
+        if (definition) names.insert(definition->GetName().Units());
+    for (int32 i = 0; i < views->Length(); ++i) {
+        ITBDSVFieldView* view = views->GetByIndex(i);
+        view->SetForceInvisible(names.count(view->GetName().Units()) ? kTrue : kFalse);
+    }
+    RebuildColumns();
 }
 
 void TBDSVUtils::RebuildColumns()

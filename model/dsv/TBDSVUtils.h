@@ -31,6 +31,7 @@ public:
     void ShowNone() override;
     void ShowHideField(const PMString& name, bool16 show, bool16 redraw) override;
     void RebuildColumns() override;
+    void HidePlaceHolderOnlyFields() override;
     void GetSelectedFieldNames(K2Vector<PMString>& names) const override;
     void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const override;
     void Cache() override;
@@ -44,6 +45,8 @@ private:
     void KeepingSelection(Rebuild&& rebuild);
     // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
     void UpdateCache(UIDRef& view, int16 state);
+    // Closes the field under every record row that shows it opened.
+    void RemoveComponentRowsForField(const PMString& name);
 
     bool16 fStarted = kFalse;
 };

@@ -10,13 +10,18 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -46,20 +51,109 @@ const ITBField* FieldOf(const ITBRecord* record, int32 field)
 // are under way at once instead of one after the other.
 constexpr size_t kAhead = 16;
 
-// An array whose elements are all written before they are read. It is made without zeroing:
-// over a million rows the zeroing alone costs as much as a sort's comparisons.
+// The memory of a sort's scratch arrays, kept from one sort to the next. Fresh memory is
+// slow to touch the first time: every page faults in, and over a million rows a sort's
+// arrays span tens of thousands of pages, whose faults cost several times the sort itself.
+// Large blocks are asked to be backed by huge pages where the system offers them. Sorts
+// run on the main thread; a sort that starts while another holds the memory (none does
+// today) takes further blocks instead of reusing the held ones.
+class ScratchMemory {
+public:
+    static ScratchMemory& Get()
+    {
+        static ScratchMemory memory;
+        return memory;
+    }
+
+    // Holds the memory for the length of one sort.
+    class Lease {
+    public:
+        Lease() : fMemory(Get())
+        {
+            if (fMemory.fLeases++ == 0) fMemory.Rewind();
+        }
+        ~Lease() { --fMemory.fLeases; }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        ScratchMemory& fMemory;
+    };
+
+    // Room for `bytes`, aligned for any scalar; valid until the last lease ends.
+    void* Take(size_t bytes)
+    {
+        bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+        for (; fCurrent < fBlocks.size(); ++fCurrent) {
+            Block& block = fBlocks[fCurrent];
+            if (block.fSize - block.fUsed < bytes) continue;
+            void* room = block.fData.get() + block.fUsed;
+            block.fUsed += bytes;
+            return room;
+        }
+        size_t size = std::max(bytes, kBlock);
+        auto data = Allocate(size);
+        fBlocks.push_back({std::move(data), size, bytes});
+        fCurrent = fBlocks.size() - 1;
+        return fBlocks.back().fData.get();
+    }
+
+private:
+    static constexpr size_t kAlign = 64;
+    static constexpr size_t kHugePage = size_t{2} << 20;
+    static constexpr size_t kBlock = 8 * kHugePage;
+
+    struct Free {
+        void operator()(char* data) const { std::free(data); }
+    };
+    struct Block {
+        std::unique_ptr<char, Free> fData;
+        size_t fSize;
+        size_t fUsed;
+    };
+
+    static std::unique_ptr<char, Free> Allocate(size_t& size)
+    {
+        size = (size + kHugePage - 1) & ~(kHugePage - 1);
+        auto* data = static_cast<char*>(std::aligned_alloc(kHugePage, size));
+        if (!data) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        madvise(data, size, MADV_HUGEPAGE);
+#endif
+        return std::unique_ptr<char, Free>(data);
+    }
+
+    void Rewind()
+    {
+        for (Block& block : fBlocks) block.fUsed = 0;
+        fCurrent = 0;
+    }
+
+    std::vector<Block> fBlocks;
+    size_t fCurrent = 0;
+    int32 fLeases = 0;
+};
+
+// An array whose elements are all written before they are read, in the sort's scratch
+// memory. It is made without zeroing: over a million rows the zeroing alone costs as much
+// as a sort's comparisons.
 template <class T>
 class Scratch {
+    static_assert(std::is_trivially_destructible_v<T>, "scratch memory is let go without destructors");
+
 public:
-    explicit Scratch(size_t count) : fItems(std::make_unique_for_overwrite<T[]>(count)), fCount(count) {}
+    explicit Scratch(size_t count)
+        : fItems(count ? static_cast<T*>(ScratchMemory::Get().Take(count * sizeof(T))) : nullptr), fCount(count)
+    {
+    }
     T& operator[](size_t i) { return fItems[i]; }
     const T& operator[](size_t i) const { return fItems[i]; }
     size_t size() const { return fCount; }
-    T* begin() { return fItems.get(); }
-    T* end() { return fItems.get() + fCount; }
+    T* begin() { return fItems; }
+    T* end() { return fItems + fCount; }
 
 private:
-    std::unique_ptr<T[]> fItems;
+    T* fItems;
     size_t fCount;
 };
 
@@ -69,8 +163,8 @@ void PrefetchAt(const Scratch<T*>& items, size_t at)
     if (at < items.size() && items[at]) __builtin_prefetch(items[at]);
 }
 
-// The text keys of one criterion, written one after another into large blocks; a block
-// never moves, so a key stays where it was written.
+// The text keys of one criterion, written one after another into large blocks of the
+// sort's scratch memory; a block never moves, so a key stays where it was written.
 class KeyArena {
 public:
     // Room for a key of up to `room` bytes.
@@ -78,8 +172,7 @@ public:
     {
         if (room > fLeft) {
             const size_t size = std::max(room, kBlock);
-            fBlocks.push_back(std::make_unique_for_overwrite<char[]>(size));
-            fAt = fBlocks.back().get();
+            fAt = static_cast<char*>(ScratchMemory::Get().Take(size));
             fLeft = size;
         }
         return fAt;
@@ -95,7 +188,6 @@ public:
 
 private:
     static constexpr size_t kBlock = size_t{1} << 20;
-    std::vector<std::unique_ptr<char[]>> fBlocks;
     char* fAt = nullptr;
     size_t fLeft = 0;
 };
@@ -225,6 +317,7 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     const size_t count = static_cast<size_t>(last - first);
     if (count == 0) return {};
     if (count == 1) return {1};
+    const ScratchMemory::Lease lease;
     Scratch<const ITBRecord*> records(count);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) __builtin_prefetch(first[i + kAhead]);

@@ -67,6 +67,9 @@ public:
     virtual void ShowHideField(const PMString& name, bool16 show, bool16 redraw) = 0;
     // The table's columns from the view's visible field views.
     virtual void RebuildColumns() = 0;
+    // In a combined view, hides the columns of the fields that are placeholders in every
+    // record row of the table (no other source gave them a value) and shows the others.
+    virtual void HidePlaceHolderOnlyFields() = 0;
     virtual void GetSelectedFieldNames(K2Vector<PMString>& names) const = 0;
     // The definitions of the visible columns, in column order.
     virtual void GetSearchableFieldDefinitions(TBRefCountedList<ITBFieldDefinition>& definitions) const = 0;

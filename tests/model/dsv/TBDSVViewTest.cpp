@@ -17,6 +17,7 @@
 #include "ITBDSVSearchResults.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
+#include "ITBExternalDataManager.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
@@ -29,6 +30,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBGroupRow.h"
+#include "TBPlaceHolderField.h"
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBRecord.h"
@@ -77,9 +79,10 @@ protected:
 
     // A project "Products" of these fields and rows (the first field is the key), and a
     // view of it showing every field.
-    void MakeView(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
+    void MakeView(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows,
+                  ClassID projectClass = kTBProjectBoss)
     {
-        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
+        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products", projectClass), IID_ITBPROJECT);
         ASSERT_TRUE(fProject);
         FillProject(fields, rows);
         fView = NewTestView("Products");
@@ -694,6 +697,43 @@ TEST_F(DSVViewTest, SelectionsSurviveARebuild)
 
 // However often the panels are asked to update before the next idle time, the projects
 // are flushed and the panels told once; each view of the project redraws once.
+TEST_F(DSVViewTest, ACombinedViewHidesTheColumnsThatOnlyHoldPlaceholders)
+{
+    MakeView({{"Key"}, {"Stock"}, {"Colour"}}, {{"1", "", ""}, {"2", "", "red"}}, kTBCombinedProjectBoss);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    // Stock comes from no source for any record, Colour from one for the second record.
+    auto placeholder = [&](int32 record, const char* name) {
+        ITBRecord* owner = records->GetAt(static_cast<uint32>(record));
+        ITBField* field = owner->GetFieldByName(name);
+        auto* stand = new TBPlaceHolderField;
+        stand->SetFieldDefinition(field->GetFieldDefinition());
+        owner->Replace(field, stand);
+    };
+    placeholder(0, "Stock");
+    placeholder(1, "Stock");
+    placeholder(0, "Colour");
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    auto columns = [&] {
+        std::string out;
+        for (int32 i = 0; i < table->GetNumberOfColumns(); ++i)
+            out += (i ? " " : "") + table->GetHeaderString(i).GetUTF8String();
+        return out;
+    };
+    utils->ApplyFilter();
+    EXPECT_EQ(columns(), "Key Stock Colour") << "a view without other sources shows every column";
+
+    InterfacePtr<ITBExternalDataManager> sources(fProject, IID_ITBEXTERNALDATAMANAGER);
+    sources->AddExternalDataSource(sources->NewExternalDataSource());
+    utils->ApplyFilter();
+    EXPECT_EQ(columns(), "Key Colour");
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    filter->SetParameterCount(1);
+    filter->SetParameter(0, "Key", ITBDSVFilter::kEquals, "1");
+    utils->ApplyFilter();
+    EXPECT_EQ(columns(), "Key") << "only the rows shown count";
+}
+
 TEST_F(DSVViewTest, RedrawsBeforeIdleTimeMakeOneRun)
 {
     MakeView({{"Name"}}, {{"a"}, {"b"}});
