@@ -18,7 +18,12 @@ const PlugInResources& LibrariesResources()
             {kLibraryServiceBoss,
              kInvalidClass,
              {{IID_IK2SERVICEPROVIDER, kLibraryServiceProviderImpl}, {IID_ILIBRARYSERVICE, kLibraryServiceImpl}}},
-            {kLibraryBoss, kInvalidClass, {{IID_ILIBRARY, kLibraryImpl}}},
+            {kLibraryBoss,
+             kInvalidClass,
+             {{IID_ILIBRARY, kLibraryImpl},
+              {IID_ILIBRARYASSETCOLLECTION, kLibraryAssetCollectionImpl},
+              {IID_ILIBRARYDATA, kLibraryDataImpl}}},
+            {kLibraryAssetBoss, kInvalidClass, {{IID_ILIBRARYASSET, kLibraryAssetImpl}}},
         };
         return r;
     }();

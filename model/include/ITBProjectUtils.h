@@ -9,6 +9,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
+class PMString;
 
 class ITBProjectUtils : public IPMUnknown {
 public:
@@ -33,6 +34,10 @@ public:
     virtual int32 CountDSVs() const = 0;
     // The n-th of them; the null reference past the end.
     virtual UIDRef GetNthDSV(int32 n) const = 0;
+    // Opens a new data source view (panel) of the project under `name`, made unique among
+    // the open views (" 2", " 3", ... appended); with `populate` its rows are built at once.
+    // The null reference when no view could be made.
+    virtual UIDRef NewDSV(const PMString& name, bool16 populate, int16 panelFlag) = 0;
     // Processes the synchronise command for the project; true when it ended without error.
     virtual bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) = 0;
     // Processes the purge-deleted command for the project; true when it ended without error.

@@ -6,6 +6,8 @@
 #include "base/WideString.h"
 #include "commands/ErrorUtils.h"
 #include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryData.h"
 #include "libraries/ILibraryService.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/IK2ServiceProvider.h"
@@ -18,6 +20,22 @@
 class TBLibraryUtils : public CPMUnknown<ITBLibraryUtils> {
 public:
     explicit TBLibraryUtils(IPMUnknown* boss) : CPMUnknown<ITBLibraryUtils>(boss) {}
+
+    int16 GetOvtarLibrary(ILibrary* library) const override
+    {
+        InterfacePtr<ILibraryData> data(library, IID_ILIBRARYDATA);
+        if (!data) return 0;
+        return data->GetValue(MarkKey(), PMString("N")) == PMString("Y") ? 1 : 0;
+    }
+
+    int16 SetOvtarLibrary(ILibrary* library, int16 flag) const override
+    {
+        InterfacePtr<ILibraryData> data(library, IID_ILIBRARYDATA);
+        if (!data) return 0;
+        const PMString value(flag == 1 ? "Y" : "N");
+        data->SetValue(MarkKey(), value);
+        return data->GetValue(MarkKey(), PMString()) == value ? 1 : 0;
+    }
 
     ILibrary* QueryLibraryByName(const PMString& name) const override
     {
@@ -39,6 +57,39 @@ public:
     {
         InterfacePtr<ILibrary> library(QueryLibraryByName(name));
         return library ? 1 : 0;
+    }
+
+    int16 IsLibraryAssetAvailable(const PMString& libraryName, const PMString& assetName) const override
+    {
+        InterfacePtr<ILibrary> library(QueryLibraryByName(libraryName));
+        if (!library) return 0;
+        ILibraryAsset* asset = QueryLibraryAssetByName(library, assetName);
+        if (!asset) return 0;
+        ReleaseLibraryAsset(asset);
+        return 1;
+    }
+
+    ILibraryAsset* QueryLibraryAssetByName(ILibrary* library, const PMString& name) const override
+    {
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        if (!assets) return nullptr;
+        for (int32 i = 0; i < assets->GetAssetCount(); ++i) {
+            InterfacePtr<ILibraryAsset> asset(assets->QueryNthAsset(i));
+            if (!asset) return nullptr;
+            if (asset->GetName().IsEqual(name, false)) return asset.forget();
+        }
+        return nullptr;
+    }
+
+    ILibraryAsset* QueryLibraryAssetByAssetID(ILibrary* library, LibraryAssetID id) const override
+    {
+        InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+        return assets ? assets->QueryAsset(id) : nullptr;
+    }
+
+    void ReleaseLibraryAsset(ILibraryAsset* asset) const override
+    {
+        if (asset) asset->Release();
     }
 
     void ReleaseLibrary(ILibrary* library) const override
@@ -93,6 +144,11 @@ public:
     }
 
 private:
+    static PMString MarkKey()
+    {
+        return PMString("0x53500kTBLibraryPrefKey", PMString::kDontTranslateDuringCall);
+    }
+
     // The first open library `matches` takes, with one reference for the caller.
     template <class Match>
     ILibrary* Find(Match matches) const

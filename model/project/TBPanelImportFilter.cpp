@@ -1,5 +1,7 @@
 #include "TBPanelImportFilter.h"
 
+#include "ITBProjectUtils.h"
+#include "TBViewFile.h"
 #include "ITBClassFactory.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -131,9 +133,12 @@ void TBPanelImportFilter::OpenPanel(IPMStream* stream)
         TBStringUtils::Replace(message, PMString("^1", PMString::kDontTranslateDuringCall), projectName);
         return Alert(message);
     }
-    // The project is open; a panel showing the file's saved view needs the views' saved
-    // form, which this version cannot read yet.
-    Alert(Translated("0x53500kTBCommandNotAvailableKey"));
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (!utils) return;
+    const UIDRef view =
+        utils->NewDSV(Untranslatable(PMString(file.GetPath().stem().string().c_str())), kFalse, 1);
+    if (view == UIDRef::gNull) return;
+    if (TBViewFile::Load(view, file, error, kTrue) != kSuccess) Alert(error);
 }
 
 ErrorCode TBPanelImportFilter::ImportThis(IDataBase*, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable)

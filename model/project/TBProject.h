@@ -276,6 +276,15 @@ public:
     int32 Unload();
     // Reads the parts of `flags` (eProjectParts); raises TBError.
     void _LoadAll(int32 flags);
+    // The older generation's "Info.pif" in the data folder (empty without a manager).
+    IDFile GetPIFFile() const;
+    // Reads "Info.pif" into the project: 0, kTBFileNotFoundErr when there is none,
+    // kTBErrorLoadingProjectErr when it cannot be read whole (the project is then as it
+    // was), kTBNotEnoughMemoryErr.
+    int32 _ReadFromOldPIF();
+    // Converts a project of the older generation into the current files and deletes
+    // "Info.pif"; nothing without one. Raises TBError, leaving the old file in place.
+    void _ConvertPIF();
     // Writes the parts of `mask`; raises TBError.
     void _SaveThese(int32 mask, int16 force);
     // A full refresh from the data source, raising its failure.

@@ -38,6 +38,7 @@ int32 TBProject::Load(PMString& error)
 {
     error.clear();
     try {
+        _ConvertPIF();
         if (fLoadState == 1) throw TBError(1, Untranslatable("Data Source loading itself"), kTrue);
         SetLoadState(1);
         _LoadAll(eAllParts);

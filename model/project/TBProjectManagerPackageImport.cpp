@@ -3,6 +3,8 @@
 // tree without a manifest. A manifest is checked whole before anything is installed, and
 // every path it gives must stay inside the package folder.
 
+#include "ITBProjectUtils.h"
+#include "TBViewFile.h"
 #include "TBProjectManager.h"
 
 #include "ITBCommands.h"
@@ -89,7 +91,8 @@ struct ManifestEntry {
 struct Manifest {
     ManifestEntry fMain;
     std::vector<ManifestEntry> fLinked;
-    int32 fPanels = 0;
+    // Each open panel's name and the file of its saved view.
+    std::vector<ManifestEntry> fPanels;
     std::optional<fs::path> fLibrary;
 };
 
@@ -119,7 +122,8 @@ public:
         if (ITBXMLNode* linked = Child(manifest, "linkeddatasources"))
             for (ITBXMLNode* item : Children(linked, "datasource")) read.fLinked.push_back(Entry(item, true));
         if (ITBXMLNode* panels = Child(datasource, "openpanels"))
-            read.fPanels = static_cast<int32>(Children(panels, "configurationfile").size());
+            for (ITBXMLNode* item : Children(panels, "configurationfile"))
+                read.fPanels.push_back({Attribute(item, "name"), Resolve(Attribute(item, "packagepath"))});
         if (ITBXMLNode* library = Child(datasource, "paginationlibrary")) {
             const fs::path file = Resolve(Attribute(library, "packagepath"));
             std::error_code error;
@@ -332,16 +336,16 @@ void TakeOverLibrary(ITBProjectManager& manager, ITBProject* project, const fs::
     if (saved != kSuccess) throw TBError(saved, message, kTrue);
 }
 
-// Panels cannot be opened by this build yet: the user is told which views were left out
-// rather than finding the data source without them.
-void ReportPanelsNotOpened(int32 panels)
+// A new panel of the data source showing the saved view of `file`. A view that cannot be
+// loaded leaves the panel open as it was made.
+void OpenPanel(ITBProject* project, const PMString& name, const fs::path& file)
 {
-    if (panels <= 0) return;
-    PMString message("The package's saved panels (", PMString::kDontTranslateDuringCall);
-    message.AppendNumber(panels);
-    message.Append(") cannot be opened in this version; the data source was imported without them.");
-    message.SetTranslatable(kFalse);
-    CAlert::WarningAlert(message);
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (!utils) throw TBError(__FILE__, __LINE__);
+    const UIDRef view = utils->NewDSV(name, kTrue, 1);
+    if (view == UIDRef::gNull) return;
+    PMString ignored;
+    TBViewFile::Load(view, IDFile(file), ignored, kTrue);
 }
 
 }  // namespace
@@ -389,7 +393,7 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
             }
             InterfacePtr<ITBProject> project = LoadInstalled(manifest.fMain.fName);
             if (manifest.fLibrary) TakeOverLibrary(*this, project, *manifest.fLibrary);
-            ReportPanelsNotOpened(manifest.fPanels);
+            for (const ManifestEntry& panel : manifest.fPanels) OpenPanel(project, panel.fName, panel.fFolder);
             return kSuccess;
         }
 
@@ -416,17 +420,24 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
         if (!IsPackagedName(name)) throw TBError(kTBBadProjectNameErr, name);
         InstallDataSourceWithThrow(IDFile(folder), name);
         InterfacePtr<ITBProject> project = LoadInstalled(name);
+        int32 panels = 0;
         if (!packageFolder.empty()) {
-            int32 panels = 0;
             std::error_code ignored;
             for (const auto& entry : Entries(packageFolder / "Open Panels"))
-                panels += entry.path().extension() == ".xml" && !entry.is_directory(ignored);
-            ReportPanelsNotOpened(panels);
+                if (entry.path().extension() == ".xml" && !entry.is_directory(ignored)) {
+                    OpenPanel(project, Untranslatable(entry.path().stem().string()), entry.path());
+                    ++panels;
+                }
             for (const auto& entry : Entries(packageFolder / "Pagination Library"))
                 if (entry.path().extension() == ".indl" && !entry.is_directory(ignored)) {
                     TakeOverLibrary(*this, project, entry.path());
                     break;
                 }
+        }
+        if (panels == 0) {
+            InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+            if (!utils) throw TBError(__FILE__, __LINE__);
+            utils->NewDSV(name, kTrue, 1);
         }
     } catch (const TBError& failure) {
         error = failure.GetErrorCode() == kCancel ? PMString() : failure.GetErrorText();

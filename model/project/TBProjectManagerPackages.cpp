@@ -2,6 +2,10 @@
 // pagination library copied into a package folder outside the workspace, with
 // "manifest.xml" naming each part by its path inside the package.
 
+#include "ITBDSVUtilities.h"
+#include "objectmodel/Boss.h"
+#include "TBViewFile.h"
+#include "objectmodel/IStringData.h"
 #include "TBProjectManager.h"
 
 #include "ITBClassFactory.h"
@@ -199,6 +203,41 @@ bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, co
     return true;
 }
 
+// The views of the data source's open panels, saved into "Open Panels" and listed under
+// "openpanels". A data source without panels leaves an older "Open Panels" as it is.
+bool PackageOpenPanels(ITBProject* project, ITBXMLClassMapper* datasource, const PMString& packageFolder)
+{
+    Utils<ITBDSVUtilities> utilities;
+    Utils<ITBFileUtils> fileUtils;
+    if (!utilities || !fileUtils) return false;
+    UIDList views;
+    utilities->GetProjectDSVs(::GetUIDRef(project), views);
+    if (views.IsEmpty()) return true;
+    MapperPtr panels(datasource->CreateChildNodeMapper(Untranslatable("openpanels")), kFalse);
+    if (!panels) return false;
+    const PMString folder = Joined(packageFolder, Untranslatable("Open Panels"));
+    fileUtils->DeleteFolder(folder);
+    fileUtils->CreateFolderIfNeeded(folder, kFalse);
+    for (int32 i = 0; i < views.Length(); ++i) {
+        InterfacePtr<IStringData> name(views.GetRef(i), IID_ISTRINGDATA);
+        if (!name) return false;
+        // A panel's name is the user's text: it may hold what a file name must not.
+        PMString fileName = fileUtils->MakeFilenameSafe(name->Get());
+        if (fileName.IsEmpty()) fileName = Untranslatable("Panel");
+        fileName.Append(".xml");
+        const PMString file = Joined(folder, fileName);
+        IDFile target;
+        FileUtils::PMStringToIDFile(file, target);
+        PMString ignored;
+        TBViewFile::Save(views.GetRef(i), target, ignored);
+        MapperPtr entry(panels->CreateChildNodeMapper(Untranslatable("configurationfile")), kFalse);
+        if (!entry) return false;
+        SetText(entry.get(), "name", name->Get());
+        SetText(entry.get(), "packagepath", TBProjectManager::GetPackageRelativePath(packageFolder, file));
+    }
+    return true;
+}
+
 }  // namespace
 
 int32 TBProjectManager::Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages)
@@ -239,6 +278,8 @@ int32 TBProjectManager::Package(const PMString& projectName, const PMString& pac
     MapperPtr datasource(manifest->GetChildNodeMapper(Untranslatable("datasource"), kFalse), kFalse);
     if (!datasource || !PackageLibrary(*this, datasource.get(), projectName, packageFolder))
         messages.push_back(PMString("0x53500kTBErrorPackagingLibraryStringKey"));
+    if (!datasource || !PackageOpenPanels(project, datasource.get(), packageFolder))
+        messages.push_back(PMString("0x53500kTBErrorPackagingPanelConfigurationStringKey"));
     InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
     if (external && external->GetExternalDataSourceCount() > 0) {
         MapperPtr linked(manifest->CreateChildNodeMapper(Untranslatable("linkeddatasources")), kFalse);

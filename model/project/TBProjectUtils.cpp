@@ -1,6 +1,7 @@
 #include "TBProjectUtils.h"
 
 #include "TBIdleTaskManager.h"
+#include "ITBDSVBossList.h"
 #include "ITBDSVData.h"
 #include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
@@ -21,6 +22,8 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "user/CAlert.h"
 
 REGISTER_IMPLEMENTATION(TBProjectUtils, kTBProjectUtilsImpl)
@@ -159,6 +162,33 @@ UIDRef TBProjectUtils::GetNthDSV(int32 n) const
     const std::vector<UIDRef> views = Views();
     if (n < 0 || static_cast<size_t>(n) >= views.size()) return UIDRef::gNull;
     return views[static_cast<size_t>(n)];
+}
+
+UIDRef TBProjectUtils::NewDSV(const PMString& name, bool16 populate, int16 panelFlag)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    Utils<ITBCommands> commands;
+    if (!views || !commands) return UIDRef::gNull;
+    PMString unique(name);
+    for (int32 n = 2; views->GetByName(unique) != UIDRef::gNull; ++n) {
+        unique = name;
+        unique.Append(" ");
+        unique.AppendNumber(n);
+    }
+    unique.SetTranslatable(kFalse);
+    InterfacePtr<ICommand> command(commands->QueryTBDSVNewBossCmd(::GetUIDRef(this), unique, kFalse, panelFlag));
+    if (!command || commands->ProcessCommand(command.get()) != kSuccess) return UIDRef::gNull;
+    const UIDList& made = command->GetItemListReference();
+    if (made.IsEmpty() || made.GetRef(0).GetUID() == kInvalidUID) return UIDRef::gNull;
+    const UIDRef view = made.GetRef(0);
+    if (populate) {
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        if (!utils) return UIDRef::gNull;
+        utils->StartupPanel(kFalse, kTrue, kFalse);
+    }
+    return view;
 }
 
 bool16 TBProjectUtils::Process(ICommand* made)

@@ -8,6 +8,7 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <openssl/evp.h>
+#include <openssl/crypto.h>
 #include <openssl/hmac.h>
 
 #include <algorithm>
@@ -323,4 +324,39 @@ bool16 TBEncryption::GetEncryptionKey(PMString& text, PMString& key)
     std::string plain;
     if (key.IsEmpty() || Open(form, key.GetUTF8String(), plain) != OpenResult::kOpened) key.Clear();
     return kTrue;
+}
+
+std::string TBEncryption::MakeKeyVerifier(const PMString& key, std::string_view content)
+{
+    const std::string keyBytes = key.GetUTF8String();
+    unsigned char mac[EVP_MAX_MD_SIZE];
+    unsigned int macLength = 0;
+    if (keyBytes.empty() ||
+        !HMAC(EVP_sha256(), keyBytes.data(), static_cast<int>(keyBytes.size()),
+              reinterpret_cast<const unsigned char*>(content.data()), content.size(), mac, &macLength))
+        return std::string();
+    std::vector<uint8> salt(mac, mac + kSaltLength);
+    std::vector<uint8> digest(kCipherKeyLength);
+    if (PKCS5_PBKDF2_HMAC(keyBytes.data(), static_cast<int>(keyBytes.size()), salt.data(), kSaltLength, kIterations,
+                          EVP_sha256(), kCipherKeyLength, digest.data()) != 1)
+        return std::string();
+    return Base64Encode(salt) + ":" + Base64Encode(digest);
+}
+
+bool16 TBEncryption::KeyMatchesVerifier(const PMString& key, std::string_view verifier)
+{
+    const size_t colon = verifier.find(':');
+    if (colon == std::string_view::npos) return kFalse;
+    const auto salt = Base64Decode(verifier.substr(0, colon));
+    const auto digest = Base64Decode(verifier.substr(colon + 1));
+    if (!salt || !digest || salt->size() != static_cast<size_t>(kSaltLength) ||
+        digest->size() != static_cast<size_t>(kCipherKeyLength))
+        return kFalse;
+    const std::string keyBytes = key.GetUTF8String();
+    std::vector<uint8> candidate(kCipherKeyLength);
+    if (keyBytes.empty() ||
+        PKCS5_PBKDF2_HMAC(keyBytes.data(), static_cast<int>(keyBytes.size()), salt->data(), kSaltLength, kIterations,
+                          EVP_sha256(), kCipherKeyLength, candidate.data()) != 1)
+        return kFalse;
+    return CRYPTO_memcmp(candidate.data(), digest->data(), candidate.size()) == 0 ? kTrue : kFalse;
 }

@@ -16,6 +16,7 @@
 #include "base/PMString.h"
 
 #include <string>
+#include <string_view>
 
 class IDFile;
 
@@ -66,4 +67,14 @@ public:
     // when it opens the text and is emptied otherwise (so it compares as a different key);
     // the result is true. False, key emptied, for a text not in the inline form.
     static bool16 GetEncryptionKey(PMString& text, PMString& key);
+
+    // A check value of `key` for files scrambled with it: "<salt>:<digest>" in base64, the
+    // digest a PBKDF2 stretch of the key with the salt. The salt comes from the key and
+    // `content` (the bytes the check goes with), so unchanged content gives the same value
+    // and distinct files distinct salts. It answers "is this the same key?" without holding
+    // the key or a plain hash of it; it does not make the scrambling any stronger.
+    static std::string MakeKeyVerifier(const PMString& key, std::string_view content);
+    // True when `verifier` (MakeKeyVerifier's form) was made from `key`. False for another
+    // key and for a damaged verifier.
+    static bool16 KeyMatchesVerifier(const PMString& key, std::string_view verifier);
 };

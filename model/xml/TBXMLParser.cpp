@@ -20,6 +20,7 @@
 
 #include <expat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -125,6 +126,61 @@ bool StartsAsXML(const uchar* bytes, size_t length)
     return nameStart || next == '?' || next == '!';
 }
 
+// Keyed files carry a check of their key as a processing instruction right after the
+// declaration (readers that do not know it skip it). Files written before it existed go
+// straight on with their root element, and are upgraded by their next keyed write.
+constexpr std::string_view kKeyCheckStart = "<?tabrova-keycheck value=\"";
+constexpr std::string_view kKeyCheckEnd = "\"?>";
+
+// Where the markup after the declaration's line begins, or npos when the text has no
+// declaration.
+size_t AfterDeclaration(std::string_view text)
+{
+    size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    if (text.substr(at, 5) != "<?xml") return std::string_view::npos;
+    const size_t end = text.find("?>", at);
+    if (end == std::string_view::npos) return end;
+    at = end + 2;
+    while (at < text.size() && (text[at] == '\r' || text[at] == '\n')) ++at;
+    return at;
+}
+
+enum class KeyCheck { kMatches, kDiffers, kNone };
+
+// Whether unscrambled bytes carry a check of the key, and whether `key` passes it. A text
+// without the check is taken as written before it (kNone) only when its root element
+// follows the declaration; anything else there is what another key makes of the bytes.
+KeyCheck CheckKey(const uchar* bytes, size_t length, const PMString& key)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes), length);
+    const size_t at = AfterDeclaration(text);
+    if (at == std::string_view::npos) return KeyCheck::kNone;
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kKeyCheckStart)) {
+        const std::string_view value = rest.substr(kKeyCheckStart.size());
+        const size_t end = value.find(kKeyCheckEnd);
+        if (end == std::string_view::npos || end > 256) return KeyCheck::kDiffers;
+        return TBEncryption::KeyMatchesVerifier(key, value.substr(0, end)) ? KeyCheck::kMatches : KeyCheck::kDiffers;
+    }
+    const bool rootFollows = rest.size() >= 2 && rest[0] == '<' && rest[1] != '?' &&
+                             (std::isalpha(static_cast<unsigned char>(rest[1])) || rest[1] == '_' || rest[1] == '!' ||
+                              static_cast<unsigned char>(rest[1]) >= 0x80);
+    return rootFollows ? KeyCheck::kNone : KeyCheck::kDiffers;
+}
+
+// The document with the check of `key` put after its declaration's line.
+std::string WithKeyCheck(const uchar* bytes, size_t length, const PMString& key)
+{
+    std::string text(reinterpret_cast<const char*>(bytes), length);
+    const size_t at = AfterDeclaration(text);
+    const std::string verifier = TBEncryption::MakeKeyVerifier(key, text);
+    if (at == std::string::npos || verifier.empty()) return text;
+    const size_t declarationEnd = text.find("?>") + 2;
+    const std::string lineEnd = text.substr(declarationEnd, at - declarationEnd);
+    text.insert(at, std::string(kKeyCheckStart) + verifier + std::string(kKeyCheckEnd) + lineEnd);
+    return text;
+}
+
 // `count` bytes from the stream's position; nothing when they do not all arrive.
 std::optional<std::vector<uchar>> ReadBytes(IPMStream* stream, int64 count)
 {
@@ -210,7 +266,8 @@ bool16 TBXMLParser::ParseStream(IPMStream* stream, textchar separator, PMString*
         uchar* body = bytes->data() + kKeyedMarkerLength;
         const size_t bodyLength = bytes->size() - kKeyedMarkerLength;
         // The scrambling cannot tell a wrong key itself; the bytes it gives back can.
-        if (!TBEncryption::Decrypt(body, static_cast<int>(bodyLength), &keyCopy) || !StartsAsXML(body, bodyLength)) {
+        if (!TBEncryption::Decrypt(body, static_cast<int>(bodyLength), &keyCopy) || !StartsAsXML(body, bodyLength) ||
+            CheckKey(body, bodyLength, *key) == KeyCheck::kDiffers) {
             fErrorString = PMString(kPermissionMessage, PMString::kDontTranslateDuringCall);
             fErrorString.SetTranslatable(kFalse);
             return kFalse;
@@ -274,8 +331,10 @@ bool16 TBXMLParser::WriteToFile(const IDFile& file, PMString* key)
         memory->Close();
         if (memory->GetStreamState() != IPMStream::kStreamStateGood) return kFalse;
     }
-    if (buffer.GetEnd() > static_cast<uint64>(std::numeric_limits<int32>::max() - kKeyedMarkerLength)) return kFalse;
-    const auto length = static_cast<int32>(buffer.GetEnd());
+    if (buffer.GetEnd() > static_cast<uint64>(std::numeric_limits<int32>::max() - kKeyedMarkerLength - 256))
+        return kFalse;
+    std::string document = WithKeyCheck(buffer.GetBufferPtr(), static_cast<size_t>(buffer.GetEnd()), *key);
+    const auto length = static_cast<int32>(document.size());
 
     FileReplacer replacer(file);
     IPMStream* out = replacer.GetStream();
@@ -283,8 +342,9 @@ bool16 TBXMLParser::WriteToFile(const IDFile& file, PMString* key)
     uchar marker[kKeyedMarkerLength] = {kKeyedMarker[0], kKeyedMarker[1], kKeyedMarker[2]};
     out->XferBytes(marker, kKeyedMarkerLength);
     if (length > 0) {
-        TBEncryption::Encrypt(buffer.GetBufferPtr(), length, key);
-        out->XferBytes(buffer.GetBufferPtr(), length);
+        auto* bytes = reinterpret_cast<uchar*>(document.data());
+        TBEncryption::Encrypt(bytes, length, key);
+        out->XferBytes(bytes, length);
     }
     if (!StreamIsGood(out)) return kFalse;
     return replacer.Commit() == kSuccess ? kTrue : kFalse;

@@ -78,6 +78,10 @@ const StringTable& TBEnglishStrings()
              "The data source's folders and files could not all be copied into the package."},
             {"0x53500kTBErrorPackagingLibraryStringKey",
              "The pagination library could not be copied into the package."},
+            // The key under which a library keeps the plug-in's mark; never shown.
+            {"0x53500kTBLibraryPrefKey", "Tabrova Zodi library"},
+            {"0x53500kTBErrorPackagingPanelConfigurationStringKey",
+             "The views of the open panels could not be saved into the package."},
             {"0x53500kTBCombinedLinkedDataSourceCouldntBeCopiedStringKey",
              "The linked data source \"~1\" could not be copied into the package."},
             {"0x53500kTBPackageInsideWorkspaceKey",

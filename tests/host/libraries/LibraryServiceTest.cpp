@@ -2,6 +2,8 @@
 // reads or replaces it, and let go when closed.
 
 #include "libraries/ILibrary.h"
+#include "libraries/ILibraryAssetCollection.h"
+#include "libraries/ILibraryData.h"
 #include "libraries/ILibraryService.h"
 
 #include "base/CoreFileUtils.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,51 @@ TEST_F(LibraryServiceTest, AnOpenLibraryHoldsItsFileUntilItIsClosed)
     EXPECT_EQ(fService->OpenLibrary(File("notes.indl"), &none), kLibraryNotALibraryError);
     EXPECT_EQ(none, nullptr);
     EXPECT_EQ(fService->OpenLibrary(File("missing.indl"), &none), kLibraryNotALibraryError);
+}
+
+TEST_F(LibraryServiceTest, AssetsAndStoredTextsStayWithTheLibraryFile)
+{
+    const IDFile file = File("Parts.indl");
+    ILibrary* made = nullptr;
+    ASSERT_EQ(fService->CreateLibrary(file, &made), kSuccess);
+    InterfacePtr<ILibrary> library(made);
+    InterfacePtr<ILibraryAssetCollection> assets(library, IID_ILIBRARYASSETCOLLECTION);
+    InterfacePtr<ILibraryData> data(library, IID_ILIBRARYDATA);
+    ASSERT_TRUE(assets && data);
+    EXPECT_EQ(assets->GetAssetCount(), 0) << "a new library is empty";
+    LibraryAssetID lamp, mug;
+    ASSERT_EQ(assets->AddAsset(PMString("Lamp"), {1, 2, 3}, &lamp), kSuccess);
+    ASSERT_EQ(assets->AddAsset(PMString("Mug"), {}, &mug), kSuccess);
+    EXPECT_TRUE(lamp.IsValid() && mug.IsValid() && !(lamp == mug));
+    ASSERT_EQ(data->SetValue(PMString("mark"), PMString("Y")), kSuccess);
+    EXPECT_EQ(data->GetValue(PMString("other"), PMString("N")), PMString("N"));
+
+    // Closed and opened again, everything is read back from the file.
+    ASSERT_EQ(fService->CloseLibrary(library), kSuccess);
+    assets.reset();
+    data.reset();
+    library.reset();
+    ILibrary* reopened = nullptr;
+    ASSERT_EQ(fService->OpenLibrary(file, &reopened), kSuccess);
+    library = InterfacePtr<ILibrary>(reopened);
+    assets = InterfacePtr<ILibraryAssetCollection>(library, IID_ILIBRARYASSETCOLLECTION);
+    data = InterfacePtr<ILibraryData>(library, IID_ILIBRARYDATA);
+    ASSERT_EQ(assets->GetAssetCount(), 2);
+    InterfacePtr<ILibraryAsset> first(assets->QueryNthAsset(0));
+    EXPECT_EQ(first->GetName(), PMString("Lamp"));
+    EXPECT_EQ(first->GetData(), std::vector<uint8>({1, 2, 3}));
+    InterfacePtr<ILibraryAsset> byID(assets->QueryAsset(mug));
+    ASSERT_TRUE(byID);
+    EXPECT_EQ(byID->GetName(), PMString("Mug"));
+    EXPECT_EQ(assets->QueryAsset(LibraryAssetID()), nullptr);
+    EXPECT_EQ(assets->QueryNthAsset(2), nullptr);
+    EXPECT_EQ(data->GetValue(PMString("mark"), PMString("N")), PMString("Y"));
+    ASSERT_EQ(fService->CloseLibrary(library), kSuccess);
+
+    // A file cut short is no library.
+    std::filesystem::resize_file(file.GetPath(), std::filesystem::file_size(file.GetPath()) - 3);
+    ILibrary* none = nullptr;
+    EXPECT_EQ(fService->OpenLibrary(file, &none), kLibraryNotALibraryError);
 }
 
 }  // namespace

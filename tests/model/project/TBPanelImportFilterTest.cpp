@@ -1,7 +1,7 @@
 // Saved panel files through the host's Open and Place: the import provider recognises them
 // by their exact declaration and the product word within 511 bytes, or by their extension;
-// importing one opens the data source it names (loading it from the workspace) and places
-// nothing, telling the user what could not be done.
+// importing one opens the data source it names (loading it from the workspace) with a new
+// panel showing the saved view, and places nothing, telling the user what could not be done.
 
 #include "FilesHostFixture.h"
 #include "ITBCommands.h"
@@ -9,6 +9,8 @@
 #include "ITBProjectManager.h"
 #include "TBID.h"
 #include "TBPanelImportFilter.h"
+#include "TBTestViews.h"
+#include "TBViewFile.h"
 #include "TBTestDataProvider.h"
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
@@ -149,9 +151,36 @@ TEST_F(TBPanelImportFilterTest, OpeningASavedPanelFileOpensItsDataSourceAndNothi
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
     EXPECT_TRUE(IsOpen("Shop")) << "loaded from the workspace";
     EXPECT_TRUE(WorkspaceUndoSupport()) << "undo support is back";
-    const std::vector<std::string> alerts = Alerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("not available"), std::string::npos) << "the panel itself cannot open yet: " << alerts[0];
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    InterfacePtr<ITBProject> shop(fManager->QueryProjectByName(PMString("Shop"), 0));
+    EXPECT_EQ(DescribeViews(shop), "Shop panel: SKU Name |\n") << "a file without view sections keeps a new view's";
+}
+
+TEST_F(TBPanelImportFilterTest, ASavedPanelOpensAgainWithItsViewEachTimeUnderItsOwnName)
+{
+    ASSERT_NO_FATAL_FAILURE(StoreClosedProject("Shop"));
+    InterfacePtr<ITBProject> shop(fManager->QueryProjectByName(PMString("Shop"), 1));
+    InterfacePtr<ITBProjectUtils> utils(shop, IID_ITBPROJECTUTILS);
+    ASSERT_TRUE(utils);
+    const UIDRef view = utils->NewDSV(PMString("Main"), kFalse, 1);
+    ASSERT_NE(view, UIDRef::gNull);
+    ArrangeView(view, "SKU", "Name", 1);
+    const fs::path file = fSandbox / "Lamps.tbpanel";
+    PMString error;
+    ASSERT_EQ(TBViewFile::Save(view, IDFile(file), error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(ReadBytes(file).substr(0, 56), kDeclaration + "\n") << "recognised by its start";
+    // The first panel goes back to a new view's arrangement; the file keeps the saved one.
+    InterfacePtr<ITBDSVFieldViewList>(view, IID_ITBDSVFIELDVIEWLIST)->GetByName(PMString("SKU"))->SetVisible(kTrue);
+    InterfacePtr<ITBDSVSortOptions>(view, IID_ITBDSVSORTOPTIONS)->Clear();
+    Alerts();
+
+    EXPECT_EQ(FileOpener::Open(IDFile(file)), kFailure);
+    EXPECT_EQ(FileOpener::Open(IDFile(file)), kFailure);
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    EXPECT_EQ(DescribeViews(shop),
+              "Main: SKU Name |\n"
+              "Lamps: [SKU] Name | Name@1 down\n"
+              "Lamps 2: [SKU] Name | Name@1 down\n");
 }
 
 TEST_F(TBPanelImportFilterTest, FilesThatCannotBeOpenedSayWhy)
@@ -211,7 +240,9 @@ TEST_F(TBPanelImportFilterTest, PlacingASavedPanelFileOpensItsDataSourceAndPlace
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     EXPECT_EQ(layer->GetChildCount(), items) << "nothing placed";
     EXPECT_TRUE(IsOpen("Shop"));
-    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    InterfacePtr<ITBProject> shop(fManager->QueryProjectByName(PMString("Shop"), 0));
+    EXPECT_EQ(DescribeViews(shop), "Shop: SKU Name |\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ITBUserDataProviderData.h"
 #include "ITBClassFactory.h"
 #include "TBRefCountedPtr.h"
+#include "TBEncryption.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
@@ -331,6 +332,48 @@ TEST_F(TBProjectLifecycleTest, UserSettingsAndEncryptionAreKeptWithTheConfigurat
     InterfacePtr<ITBUserDataProviderData> defaults(plain, IID_ITBUSERDATAPROVIDERDATA);
     EXPECT_EQ(defaults->GetParameterCount(), 0);
     EXPECT_FALSE(defaults->GetPreventDownload());
+}
+
+TEST_F(TBProjectLifecycleTest, EncryptedFilesOfTheFormerFormOpenAndGainTheKeyCheckOnTheirNextSave)
+{
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    std::ofstream(Folder("Shop/Data/SuppressedUI.xml"), std::ios::binary) << "<suppressedui/>\n";
+    InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+    ASSERT_TRUE(shop->SetIsEncrypted(kTrue, kTrue));
+    PMString key;
+    shop->GetIsEncrypted(&key);
+    fManager->CloseProject(project);
+    shop.reset();
+
+    // Rewrite the data source file as it was kept before: marker and scrambled document,
+    // without the check of its key.
+    const fs::path file = Folder("Shop/Data/Datasource.xml");
+    const auto unscrambled = [&] {
+        std::string body = ReadText(file).substr(3);
+        TBEncryption::Decrypt(reinterpret_cast<unsigned char*>(body.data()), static_cast<int>(body.size()), &key);
+        return body;
+    };
+    std::string body = unscrambled();
+    const size_t check = body.find("<?tabrova-keycheck");
+    ASSERT_NE(check, std::string::npos);
+    body.erase(check, body.find('\n', check) + 1 - check);
+    TBEncryption::Encrypt(reinterpret_cast<unsigned char*>(body.data()), static_cast<int>(body.size()), &key);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "\x24\xC2\xA3" << body;
+
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened) << "the former form still opens";
+    EXPECT_TRUE(reopened->GetIsEncrypted(nullptr));
+    PMString message;
+    ASSERT_EQ(reopened->Save(TBProject::eAllParts, message, kTrue), kSuccess) << message.GetUTF8String();
+    EXPECT_NE(unscrambled().find("<?tabrova-keycheck"), std::string::npos) << "upgraded by the save";
+    fManager->CloseProject(::GetUIDRef(reopened));
+    reopened.reset();
+
+    // Another SuppressedUI.xml gives another key, which the check refuses.
+    std::ofstream(Folder("Shop/Data/SuppressedUI.xml"), std::ios::binary | std::ios::trunc) << "<suppressedui/>\r\n";
+    InterfacePtr<ITBProject> refused(fManager->QueryProjectByName(PMString("Shop"), 1));
+    EXPECT_FALSE(refused);
 }
 
 }  // namespace

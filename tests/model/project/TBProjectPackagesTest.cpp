@@ -1,5 +1,5 @@
-// Packages: a data source packaged with its pagination library and imported into another
-// workspace, a folder tree without a manifest installed under the name its folders give,
+// Packages: a data source packaged with its pagination library and open panel and imported
+// into another workspace, a folder tree without a manifest installed under the name its folders give,
 // and manifests that try to leave the package or name nothing usable refused whole.
 
 #include "FilesHostFixture.h"
@@ -12,6 +12,7 @@
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBTestDataProvider.h"
+#include "TBTestViews.h"
 #include "commands/ICommand.h"
 #include "libraries/ILibrary.h"
 #include "libraries/ILibraryService.h"
@@ -86,9 +87,14 @@ protected:
     InterfacePtr<ITBProjectManager> fManager;
 };
 
-TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWithItsLibrary)
+TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWithItsLibraryAndPanel)
 {
     UIDRef project = StoreProject("Shop");
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    // The panel's name is no file name: its view file gets a safe one.
+    const UIDRef panel = utils->NewDSV(PMString("Lamps/Desk"), kFalse, 1);
+    ASSERT_NE(panel, UIDRef::gNull);
+    ArrangeView(panel, "SKU", "Name", 1);
     WriteBytes(fSandbox / "Libraries/Catalogue.indl", "library bytes");
     {
         InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
@@ -104,9 +110,17 @@ TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWith
     ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
     const std::string manifest = ReadBytes(Package() / "manifest.xml");
     for (const char* part : {"includeimages = \"false\"", "name = \"Shop\"", "packagepath = \":Workspace:Shop\"",
-                             "packagepath = \":Pagination Library:Catalogue.indl\""})
+                             "packagepath = \":Pagination Library:Catalogue.indl\"",
+                             "name = \"Lamps/Desk\"", "packagepath = \":Open Panels:Lamps%2fDesk.xml\""})
         EXPECT_NE(manifest.find(part), std::string::npos) << part << " in " << manifest;
     EXPECT_FALSE(fs::exists(Package() / "Workspace/Shop/Images")) << "images were not asked for";
+    EXPECT_TRUE(fs::is_regular_file(Package() / "Open Panels/Lamps%2fDesk.xml"));
+    Utils<ITBCommands> commands;
+    UIDRef closing = panel;
+    ASSERT_EQ(commands->ProcessCommand(InterfacePtr<ICommand>(commands->QueryTBDSVDeleteBossCmd(closing)), kFalse,
+                                       nullptr),
+              kSuccess);
+    utils.reset();
     fManager->CloseAllOpenProjects();
 
     SetWorkspace(Second());
@@ -122,6 +136,7 @@ TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWith
     EXPECT_EQ(options->GetLibraryLocation(), HostPath(Second() / "Shop/Assets/Catalogue.indl"));
     EXPECT_NE(ReadBytes(Second() / "Shop/Data/Pagination.xml").find("Assets"), std::string::npos)
         << "the options were saved pointing at the copy";
+    EXPECT_EQ(DescribeViews(imported), "Lamps/Desk: [SKU] Name | Name@1 down\n") << "one panel, the saved view";
 }
 
 TEST_F(TBProjectPackagesTest, AnOpenPaginationLibraryIsClosedForTheCopyAndOpenedAgain)
@@ -183,6 +198,7 @@ TEST_F(TBProjectPackagesTest, AFolderTreeWithoutAManifestInstallsUnderTheNameIts
     EXPECT_TRUE(fs::is_regular_file(First() / "Catalogues/2024/Prices/Data/Datasource.xml"));
     InterfacePtr<ITBProject> imported(fManager->QueryProjectByName(PMString("Catalogues:2024:Prices"), 0));
     ASSERT_TRUE(imported);
+    EXPECT_EQ(DescribeViews(imported), "Catalogues:2024:Prices: SKU Name |\n") << "no saved panels: one new panel";
 
     fs::create_directories(fSandbox / "Nothing/Here");
     EXPECT_EQ(Import(fSandbox / "Nothing", error), kTBPackageDataSourceNotFoundErr);

@@ -44,6 +44,8 @@
 #include "objectmodel/Utils.h"
 #include "base/HostClock.h"
 #include "base/IDFile.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "scripting/ScriptCallbacks.h"
 #include "user/HeadlessUser.h"
 #include "user/ModifierKeys.h"
@@ -748,6 +750,78 @@ TEST_F(TBProjectLoadTest, AStoredProjectOpensFromItsSnapshotWithoutReadingTheSou
     EXPECT_EQ(Specifier(), "shop.test");
     EXPECT_EQ(KeyOf(fProject->FindRecord("1")), "1");
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the source was not read";
+}
+
+// "Info.pif" as the older generation wrote it: signature, byte-order marker, the project
+// block, the provider's configuration, the field definitions and the records, here taken
+// from the stored project itself.
+std::string OldProjectFile(ITBProject* project, bool swapped, uint32 revision)
+{
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    out->SetSwapping(swapped ? kTrue : kFalse);
+    char signature[] = "PIF3";
+    out->XferBytes(signature, 4);
+    int32 marker = 1;
+    out->XferInt32(marker);
+    int16 version = 2;
+    uint32 synchronised = 0;
+    uint64 time = 0;
+    PMString("Test").ReadWrite(out);
+    out->XferInt16(version);
+    out->XferUInt32(revision);
+    out->XferUInt32(synchronised);
+    for (const char* text : {"", "", "Renamed", ""}) PMString(text).ReadWrite(out);
+    out->XferBytes(&time, static_cast<int32>(sizeof time));
+    PMString().ReadWrite(out);
+    InterfacePtr<ITBFieldDefinitionList>(project, IID_ITBFIELDDEFINITIONLIST)->ReadWrite(out);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    int32 count = records->Length();
+    out->XferInt32(count);
+    for (int32 i = 0; i < count; ++i) records->GetAt(i)->ReadWrite(out);
+    return std::string(out->GetBytes().begin(), out->GetBytes().end());
+}
+
+TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
+{
+    const std::string big = OldProjectFile(fProject, false, 0);
+    const std::string little = OldProjectFile(fProject, true, 0);
+    const fs::path data = DataFile("");
+    const auto oldGeneration = [&](const std::string& bytes) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        WriteBytes(DataFile("Info.pif"), bytes);
+    };
+    for (const std::string* file : {&big, &little}) {
+        SCOPED_TRACE(file == &big ? "big-endian" : "byte-swapped");
+        oldGeneration(*file);
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
+        EXPECT_EQ(Records(), (std::vector<std::string>{"2", "1"}));
+        EXPECT_EQ(KeyFields(), "SKU ");
+        EXPECT_EQ(fProject->GetSynchroniseCount(), 1u) << "a file never synchronised counts one";
+        EXPECT_EQ(fProject->GetProjectName(), PMString("Shop")) << "the folder names the project";
+        EXPECT_FALSE(fs::exists(DataFile("Info.pif"))) << "converted, then deleted";
+        for (const char* converted : {"Datasource.xml", "Fields.xml", "Snapshot.dat"})
+            EXPECT_TRUE(fs::is_regular_file(DataFile(converted))) << converted;
+        EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records came from the old file";
+    }
+
+    // A file that cannot be read whole is neither converted nor deleted.
+    const std::string laterRevision = OldProjectFile(fProject, false, 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"another signature", "PIF2" + big.substr(4)},
+        {"cut inside the last record", big.substr(0, big.size() - 3)},
+        {"pagination options of a later revision", laterRevision},
+    };
+    for (const Case& c : cases) {
+        oldGeneration(c.bytes);
+        EXPECT_EQ(Reopen().first, kTBErrorLoadingProjectErr) << c.what;
+        EXPECT_EQ(ReadBytes(DataFile("Info.pif")), c.bytes) << c.what;
+        EXPECT_FALSE(fs::exists(DataFile("Datasource.xml"))) << c.what;
+    }
 }
 
 TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)

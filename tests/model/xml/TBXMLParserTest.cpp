@@ -130,6 +130,14 @@ protected:
                                     separator, nullptr);
     }
 
+    // The document behind a keyed file's marker.
+    static std::string Unscrambled(const std::string& bytes, PMString key)
+    {
+        std::string body = bytes.substr(3);
+        TBEncryption::Decrypt(reinterpret_cast<unsigned char*>(body.data()), static_cast<int>(body.size()), &key);
+        return body;
+    }
+
     InterfacePtr<ITBXMLParser> fParser;
 };
 
@@ -267,11 +275,16 @@ TEST_F(TBXMLParserTest, KeyedFileStartsWithTheMarkerAndOpensOnlyWithItsKey)
     EXPECT_TRUE(wasEncrypted);
     EXPECT_EQ(Dump(reader->GetRootNode()->GetNthChild(0)->GetNthChild(0)), "item id=[1] {caf\xC3\xA9 <tea>}\n");
 
-    // Behind the marker: exactly the plain document, scrambled with the key.
+    // Behind the marker: the plain document with a check of its key after the
+    // declaration's line, scrambled with the key.
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("plain.xml"))));
-    std::string body = bytes.substr(3);
-    TBEncryption::Decrypt(reinterpret_cast<unsigned char*>(body.data()), static_cast<int>(body.size()), &key);
-    EXPECT_EQ(body, Read(Path("plain.xml")));
+    std::string body = Unscrambled(bytes, key);
+    const std::string plain = Read(Path("plain.xml"));
+    const size_t check = body.find("<?tabrova-keycheck value=\"");
+    ASSERT_NE(check, std::string::npos) << body;
+    const size_t checkEnd = body.find("\n", check) + 1;
+    EXPECT_EQ(body.substr(0, check) + body.substr(checkEnd), plain);
+    EXPECT_EQ(body.find(key.GetUTF8String()), std::string::npos) << "the check does not hold the key";
 
     PMString wrong("guess");
     EXPECT_FALSE(reader->ParseFile(IDFile(Path("keyed.xml")), 0, &wrong, kTrue, &wasEncrypted));
@@ -283,6 +296,55 @@ TEST_F(TBXMLParserTest, KeyedFileStartsWithTheMarkerAndOpensOnlyWithItsKey)
     EXPECT_TRUE(ErrorOf(reader).Contains("at line 1"));
     EXPECT_FALSE(reader->ParseFile(IDFile(Path("keyed.xml")), 0, &key, kFalse, nullptr));
     EXPECT_TRUE(ErrorOf(reader).Contains("at line 1"));
+}
+
+TEST_F(TBXMLParserTest, TheKeyCheckTellsAnotherKeyExactlyAndOlderFilesStillOpen)
+{
+    ASSERT_TRUE(Parse("<config><item id=\"1\">one</item></config>"));
+    // Keys alike in all but their last character unscramble the start of the document
+    // alike: only the check can tell them apart.
+    PMString key("0123456789abcdef0123456789abcdef01234567");
+    PMString near("0123456789abcdef0123456789abcdef01234568");
+    ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("keyed.xml")), &key));
+    InterfacePtr<ITBXMLParser> reader = NewParser();
+    bool16 wasEncrypted = kFalse;
+    EXPECT_FALSE(reader->ParseFile(IDFile(Path("keyed.xml")), 0, &near, kTrue, &wasEncrypted));
+    EXPECT_EQ(ErrorOf(reader), PMString("Insufficient permissions to open data source"));
+    EXPECT_TRUE(reader->ParseFile(IDFile(Path("keyed.xml")), 0, &key, kTrue, &wasEncrypted));
+
+    // The same document writes the same bytes (an unchanged file stays unchanged); another
+    // document gets another salt.
+    ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("again.xml")), &key));
+    EXPECT_EQ(Read(Path("again.xml")), Read(Path("keyed.xml")));
+    const auto checkOf = [&](const char* name) {
+        const std::string body = Unscrambled(Read(Path(name)), key);
+        const size_t at = body.find("value=\"") + 7;
+        return body.substr(at, body.find(':', at) - at);
+    };
+    ASSERT_TRUE(Parse("<config><item id=\"2\">two</item></config>"));
+    ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("other.xml")), &key));
+    EXPECT_NE(checkOf("other.xml"), checkOf("keyed.xml"));
+
+    // A file written before the check existed: the marker and the scrambled document alone.
+    ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("plain.xml"))));
+    std::string old = Read(Path("plain.xml"));
+    TBEncryption::Encrypt(reinterpret_cast<unsigned char*>(old.data()), static_cast<int>(old.size()), &key);
+    Write(Path("old.xml"), "\x24\xC2\xA3" + old);
+    ASSERT_TRUE(reader->ParseFile(IDFile(Path("old.xml")), 0, &key, kTrue, &wasEncrypted));
+    EXPECT_TRUE(wasEncrypted);
+    EXPECT_EQ(Dump(reader->GetRootNode()->GetNthChild(0)->GetNthChild(0)), "item id=[2] {two}\n");
+    // Rewritten, it carries the check.
+    ASSERT_TRUE(reader->WriteToFile(IDFile(Path("old.xml")), &key));
+    EXPECT_NE(Unscrambled(Read(Path("old.xml")), key).find("<?tabrova-keycheck"), std::string::npos);
+
+    // A check that a key does not pass refuses the file even when the scrambling matches.
+    std::string forged = Unscrambled(Read(Path("keyed.xml")), key);
+    const size_t digest = forged.find(':', forged.find("value=\"")) + 1;
+    forged[digest] = forged[digest] == 'A' ? 'B' : 'A';
+    TBEncryption::Encrypt(reinterpret_cast<unsigned char*>(forged.data()), static_cast<int>(forged.size()), &key);
+    Write(Path("forged.xml"), "\x24\xC2\xA3" + forged);
+    EXPECT_FALSE(reader->ParseFile(IDFile(Path("forged.xml")), 0, &key, kTrue, nullptr));
+    EXPECT_EQ(ErrorOf(reader), PMString("Insufficient permissions to open data source"));
 }
 
 TEST_F(TBXMLParserTest, FailedWritesKeepTheOldFileAndReportFailure)
