@@ -125,6 +125,26 @@ std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t e
     return copy;
 }
 
+std::vector<AttributeRunList::Run> AttributeRunList::Take(size_t first, size_t end)
+{
+    std::vector<Run> taken;
+    end = std::min(end, fSize);
+    if (first >= end) return taken;
+    taken.reserve(end - first);
+    auto [block, offset] = Locate(first);
+    while (taken.size() < end - first) {
+        std::vector<Run>& runs = fBlocks[block].fRuns;
+        const size_t count = std::min(end - first - taken.size(), runs.size() - offset);
+        // Moved-from runs keep their lengths, which Erase takes off the totals.
+        taken.insert(taken.end(), std::make_move_iterator(runs.begin() + static_cast<std::ptrdiff_t>(offset)),
+                     std::make_move_iterator(runs.begin() + static_cast<std::ptrdiff_t>(offset + count)));
+        ++block;
+        offset = 0;
+    }
+    Erase(first, end);
+    return taken;
+}
+
 void AttributeRunList::Assign(std::vector<Run> runs)
 {
     Clear();

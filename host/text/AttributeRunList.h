@@ -39,6 +39,8 @@ public:
     // Removes the runs [first, end).
     void Erase(size_t first, size_t end);
     std::vector<Run> Copy(size_t first, size_t end) const;
+    // Removes the runs [first, end) and answers them.
+    std::vector<Run> Take(size_t first, size_t end);
     void Assign(std::vector<Run> runs);
     void Clear();
 

@@ -13,7 +13,8 @@
 
 // Takes back one change of the runs: the runs standing where fRuns stood before the change
 // give way to them. The runs before them are as they were, and so are those after, whose
-// count tells where the changed ones end.
+// count tells where the changed ones end. The runs given way are kept in turn, so taking
+// the change back again makes it anew (a redo).
 class AttributeStrand::Edit final : public JournalEdit {
 public:
     Edit(const AttributeStrand& strand, int32 first, int32 end)
@@ -27,8 +28,11 @@ public:
     {
         auto* strand = static_cast<AttributeStrand*>(implementation);
         AttributeRunList& runs = strand->fRuns;
-        runs.Erase(fFirst, fFirst + fRuns.size() + runs.Size() - fCount);
+        const size_t count = runs.Size();
+        std::vector<Run> replaced = runs.Take(fFirst, fFirst + fRuns.size() + count - fCount);
         runs.Insert(fFirst, std::move(fRuns));
+        fRuns = std::move(replaced);
+        fCount = count;
     }
 
 private:
