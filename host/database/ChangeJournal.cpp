@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -22,8 +23,7 @@ struct Record {
     std::map<ImplementationID, ImageBytes> fSlots;
     // Implementations that go back by taking back the edits logged since the span began,
     // after the images are restored (for a deleted object, fSlots holds their image at
-    // deletion, the state those edits left). Never in the outermost frame: the step's
-    // images are whole.
+    // deletion, the state those edits left).
     std::set<ImplementationID> fEdited;
 
     // Whether the span can put `impl` back as it was at its start.
@@ -187,14 +187,32 @@ struct Frame : Span {
     std::vector<Cookie> fCookies;
 };
 
+// Takes back the logged edits `span` goes back by, newest first; each is left able to make
+// its change anew.
+void RevertEdits(const RecordSet& span, std::vector<LoggedEdit>& edits, size_t first)
+{
+    for (size_t i = edits.size(); i-- > first;) {
+        LoggedEdit& logged = edits[i];
+        const Record* record = logged.fDataBase ? span.Find(logged.fDataBase, logged.fUID) : nullptr;
+        if (!record || !record->fExisted || !record->fEdited.count(logged.fImpl)) continue;
+        if (DataBase* db = DataBase::From(logged.fDataBase)) db->RevertEdit(logged.fUID, logged.fImpl, *logged.fEdit);
+    }
+}
+
+// A step: the images of what it changed, before and after, and the edits of the
+// implementations that went by edits. Undo puts the images back and takes the edits back
+// newest first; an edit taken back keeps what it replaced, so taking it back again (oldest
+// first) redoes it, and an undo and a redo cost the size of the step's changes, not of the
+// objects they changed.
 class JournalStep final : public Step {
 public:
     JournalStep(std::set<JournalStep*>& registry, std::string name, RecordSet before, RecordSet after,
-                std::vector<Cookie> cookies)
+                std::vector<LoggedEdit> edits, std::vector<Cookie> cookies)
         : fRegistry(registry),
           fName(std::move(name)),
           fBefore(std::move(before)),
           fAfter(std::move(after)),
+          fEdits(std::move(edits)),
           fCookies(std::move(cookies))
     {
         fRegistry.insert(this);
@@ -214,12 +232,21 @@ public:
     void Undo() override
     {
         for (const Cookie& c : fCookies) c.fCookie->InvalBeforeUndo();
+        // A deleted object comes back whole as it was deleted before its edits go back.
         Apply(fBefore);
+        RevertEdits(fBefore, fEdits, 0);
         for (const Cookie& c : fCookies) c.fCookie->InvalAfterUndo();
     }
     void Redo() override
     {
         for (const Cookie& c : fCookies) c.fCookie->InvalBeforeRedo();
+        // Every object the edits changed stands as before the step (one made by the step has
+        // no edits here): the edits are made anew on it before the images delete it again.
+        for (LoggedEdit& logged : fEdits) {
+            const Record* record = logged.fDataBase ? fBefore.Find(logged.fDataBase, logged.fUID) : nullptr;
+            if (!record || !record->fExisted || !record->fEdited.count(logged.fImpl)) continue;
+            if (DataBase* db = DataBase::From(logged.fDataBase)) db->RevertEdit(logged.fUID, logged.fImpl, *logged.fEdit);
+        }
         Apply(fAfter);
         for (const Cookie& c : fCookies) c.fCookie->InvalAfterRedo();
     }
@@ -228,6 +255,7 @@ public:
     {
         fBefore.Forget(db);
         fAfter.Forget(db);
+        std::erase_if(fEdits, [db](const LoggedEdit& logged) { return logged.fDataBase == db; });
         std::erase_if(fCookies, [db](const Cookie& c) { return c.fDataBase == db; });
     }
 
@@ -236,6 +264,7 @@ private:
     std::string fName;
     RecordSet fBefore;
     RecordSet fAfter;
+    std::vector<LoggedEdit> fEdits;  // oldest first
     std::vector<Cookie> fCookies;
 };
 
@@ -247,6 +276,14 @@ struct ChangeJournal::State {
     int32 fNextMark = 1;
     std::set<JournalStep*> fSteps;  // live steps, which must hear of databases going away
     std::vector<LoggedEdit> fEdits;  // oldest first, while the outermost frame is open
+    // Whether each implementation changed since the outermost frame began goes back by edits:
+    // decided by its first change (with an edit or not), kept until the frame ends.
+    std::map<std::tuple<IDataBase*, UID, ImplementationID>, bool> fByEdits;
+
+    bool GoesByEdits(IDataBase* db, UID uid, ImplementationID impl, bool edited)
+    {
+        return fByEdits.try_emplace(std::make_tuple(db, uid, impl), edited).first->second;
+    }
 
     // The innermost frame and its marks: each span keeps its own before-state.
     template <class F>
@@ -300,13 +337,15 @@ struct ChangeJournal::State {
 
     void TakeBackEdits(const Span& span)
     {
-        for (size_t i = fEdits.size(); i-- > span.fFirstEdit;) {
-            LoggedEdit& logged = fEdits[i];
-            const Record* record = logged.fDataBase ? span.fRecords.Find(logged.fDataBase, logged.fUID) : nullptr;
-            if (!record || !record->fExisted || !record->fEdited.count(logged.fImpl)) continue;
-            if (DataBase* db = DataBase::From(logged.fDataBase)) db->RevertEdit(logged.fUID, logged.fImpl, *logged.fEdit);
-        }
+        RevertEdits(span.fRecords, fEdits, span.fFirstEdit);
         fEdits.resize(std::min(fEdits.size(), span.fFirstEdit));
+    }
+
+    // The outermost frame is over: its log goes to its step or away.
+    std::vector<LoggedEdit> EndOutermost()
+    {
+        fByEdits.clear();
+        return std::exchange(fEdits, {});
     }
 };
 
@@ -356,11 +395,16 @@ std::unique_ptr<Step> ChangeJournal::CommitFrame(const std::string& name)
         State::Append(fState->fFrames.back().fCookies, std::move(cookies));
         return nullptr;
     }
-    fState->fEdits.clear();
+    std::vector<LoggedEdit> edits = fState->EndOutermost();
     if (child.fRecords.IsEmpty() && cookies.empty()) return nullptr;
+    // The step keeps only the edits it goes back by.
+    std::erase_if(edits, [&child](const LoggedEdit& logged) {
+        const Record* record = logged.fDataBase ? child.fRecords.Find(logged.fDataBase, logged.fUID) : nullptr;
+        return !record || !record->fExisted || !record->fEdited.count(logged.fImpl);
+    });
     RecordSet after = AfterImages(child.fRecords);
     return std::make_unique<JournalStep>(fState->fSteps, name, std::move(child.fRecords), std::move(after),
-                                         std::move(cookies));
+                                         std::move(edits), std::move(cookies));
 }
 
 void ChangeJournal::AbortFrame()
@@ -377,7 +421,7 @@ void ChangeJournal::AbortFrame()
         c->fCookie->InvalAfterUndo();
     }
     if (!fState->fFrames.empty()) return;
-    fState->fEdits.clear();
+    fState->EndOutermost();
 }
 
 int32 ChangeJournal::SetMark()
@@ -409,20 +453,23 @@ void ChangeJournal::RecordPreImage(IDataBase* idb, UID uid, int32 slot, std::uni
     const ImplementationID impl = db->GetSlotImplementation(uid, slot);
     if (!impl.IsValid()) return;
     const RecordSet& outermost = fState->Outermost();
+    // An implementation that gives edits with its changes is never imaged: a step, a frame and
+    // a mark all go back by its edits. Such an implementation gives one with every change.
+    const bool byEdits = fState->GoesByEdits(idb, uid, impl, edit != nullptr);
     std::optional<ImageBytes> image;  // taken once, whatever number of spans want it
     fState->ForEachOpenSpan([&](Span& span) {
         Record& record = RecordOfExisting(span.fRecords, db, uid);
         if (record.Restores(impl)) return;
-        if (edit && &span.fRecords != &outermost && fState->OutermostRestores(idb, uid, impl)) {
+        if (edit && (byEdits || (&span.fRecords != &outermost && fState->OutermostRestores(idb, uid, impl)))) {
             record.fEdited.insert(impl);
             return;
         }
         if (!image) image = db->CaptureSlot(uid, impl);
         record.fSlots.emplace(impl, *image);
     });
-    // Every span that went back by edits began after the outermost frame had its image, so
-    // while both hold, the edit may be wanted.
-    if (edit && fState->HasInnerSpans() && fState->OutermostRestores(idb, uid, impl))
+    // An inner span that went back by edits began after the outermost frame had its image,
+    // so while both hold, the edit may be wanted.
+    if (edit && (byEdits || (fState->HasInnerSpans() && fState->OutermostRestores(idb, uid, impl))))
         fState->fEdits.push_back(LoggedEdit{idb, uid, impl, std::move(edit)});
 }
 
@@ -478,5 +525,6 @@ void ChangeJournal::ForgetDataBase(IDataBase* db)
             logged.fDataBase = nullptr;
             logged.fEdit.reset();
         }
+    std::erase_if(fState->fByEdits, [db](const auto& entry) { return std::get<0>(entry.first) == db; });
     for (JournalStep* step : fState->fSteps) step->Forget(db);
 }

@@ -13,25 +13,26 @@
 
 // Takes back one change of the runs: the runs standing where fRuns stood before the change
 // give way to them. The runs before them are as they were, and so are those after, whose
-// count tells where the changed ones end.
+// count tells where the changed ones end. The runs given way are kept in turn, so taking
+// the change back again makes it anew (a redo).
 class AttributeStrand::Edit final : public JournalEdit {
 public:
     Edit(const AttributeStrand& strand, int32 first, int32 end)
         : fFirst(static_cast<size_t>(first)),
-          fRuns(strand.fRuns.begin() + first, strand.fRuns.begin() + end),
-          fCount(strand.fRuns.size())
+          fRuns(strand.fRuns.Copy(static_cast<size_t>(first), static_cast<size_t>(end))),
+          fCount(strand.fRuns.Size())
     {
     }
 
     void Revert(IPMUnknown* implementation) override
     {
         auto* strand = static_cast<AttributeStrand*>(implementation);
-        std::vector<Run>& runs = strand->fRuns;
-        const auto first = runs.begin() + static_cast<std::ptrdiff_t>(fFirst);
-        const auto end = first + static_cast<std::ptrdiff_t>(fRuns.size() + runs.size() - fCount);
-        strand->RunsChanged(static_cast<int32>(fFirst));
-        runs.insert(runs.erase(first, end), std::make_move_iterator(fRuns.begin()),
-                    std::make_move_iterator(fRuns.end()));
+        AttributeRunList& runs = strand->fRuns;
+        const size_t count = runs.Size();
+        std::vector<Run> replaced = runs.Take(fFirst, fFirst + fRuns.size() + count - fCount);
+        runs.Insert(fFirst, std::move(fRuns));
+        fRuns = std::move(replaced);
+        fCount = count;
     }
 
 private:
@@ -44,13 +45,12 @@ AttributeStrand::AttributeStrand(IPMUnknown* boss) : CPMUnknown<IAttributeStrand
 
 int32 AttributeStrand::GetLength() const
 {
-    if (fRuns.empty()) return 0;
-    return Starts().back() + fRuns.back().fLength;
+    return fRuns.Length();
 }
 
 int32 AttributeStrand::GetRunCount() const
 {
-    return static_cast<int32>(fRuns.size());
+    return static_cast<int32>(fRuns.Size());
 }
 
 boost::shared_ptr<AttributeBossList> AttributeStrand::GetLocalOverrides(int32 position, int32* runLength,
@@ -105,25 +105,22 @@ IPMUnknown* AttributeStrand::QueryAttributeByClass(int32 start, int32 length, Cl
 void AttributeStrand::Reset(int32 length)
 {
     PreDirtyRuns(0, GetRunCount());
-    RunsChanged();
-    fRuns.clear();
-    if (length > 0) fRuns.push_back(Run{length, {}});
+    fRuns.Clear();
+    if (length > 0) fRuns.Insert(0, Run{length, {}});
 }
 
 void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
 {
     if (count <= 0) return;
-    if (fRuns.empty()) {
+    if (fRuns.Empty()) {
         PreDirtyRuns(0, 0);
-        RunsChanged();
-        fRuns.push_back(Run{count, {}});
+        fRuns.Insert(0, Run{count, {}});
         return;
     }
     const int32 found = FindRun(at > 0 && !takeFollowing ? at - 1 : at);
     const int32 index = found >= 0 ? found : GetRunCount() - 1;
     PreDirtyRuns(index, index + 1);
-    RunsChanged(index + 1);
-    fRuns[index].fLength += count;
+    fRuns.SetLength(index, fRuns[index].fLength + count);
 }
 
 void AttributeStrand::Deleted(int32 at, int32 count)
@@ -133,9 +130,8 @@ void AttributeStrand::Deleted(int32 at, int32 count)
     count = std::min(count, length - at);
     PreDirtyRange(at, count);
     const int32 first = SplitAt(at);
-    const int32 end = at + count < length ? SplitAt(at + count) : static_cast<int32>(fRuns.size());
-    RunsChanged(first);
-    fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
+    const int32 end = at + count < length ? SplitAt(at + count) : GetRunCount();
+    fRuns.Erase(first, end);
     MergeEqualNeighbours(first, first);
 }
 
@@ -145,7 +141,7 @@ void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& 
     int32 first = 0;
     int32 end = 0;
     if (!SplitRange(start, length, &first, &end)) return;
-    for (int32 i = first; i < end; ++i) fRuns[i].fAttributes.ApplyAttributes(&list);
+    for (int32 i = first; i < end; ++i) fRuns.Attributes(i).ApplyAttributes(&list);
     MergeEqualNeighbours(first, end);
 }
 
@@ -156,9 +152,8 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     if (!SplitRange(start, length, &first, &end)) return;
     int32 covered = 0;
     for (int32 i = first; i < end; ++i) covered += fRuns[i].fLength;
-    RunsChanged(first);
-    fRuns.erase(fRuns.begin() + first, fRuns.begin() + end);
-    fRuns.insert(fRuns.begin() + first, Run{covered, list});
+    fRuns.Erase(first, end);
+    fRuns.Insert(first, Run{covered, list});
     MergeEqualNeighbours(first, first + 1);
 }
 
@@ -168,7 +163,7 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
     int32 end = 0;
     if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) {
-        AttributeBossList& list = fRuns[i].fAttributes;
+        AttributeBossList& list = fRuns.Attributes(i);
         for (int32 n = list.CountBosses() - 1; n >= 0; --n) {
             InterfacePtr<IPMUnknown> attribute(list.QueryBossN(n, IID_IBOSS));
             if (remove(attribute)) list.ClearOverride(list.GetClassN(n));
@@ -196,15 +191,23 @@ void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStart
 void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int32 count = GetRunCount();
-    RunsChanged();
     stream->XferInt32(count);
+    if (!stream->IsReading()) {
+        fRuns.ForEach([stream](Run& run) {
+            int32 length = run.fLength;
+            stream->XferInt32(length);
+            run.fAttributes.ReadWrite(stream);
+        });
+        return;
+    }
     // A run: its length and at least its attribute count.
-    if (stream->IsReading()) StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
-    if (stream->IsReading()) fRuns.assign(static_cast<size_t>(std::max(count, 0)), Run{});
-    for (Run& run : fRuns) {
+    StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes);
+    std::vector<Run> runs(static_cast<size_t>(std::max(count, 0)));
+    for (Run& run : runs) {
         stream->XferInt32(run.fLength);
         run.fAttributes.ReadWrite(stream);
     }
+    fRuns.Assign(std::move(runs));
 }
 
 void AttributeStrand::PreDirtyRuns(int32 first, int32 end)
@@ -220,45 +223,20 @@ void AttributeStrand::PreDirtyRange(int32 start, int32 length)
     PreDirtyRuns(std::max(first - 1, 0), std::min(last + 2, GetRunCount()));
 }
 
-const std::vector<int32>& AttributeStrand::Starts() const
-{
-    if (fStartsValid < fRuns.size() || fStarts.size() != fRuns.size()) {
-        const size_t from = std::min(fStartsValid, fRuns.size());
-        fStarts.resize(fRuns.size());
-        int32 start = from == 0 ? 0 : fStarts[from - 1] + fRuns[from - 1].fLength;
-        for (size_t i = from; i < fRuns.size(); ++i) {
-            fStarts[i] = start;
-            start += fRuns[i].fLength;
-        }
-        fStartsValid = fRuns.size();
-    }
-    return fStarts;
-}
-
 int32 AttributeStrand::FindRun(int32 position, int32* runStart) const
 {
-    if (runStart) *runStart = -1;
-    if (position < 0 || fRuns.empty()) return -1;
-    const std::vector<int32>& starts = Starts();
-    const size_t last = fRuns.size() - 1;
-    if (position >= starts[last] + fRuns[last].fLength) return -1;
-    // The last run starting at or before the position (runs are never empty).
-    const auto after = std::upper_bound(starts.begin(), starts.end(), position);
-    const size_t index = static_cast<size_t>(after - starts.begin()) - 1;
-    if (runStart) *runStart = starts[index];
-    return static_cast<int32>(index);
+    return fRuns.Find(position, runStart);
 }
 
 int32 AttributeStrand::SplitAt(int32 position)
 {
     int32 start = 0;
     const int32 index = FindRun(position, &start);
-    if (index < 0) return static_cast<int32>(fRuns.size());
+    if (index < 0) return GetRunCount();
     if (start == position) return index;
-    RunsChanged(index + 1);
     Run tail{start + fRuns[index].fLength - position, fRuns[index].fAttributes};
-    fRuns[index].fLength = position - start;
-    fRuns.insert(fRuns.begin() + index + 1, std::move(tail));
+    fRuns.SetLength(index, position - start);
+    fRuns.Insert(index + 1, std::move(tail));
     return index + 1;
 }
 
@@ -269,7 +247,7 @@ bool AttributeStrand::SplitRange(int32 start, int32 length, int32* first, int32*
     length = std::min(length, total - start);
     PreDirtyRange(start, length);
     *first = SplitAt(start);
-    *end = start + length < total ? SplitAt(start + length) : static_cast<int32>(fRuns.size());
+    *end = start + length < total ? SplitAt(start + length) : GetRunCount();
     return true;
 }
 
@@ -279,12 +257,11 @@ void AttributeStrand::MergeEqualNeighbours(int32 first, int32 end)
     // the strand was merged before.
     IDataBase* db = ::GetDataBase(this);
     size_t i = static_cast<size_t>(std::max(first, 1));
-    size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.size() - (fRuns.empty() ? 0 : 1));
-    while (i <= last && i < fRuns.size()) {
+    size_t last = std::min(static_cast<size_t>(std::max(end, 0)), fRuns.Size() - (fRuns.Empty() ? 0 : 1));
+    while (i <= last && i < fRuns.Size()) {
         if (fRuns[i - 1].fAttributes.IsEqual(fRuns[i].fAttributes, db)) {
-            RunsChanged(static_cast<int32>(i));
-            fRuns[i - 1].fLength += fRuns[i].fLength;
-            fRuns.erase(fRuns.begin() + static_cast<std::ptrdiff_t>(i));
+            fRuns.SetLength(i - 1, fRuns[i - 1].fLength + fRuns[i].fLength);
+            fRuns.Erase(i, i + 1);
             if (last > 0) --last;
             continue;
         }

@@ -5,6 +5,8 @@
 // attributes. Every change keeps adjacent runs unequal (equal neighbours are merged), and
 // is journaled as an edit holding the runs it may alter.
 
+#include "AttributeRunList.h"
+
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 
@@ -49,10 +51,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 
 private:
-    struct Run {
-        int32 fLength = 0;
-        AttributeBossList fAttributes;
-    };
+    using Run = AttributeRunList::Run;
     class Edit;
     // Every change is journaled as an edit: one left out could not be taken back.
     void PreDirty() const = delete;
@@ -76,16 +75,5 @@ private:
     // (nothing split) for an empty or outside range.
     bool SplitRange(int32 start, int32 length, int32* first, int32* end);
 
-    const std::vector<int32>& Starts() const;
-    // Called by everything that changes the runs' lengths or order, with the first run whose
-    // start may have moved or that was replaced: the starts before it stay valid, so a story
-    // filled from its start onwards does not add up all of its runs again on every change.
-    void RunsChanged(int32 first = 0) { fStartsValid = std::min(fStartsValid, static_cast<size_t>(std::max(first, 0))); }
-
-    std::vector<Run> fRuns;
-    // The start of each run, made on the first look-up after a change, so that walks over a
-    // long story find their runs by binary search instead of adding up the runs before.
-    mutable std::vector<int32> fStarts;
-    // How many of fStarts are right for the runs as they are now.
-    mutable size_t fStartsValid = 0;
+    AttributeRunList fRuns;
 };

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr textchar kParagraphMark = 0x000D;
 // Takes back one change of the story: the characters [fAt, fAt + fInserted) give way to
 // fRemoved, and the thread that changed gets its span back, goes when the change added it,
 // or comes back when the change removed it. A story made anew keeps everything it held.
+// What gave way is kept in turn, so taking the change back again makes it anew (a redo).
 class TextModel::Edit final : public JournalEdit {
 public:
     // `removed` characters at `at`, in thread `thread`, are to give way to `inserted` ones.
@@ -67,25 +69,31 @@ public:
     {
         auto* story = static_cast<TextModel*>(implementation);
         if (fWhole) {
-            story->fText = std::move(fWhole->fText);
-            story->fCharStrand = fWhole->fCharStrand;
-            story->fParaStrand = fWhole->fParaStrand;
-            story->fThreads = std::move(fWhole->fThreads);
+            std::swap(story->fText, fWhole->fText);
+            std::swap(story->fCharStrand, fWhole->fCharStrand);
+            std::swap(story->fParaStrand, fWhole->fParaStrand);
+            std::swap(story->fThreads, fWhole->fThreads);
             story->RebuildMarks();
             return;
         }
+        std::u16string inserted = story->fText.substr(static_cast<size_t>(fAt), static_cast<size_t>(fInserted));
         story->fText.replace(static_cast<size_t>(fAt), static_cast<size_t>(fInserted), fRemoved);
         story->MarksReplaced(fAt, fInserted, fRemoved);
+        fInserted = static_cast<int32>(fRemoved.size());
+        fRemoved = std::move(inserted);
         const auto thread = story->fThreads.begin() + fThread;
         switch (fChange) {
         case kSpanChanged:
-            *thread = fThreadBefore;
+            std::swap(*thread, fThreadBefore);
             break;
         case kThreadAdded:
+            fThreadBefore = *thread;
             story->fThreads.erase(thread);
+            fChange = kThreadRemoved;
             break;
         case kThreadRemoved:
             story->fThreads.insert(thread, fThreadBefore);
+            fChange = kThreadAdded;
             break;
         }
     }

@@ -8,6 +8,10 @@
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
 
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 PMString Str(const char* text)
@@ -128,6 +132,66 @@ TEST_F(AttributeRunTest, StrandAnswersRunsAndAttributesOverRanges)
     EXPECT_TRUE(same);
     InterfacePtr<IPMUnknown> sizeAfter(strand->QueryAttributeByClass(3, 3, kTextAttrPointSizeBoss, IID_IBOSS, &same));
     EXPECT_FALSE(same) << "12 pt, then none";
+}
+
+// A strand of many runs kept in step with a model of one point size per character (0: none)
+// through edits that split, join and remove runs far apart and across many runs at once,
+// and taken back and done again as one step.
+TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
+{
+    MakeStory(std::string(699, 'a').c_str());
+    std::vector<int> sizes(700, 0);
+    const auto expected = [&sizes] {
+        std::string runs;
+        for (size_t start = 0, end = 0; start < sizes.size(); start = end) {
+            while (end < sizes.size() && sizes[end] == sizes[start]) ++end;
+            runs += "run " + std::to_string(start) + " " + std::to_string(end - start) + ": " +
+                    (sizes[start] ? "0x1B03 " + std::to_string(sizes[start]) + " pt" : std::string("none")) + "\n";
+        }
+        return runs;
+    };
+    const auto apply = [&](int32 start, int32 length, int size) {
+        ASSERT_EQ(Apply(start, length, {TestAttributes::PointSize(size)}), kSuccess);
+        std::fill(sizes.begin() + start, sizes.begin() + std::min<size_t>(start + length, sizes.size()), size);
+    };
+    for (int32 i = 0; i < 699; ++i) apply(i, 1, 8 + i % 3);
+    const std::string start = Runs();
+    ASSERT_EQ(start, expected());
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    std::mt19937 random(21);
+    for (int step = 0; step < 150; ++step) {
+        const auto length = static_cast<int32>(sizes.size());
+        const int32 at = static_cast<int32>(random() % static_cast<uint32>(length - 1));
+        switch (random() % 3) {
+        case 0: {
+            const int32 count = 1 + static_cast<int32>(random() % 300);
+            const int32 removed = std::min(count, length - 1 - at);
+            ASSERT_EQ(Delete(at, removed), kSuccess);
+            sizes.erase(sizes.begin() + at, sizes.begin() + at + removed);
+            break;
+        }
+        case 1:
+            ASSERT_EQ(Insert(at, "xyz"), kSuccess);
+            // Inserted text takes the attributes before it; at the start, those of what follows.
+            sizes.insert(sizes.begin() + at, 3, sizes[static_cast<size_t>(at > 0 ? at - 1 : 0)]);
+            break;
+        default:
+            apply(at, 1 + static_cast<int32>(random() % 40), 8 + static_cast<int>(random() % 3));
+            break;
+        }
+        ASSERT_EQ(Runs(), expected()) << "step " << step;
+        if (sizes.size() > 200) continue;
+        // Deletions outrun the rest: the story grows again, in runs of the first character's size.
+        ASSERT_EQ(Insert(0, std::string(400, 'b').c_str()), kSuccess);
+        sizes.insert(sizes.begin(), 400, sizes[0]);
+    }
+    const std::string done = Runs();
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Runs(), start);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Runs(), done);
 }
 
 TEST_F(AttributeRunTest, AttributeBossListKeepsOneCopyPerClass)

@@ -241,3 +241,37 @@ TEST_F(StoryJournalTest, OwnedThreadsAddedAndRemovedInAnAbortedSequenceComeBackA
     EXPECT_EQ(fStory->GetOwnedThreadSpan(owner, 2, &start), 0);
     ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
 }
+
+// Steps go back and forth by the story's edits: each undo and redo leaves what the next one
+// takes back, through steps that add and remove threads and one that deletes the story.
+TEST_F(StoryJournalTest, StepsUndoAndRedoInTurnAgainAndAgain)
+{
+    const UID owner = fStoryRef.GetUID();
+    std::vector<std::string> states{fStart};
+    for (int32 step = 0; step < 3; ++step) {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        for (int32 round = 0; round < 4; ++round) EditRound(step * 4 + round);
+        if (step == 1) ASSERT_TRUE(fStory->AddOwnedThread(owner, 1));
+        if (step == 2) ASSERT_TRUE(fStory->RemoveOwnedThread(owner, 1));
+        ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+        states.push_back(Dump());
+    }
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    EditRound(12);
+    fStory.reset();
+    Doc()->DeleteUID(fStoryRef.GetUID());
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    states.push_back(Dump());
+    ASSERT_EQ(states.back(), "no story");
+
+    for (int32 turn = 0; turn < 2; ++turn) {
+        for (size_t step = states.size() - 1; step-- > 0;) {
+            ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+            EXPECT_EQ(Dump(), states[step]) << "undone to step " << step << ", turn " << turn;
+        }
+        for (size_t step = 1; step < states.size(); ++step) {
+            ASSERT_EQ(CmdUtils::Redo(Doc()), kSuccess);
+            EXPECT_EQ(Dump(), states[step]) << "redone to step " << step << ", turn " << turn;
+        }
+    }
+}
