@@ -7,6 +7,7 @@
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
+#include "TBCustomerSpecificUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
@@ -48,6 +49,13 @@ bool SameFile(const IDFile& a, const IDFile& b)
     return a.GetPath().lexically_normal() == b.GetPath().lexically_normal();
 }
 
+// A formatting rule decides its own placement even when its options would place images.
+bool16 IsPlacedAsInlineImages(const ITBFieldDefinition* definition)
+{
+    return definition->GetType() != ITBFieldDefinition::kFormattingRule &&
+           definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings();
+}
+
 // Whether the definition's text comparison is one this build can make: the plain text of
 // the field against the text between its markers.
 bool16 IsComparedAsText(const ITBFieldDefinition* definition)
@@ -61,7 +69,6 @@ bool16 IsComparedAsText(const ITBFieldDefinition* definition)
         default:
             break;
     }
-    if (definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings()) return kFalse;
     if (definition->GetType() == ITBFieldDefinition::kAlpha && definition->GetTextOptions().GetContentHasStyleTags())
         return kFalse;
     return !definition->GetUsesPageLevelFormattingRules();
@@ -123,14 +130,18 @@ void TBSyncWithDocProcessor::SetMarkerError(ITextModel* story, int32 index, ITBT
 }
 
 ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range,
-                                                        ITBProject*, ITBRecord* record, ITBField* field) const
+                                                        ITBProject* project, ITBRecord* record, ITBField* field) const
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story || !record) return ITBField::kDocStateNotPlaced;
     if (IsInError(record, field)) return ITBField::kDocStateContentDiffers;
 
     ITBField::eDocState state = ITBField::kDocStateNotPlaced;
-    if (IsComparedAsText(definition)) {
+    if (IsPlacedAsInlineImages(definition)) {
+        state = TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field)
+                    ? ITBField::kDocStatePlaced
+                    : ITBField::kDocStateContentDiffers;
+    } else if (IsComparedAsText(definition)) {
         const ITBTextOptions& options = definition->GetTextOptions();
         const PMString placed(story->GetText(range.Start(), range.Length()));
         state = ContentMatches(placed, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),

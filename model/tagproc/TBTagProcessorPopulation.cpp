@@ -11,6 +11,7 @@
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
+#include "TBCustomerSpecificUtils.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
 #include "TBError.h"
@@ -33,23 +34,29 @@ PMString Unavailable(const char* what)
     return message;
 }
 
+// A placer's failure, thrown or answered, becomes the processor's error under the field's
+// name: one field that cannot be placed does not stop the run. Placers undo their own
+// partial changes before they throw.
+template <typename Place>
+bool16 Logged(TBTagProcessor& processor, const ITBFieldDefinition* definition, Place&& place)
+{
+    PMString error;
+    bool16 done = kFalse;
+    try {
+        done = place(error);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+    }
+    if (!done && !error.IsEmpty()) processor.LogError(definition->GetName(), error);
+    return done;
+}
+
 // A tabular field placed as a host table or through formatting rules, by its insertion.
 void PlaceTabularField(TBTagProcessor& processor, ITBFieldDefinition* definition, ITBProject* dataSource,
                        ITBRecord* record, ITBField* field, ITextModel* story, int32 start, int32 length,
                        bool16& changed, bool16& removeMarkers, TBUpdateDocumentStats* statistics)
 {
-    // Placers of services not built yet throw; their reason becomes the processor's error.
-    const auto logged = [&](auto&& place) {
-        PMString error;
-        bool16 done = kFalse;
-        try {
-            done = place(error);
-        } catch (const TBError& failure) {
-            error = failure.GetErrorText();
-        }
-        if (!done && !error.IsEmpty()) processor.LogError(definition->GetName(), error);
-        return done;
-    };
+    const auto logged = [&](auto&& place) { return Logged(processor, definition, place); };
     Utils<ITBTextMarkers> markers;
     if (!markers) {
         processor.LogError(definition->GetName(), Unavailable("Placing tabular fields"));
@@ -120,7 +127,11 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     }
     if (definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings() &&
         type != ITBFieldDefinition::kFormattingRule) {
-        LogError(definition->GetName(), Unavailable("Placing inline images"));
+        changed = Logged(*this, definition, [&](PMString& error) {
+            bool16 rebuilt = kFalse;
+            return TBCustomerSpecificUtils::UpdateInlineImageField(startMarker, story, RangeData(start, start + length),
+                                                                   dataSource, record, field, &rebuilt, error);
+        });
         return finish();
     }
     if (type == ITBFieldDefinition::kTabular && context && !context->HasCommand()) {

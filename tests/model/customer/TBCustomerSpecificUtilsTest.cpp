@@ -3,7 +3,15 @@
 
 #include "../tagging/InlineImageFieldFixture.h"
 
+#include "ITBProjectManager.h"
 #include "TBCustomerSpecificUtils.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+
+#include "commands/ICommandHistory.h"
+#include "commands/ICommandSequence.h"
+#include "session/ISession.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +48,24 @@ protected:
                                                                        Record(0), Name());
     }
     ITBField* Name() const { return Record(0)->GetFieldByName(PMString("Name")); }
+
+    // The document update as its entry point runs it: one undo step around the story walk.
+    // Answers the run's error message.
+    std::string UpdateDocument(TBUpdateDocumentStats& stats)
+    {
+        TBUpdateDocumentTagProcessor processor(&stats);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &processor);
+        CmdUtils::EndCommandSequence(sequence);
+        return processor.GetErrorMessage().GetUTF8String();
+    }
+    // The field's state after the document check.
+    ITBField::eDocState Checked()
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        manager->NewSynchroniseWithDocument(fDocument);
+        return Name()->GetDocState();
+    }
 };
 
 TEST_F(TBCustomerSpecificUtilsTest, UnchangedImagesAreKeptAndAChangedFileRebuildsThemAll)
@@ -77,6 +103,51 @@ TEST_F(TBCustomerSpecificUtilsTest, TheSubstituteNeverMatchesAndAnExcludedFieldA
     Definition("Name")->SetExcludeFromSyncWithDocument(kTrue);
     EXPECT_TRUE(Matches(3)) << "not even the count is compared";
     EXPECT_FALSE(Update());
+}
+
+TEST_F(TBCustomerSpecificUtilsTest, TheDocumentUpdateRebuildsOnlyChangedImageListsAndUndoesAsOneStep)
+{
+    const std::string placed = Dump();
+    TBUpdateDocumentStats unchanged;
+    EXPECT_EQ(UpdateDocument(unchanged), "");
+    EXPECT_EQ(unchanged.GetFieldsUpdated(), 0);
+    EXPECT_EQ(Dump(), placed) << "images that still show the field are kept as they are";
+
+    Content("c.png\ra.png");
+    TBUpdateDocumentStats stats;
+    EXPECT_EQ(UpdateDocument(stats), "");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 1);
+    EXPECT_EQ(Drawn(), "a[\xEF\xBF\xBC\xEF\xBF\xBC]");
+    EXPECT_EQ(Inlines(), "2:30 3:10");
+
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    ASSERT_EQ(history->Undo(fDocument), kSuccess);
+    EXPECT_EQ(Dump(), placed);
+}
+
+TEST_F(TBCustomerSpecificUtilsTest, AnImageListThatCannotBePlacedIsLoggedAndLeavesTheFieldAsItWas)
+{
+    const std::string placed = Dump();
+    Content("b.png");
+    Options([](TBPictureOptions& o) { o.SetInlineObjectStyle(PMString("Boxed")); });
+    TBUpdateDocumentStats stats;
+    const std::string error = UpdateDocument(stats);
+    EXPECT_NE(error.find("The object style \"Boxed\" named by the field \"Name\" was not found."), std::string::npos)
+        << error;
+    EXPECT_EQ(stats.GetFieldsUpdated(), 0);
+    EXPECT_EQ(Dump(), placed);
+}
+
+TEST_F(TBCustomerSpecificUtilsTest, TheDocumentCheckComparesTheImagesBetweenTheMarkers)
+{
+    EXPECT_EQ(Checked(), ITBField::kDocStatePlaced);
+    EXPECT_EQ(Placed(0, "Name"), 1);
+
+    Content("a.png\rb.png");
+    EXPECT_EQ(Checked(), ITBField::kDocStateContentDiffers) << "one image fewer";
+    Content("a.png\rb.png\rc.png");
+    ImageFiles::Write(fImages / "c.png", ImageFiles::PNG(35, 10));
+    EXPECT_EQ(Checked(), ITBField::kDocStateContentDiffers) << "a file changed under its name";
 }
 
 }  // namespace
