@@ -276,6 +276,8 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
             if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
             group->Release();
         } else {
+            // The component rows of a record inside a collapsed group.
+            if (row->GetRowType() == TBTableRow::kUncountedRow) hadComponents = kTrue;
             row->Release();
         }
     }
@@ -498,10 +500,31 @@ void TBDSVRecordOrganizer::PurgeSingletonGroups()
     for (TBTableRow* row : removed) row->Release();
 }
 
+namespace {
+
+// Every expanded record row at or below `row` shows its component rows again: in the table
+// when it is there, and among its group's children, so that a collapsed group opened later
+// shows them too.
+void ExposeComponentsBelow(ITBTableController* table, TBTableRow* row)
+{
+    if (TBRecordRow* record = AsRecordRow(row)) {
+        if (record->IsExpandedRecordRow()) record->ExposeComponents(table);
+        return;
+    }
+    TBGroupRow* group = AsGroup(row);
+    if (!group) return;
+    // A copy: the component rows join the children being walked.
+    const K2Vector<TBTableRow*> children = group->GetChildren();
+    for (TBTableRow* child : children) ExposeComponentsBelow(table, child);
+}
+
+}  // namespace
+
 void TBDSVRecordOrganizer::InsertComponents(ITBTableController* table)
 {
-    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) {
-        TBRecordRow* row = AsRecordRow(table->GetRow(i));
-        if (row && row->IsExpandedRecordRow()) row->ExposeComponents(table);
-    }
+    // The top-level rows, each visited once with everything below it, exposed or not.
+    K2Vector<TBTableRow*> topLevel;
+    for (TBTableRow* row : table->GetRows())
+        if (row && !row->GetParent()) topLevel.push_back(row);
+    for (TBTableRow* row : topLevel) ExposeComponentsBelow(table, row);
 }
