@@ -237,14 +237,16 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
     // Leaving rows are marked and the list is compacted once: taking each out where it
     // stands would shift every later row, and a table of many opened groups would take
     // time quadratic in its rows.
-    std::vector<char> leaving(rows.size(), 0);
+    // The positions of the leaving rows, last first; a flat table has none and is left as
+    // it is.
+    std::vector<size_t> leaving;
     K2Vector<TBTableRow*> kept;
     // From the end, so that a subgroup is emptied before the group holding it.
     for (size_t i = rows.size(); i-- > 0;) {
         TBTableRow* row = rows[i];
         if (!row) continue;
         if (row->GetRowType() == TBTableRow::kUncountedRow) {
-            leaving[i] = 1;
+            leaving.push_back(i);
             hadComponents = kTrue;
             continue;
         }
@@ -255,20 +257,23 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
         else
             group->MoveChildren(kept);
         if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
-        leaving[i] = 1;
+        leaving.push_back(i);
     }
-    size_t at = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        TBTableRow* row = rows[i];
-        if (!leaving[i]) {
-            rows[at++] = row;
-            continue;
+    if (!leaving.empty()) {
+        size_t at = leaving.back();
+        for (size_t i = at; i < rows.size(); ++i) {
+            TBTableRow* row = rows[i];
+            if (leaving.empty() || leaving.back() != i) {
+                rows[at++] = row;
+                continue;
+            }
+            leaving.pop_back();
+            // A group's parent let go of it above; a component row's parent has not.
+            if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
+            row->Release();
         }
-        // A group's parent let go of it above; a component row's parent has not.
-        if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
-        row->Release();
+        rows.resize(at);
     }
-    rows.resize(at);
     for (TBTableRow* row : kept) {
         if (AsRecordRow(row)) {
             table->AppendNoAddRef(row);
