@@ -78,11 +78,13 @@ bool16 TBExpandedRecordRow::AddAllFields(ITBProject* project, ITBRecord* record)
 void TBExpandedRecordRow::ExposeComponents(ITBTableController* table)
 {
     int32 at = table ? table->IndexOfRow(this) : -1;
-    if (at < 0) return;
     TBTwistableTableRow* parent = GetParent();
     int32 child = parent ? parent->IndexOfChild(this) : -1;
+    // A row inside a collapsed group is not in the table: its component rows wait among the
+    // group's children until the group is opened.
+    if (at < 0 && child < 0) return;
     for (TBComponentRow* row : fComponentRows) {
-        table->Insert(++at, row);
+        if (at >= 0) table->Insert(++at, row);
         if (child >= 0)
             parent->InsertChild(row, ++child);
         else

@@ -18,8 +18,8 @@ public:
     ~TBExpandedRecordRow() override;
 
     int16 IsExpandedRecordRow() const override { return 1; }
-    // Puts the component rows into the table and the parent's children right after this
-    // row; nothing when this row is not in the table. The rows must not be shown already.
+    // Puts the component rows into the table (when this row is in it) and the parent's
+    // children right after this row. The rows must not be shown already.
     void ExposeComponents(ITBTableController* table) override;
     // Takes the component rows out of the table and the parent's children; they stay here.
     void RemoveExposedRows(ITBTableController* table) override;

@@ -237,14 +237,16 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
     // Leaving rows are marked and the list is compacted once: taking each out where it
     // stands would shift every later row, and a table of many opened groups would take
     // time quadratic in its rows.
-    std::vector<char> leaving(rows.size(), 0);
+    // The positions of the leaving rows, last first; a flat table has none and is left as
+    // it is.
+    std::vector<size_t> leaving;
     K2Vector<TBTableRow*> kept;
     // From the end, so that a subgroup is emptied before the group holding it.
     for (size_t i = rows.size(); i-- > 0;) {
         TBTableRow* row = rows[i];
         if (!row) continue;
         if (row->GetRowType() == TBTableRow::kUncountedRow) {
-            leaving[i] = 1;
+            leaving.push_back(i);
             hadComponents = kTrue;
             continue;
         }
@@ -255,20 +257,23 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
         else
             group->MoveChildren(kept);
         if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
-        leaving[i] = 1;
+        leaving.push_back(i);
     }
-    size_t at = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        TBTableRow* row = rows[i];
-        if (!leaving[i]) {
-            rows[at++] = row;
-            continue;
+    if (!leaving.empty()) {
+        size_t at = leaving.back();
+        for (size_t i = at; i < rows.size(); ++i) {
+            TBTableRow* row = rows[i];
+            if (leaving.empty() || leaving.back() != i) {
+                rows[at++] = row;
+                continue;
+            }
+            leaving.pop_back();
+            // A group's parent let go of it above; a component row's parent has not.
+            if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
+            row->Release();
         }
-        // A group's parent let go of it above; a component row's parent has not.
-        if (TBTwistableTableRow* parent = row->GetParent()) parent->DeleteChild(row);
-        row->Release();
+        rows.resize(at);
     }
-    rows.resize(at);
     for (TBTableRow* row : kept) {
         if (AsRecordRow(row)) {
             table->AppendNoAddRef(row);
@@ -276,6 +281,8 @@ bool16 TBDSVRecordOrganizer::PurgeGroups(ExpansionStates* states)
             if (states && group->IsExpanded()) states->Append({LowerPath(group), group->GetExpanded()});
             group->Release();
         } else {
+            // The component rows of a record inside a collapsed group.
+            if (row->GetRowType() == TBTableRow::kUncountedRow) hadComponents = kTrue;
             row->Release();
         }
     }
@@ -498,10 +505,31 @@ void TBDSVRecordOrganizer::PurgeSingletonGroups()
     for (TBTableRow* row : removed) row->Release();
 }
 
+namespace {
+
+// Every expanded record row at or below `row` shows its component rows again: in the table
+// when it is there, and among its group's children, so that a collapsed group opened later
+// shows them too.
+void ExposeComponentsBelow(ITBTableController* table, TBTableRow* row)
+{
+    if (TBRecordRow* record = AsRecordRow(row)) {
+        if (record->IsExpandedRecordRow()) record->ExposeComponents(table);
+        return;
+    }
+    TBGroupRow* group = AsGroup(row);
+    if (!group) return;
+    // A copy: the component rows join the children being walked.
+    const K2Vector<TBTableRow*> children = group->GetChildren();
+    for (TBTableRow* child : children) ExposeComponentsBelow(table, child);
+}
+
+}  // namespace
+
 void TBDSVRecordOrganizer::InsertComponents(ITBTableController* table)
 {
-    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) {
-        TBRecordRow* row = AsRecordRow(table->GetRow(i));
-        if (row && row->IsExpandedRecordRow()) row->ExposeComponents(table);
-    }
+    // The top-level rows, each visited once with everything below it, exposed or not.
+    K2Vector<TBTableRow*> topLevel;
+    for (TBTableRow* row : table->GetRows())
+        if (row && !row->GetParent()) topLevel.push_back(row);
+    for (TBTableRow* row : topLevel) ExposeComponentsBelow(table, row);
 }

@@ -240,6 +240,12 @@ TEST_F(ExpandedRecordRowTest, ComponentRowsFollowTheirRecordInsideItsGroupThroug
 
     Organizer()->GroupOrSort(kFalse);
     EXPECT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]");
+    // Regrouped while its group is collapsed, the record shows its fields once opened.
+    fTable->Collapse(0, 0);
+    Organizer()->GroupOrSort(kFalse);
+    EXPECT_EQ(Rows(), "[DE] [FR]");
+    fTable->Expand(0, 0);
+    EXPECT_EQ(Rows(), "[DE] .1* .~S0 .~S1 .~S2 .3 [FR]");
     Organizer()->Sort();
     EXPECT_EQ(Rows(), "1* ~S0 ~S1 ~S2 2 3");
 
