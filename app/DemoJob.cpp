@@ -1,3 +1,4 @@
+#include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "CombinedStock.h"
@@ -190,6 +191,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowDocumentUpdate(records, out)) return 1;
     // The walk reprices a product in the data: after the update, which shows one field changed.
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
+    if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
