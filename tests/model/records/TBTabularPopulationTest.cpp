@@ -8,7 +8,7 @@
 #include "TBCellFormattingOptions.h"
 #include "TBError.h"
 #include "TBHTMLTable.h"
-#include "TBTablePopulationData.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTextMarkers.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -26,6 +26,7 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
@@ -51,6 +52,11 @@ using ICell = ITBTabularData::ICell;
 PMString Text(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+ITBTablePopulationData* NewPopulationData()
+{
+    return static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA));
 }
 
 }  // namespace
@@ -544,7 +550,7 @@ TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
     fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(0, 0)), &start);
     ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text("Sizes and prices"), start));
 
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     int32 populated = 0;
     ASSERT_EQ(fData->PopulateTable(table.get(), population.get(), 1, populated), 0);
     EXPECT_EQ(table->GetHeaderRows(), RowRange(0, 2)) << "the design header stays";
@@ -622,7 +628,7 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     PlainText(table.get(), 2, 0, "note");
     const std::string before = DocumentDumper::Dump(fDocument);
 
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     PMString message;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     ASSERT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0) << message.GetUTF8String();
@@ -650,7 +656,7 @@ TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
 {
     TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
     ASSERT_TRUE(sizes);
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     PMString message;
     EXPECT_EQ(sizes->PopulateTableProtoype(nullptr, population.get(), message), 1);
     InterfacePtr<ITableModel> table = Table(3, 2, 1, 0);
