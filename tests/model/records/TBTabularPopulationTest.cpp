@@ -30,6 +30,7 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -566,6 +567,46 @@ TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
     ASSERT_EQ(fData->PopulateTable(across.get(), population.get(), 1, populated), 0);
     EXPECT_EQ(CellText(across.get(), 0, 1), "|S|");
     EXPECT_EQ(CellText(across.get(), 1, 2), "|12|");
+}
+
+TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsPopulationData)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
+    int32 anchor = -1;
+    UID old = kInvalidUID;
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    population->SetType(ITBTablePopulationData::kTabularField);
+    population->GetTabularFieldSettings().fFieldName = Text("Sizes");
+    population->GetTabularFieldSettings().fUseDesignHeader = kFalse;
+    const std::string before = [&] {
+        InterfacePtr<ITableModel> table(
+            TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(fStory.get()), 0, 1, 1), IID_ITABLEMODEL);
+        anchor = TBTableUtils::GetAnchorIndex(table.get());
+        old = ::GetUID(table.get());
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        EXPECT_TRUE(population->ReplaceTableWithNewTabularField(table.get(), fData));
+        CmdUtils::EndCommandSequence(sequence);
+        return dump;
+    }();
+    ASSERT_GE(anchor, 0);
+
+    UIDRef replaced;
+    ASSERT_TRUE(TBTextUtils::RangeContainsTable(fStory.get(), anchor, 1, replaced));
+    EXPECT_NE(replaced.GetUID(), old);
+    {
+        InterfacePtr<ITableModel> table(replaced, IID_ITABLEMODEL);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->GetTotalRows().count, 3);
+        EXPECT_EQ(CellText(table.get(), 2, 1), "|12|");
+        InterfacePtr<ITBTablePopulationData> stored(
+            Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetType(), ITBTablePopulationData::kTabularField);
+        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+    }
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step brings the old table back";
 }
 
 class TBPrototypePopulationTest : public TBTabularPopulationTest {
