@@ -202,7 +202,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
         out << "The demo document could not be built.\n";
         return 1;
     }
-    if (!PlaceSizesTable(example, builder.GetStory(0), out)) return 1;
+    UIDRef sizesTable;
+    if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
+    if (!ShowTableUpdate(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 

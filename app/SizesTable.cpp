@@ -12,6 +12,7 @@
 #include "TBRefCountedPtr.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommandSequence.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -56,7 +57,7 @@ void PrintTable(ITBTabularData* table, std::ostream& out)
 
 }  // namespace
 
-bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out)
+bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out, UIDRef* placedTable)
 {
     std::ifstream in(example / "sizes.csv");
     std::stringstream content;
@@ -111,5 +112,6 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
     out << "  Placed as a table of " << placed->GetTotalRows().count << " rows (header "
         << placed->GetHeaderRows().count << ") and " << placed->GetTotalCols().count << " columns; " << cells
         << " cells filled, field Sizes of TB-200 placed " << sizes->GetPlacedCount() << " times\n\n";
+    if (placedTable) *placedTable = ::GetUIDRef(placed.get());
     return true;
 }

@@ -11,4 +11,6 @@
 // Adds the field to the open data source "Catalogue", gives TB-200 the example's sizes,
 // prints the table and places it as a new table of `story` in one undo step. False (with
 // the reason printed) when the table cannot be built or placed.
-bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out);
+// `placedTable` (when given) receives the placed table.
+bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, std::ostream& out,
+                     UIDRef* placedTable = nullptr);

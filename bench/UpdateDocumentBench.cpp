@@ -3,9 +3,14 @@
 // the run's sequence), (b) the bare host cost of the same changes (each changed field's
 // text replaced by a host text command in an abortable sequence of its own inside one
 // outer sequence), and the undo of the update. N is 2,500, 10,000 and 40,000: the time per
-// field should stay flat.
+// field should stay flat. Beside them, the update of a document holding one table placed
+// from a tabular field of N rows whose every value changed, filled again in place.
 
 #include "ITBProject.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTabularData.h"
+#include "ITBUserDataProviderData.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -18,6 +23,8 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/PlugIn.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
 #include "BenchHost.h"
@@ -207,10 +214,98 @@ void BM_BareHostReplacements(benchmark::State& state)
         static_cast<double>(fields), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A data source "BenchTable<N>" whose one record's tabular field "Sizes" has N rows, all
+// changed since the document placed it as a table to be filled in place.
+struct PlacedTable {
+    UIDRef fDocument;
+    InterfacePtr<ITableModel> fTable;
+};
+
+std::string SizeRows(int rows, int price)
+{
+    std::string content;
+    for (int r = 0; r < rows; ++r) content += "Size " + std::to_string(r) + "," + std::to_string(price + r) + "\n";
+    return content;
+}
+
+std::map<int, PlacedTable>& PlacedTables()
+{
+    static std::map<int, PlacedTable> made;
+    return made;
+}
+
+PlacedTable& PlacedTableFor(int rows)
+{
+    PlacedTable& placed = PlacedTables()[rows];
+    if (placed.fTable) return placed;
+    const PMString name(("BenchTable" + std::to_string(rows)).c_str(), PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
+    auto* catalogue = dynamic_cast<TBProject*>(project.get());
+    InterfacePtr<ITBUserDataProviderData> options(project, IID_ITBUSERDATAPROVIDERDATA);
+    if (!catalogue || !options) return placed;
+    options->SetUpdateTablesStructureForTabularFields(kTrue);
+    auto* definition = new TBFieldDefinition;
+    definition->AddRef();  // kept for the benchmark's life
+    definition->SetName(PMString("Sizes"));
+    definition->SetType(ITBFieldDefinition::kTabular);
+    definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    definition->SetTabularRow(PMString("\n"));
+    definition->SetTabularColumn(PMString(","));
+    auto* record = new TBRecord(PMString("k"));
+    auto* field = new TBField(PMString("Sizes"), PMString());
+    field->SetFieldDefinition(definition);
+    field->SetFormattedContentAsOK(PMString(SizeRows(rows, 100).c_str()));
+    record->AddField(field);
+    catalogue->AddRecord(record);
+
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), "Sizes:");
+    placed.fDocument = builder.Build();
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    int32 status = 1;
+    PMString error;
+    InterfacePtr<ITBTabularData> data(field->QueryTabularData(project, record, status, error, 1));
+    if (!story || !data) return placed;
+    placed.fTable = InterfacePtr<ITableModel>(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+    int32 populated = 0;
+    if (!placed.fTable || data->PopulateTable(placed.fTable.get(), nullptr, 1, populated) != 0) {
+        placed.fTable.reset();
+        return placed;
+    }
+    InterfacePtr<ITBTablePopulationData> population(
+        Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(placed.fTable.get()));
+    if (!population) return placed;
+    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    population->Assign(placed.fTable.get());
+    field->SetFormattedContentAsOK(PMString(SizeRows(rows, 900).c_str()));
+    catalogue->FlushTabularDataCache();
+    return placed;
+}
+
+void BM_UpdateTabularTable(benchmark::State& state)
+{
+    if (!TheHost().Started()) return state.SkipWithError("no host");
+    const int rows = static_cast<int>(state.range(0));
+    const PlacedTable& placed = PlacedTableFor(rows);
+    if (!placed.fTable) return state.SkipWithError("no table");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    for (auto _ : state) {
+        if (UpdateRun(Placed{placed.fDocument, {}, {}}) != 2 * rows)
+            return state.SkipWithError("the table was not filled again");
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+    state.counters["per row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_UpdateTabularTable)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_UndoUpdateRun)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -219,6 +314,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     PlacedDocuments().clear();
+    PlacedTables().clear();
     HostSlot().reset();
     benchmark::Shutdown();
     return 0;

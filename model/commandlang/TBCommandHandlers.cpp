@@ -7,8 +7,12 @@
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
 
+#include "ITBField.h"
+#include "ITBTabularData.h"
 #include "TBError.h"
 #include "TBID.h"
+
+#include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
 #include <array>
@@ -22,12 +26,33 @@ void NotAvailableYet(const TBCommandCall& call)
     throw TBError(kTBCmdNotAvailableYetErr, call.Name());
 }
 
-// The row argument is kept before the cell is looked up, so that a caller learns which cell
-// was asked for even when the look-up fails.
+// A cell of the tabular field being computed, by its field and record IDs. The first ID is
+// kept before the cell is looked up, so that a caller learns which cell was asked for even
+// when the look-up fails.
 void TableString(const TBCommandCall& call)
 {
-    call.fParser.GetFirstCellID() = call.Param(0);
-    NotAvailableYet(call);
+    TBEmbeddedCommandParser& parser = call.fParser;
+    parser.GetFirstCellID() = call.Param(0);
+    const PMString& name = parser.GetFieldName();
+    ITBField* field = parser.GetFieldByName(parser.GetProject(), call.fRecord, name);
+    if (!field) {
+        if (parser.IsCollectingDependencies()) {
+            call.SetResult(PMString());
+            return;
+        }
+        throw TBError(kTBFieldNotFoundErr, name);
+    }
+    int32 status = 0;
+    PMString error;
+    InterfacePtr<ITBTabularData> data(
+        field->QueryTabularData(parser.GetProject(), call.fRecord, status, error, kFalse));
+    if (!data || status != 0) {
+        PMString message("Error accessing field data: ", PMString::kDontTranslateDuringCall);
+        message.Append(error);
+        throw TBError(1, message, kTrue);
+    }
+    const ITBTabularData::ICell* cell = data->GetCellByID(call.Param(0), call.Param(1));
+    call.SetResult(cell ? cell->GetContent() : PMString());
 }
 
 void Literal(const TBCommandCall& call)

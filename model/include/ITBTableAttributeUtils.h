@@ -18,6 +18,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITableModel;
+class ITBTablePopulationData;
 class ITextModel;
 
 class ITBTableAttributeUtils : public IPMUnknown {
@@ -31,6 +32,11 @@ public:
     // are adjacent or the range starts with one), then the stretch after the last one when
     // it is not empty. The attribute characters belong to no stretch. `ranges` is cleared first.
     virtual void GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges) = 0;
+
+    // The population data of a table whose label holds a "tbscript" document, read from the
+    // label (one reference); nil for any other table. A label that cannot be read throws
+    // TBError with the reader's code and message.
+    virtual ITBTablePopulationData* QueryTablePopulationData(ITableModel* table) = 0;
 
     // What a table row is populated with (1 a record, 2 a group, 3 a related record; 0 when
     // never set). Rows inserted later do not carry it.

@@ -1,33 +1,112 @@
 #pragma once
-// How a table is populated: its kind and, for tables of a tabular field, the settings that
-// name the field and say which template rows stay and how the table is filled.
+// How a table is populated, in memory: the "tbscript" document that a placed table keeps as
+// its script label under the host's default key, parsed into typed settings. A host object
+// of kTBTablePopulationDataBoss; it is not persistent: create one, hand it the label text
+// (SetScriptLabel) and Read, or fill it and Assign it to a table. The tables carry the
+// interface too, so that the set-population-data command can name them.
 
-#include "ITBRefCountedObject.h"
+#include "TBID.h"
+#include "base/BaseTypes.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
+#include "objectmodel/IPMUnknown.h"
 
-class ITBTablePopulationData : public ITBRefCountedObject {
+class ITableModel;
+class ITBTabularData;
+
+class ITBTablePopulationData : public IPMUnknown {
 public:
-    enum ePopulationKind : int32 { kSimpleTable = 0, kHTMLTable = 1, kTabularField = 2 };
-    // "updatestrategy": 1 fills data rows into table rows, 4 repeats the template rows of a
-    // prototype table once per data body row.
-    enum eUpdateStrategy : int32 { kPopulateRows = 1, kPopulatePrototype = 4 };
+    static constexpr PMIID kDefaultIID = IID_ITBTABLEPOPULATIONDATA;
 
-    // The settings of the kind "tabularfield", by their XML keys.
+    // Which population element the text holds; kLabelOnly is a text that holds none of them.
+    enum ePopulationType : int32 { kSimpleTable = 0, kHTMLTable = 1, kTabularField = 2, kLabelOnly = 3 };
+    // "updatestrategy": 0 and 1 fill the data into the table in place, 2 replaces the table by
+    // a new one built from the data, 3 replaces it by the content of a formatting rule and
+    // fills the table found there, 4 repeats the template rows of a prototype table once per
+    // data body row. A document update leaves the cells of 2 and 4 to the field walk.
+    enum eUpdateStrategy : int32 {
+        kPopulateInPlace = 0,
+        kPopulateRows = 1,
+        kRecreateTable = 2,
+        kPopulateFromFormattingRule = 3,
+        kPopulatePrototype = 4
+    };
+    // "expansion" of a simple table.
+    enum eExpansion : int32 { kExpandVertically = 0, kExpandHorizontally = 1, kExpandNone = 2 };
+
+    // The "table" element.
+    struct TableSettings {
+        bool16 fFixedWidth = kTrue;  // "isfixedwidth"
+        PMReal fMinWidth = 0;        // "tableminwidth", points, only when not of fixed width
+        PMReal fMaxWidth = 0;        // "tablemaxwidth"
+        int32 fSpaceAllocation = 0;  // "tablespaceallocation": 0 "evenly", 1 "proportionally"
+    };
+    // The "htmltable" element.
+    struct HTMLTableSettings {
+        int32 fSourceType = 0;                // "sourcetype": 0 the wrapper's records as XML, 1 a field, 2 a query
+        PMString fQuery;                      // "query" (source type 2)
+        int32 fResultType = 0;                // "resulttype" (source type 2)
+        PMString fField;                      // "field" (source type 1)
+        bool16 fRemoveEmptyColumns = kFalse;  // "removeemptycolumns"
+        bool16 fUseDesignHeader = kFalse;     // "usedesignheader"
+        bool16 fUseDesignFooter = kFalse;     // "usedesignfooter"
+        int32 fStartingColumn = 1;            // "startingcolumn"
+        PMString fXSL;                        // the "xsl" child's text
+    };
+    // The "tabularfield" element.
     struct TabularFieldSettings {
-        PMString fFieldName;              // "fieldname"
-        bool16 fUseDesignHeader = kTrue;  // "usedesignheader"
-        bool16 fUseDesignFooter = kTrue;  // "usedesignfooter"
-        bool16 fVertical = kTrue;         // "vertical"
-        int32 fUpdateStrategy = 2;        // "updatestrategy"
-        bool16 fApplyFilter = kFalse;     // "applyfilter"
-        int32 fFilterColumn = 1;          // "filtercolumn"
-        PMString fFilterValue;            // "filtervalue"
-        PMString fDataSource;             // "datasource": the project name
-        PMString fRecord;                 // "record": the record key
-        PMString fRuleName;               // "rulename"
+        PMString fFieldName;                     // "fieldname"
+        bool16 fUseDesignHeader = kTrue;         // "usedesignheader"
+        bool16 fUseDesignFooter = kTrue;         // "usedesignfooter"
+        bool16 fVertical = kTrue;                // "vertical"
+        int32 fUpdateStrategy = kRecreateTable;  // "updatestrategy"
+        bool16 fApplyFilter = kFalse;            // "applyfilter"
+        int32 fFilterColumn = 1;                 // "filtercolumn", 1-based
+        PMString fFilterValue;                   // "filtervalue"
+        PMString fDataSource;                    // "datasource": the project name
+        PMString fRecord;                        // "record": the record key
+        PMString fRuleName;                      // "rulename": the formatting rule of strategy 3
+    };
+    // A cell's own settings, kept in the cell's script label ("celldata", "positionindex").
+    struct CellData {
+        PMString fPreCleansing;      // "precleansing"
+        PMString fFormatting;        // "formatting"
+        PMString fPostCleansing;     // "postcleansing"
+        PMString fCellStyleCommand;  // "cellstylecommand"
+        PMString fPositionIndex;     // "index" of "positionindex"
     };
 
-    virtual void SetPopulationKind(int32 kind) = 0;
-    virtual int32 GetPopulationKind() const = 0;
+    virtual const PMString& GetScriptLabel() const = 0;
+    virtual void SetScriptLabel(const PMString& label) = 0;
+    // The text and every group of settings of `other`; not the kind, which the next Read derives.
+    virtual void Copy(const ITBTablePopulationData* other) = 0;
+    virtual int32 GetType() const = 0;
+    virtual void SetType(int32 type) = 0;
+    // Parses the text into the settings and the kind. 0, or the error code with `error` saying
+    // why (a text that is not XML leaves the settings as they were, the kind kLabelOnly).
+    virtual int32 Read(PMString& error) = 0;
+    // Makes the text from the settings and the kind. 0, or the error code with `error`.
+    virtual int32 Write(PMString& error) = 0;
+    virtual TableSettings& GetTableSettings() = 0;
+    virtual HTMLTableSettings& GetHTMLTableSettings() = 0;
+    virtual int32& GetExpansion() = 0;
     virtual TabularFieldSettings& GetTabularFieldSettings() = 0;
+    // A cell label's settings; false (all empty) when it holds none. Labels that are not XML
+    // throw TBError.
+    virtual bool16 ReadCellData(const PMString& label, CellData& data) = 0;
+    virtual bool16 WriteCellData(PMString& label, CellData& data) = 0;
+
+    // Stores the field, data source and record key in the settings and the text on the table.
+    // 0, or 1 when the text cannot be written, or the host's code of the failed label command.
+    virtual int32 WriteToTable(ITableModel* table, const PMString& dataSource, const PMString& recordKey,
+                               const PMString& fieldName) = 0;
+    // Deletes the table, puts a new one for the data where it was anchored, fills it and
+    // assigns these settings to it. False, with the table in place, when it cannot be deleted.
+    virtual bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) = 0;
+    // Replaces the table by the content of the document's formatting rule `ruleName` and
+    // fills the table found in it. False when the rule cannot be found (the table stays) or
+    // its content holds no table.
+    virtual bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) = 0;
+    // Writes the settings and stores the text as the table's label, as one undoable step.
+    virtual bool16 Assign(ITableModel* table) = 0;
 };

@@ -60,6 +60,7 @@ constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings s
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
+constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
@@ -134,6 +135,7 @@ constexpr ClassID kTBPreDeletePageItemCmdBoss{0x5355B};           // prepares pa
 constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page item's error flag
 constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
 constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
+constexpr ClassID kTBTablePopulationDataBoss{0x535AA};           // a table's population data, in memory
 constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
 constexpr ClassID kTBNewProjectCmdBoss{0x5350F};                  // opens a new data source in the workspace
 constexpr ClassID kTBCloseProjectCmdBoss{0x5352B};                // closes a data source
@@ -261,6 +263,7 @@ constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the 
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
 constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
+constexpr ImplementationID kTBTablePopulationDataImpl{0x5358A};          // ITBTablePopulationData (not persistent)
 constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command
 constexpr ImplementationID kTBNewProjectBossCmdImpl{0x53513};          // the new-project command
 constexpr ImplementationID kTBCloseProjectCmdImpl{0x53543};             // the close-project command

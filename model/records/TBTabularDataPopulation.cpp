@@ -14,7 +14,6 @@
 #include "TBRefCountedPtr.h"
 #include "TBProductStyle.h"
 #include "TBRuleFieldData.h"
-#include "TBTablePopulationData.h"
 #include "TBTableUtils.h"
 #include "ITBTextMarkers.h"
 #include "TBTextUtils.h"
@@ -31,6 +30,7 @@
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "tables/ITableModel.h"
@@ -335,10 +335,14 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
 {
     populatedCells = 0;
     if (!table || !fProject || !fRecord || !fField) return 1;
-    // A table placed without population data is the field's own: every row comes from the data.
-    TBRefCountedPtr<ITBTablePopulationData> own(populationData ? nullptr : new TBTablePopulationData, kTrue);
-    if (own) {
-        own->SetPopulationKind(ITBTablePopulationData::kTabularField);
+    // A table placed without population data is the field's own: every row comes from the
+    // data, and the table keeps where they came from for the updates to find.
+    InterfacePtr<ITBTablePopulationData> own;
+    if (!populationData) {
+        own.reset(static_cast<ITBTablePopulationData*>(
+            CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+        if (!own) return 1;
+        own->SetType(ITBTablePopulationData::kTabularField);
         ITBTablePopulationData::TabularFieldSettings& settings = own->GetTabularFieldSettings();
         settings.fFieldName = fField->GetName();
         settings.fRecord = fRecord->GetUniqueIdentifier();
@@ -346,6 +350,12 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
         settings.fUseDesignHeader = kFalse;
         settings.fUseDesignFooter = kFalse;
         populationData = own.get();
+        populationData->Assign(table);
+    }
+    // Data made from a table that had population data of its own keeps that table's strategy.
+    if (InterfacePtr<ITBTablePopulationData> linked(fAttachedObject, IID_ITBTABLEPOPULATIONDATA); linked) {
+        populationData->GetTabularFieldSettings().fUpdateStrategy = linked->GetTabularFieldSettings().fUpdateStrategy;
+        populationData->Assign(table);
     }
     const ITBTablePopulationData::TabularFieldSettings& settings = populationData->GetTabularFieldSettings();
     const bool16 designHeader = settings.fUseDesignHeader;

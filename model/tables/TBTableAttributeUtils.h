@@ -10,6 +10,7 @@ public:
 
     bool16 CharacterHasTableAttribute(ITextModel* story, int32 index) override;
     void GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges) override;
+    ITBTablePopulationData* QueryTablePopulationData(ITableModel* table) override;
     int32 GetPopulateWith(ITableModel* table, int32 row) override;
     ErrorCode SetPopulateWith(ITableModel* table, int32 row, int32 populateWith) override;
     int32 GetDeleteRowOption(ITableModel* table, int32 row) override;

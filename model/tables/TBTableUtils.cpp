@@ -6,6 +6,7 @@
 
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableTextContainer.h"
@@ -24,6 +25,7 @@
 #include "scripting/ScriptingIDs.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -328,6 +330,15 @@ PMString TBTableUtils::GetTableScriptLabel(ITableModel* table, const PMString& k
 {
     InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);
     return labels ? labels->GetTag(key) : PMString();
+}
+
+int32 TBTableUtils::GetAnchorIndex(ITableModel* table)
+{
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    const UID anchor = layout ? layout->GetAnchorUID() : kInvalidUID;
+    if (!anchor.IsValid()) return -1;
+    InterfacePtr<IOwnedItem> owned(::GetDataBase(table), anchor, IID_IOWNEDITEM);
+    return owned ? owned->GetTextIndex() : -1;
 }
 
 bool16 TBTableUtils::CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, const GridArea* area,

@@ -62,6 +62,9 @@ public:
     static ErrorCode SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key);
     // The table's label under `key`; empty when none.
     static PMString GetTableScriptLabel(ITableModel* table, const PMString& key);
+    // The index of the table's anchor character in the story holding its cells; -1 when the
+    // table stands in no text.
+    static int32 GetAnchorIndex(ITableModel* table);
     // Hands every anchor cell of `area` (the whole table when nil) to the processor: the text
     // of each cell whose text is more than its closing character, walked with flags 27.
     // Before each cell its address goes to `current` when one is given. False when a

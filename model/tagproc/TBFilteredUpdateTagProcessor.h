@@ -32,6 +32,8 @@ public:
     // A restriction to fields (the data source list alone restricts whole data sources).
     bool16 IsFilteredUpdate() const;
     bool16 FilteringByProject() const;
+    // Built from tabular-field criteria: an update of the fields of some tables' cells.
+    bool16 HasTabularFieldCriteria() const { return fCriteria.empty() ? kFalse : kTrue; }
     // Names of data sources and fields compare ignoring case.
     bool16 IsUpdateProject(const PMString& projectName) const;
     bool16 IsUpdateField(const PMString& projectName, const PMString& key, const PMString& fieldName) const;

@@ -12,11 +12,17 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTabularData.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
+#include "ITBUserDataProviderData.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBFieldContentContext.h"
+#include "TBError.h"
 #include "TBProjectRecordHelper.h"
+#include "TBTableUtils.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -365,10 +371,81 @@ bool16 TBUpdateDocumentTagProcessor::ProcessFormattingRule(const UIDRef&)
     return kFalse;
 }
 
-bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel*)
+bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel* table)
 {
-    // Tables built from data are left to the walk: their cells' markers are updated one by one.
-    return kTrue;
+    // Answering true leaves the table to the walk: its cells' markers are updated one by one.
+    // An update restricted to tabular-field criteria is about those cells, never whole tables.
+    if (!table || HasTabularFieldCriteria()) return kTrue;
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    if (!story || TBTextUtils::IsTextModelLocked(story)) return kTrue;
+    const int32 anchor = TBTableUtils::GetAnchorIndex(table);
+    if (anchor < 0 || IsOnLockedLayer(story, anchor, 1)) return kTrue;
+
+    InterfacePtr<ITBTablePopulationData> population;
+    try {
+        population.reset(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table));
+    } catch (const TBError& failure) {
+        LogMessage(PMString("Table population data cannot be read: ") + failure.GetErrorText());
+        return kTrue;
+    }
+    if (!population || population->GetType() != ITBTablePopulationData::kTabularField) return kTrue;
+    const ITBTablePopulationData::TabularFieldSettings source = population->GetTabularFieldSettings();
+    if (FilteringByProject() && !IsUpdateProject(source.fDataSource)) return kTrue;
+    if (IsFilteredUpdate() && !IsUpdateField(source.fDataSource, source.fRecord, source.fFieldName)) return kTrue;
+
+    TBProjectRecordHelper reference;
+    if (!reference.Initialise(source.fDataSource, source.fRecord, source.fFieldName, 0)) {
+        LogMessage("Table's tabular field not found");
+        return kTrue;
+    }
+    InterfacePtr<ITBUserDataProviderData> options(reference.GetProject(), IID_ITBUSERDATAPROVIDERDATA);
+    if (options && !options->GetUpdateTablesStructureForTabularFields()) return kTrue;
+    if (source.fUpdateStrategy == ITBTablePopulationData::kRecreateTable ||
+        source.fUpdateStrategy == ITBTablePopulationData::kPopulatePrototype)
+        return kTrue;
+
+    int32 status = 0;
+    PMString errorText;
+    InterfacePtr<ITBTabularData> data(reference.GetField()->QueryTabularData(
+        reference.GetProject(), reference.GetRecord(), status, errorText, kTrue));
+    if (!data || status != 0) {
+        LogMessage(PMString("Table's tabular data cannot be made: ") + errorText);
+        return kTrue;
+    }
+
+    if (source.fUpdateStrategy == ITBTablePopulationData::kPopulateFromFormattingRule) {
+        if (population->ReplaceAndPopulateFR(table, source.fRuleName, data)) {
+            if (fStats) fStats->FieldsUpdated(1);
+            fStoryChanged = kTrue;
+            LogMessage("Table replaced through its formatting rule");
+        } else {
+            if (fStats) fStats->AddInvalidOrMissingTableRule(WideString(source.fRuleName));
+            LogMessage(PMString("Table's formatting rule not found: ") + source.fRuleName);
+        }
+        return kFalse;
+    }
+
+    // A population that fails half way is taken back whole, and the cells are then walked.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBUpdateFieldKey"));
+    int32 populated = 0;
+    int32 result = 1;
+    try {
+        result = data->PopulateTable(table, population, kTrue, populated);
+    } catch (const TBError& failure) {
+        LogMessage(PMString("Table repopulation failed: ") + failure.GetErrorText());
+        return kTrue;
+    }
+    // A table whose every row collapsed away is gone: that is the data's answer too.
+    if (result != 0 && result != kTBTableCollapsedErr) {
+        LogMessage("Table repopulation failed");
+        return kTrue;
+    }
+    sequence.SetState(kSuccess);
+    if (fStats) fStats->FieldsUpdated(populated);
+    fStoryChanged = kTrue;
+    LogMessage("Table repopulated from its tabular field");
+    return kFalse;
 }
 
 void TBUpdateDocumentTagProcessor::PreProcessStory(const UIDRef&)

@@ -23,6 +23,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
@@ -322,7 +323,9 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
             continue;
         }
         if (flags & eTables) {
-            if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
+            // The owned item at a table's anchor is its table frame, which names the table.
+            InterfacePtr<ITableFrame> tableFrame(item, IID_ITABLEFRAME);
+            if (InterfacePtr<ITableModel> table(tableFrame ? tableFrame->QueryModel() : nullptr); table) {
                 if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {
                     processor->LogMessage(
                         "ProcessOwnedItemsInRange: IsPositionInsideOfTag(pTextModel, walk->fAt) == kTrue");

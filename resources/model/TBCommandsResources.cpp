@@ -38,7 +38,8 @@ void AddCommandsResources(PlugInResources& r)
     command(
         kTBPostInsertRowsCmdBoss, kTBPostInsertRowsCmdImpl,
         {{IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IINTDATA, kIntDataImpl}, {IID_IREALNUMBERDATA, kRealNumberDataImpl}});
-    command(kTBSetTablePopulationDataCmdBoss, kTBSetTablePopulationDataCmdImpl);
+    command(kTBSetTablePopulationDataCmdBoss, kTBSetTablePopulationDataCmdImpl,
+            {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}});
     command(kTBSetFormattingRulesDocDataCmdBoss, kTBSetFormattingRulesDocDataCmdImpl);
     command(kTBSetTagsViewingPrefsCmdBoss, kTBSetTagsViewingPrefsCmdImpl,
             {{IID_ITBDISPLAYTAGSDATA, kTBDisplayTagsDataImpl}});

@@ -8,7 +8,7 @@
 #include "TBCellFormattingOptions.h"
 #include "TBError.h"
 #include "TBHTMLTable.h"
-#include "TBTablePopulationData.h"
+#include "ITBTablePopulationData.h"
 #include "ITBTextMarkers.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
@@ -26,9 +26,11 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -51,6 +53,11 @@ using ICell = ITBTabularData::ICell;
 PMString Text(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+ITBTablePopulationData* NewPopulationData()
+{
+    return static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA));
 }
 
 }  // namespace
@@ -544,7 +551,7 @@ TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
     fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(0, 0)), &start);
     ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text("Sizes and prices"), start));
 
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     int32 populated = 0;
     ASSERT_EQ(fData->PopulateTable(table.get(), population.get(), 1, populated), 0);
     EXPECT_EQ(table->GetHeaderRows(), RowRange(0, 2)) << "the design header stays";
@@ -560,6 +567,46 @@ TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
     ASSERT_EQ(fData->PopulateTable(across.get(), population.get(), 1, populated), 0);
     EXPECT_EQ(CellText(across.get(), 0, 1), "|S|");
     EXPECT_EQ(CellText(across.get(), 1, 2), "|12|");
+}
+
+TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsPopulationData)
+{
+    Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
+    int32 anchor = -1;
+    UID old = kInvalidUID;
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    population->SetType(ITBTablePopulationData::kTabularField);
+    population->GetTabularFieldSettings().fFieldName = Text("Sizes");
+    population->GetTabularFieldSettings().fUseDesignHeader = kFalse;
+    const std::string before = [&] {
+        InterfacePtr<ITableModel> table(
+            TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(fStory.get()), 0, 1, 1), IID_ITABLEMODEL);
+        anchor = TBTableUtils::GetAnchorIndex(table.get());
+        old = ::GetUID(table.get());
+        const std::string dump = DocumentDumper::Dump(fDocument);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        EXPECT_TRUE(population->ReplaceTableWithNewTabularField(table.get(), fData));
+        CmdUtils::EndCommandSequence(sequence);
+        return dump;
+    }();
+    ASSERT_GE(anchor, 0);
+
+    UIDRef replaced;
+    ASSERT_TRUE(TBTextUtils::RangeContainsTable(fStory.get(), anchor, 1, replaced));
+    EXPECT_NE(replaced.GetUID(), old);
+    {
+        InterfacePtr<ITableModel> table(replaced, IID_ITABLEMODEL);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->GetTotalRows().count, 3);
+        EXPECT_EQ(CellText(table.get(), 2, 1), "|12|");
+        InterfacePtr<ITBTablePopulationData> stored(
+            Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->GetType(), ITBTablePopulationData::kTabularField);
+        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+    }
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step brings the old table back";
 }
 
 class TBPrototypePopulationTest : public TBTabularPopulationTest {
@@ -622,7 +669,7 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     PlainText(table.get(), 2, 0, "note");
     const std::string before = DocumentDumper::Dump(fDocument);
 
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     PMString message;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     ASSERT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0) << message.GetUTF8String();
@@ -650,7 +697,7 @@ TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
 {
     TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
     ASSERT_TRUE(sizes);
-    TBRefCountedPtr<TBTablePopulationData> population(new TBTablePopulationData, kTrue);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     PMString message;
     EXPECT_EQ(sizes->PopulateTableProtoype(nullptr, population.get(), message), 1);
     InterfacePtr<ITableModel> table = Table(3, 2, 1, 0);

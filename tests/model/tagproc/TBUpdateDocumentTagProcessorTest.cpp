@@ -15,6 +15,12 @@
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTabularData.h"
+#include "ITBUserDataProviderData.h"
+#include "TBTableUtils.h"
+#include "TBTabularFieldUpdateCriteria.h"
 #include "text/MarkerData.h"
 
 #include "base/IDFile.h"
@@ -34,13 +40,18 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
+#include "objectmodel/Utils.h"
 #include "objectmodel/Resources.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "tables/ITableModel.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -435,6 +446,167 @@ TEST_F(TBUpdateDocumentTagProcessorTest, PaginationRulesFollowTheStoriesWalked)
     gPaginatedFrames.clear();
     skipping.ApplyPaginationRules();
     EXPECT_EQ(gPaginatedFrames, splines({1}));
+}
+
+// Record k1's tabular field "Sizes" placed as a table at the end of the first story, the
+// table's population data naming the field.
+class TBUpdateDocumentTablesTest : public TBUpdateDocumentTagProcessorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBUpdateDocumentTagProcessorTest::SetUp());
+        fSizesDefinition = new TBFieldDefinition;
+        fSizesDefinition->AddRef();
+        fSizesDefinition->SetName(Text("Sizes"));
+        fSizesDefinition->SetType(ITBFieldDefinition::kTabular);
+        fSizesDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        fSizesDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        fSizesDefinition->SetTabularRow(Text("\n"));
+        fSizesDefinition->SetTabularColumn(Text(","));
+        fSizes = new TBField(Text("Sizes"), Text(""));
+        fSizes->SetFieldDefinition(fSizesDefinition);
+        fProject->FindRecord(Text("k1"))->AddField(fSizes);
+    }
+    void TearDown() override
+    {
+        fTable.reset();
+        fHost.reset();
+        fSizesDefinition->Release();
+        TBUpdateDocumentTagProcessorTest::TearDown();
+    }
+
+    // As a synchronise leaves it: the new content, the project's parsed tables dropped.
+    void SetSizes(const char* content)
+    {
+        fSizes->SetFormattedContentAsOK(Text(content));
+        fProject->FlushTabularDataCache();
+    }
+
+    // A new document whose first story ends in the table of "S,10 / M,12", placed with
+    // `strategy` and, for strategy 3, the rule "Sizes rule".
+    void PlaceTable(int32 strategy)
+    {
+        SetSizes("S,10\nM,12\n");
+        Build({{{"k1", "14.00"}}});
+        InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+        int32 status = 0;
+        PMString error;
+        InterfacePtr<ITBTabularData> data(
+            fSizes->QueryTabularData(fProject, fProject->FindRecord(Text("k1")), status, error, 1));
+        ASSERT_TRUE(data) << error.GetUTF8String();
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        fTable = InterfacePtr<ITableModel>(data->QueryNewTable(story.get(), story->TotalLength() - 1));
+        ASSERT_TRUE(fTable);
+        int32 populated = 0;
+        ASSERT_EQ(data->PopulateTable(fTable.get(), nullptr, 1, populated), 0);
+        InterfacePtr<ITBTablePopulationData> population(
+            Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(fTable.get()));
+        ASSERT_TRUE(population) << "placing the field stored where the table came from";
+        EXPECT_EQ(population->GetTabularFieldSettings().fUpdateStrategy, ITBTablePopulationData::kRecreateTable);
+        population->GetTabularFieldSettings().fUpdateStrategy = strategy;
+        population->GetTabularFieldSettings().fRuleName = Text("Sizes rule");
+        ASSERT_TRUE(population->Assign(fTable.get()));
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    void AskForTableUpdates(bool ask)
+    {
+        InterfacePtr<ITBUserDataProviderData> options(fProject, IID_ITBUSERDATAPROVIDERDATA);
+        ASSERT_TRUE(options);
+        options->SetUpdateTablesStructureForTabularFields(ask ? kTrue : kFalse);
+    }
+    // The table's cells, "|||" after each.
+    std::string Cells()
+    {
+        InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+        const int32 anchor = TBTableUtils::GetAnchorIndex(fTable.get());
+        if (anchor < 0) return "no table";
+        WideString spelled;
+        TBTagProcessor::GetContent_TABLE(story.get(), InDesign::TextRange(story.get(), anchor, 1), spelled);
+        return PMString(spelled).GetUTF8String();
+    }
+
+    TBFieldDefinition* fSizesDefinition = nullptr;
+    TBField* fSizes = nullptr;  // record k1's
+    InterfacePtr<ITableModel> fTable;
+};
+
+TEST_F(TBUpdateDocumentTablesTest, TabularTableIsRepopulatedOnlyWhenTheProviderAsksAndNeverForCriteria)
+{
+    // Walked cell by cell, each cell shows its own data cell again: the rows stay as they were.
+    constexpr const char* kRepopulated = "S|||11|||M|||13|||L|||15|||";
+    constexpr const char* kCellByCell = "S|||11|||M|||13|||";
+    constexpr const char* kUntouched = "S|||10|||M|||12|||";
+    struct Case {
+        const char* fName;
+        int32 fStrategy;
+        bool fProviderAsks;
+        bool fCriteria;
+        bool fLocked;
+        const char* fCells;  // nil: the criteria decide which cells change
+    } cases[] = {
+        {"fill in place, asked", ITBTablePopulationData::kPopulateRows, true, false, false, kRepopulated},
+        {"strategy 0 fills in place too", ITBTablePopulationData::kPopulateInPlace, true, false, false, kRepopulated},
+        {"the provider does not ask", ITBTablePopulationData::kPopulateRows, false, false, false, kCellByCell},
+        {"an update restricted to criteria", ITBTablePopulationData::kPopulateRows, true, true, false, nullptr},
+        {"recreated tables are left to the walk", ITBTablePopulationData::kRecreateTable, true, false, false,
+         kCellByCell},
+        {"prototype tables are left to the walk", ITBTablePopulationData::kPopulatePrototype, true, false, false,
+         kCellByCell},
+        {"on a locked layer", ITBTablePopulationData::kPopulateRows, true, false, true, kUntouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_NO_FATAL_FAILURE(PlaceTable(c.fStrategy));
+        ASSERT_EQ(Cells(), kUntouched);
+        if (c.fLocked) ASSERT_NO_FATAL_FAILURE(LockStory(0));
+        ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(c.fProviderAsks));
+        SetSizes("S,11\nM,13\nL,15\n");
+
+        TBUpdateDocumentStats stats;
+        K2Vector<TBTabularFieldUpdateCriteria> criteria;
+        criteria.push_back({Text("Cat"), Text("Sizes"), Text(""), Text("k1")});
+        std::unique_ptr<TBUpdateDocumentTagProcessor> processor =
+            c.fCriteria ? std::make_unique<TBUpdateDocumentTagProcessor>(criteria)
+                        : std::make_unique<TBUpdateDocumentTagProcessor>(&stats);
+        Run(*processor);
+
+        const bool repopulated = c.fCells == kRepopulated;
+        EXPECT_EQ(fTable->GetTotalRows().count, repopulated ? 3 : 2);
+        if (c.fCells) EXPECT_EQ(Cells(), c.fCells);
+        if (repopulated) EXPECT_EQ(stats.GetFieldsUpdated(), 6) << "one for each cell filled";
+    }
+}
+
+TEST_F(TBUpdateDocumentTablesTest, RepopulationIsPartOfTheRunsUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kPopulateRows));
+    ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(true));
+    SetSizes("S,11\nM,13\nL,15\n");
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    EXPECT_EQ(Cells(), "S|||11|||M|||13|||L|||15|||");
+    const std::string after = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(Cells(), "S|||10|||M|||12|||");
+    ASSERT_EQ(History()->Redo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}
+
+TEST_F(TBUpdateDocumentTablesTest, TableOfAFormattingRuleThatCannotBeFoundIsReportedAndKept)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kPopulateFromFormattingRule));
+    ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(true));
+    SetSizes("S,11\nM,13\nL,15\n");
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    EXPECT_EQ(stats.GetInvalidOrMissingTableRules(), (std::set<WideString>{WideString(Text("Sizes rule"))}));
+    EXPECT_EQ(Cells(), "S|||10|||M|||12|||") << "the table stays, its cells not walked either";
 }
 
 }  // namespace
