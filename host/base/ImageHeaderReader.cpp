@@ -169,6 +169,35 @@ bool ReadBMP(IPMStream* stream, const Bytes& start, ImageHeaderReader::Header* h
     return Sized(header);
 }
 
+// Encapsulated PostScript: its size is the "%%BoundingBox:" comment of the header, in
+// points, looked for in the first lines only.
+bool ReadEPS(IPMStream* stream, Bytes start, ImageHeaderReader::Header* header)
+{
+    constexpr size_t kHeaderLimit = 4096;
+    const Bytes more = ReadBytes(stream, kHeaderLimit - start.size());
+    start.insert(start.end(), more.begin(), more.end());
+    const std::string text(start.begin(), start.end());
+    if (text.compare(0, 4, "%!PS") != 0) return false;
+    const size_t box = text.find("%%BoundingBox:");
+    if (box == std::string::npos) return false;
+    long bounds[4] = {0, 0, 0, 0};
+    const char* at = text.c_str() + box + 14;
+    for (long& value : bounds) {
+        char* end = nullptr;
+        value = std::strtol(at, &end, 10);
+        if (end == at) return false;
+        at = end;
+    }
+    const long width = bounds[2] - bounds[0];
+    const long height = bounds[3] - bounds[1];
+    if (width <= 0 || height <= 0 || width > 1000000 || height > 1000000) return false;
+    header->fFormat = "EPS";
+    header->fWidth = static_cast<int32>(width);
+    header->fHeight = static_cast<int32>(height);
+    header->fResolution = 72.0;
+    return true;
+}
+
 }  // namespace
 
 namespace ImageHeaderReader {
@@ -189,6 +218,7 @@ bool ReadHeader(IPMStream* stream, Header* header)
         if (start[0] == 0xFF) found = ReadJPEG(stream, start, &read);
         if (start[0] == 'G') found = ReadGIF(start, &read);
         if (start[0] == 'B') found = ReadBMP(stream, start, &read);
+        if (start[0] == '%') found = ReadEPS(stream, start, &read);
     }
     if (!found) return false;
     *header = read;

@@ -1,4 +1,4 @@
-// The import providers of the stand-in: images (PNG, JPEG, GIF, BMP) become image items of
+// The import providers of the stand-in: images (PNG, JPEG, GIF, BMP, EPS) become image items of
 // their size, plain text files new stories.
 
 #include "links/IImportPreview.h"

@@ -32,6 +32,8 @@ PlugInResources MakeResources()
     r.fAddIns = {
         {kUtilsBoss, {{IID_ISCRIPTUTILS, kScriptUtilsImpl}, {IID_ISCRIPTARGS, kScriptArgsImpl}}},
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
+        // Placed images carry labels too: what generated content they show.
+        {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
     };
     return r;
 }

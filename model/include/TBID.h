@@ -69,6 +69,8 @@ constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
+constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
+constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
 constexpr PMIID IID_ITBURLACCESS{0x5356A};                // the HTTP and HTTPS client, on the utility boss and on objects that aggregate it
 constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept between the requests of the object that carries it
 constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
@@ -104,6 +106,8 @@ constexpr PMIID IID_ITBDYNAMICDATA{0x53594};              // the dynamic-data co
 constexpr PMIID IID_ITBPROJECTHIGHLEVEL{0x53568};         // the project operations menus, commands and scripts call as one step, on the project boss
 constexpr PMIID IID_ITBPROJECTUTILS{0x5352A};             // project-level operations (field definition files), on the project boss
 constexpr PMIID IID_ITBRULEPERSISTDATA{0x53599};          // the formatting-rule data stored on a rule box
+constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rules manager, on the document
+constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
 
@@ -327,6 +331,8 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBBase64ImageImportImpl{0x191550};  // ITBBase64ImageImport
+constexpr ImplementationID kTBBarcodeUtilsImpl{0x191534};       // ITBBarcodeUtils
 constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess
 constexpr ImplementationID kTBCookieListImpl{0x191523};          // ITBCookieList
 constexpr ImplementationID kTBFileSpiderImpl{0x535F5};           // ITBFileSpider
@@ -378,6 +384,8 @@ constexpr ImplementationID kTBAllowSingleInstanceAttribCompareImpl{0x5356B};  //
 constexpr ImplementationID kTBIntDataAttrCompareImpl{0x53568};          // IAttrCompare of attributes holding an integer or a real
 constexpr ImplementationID kTBStringDataAttrCompareImpl{0x53569};       // IAttrCompare of attributes holding a string
 constexpr ImplementationID kTBRulePersistDataImpl{0x191630};     // ITBRulePersistData, on page items (number of our choosing)
+constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormattingRulesMgr, on the document (persistent)
+constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -440,6 +448,20 @@ constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command
 constexpr ErrorCode kTBStyleNotFoundErr = 0x53591;             // a style name that matches no style of the document
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
+constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
+constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold
+constexpr ErrorCode kTBRuleNotAppliedErr = 0x191560;           // ~1: a placed formatting rule that cannot be placed again in this build (number of our choosing)
+constexpr ErrorCode kTBBarcodeCannotEmbedError = 0x535EF;      // the host refuses to embed a generated image's link
+constexpr ErrorCode kTBBarcodeEPSFileError = 0x535F0;          // ~1: a temporary image file that cannot be written
+constexpr ErrorCode kTBBase64DecodeError = 0x535F7;            // a field's base64 content gave no data
+constexpr ErrorCode kTBBase64PlaceFailedError = 0x535F8;       // the decoded image could not be placed or relinked
+constexpr ErrorCode kTBBase64NothingToUpdateError = 0x535F9;   // an update asked for a frame without content
+constexpr ErrorCode kTBBarcodeInvalidCharacterError = 0x535EA; // a character the barcode's symbology cannot encode
+constexpr ErrorCode kTBBarcodeInvalidLengthError = 0x535EB;    // a data length the barcode's symbology does not accept
+constexpr ErrorCode kTBBarcodeNothingToUpdateError = 0x535EC;  // an update asked for a barcode frame without content
+constexpr ErrorCode kTBBarcodePlaceFailedError = 0x535ED;      // the drawn barcode could not be placed or relinked
+constexpr ErrorCode kTBBarcodeInvalidTypeError = 0x535EE;      // a barcode type that names no symbology this build draws
+constexpr ErrorCode kTBBarcodeSwatchError = 0x535F1;           // ~1: a barcode swatch that is missing or neither RGB nor CMYK
 constexpr ErrorCode kTBTableDataMismatchErr = 0x5359D;          // tabular data and a table do not fit (no table in an XSL output, too few rows)
 constexpr ErrorCode kTBTableCollapsedErr = 0x535E7;             // the table was deleted: its body collapsed away
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created

@@ -1,5 +1,6 @@
 #include "TBUpdateSuite.h"
 
+#include "TBFindRulesToUpdateTagProcessor.h"
 #include "TBFrameProcessorManager.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBTextUtils.h"
@@ -77,8 +78,10 @@ void TBUpdateSuite::Walk(ITBTagProcessor* processor) const
     TBFrameProcessorManager(fSelection).ProcessFrames(processor);
 }
 
-bool16 TBUpdateSuite::UpdateFormattingRules(const K2Vector<PMString>&)
+bool16 TBUpdateSuite::UpdateFormattingRules(const K2Vector<PMString>& dataSourceNames)
 {
-    // No rules-to-update finder is wired yet.
-    return kFalse;
+    TBFindRulesToUpdateTagProcessor finder(dataSourceNames, &fStats);
+    Walk(&finder);
+    finder.UpdateRules();
+    return kTrue;
 }

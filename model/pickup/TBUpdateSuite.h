@@ -36,9 +36,9 @@ private:
     // The pre-update image pass: collects the image URLs of the frames the update will
     // fill and downloads them in one batch.
     void CollectAndDownloadImages(const K2Vector<PMString>& dataSourceNames);
-    // The rules pass: finds the placed formatting rules whose fields changed and applies
-    // them again. Where the rules-to-update finder is wired; false while it is not, so that
-    // the update pass updates the rules it meets itself.
+    // The rules pass: finds the placed formatting rules that hold the fields the update
+    // concerns and applies them again, so that the update pass leaves rules alone. True
+    // when it ran.
     bool16 UpdateFormattingRules(const K2Vector<PMString>& dataSourceNames);
 
     UIDRef fSelection;

@@ -2,6 +2,7 @@
 
 #include "ITBRecordSetsCmdData.h"
 #include "ITBRecordSetsPersistData.h"
+#include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
@@ -14,18 +15,27 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleFacade, kTBRuleFacadeImpl)
 
 TBRuleFacade::TBRuleFacade(IPMUnknown* boss) : CPMUnknown<ITBRuleFacade>(boss) {}
 
+WideString TBRuleFacade::GetAppliedRule() const
+{
+    InterfacePtr<const ITBRulePersistData> data(this, IID_ITBRULEPERSISTDATA);
+    if (data && !data->GetRuleName().empty()) return data->GetRuleName();
+    return fLegacyAppliedRule;
+}
+
 void TBRuleFacade::SetAppliedRule(const WideString& ruleName)
 {
-    if (fAppliedRule == ruleName) return;
+    InterfacePtr<ITBRulePersistData> data(this, IID_ITBRULEPERSISTDATA);
+    if (data) data->SetRuleName(ruleName);
+    if (fLegacyAppliedRule.empty()) return;
     PreDirty();
-    fAppliedRule = ruleName;
+    fLegacyAppliedRule = WideString();
 }
 
 void TBRuleFacade::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int16 version = 1;
     stream->XferInt16(version);
-    fAppliedRule.ReadWrite(stream);
+    fLegacyAppliedRule.ReadWrite(stream);
 }
 
 ErrorCode TBRuleFacade::ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel)

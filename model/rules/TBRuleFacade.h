@@ -1,7 +1,6 @@
 #pragma once
-// ITBRuleFacade on page items. Until the formatting-rules model keeps rule boxes itself,
-// the facade keeps the applied rule's name, persistently. The record sets live in the page
-// item's own record-sets data.
+// ITBRuleFacade on page items. The applied rule's name is the item's rule data's; the record
+// sets live in the page item's own record-sets data.
 
 #include "ITBRuleFacade.h"
 #include "objectmodel/CPMUnknown.h"
@@ -12,8 +11,8 @@ class TBRuleFacade : public CPMUnknown<ITBRuleFacade> {
 public:
     explicit TBRuleFacade(IPMUnknown* boss);
 
-    bool16 HasAppliedRule() const override { return fAppliedRule.empty() ? kFalse : kTrue; }
-    WideString GetAppliedRule() const override { return fAppliedRule; }
+    bool16 HasAppliedRule() const override { return GetAppliedRule().empty() ? kFalse : kTrue; }
+    WideString GetAppliedRule() const override;
     void SetAppliedRule(const WideString& ruleName) override;
     ErrorCode ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel) override;
     ErrorCode StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data) override;
@@ -21,5 +20,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
-    WideString fAppliedRule;
+    // Documents written before the rule data kept the name hold it here; it is read as the
+    // name while the rule data has none, and never written again.
+    WideString fLegacyAppliedRule;
 };

@@ -1,5 +1,74 @@
 #include "TBRulePersistData.h"
 
+#include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRulePersistData, kTBRulePersistDataImpl)
+
+void TBRulePersistData::SetRuleName(const WideString& name)
+{
+    if (fRuleName == name) return;
+    PreDirty();
+    fRuleName = name;
+}
+
+void TBRulePersistData::SetRevisionNo(uint64 revision)
+{
+    if (fRevisionNo == revision) return;
+    PreDirty();
+    fRevisionNo = revision;
+}
+
+void TBRulePersistData::SetUpdateKey(const WideString& key)
+{
+    if (fUpdateKey == key) return;
+    PreDirty();
+    fUpdateKey = key;
+}
+
+void TBRulePersistData::SetFlags(uint8 flags)
+{
+    if (fFlags == flags) return;
+    PreDirty();
+    fFlags = flags;
+}
+
+void TBRulePersistData::Copy(const ITBRulePersistData* other)
+{
+    if (!other) return;
+    SetRuleName(other->GetRuleName());
+    SetRevisionNo(other->GetRevisionNo());
+    SetFlags(other->GetFlags());
+    SetUpdateKey(other->GetUpdateKey());
+}
+
+void TBRulePersistData::CopyAllButRevisionNumber(const ITBRulePersistData* other)
+{
+    if (other) SetRuleName(other->GetRuleName());
+}
+
+bool16 TBRulePersistData::SetAllowReadWrite(bool16 allow)
+{
+    const bool16 previous = fAllowReadWrite;
+    fAllowReadWrite = allow;
+    return previous;
+}
+
+void TBRulePersistData::Clear()
+{
+    SetRuleName(WideString());
+    fRevisionNo = 0;
+}
+
+void TBRulePersistData::ReadWrite(IPMStream* stream, ImplementationID)
+{
+    if (stream->IsWriting() && !fAllowReadWrite) return;
+    uint8 version = stream->IsWriting() && !fUpdateKey.empty() ? 2 : 1;
+    stream->XferByte(version);
+    stream->XferByte(fFlags);
+    fRuleName.ReadWrite(stream);
+    int64 revision = static_cast<int64>(fRevisionNo);
+    stream->XferInt64(revision);
+    fRevisionNo = static_cast<uint64>(revision);
+    if (version == 2) fUpdateKey.ReadWrite(stream);
+}

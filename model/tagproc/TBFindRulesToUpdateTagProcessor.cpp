@@ -1,11 +1,16 @@
 #include "TBFindRulesToUpdateTagProcessor.h"
 
+#include "ITBFormattingRulesMgr.h"
+#include "ITBFormattingRulesUtils.h"
 #include "ITBPageItemData.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBTagBoundsAttrData.h"
+#include "TBUpdateRuleSets.h"
 
 #include "database/IDataBase.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 #include <algorithm>
 
@@ -28,6 +33,12 @@ TBFindRulesToUpdateTagProcessor::TBFindRulesToUpdateTagProcessor(const PMString&
                                                                  const PMString& fieldName,
                                                                  TBUpdateDocumentStats* stats)
     : TBFilteredUpdateTagProcessor(projectName, fieldName), fStats(stats)
+{
+}
+
+TBFindRulesToUpdateTagProcessor::TBFindRulesToUpdateTagProcessor(const K2Vector<PMString>& projectNames,
+                                                                 TBUpdateDocumentStats* stats)
+    : TBFilteredUpdateTagProcessor(projectNames), fStats(stats)
 {
 }
 
@@ -154,7 +165,8 @@ void TBFindRulesToUpdateTagProcessor::UpdateStandaloneRules()
 {
     for (int32 i = 0; i < fRuleFrames.Length(); ++i) {
         UIDList one(fRuleFrames.GetRef(i));
-        UpdatePageItemIfNecessary(one, fStats);
+        PMString error;
+        if (UpdatePageItemIfNecessary(one, error, fStats) != kSuccess && !error.IsEmpty()) LogMessage(error);
     }
 }
 
@@ -167,7 +179,16 @@ void TBFindRulesToUpdateTagProcessor::UpdateRulesInRuleSets()
 
 void TBFindRulesToUpdateTagProcessor::UpdateRuleTextRange(const InDesign::TextRange& range)
 {
-    if (range.GetModel()) UpdateRuleSetForTextRange(range.GetModel(), range.Start(), range.Length(), fStats);
+    ITextModel* story = range.GetModel();
+    if (!story || UpdateRuleSetForTextRange(story, range.Start(), range.Length(), fStats) == kSuccess) return;
+    InterfacePtr<ITBRuleSetFacade> ruleSet(story, IID_ITBRULESETFACADE);
+    PMString message("The rule set \"", PMString::kDontTranslateDuringCall);
+    message.Append(PMString(ruleSet ? ruleSet->GetAppliedRuleSet() : WideString()));
+    message.Append("\" was not applied again to the text from ");
+    message.AppendNumber(range.Start());
+    message.Append(" to ");
+    message.AppendNumber(range.End());
+    LogMessage(message);
 }
 
 bool TBFindRulesToUpdateTagProcessor::SortCompareProc(const InDesign::TextRange& a, const InDesign::TextRange& b)
@@ -178,28 +199,42 @@ bool TBFindRulesToUpdateTagProcessor::SortCompareProc(const InDesign::TextRange&
     return a.Start() < b.Start();
 }
 
-// Without the formatting-rule subsystem no rule is placed anywhere, so none is found and
-// there is nothing to re-apply.
-ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(ITextModel*, int32&, int32&)
+ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(ITextModel* story, int32& start, int32& length)
 {
-    return nullptr;
+    Utils<ITBFormattingRulesUtils> rules;
+    return rules ? rules->QueryRuleTextRange(story, start, length) : nullptr;
 }
 
-ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(const UIDRef&, int32&, int32&)
+ITextModel* TBFindRulesToUpdateTagProcessor::QueryRuleTextRange(const UIDRef& frame, int32& start, int32& length)
 {
-    return nullptr;
+    Utils<ITBFormattingRulesUtils> rules;
+    return rules ? rules->QueryRuleTextRange(frame, start, length) : nullptr;
 }
 
-UIDRef TBFindRulesToUpdateTagProcessor::GetRuleForTextRange(ITextModel*)
+UIDRef TBFindRulesToUpdateTagProcessor::GetRuleForTextRange(ITextModel* story)
 {
-    return UIDRef::gNull;
+    Utils<ITBFormattingRulesUtils> rules;
+    return rules ? rules->GetRuleForTextRange(story) : UIDRef::gNull;
 }
 
-UIDRef TBFindRulesToUpdateTagProcessor::FindRuleSpline(IHierarchy*)
+UIDRef TBFindRulesToUpdateTagProcessor::FindRuleSpline(IHierarchy* item)
 {
-    return UIDRef::gNull;
+    Utils<ITBFormattingRulesUtils> rules;
+    return rules ? rules->FindRuleSpline(item) : UIDRef::gNull;
 }
 
-void TBFindRulesToUpdateTagProcessor::UpdatePageItemIfNecessary(UIDList&, TBUpdateDocumentStats*) {}
+ErrorCode TBFindRulesToUpdateTagProcessor::UpdatePageItemIfNecessary(UIDList& ruleFrames, PMString& error,
+                                                                     TBUpdateDocumentStats* stats)
+{
+    IDataBase* db = ruleFrames.GetDataBase();
+    InterfacePtr<ITBFormattingRulesMgr> manager(db, db ? db->GetRootUID() : kInvalidUID, IID_ITBFORMATTINGRULESMGR);
+    if (!manager) return kFailure;
+    bool16 updated = kFalse;
+    return manager->UpdatePageItemIfNecesary(ruleFrames, updated, error, stats);
+}
 
-void TBFindRulesToUpdateTagProcessor::UpdateRuleSetForTextRange(ITextModel*, int32, int32, TBUpdateDocumentStats*) {}
+ErrorCode TBFindRulesToUpdateTagProcessor::UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length,
+                                                                     TBUpdateDocumentStats* stats)
+{
+    return TBUpdateRuleSets::UpdateRuleSetForTextRange(story, start, length, nullptr, stats);
+}

@@ -3,8 +3,8 @@
 // tagged frame the update concerns (a stand-alone rule by its frame, a rule placed in text
 // by its range), then re-applies exactly those rules, each once.
 //
-// The formatting-rule subsystem is reached through the protected operations at the end,
-// one per service asked; a build without that subsystem finds no rule.
+// The formatting-rule services are reached through the protected operations at the end, one
+// per service asked. A rule update that fails is written to the log with its reason.
 
 #include "TBFilteredUpdateTagProcessor.h"
 
@@ -22,6 +22,8 @@ public:
     TBFindRulesToUpdateTagProcessor(ITBProductGroupWrapper* wrapper, TBUpdateDocumentStats* stats);
     TBFindRulesToUpdateTagProcessor(const PMString& projectName, const PMString& fieldName,
                                     TBUpdateDocumentStats* stats);
+    // Restricted to the named data sources; all of them when the list is empty.
+    TBFindRulesToUpdateTagProcessor(const K2Vector<PMString>& projectNames, TBUpdateDocumentStats* stats);
     ~TBFindRulesToUpdateTagProcessor() override;
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
@@ -64,11 +66,12 @@ protected:
     // UIDRef::gNull when none.
     virtual UIDRef GetRuleForTextRange(ITextModel* story);
     virtual UIDRef FindRuleSpline(IHierarchy* item);
-    // Re-applies the stand-alone rules of the listed frames whose rule or data changed.
-    virtual void UpdatePageItemIfNecessary(UIDList& ruleFrames, TBUpdateDocumentStats* stats);
-    // Re-applies the rule sets placed in the range.
-    virtual void UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length,
-                                           TBUpdateDocumentStats* stats);
+    // Re-applies the stand-alone rules of the listed frames whose rule or data changed;
+    // the error code, with its text in `error`.
+    virtual ErrorCode UpdatePageItemIfNecessary(UIDList& ruleFrames, PMString& error, TBUpdateDocumentStats* stats);
+    // Re-applies the rule sets placed in the range; the error code.
+    virtual ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length,
+                                                TBUpdateDocumentStats* stats);
 
 private:
     UIDList fRuleFrames;

@@ -3,6 +3,7 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBFormattingRulesMgr.h"
 #include "ITBPageItemData.h"
 #include "ITBPaginationPageItemAttributes.h"
 #include "ITBProductGroupWrapper.h"
@@ -11,6 +12,7 @@
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "ITBRulePersistData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
@@ -366,9 +368,21 @@ bool16 TBUpdateDocumentTagProcessor::ProcessAdornedStory(ITextModel*, int32, ITB
     return kTrue;
 }
 
-bool16 TBUpdateDocumentTagProcessor::ProcessFormattingRule(const UIDRef&)
+bool16 TBUpdateDocumentTagProcessor::ProcessFormattingRule(const UIDRef& rule)
 {
-    return kFalse;
+    // The main road's rules pass has updated the rules already and turns this off.
+    if (!fUpdateRules) return kFalse;
+    InterfacePtr<ITBRulePersistData> data(rule, IID_ITBRULEPERSISTDATA);
+    if (!data || data->GetRuleName().empty()) return kFalse;
+    IDataBase* db = rule.GetDataBase();
+    InterfacePtr<ITBFormattingRulesMgr> manager(db, db->GetRootUID(), IID_ITBFORMATTINGRULESMGR);
+    if (!manager) return kFalse;
+    UIDList rules(rule);
+    bool16 updated = kFalse;
+    PMString message;
+    if (manager->UpdatePageItemIfNecesary(rules, updated, message, fStats) != kSuccess && !message.IsEmpty())
+        LogMessage(message);
+    return updated;
 }
 
 bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel* table)

@@ -6,6 +6,8 @@
 
 #include "TBUpdateDocumentTagProcessor.h"
 
+#include "ITBBarcodeUtils.h"
+#include "ITBBase64ImageImport.h"
 #include "ITBCommands.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -16,6 +18,7 @@
 #include "ITBRecord.h"
 #include "ITBTextUtils.h"
 #include "TBFieldContentContext.h"
+#include "TBError.h"
 #include "TBGraphicUtils.h"
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
@@ -35,6 +38,32 @@
 #include "objectmodel/Utils.h"
 
 namespace {
+
+// The two makers of images from a field's content behind one face: barcodes and pictures
+// held as base64.
+class GeneratedImage {
+public:
+    explicit GeneratedImage(bool16 barcode) : fBarcode(barcode) {}
+    bool16 IsAvailable() const { return fBarcode ? fBarcodes.get() != nullptr : fBase64.get() != nullptr; }
+    ErrorCode Import(const UIDRef& frame, ITBField* field) const
+    {
+        return fBarcode ? fBarcodes->ImportBarcode(frame, field) : fBase64->ImportImage(frame, field);
+    }
+    ErrorCode Update(const UIDRef& frame, ITBField* field) const
+    {
+        return fBarcode ? fBarcodes->UpdateBarcode(frame, field) : fBase64->UpdateImage(frame, field);
+    }
+    bool16 NeedsUpdating(const UIDRef& frame, ITBField* field) const
+    {
+        return (fBarcode ? fBarcodes->NeedsUpdating(frame, field) : fBase64->NeedsUpdating(frame, field)) ? kTrue
+                                                                                                          : kFalse;
+    }
+
+private:
+    bool16 fBarcode;
+    Utils<ITBBarcodeUtils> fBarcodes;
+    Utils<ITBBase64ImageImport> fBase64;
+};
 
 TBPictureOptions PictureOptionsOf(ITBField* field)
 {
@@ -166,18 +195,45 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         // successful import leaves the frame without error.
         return finalImport();
     }
-    if ((definition && definition->GetType() == ITBFieldDefinition::kBarcode) ||
-        location == TBPictureOptions::kLocationFieldContent) {
-        // Barcodes and pictures held in the field content have no importer yet: the frame
-        // keeps what it shows and is flagged, so the run's user sees it was not updated.
-        LogTag(data, definition && definition->GetType() == ITBFieldDefinition::kBarcode
-                         ? "Barcodes are not available yet"
-                         : "Pictures held in the field content are not available yet");
-        if (anyChanged) {
+    const bool16 isBarcode = definition && definition->GetType() == ITBFieldDefinition::kBarcode;
+    if (isBarcode || location == TBPictureOptions::kLocationFieldContent) {
+        // The image is made from the field's content: a barcode, or a picture held as base64.
+        const GeneratedImage generator(isBarcode);
+        if (!generator.IsAvailable()) {
+            LogTag(data, isBarcode ? "Barcodes are not available"
+                                   : "Pictures held in the field content are not available");
+            if (anyChanged) {
+                ImageBoxUpdated(frame);
+                changed = kTrue;
+            }
+            return kFalse;
+        }
+        ErrorCode result = kSuccess;
+        bool16 placed = kFalse;
+        if (!hasContent) {
+            result = generator.Import(frame, field);
+            placed = kTrue;
+        } else if (generator.NeedsUpdating(frame, field)) {
+            placed = kTrue;
+            if (options.GetUpdatesPreserveScaleAndAlign()) {
+                result = generator.Update(frame, field);
+            } else {
+                result = generator.Import(frame, field);
+                int16 applied = 0;
+                if (result == kSuccess && import && TBGraphicUtils::GetContentUIDRef(frame, graphic))
+                    import->ApplyPictureOptions(record, field, frame, graphic, ITBImageFieldImport::kImportContext,
+                                                &applied);
+            }
+        }
+        if (result != kSuccess) {
+            LogTag(data, TBError(result).GetErrorText());
+            placed = kFalse;
+        }
+        if (placed || anyChanged) {
             ImageBoxUpdated(frame);
             changed = kTrue;
         }
-        return kFalse;
+        return result == kSuccess ? kTrue : kFalse;
     }
     if (location == TBPictureOptions::kLocationURLLive) {
         if (IsContentTheMissingImage(graphic, reference)) return finalImport();

@@ -45,7 +45,7 @@ void AddDocumentUpdateResources(PlugInResources& r)
                         {"0x53500kTBRulesSetsUpdatedTextKey", "~1 rule sets were updated."},
                         {"0x53500kTBMissingRuleSetsTextKey", "These rule sets do not exist: "},
                         {"0x53500kTBMissingOrInvalidTableFormattingRuleTextKey",
-                         "These table formatting rules are missing or could not be applied: "},
+                         "These formatting rules are missing or could not be applied: "},
                         {"0x53500kTBWarnAttemptedKeyUpdate",
                          "A key field was changed in the document. Key fields are not written back to the data "
                          "source."},

@@ -45,6 +45,17 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBErrorCreatingFileErr, "0x53500kTBErrorCreatingFileErrorKey"},
             {kTBPackageDataSourceNotFoundErr, "0x53500kTBPackageDataSourceNotFoundKey"},
             {kTBPackageInsideWorkspaceErr, "0x53500kTBPackageInsideWorkspaceKey"},
+            {kTBBase64DecodeError, "0x53500kTBBase64DecodeErrorKey"},
+            {kTBBase64PlaceFailedError, "0x53500kTBBase64PlaceFailedErrorKey"},
+            {kTBBase64NothingToUpdateError, "0x53500kTBBase64NothingToUpdateErrorKey"},
+            {kTBBarcodeEPSFileError, "0x53500kTBGeneratedImageFileErrorKey"},
+            {kTBBarcodeCannotEmbedError, "0x53500kTBGeneratedImageCannotEmbedErrorKey"},
+            {kTBBarcodeInvalidCharacterError, "0x53500kTBBarcodeInvalidCharacterErrorKey"},
+            {kTBBarcodeInvalidLengthError, "0x53500kTBBarcodeInvalidLengthErrorKey"},
+            {kTBBarcodeNothingToUpdateError, "0x53500kTBBarcodeNothingToUpdateErrorKey"},
+            {kTBBarcodePlaceFailedError, "0x53500kTBBarcodePlaceFailedErrorKey"},
+            {kTBBarcodeInvalidTypeError, "0x53500kTBBarcodeInvalidTypeErrorKey"},
+            {kTBBarcodeSwatchError, "0x53500kTBBarcodeSwatchErrorKey"},
         },
     };
     return table;

@@ -1,8 +1,8 @@
 #pragma once
 // Image files known by their headers, read without their pixels: PNG (IHDR; pHYs for the
 // resolution), JPEG (the first start-of-frame marker; the JFIF density), GIF (the logical
-// screen) and BMP (the info header; its pixels per metre). Without a stated resolution,
-// 72 pixels per inch.
+// screen), BMP (the info header; its pixels per metre) and EPS (its bounding box, in points).
+// Without a stated resolution, 72 pixels per inch.
 
 #include "base/BaseTypes.h"
 #include "base/IDFile.h"
@@ -14,7 +14,7 @@ class IPMStream;
 
 namespace ImageHeaderReader {
 struct Header {
-    std::string fFormat;  // "PNG", "JPEG", "GIF", "BMP"
+    std::string fFormat;  // "PNG", "JPEG", "GIF", "BMP", "EPS"
     int32 fWidth = 0;
     int32 fHeight = 0;
     PMReal fResolution = 72.0;

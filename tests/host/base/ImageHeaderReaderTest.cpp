@@ -26,6 +26,10 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
     ImageFiles::Bytes noFrame = ImageFiles::JPEG(10, 10);
     noFrame.resize(8);
     const std::string text = "just some text, long enough";
+    const auto bytes = [](const std::string& t) { return ImageFiles::Bytes(t.begin(), t.end()); };
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%Creator: x\r\n%%BoundingBox: 10 5 105 25\r\n";
+    const std::string emptyBox = "%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: 0 0 0 20\r\n";
+    const std::string noBox = "%!PS-Adobe-3.0\r\n0 0 moveto\r\n";
     const Case cases[] = {
         {"PNG", ImageFiles::PNG(640, 480), true, "PNG", 640, 480, 72.0},
         {"PNG with pHYs", ImageFiles::PNG(20, 10, 11811), true, "PNG", 20, 10, 299.9994},
@@ -34,6 +38,9 @@ TEST(ImageHeaderReaderTest, HeadersGiveFormatSizeAndResolution)
         {"GIF", ImageFiles::GIF(33, 17), true, "GIF", 33, 17, 72.0},
         {"BMP bottom-up", ImageFiles::BMP(64, 32, 3780), true, "BMP", 64, 32, 96.012},
         {"BMP top-down", ImageFiles::BMP(64, -32), true, "BMP", 64, 32, 72.0},
+        {"EPS", bytes(eps), true, "EPS", 95, 20, 72.0},
+        {"EPS of no width", bytes(emptyBox), false, "", 0, 0, 0},
+        {"PostScript without a bounding box", bytes(noBox), false, "", 0, 0, 0},
         {"PNG cut short", cut, false, "", 0, 0, 0},
         {"JPEG without a frame", noFrame, false, "", 0, 0, 0},
         {"PNG of no pixels", ImageFiles::PNG(0, 10), false, "", 0, 0, 0},

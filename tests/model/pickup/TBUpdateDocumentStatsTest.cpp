@@ -61,7 +61,7 @@ TEST_F(TBUpdateDocumentStatsTest, EveryClauseInItsPlaceWithNamesOnceAndSorted)
         "\r\rThese formatting rules do not exist: Banner"
         "\r\r2 rule sets were updated."
         "\r\rThese rule sets do not exist: A, B, C"
-        "\r\rThese table formatting rules are missing or could not be applied: Grid";
+        "\r\rThese formatting rules are missing or could not be applied: Grid";
     const PMString message = stats.GetDocumentMessage();
     EXPECT_EQ(message.GetUTF8String(), expected);
     EXPECT_FALSE(message.IsTranslatable()) << "shown as it stands";
@@ -78,7 +78,7 @@ TEST_F(TBUpdateDocumentStatsTest, ResetKeepsTableRulesAndOtherDataSources)
     EXPECT_EQ(stats.GetDocumentMessage().GetUTF8String(),
               "No fields were updated in the document."
               "\r\rThe document also holds fields of other data sources: Prices"
-              "\r\rThese table formatting rules are missing or could not be applied: Grid");
+              "\r\rThese formatting rules are missing or could not be applied: Grid");
 }
 
 }  // namespace

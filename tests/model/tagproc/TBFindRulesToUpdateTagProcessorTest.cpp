@@ -5,17 +5,25 @@
 #include "ModelHostTest.h"
 
 #include "ITBPageItemData.h"
+#include "ITBRecordMarkerAttrData.h"
+#include "ITBRulePersistData.h"
+#include "ITBRuleSetFacade.h"
 #include "TBFindRulesToUpdateTagProcessor.h"
 #include "TBLogFile.h"
+#include "TBRulePersistData.h"
+#include "TBTextUtils.h"
+#include "TBUpdateSuite.h"
 #include "text/MarkerData.h"
 
 #include "base/IDFile.h"
+#include "base/MemoryStream.h"
 #include "objectmodel/Boss.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,13 +73,15 @@ protected:
         const auto rule = fItemRules.find(::GetUID(item));
         return rule == fItemRules.end() ? UIDRef::gNull : rule->second;
     }
-    void UpdatePageItemIfNecessary(UIDList& frames, TBUpdateDocumentStats*) override
+    ErrorCode UpdatePageItemIfNecessary(UIDList& frames, PMString&, TBUpdateDocumentStats*) override
     {
         fUpdates.push_back("frame " + std::to_string(frames.Length()) + ":" + std::to_string(frames[0].Get()));
+        return kSuccess;
     }
-    void UpdateRuleSetForTextRange(ITextModel*, int32 start, int32 length, TBUpdateDocumentStats*) override
+    ErrorCode UpdateRuleSetForTextRange(ITextModel*, int32 start, int32 length, TBUpdateDocumentStats*) override
     {
         fUpdates.push_back("text " + std::to_string(start) + "+" + std::to_string(length));
+        return kSuccess;
     }
 };
 
@@ -183,7 +193,7 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, MarkersOutsideTheRestrictionAddNothi
     EXPECT_NE(xml.str().find("Not a field marker"), std::string::npos) << xml.str();
 }
 
-TEST_F(TBFindRulesToUpdateTagProcessorTest, WithoutTheRuleServicesNothingIsFound)
+TEST_F(TBFindRulesToUpdateTagProcessorTest, AMarkerOutsideEveryRuleAddsNothing)
 {
     TBFindRulesToUpdateTagProcessor finder(Text("Cat"), Text("Price"), nullptr);
     InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"), Text("k1"),
@@ -195,3 +205,171 @@ TEST_F(TBFindRulesToUpdateTagProcessorTest, WithoutTheRuleServicesNothingIsFound
 }
 
 }  // namespace
+
+namespace {
+
+// The rule services themselves: rule boxes are frames whose rule data names a rule, rules
+// placed in text are records between record markers of a story with a rule set.
+class TBRulesPassTest : public ModelHostTest {
+protected:
+    TBRulesPassTest() : ModelHostTest("rulespass") {}
+
+    // One text frame per pattern: "[" and "]" are the start and end markers of a field of
+    // data source "Cat", "(" and ")" record markers, any other character plain text.
+    void Build(std::initializer_list<std::string> patterns)
+    {
+        DocumentBuilder builder;
+        builder.Pages(static_cast<int32>(patterns.size()));
+        int32 page = 0;
+        for (const std::string& pattern : patterns) {
+            std::string text;
+            for (const char c : pattern)
+                text += std::string("([])").find(c) != std::string::npos ? "\xEF\xBB\xBF" : std::string(1, c);
+            builder.TextFrame(page++, PMRect(36, 36, 500, 700), text.c_str());
+            for (size_t at = 0; at < pattern.size(); ++at) {
+                InterfacePtr<IPMUnknown> data;
+                if (pattern[at] == '[' || pattern[at] == ']') {
+                    data = MakeMarkerData(pattern[at] == '[' ? ITBTagBoundsAttrData::eFieldStart
+                                                             : ITBTagBoundsAttrData::eFieldEnd,
+                                          Text("Price"), Text("k1"), Text("Cat"));
+                } else if (pattern[at] == '(' || pattern[at] == ')') {
+                    InterfacePtr<ITBRecordMarkerAttrData> marker(static_cast<ITBRecordMarkerAttrData*>(
+                        CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA)));
+                    marker->SetType(pattern[at] == '(' ? ITBRecordMarkerAttrData::eStartMarker
+                                                       : ITBRecordMarkerAttrData::eEndMarker);
+                    data = InterfacePtr<IPMUnknown>(marker, IID_ITBRECORDMARKERATTRDATA);
+                }
+                if (data) builder.Run(static_cast<int32>(at), 1, {data});
+            }
+        }
+        fDocument = builder.Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        for (int32 i = 0; i < page; ++i) {
+            fStories.push_back(builder.GetStory(i));
+            fFrames.push_back(builder.GetFrame(i));
+        }
+    }
+
+    void MakeRuleBox(int32 frame, const char* rule, bool locked)
+    {
+        InterfacePtr<ITBRulePersistData> data(fFrames[static_cast<size_t>(frame)], IID_ITBRULEPERSISTDATA);
+        ASSERT_TRUE(data);
+        data->SetRuleName(WideString(rule));
+        if (locked) data->Lock();
+    }
+
+    PMString UpdateMessage(eApplyFormattingRulesPrefs rules)
+    {
+        TBUpdateSuite suite(fDocument);
+        suite.Update(K2Vector<PMString>{Text("Cat")}, kDontApplyPaginationRules, rules, kTrue);
+        return suite.GetStatistics().GetDocumentMessage();
+    }
+
+    std::string LogText(TBLogFile& log)
+    {
+        const std::filesystem::path file = fSandbox / "log.xml";
+        EXPECT_TRUE(log.Write(IDFile(file.string()), kFalse, kTrue));
+        std::stringstream xml;
+        xml << std::ifstream(file).rdbuf();
+        return xml.str();
+    }
+
+    UIDRef fDocument;
+    std::vector<UIDRef> fStories;
+    std::vector<UIDRef> fFrames;
+};
+
+}  // namespace
+
+TEST_F(TBRulesPassTest, AStandAloneRuleIsAskedOnceForAllItsFieldsAndFailsVisibly)
+{
+    // Two fields in each of two rule boxes; the locked one is counted once, the other
+    // cannot be placed again in this build and is named, keeping its text.
+    Build({"ab[1] [2]", "cd[3] [4]"});
+    MakeRuleBox(0, "Shelf label", true);
+    MakeRuleBox(1, "Price rule", false);
+
+    const std::string message = UpdateMessage(kApplyFormattingRules).GetUTF8String();
+    EXPECT_NE(message.find("1 formatting rule is locked and was not updated."), std::string::npos) << message;
+    EXPECT_NE(message.find("These formatting rules are missing or could not be applied: Price rule"),
+              std::string::npos)
+        << message;
+    InterfacePtr<ITextModel> story(fStories[1], IID_ITEXTMODEL);
+    EXPECT_EQ(PMString(story->GetText(0, 2)).GetUTF8String(), "cd");
+
+    const std::string without = UpdateMessage(kDontApplyFormattingRules).GetUTF8String();
+    EXPECT_EQ(without.find("formatting rule"), std::string::npos) << without;
+}
+
+TEST_F(TBRulesPassTest, RulesPlacedInTextAreUpdatedFromTheEndOfTheirStory)
+{
+    std::string pattern(260, 'x');
+    auto put = [&](size_t at, char c) { pattern[at] = c; };
+    put(10, '('), put(12, '['), put(15, ']'), put(29, ')');
+    put(200, '('), put(205, '['), put(208, ']'), put(239, ')');
+    put(100, '['), put(103, ']');  // a field in no rule
+    Build({pattern});
+    InterfacePtr<ITBRuleSetFacade> ruleSet(fStories[0], IID_ITBRULESETFACADE);
+    ASSERT_EQ(ruleSet->ProcessSetAppliedRuleSetCmd(WideString("Shelf")), kSuccess);
+
+    TBUpdateDocumentStats stats;
+    TBLogFile log(Text("Update"));
+    TBFindRulesToUpdateTagProcessor finder(K2Vector<PMString>{Text("Cat")}, &stats);
+    finder.SetLogFile(&log);
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &finder);
+    std::vector<std::string> ranges;
+    for (const auto& range : finder.GetRuleTextRanges())
+        ranges.push_back(std::to_string(range.Start()) + "+" + std::to_string(range.Length()));
+    std::sort(ranges.begin(), ranges.end());
+    EXPECT_EQ(ranges, (std::vector<std::string>{"10+20", "200+40"}));
+
+    finder.UpdateRules();
+    // No document holds rule sets in this build: each range is tried, from the end, and
+    // the rule set is reported missing.
+    const std::string xml = LogText(log);
+    const size_t last = xml.find("from 200 to 240");
+    const size_t first = xml.find("from 10 to 30");
+    ASSERT_NE(last, std::string::npos) << xml;
+    ASSERT_NE(first, std::string::npos) << xml;
+    EXPECT_LT(last, first);
+    const std::string message = stats.GetDocumentMessage().GetUTF8String();
+    EXPECT_NE(message.find("These rule sets do not exist: Shelf"), std::string::npos) << message;
+}
+
+TEST_F(TBRulesPassTest, RuleDataStreamsItsUpdateKeyOnlyWhenItHasOne)
+{
+    Build({"x"});
+    InterfacePtr<ITBRulePersistData> data(fFrames[0], IID_ITBRULEPERSISTDATA);
+    auto* rule = dynamic_cast<TBRulePersistData*>(data.get());
+    ASSERT_TRUE(rule);
+    rule->SetRuleName(WideString("Shelf"));
+    rule->SetRevisionNo(42);
+    rule->Lock();
+    const auto written = [&] {
+        MemoryStream out;
+        rule->ReadWrite(&out, kTBRulePersistDataImpl);
+        return out.GetBytes();
+    };
+    const std::vector<uint8> withoutKey = written();
+    ASSERT_FALSE(withoutKey.empty());
+    EXPECT_EQ(withoutKey[0], 1) << "version";
+    EXPECT_EQ(withoutKey[1], ITBRulePersistData::kRulePersistDataLocked);
+    rule->SetUpdateKey(WideString("k7"));
+    const std::vector<uint8> withKey = written();
+    EXPECT_EQ(withKey[0], 2);
+
+    // Read back into a cleared record: all four parts return.
+    rule->Clear();
+    rule->Unlock();
+    rule->SetUpdateKey(WideString());
+    MemoryStream in(withKey);
+    rule->ReadWrite(&in, kTBRulePersistDataImpl);
+    EXPECT_EQ(PMString(rule->GetRuleName()).GetUTF8String(), "Shelf");
+    EXPECT_EQ(rule->GetRevisionNo(), 42u);
+    EXPECT_TRUE(rule->IsLocked());
+    EXPECT_EQ(PMString(rule->GetUpdateKey()).GetUTF8String(), "k7");
+
+    const bool16 allowed = rule->SetAllowReadWrite(kFalse);
+    EXPECT_TRUE(written().empty()) << "a stored rule's items carry no placement data";
+    rule->SetAllowReadWrite(allowed);
+}

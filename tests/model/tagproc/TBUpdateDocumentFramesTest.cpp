@@ -15,6 +15,7 @@
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateSuite.h"
+#include "ITBBase64Utils.h"
 #include "ITBTagUtils.h"
 #include "objectmodel/Utils.h"
 #include "LocalHTTPServer.h"
@@ -28,7 +29,10 @@
 #include "layout/PageItemUtils.h"
 #include "layout/TransformTypes.h"
 #include "links/ILinkFacade.h"
+#include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -313,3 +317,121 @@ TEST_F(TBUpdateDocumentFramesTest, TheTagToolboxUpdatesOneTaggedFrame)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Base64(const ImageFiles::Bytes& bytes)
+{
+    char* text = nullptr;
+    const int64 length = Utils<ITBBase64Utils>()->Encode(reinterpret_cast<const char*>(bytes.data()),
+                                                         static_cast<unsigned long>(bytes.size()), &text);
+    std::string out(text, static_cast<size_t>(length));
+    std::free(text);
+    return out;
+}
+
+// A script label of the frame's graphic.
+std::string Label(const UIDRef& frame, const char* key)
+{
+    UIDRef content;
+    if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return "-";
+    InterfacePtr<IScriptLabel> label(content, IID_ISCRIPTLABEL);
+    return label ? label->GetTag(PMString(key, PMString::kDontTranslateDuringCall)).GetUTF8String() : "-";
+}
+
+}  // namespace
+
+TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplacedOnlyWhenTheContentChanges)
+{
+    TBPictureOptions inContent;
+    inContent.SetLocationType(TBPictureOptions::kLocationFieldContent);
+    InterfacePtr<ITBProject> inline_ =
+        TaggedFrameDocument::ImageSource("Inline", {Base64(ImageFiles::PNG(20, 10)), "no picture at all"}, inContent);
+    ASSERT_TRUE(inline_);
+    const UIDRef good = fDocument.TaggedFrame("Inline", "1", "Image");
+    const UIDRef bad = fDocument.TaggedFrame("Inline", "2", "Image");
+
+    Update();
+    EXPECT_EQ(Width(good), 20);
+    EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(Content(bad), kInvalidUID);
+    EXPECT_EQ(Flag(bad), ITBPageItemData::kPageItemErrorDiffers);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+    IDFile roaming;
+    ASSERT_TRUE(FileUtils::GetAppRoamingDataFolder(roaming));
+    EXPECT_FALSE(std::filesystem::exists(roaming.GetPath() / "Image")) << "the decoded file is gone";
+    const UID placed = Content(good);
+
+    Update();
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0) << "unchanged content is not placed again";
+    EXPECT_EQ(Content(good), placed);
+
+    InterfacePtr<ITBRecordList> records(inline_, IID_ITBRECORDLIST);
+    ITBField* field = records->GetAt(0)->GetFieldByIndex(1);
+    field->SetContent(PMString(Base64(ImageFiles::PNG(40, 10)).c_str()), ITBField::kContentSourceDefault, nullptr);
+    Update();
+    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+    const UID replaced = Content(good);
+
+    // Content that is no base64 picture: the frame keeps its picture and is flagged.
+    field->SetContent(PMString("%%% not base64 %%%"), ITBField::kContentSourceDefault, nullptr);
+    Update();
+    EXPECT_EQ(Content(good), replaced);
+    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorDiffers);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+
+    // Keeping scale and alignment, the placed picture item takes the new picture in place.
+    inContent.SetUpdatesPreserveScaleAndAlign(kTrue);
+    field->GetFieldDefinition()->SetPictureOptions(inContent);
+    field->SetContent(PMString(Base64(ImageFiles::PNG(30, 10)).c_str()), ITBField::kContentSourceDefault, nullptr);
+    Update();
+    EXPECT_EQ(Content(good), replaced);
+    EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+    Update();
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+}
+
+TEST_F(TBUpdateDocumentFramesTest, BarcodeFieldsAreDrawnAndRedrawnOnlyWhenTheirDataChanges)
+{
+    InterfacePtr<ITBProject> codes = TaggedFrameDocument::ImageSource("Codes", {"400638133393", "12345"}, fOptions);
+    ASSERT_TRUE(codes);
+    InterfacePtr<ITBRecordList> records(codes, IID_ITBRECORDLIST);
+    ITBField* field = records->GetAt(0)->GetFieldByIndex(1);
+    ITBFieldDefinition* definition = field->GetFieldDefinition();
+    definition->SetType(ITBFieldDefinition::kBarcode);
+    definition->SetBarcodeType(kBarcodeEAN13);
+    const UIDRef ean = fDocument.TaggedFrame("Codes", "1", "Image");
+    const UIDRef tooShort = fDocument.TaggedFrame("Codes", "2", "Image");
+
+    Update();
+    // 95 modules of one point each.
+    EXPECT_EQ(Width(ean), 95);
+    EXPECT_EQ(Flag(ean), ITBPageItemData::kPageItemErrorMatches);
+    EXPECT_EQ(Content(tooShort), kInvalidUID);
+    EXPECT_EQ(Flag(tooShort), ITBPageItemData::kPageItemErrorDiffers);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+    const UID drawn = Content(ean);
+
+    Update();
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+    EXPECT_EQ(Content(ean), drawn);
+
+    // Another symbology: drawn again as Code 128, which takes the second record's data too.
+    definition->SetBarcodeType(kBarcodeCode128);
+    Update();
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 2);
+    EXPECT_EQ(Label(ean, "0x53500kkTBBarcodeTypeScriptLabelKey"), "Code128");
+    EXPECT_EQ(Label(ean, "0x53500kTBBarcodeDataScriptLabelKey"), "400638133393");
+    EXPECT_EQ(Flag(tooShort), ITBPageItemData::kPageItemErrorMatches);
+    const UID redrawn = Content(ean);
+
+    // Data the symbology cannot take keeps the barcode shown, flagged.
+    definition->SetBarcodeType(kBarcodeEAN8);
+    Update();
+    EXPECT_EQ(Content(ean), redrawn);
+    EXPECT_EQ(Flag(ean), ITBPageItemData::kPageItemErrorDiffers);
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+}

@@ -1,0 +1,114 @@
+#include "TBGeneratedImages.h"
+
+#include "ITBCommands.h"
+#include "ITBFileUtils.h"
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBGraphicUtils.h"
+
+#include "base/FileUtils.h"
+#include "base/IPMStream.h"
+#include "base/PMString.h"
+#include "base/StreamUtil.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IHierarchy.h"
+#include "links/ILink.h"
+#include "links/ILinkFacade.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
+#include "scripting/IScriptLabel.h"
+
+#include <filesystem>
+
+namespace TBGeneratedImages {
+
+IDFile FileInRoamingFolderWithThrow(const PMString& name, const char* fallback)
+{
+    IDFile folder;
+    Utils<ITBFileUtils> files;
+    if (!files || !FileUtils::GetAppRoamingDataFolder(folder, PMString())) throw TBError(__FILE__, __LINE__);
+    PMString safe = files->MakeFilenameSafe(name);
+    if (safe.IsEmpty()) safe = PMString(fallback, PMString::kDontTranslateDuringCall);
+    return FileUtils::AppendPath(folder, safe);
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    std::error_code ignored;
+    std::filesystem::remove(fFile.GetPath(), ignored);
+}
+
+void WriteFileWithThrow(const IDFile& file, const char* bytes, size_t size)
+{
+    InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite(file.GetPath()));
+    if (!stream) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(file));
+    stream->XferBytes(const_cast<char*>(bytes), static_cast<int32>(size));
+    stream->Flush();
+    stream->Close();
+}
+
+UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, ErrorCode placeFailedCode)
+{
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    if (!hierarchy) throw TBError(__FILE__, __LINE__);
+    const UIDRef old =
+        hierarchy->GetChildCount() > 0 ? UIDRef(frame.GetDataBase(), hierarchy->GetChildUID(0)) : UIDRef::gNull;
+    if (replace) {
+        if (!old.GetDataBase() || !TBGraphicUtils::RelinkGraphic(old, file)) throw TBError(placeFailedCode);
+    } else {
+        if (old.GetDataBase()) {
+            Utils<ITBCommands> commands;
+            InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(UIDList(old)) : nullptr);
+            if (!remove) throw TBError(__FILE__, __LINE__);
+            const ErrorCode removed = commands->ProcessCommand(remove);
+            if (removed != kSuccess) throw TBError(removed);
+        }
+        if (!TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr)) throw TBError(placeFailedCode);
+    }
+    UIDRef graphic;
+    if (!TBGraphicUtils::GetContentUIDRef(frame, graphic)) throw TBError(__FILE__, __LINE__);
+    return graphic;
+}
+
+namespace {
+
+// A label's key is a name, never a text to translate.
+PMString LabelKey(const char* key)
+{
+    PMString name(key, PMString::kDontTranslateDuringCall);
+    name.SetTranslatable(kFalse);
+    return name;
+}
+
+}  // namespace
+
+PMString GetScriptLabel(const UIDRef& item, const char* key)
+{
+    InterfacePtr<IScriptLabel> label(item, IID_ISCRIPTLABEL);
+    return label ? label->GetTag(LabelKey(key)) : PMString();
+}
+
+void SetScriptLabelWithThrow(const UIDRef& item, const char* key, const PMString& value)
+{
+    Utils<ITBUtils> utils;
+    InterfacePtr<IScript> script(item, IID_ISCRIPT);
+    if (!utils || !script ||
+        utils->SetScriptLabel(script, LabelKey(key), value) != kSuccess)
+        throw TBError(__FILE__, __LINE__);
+}
+
+void EmbedWithThrow(const UIDRef& graphic, ErrorCode refusedCode)
+{
+    InterfacePtr<ILink> link(TBGraphicUtils::QueryLink(graphic));
+    Utils<ILinkFacade> links;
+    if (!link || !links) throw TBError(__FILE__, __LINE__);
+    if (!links->CanEmbedLink(link)) throw TBError(refusedCode);
+    const ErrorCode embedded = links->EmbedLink(link);
+    if (embedded == kSuccess) return;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    throw TBError(embedded);
+}
+
+}  // namespace TBGeneratedImages

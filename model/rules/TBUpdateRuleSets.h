@@ -1,0 +1,20 @@
+#pragma once
+// Re-applying the rule sets of stories.
+//
+// The rule sets themselves (the document's named lists of rules) are not part of this
+// build: a story that names one finds it missing, which the statistics report.
+
+#include "base/BaseTypes.h"
+
+class ITextModel;
+class TBUpdateDocumentStats;
+
+class TBUpdateRuleSets {
+public:
+    // Re-applies the story's rule set over [start, start + length). kTBNoRuleSetErr when the
+    // story carries none; kFailure, with the name recorded as a missing rule set, when the
+    // document does not hold it; kSuccess with `handled` (may be null) set otherwise.
+    // `stats` may be null.
+    static ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* handled,
+                                               TBUpdateDocumentStats* stats);
+};
