@@ -101,7 +101,7 @@ public:
 private:
     enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved };
     struct Story {
-        std::u16string fText;
+        TextBuffer fText;
         UID fCharStrand;
         UID fParaStrand;
         std::vector<Thread> fThreads;
@@ -127,7 +127,7 @@ private:
     std::optional<Story> fWhole;
 };
 
-TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fMarks(1, 0), fThreads(1)
+TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(std::u16string(1, kParagraphMark)), fMarks(1, 0), fThreads(1)
 {
 }
 
@@ -260,7 +260,7 @@ IPMUnknown* TextModel::QueryStrand(ClassID strand, PMIID iid) const
 WideString TextModel::GetText(int32 start, int32 length) const
 {
     if (start < 0 || start >= TotalLength() || length <= 0) return WideString();
-    return WideString(std::u16string_view(fText).substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+    return WideString(fText.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
 }
 
 textchar TextModel::GetChar(int32 at) const
@@ -380,7 +380,7 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty(Edit::Whole(*this));
-    fText.assign(1, kParagraphMark);
+    fText = TextBuffer(std::u16string(1, kParagraphMark));
     fMarks.assign(1, 0);
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;
@@ -458,7 +458,7 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
 // key), then the paragraph strand.
 void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    WideString text(fText);
+    WideString text(fText.str());
     text.ReadWrite(stream);
     stream->XferReference(fCharStrand);
     int32 count = static_cast<int32>(fThreads.size());
@@ -475,7 +475,7 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     if (stream->IsReading()) fParaStrand = kInvalidUID;
     stream->XferReference(fParaStrand);
     if (!stream->IsReading()) return;
-    fText = text.Units();
+    fText = TextBuffer(std::move(text.Units()));
     RebuildMarks();
     fThreads =
         threads.empty() ? std::vector<Thread>(1, Thread{static_cast<int32>(fText.size()), kInvalidUID, 0}) : threads;

@@ -134,13 +134,14 @@ TEST_F(AttributeRunTest, StrandAnswersRunsAndAttributesOverRanges)
     EXPECT_FALSE(same) << "12 pt, then none";
 }
 
-// A strand of many runs kept in step with a model of one point size per character (0: none)
-// through edits that split, join and remove runs far apart and across many runs at once,
-// and taken back and done again as one step.
+// A strand of many runs kept in step with a model of the text and of one point size per
+// character (0: none) through edits that split, join and remove runs far apart and across
+// many runs at once, and taken back and done again as one step.
 TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
 {
     MakeStory(std::string(699, 'a').c_str());
     std::vector<int> sizes(700, 0);
+    std::u16string text = std::u16string(699, u'a') + u'\r';
     const auto expected = [&sizes] {
         std::string runs;
         for (size_t start = 0, end = 0; start < sizes.size(); start = end) {
@@ -169,29 +170,35 @@ TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
             const int32 removed = std::min(count, length - 1 - at);
             ASSERT_EQ(Delete(at, removed), kSuccess);
             sizes.erase(sizes.begin() + at, sizes.begin() + at + removed);
+            text.erase(static_cast<size_t>(at), static_cast<size_t>(removed));
             break;
         }
         case 1:
             ASSERT_EQ(Insert(at, "xyz"), kSuccess);
             // Inserted text takes the attributes before it; at the start, those of what follows.
             sizes.insert(sizes.begin() + at, 3, sizes[static_cast<size_t>(at > 0 ? at - 1 : 0)]);
+            text.insert(static_cast<size_t>(at), u"xyz");
             break;
         default:
             apply(at, 1 + static_cast<int32>(random() % 40), 8 + static_cast<int>(random() % 3));
             break;
         }
         ASSERT_EQ(Runs(), expected()) << "step " << step;
+        ASSERT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), text) << "step " << step;
         if (sizes.size() > 200) continue;
         // Deletions outrun the rest: the story grows again, in runs of the first character's size.
         ASSERT_EQ(Insert(0, std::string(400, 'b').c_str()), kSuccess);
         sizes.insert(sizes.begin(), 400, sizes[0]);
+        text.insert(0, std::u16string(400, u'b'));
     }
     const std::string done = Runs();
     ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Runs(), start);
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), std::u16string(699, u'a') + u'\r');
     ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Runs(), done);
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), text);
 }
 
 TEST_F(AttributeRunTest, AttributeBossListKeepsOneCopyPerClass)
