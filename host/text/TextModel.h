@@ -3,6 +3,7 @@
 // inside their Do; each journals the text (as an edit: a story is large, its changes are
 // small) and keeps the strands in step.
 
+#include "ParagraphMarks.h"
 #include "TextBuffer.h"
 
 #include "text/ITextModel.h"
@@ -82,7 +83,7 @@ private:
     TextBuffer fText;
     // Where the paragraph marks stand, in ascending order: paragraph bounds are found by
     // binary search, so an edit in a long paragraph does not scan it.
-    std::vector<int32> fMarks;
+    ParagraphMarks fMarks;
     UID fCharStrand;
     UID fParaStrand;
     std::vector<Thread> fThreads;
