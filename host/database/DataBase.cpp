@@ -62,7 +62,7 @@ DataBase::DataBase(const std::filesystem::path& file, DataBaseContents contents)
       fFile(file),
       fSavedBy(std::move(contents.fPlugIns))
 {
-    for (auto& [uid, image] : contents.fObjects) fObjects[uid] = Entry{image.fClass, nullptr, std::move(image.fSlots)};
+    for (auto& [uid, image] : contents.fObjects) PutEntry(uid) = Entry{image.fClass, nullptr, std::move(image.fSlots)};
     LiveDataBases().insert(this);
 }
 
@@ -73,10 +73,12 @@ DataBase::~DataBase()
     fClosing = true;
     fHistory.Discard();
     // Objects that others still hold outlive the database, homeless.
-    for (auto& [uid, entry] : fObjects)
+    ForEachEntry([](UID, Entry& entry) {
         if (entry.fBoss) entry.fBoss->SetHome(nullptr, nullptr, kInvalidUID);
-    for (auto& [uid, entry] : fObjects)
+    });
+    ForEachEntry([](UID, Entry& entry) {
         if (Boss* boss = std::exchange(entry.fBoss, nullptr)) boss->Release();
+    });
     fHandlers.clear();
 }
 
@@ -96,6 +98,42 @@ bool DataBase::Journaling() const
     return fUndoSupport && ChangeJournal::Get().IsRecording();
 }
 
+DataBase::Entry* DataBase::FindEntry(UID uid) const
+{
+    const size_t index = uid.Get();
+    if (index < fTable.size() && fTable[index]) return fTable[index].get();
+    if (fSparse.empty()) return nullptr;
+    auto found = fSparse.find(uid);
+    return found == fSparse.end() ? nullptr : found->second.get();
+}
+
+DataBase::Entry& DataBase::PutEntry(UID uid)
+{
+    if (Entry* entry = FindEntry(uid)) return *entry = Entry{};
+    ++fEntryCount;
+    const size_t index = uid.Get();
+    // The table may grow ahead of the objects, by as many slots as there are objects.
+    if (index < fTable.size() || index < 2 * fEntryCount + 1024) {
+        if (index >= fTable.size()) fTable.resize(std::max(index + 1, fTable.size() * 3 / 2));
+        return *(fTable[index] = std::make_unique<Entry>());
+    }
+    return *(fSparse[uid] = std::make_unique<Entry>());
+}
+
+std::unique_ptr<DataBase::Entry> DataBase::TakeEntry(UID uid)
+{
+    std::unique_ptr<Entry> taken;
+    const size_t index = uid.Get();
+    if (index < fTable.size() && fTable[index]) {
+        taken = std::move(fTable[index]);
+    } else if (auto found = fSparse.find(uid); found != fSparse.end()) {
+        taken = std::move(found->second);
+        fSparse.erase(found);
+    }
+    if (taken) --fEntryCount;
+    return taken;
+}
+
 UID DataBase::AllocateUID()
 {
     return UID(fNextUID++);
@@ -103,7 +141,7 @@ UID DataBase::AllocateUID()
 
 DataBase::Entry& DataBase::AddEntry(UID uid, ClassID cls)
 {
-    Entry& entry = fObjects[uid];
+    Entry& entry = PutEntry(uid);
     entry.fClass = cls;
     if (Journaling()) ChangeJournal::Get().RecordCreation(this, uid);
     MarkModified();
@@ -144,10 +182,9 @@ void DataBase::DeleteUID(UID uid)
 
 void DataBase::RemoveObject(UID uid)
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end()) return;
-    Boss* boss = found->second.fBoss;
-    fObjects.erase(found);
+    const std::unique_ptr<Entry> entry = TakeEntry(uid);
+    if (!entry) return;
+    Boss* boss = entry->fBoss;
     if (!boss) return;
     boss->SetHome(nullptr, nullptr, kInvalidUID);
     boss->Release();
@@ -155,15 +192,17 @@ void DataBase::RemoveObject(UID uid)
 
 ClassID DataBase::GetClass(UID uid) const
 {
-    auto found = fObjects.find(uid);
-    return found == fObjects.end() ? kInvalidClass : found->second.fClass;
+    const Entry* entry = FindEntry(uid);
+    return entry ? entry->fClass : kInvalidClass;
 }
 
 std::vector<UID> DataBase::GetUIDs() const
 {
     std::vector<UID> uids;
-    uids.reserve(fObjects.size());
-    for (const auto& entry : fObjects) uids.push_back(entry.first);
+    uids.reserve(fEntryCount);
+    ForEachEntry([&uids](UID uid, const Entry&) { uids.push_back(uid); });
+    // A UID kept apart may have been passed by the table since.
+    if (!fSparse.empty()) std::sort(uids.begin(), uids.end());
     return uids;
 }
 
@@ -175,18 +214,17 @@ void DataBase::SetRootUID(UID uid)
 
 IPMUnknown* DataBase::Instantiate(UID uid, PMIID iid)
 {
-    auto found = fObjects.find(uid);
-    if (fClosing || found == fObjects.end()) return nullptr;
-    Entry& entry = found->second;
-    if (!entry.fBoss && !InstantiateEntry(uid, entry, nullptr)) return nullptr;
-    return entry.fBoss->QueryInterface(iid);
+    Entry* entry = FindEntry(uid);
+    if (fClosing || !entry) return nullptr;
+    if (!entry->fBoss && !InstantiateEntry(uid, *entry, nullptr)) return nullptr;
+    return entry->fBoss->QueryInterface(iid);
 }
 
 bool DataBase::InstantiateMapped(UID uid, const IPMStream::ReferenceMap* map)
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end() || found->second.fBoss) return false;
-    return InstantiateEntry(uid, found->second, map);
+    Entry* entry = FindEntry(uid);
+    if (!entry || entry->fBoss) return false;
+    return InstantiateEntry(uid, *entry, map);
 }
 
 bool DataBase::InstantiateEntry(UID uid, Entry& entry, const IPMStream::ReferenceMap* map)
@@ -241,26 +279,26 @@ void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edi
 
 ImplementationID DataBase::GetSlotImplementation(UID uid, int32 slot) const
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end() || !found->second.fBoss) return kInvalidImpl;
-    const auto& slots = found->second.fBoss->GetSlots();
+    const Entry* entry = FindEntry(uid);
+    if (!entry || !entry->fBoss) return kInvalidImpl;
+    const auto& slots = entry->fBoss->GetSlots();
     return slot >= 0 && slot < static_cast<int32>(slots.size()) ? slots[static_cast<size_t>(slot)].fImpl : kInvalidImpl;
 }
 
 ImageBytes DataBase::CaptureSlot(UID uid, ImplementationID impl) const
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end()) return {};
-    if (const Boss::Slot* slot = LiveSlot(found->second, impl)) return WriteImage(*slot);
-    auto stored = found->second.fStored.find(impl);
-    return stored == found->second.fStored.end() ? ImageBytes() : stored->second;
+    const Entry* entry = FindEntry(uid);
+    if (!entry) return {};
+    if (const Boss::Slot* slot = LiveSlot(*entry, impl)) return WriteImage(*slot);
+    auto stored = entry->fStored.find(impl);
+    return stored == entry->fStored.end() ? ImageBytes() : stored->second;
 }
 
 ObjectImage DataBase::CaptureObject(UID uid) const
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end()) return {};
-    const Entry& entry = found->second;
+    const Entry* found = FindEntry(uid);
+    if (!found) return {};
+    const Entry& entry = *found;
     ObjectImage image{entry.fClass, entry.fStored};
     if (!entry.fBoss) return image;
     for (const Boss::Slot& slot : entry.fBoss->GetSlots())
@@ -270,11 +308,11 @@ ObjectImage DataBase::CaptureObject(UID uid) const
 
 void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& bytes)
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end()) return;
-    const Boss::Slot* slot = LiveSlot(found->second, impl);
+    Entry* entry = FindEntry(uid);
+    if (!entry) return;
+    const Boss::Slot* slot = LiveSlot(*entry, impl);
     if (!slot) {
-        found->second.fStored[impl] = bytes;
+        entry->fStored[impl] = bytes;
         return;
     }
     QuietScope quiet(fQuiet);
@@ -283,9 +321,9 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
 
 void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
 {
-    auto found = fObjects.find(uid);
-    if (found == fObjects.end()) return;
-    Entry& entry = found->second;
+    Entry* found = FindEntry(uid);
+    if (!found) return;
+    Entry& entry = *found;
     if (!entry.fBoss && !InstantiateEntry(uid, entry, nullptr)) return;
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
@@ -299,7 +337,7 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
         for (const auto& [impl, bytes] : image.fSlots) RestoreSlot(uid, impl, bytes);
         return;
     }
-    fObjects[uid] = Entry{image.fClass, nullptr, image.fSlots};
+    PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots};
     fNextUID = std::max(fNextUID, uid.Get() + 1);
 }
 
@@ -307,7 +345,7 @@ int32 DataBase::SaveAs(const std::filesystem::path& file)
 {
     DataBaseContents contents{fName, fRoot, fNextUID, {}, {}};
     if (LoadedPlugInsProvider()) contents.fPlugIns = LoadedPlugInsProvider()();
-    for (const auto& entry : fObjects) contents.fObjects.emplace(entry.first, CaptureObject(entry.first));
+    ForEachEntry([&](UID uid, const Entry&) { contents.fObjects.emplace(uid, CaptureObject(uid)); });
     const ErrorCode error = DataBaseFile::Write(file, contents);
     if (error != kSuccess) return error;
     fFile = file;

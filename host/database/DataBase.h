@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 class DataBase final : public IDataBase, public IBossHome {
 public:
@@ -30,7 +32,7 @@ public:
 
     UID NewUID(ClassID cls) override;
     void DeleteUID(UID uid) override;
-    bool IsValidUID(UID uid) const override { return fObjects.count(uid) != 0; }
+    bool IsValidUID(UID uid) const override { return FindEntry(uid) != nullptr; }
     ClassID GetClass(UID uid) const override;
     IPMUnknown* Instantiate(UID uid, PMIID iid) override;
     std::vector<UID> GetUIDs() const override;
@@ -81,6 +83,22 @@ private:
         std::map<ImplementationID, ImageBytes> fStored;  // bytes no live implementation holds
     };
 
+    // The objects by UID. UIDs are handed out in ascending order, so most live in a table
+    // indexed by UID and are found in one step; a UID far beyond the others (read from a
+    // file) goes to a map instead of stretching the table. Entries stay where they are while
+    // others are added: instantiating one object may make more.
+    Entry* FindEntry(UID uid) const;
+    // A new entry at `uid`, or the one there, emptied.
+    Entry& PutEntry(UID uid);
+    // Takes the entry at `uid` out (null when there is none).
+    std::unique_ptr<Entry> TakeEntry(UID uid);
+    template <class Visit> void ForEachEntry(Visit visit) const
+    {
+        for (size_t uid = 0; uid < fTable.size(); ++uid)
+            if (fTable[uid]) visit(UID(static_cast<uint32>(uid)), *fTable[uid]);
+        for (const auto& [uid, entry] : fSparse) visit(uid, *entry);
+    }
+
     bool Journaling() const;
     UID AllocateUID();
     Entry& AddEntry(UID uid, ClassID cls);
@@ -89,7 +107,9 @@ private:
     const Boss::Slot* LiveSlot(const Entry& entry, ImplementationID impl) const;
 
     std::string fName;
-    std::map<UID, Entry> fObjects;
+    std::vector<std::unique_ptr<Entry>> fTable;
+    std::map<UID, std::unique_ptr<Entry>> fSparse;
+    size_t fEntryCount = 0;
     uint32 fNextUID = 1;
     UID fRoot = kInvalidUID;
     std::filesystem::path fFile;

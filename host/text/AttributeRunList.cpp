@@ -110,37 +110,15 @@ void AttributeRunList::Erase(size_t first, size_t end)
 std::vector<AttributeRunList::Run> AttributeRunList::Copy(size_t first, size_t end) const
 {
     std::vector<Run> copy;
-    end = std::min(end, fSize);
-    if (first >= end) return copy;
-    copy.reserve(end - first);
-    auto [block, offset] = Locate(first);
-    while (copy.size() < end - first) {
-        const std::vector<Run>& runs = fBlocks[block].fRuns;
-        const size_t taken = std::min(end - first - copy.size(), runs.size() - offset);
-        copy.insert(copy.end(), runs.begin() + static_cast<std::ptrdiff_t>(offset),
-                    runs.begin() + static_cast<std::ptrdiff_t>(offset + taken));
-        ++block;
-        offset = 0;
-    }
+    VisitRange(*this, first, end, [&copy](const Run& run) { copy.push_back(run); });
     return copy;
 }
 
 std::vector<AttributeRunList::Run> AttributeRunList::Take(size_t first, size_t end)
 {
     std::vector<Run> taken;
-    end = std::min(end, fSize);
-    if (first >= end) return taken;
-    taken.reserve(end - first);
-    auto [block, offset] = Locate(first);
-    while (taken.size() < end - first) {
-        std::vector<Run>& runs = fBlocks[block].fRuns;
-        const size_t count = std::min(end - first - taken.size(), runs.size() - offset);
-        // Moved-from runs keep their lengths, which Erase takes off the totals.
-        taken.insert(taken.end(), std::make_move_iterator(runs.begin() + static_cast<std::ptrdiff_t>(offset)),
-                     std::make_move_iterator(runs.begin() + static_cast<std::ptrdiff_t>(offset + count)));
-        ++block;
-        offset = 0;
-    }
+    // Moved-from runs keep their lengths, which Erase takes off the totals.
+    VisitRange(*this, first, end, [&taken](Run& run) { taken.push_back(std::move(run)); });
     Erase(first, end);
     return taken;
 }

@@ -9,6 +9,7 @@
 
 #include "base/BaseTypes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -62,6 +63,17 @@ private:
     static constexpr size_t kMaxRuns = 128;
     static constexpr size_t kMinRuns = 32;
 
+    // Calls `visit` with each of the runs [first, end) of `list` in order.
+    template <class List, class Visit> static void VisitRange(List& list, size_t first, size_t end, Visit visit)
+    {
+        end = std::min(end, list.fSize);
+        if (first >= end) return;
+        auto [block, offset] = list.Locate(first);
+        for (size_t left = end - first; left > 0; ++block, offset = 0) {
+            auto& runs = list.fBlocks[block].fRuns;
+            for (; offset < runs.size() && left > 0; ++offset, --left) visit(runs[offset]);
+        }
+    }
     // The block holding run `index` (< Size()) and the run's place in it.
     std::pair<size_t, size_t> Locate(size_t index) const;
     // Brings fFirsts and fStarts up to date up to the block holding run `index`, or the run

@@ -101,7 +101,7 @@ public:
 private:
     enum ThreadChange { kSpanChanged, kThreadAdded, kThreadRemoved };
     struct Story {
-        std::u16string fText;
+        TextBuffer fText;
         UID fCharStrand;
         UID fParaStrand;
         std::vector<Thread> fThreads;
@@ -127,29 +127,25 @@ private:
     std::optional<Story> fWhole;
 };
 
-TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(1, kParagraphMark), fMarks(1, 0), fThreads(1)
+TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(std::u16string(1, kParagraphMark)), fThreads(1)
 {
+    fMarks.Assign({0});
 }
 
 void TextModel::MarksReplaced(int32 at, int32 removed, std::u16string_view inserted)
 {
-    const auto first = std::lower_bound(fMarks.begin(), fMarks.end(), at);
-    const auto end = std::lower_bound(first, fMarks.end(), at + removed);
-    const int32 shift = static_cast<int32>(inserted.size()) - removed;
-    if (shift != 0)
-        for (auto mark = end; mark != fMarks.end(); ++mark) *mark += shift;
     std::vector<int32> added;
     for (size_t i = 0; i < inserted.size(); ++i)
         if (inserted[i] == kParagraphMark) added.push_back(at + static_cast<int32>(i));
-    if (first == end && added.empty()) return;
-    fMarks.insert(fMarks.erase(first, end), added.begin(), added.end());
+    fMarks.Replaced(at, removed, static_cast<int32>(inserted.size()), added);
 }
 
 void TextModel::RebuildMarks()
 {
-    fMarks.clear();
+    std::vector<int32> marks;
     for (size_t i = 0; i < fText.size(); ++i)
-        if (fText[i] == kParagraphMark) fMarks.push_back(static_cast<int32>(i));
+        if (fText[i] == kParagraphMark) marks.push_back(static_cast<int32>(i));
+    fMarks.Assign(std::move(marks));
 }
 
 int32 TextModel::TotalLength() const
@@ -211,7 +207,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     PreDirty(Edit::AddThread(*this));
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
-    fMarks.push_back(at);
+    fMarks.Append(at);
     fThreads.push_back(Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
     if (paragraphs) paragraphs->Inserted(at, 1);
@@ -260,7 +256,7 @@ IPMUnknown* TextModel::QueryStrand(ClassID strand, PMIID iid) const
 WideString TextModel::GetText(int32 start, int32 length) const
 {
     if (start < 0 || start >= TotalLength() || length <= 0) return WideString();
-    return WideString(std::u16string_view(fText).substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+    return WideString(fText.substr(static_cast<size_t>(start), static_cast<size_t>(length)));
 }
 
 textchar TextModel::GetChar(int32 at) const
@@ -380,8 +376,8 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty(Edit::Whole(*this));
-    fText.assign(1, kParagraphMark);
-    fMarks.assign(1, 0);
+    fText = TextBuffer(std::u16string(1, kParagraphMark));
+    fMarks.Assign({0});
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;
     fParaStrand = paraStrand;
@@ -413,16 +409,16 @@ void TextModel::GetParagraph(int32 at, int32* start, int32* end) const
     const int32 length = TotalLength();
     at = std::clamp(at, 0, length - 1);
     // The paragraph ends at the first mark at or after `at` and starts after the one before.
-    const auto next = std::lower_bound(fMarks.begin(), fMarks.end(), at);
-    if (start) *start = next == fMarks.begin() ? 0 : *std::prev(next) + 1;
-    if (end) *end = next == fMarks.end() || *next >= length - 1 ? length : *next + 1;
+    const size_t next = fMarks.LowerBound(at);
+    if (start) *start = next == 0 ? 0 : fMarks[next - 1] + 1;
+    if (end) *end = next == fMarks.Size() || fMarks[next] >= length - 1 ? length : fMarks[next] + 1;
 }
 
 std::vector<int32> TextModel::GetParagraphStarts() const
 {
     std::vector<int32> starts(1, 0);
-    for (const int32 mark : fMarks)
-        if (mark + 1 < TotalLength()) starts.push_back(mark + 1);
+    for (size_t i = 0; i < fMarks.Size(); ++i)
+        if (fMarks[i] + 1 < TotalLength()) starts.push_back(fMarks[i] + 1);
     return starts;
 }
 
@@ -448,9 +444,10 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
     int32 first = 0;
     GetParagraph(from, &first, nullptr);
     std::vector<int32> starts(1, first);
-    auto mark = std::lower_bound(fMarks.begin(), fMarks.end(), first);
-    for (; mark != fMarks.end() && *mark < last && *mark < length - 1; ++mark) starts.push_back(*mark + 1);
-    const int32 end = mark == fMarks.end() || *mark >= length - 1 ? length : *mark + 1;
+    size_t mark = fMarks.LowerBound(first);
+    for (; mark < fMarks.Size() && fMarks[mark] < last && fMarks[mark] < length - 1; ++mark)
+        starts.push_back(fMarks[mark] + 1);
+    const int32 end = mark == fMarks.Size() || fMarks[mark] >= length - 1 ? length : fMarks[mark] + 1;
     paragraphs->AlignToParagraphs(starts, first, end);
 }
 
@@ -458,7 +455,7 @@ void TextModel::AlignParagraphs(int32 from, int32 to)
 // key), then the paragraph strand.
 void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    WideString text(fText);
+    WideString text(fText.str());
     text.ReadWrite(stream);
     stream->XferReference(fCharStrand);
     int32 count = static_cast<int32>(fThreads.size());
@@ -475,7 +472,7 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     if (stream->IsReading()) fParaStrand = kInvalidUID;
     stream->XferReference(fParaStrand);
     if (!stream->IsReading()) return;
-    fText = text.Units();
+    fText = TextBuffer(std::move(text.Units()));
     RebuildMarks();
     fThreads =
         threads.empty() ? std::vector<Thread>(1, Thread{static_cast<int32>(fText.size()), kInvalidUID, 0}) : threads;

@@ -3,6 +3,9 @@
 // inside their Do; each journals the text (as an edit: a story is large, its changes are
 // small) and keeps the strands in step.
 
+#include "ParagraphMarks.h"
+#include "TextBuffer.h"
+
 #include "text/ITextModel.h"
 
 #include "objectmodel/CPMUnknown.h"
@@ -77,10 +80,10 @@ private:
     void MarksReplaced(int32 at, int32 removed, std::u16string_view inserted);
     void RebuildMarks();
 
-    std::u16string fText;
+    TextBuffer fText;
     // Where the paragraph marks stand, in ascending order: paragraph bounds are found by
     // binary search, so an edit in a long paragraph does not scan it.
-    std::vector<int32> fMarks;
+    ParagraphMarks fMarks;
     UID fCharStrand;
     UID fParaStrand;
     std::vector<Thread> fThreads;

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 
@@ -55,6 +56,57 @@ TEST_F(DataBaseTest, SavedFileRoundTripsObjectsWithTheirUIDs)
     const fs::path again = fFolder / "again.tzdb";
     ASSERT_EQ(db->SaveAs(again), kSuccess);
     EXPECT_EQ(FileBytes(again), FileBytes(file));
+}
+
+// Objects are found by UID in a table as long as UIDs are about as many as the objects; a
+// file holding one far beyond them opens without stretching the table to it.
+TEST_F(DataBaseTest, AFileObjectWithAFarUIDOpensAndKeepsItsPlace)
+{
+    auto db = DataBaseFactory::CreateDataBase("Doc");
+    const UID near = NewRecord(db.get(), 1, "near");
+    const UID other = NewRecord(db.get(), 3, "other");
+    // Its UID differs from the records' slot count, which the file also writes before a class.
+    const UID moved = NewRecord(db.get(), 2, "far");
+    const fs::path file = fFolder / "doc.tzdb";
+    ASSERT_EQ(db->SaveAs(file), kSuccess);
+
+    // The last object's UID, next to its class in the file, is moved far out.
+    std::vector<uint8> bytes = FileBytes(file);
+    const uint32 farValue = 3'000'000'000u;
+    const auto word = [](uint32 value, bool big) {
+        std::vector<uint8> out(4);
+        for (int i = 0; i < 4; ++i) out[big ? 3 - i : i] = static_cast<uint8>(value >> (8 * i));
+        return out;
+    };
+    bool patched = false;
+    for (const bool big : {false, true}) {
+        std::vector<uint8> pattern = word(moved.Get(), big);
+        const std::vector<uint8> cls = word(kTestRecordClass.Get(), big);
+        pattern.insert(pattern.end(), cls.begin(), cls.end());
+        const auto at = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end());
+        if (at == bytes.end()) continue;
+        const std::vector<uint8> far = word(farValue, big);
+        std::copy(far.begin(), far.end(), at);
+        patched = true;
+        break;
+    }
+    ASSERT_TRUE(patched);
+    const fs::path farFile = fFolder / "far.tzdb";
+    std::ofstream(farFile, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    int32 error = kSuccess;
+    auto opened = DataBaseFactory::OpenDataBase(farFile, &error);
+    ASSERT_TRUE(opened) << error;
+    const UID far(farValue);
+    EXPECT_EQ(opened->GetUIDs(), (std::vector<UID>{near, other, far}));
+    EXPECT_FALSE(opened->IsValidUID(moved));
+    EXPECT_EQ(Describe(opened.get(), far), "2 far 0");
+    const UID next = opened->NewUID(kTestRecordClass);
+    EXPECT_GT(next, far);
+    EXPECT_EQ(opened->GetUIDs(), (std::vector<UID>{near, other, far, next}));
+    opened->DeleteUID(far);
+    EXPECT_FALSE(opened->IsValidUID(far));
+    EXPECT_EQ(opened->GetUIDs(), (std::vector<UID>{near, other, next}));
 }
 
 TEST_F(DataBaseTest, ObjectsOfAnOpenedFileAreReadOnFirstUse)

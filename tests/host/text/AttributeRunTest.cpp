@@ -134,13 +134,14 @@ TEST_F(AttributeRunTest, StrandAnswersRunsAndAttributesOverRanges)
     EXPECT_FALSE(same) << "12 pt, then none";
 }
 
-// A strand of many runs kept in step with a model of one point size per character (0: none)
-// through edits that split, join and remove runs far apart and across many runs at once,
-// and taken back and done again as one step.
+// A strand of many runs kept in step with a model of the text and of one point size per
+// character (0: none) through edits that split, join and remove runs far apart and across
+// many runs at once, and taken back and done again as one step.
 TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
 {
     MakeStory(std::string(699, 'a').c_str());
     std::vector<int> sizes(700, 0);
+    std::u16string text = std::u16string(699, u'a') + u'\r';
     const auto expected = [&sizes] {
         std::string runs;
         for (size_t start = 0, end = 0; start < sizes.size(); start = end) {
@@ -169,27 +170,91 @@ TEST_F(AttributeRunTest, AStrandOfManyRunsFollowsEditsAcrossItAndUndoesThem)
             const int32 removed = std::min(count, length - 1 - at);
             ASSERT_EQ(Delete(at, removed), kSuccess);
             sizes.erase(sizes.begin() + at, sizes.begin() + at + removed);
+            text.erase(static_cast<size_t>(at), static_cast<size_t>(removed));
             break;
         }
         case 1:
             ASSERT_EQ(Insert(at, "xyz"), kSuccess);
             // Inserted text takes the attributes before it; at the start, those of what follows.
             sizes.insert(sizes.begin() + at, 3, sizes[static_cast<size_t>(at > 0 ? at - 1 : 0)]);
+            text.insert(static_cast<size_t>(at), u"xyz");
             break;
         default:
             apply(at, 1 + static_cast<int32>(random() % 40), 8 + static_cast<int>(random() % 3));
             break;
         }
         ASSERT_EQ(Runs(), expected()) << "step " << step;
+        ASSERT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), text) << "step " << step;
         if (sizes.size() > 200) continue;
         // Deletions outrun the rest: the story grows again, in runs of the first character's size.
         ASSERT_EQ(Insert(0, std::string(400, 'b').c_str()), kSuccess);
         sizes.insert(sizes.begin(), 400, sizes[0]);
+        text.insert(0, std::u16string(400, u'b'));
     }
     const std::string done = Runs();
     ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Runs(), start);
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), std::u16string(699, u'a') + u'\r');
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Runs(), done);
+    EXPECT_EQ(fStory->GetText(0, fStory->TotalLength()).Units(), text);
+}
+
+// Paragraph runs stay on the paragraphs' bounds through edits far apart that add, join and
+// remove paragraphs, undone and redone as one step.
+TEST_F(AttributeRunTest, ParagraphRunsKeepToTheMarksThroughEditsFarApart)
+{
+    std::string start;
+    for (int i = 0; i < 300; ++i) start += "ab\r";
+    MakeStory(start.c_str());
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    ASSERT_TRUE(paragraphs);
+    const auto applyToParagraph = [this](int32 at, int size) {
+        auto list = boost::make_shared<AttributeBossList>();
+        list->ApplyAttribute(TestAttributes::PointSize(size));
+        return Run(Commands()->ApplyCmd(at, 1, list, kParaAttrStrandBoss));
+    };
+    for (int32 i = 0; i < 300; ++i) ASSERT_EQ(applyToParagraph(3 * i, 8 + i % 2), kSuccess);
+    // Every run of the paragraph strand ends just after a paragraph mark (or at the end).
+    const auto runsKeepToMarks = [&] {
+        const std::u16string text = fStory->GetText(0, fStory->TotalLength()).Units();
+        for (int32 at = 0; at < static_cast<int32>(text.size());) {
+            at += paragraphs->GetRunLength(at);
+            if (at < static_cast<int32>(text.size()) && text[static_cast<size_t>(at - 1)] != u'\r') return false;
+        }
+        return paragraphs->GetRunCount() > 100;
+    };
+    ASSERT_TRUE(runsKeepToMarks());
+    const std::string before = Runs();
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    std::mt19937 random(7);
+    for (int step = 0; step < 120; ++step) {
+        const int32 length = fStory->TotalLength();
+        // Alternately near the start and near the end, so every edit moves the marks between.
+        const int32 at = step % 2 ? static_cast<int32>(random() % 50) : length - 1 - static_cast<int32>(random() % 50);
+        switch (random() % 4) {
+        case 0:
+            ASSERT_EQ(Insert(at, "xy\rz"), kSuccess);
+            break;
+        case 1:
+            ASSERT_EQ(Delete(at, std::min(1 + static_cast<int32>(random() % 5), length - 1 - at)), kSuccess);
+            break;
+        case 2:
+            ASSERT_EQ(Insert(at, "pq"), kSuccess);
+            break;
+        default:
+            ASSERT_EQ(applyToParagraph(at, 8 + static_cast<int>(random() % 3)), kSuccess);
+            break;
+        }
+        ASSERT_TRUE(runsKeepToMarks()) << "step " << step;
+    }
+    const std::string done = Runs();
+    ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Runs(), before);
     ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(Runs(), done);
 }
