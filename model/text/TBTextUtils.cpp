@@ -23,6 +23,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
@@ -322,7 +323,11 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
             continue;
         }
         if (flags & eTables) {
-            if (InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL); table) {
+            // An anchored table stands in the text as its table frame.
+            InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL);
+            if (InterfacePtr<ITableFrame> frame(item, IID_ITABLEFRAME); !table && frame)
+                table = InterfacePtr<ITableModel>(frame->QueryModel());
+            if (table) {
                 if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {
                     processor->LogMessage(
                         "ProcessOwnedItemsInRange: IsPositionInsideOfTag(pTextModel, walk->fAt) == kTrue");
