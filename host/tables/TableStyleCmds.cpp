@@ -63,11 +63,39 @@ public:
     explicit TableStyleCommand(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    InterfacePtr<ITableModel> QueryTable() const
+    // What both commands work on: the table of the item list with its parts, the style
+    // (IUIDData) with the attributes its chain defines, and the numbers (IIntListData).
+    struct Parts {
+        InterfacePtr<ITableModel> fTable;
+        InterfacePtr<ITableCellAttributes> fAttributes;
+        InterfacePtr<ITableStyles> fStyles;
+        InterfacePtr<ITableSpans> fSpans;
+        UIDRef fStyle;
+        bool fIsRoot = false;
+        TableStyleUtils::CellAttributeValues fValues;
+        K2Vector<int32> fNumbers;
+    };
+
+    // False when a part is missing, the style is not one of `kind` or the numbers are not
+    // `numberCount` long.
+    bool Gather(IStyleInfo::StyleKind kind, int32 numberCount, Parts& parts)
     {
         const UIDList& items = GetItemListReference();
-        if (items.Length() != 1) return InterfacePtr<ITableModel>();
-        return InterfacePtr<ITableModel>(items.GetRef(0), IID_ITABLEMODEL);
+        if (items.Length() != 1) return false;
+        parts.fTable = InterfacePtr<ITableModel>(items.GetRef(0), IID_ITABLEMODEL);
+        parts.fAttributes = InterfacePtr<ITableCellAttributes>(parts.fTable, IID_ITABLECELLATTRIBUTES);
+        parts.fStyles = InterfacePtr<ITableStyles>(parts.fTable, IID_ITABLESTYLES);
+        parts.fSpans = InterfacePtr<ITableSpans>(parts.fTable, IID_ITABLESPANS);
+        InterfacePtr<IUIDData> style(this, IID_IUIDDATA);
+        InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
+        if (!parts.fAttributes || !parts.fStyles || !parts.fSpans || !style || !data ||
+            data->Get().Length() != numberCount)
+            return false;
+        parts.fStyle = style->Get();
+        parts.fNumbers = data->Get();
+        if (!IsStyleOfKind(::GetDataBase(parts.fTable), parts.fStyle, kind, parts.fIsRoot)) return false;
+        if (!parts.fIsRoot) parts.fValues = TableStyleUtils::GetResolvedCellAttributes(parts.fStyle);
+        return true;
     }
 };
 
@@ -82,28 +110,18 @@ protected:
 
     void Do() override
     {
-        InterfacePtr<ITableModel> table = QueryTable();
-        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
-        InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
-        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-        InterfacePtr<IUIDData> style(this, IID_IUIDDATA);
-        InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
-        if (!attributes || !styles || !spans || !style || !data || data->Get().Length() != 5) return Fail();
-        const K2Vector<int32>& numbers = data->Get();
-        const GridArea area(numbers[0], numbers[1], numbers[2], numbers[3]);
-        bool isRoot = false;
-        if (!IsStyleOfKind(::GetDataBase(table), style->Get(), IStyleInfo::kCellStyle, isRoot)) return Fail();
-        if (area.IsEmpty() || table->GetCellsInArea(area).empty()) return Fail();
-        const auto values =
-            isRoot ? TableStyleUtils::CellAttributeValues() : TableStyleUtils::GetResolvedCellAttributes(style->Get());
-        for (const GridAddress& cell : table->GetCellsInArea(area)) {
-            const GridAddress anchor = spans->GetCellArea(cell).GetTopLeft();
+        Parts p;
+        if (!Gather(IStyleInfo::kCellStyle, 5, p)) return Fail();
+        const GridArea area(p.fNumbers[0], p.fNumbers[1], p.fNumbers[2], p.fNumbers[3]);
+        if (area.IsEmpty() || p.fTable->GetCellsInArea(area).empty()) return Fail();
+        for (const GridAddress& cell : p.fTable->GetCellsInArea(area)) {
+            const GridAddress anchor = p.fSpans->GetCellArea(cell).GetTopLeft();
             // A merged cell is met once per cell it covers; its anchor speaks for it once.
             if (anchor != cell && area.Contains(anchor)) continue;
-            const GridID id = table->GetGridID(anchor);
-            if (numbers[4]) ClearOverrides(attributes, id);
-            ApplyValues(attributes, id, values);
-            styles->SetCellStyle(id, isRoot ? kInvalidUID : style->Get().GetUID());
+            const GridID id = p.fTable->GetGridID(anchor);
+            if (p.fNumbers[4]) ClearOverrides(p.fAttributes, id);
+            ApplyValues(p.fAttributes, id, p.fValues);
+            p.fStyles->SetCellStyle(id, p.fIsRoot ? kInvalidUID : p.fStyle.GetUID());
         }
     }
 };
@@ -119,25 +137,16 @@ protected:
 
     void Do() override
     {
-        InterfacePtr<ITableModel> table = QueryTable();
-        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
-        InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
-        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-        InterfacePtr<IUIDData> style(this, IID_IUIDDATA);
-        InterfacePtr<IIntListData> data(this, IID_IINTLISTDATA);
-        if (!attributes || !styles || !spans || !style || !data || data->Get().Length() != 2) return Fail();
-        bool isRoot = false;
-        if (!IsStyleOfKind(::GetDataBase(table), style->Get(), IStyleInfo::kTableStyle, isRoot)) return Fail();
-        const auto values =
-            isRoot ? TableStyleUtils::CellAttributeValues() : TableStyleUtils::GetResolvedCellAttributes(style->Get());
-        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
-            if (!spans->IsAnchor(cell)) continue;
-            const GridID id = table->GetGridID(cell);
-            if (data->Get()[0]) ClearOverrides(attributes, id);
-            if (data->Get()[1]) styles->SetCellStyle(id, kInvalidUID);
-            ApplyValues(attributes, id, values);
+        Parts p;
+        if (!Gather(IStyleInfo::kTableStyle, 2, p)) return Fail();
+        for (const GridAddress& cell : p.fTable->GetCellsInArea(p.fTable->GetTotalArea())) {
+            if (!p.fSpans->IsAnchor(cell)) continue;
+            const GridID id = p.fTable->GetGridID(cell);
+            if (p.fNumbers[0]) ClearOverrides(p.fAttributes, id);
+            if (p.fNumbers[1]) p.fStyles->SetCellStyle(id, kInvalidUID);
+            ApplyValues(p.fAttributes, id, p.fValues);
         }
-        styles->SetTableStyle(isRoot ? kInvalidUID : style->Get().GetUID());
+        p.fStyles->SetTableStyle(p.fIsRoot ? kInvalidUID : p.fStyle.GetUID());
     }
 };
 
