@@ -76,6 +76,7 @@ const char* ITableCellAttributes::GetName(eAttribute attribute)
     case kFill: return "fill";
     case kLabel: return "label";
     case kVerticalJustification: return "vertical-justification";
+    case kFillTint: return "fill-tint";
     default: break;
     }
     static const std::map<int32, std::string> names = [] {

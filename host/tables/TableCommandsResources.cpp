@@ -8,6 +8,7 @@
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
 #include "session/SessionIDs.h"
+#include "text/TextIDs.h"
 
 namespace {
 
@@ -61,6 +62,17 @@ const PlugInResources& TableCommandsResources()
               {IID_ITWOINTDATA, kTwoIntDataImpl},
               {IID_IINTDATA, kIntDataImpl},
               {IID_IREALNUMBERDATA, kRealNumberDataImpl}}},
+            {kApplyCellStyleCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kApplyCellStyleCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTLISTDATA, kIntListDataImpl}}},
+            {kApplyTableStyleCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kApplyTableStyleCmdImpl}, {IID_IUIDDATA, kUIDDataImpl}, {IID_IINTLISTDATA, kIntListDataImpl}}},
+            {kSetStyleCellAttributesCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetStyleCellAttributesCmdImpl},
+              {IID_IINTLISTDATA, kIntListDataImpl},
+              {IID_ISTRINGLISTDATA, kStringListDataImpl}}},
             {kResizeColumnCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kResizeColumnCmdImpl},
@@ -72,7 +84,10 @@ const PlugInResources& TableCommandsResources()
                                         {IID_ITABLECOLUMNWIDTHS, kTableColumnWidthsImpl},
                                         {IID_ITABLEROWHEIGHTS, kTableRowHeightsImpl},
                                         {IID_ITABLECELLATTRIBUTES, kTableCellAttributesImpl},
-                                        {IID_ISUBJECT, kCSubjectImpl}}}};
+                                        {IID_ITABLESTYLES, kTableStylesImpl},
+                                        {IID_ISUBJECT, kCSubjectImpl}}},
+                     // Table and cell styles are document styles defining cell attributes.
+                     {kStyleBoss, {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl}}}};
         return r;
     }();
     return resources;

@@ -9,6 +9,7 @@
 #include "tables/ITableRowHeights.h"
 #include "tables/ITableTextContainer.h"
 #include "tables/ITableSpans.h"
+#include "tables/ITableStyles.h"
 
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
@@ -208,7 +209,7 @@ private:
     {
         const int32 property = attribute - attribute % 10;
         return attribute == ITableCellAttributes::kVerticalJustification ||
-               property == ITableCellAttributes::kStrokeWeight || property == ITableCellAttributes::kStrokeTint;
+               attribute == ITableCellAttributes::kFillTint || property == ITableCellAttributes::kStrokeWeight || property == ITableCellAttributes::kStrokeTint;
     }
 };
 
@@ -334,6 +335,8 @@ protected:
             if (!story->RemoveOwnedThread(tableUID, cells.back())) return false;
         }
         if (attributes) attributes->CellsDeleted(cells);
+        InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
+        if (styles) styles->CellsDeleted(cells);
         fStory = ::GetUIDRef(story);
         return true;
     }

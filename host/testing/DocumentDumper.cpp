@@ -33,7 +33,10 @@
 #include "layout/ITextInset.h"
 #include "layout/ITransform.h"
 #include "scripting/IScriptLabel.h"
+#include "tables/ICellStyleAttributes.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/TableStyleUtils.h"
+#include "text/IStyleInfo.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
@@ -464,8 +467,36 @@ private:
         }
     }
 
+    std::string StyleName(UID style)
+    {
+        InterfacePtr<IStyleInfo> info(fDB, style, IID_ISTYLEINFO);
+        return info ? Quote(info->GetName()) : "<" + Uid(style) + ">";
+    }
+
+    // Table and cell styles, read without asking their managers (which would make their roots).
+    void TableStyles()
+    {
+        for (UID uid : fDB->GetUIDs()) {
+            if (fDB->GetClass(uid) != kStyleBoss) continue;
+            InterfacePtr<IStyleInfo> info(fDB, uid, IID_ISTYLEINFO);
+            InterfacePtr<ICellStyleAttributes> defined(fDB, uid, IID_ICELLSTYLEATTRIBUTES);
+            // A root style ("no style") is based on nothing and is in every document.
+            if (!info || !defined || !info->GetBasedOn().IsValid()) continue;
+            const IStyleInfo::StyleKind kind = info->GetStyleKind();
+            if (kind != IStyleInfo::kTableStyle && kind != IStyleInfo::kCellStyle) continue;
+            fOut << (kind == IStyleInfo::kTableStyle ? "table-style " : "cell-style ") << Uid(uid) << " "
+                 << Quote(info->GetName());
+            fOut << " based-on " << StyleName(info->GetBasedOn());
+            for (ITableCellAttributes::eAttribute attribute : defined->GetDefined())
+                fOut << " " << ITableCellAttributes::GetName(attribute) << " "
+                     << Quote(defined->Get(attribute));
+            fOut << "\n";
+        }
+    }
+
     void Tables()
     {
+        TableStyles();
         for (UID uid : fDB->GetUIDs()) {
             if (fDB->GetClass(uid) != kTableModelBoss) continue;
             InterfacePtr<ITableModel> table(fDB, uid, IID_ITABLEMODEL);
@@ -476,6 +507,8 @@ private:
             fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
                  << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
                  << ") cols " << table->GetTotalCols().count << "\n";
+            if (TableStyleUtils::GetTableStyle(table).IsValid())
+                fOut << Indent(1) << "style " << StyleName(TableStyleUtils::GetTableStyle(table)) << "\n";
             InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);
             for (int32 n = 0; labels && n < labels->GetTagCount(); ++n) {
                 const PMString key = labels->GetNthTagKey(n);
@@ -510,6 +543,8 @@ private:
                 const int32 span = story ? story->GetOwnedThreadSpan(uid, table->GetGridID(cell), &start) : 0;
                 fOut << " \"" << (span > 0 ? DocumentDumper::EscapeText(story->GetText(start, span - 1)) : std::string())
                      << "\"";
+                if (TableStyleUtils::GetCellStyle(table, cell).IsValid())
+                    fOut << " cell-style " << StyleName(TableStyleUtils::GetCellStyle(table, cell));
                 for (int32 n = 0; attributes && n < ITableCellAttributes::kAttributeCount; ++n) {
                     const auto attribute = ITableCellAttributes::NthAttribute(n);
                     const PMString value = attributes->Get(table->GetGridID(cell), attribute);

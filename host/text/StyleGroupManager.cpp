@@ -132,14 +132,24 @@ private:
         rootNode->SetNodeKind(IStyleGroupHierarchy::kRootNode);
         styleNode->SetNodeKind(IStyleGroupHierarchy::kStyleNode);
         const bool paragraphs = fKind == IStyleInfo::kParagraphStyle;
-        info->SetName(
-            PMString(paragraphs ? kNoParagraphStyleName : kNoCharacterStyleName, PMString::kDontTranslateDuringCall));
+        info->SetName(PMString(RootStyleName(), PMString::kDontTranslateDuringCall));
         info->SetStyleKind(fKind);
         if (paragraphs) attributes->ApplyAttributes(DefaultParagraphAttributes());
         rootNode->AddChild(style);
         PreDirty();
         fRoot = root;
         fRootStyle = style;
+    }
+
+    const char* RootStyleName() const
+    {
+        switch (fKind) {
+        case IStyleInfo::kParagraphStyle: return kNoParagraphStyleName;
+        case IStyleInfo::kCharacterStyle: return kNoCharacterStyleName;
+        case IStyleInfo::kTableStyle: return kNoTableStyleName;
+        case IStyleInfo::kCellStyle: return kNoCellStyleName;
+        }
+        return kNoParagraphStyleName;
     }
 
     const IStyleInfo::StyleKind fKind;
@@ -157,7 +167,19 @@ public:
     explicit CharStyleGroupManager(IPMUnknown* boss) : StyleGroupManager(boss, IStyleInfo::kCharacterStyle) {}
 };
 
+class TableStyleGroupManager : public StyleGroupManager {
+public:
+    explicit TableStyleGroupManager(IPMUnknown* boss) : StyleGroupManager(boss, IStyleInfo::kTableStyle) {}
+};
+
+class CellStyleGroupManager : public StyleGroupManager {
+public:
+    explicit CellStyleGroupManager(IPMUnknown* boss) : StyleGroupManager(boss, IStyleInfo::kCellStyle) {}
+};
+
 }  // namespace
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(ParaStyleGroupManager, kParaStyleGroupManagerImpl)
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(CharStyleGroupManager, kCharStyleGroupManagerImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TableStyleGroupManager, kTableStyleGroupManagerImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(CellStyleGroupManager, kCellStyleGroupManagerImpl)

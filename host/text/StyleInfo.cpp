@@ -43,7 +43,7 @@ public:
         stream->XferReference(fBasedOn);
         if (!stream->IsReading()) return;
         fName.SetTranslatable(kFalse);
-        fKind = kind == kCharacterStyle ? kCharacterStyle : kParagraphStyle;
+        fKind = kind >= kCharacterStyle && kind <= kCellStyle ? static_cast<StyleKind>(kind) : kParagraphStyle;
     }
 
 private:

@@ -59,7 +59,9 @@ const PlugInResources& StyleResources()
         r.fAddIns = {
             {kDocWorkspaceBoss,
              {{IID_IPARASTYLEGROUPMANAGER, kParaStyleGroupManagerImpl},
-              {IID_ICHARSTYLEGROUPMANAGER, kCharStyleGroupManagerImpl}}},
+              {IID_ICHARSTYLEGROUPMANAGER, kCharStyleGroupManagerImpl},
+              {IID_ITABLESTYLEGROUPMANAGER, kTableStyleGroupManagerImpl},
+              {IID_ICELLSTYLEGROUPMANAGER, kCellStyleGroupManagerImpl}}},
             {kUtilsBoss, {{IID_ITEXTUTILS, kTextUtilsImpl}, {IID_ITEXTATTRIBUTEUTILS, kTextAttributeUtilsImpl}}},
         };
         return r;

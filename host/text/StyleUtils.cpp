@@ -53,7 +53,10 @@ IStyleGroupManager* QueryStyleGroupManager(IDataBase* db, IStyleInfo::StyleKind 
 {
     const UIDRef workspace = GetDocWorkspace(db);
     if (!workspace.GetDataBase() || !workspace.GetUID().IsValid()) return nullptr;
-    const PMIID iid = kind == IStyleInfo::kParagraphStyle ? IID_IPARASTYLEGROUPMANAGER : IID_ICHARSTYLEGROUPMANAGER;
+    const PMIID iid = kind == IStyleInfo::kParagraphStyle ? IID_IPARASTYLEGROUPMANAGER
+                      : kind == IStyleInfo::kCharacterStyle ? IID_ICHARSTYLEGROUPMANAGER
+                      : kind == IStyleInfo::kTableStyle     ? IID_ITABLESTYLEGROUPMANAGER
+                                                            : IID_ICELLSTYLEGROUPMANAGER;
     return static_cast<IStyleGroupManager*>(InstantiateInterface(db, workspace.GetUID(), iid));
 }
 

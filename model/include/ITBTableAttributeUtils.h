@@ -10,6 +10,7 @@
 #include "TBTableCellOptions.h"
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
+#include "base/GridArea.h"
 #include "base/K2Vector.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
@@ -19,6 +20,7 @@
 
 class ITableModel;
 class ITBTablePopulationData;
+class ITBRecord;
 class ITextModel;
 
 class ITBTableAttributeUtils : public IPMUnknown {
@@ -90,6 +92,35 @@ public:
     virtual bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) = 0;
     // Fills the cell with a swatch of that name or a colour value, as one undoable step.
     virtual ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) = 0;
+
+    // Cell styles. A cell-style text is a cell style's name, or a comma-separated list of
+    // items each of which is a formatting code ("TINT:", "SWATCH:", "TOPSWATCH:", ...,
+    // "RIGHTSTROKE:" and its argument) or a cell style's name; without any code the whole
+    // text is one name. Results: kSuccess, kFailure, or the TBError code whose message goes
+    // to `error` (when given). `remembered` (when given) is set to 1 when the text held a
+    // code and was kept in the cell (under "TBCELLSTYLE") to be applied again later; it is
+    // never set to 0.
+    // Applies the text to the cell (a merged cell whole; an address inside a merged cell
+    // but not its anchor fails). Names apply only with `applyStyleNames`, codes only with
+    // `applyCodes`; `hostApplyFlag` clears the cell's own attributes before a style. An empty
+    // name item ends the run with success, nothing remembered.
+    virtual ErrorCode ApplyCellStyle(ITableModel* table, const GridAddress& cell, const PMString& cellStyleText,
+                                     bool16 hostApplyFlag, PMString* error, bool16* remembered,
+                                     bool16 applyStyleNames, bool16 applyCodes) = 0;
+    // Applies the formatted content of the record's field that the cell's cell-style field
+    // name names; nothing for a cell without one.
+    virtual ErrorCode ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record,
+                                       PMString* error, bool16* remembered) = 0;
+    // The cell's cell-style field name (empty: none), kept with the table under the cell's grid ID.
+    virtual ErrorCode SetCellStyleFieldName(ITableModel* table, const GridAddress& cell, const PMString& name) = 0;
+    virtual PMString GetCellStyleFieldName(ITableModel* table, const GridAddress& cell) = 0;
+    // Fills or tints the cells of the area; the swatch is the document's of that name, or one
+    // made from a "#rrggbb" or "cCmMyYkK" name (kFailure for any other unknown name).
+    virtual ErrorCode ApplyCellColor(ITableModel* table, const GridArea& area, const PMString& swatchName) = 0;
+    virtual ErrorCode ApplyCellTint(ITableModel* table, const GridArea& area, const PMReal& tint) = 0;
+    // Applies every cell's remembered text again: first all the names, then all the codes, so
+    // that colours, tints and strokes stay over the styles. Always kSuccess.
+    virtual ErrorCode ApplyRememberedStyles(ITableModel* table) = 0;
 
     // A cell's merge options, kept with the table under the cell's grid ID; eDontMerge when
     // never set. Setting is one undoable step; kFailure for a cell outside the table.

@@ -198,6 +198,8 @@ public:
                                   int16 deleteContent, int32& populatedCells, int16 designRows);
     // Deletes the text of every cell anchored in the area, up to its closing character.
     int32 DeleteCellContent(ITableModel* table, const GridArea& area);
+    // Applies the table style named by the data to the table; 1 when the document has no table styles.
+    int32 ApplyTableStyle(ITableModel* table);
 
     // The table column of a data column while populating: every earlier data column merged
     // away (in `removed`) moves it one to the left; -1 when it was merged away itself.

@@ -16,6 +16,7 @@
 #include "TBRuleFieldData.h"
 #include "TBTableUtils.h"
 #include "ITBTextMarkers.h"
+#include "ITBUtils.h"
 #include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -37,9 +38,12 @@
 #include "tables/ITableSpans.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/IStyleGroupManager.h"
+#include "text/StyleUtils.h"
 
 #include <boost/make_shared.hpp>
 
@@ -131,6 +135,10 @@ void TBTabularData::DynamicCell::ApplyFormattingOptions(ITableModel* table, cons
     Utils<ITBTableAttributeUtils> attributes;
     if (!options || !table || !attributes) return;
     const auto clearError = [] { ErrorUtils::PMSetGlobalErrorCode(kSuccess); };
+    if (!options->GetCellStyleName().IsEmpty()) {
+        attributes->ApplyCellStyle(table, address, options->GetCellStyleName(), kTrue, nullptr, nullptr, kTrue, kTrue);
+        clearError();
+    }
     if (!options->GetCellColor().IsEmpty()) {
         attributes->ApplyCellColor(table, address, options->GetCellColor());
         clearError();
@@ -240,6 +248,23 @@ ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32 index)
     return InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).forget();
 }
 
+// The document's table style of that name, found first by the manager's own lookup; a
+// style the document lacks is skipped. 1 when the document has no table style manager.
+int32 TBTabularData::ApplyTableStyle(ITableModel* table)
+{
+    IDataBase* db = ::GetDataBase(table);
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
+    if (!manager) return 1;
+    UID style = manager->FindByName(fTableStyle);
+    Utils<ITBUtils> utils;
+    if (!style.IsValid() && utils) style = utils->FindStyleByName(manager, fTableStyle);
+    if (!style.IsValid()) return 0;
+    InterfacePtr<ICommand> apply(
+        TableStyleUtils::CreateApplyTableStyleCmd(::GetUIDRef(table), UIDRef(db, style), kTrue, kTrue));
+    if (!apply || CmdUtils::ProcessCommand(apply) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return 0;
+}
+
 int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
 {
     if (area.IsEmpty()) return 1;
@@ -323,6 +348,11 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             DeleteText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
             dynamic->InsertContent(this, story, start);
+            if (!designRows) {
+                Utils<ITBTableAttributeUtils> attributes;
+                if (attributes && attributes->ReapplyCellStyle(table, address, fRecord, nullptr, nullptr) != kSuccess)
+                    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            }
             dynamic->ApplyFormattingOptions(table, address);
             (void)deleteContent;
         }
@@ -367,6 +397,7 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
         TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
             kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (!fTableStyle.IsEmpty() && ApplyTableStyle(table) != 0) return 1;
     if (!settings.fVertical) return PopulateTableHorizontally(table, populationData, deleteContent);
 
     int32 h = 0, b = 0, f = 0;

@@ -88,6 +88,7 @@ int32 TBTabularData::PopulateTableProtoype(ITableModel* table, ITBTablePopulatio
         TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
             kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (!fTableStyle.IsEmpty()) ApplyTableStyle(table);
 
     int32 h = 0, b = 0, f = 0;
     if (GetHeaderBodyFooterCount(h, b, f) != RowCount() || b == 0) return kDataAndTableDoNotFit;

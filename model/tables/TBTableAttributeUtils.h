@@ -37,6 +37,18 @@ public:
                                   TBTableCellOptions::eMergeOption option) override;
     void MergeCells(ITableModel* table, RowRange& rows) override;
     ErrorCode ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour) override;
+    ErrorCode ApplyCellStyle(ITableModel* table, const GridAddress& cell, const PMString& cellStyleText,
+                             bool16 hostApplyFlag, PMString* error, bool16* remembered, bool16 applyStyleNames,
+                             bool16 applyCodes) override;
+    ErrorCode ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record, PMString* error,
+                               bool16* remembered) override;
+    ErrorCode SetCellStyleFieldName(ITableModel* table, const GridAddress& cell, const PMString& name) override;
+    PMString GetCellStyleFieldName(ITableModel* table, const GridAddress& cell) override;
+    ErrorCode ApplyCellColor(ITableModel* table, const GridArea& area, const PMString& swatchName) override;
+    ErrorCode ApplyCellTint(ITableModel* table, const GridArea& area, const PMReal& tint) override;
+    ErrorCode ApplyRememberedStyles(ITableModel* table) override;
+    // Sets the stroke weight of the area's lines on `sides` (Tables::ESelectionSides).
+    ErrorCode ApplyCellStroke(ITableModel* table, const GridArea& area, int32 sides, const PMReal& weight);
 
 private:
     // Moves each merged cell that starts in the column one column right, its text put at the

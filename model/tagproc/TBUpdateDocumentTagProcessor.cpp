@@ -18,6 +18,7 @@
 #include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
 #include "ITBTagUtils.h"
+#include "ITBTableAttributeUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBUserDataProviderData.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -35,6 +36,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "commands/ErrorUtils.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -357,10 +359,13 @@ bool16 TBUpdateDocumentTagProcessor::ApplyShowHideActions(const UIDRef& spline, 
     return acted;
 }
 
-void TBUpdateDocumentTagProcessor::ReapplyCellStyle(ITableModel*, int32, int32, ITBRecord*)
+void TBUpdateDocumentTagProcessor::ReapplyCellStyle(ITableModel* table, int32 row, int32 column, ITBRecord* record)
 {
-    // Cells carry no option that chooses a cell style by record yet: there is nothing to
-    // apply again.
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes) return;
+    // A style the cell cannot take leaves the cell as it was; the field is still updated.
+    if (attributes->ReapplyCellStyle(table, GridAddress(row, column), record, nullptr, nullptr) != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 bool16 TBUpdateDocumentTagProcessor::ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*)

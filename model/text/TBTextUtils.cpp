@@ -323,9 +323,11 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
             continue;
         }
         if (flags & eTables) {
-            // The owned item at a table's anchor is its table frame, which names the table.
-            InterfacePtr<ITableFrame> tableFrame(item, IID_ITABLEFRAME);
-            if (InterfacePtr<ITableModel> table(tableFrame ? tableFrame->QueryModel() : nullptr); table) {
+            // An anchored table stands in the text as its table frame.
+            InterfacePtr<ITableModel> table(item, IID_ITABLEMODEL);
+            if (InterfacePtr<ITableFrame> frame(item, IID_ITABLEFRAME); !table && frame)
+                table = InterfacePtr<ITableModel>(frame->QueryModel());
+            if (table) {
                 if (!(flags & eTablesInsideFields) && IsPositionInsideOfTag(story, owned.fAt)) {
                     processor->LogMessage(
                         "ProcessOwnedItemsInRange: IsPositionInsideOfTag(pTextModel, walk->fAt) == kTrue");

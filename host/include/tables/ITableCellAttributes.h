@@ -1,6 +1,6 @@
 #pragma once
 // The attributes of a table's cells that are neither text nor geometry: each cell's fill (a
-// swatch name or a colour value), its script label, the vertical justification of its text
+// swatch name or a colour value) and fill tint (percent), its script label, the vertical justification of its text
 // and the weight, colour and tint of the stroke on each of its four edges. They belong to
 // the cell's grid ID, so they stay with the cell when rows around it are inserted or deleted;
 // a merged cell keeps them on its anchor.
@@ -21,6 +21,7 @@ public:
         kFill = 1,
         kLabel = 2,
         kVerticalJustification = 3,
+        kFillTint = 4,
         kStrokeWeight = 10,
         kStrokeColor = 20,
         kStrokeTint = 30,
@@ -39,16 +40,16 @@ public:
     }
     static constexpr bool IsAttribute(int32 attribute)
     {
-        if (attribute >= kFill && attribute <= kVerticalJustification) return true;
+        if (attribute >= kFill && attribute <= kFillTint) return true;
         return attribute > 0 && IsStrokeProperty(attribute - attribute % 10) && attribute % 10 <= kBottomEdge;
     }
     // Every attribute, in the order dumps show them, each with its name there.
-    static constexpr int32 kAttributeCount = 15;
+    static constexpr int32 kAttributeCount = 16;
     static constexpr eAttribute NthAttribute(int32 n)
     {
-        return n < 3 ? static_cast<eAttribute>(kFill + n)
-                     : StrokeAttribute(static_cast<eAttribute>(kStrokeWeight + 10 * ((n - 3) / 4)),
-                                       static_cast<eEdge>((n - 3) % 4));
+        return n < 4 ? static_cast<eAttribute>(kFill + n)
+                     : StrokeAttribute(static_cast<eAttribute>(kStrokeWeight + 10 * ((n - 4) / 4)),
+                                       static_cast<eEdge>((n - 4) % 4));
     }
     static const char* GetName(eAttribute attribute);
 

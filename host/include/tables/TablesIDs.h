@@ -25,6 +25,9 @@ constexpr ClassID kTableFrameBoss{0xB651};
 constexpr ClassID kAnchorTableCmdBoss{0xF0A0C0};   // command: a table anchored in its story (IIntData: the anchor's index)
 constexpr ClassID kDeleteColsCmdBoss{0xF0A008};    // command: columns deleted with their cells' text (ITwoIntData: first column, count)
 constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option given to rows (ITwoIntData: first row, count; IIntData: option; IRealNumberData: value)
+constexpr ClassID kApplyCellStyleCmdBoss{0xF0A802};   // command: a cell style applied to an area (IUIDData: the style; IIntListData: top, left, bottom, right, clear overrides)
+constexpr ClassID kApplyTableStyleCmdBoss{0xF0A803};  // command: a table style applied to a table (IUIDData: the style; IIntListData: clear cell overrides, clear cell styles)
+constexpr ClassID kSetStyleCellAttributesCmdBoss{0xF0A804};  // command: the cell attributes a table or cell style defines (IIntListData: attributes; IStringListData: values)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -37,6 +40,8 @@ constexpr PMIID IID_ITABLEROWHEIGHTS{0xF0A024};   // ITableRowHeights: the heigh
 constexpr PMIID IID_ITABLECELLATTRIBUTES{0xF0A026};  // ITableCellAttributes: each cell's fill and script label
 constexpr PMIID IID_ITABLEFRAME{0xB62E};          // ITableFrame: the table an anchor holds
 constexpr PMIID IID_ITABLELAYOUT{0xB65F};         // ITableLayout: where the rows of an anchored table are composed
+constexpr PMIID IID_ICELLSTYLEATTRIBUTES{0xF0A800};  // ICellStyleAttributes: the cell attributes a table or cell style defines
+constexpr PMIID IID_ITABLESTYLES{0xF0A801};          // ITableStyles: the table style of a table and the cell style of each cell
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -65,6 +70,11 @@ constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 constexpr ImplementationID kTableFrameImpl{0xF0A0C1};
 constexpr ImplementationID kTableLayoutImpl{0xF0A0C2};
 constexpr ImplementationID kAnchorTableCmdImpl{0xF0A0C3};
+constexpr ImplementationID kCellStyleAttributesImpl{0xF0A810};
+constexpr ImplementationID kTableStylesImpl{0xF0A811};
+constexpr ImplementationID kApplyCellStyleCmdImpl{0xF0A812};
+constexpr ImplementationID kApplyTableStyleCmdImpl{0xF0A813};
+constexpr ImplementationID kSetStyleCellAttributesCmdImpl{0xF0A814};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged

@@ -1,8 +1,9 @@
 #pragma once
-// The paragraph styles (IID_IPARASTYLEGROUPMANAGER) or the character styles
-// (IID_ICHARSTYLEGROUPMANAGER) of a document, on its workspace. Every manager has a root
-// node and, as its first child, a root style standing for "no style": "[No paragraph
-// style]" or "[No character style]", based on nothing. Text without a style of its own
+// The paragraph styles (IID_IPARASTYLEGROUPMANAGER), character styles
+// (IID_ICHARSTYLEGROUPMANAGER), table styles (IID_ITABLESTYLEGROUPMANAGER) or cell styles
+// (IID_ICELLSTYLEGROUPMANAGER) of a document, on its workspace. Every manager has a root
+// node and, as its first child, a root style standing for "no style" ("[No paragraph
+// style]" and so on), based on nothing. Text without a style of its own
 // shows the root style. Styles and groups are made and changed through the style
 // commands (text/StyleUtils.h).
 
@@ -36,3 +37,5 @@ public:
 // The built-in names, untranslated.
 constexpr const char* kNoParagraphStyleName = "[No paragraph style]";
 constexpr const char* kNoCharacterStyleName = "[No character style]";
+constexpr const char* kNoTableStyleName = "[No table style]";
+constexpr const char* kNoCellStyleName = "[No cell style]";

@@ -1,6 +1,6 @@
 #pragma once
 // What a style is: its name (its own, without the groups it sits in), whether it styles
-// paragraphs or characters, and the style it is based on. A style shows every attribute
+// paragraphs, characters, tables or table cells, and the style it is based on. A style shows every attribute
 // of its based-on chain that it does not define itself; the chain ends at the manager's
 // root style, which is based on nothing.
 
@@ -13,7 +13,7 @@ class IStyleInfo : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ISTYLEINFO;
 
-    enum StyleKind : int32 { kParagraphStyle = 0, kCharacterStyle = 1 };
+    enum StyleKind : int32 { kParagraphStyle = 0, kCharacterStyle = 1, kTableStyle = 2, kCellStyle = 3 };
 
     virtual const PMString& GetName() const = 0;
     virtual StyleKind GetStyleKind() const = 0;

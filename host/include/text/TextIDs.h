@@ -62,6 +62,8 @@ constexpr PMIID IID_ITEXTATTRIBUTEUTILS{0x28D};   // ITextAttributeUtils (utilit
 constexpr PMIID IID_ISTYLEGROUPHIERARCHY{0xCA0B}; // IStyleGroupHierarchy: a node of a style manager's tree
 constexpr PMIID IID_IPARASTYLEGROUPMANAGER{0xCA0C};  // IStyleGroupManager of the paragraph styles (document workspace)
 constexpr PMIID IID_ICHARSTYLEGROUPMANAGER{0xCA0D};  // IStyleGroupManager of the character styles (document workspace)
+constexpr PMIID IID_ITABLESTYLEGROUPMANAGER{0xB668};  // IStyleGroupManager of the table styles (document workspace)
+constexpr PMIID IID_ICELLSTYLEGROUPMANAGER{0xB669};   // IStyleGroupManager of the cell styles (document workspace)
 constexpr PMIID IID_INOTEDATA{0xBB0F};            // INoteData: a note's text and collapsed flag
 constexpr PMIID IID_ISTYLECMDDATA{0xF08050};      // IStyleCmdData: what the style commands make or change
 
@@ -89,6 +91,8 @@ constexpr ImplementationID kDuplicateCmdImpl{0xF08041};
 constexpr ImplementationID kStoryCopyCmdImpl{0xF08042};
 constexpr ImplementationID kParaStyleGroupManagerImpl{0xF08060};
 constexpr ImplementationID kCharStyleGroupManagerImpl{0xF08061};
+constexpr ImplementationID kTableStyleGroupManagerImpl{0xF08D00};
+constexpr ImplementationID kCellStyleGroupManagerImpl{0xF08D01};
 constexpr ImplementationID kStyleGroupHierarchyImpl{0xF08062};
 constexpr ImplementationID kStyleInfoImpl{0xF08063};
 constexpr ImplementationID kTextAttributesImpl{0xF08064};

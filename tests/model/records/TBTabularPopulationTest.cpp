@@ -32,7 +32,13 @@
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/StyleUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/AttributeBossList.h"
@@ -714,4 +720,173 @@ TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
     Fill({{"Size", "Price"}}, 1, 0);
     InterfacePtr<ITableModel> other = Table(2, 2, 1, 0);
     EXPECT_EQ(fData->PopulateTableProtoype(other.get(), population.get(), message), 0x5359D);
+}
+
+// Cell-style texts: names of cell styles or lists of formatting codes, applied to a cell's
+// whole area and remembered in the cell when they hold codes.
+class TBCellStyleTest : public TBTabularPopulationTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBTabularPopulationTest::SetUp());
+        IDataBase* db = fDocument.GetDataBase();
+        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, Text("Paper"), ISwatch::Color{}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(paper), kSuccess);
+        using A = ITableCellAttributes;
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, Text("Header"), {{A::kFill, Text("Paper")}, {A::kFillTint, Text("90")}}).IsValid());
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, Text("Price, special"), {{A::kFillTint, Text("50")}}).IsValid());
+    }
+
+    // What the cell shows of its style, as "style attribute=value ...".
+    static std::string Look(ITableModel* table, const GridAddress& cell)
+    {
+        std::string look;
+        const UID style = TableStyleUtils::GetCellStyle(table, cell);
+        InterfacePtr<IStyleInfo> info(::GetDataBase(table), style, IID_ISTYLEINFO);
+        look += info ? info->GetName().GetUTF8String() : std::string("-");
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        for (int32 n = 0; n < ITableCellAttributes::kAttributeCount; ++n) {
+            const auto attribute = ITableCellAttributes::NthAttribute(n);
+            const PMString value = attributes->Get(table->GetGridID(cell), attribute);
+            if (!value.IsEmpty())
+                look += std::string(" ") + ITableCellAttributes::GetName(attribute) + "=" + value.GetUTF8String();
+        }
+        return look;
+    }
+
+    static PMString Remembered(ITableModel* table, const GridAddress& cell)
+    {
+        PMString key = Text("TBCELLSTYLE/");
+        key.AppendNumber(table->GetGridID(cell));
+        return TBTableUtils::GetTableScriptLabel(table, key);
+    }
+};
+
+TEST_F(TBCellStyleTest, TextsApplyStyleNamesAndCodesAndRememberCodes)
+{
+    const struct {
+        const char* fText;
+        bool16 fNames, fCodes;
+        ErrorCode fResult;
+        const char* fLook;
+        bool fRemembered;
+    } cases[] = {
+        {"", kTrue, kTrue, kSuccess, "-", false},
+        {"Header", kTrue, kTrue, kSuccess, "Header fill=Paper fill-tint=90", false},
+        {"Price, special", kTrue, kTrue, kSuccess, "Price, special fill-tint=50", false},
+        {"TINT:30,SWATCH:Paper", kTrue, kTrue, kSuccess, "- fill=Paper fill-tint=30", true},
+        {"TINT:30,Header", kTrue, kTrue, kSuccess, "Header fill=Paper fill-tint=90", true},
+        {"TINT:30,Header", kFalse, kTrue, kSuccess, "- fill-tint=30", true},
+        {"Header,TINT:30", kTrue, kFalse, kSuccess, "Header fill=Paper fill-tint=90", true},
+        {"TINT:30,", kTrue, kTrue, kSuccess, "- fill-tint=30", false},
+        {"TINT:30,", kFalse, kTrue, kSuccess, "- fill-tint=30", true},
+        {"TOPSTROKE:0.5,BOTTOMSWATCH:#000000", kTrue, kTrue, kSuccess, "- top-stroke=0.5 bottom-stroke-colour=#000000", true},
+        {"SWATCH:#FF0000", kTrue, kTrue, kSuccess, "- fill=#FF0000", true},
+        {"SWATCH:#FF00", kTrue, kTrue, kSuccess, "-", true},
+        {"tint:20", kTrue, kTrue, kTBCellStyleNotFoundErr, "-", false},
+        {"TINT:10,Missing,SWATCH:Paper", kTrue, kTrue, kTBCellStyleNotFoundErr, "- fill-tint=10", false},
+    };
+    Utils<ITBTableAttributeUtils> attributes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fText);
+        InterfacePtr<ITableModel> table = Table(1, 1, 0, 0);
+        bool16 remembered = kFalse;
+        PMString error;
+        EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), Text(c.fText), kFalse, &error,
+                                             &remembered, c.fNames, c.fCodes),
+                  c.fResult)
+            << error.GetUTF8String();
+        EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), c.fLook);
+        EXPECT_EQ(remembered, c.fRemembered ? kTrue : kFalse);
+        EXPECT_EQ(Remembered(table.get(), GridAddress(0, 0)), c.fRemembered ? Text(c.fText) : PMString());
+    }
+    // The error names the style and the cell, column first.
+    InterfacePtr<ITableModel> table = Table(1, 3, 0, 0);
+    PMString error;
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 2), Text("Missing"), kFalse, &error, nullptr,
+                                         kTrue, kTrue),
+              kTBCellStyleNotFoundErr);
+    EXPECT_EQ(error, Text("The cell style \"Missing\" of the cell (2, 0) does not exist."));
+}
+
+TEST_F(TBCellStyleTest, MergedCellsTakeCodesWholeAndRememberedStylesComeBackUnderTheirCodes)
+{
+    InterfacePtr<ITableModel> table = Table(2, 3, 0, 0);
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table.get()), GridArea(0, 0, 1, 3)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+    Utils<ITBTableAttributeUtils> attributes;
+    bool16 remembered = kFalse;
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 1), Text("TINT:20"), kFalse, nullptr, &remembered,
+                                         kTrue, kTrue),
+              kFailure)
+        << "inside a merged cell, not its anchor";
+    EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "-");
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), Text("Header,TINT:20"), kFalse, nullptr,
+                                         &remembered, kTrue, kTrue),
+              kSuccess);
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(1, 1), Text("Header,TINT:20"), kFalse, nullptr,
+                                         &remembered, kTrue, kTrue),
+              kSuccess);
+    // An address alone colours the one cell at it.
+    ASSERT_EQ(attributes->ApplyCellColor(table.get(), GridAddress(1, 2), Text("Paper")), kSuccess);
+
+    // Styles applied anew take the tints away; the remembered texts bring them back.
+    using A = ITableCellAttributes;
+    const UID plain = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), Text("Plain"), {{A::kFillTint, Text("0")}});
+    InterfacePtr<ICommand> restyle(TableStyleUtils::CreateApplyCellStyleCmd(
+        ::GetUIDRef(table.get()), table->GetTotalArea(), UIDRef(fDocument.GetDataBase(), plain), kTrue));
+    ASSERT_EQ(CmdUtils::ProcessCommand(restyle), kSuccess);
+    EXPECT_EQ(attributes->ApplyRememberedStyles(table.get()), kSuccess);
+    EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=20");
+    EXPECT_EQ(Look(table.get(), GridAddress(1, 1)), "Header fill=Paper fill-tint=20");
+    EXPECT_EQ(Look(table.get(), GridAddress(1, 2)), "Plain fill-tint=0") << "nothing remembered";
+}
+
+TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
+{
+    fRecord->AddField(new TBField(Text("Look"), Text("Header")));
+    fRecord->GetFieldByName(Text("Look"))->SetFormattedContentAsOK(Text("Header"));
+    InterfacePtr<ITableModel> table = Table(2, 1, 0, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), fRecord, nullptr, nullptr), kSuccess)
+        << "a cell without a style field is left alone";
+    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(0, 0), Text("Look")), kSuccess);
+    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(1, 0), Text("Colour")), kSuccess);
+    EXPECT_EQ(attributes->GetCellStyleFieldName(table.get(), GridAddress(0, 0)), Text("Look"));
+
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), fRecord, nullptr, nullptr), kSuccess);
+    EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
+    PMString error;
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), fRecord, &error, nullptr),
+              kTBCellStyleFieldMissingErr);
+    EXPECT_EQ(error, Text("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), nullptr, &error, nullptr),
+              kTBUnhandledExceptionErr);
+}
+
+// Population gives the table the data's table style and each cell the style its formatting
+// options name; one undo takes both back.
+TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
+{
+    using A = ITableCellAttributes;
+    ASSERT_TRUE(TableStyleUtils::CreateTableStyle(fDocument.GetDataBase(), Text("Grid"), {{A::kFillTint, Text("5")}}).IsValid());
+    Fill({{"Size"}, {"S"}}, 1, 0);
+    fData->SetTableStyle(Text("Grid"));
+    TBRefCountedPtr<TBCellFormattingOptions> header(new TBCellFormattingOptions, kTrue);
+    header->SetCellStyleName(Text("Header"));
+    fData->GetCell(0, 0)->SetFormattingOptions(header.get());
+    InterfacePtr<ITableModel> table = Table(2, 1, 1, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(TableStyleUtils::GetTableStyle(table.get()),
+              InterfacePtr<IStyleGroupManager>(StyleUtils::QueryStyleGroupManager(fDocument.GetDataBase(), IStyleInfo::kTableStyle))
+                  ->FindByName(Text("Grid")));
+    EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
+    EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }

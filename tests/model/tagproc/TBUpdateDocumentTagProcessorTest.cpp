@@ -7,6 +7,9 @@
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBLogFile.h"
@@ -48,6 +51,14 @@
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
+#include "text/ITextModelCmds.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableModel.h"
+#include "tables/TableStyleUtils.h"
+#include "tables/TableAnchorUtils.h"
+
+#include <boost/make_shared.hpp>
 
 #include <fstream>
 #include <memory>
@@ -610,3 +621,70 @@ TEST_F(TBUpdateDocumentTablesTest, TableOfAFormattingRuleThatCannotBeFoundIsRepo
 }
 
 }  // namespace
+
+namespace {
+
+// A table of one cell at the end of story `index`, holding the record's price between
+// markers; the cell takes its style from the record's "Look" field.
+void AddPriceTable(const UIDRef& storyRef, const char* key, const char* shown)
+{
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    const UIDRef table =
+        TableAnchorUtils::CreateAnchoredTable(storyRef, story->GetPrimaryStoryThreadSpan() - 1, 1, 1);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    ASSERT_TRUE(model);
+    int32 start = 0;
+    ASSERT_GT(story->GetOwnedThreadSpan(table.GetUID(), model->GetGridID(GridAddress(0, 0)), &start), 0);
+    const std::string text = std::string(kMarker) + shown + kMarker;
+    const PMString inserted(text.c_str(), PMString::kDontTranslateDuringCall);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<ICommand> insert(commands->InsertCmd(start, boost::make_shared<WideString>(WideString(inserted))));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text(key),
+                                            Text("Price"), 0, 1));
+    ASSERT_TRUE(markers->ApplyCharAttribute(story, start + inserted.CharCount() - 1, ITBTagBoundsAttrData::eFieldEnd,
+                                            Text("Cat"), Text(key), Text("Price"), 0, 1));
+    ASSERT_EQ(Utils<ITBTableAttributeUtils>()->SetCellStyleFieldName(model, GridAddress(0, 0), Text("Look")), kSuccess);
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(TBUpdateDocumentTagProcessorTest, CellsTakeTheirRecordsStyleExceptOnLockedLayers)
+{
+    Build({{{"k1", "14.00"}}, {{"k2", "9.00"}}});
+    ASSERT_NO_FATAL_FAILURE(AddPriceTable(fStories[0], "k1", "12.50"));
+    ASSERT_NO_FATAL_FAILURE(AddPriceTable(fStories[1], "k2", "8.00"));
+    ASSERT_TRUE(TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), Text("Sale"),
+                                                 {{ITableCellAttributes::kFill, Text("Red")}})
+                    .IsValid());
+    for (const char* key : {"k1", "k2"}) {
+        auto* record = dynamic_cast<TBRecord*>(fProject->FindRecord(Text(key)));
+        auto* look = new TBField(Text("Look"), Text("Sale"));
+        look->SetFormattedContentAsOK(Text("Sale"));
+        record->AddField(look);
+    }
+    ASSERT_NO_FATAL_FAILURE(LockStory(1));
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    const std::string after = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(Count(after, "<FEFF>14.00<FEFF>\" cell-style \"Sale\" fill \"Red\""), 1u) << after;
+    EXPECT_EQ(Count(after, "cell-style \"Sale\""), 1u) << "the locked cell keeps its look";
+    EXPECT_EQ(Count(before, "cell-style \"Sale\""), 0u);
+
+    ASSERT_EQ(History()->Undo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    ASSERT_EQ(History()->Redo(fDocument), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}

@@ -1,0 +1,276 @@
+// Cell styles of tables built from records: the cell-style text, applying it to a cell,
+// re-styling a cell from its record and applying remembered texts again.
+
+#include "TBTableAttributeUtils.h"
+
+#include "ITBField.h"
+#include "ITBRecord.h"
+#include "ITBUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBTableUtils.h"
+#include "../graphics/TBGraphicUtils.h"
+#include "base/TableTypes.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/ISwatch.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
+#include "text/IStyleGroupManager.h"
+#include "text/StyleUtils.h"
+
+#include <vector>
+
+namespace {
+
+PMString Plain(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Cell options and remembered texts are kept with the table under the cell's grid ID, like
+// the cell's other options.
+PMString CellKey(const char* option, ITableModel* table, const GridAddress& cell)
+{
+    PMString key = Plain(option);
+    key.Append(Plain("/"));
+    key.AppendNumber(table->GetGridID(cell));
+    return key;
+}
+
+constexpr const char* kCellStyleFieldOption = "TBCellStyleField";
+constexpr const char* kRememberedStyleLabel = "TBCELLSTYLE";
+
+enum class CodeKind { kTint, kFill, kStrokeSwatch, kStrokeWeight };
+
+struct Code {
+    const char* fPrefix;
+    CodeKind fKind;
+    int32 fSides;
+};
+
+// Tested in this order: the first prefix an item starts with decides.
+constexpr Code kCodes[] = {
+    {"TINT:", CodeKind::kTint, Tables::eNoSides},
+    {"SWATCH:", CodeKind::kFill, Tables::eNoSides},
+    {"TOPSWATCH:", CodeKind::kStrokeSwatch, Tables::eTopSide},
+    {"BOTTOMSWATCH:", CodeKind::kStrokeSwatch, Tables::eBottomSide},
+    {"LEFTSWATCH:", CodeKind::kStrokeSwatch, Tables::eLeftSide},
+    {"RIGHTSWATCH:", CodeKind::kStrokeSwatch, Tables::eRightSide},
+    {"TOPSTROKE:", CodeKind::kStrokeWeight, Tables::eTopSide},
+    {"BOTTOMSTROKE:", CodeKind::kStrokeWeight, Tables::eBottomSide},
+    {"LEFTSTROKE:", CodeKind::kStrokeWeight, Tables::eLeftSide},
+    {"RIGHTSTROKE:", CodeKind::kStrokeWeight, Tables::eRightSide},
+};
+
+// The code an item is, with its argument; null for a cell style name.
+const Code* AsCode(const PMString& item, PMString& argument)
+{
+    for (const Code& code : kCodes) {
+        const PMString prefix = Plain(code.fPrefix);
+        if (item.CharCount() >= prefix.CharCount() && item.Substring(0, prefix.CharCount()) == prefix) {
+            argument = item.Substring(prefix.CharCount());
+            return &code;
+        }
+    }
+    return nullptr;
+}
+
+// Split at every ",", exactly as written: empty items are kept.
+std::vector<PMString> SplitItems(const PMString& text)
+{
+    std::vector<PMString> items;
+    int32 from = 0;
+    for (int32 at = 0; at <= text.CharCount(); ++at) {
+        if (at < text.CharCount() && text[at] != ',') continue;
+        items.push_back(text.Substring(from, at - from));
+        from = at + 1;
+    }
+    return items;
+}
+
+PMString AddressText(const GridAddress& cell)
+{
+    PMString text = Plain("(");
+    text.AppendNumber(cell.Col());
+    text.Append(Plain(", "));
+    text.AppendNumber(cell.Row());
+    text.Append(Plain(")"));
+    return text;
+}
+
+ErrorCode Process(ICommand* command)
+{
+    InterfacePtr<ICommand> held(command);
+    return held ? CmdUtils::ProcessCommand(held) : kFailure;
+}
+
+UID FindCellStyle(IDataBase* db, const PMString& name)
+{
+    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kCellStyle));
+    if (!manager) throw TBError(__FILE__, __LINE__);
+    Utils<ITBUtils> utils;
+    const UID found = utils ? utils->FindStyleByName(manager, name) : kInvalidUID;
+    return found.IsValid() ? found : manager->FindByName(name);
+}
+
+// The handler around every cell-style operation: a TBError gives its code and message, any
+// other exception the unknown-error text and kFailure.
+template <typename Body>
+ErrorCode Guarded(PMString* error, Body&& body)
+{
+    try {
+        return body();
+    } catch (const TBError& failure) {
+        if (error) *error = failure.GetErrorText();
+        return failure.GetErrorCode();
+    } catch (...) {
+        if (error) {
+            *error = PMString("0x53500kTBUnknownExceptionErrorStringKey");
+            error->Translate();
+        }
+        return kFailure;
+    }
+}
+
+}  // namespace
+
+ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAddress& cell,
+                                                const PMString& cellStyleText, bool16 hostApplyFlag, PMString* error,
+                                                bool16* remembered, bool16 applyStyleNames, bool16 applyCodes)
+{
+    if (cellStyleText.IsEmpty()) return kSuccess;
+    return Guarded(error, [&]() -> ErrorCode {
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        if (!table || !spans || !table->IsValidGridAddress(cell)) throw TBError(__FILE__, __LINE__);
+        if (!spans->IsAnchor(cell)) return kFailure;
+        const GridArea area = spans->GetCellArea(cell);
+        std::vector<PMString> items = SplitItems(cellStyleText);
+        bool hasCodes = false;
+        for (const PMString& item : items) {
+            PMString argument;
+            if (AsCode(item, argument)) {
+                hasCodes = true;
+                break;
+            }
+        }
+        if (!hasCodes) items = {cellStyleText};
+
+        IDataBase* db = ::GetDataBase(table);
+        for (const PMString& item : items) {
+            PMString argument;
+            if (const Code* code = AsCode(item, argument)) {
+                // A code the document cannot carry out (an unknown swatch) only has no effect.
+                if (!applyCodes) continue;
+                switch (code->fKind) {
+                case CodeKind::kTint: ApplyCellTint(table, area, PMReal(argument.GetAsDouble())); break;
+                case CodeKind::kFill: ApplyCellColor(table, area, argument); break;
+                case CodeKind::kStrokeSwatch:
+                    if (TBGraphicUtils::AquireNamedSwatch(db, argument).IsValid())
+                        TBTableUtils::SetCellStrokeSwatch(table, argument, area, code->fSides);
+                    break;
+                case CodeKind::kStrokeWeight:
+                    ApplyCellStroke(table, area, code->fSides, PMReal(argument.GetAsDouble()));
+                    break;
+                }
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                continue;
+            }
+            if (!applyStyleNames) continue;
+            if (item.IsEmpty()) return kSuccess;
+            if (!db) throw TBError(__FILE__, __LINE__);
+            const UID style = FindCellStyle(db, item);
+            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, AddressText(cell));
+            InterfacePtr<ICommand> apply(
+                TableStyleUtils::CreateApplyCellStyleCmd(::GetUIDRef(table), area, UIDRef(db, style), hostApplyFlag));
+            const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
+            if (result != kSuccess) {
+                const PMString hostText = ErrorUtils::PMGetErrorString(result);
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                throw TBError(kTBCellStyleNotAppliedErr, item, AddressText(cell), hostText);
+            }
+        }
+        if (remembered && hasCodes) {
+            *remembered = kTrue;
+            TBTableUtils::SetTableScriptLabel(table, cellStyleText, CellKey(kRememberedStyleLabel, table, cell));
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode TBTableAttributeUtils::ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record,
+                                                  PMString* error, bool16* remembered)
+{
+    return Guarded(error, [&]() -> ErrorCode {
+        if (!record) throw TBError(__FILE__, __LINE__);
+        const PMString name = GetCellStyleFieldName(table, cell);
+        if (name.IsEmpty()) return kSuccess;
+        ITBField* field = record->GetFieldByName(name);
+        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, AddressText(cell));
+        // Content set without its record has no formatted text yet.
+        if (!field->IsFormattedValid()) field->CreateFormattedContent(record);
+        return ApplyCellStyle(table, cell, field->GetFormattedContent(), kFalse, error, remembered, kTrue, kTrue);
+    });
+}
+
+ErrorCode TBTableAttributeUtils::SetCellStyleFieldName(ITableModel* table, const GridAddress& cell,
+                                                       const PMString& name)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
+    return TBTableUtils::SetTableScriptLabel(table, name, CellKey(kCellStyleFieldOption, table, cell));
+}
+
+PMString TBTableAttributeUtils::GetCellStyleFieldName(ITableModel* table, const GridAddress& cell)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return PMString();
+    return TBTableUtils::GetTableScriptLabel(table, CellKey(kCellStyleFieldOption, table, cell));
+}
+
+ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridArea& area, const PMString& swatchName)
+{
+    if (!table) return kFailure;
+    const UID swatch = TBGraphicUtils::AquireNamedSwatch(::GetDataBase(table), swatchName);
+    if (!swatch.IsValid()) return kFailure;
+    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFill,
+                                                                  swatchName));
+}
+
+ErrorCode TBTableAttributeUtils::ApplyCellTint(ITableModel* table, const GridArea& area, const PMReal& tint)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(tint);
+    return Process(
+        TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFillTint, value));
+}
+
+ErrorCode TBTableAttributeUtils::ApplyCellStroke(ITableModel* table, const GridArea& area, int32 sides,
+                                                 const PMReal& weight)
+{
+    if (!table) return kFailure;
+    const ErrorCode result = TBTableUtils::SetCellStrokeWeight(table, weight, area, sides);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode TBTableAttributeUtils::ApplyRememberedStyles(ITableModel* table)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return kSuccess;
+    std::vector<std::pair<GridAddress, PMString>> texts;
+    for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea()))
+        if (spans->IsAnchor(cell))
+            texts.emplace_back(cell, TBTableUtils::GetTableScriptLabel(table, CellKey(kRememberedStyleLabel, table, cell)));
+    PMString ignored;
+    for (const auto& [cell, text] : texts) ApplyCellStyle(table, cell, text, kTrue, &ignored, nullptr, kTrue, kFalse);
+    for (const auto& [cell, text] : texts) ApplyCellStyle(table, cell, text, kTrue, &ignored, nullptr, kFalse, kTrue);
+    return kSuccess;
+}
