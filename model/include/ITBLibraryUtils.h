@@ -15,9 +15,6 @@ class IDFile;
 class ILibrary;
 class ILibraryService;
 
-constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};                // ITBLibraryUtils, on the utility boss
-constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};     // ITBLibraryUtils
-
 class ITBLibraryUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBLIBRARYUTILS;

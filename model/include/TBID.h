@@ -27,6 +27,7 @@ constexpr PMIID IID_ITBTEXTMARKERS{0x53508};              // the field marker se
 constexpr PMIID IID_ITBRECORDMARKERFACADE{0x53597};        // the record marker service, on the utility boss
 constexpr PMIID IID_ITBRECORDMARKERATTRDATA{0x53596};      // the record-marker attribute's data
 constexpr PMIID IID_ITBTAGUTILS{0x5354A};                 // the tag toolbox, on the utility boss
+constexpr PMIID IID_ITBLIBRARYUTILS{0x53541};             // object libraries and their assets, on the utility boss
 constexpr PMIID IID_ITBRECORDLIST{0x53513};               // a list of records, on projects and record commands
 constexpr PMIID IID_ITBPLACEFIELDCMDDATA{0x5351E};        // the data of the place-field command
 constexpr PMIID IID_ITBSETPAGEITEMDATACMDDATA{0x53524};   // the data of the set-page-item-data command
@@ -228,6 +229,7 @@ constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBou
 constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecordMarkerAttrData (persistent)
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
+constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call
@@ -245,6 +247,7 @@ constexpr ImplementationID kTBCommandsImpl{0x535B7};                     // ITBC
 constexpr ImplementationID kTBTextUtilsImpl{0x535D2};                    // ITBTextUtils
 constexpr ImplementationID kTBTextMarkersImpl{0x53530};                  // ITBTextMarkers
 constexpr ImplementationID kTBTagUtilsImpl{0x535E4};                     // ITBTagUtils
+constexpr ImplementationID kTBLibraryUtilsImpl{0x535D1};                 // ITBLibraryUtils
 constexpr ImplementationID kTBDiscardHistoryCmdImpl{0x535BE};            // the discard-history command
 constexpr ImplementationID kTBRecordListImpl{0x53541};                   // ITBRecordList
 constexpr ImplementationID kTBPlaceFieldCmdDataImpl{0x53563};            // ITBPlaceFieldCmdData

@@ -2,7 +2,6 @@
 
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
-#include "TBTagBoundsAttrReportID.h"
 
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"

@@ -3,7 +3,6 @@
 
 #include "TBID.h"
 #include "TBResourceParts.h"
-#include "TBTagBoundsAttrReportID.h"
 #include "text/TextIDs.h"
 
 namespace {

@@ -2,13 +2,11 @@
 // The layout user interface as a utility: which document the user looks at. Tests choose
 // the front document through DocumentManager::SetFrontDocument.
 
+#include "layout/LayoutIDs.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDocument;
 
-// Kept here rather than in LayoutIDs.h, which nearly every source includes.
-constexpr PMIID IID_ILAYOUTUIUTILS{0x1D03E};
-constexpr ImplementationID kLayoutUIUtilsImpl{0xF08BF0};  // a number of the text module's range
 
 class ILayoutUIUtils : public IPMUnknown {
 public:
