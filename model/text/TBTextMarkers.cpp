@@ -66,6 +66,17 @@ PMString AdditionalData(const IPMUnknown* attribute)
     return data ? data->Get() : PMString();
 }
 
+// The marker the run at `position` holds itself, for reading only: the strand's own object,
+// so unlike QueryMarkerDataAt no copy of the run's attributes is made.
+ITBTagBoundsAttrData* PeekMarkerDataAt(ITextModel* story, int32 position)
+{
+    if (!InText(story, position)) return nullptr;
+    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    if (!strand) return nullptr;
+    return static_cast<ITBTagBoundsAttrData*>(
+        strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
+
 }  // namespace
 
 TBTextMarkers::TBTextMarkers(IPMUnknown* boss) : CPMUnknown<ITBTextMarkers>(boss) {}
@@ -83,7 +94,7 @@ ITBTagBoundsAttrData* TBTextMarkers::QueryMarkerDataAt(ITextModel* story, int32 
 
 bool16 TBTextMarkers::IsAnyMarker(ITextModel* story, int32 position)
 {
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarkerDataAt(story, position));
+    InterfacePtr<ITBTagBoundsAttrData> marker(PeekMarkerDataAt(story, position));
     return marker ? kTrue : kFalse;
 }
 
@@ -115,7 +126,7 @@ bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, cons
     if (!attribute || !InText(story, position)) return kFalse;
     InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
     if (!strand) return kFalse;
-    InterfacePtr<ITBTagBoundsAttrData> existing(QueryMarkerDataAt(story, position));
+    InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
     const PMString current = existing ? AdditionalData(existing.get()) : PMString();
     const bool same = existing && existing->Compare(attribute);
     bool unchanged = AdditionalData(attribute) == current;
@@ -164,7 +175,7 @@ bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 le
 
 PMString TBTextMarkers::GetAdditionalMarkerData(ITextModel* story, int32 position)
 {
-    InterfacePtr<ITBTagBoundsAttrData> marker(QueryMarkerDataAt(story, position));
+    InterfacePtr<ITBTagBoundsAttrData> marker(PeekMarkerDataAt(story, position));
     return marker ? AdditionalData(marker.get()) : PMString();
 }
 

@@ -265,8 +265,9 @@ bool16 TBTextUtils::MergeText2(ITextModel* story, int32 start, int32 oldCount, c
     const std::u16string preserved = PreservedWhiteSpace(field, honourOptions);
     const std::u16string before(oldUnits, oldUnits + oldCount);
     const std::u16string after(newUnits, newUnits + newCount);
+    // Not the library's "huge" mode: it reserves tens of megabytes of path coordinates on
+    // every call, which a field's few characters never need.
     dtl::Diff<char16_t, std::u16string> diff(before, after);
-    diff.onHuge();
     diff.compose();
 
     auto list = boost::shared_ptr<ITextModelCmds::ReplacementList>(new ITextModelCmds::ReplacementList);
