@@ -4,13 +4,22 @@
 #include "objectmodel/JournalEdit.h"
 #include "objectmodel/ObjectModel.h"
 
-Boss::Boss(ClassID cls) : fClass(cls)
+#include <algorithm>
+
+BossClassLayout::BossClassLayout(std::vector<InterfaceImplPair> interfaces) : fInterfaces(std::move(interfaces))
+{
+    fSlotsByIID.reserve(fInterfaces.size());
+    for (size_t i = 0; i < fInterfaces.size(); ++i) fSlotsByIID.emplace_back(fInterfaces[i].fIID, static_cast<int32>(i));
+    std::sort(fSlotsByIID.begin(), fSlotsByIID.end());
+}
+
+Boss::Boss(ClassID cls) : fClass(cls), fLayout(ObjectModel::Get().GetClassLayout(cls))
 {
     // Implementations may query their siblings while they are built; the provisional
     // reference keeps such a query from destroying the half-built boss.
     fRefCount = 1;
     const ObjectModel& model = ObjectModel::Get();
-    const std::vector<InterfaceImplPair> pairs = model.GetClassInterfaces(cls);
+    const std::vector<InterfaceImplPair>& pairs = fLayout->fInterfaces;
     fSlots.reserve(pairs.size());
     try {
         for (const InterfaceImplPair& pair : pairs) {
@@ -45,10 +54,14 @@ IPMUnknown* Boss::QueryInterface(PMIID iid) const
         AddRef();
         return const_cast<Boss*>(this);
     }
-    for (const Slot& slot : fSlots) {
-        if (slot.fIID != iid || !slot.fObject) continue;
+    const auto& index = fLayout->fSlotsByIID;
+    auto entry = std::lower_bound(index.begin(), index.end(), iid,
+                                  [](const std::pair<PMIID, int32>& e, PMIID id) { return e.first < id; });
+    for (; entry != index.end() && entry->first == iid; ++entry) {
+        IPMUnknown* object = fSlots[static_cast<size_t>(entry->second)].fObject;
+        if (!object) continue;
         AddRef();
-        return slot.fObject;
+        return object;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 InterfaceFactory*& HostFactoryList()
@@ -54,6 +55,9 @@ struct ObjectModel::State {
     std::map<std::string, std::unordered_map<std::u16string, std::u16string>> fStrings;  // by locale
     std::map<int32, std::string> fErrorKeys;
     std::string fLocale = "en_US";
+    // Layouts of the classes built so far; any registration may change them.
+    mutable std::map<ClassID, std::shared_ptr<const BossClassLayout>> fLayouts;
+    mutable std::mutex fLayoutsLock;
 
     // Declared interfaces of `cls` and its add-ins, its own declarations first.
     std::vector<InterfaceImplPair> OwnInterfaces(ClassID cls) const
@@ -98,6 +102,10 @@ bool ObjectModel::RegisterFactory(PluginID plugin, const InterfaceFactory* recor
 
 void ObjectModel::RegisterResources(const PlugInResources& resources)
 {
+    {
+        std::lock_guard<std::mutex> lock(fState->fLayoutsLock);
+        fState->fLayouts.clear();
+    }
     for (const ClassDeclaration& decl : resources.fClasses) fState->fClasses.emplace(decl.fClass, decl);
     for (const AddInDeclaration& addIn : resources.fAddIns) {
         auto& pairs = fState->fAddIns[addIn.fClass];
@@ -151,6 +159,14 @@ std::vector<InterfaceImplPair> ObjectModel::GetClassInterfaces(ClassID cls) cons
             if (!Names(own, pair.fIID)) pairs.push_back(pair);
     AddMissing(pairs, own);
     return pairs;
+}
+
+std::shared_ptr<const BossClassLayout> ObjectModel::GetClassLayout(ClassID cls) const
+{
+    std::lock_guard<std::mutex> lock(fState->fLayoutsLock);
+    std::shared_ptr<const BossClassLayout>& layout = fState->fLayouts[cls];
+    if (!layout) layout = std::make_shared<const BossClassLayout>(GetClassInterfaces(cls));
+    return layout;
 }
 
 ClassID ObjectModel::GetParentClass(ClassID cls) const

@@ -4,14 +4,28 @@
 // persistent ones belong to a database, which keeps them alive while they exist.
 
 #include "objectmodel/IPMUnknown.h"
+#include "objectmodel/Resources.h"
 #include "base/UID.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class JournalEdit;
 struct InterfaceFactory;
 class Boss;
+
+// What every boss of one class is built from: its interfaces in slot order, and which
+// slots answer each interface ID. The object model builds it once per class, so that a
+// query costs one look-up however many interfaces the class has.
+struct BossClassLayout {
+    std::vector<InterfaceImplPair> fInterfaces;
+    // (interface, slot), ordered by interface then slot; a class naming an interface twice
+    // answers with the first of its slots that has an implementation object.
+    std::vector<std::pair<PMIID, int32>> fSlotsByIID;
+
+    explicit BossClassLayout(std::vector<InterfaceImplPair> interfaces);
+};
 
 // The owner of persistent bosses (a database) hears of PreDirty, with the edit that takes
 // the change back when the implementation journals edits (else null); it holds one
@@ -59,6 +73,7 @@ private:
     void DestroyImplementations();
 
     ClassID fClass;
+    std::shared_ptr<const BossClassLayout> fLayout;
     std::vector<Slot> fSlots;
     mutable int32 fRefCount = 0;
     mutable bool fDying = false;

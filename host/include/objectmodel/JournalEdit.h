@@ -13,7 +13,10 @@
 class JournalEdit {
 public:
     virtual ~JournalEdit() = default;
-    // Takes the change back. `implementation` is the implementation that made it (or the
-    // one instantiated in its place at the same UID), as it stood just after the change.
+    // Takes the change back, keeping what it replaces: called again on the state it left,
+    // it makes the change anew (undo reverts a step's edits newest first, redo reverts
+    // them again oldest first). `implementation` is the implementation that made it (or
+    // the one instantiated in its place at the same UID), as it stood just after the change
+    // (or, on a second call, just after the first).
     virtual void Revert(IPMUnknown* implementation) = 0;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct BossClassLayout;
 struct InterfaceFactory;
 class PMString;
 
@@ -35,6 +36,9 @@ public:
     bool IsClassDeclared(ClassID cls) const;
     // The interfaces a new boss of `cls` gets: declarations, parent's, then add-ins.
     std::vector<InterfaceImplPair> GetClassInterfaces(ClassID cls) const;
+    // The same interfaces with their slot index, built once per class until the next
+    // registration (bosses built before it keep the layout they were built from).
+    std::shared_ptr<const BossClassLayout> GetClassLayout(ClassID cls) const;
     ClassID GetParentClass(ClassID cls) const;
     // Implementation answering `iid` on `cls`, or kInvalidImpl.
     ImplementationID GetImplementation(ClassID cls, PMIID iid) const;

@@ -55,6 +55,7 @@ TEST_F(ObjectModelTest, AddInsJoinTheirClassWhicheverArrivesFirst)
     PlugInResources declaration = Resources();
     declaration.fClasses = {{kTestAddInClass, kInvalidClass, {{IID_ITESTVALUE, kTestValueImpl}}}};
     Model().RegisterResources(declaration);
+    EXPECT_EQ(NameOn(kTestAddInClass, IID_ITESTMISSING), "null");
 
     PlugInResources late = Resources();
     late.fAddIns = {{kTestAddInClass, {{IID_ITESTMISSING, kTestValueImpl}}}};
@@ -67,6 +68,22 @@ TEST_F(ObjectModelTest, AddInsJoinTheirClassWhicheverArrivesFirst)
     EXPECT_EQ(pairs[2].fIID, IID_ITESTMISSING);
     EXPECT_EQ(NameOn(kTestAddInClass, IID_ITESTOTHER), "other");
     EXPECT_EQ(NameOn(kTestAddInClass, IID_ITESTMISSING), "value");
+}
+
+TEST_F(ObjectModelTest, AnInterfaceNamedTwiceIsAnsweredByItsFirstBuiltImplementation)
+{
+    constexpr ImplementationID kUnregisteredImpl{0x70FF};
+    PlugInResources resources = Resources();
+    resources.fClasses = {{kTestClass, kInvalidClass,
+                           {{IID_ITESTVALUE, kUnregisteredImpl},
+                            {IID_ITESTOTHER, kTestOtherImpl},
+                            {IID_ITESTVALUE, kTestChildValueImpl},
+                            {IID_ITESTVALUE, kTestValueImpl}}}};
+    Model().RegisterResources(resources);
+
+    EXPECT_EQ(NameOn(kTestClass, IID_ITESTVALUE), "child value");
+    EXPECT_EQ(NameOn(kTestClass, IID_ITESTOTHER), "other");
+    EXPECT_EQ(NameOn(kTestClass, IID_ITESTMISSING), "null");
 }
 
 TEST_F(ObjectModelTest, ChildInheritsItsParentsInterfacesAndOverridesSome)
