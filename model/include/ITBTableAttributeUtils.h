@@ -139,6 +139,15 @@ public:
     // merged rows stay rows).
     virtual void MergeCells(ITableModel* table, RowRange& rows) = 0;
 
+    // Gives the fit-to-text columns (with both width bounds) the width of their widest text
+    // within those bounds, then grows or shrinks the variable columns (or, without any, the
+    // fit-to-text ones) until the table is within its minimum and maximum width: those of
+    // its population data when that is not of fixed width, else `tableWidth`. The space is
+    // shared evenly, or by text width when the population data asks for it. Fixed columns
+    // never change. `tableType` (a product style's table kind) does not change the result.
+    // False only for a table without table commands or geometry.
+    virtual bool16 ApplyColumnAttributes(ITableModel* table, int32 tableType, const PMReal& tableWidth) = 0;
+
     // Collapses rows, then columns, until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.
     virtual bool16 HandleCollapsing(ITableModel* table) = 0;

@@ -9,6 +9,13 @@ class IPMStream;
 
 class TBTableColumnOptions {
 public:
+    // How table building sizes the column (the width option).
+    enum TBTableColumnWidthAttr : int32 {
+        eColumnWidthFixed = 1,
+        eColumnWidthVariable = 2,
+        eColumnWidthFitToText = 3,
+        eColumnWidthFieldSpecified = 4
+    };
     // 0 leaves the column's width alone; other values let table building size it.
     int32 GetWidthOption() const { return fWidthOption; }
     void SetWidthOption(int32 option) { fWidthOption = option; }

@@ -29,6 +29,7 @@ public:
     bool16 ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row) override;
     bool16 CollapseRows(ITableModel* table, bool16& tableDeleted) override;
     bool16 HandleCollapsing(ITableModel* table) override;
+    bool16 ApplyColumnAttributes(ITableModel* table, int32 tableType, const PMReal& tableWidth) override;
     TBTableCellOptions::eMergeOption GetVertMergeOption(ITableModel* table, const GridAddress& cell) override;
     TBTableCellOptions::eMergeOption GetHorizMergeOption(ITableModel* table, const GridAddress& cell) override;
     ErrorCode SetVertMergeOption(ITableModel* table, const GridAddress& cell,

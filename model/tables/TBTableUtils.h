@@ -49,6 +49,14 @@ public:
     static ErrorCode SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides);
     // Makes `count` columns from `first` `width` wide each, as one undoable step.
     static ErrorCode ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width);
+    // The widest text of the column's cells as the host composes it: `widest` the widest
+    // line, `widestWithOffset` the same counting each line's indent; `hasLines` 1 when some
+    // cell's text made a line. Body rows, and header rows with `includeHeaders`; cells
+    // spanning columns are left out. The text is set at the column's width, or 720 points
+    // with `wideFrame`; `addInsets` adds each cell's side insets and half its side strokes.
+    // Changes nothing; always 0.
+    static int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
+                                       int16& hasLines, int16 addInsets, int16 includeHeaders, int16 wideFrame);
     // Stores `label` on the cell, as one undoable step.
     static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label);
     // Inserts a copy of column `from` before column `at` (at the end for the column count):

@@ -1,0 +1,116 @@
+// Measuring cell text. The host's tables cannot report how wide their text is, so each
+// cell's text is composed on its own at the frame width with the host's own metric and line
+// breaking; nothing is written to the document.
+
+#include "TBTableUtils.h"
+
+#include "TBTextUtils.h"
+
+#include "compose/LineComposer.h"
+#include "compose/TextMetric.h"
+#include "objectmodel/InterfacePtr.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttrString.h"
+#include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+#include "text/TextIDs.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr double kWideFrameWidth = 720.0;
+constexpr double kTolerance = 1e-8;
+
+// The code units of [start, start + length) of the story, measured as the host composes them.
+std::vector<LineComposer::Unit> MeasureText(const ITextModel* story, int32 start, int32 length)
+{
+    std::vector<LineComposer::Unit> units(static_cast<size_t>(std::max(length, 0)));
+    const WideString text = story->GetText(start, length);
+    for (int32 i = 0; i < length; ++i) {
+        const int32 at = start + i;
+        double size = TextMetric::kDefaultPointSize;
+        if (InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
+                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+            attribute && attribute->Get() > 0.0)
+            size = ToDouble(attribute->Get());
+        bool bold = false;
+        if (InterfacePtr<ITextAttrString> style(static_cast<ITextAttrString*>(
+                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+            style)
+            bold = style->Get().Contains(PMString("Bold", PMString::kDontTranslateDuringCall));
+        const textchar c = text[i];
+        LineComposer::Unit& unit = units[static_cast<size_t>(i)];
+        unit.fWidth = TextMetric::CharWidth(c, size, 100.0, bold);
+        unit.fHeight = TextMetric::LineHeight(size);
+        unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
+        if (c == 0x000D || c == 0x000A) unit.fBreak = LineComposer::kLineBreak;
+    }
+    return units;
+}
+
+double EdgeStroke(ITableCellAttributes* attributes, GridID cell, ITableCellAttributes::eEdge edge)
+{
+    if (!attributes) return 0.0;
+    const PMString weight =
+        attributes->Get(cell, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeWeight, edge));
+    return weight.IsEmpty() ? 0.0 : weight.GetAsDouble();
+}
+
+}  // namespace
+
+int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest,
+                                          PMReal& widestWithOffset, int16& hasLines, int16 addInsets,
+                                          int16 includeHeaders, int16 wideFrame)
+{
+    widest = 0;
+    widestWithOffset = 0;
+    hasLines = 0;
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+    if (!story || !widths || column < 0 || column >= table->GetTotalCols().count) return 0;
+
+    const RowRange body = table->GetBodyRows();
+    int32 top = body.start;
+    if (includeHeaders && table->GetHeaderRows().count > 0) top = table->GetHeaderRows().start;
+    const std::vector<LineComposer::Column> frame{
+        {0, wideFrame ? kWideFrameWidth : ToDouble(widths->GetColumnWidth(column)), 1e9}};
+
+    double widestLine = 0.0;
+    for (const GridAddress& cell : table->GetCellsInArea(GridArea(top, column, body.start + body.count, column + 1))) {
+        if (spans && (!spans->IsAnchor(cell) || spans->GetCellArea(cell).GetColCount() != 1)) continue;
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) continue;
+        // The end-of-cell character is not part of the cell's text.
+        const std::vector<LineComposer::Unit> units = MeasureText(story, start, length - 1);
+        const LineComposer::Result composed = LineComposer::Compose(units, frame);
+        double cellWidest = 0.0;
+        for (const LineComposer::Line& line : composed.fLines) {
+            int32 end = line.fStart + line.fSpan;
+            // Spaces at the end of a line hang outside it.
+            while (end > line.fStart && units[static_cast<size_t>(end - 1)].fBreakAfter) --end;
+            double width = 0.0;
+            for (int32 at = line.fStart; at < end; ++at) width += units[static_cast<size_t>(at)].fWidth;
+            cellWidest = std::max(cellWidest, width);
+        }
+        if (!composed.fLines.empty()) hasLines = 1;
+        if (addInsets) {
+            const GridID id = table->GetGridID(cell);
+            cellWidest += (EdgeStroke(attributes, id, ITableCellAttributes::kLeftEdge) +
+                           EdgeStroke(attributes, id, ITableCellAttributes::kRightEdge)) /
+                          2.0;
+        }
+        if (cellWidest > widestLine + kTolerance) widestLine = cellWidest;
+    }
+    // Lines stand at the frame's left edge: the stand-in has no indents to offset them.
+    widest = widestLine;
+    widestWithOffset = widestLine;
+    return 0;
+}
