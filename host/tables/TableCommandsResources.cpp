@@ -7,6 +7,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "layout/LayoutIDs.h"
 #include "session/SessionIDs.h"
 #include "text/TextIDs.h"
 
@@ -73,6 +74,16 @@ const PlugInResources& TableCommandsResources()
              {{IID_ICOMMAND, kSetStyleCellAttributesCmdImpl},
               {IID_IINTLISTDATA, kIntListDataImpl},
               {IID_ISTRINGLISTDATA, kStringListDataImpl}}},
+            {kConvertToGraphicCellCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kConvertToGraphicCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
+            {kCopyCellsCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kCopyCellsCmdImpl}, {IID_ICOPYCELLSCMDDATA, kCopyCellsCmdDataImpl}}},
+            // A graphic cell's content: its page item is the object's child.
+            {kGraphicCellBoss,
+             kInvalidClass,
+             {{IID_IHIERARCHY, kGraphicCellHierarchyImpl}, {IID_IGRAPHICCELL, kGraphicCellImpl}}},
             {kResizeColumnCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kResizeColumnCmdImpl},
@@ -85,6 +96,7 @@ const PlugInResources& TableCommandsResources()
                                         {IID_ITABLEROWHEIGHTS, kTableRowHeightsImpl},
                                         {IID_ITABLECELLATTRIBUTES, kTableCellAttributesImpl},
                                         {IID_ITABLESTYLES, kTableStylesImpl},
+                                        {IID_ITABLECELLCONTENT, kTableCellContentImpl},
                                         {IID_ISUBJECT, kCSubjectImpl}}},
                      // Table and cell styles are document styles defining cell attributes.
                      {kStyleBoss, {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl}}}};

@@ -4,6 +4,7 @@
 // until the table model can split cells and hand a table's text to its story.
 
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableCellContent.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableRowHeights.h"
@@ -337,6 +338,8 @@ protected:
         if (attributes) attributes->CellsDeleted(cells);
         InterfacePtr<ITableStyles> styles(table, IID_ITABLESTYLES);
         if (styles) styles->CellsDeleted(cells);
+        InterfacePtr<ITableCellContent> content(table, IID_ITABLECELLCONTENT);
+        if (content) content->CellsDeleted(cells);
         fStory = ::GetUIDRef(story);
         return true;
     }
@@ -424,8 +427,15 @@ protected:
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         if (!story) return Fail();
         const UIDRef tableRef = ::GetUIDRef(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea()))
-            if (!story->RemoveOwnedThread(tableRef.GetUID(), table->GetGridID(cell))) return Fail();
+        K2Vector<GridID> cells;
+        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+            cells.push_back(table->GetGridID(cell));
+            if (!story->RemoveOwnedThread(tableRef.GetUID(), cells.back())) return Fail();
+        }
+        // The graphic cells' page items go with the table.
+        InterfacePtr<ITableCellContent> content(table, IID_ITABLECELLCONTENT);
+        if (content) content->CellsDeleted(cells);
+        content.reset();
         fStory = ::GetUIDRef(story.get());
         table.reset();
         container.reset();

@@ -35,6 +35,7 @@
 #include "scripting/IScriptLabel.h"
 #include "tables/ICellStyleAttributes.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/CellContentUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "text/IStyleInfo.h"
 #include "tables/ITableColumnWidths.h"
@@ -552,7 +553,11 @@ private:
                         fOut << " " << ITableCellAttributes::GetName(attribute) << " \""
                              << DocumentDumper::EscapeText(WideString(value)) << "\"";
                 }
+                if (CellContentUtils::IsGraphicCell(table, cell)) fOut << " graphic";
                 fOut << "\n";
+                // The page item a graphic cell holds lies in no spread: shown here, with its content.
+                if (const UIDRef item = CellContentUtils::GetPageItem(table, cell); item.GetDataBase())
+                    Item(item.GetUID(), 2);
             }
         }
     }

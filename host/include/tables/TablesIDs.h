@@ -28,6 +28,9 @@ constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option give
 constexpr ClassID kApplyCellStyleCmdBoss{0xF0A802};   // command: a cell style applied to an area (IUIDData: the style; IIntListData: top, left, bottom, right, clear overrides)
 constexpr ClassID kApplyTableStyleCmdBoss{0xF0A803};  // command: a table style applied to a table (IUIDData: the style; IIntListData: clear cell overrides, clear cell styles)
 constexpr ClassID kSetStyleCellAttributesCmdBoss{0xF0A804};  // command: the cell attributes a table or cell style defines (IIntListData: attributes; IStringListData: values)
+constexpr ClassID kGraphicCellBoss{0x10468};       // the content of a graphic cell: holds the cell's page item as its child
+constexpr ClassID kCopyCellsCmdBoss{0xB69D};       // command: cells copied with their content and attributes (ICopyCellsCmdData)
+constexpr ClassID kConvertToGraphicCellCmdBoss{0xF0A820};  // command: a cell made a graphic cell holding a page item (ITwoIntData: row, column; IUIDData: the item)
 
 // Interfaces.
 constexpr PMIID IID_ITABLEMODEL{0xB606};          // ITableModel: the table's grid and cells
@@ -42,6 +45,9 @@ constexpr PMIID IID_ITABLEFRAME{0xB62E};          // ITableFrame: the table an a
 constexpr PMIID IID_ITABLELAYOUT{0xB65F};         // ITableLayout: where the rows of an anchored table are composed
 constexpr PMIID IID_ICELLSTYLEATTRIBUTES{0xF0A800};  // ICellStyleAttributes: the cell attributes a table or cell style defines
 constexpr PMIID IID_ITABLESTYLES{0xF0A801};          // ITableStyles: the table style of a table and the cell style of each cell
+constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what kCopyCellsCmdBoss copies where
+constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
+constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -75,6 +81,12 @@ constexpr ImplementationID kTableStylesImpl{0xF0A811};
 constexpr ImplementationID kApplyCellStyleCmdImpl{0xF0A812};
 constexpr ImplementationID kApplyTableStyleCmdImpl{0xF0A813};
 constexpr ImplementationID kSetStyleCellAttributesCmdImpl{0xF0A814};
+constexpr ImplementationID kTableCellContentImpl{0xF0A823};
+constexpr ImplementationID kGraphicCellImpl{0xF0A824};
+constexpr ImplementationID kGraphicCellHierarchyImpl{0xF0A825};
+constexpr ImplementationID kConvertToGraphicCellCmdImpl{0xF0A826};
+constexpr ImplementationID kCopyCellsCmdImpl{0xF0A827};
+constexpr ImplementationID kCopyCellsCmdDataImpl{0xF0A828};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged
