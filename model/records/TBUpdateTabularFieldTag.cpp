@@ -2,6 +2,10 @@
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBSetPageItemDataCmdData.h"
+#include "ITBTagUtils.h"
+#include "ITBUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBFieldContentContext.h"
 #include "TBProjectProductFieldString.h"
@@ -32,9 +36,8 @@ const TBProjectProductFieldString* LinkedField(const ICell* cell)
     return linked;
 }
 
-void DecrementPlacedCount(ITextModel* story, const TBProjectRecordHelper& reference, const PMString& command)
+void DecrementPlacedCount(IDataBase* db, const TBProjectRecordHelper& reference, const PMString& command)
 {
-    IDataBase* db = ::GetUIDRef(story).GetDataBase();
     Utils<ITBCommands> commands;
     if (!db || !commands) return;
     InterfacePtr<ICommand> decrement(commands->QueryTBDecrementPlacedCountCmd(
@@ -108,7 +111,7 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
 
     if (startMarker->IsFieldOrLockedFieldMarker() && resolved) {
         TBFieldContentContext context(story, start, reference);
-        DecrementPlacedCount(story, reference, context.GetCommand());
+        DecrementPlacedCount(::GetUIDRef(story).GetDataBase(), reference, context.GetCommand());
     }
     if (fCellIDs) (*fCellIDs)[fGridAddress] = std::make_pair(fRowRecordID, fieldID);
 
@@ -117,5 +120,37 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
                                       1);
     Utils<ITBTextMarkers>()->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eSpecifierStart, none, none, fTabularFieldName, 0, 1);
     Utils<ITBTextMarkers>()->SetTabularFieldIDs(story, start, fRowRecordID, fieldID, command);
+    return kTrue;
+}
+
+bool16 TBUpdateTabularFieldTag::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* pageItemData)
+{
+    if (!pageItemData) return kTrue;
+    TBProjectRecordHelper reference;
+    const bool16 resolved = reference.Initialise(pageItemData->GetProjectName(), pageItemData->GetUniqueIdentifier(),
+                                                 pageItemData->GetFieldName(), 0);
+    if (pageItemData->GetFieldName() != fTabularFieldName) return kTrue;
+    PMString recordID, fieldID;
+    Utils<ITBTagUtils> tags;
+    const bool16 stored = tags && tags->GetTabularFieldChildIDs(frame, recordID, fieldID);
+    // What the frame showed is placed once less, whether or not text edits count just now.
+    if (resolved) {
+        TBFieldContentContext context(pageItemData, reference.GetProject(), reference.GetRecord(), reference.GetField(),
+                                      nullptr);
+        DecrementPlacedCount(frame.GetDataBase(), reference, context.GetCommand());
+    }
+    if (!stored) fieldID = GetFirstCellsFieldID();
+
+    const PMString command = TBTabularData::_GetComputedFieldCommand(fieldID, fRowRecordID);
+    Utils<ITBUtils>()->SetComputedFieldCommand(frame, command);
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> retag(commands ? commands->QueryTBSetPageItemDataCmd(frame, pageItemData->GetFieldName(), command)
+                                          : nullptr);
+    if (!retag) return kFalse;
+    // The count of what the frame showed went down above: the retag must not take it down again.
+    InterfacePtr<ITBSetPageItemDataCmdData> retagData(retag, IID_ITBSETPAGEITEMDATACMDDATA);
+    if (retagData) retagData->SetUpdatePlacedCounts(kFalse);
+    if (commands->ProcessCommand(retag) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (fCellIDs) (*fCellIDs)[fGridAddress] = std::make_pair(fRowRecordID, fieldID);
     return kTrue;
 }

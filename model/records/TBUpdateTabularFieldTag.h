@@ -3,7 +3,9 @@
 // marker of the tabular field (or of a field a cell's content was linked from) becomes a
 // field specifier of the tabular field carrying the cell's record ID and field ID, the
 // placed count of what it showed before goes down, and the cell-ID map learns which tabular
-// cell the walked table cell now shows. Used while prototype tables are populated.
+// cell the walked table cell now shows. Tagged frames of the tabular field, in graphic cells
+// or anchored in cell text, get the row's cell as their command. Used while prototype tables
+// are populated.
 
 #include "TBTagProcessor.h"
 
@@ -32,9 +34,9 @@ public:
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
     bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
     bool16 ProcessTable(ITableModel*) override { return kTrue; }
-    // Tagged frames in graphic cells: the host tables hold text cells only so far, so no
-    // frame is ever handed here; frames passed over keep their content.
-    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    // A tagged frame of the tabular field shows the row's tabular cell through its command;
+    // frames of other fields stay as they are. 0 when the frame's tag cannot be set.
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* pageItemData) override;
 
     // The tabular cell a marker of another field stands for: first a cell of this data row
     // linked from that key and field, then a cell of any row linked from that field (with

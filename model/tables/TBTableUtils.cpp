@@ -2,8 +2,10 @@
 
 #include "TBTextUtils.h"
 #include "ITBTableAttributeUtils.h"
+#include "ITBPageItemData.h"
 #include "ITBTagProcessor.h"
 
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableLayout.h"
@@ -182,22 +184,13 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
         message = PMString("Rows cannot be inserted after the rows to copy.", PMString::kDontTranslateDuringCall);
         return inserted;
     }
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    const int32 columns = table->GetTotalCols().count;
-    for (int32 row = rows.start; row < rows.End(); ++row) {
-        for (int32 col = 0; col < columns; ++col) {
-            int32 from = 0, length = 0, to = 0, empty = 0;
-            const GridAddress copy(row + rows.count, col);
-            if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, col), table, from, length) ||
-                !TBTextUtils::GetTableCellStartLength(copy, table, to, empty))
-                continue;
-            const ErrorCode written = WriteCellText(story, to, ReadCellText(story, strand, from, length - 1));
-            if (written != kSuccess) {
-                message = PMString("The text of a copied cell cannot be written.", PMString::kDontTranslateDuringCall);
-                return written;
-            }
-        }
+    // Text with its anchored frames, graphic cells' frames, cell attributes and styles.
+    const UIDRef ref = ::GetUIDRef(table);
+    const GridArea source(rows.start, 0, rows.End(), table->GetTotalCols().count);
+    const ErrorCode copied = Process(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, GridAddress(rows.End(), 0)));
+    if (copied != kSuccess) {
+        message = PMString("The cells of the rows to copy cannot be copied.", PMString::kDontTranslateDuringCall);
+        return copied;
     }
     return kSuccess;
 }
@@ -287,18 +280,13 @@ ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 a
         return result;
     }
     const int32 source = from < at ? from : from + 1;
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
-        int32 start = 0, length = 0, to = 0, empty = 0;
-        if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, source), table, start, length) ||
-            !TBTextUtils::GetTableCellStartLength(GridAddress(row, at), table, to, empty))
-            continue;
-        result = WriteCellText(story, to, ReadCellText(story, strand, start, length - 1));
-        if (result != kSuccess) {
-            message = PMString("The text of a copied cell cannot be written.", PMString::kDontTranslateDuringCall);
-            return result;
-        }
+    // The copy's cells take the text (with its anchored frames) or the frame of the column's.
+    const UIDRef ref = ::GetUIDRef(table);
+    result = Process(CellContentUtils::CreateCopyCellsCmd(ref, GridArea(0, source, table->GetTotalRows().count, source + 1),
+                                                          ref, GridAddress(0, at), ICopyCellsCmdData::kCopyContent));
+    if (result != kSuccess) {
+        message = PMString("The cells of a copied column cannot be copied.", PMString::kDontTranslateDuringCall);
+        return result;
     }
     return kSuccess;
 }
@@ -351,6 +339,13 @@ bool16 TBTableUtils::CallTagProcessor(ITableModel* table, ITBTagProcessor* proce
     for (const GridAddress& cell : table->GetCellsInArea(area ? *area : table->GetTotalArea())) {
         if (spans && !spans->IsAnchor(cell)) continue;
         if (current) *current = cell;
+        if (CellContentUtils::IsGraphicCell(table, cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+            InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+            if (data && data->GetType() != ITBPageItemData::kUntagged && !processor->ProcessAdornedFrame(frame, data))
+                return kTrue;
+            continue;
+        }
         int32 start = 0, length = 0;
         if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length <= 1) continue;
         TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, processor, kCellWalkFlags);

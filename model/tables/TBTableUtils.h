@@ -32,7 +32,8 @@ public:
                                                  int32& length);
 
     // Inserts a copy of the rows of `rows` right after them: the cells' text with its
-    // character attributes (field markers included) and the rows' heights. 0, or the failed
+    // character attributes (field markers included) and anchored frames, graphic cells' frames,
+    // the cells' attributes and styles, and the rows' heights. 0, or the failed
     // step's error code with `message` saying what failed.
     static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
     // Makes the row `height` high, as one undoable step.
@@ -60,7 +61,8 @@ public:
     // Stores `label` on the cell, as one undoable step.
     static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label);
     // Inserts a copy of column `from` before column `at` (at the end for the column count):
-    // the cells' text with its character attributes and the column's width. 0, or the
+    // the cells' text with its character attributes and anchored frames, graphic cells'
+    // frames, and the column's width. 0, or the
     // failed step's error code with `message` saying what failed.
     static ErrorCode InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message);
     // Puts the text of cell `from` (without its closing character, with its character

@@ -230,16 +230,6 @@ void TBTagUtils::UpdateTabularFieldChildField(const UIDRef&, ITBProject*, const 
     NotAvailable("UpdateTabularFieldChildField");
 }
 
-bool16 TBTagUtils::GetTabularFieldChildIDs(ITextModel*, int32, PMString&, PMString&)
-{
-    NotAvailable("GetTabularFieldChildIDs");
-}
-
-bool16 TBTagUtils::GetTabularFieldChildIDs(const UIDRef&, PMString&, PMString&)
-{
-    NotAvailable("GetTabularFieldChildIDs");
-}
-
 void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
 {
     NotAvailable("DoCollectCustomRelinkTagData");

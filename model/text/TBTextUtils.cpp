@@ -23,6 +23,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTextContainer.h"
@@ -353,6 +354,12 @@ bool16 TBTextUtils::ProcessTableModelInRange(ITextModel* story, ITableModel* tab
 {
     if (!processor->ProcessTable(table)) return kTrue;
     for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
+        if (CellContentUtils::IsGraphicCell(table, cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+            InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+            if (data && data->GetType() != ITBPageItemData::kUntagged) processor->ProcessAdornedFrame(frame, data);
+            continue;
+        }
         int32 start = 0;
         int32 length = 0;
         if (GetTableCellStartLength(cell, table, start, length))

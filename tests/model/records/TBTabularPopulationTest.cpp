@@ -2,6 +2,7 @@
 // stands between field markers, spans merge, and one undo step takes a population back.
 
 #include "ModelHostTest.h"
+#include "SizesTable.h"
 
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
@@ -622,22 +623,7 @@ protected:
     // One reference for the caller.
     ITBTabularData* QuerySizesTable()
     {
-        fDefinition->SetName(Text("Sizes"));
-        fDefinition->SetType(ITBFieldDefinition::kTabular);
-        fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-        fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-        fDefinition->SetTabularRow(Text("\n"));
-        fDefinition->SetTabularColumn(Text(","));
-        fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
-        fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
-        fSizes->SetFieldDefinition(fDefinition.get());
-        fSizes->SetFormattedContentAsOK(Text("Size,Price\nS,10\nM,12\nL,14\n"));
-        int32 status = 0;
-        PMString error;
-        ITBTabularData* table = fSizes->QueryTabularData(fProject.get(), fRecord, status, error, 0);
-        if (table)
-            for (int32 c = 0; c < table->ColCount(); ++c) table->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
-        return table;
+        return ::QuerySizesTable(fSizes, fDefinition.get(), fProject.get(), fRecord);
     }
 
     // A field of Sizes in the cell, its start marker naming the tabular column `fieldID`.

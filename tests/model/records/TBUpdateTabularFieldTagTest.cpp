@@ -1,0 +1,307 @@
+// Tagged frames of a tabular field in table cells: a graphic cell's frame and a frame
+// anchored in a cell's text are pointed at their row's tabular cell when a prototype table
+// is populated, and the identifiers they carry read back.
+
+#include "ModelHostTest.h"
+#include "SizesTable.h"
+
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "ITBUtils.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
+#include "TBTableUtils.h"
+#include "TBTabularData.h"
+#include "TBTagProcessor.h"
+#include "TBTextUtils.h"
+#include "../project/TBTestProjects.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/FrameUtils.h"
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IRangeData.h"
+#include "objectmodel/IUIDData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/IItemStrand.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+ErrorCode Process(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+class TBTabularFrameTest : public ModelHostTest {
+protected:
+    TBTabularFrameTest() : ModelHostTest("tabframe") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(Text("Shop")), IID_ITBPROJECT);
+        ASSERT_TRUE(fProject);
+        fRecord = new TBRecord(Text("P1"));
+        fSizes = new TBField(Text("Sizes"), Text(""));
+        fRecord->AddField(fSizes);
+        dynamic_cast<TBProject*>(fProject.get())->AddRecord(fRecord);
+        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "Sizes").Build();
+        fStory = InterfacePtr<ITextModel>(fBuilder.GetStory(0), IID_ITEXTMODEL);
+        ASSERT_TRUE(fStory);
+    }
+
+    void TearDown() override
+    {
+        fStory.reset();
+        fProject.reset();
+        ModelHostTest::TearDown();
+    }
+
+    IDataBase* DB() const { return fDocument.GetDataBase(); }
+
+    // Sizes as the tabular field of SizesTable.h: rows S, M and L under a header. One reference.
+    ITBTabularData* QuerySizesTable()
+    {
+        return ::QuerySizesTable(fSizes, fDefinition.get(), fProject.get(), fRecord);
+    }
+
+    // A 20 x 10 frame on the first page, tagged with the Sizes field of P1.
+    UIDRef TaggedFrame()
+    {
+        InterfacePtr<IHierarchy> textFrame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> spread(textFrame->QueryRoot());
+        InterfacePtr<IHierarchy> pages(spread->QueryChild(0));
+        const UIDRef page(DB(), pages->GetChildUID(0));
+        const UIDRef frame =
+            FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(400, 400, 420, 410));
+        EXPECT_EQ(Process(Utils<ITBCommands>()->QueryTBSetPageItemDataCmd(frame, Text("Shop"), Text("P1"), Text("Sizes"),
+                                                                       int16{0})),
+                  kSuccess);
+        return frame;
+    }
+
+    // The frame anchored at the start of the cell's text.
+    UIDRef AnchorTaggedFrame(ITableModel* table, const GridAddress& cell)
+    {
+        int32 start = 0, length = 0;
+        EXPECT_TRUE(TBTextUtils::GetTableCellStartLength(cell, table, start, length));
+        EXPECT_TRUE(TBTextUtils::InsertText(fStory.get(), Text("\xEF\xBF\xBC"), start));
+        const UIDRef frame = TaggedFrame();
+        ICommand* command = CmdUtils::CreateCommand(kChangeILGCmdBoss, UIDList(::GetUIDRef(fStory.get())));
+        InterfacePtr<IRangeData> range(command, IID_IRANGEDATA);
+        InterfacePtr<IUIDData> item(command, IID_IUIDDATA);
+        range->Set(start, start, 0);
+        item->Set(frame);
+        EXPECT_EQ(Process(command), kSuccess);
+        return frame;
+    }
+
+    // The page item anchored in the cell's text.
+    UIDRef AnchoredIn(ITableModel* table, const GridAddress& cell) const
+    {
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return UIDRef::gNull;
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        strand->CollectOwnedItems(start, length, &items);
+        if (items.size() != 1) return UIDRef::gNull;
+        InterfacePtr<IHierarchy> anchor(DB(), items[0].fUID, IID_IHIERARCHY);
+        return anchor && anchor->GetChildCount() == 1 ? UIDRef(DB(), anchor->GetChildUID(0)) : UIDRef::gNull;
+    }
+
+    static std::string Command(const UIDRef& frame)
+    {
+        PMString command;
+        if (!frame.GetDataBase() || !Utils<ITBUtils>()->GetComputedFieldCommand(frame, command)) return "-";
+        return command.GetUTF8String();
+    }
+
+    InterfacePtr<ITBProject> fProject;
+    TBRecord* fRecord = nullptr;
+    TBField* fSizes = nullptr;
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+    InterfacePtr<ITextModel> fStory;
+    TBRefCountedPtr<TBFieldDefinition> fDefinition{new TBFieldDefinition, kTrue};
+};
+
+TEST_F(TBTabularFrameTest, EachRepeatedRowsFramesShowTheirOwnRowAndTheTemplatesCountsGo)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    // A header row, and a template row holding a tagged frame in a graphic cell and one
+    // anchored in the text of the next cell.
+    const UIDRef tableRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 2, 2);
+    ASSERT_EQ(Process(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, 1, 0)), kSuccess);
+    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    const UIDRef inCell = TaggedFrame();
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 0), inCell)), kSuccess);
+    const UIDRef anchored = AnchorTaggedFrame(table.get(), GridAddress(1, 1));
+    ASSERT_EQ(fSizes->GetPlacedCount(), 2);
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    InterfacePtr<ITBTablePopulationData> population(
+        static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+    PMString message;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0) << message.GetUTF8String();
+    CmdUtils::EndCommandSequence(sequence);
+
+    ASSERT_EQ(table->GetTotalRows().count, 4) << "the header and a copy of the template per size";
+    EXPECT_EQ(CellContentUtils::GetPageItem(table.get(), GridAddress(1, 0)), inCell) << "the template keeps its frame";
+    EXPECT_EQ(AnchoredIn(table.get(), GridAddress(1, 1)), anchored);
+    const char* const rows[] = {"S", "M", "L"};
+    for (int32 row = 1; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const std::string expected = std::string("TABLESTR('0','") + rows[row - 1] + "')";
+        const UIDRef cellFrame = CellContentUtils::GetPageItem(table.get(), GridAddress(row, 0));
+        const UIDRef textFrame = AnchoredIn(table.get(), GridAddress(row, 1));
+        EXPECT_EQ(Command(cellFrame), expected);
+        EXPECT_EQ(Command(textFrame), expected);
+        for (const UIDRef& frame : {cellFrame, textFrame}) {
+            InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+            ASSERT_TRUE(tag);
+            EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldSpecifierFrame);
+            EXPECT_EQ(tag->GetFieldName(), Text("Sizes"));
+        }
+    }
+    EXPECT_EQ(fSizes->GetPlacedCount(), 0) << "each template frame is placed once less; specifiers are not counted";
+
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";
+    EXPECT_EQ(Command(inCell), "-");
+    EXPECT_EQ(Command(anchored), "-");
+    EXPECT_EQ(fSizes->GetPlacedCount(), 2);
+}
+
+TEST_F(TBTabularFrameTest, AFramesTabularIdentifiersComeFromItsCommand)
+{
+    const UIDRef frame = TaggedFrame();
+    PMString second, first;
+    EXPECT_FALSE(Utils<ITBTagUtils>()->GetTabularFieldChildIDs(frame, second, first)) << "no command";
+    const struct {
+        const char* fCommand;
+        bool fFound;
+        const char* fFirst;
+        const char* fSecond;
+    } cases[] = {
+        {"TABLESTR('Price','M')", true, "Price", "M"},
+        {"TABLESTR('a','')", true, "a", ""},
+        {"TABLESTR('a')", false, "", ""},
+        {"SUM(1,2)", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fCommand);
+        Utils<ITBUtils>()->SetComputedFieldCommand(frame, Text(c.fCommand));
+        second = first = PMString();
+        EXPECT_EQ(Utils<ITBTagUtils>()->GetTabularFieldChildIDs(frame, second, first), c.fFound ? kTrue : kFalse);
+        if (!c.fFound) continue;
+        EXPECT_EQ(first, Text(c.fFirst));
+        EXPECT_EQ(second, Text(c.fSecond));
+    }
+
+    // A field marker in text keeps its command with the marker's data.
+    const std::u16string field{0xFEFF, u'x', 0xFEFF};
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(field), 0));
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory.get(), 0, ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"),
+                                            Text("Sizes"), 0, 1));
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory.get(), 2, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"), Text("P1"),
+                                            Text("Sizes"), 0, 1));
+    EXPECT_FALSE(Utils<ITBTagUtils>()->GetTabularFieldChildIDs(fStory.get(), 0, second, first)) << "no command yet";
+    ASSERT_TRUE(Utils<ITBUtils>()->SetComputedContent(fStory.get(), 0, Text("TABLESTR('Price','L')")));
+    second = first = PMString();
+    ASSERT_TRUE(Utils<ITBTagUtils>()->GetTabularFieldChildIDs(fStory.get(), 0, second, first));
+    EXPECT_EQ(first, Text("Price"));
+    EXPECT_EQ(second, Text("L"));
+}
+
+// Keeps the frames handed to it with the cell being walked, and stops the walk at `stopAt`.
+class FrameRecorder : public TBTagProcessor {
+public:
+    explicit FrameRecorder(int32 stopAt = -1) : fStopAt(stopAt) {}
+
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    {
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData*) override
+    {
+        fFrames.push_back(frame);
+        fCells.push_back(fCell);
+        return static_cast<int32>(fFrames.size()) == fStopAt ? kFalse : kTrue;
+    }
+
+    GridAddress fCell;
+    std::vector<UIDRef> fFrames;
+    std::vector<GridAddress> fCells;
+
+private:
+    int32 fStopAt;
+};
+
+TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
+{
+    const UIDRef tableRef = TableUtils::CreateTable(::GetUIDRef(fStory.get()), 2, 2);
+    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    const UIDRef first = TaggedFrame();
+    const UIDRef second = TaggedFrame();
+    const UIDRef untagged = TaggedFrame();
+    ASSERT_EQ(Process(Utils<ITBCommands>()->QueryClearPageItemDataCmd(untagged)), kSuccess);
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(0, 1), first)), kSuccess);
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 0), untagged)), kSuccess);
+    ASSERT_EQ(Process(CellContentUtils::CreateConvertToGraphicCellCmd(tableRef, GridAddress(1, 1), second)), kSuccess);
+
+    FrameRecorder all;
+    TBTableUtils::CallTagProcessor(table.get(), &all, nullptr, &all.fCell);
+    EXPECT_EQ(all.fFrames, (std::vector<UIDRef>{first, second})) << "an untagged frame is passed over";
+    EXPECT_EQ(all.fCells, (std::vector<GridAddress>{GridAddress(0, 1), GridAddress(1, 1)}));
+
+    FrameRecorder stopping(1);
+    TBTableUtils::CallTagProcessor(table.get(), &stopping, nullptr, nullptr);
+    EXPECT_EQ(stopping.fFrames.size(), 1u) << "a callback answering 0 ends the walk";
+
+    FrameRecorder story;
+    TBTextUtils::ProcessTableModelInRange(fStory.get(), table.get(), &story, TBTextUtils::eAllButTablesInsideFields);
+    EXPECT_EQ(story.fFrames, (std::vector<UIDRef>{first, second})) << "the story walk meets them too";
+}
+
+}  // namespace
