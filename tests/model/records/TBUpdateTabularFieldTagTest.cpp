@@ -20,6 +20,7 @@
 #include "TBTableUtils.h"
 #include "TBTabularData.h"
 #include "TBTagProcessor.h"
+#include "TBUpdateTabularFieldTag.h"
 #include "TBTextUtils.h"
 #include "../project/TBTestProjects.h"
 
@@ -302,6 +303,39 @@ TEST_F(TBTabularFrameTest, TableWalksHandOnTaggedFramesOfGraphicCellsOnce)
     FrameRecorder story;
     TBTextUtils::ProcessTableModelInRange(fStory.get(), table.get(), &story, TBTextUtils::eAllButTablesInsideFields);
     EXPECT_EQ(story.fFrames, (std::vector<UIDRef>{first, second})) << "the story walk meets them too";
+}
+
+TEST_F(TBTabularFrameTest, OnlyFramesOfTheTabularFieldAreRelinkedAndApostrophesStayDoubledOnce)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    auto* data = dynamic_cast<TBTabularData*>(sizes.get());
+    ASSERT_TRUE(data);
+    TBUpdateTabularFieldTag::CellIDMap cellIDs;
+    TBUpdateTabularFieldTag::fGridAddress = GridAddress(3, 1);
+    TBUpdateTabularFieldTag relink(data, 2, Text("Sizes"), Text("Men's"), &cellIDs);
+
+    const UIDRef frame = TaggedFrame();
+    EXPECT_TRUE(relink.ProcessAdornedFrame(frame, nullptr)) << "no data: passed over";
+    const UIDRef other = TaggedFrame();
+    ASSERT_EQ(Process(Utils<ITBCommands>()->QueryTBSetPageItemDataCmd(other, Text("Shop"), Text("P1"), Text("Notes"),
+                                                                       int16{0})),
+              kSuccess);
+    InterfacePtr<ITBPageItemData> otherTag(other, IID_ITBPAGEITEMDATA);
+    EXPECT_TRUE(relink.ProcessAdornedFrame(other, otherTag));
+    EXPECT_EQ(Command(other), "-") << "a frame of another field stays as it was";
+    EXPECT_TRUE(cellIDs.empty());
+
+    // A frame already showing a cell whose field ID holds an apostrophe.
+    Utils<ITBUtils>()->SetComputedFieldCommand(frame, Text("TABLESTR('it''s','S')"));
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    for (int32 pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(relink.ProcessAdornedFrame(frame, tag));
+        EXPECT_EQ(Command(frame), "TABLESTR('it''s','Men''s')");
+    }
+    ASSERT_EQ(cellIDs.size(), 1u);
+    EXPECT_EQ(cellIDs[GridAddress(3, 1)], std::make_pair(Text("Men's"), Text("it's")));
 }
 
 }  // namespace
