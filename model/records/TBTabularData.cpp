@@ -421,6 +421,20 @@ PMString TBTabularData::_GetComputedFieldCommand(const PMString& fieldID, const 
     return command;
 }
 
+namespace {
+
+PMString UndoubleApostrophes(const PMString& id)
+{
+    PMString out;
+    for (int32 i = 0; i < id.CharCount(); ++i) {
+        out.AppendW(id[i]);
+        if (id[i] == u'\'' && i + 1 < id.CharCount() && id[i + 1] == u'\'') ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
 bool16 TBTabularData::_GetComputedFieldCommandIDs(const PMString& command, PMString& fieldID, PMString& recordID)
 {
     if (!command.StartsWith(kCommandPrefix)) return kFalse;
@@ -441,8 +455,9 @@ bool16 TBTabularData::_GetComputedFieldCommandIDs(const PMString& command, PMStr
         start = at + kCommandSeparator.CharCount();
     }
     if (parts.size() != 2) return kFalse;
-    fieldID = parts[0];
-    recordID = parts[1];
+    // The command doubles an apostrophe inside an ID; the ID read back is the one it was made from.
+    fieldID = UndoubleApostrophes(parts[0]);
+    recordID = UndoubleApostrophes(parts[1]);
     fieldID.SetTranslatable(kFalse);
     recordID.SetTranslatable(kFalse);
     return kTrue;

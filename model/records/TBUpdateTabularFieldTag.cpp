@@ -46,19 +46,6 @@ void DecrementPlacedCount(IDataBase* db, const TBProjectRecordHelper& reference,
     if (decrement && commands->ProcessCommand(decrement) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
-// An identifier read back from a command keeps its apostrophes doubled: undoubled, it doubles
-// again once when the command is built anew instead of on every relink.
-PMString UndoubleApostrophes(const PMString& id)
-{
-    PMString out;
-    for (int32 i = 0; i < id.CharCount(); ++i) {
-        out.AppendW(id[i]);
-        if (id[i] == u'\'' && i + 1 < id.CharCount() && id[i + 1] == u'\'') ++i;
-    }
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
 }  // namespace
 
 GridAddress TBUpdateTabularFieldTag::fGridAddress;
@@ -152,7 +139,7 @@ bool16 TBUpdateTabularFieldTag::ProcessAdornedFrame(const UIDRef& frame, ITBPage
                                       nullptr);
         DecrementPlacedCount(frame.GetDataBase(), reference, context.GetCommand());
     }
-    fieldID = stored ? UndoubleApostrophes(fieldID) : GetFirstCellsFieldID();
+    if (!stored) fieldID = GetFirstCellsFieldID();
 
     const PMString command = TBTabularData::_GetComputedFieldCommand(fieldID, fRowRecordID);
     Utils<ITBUtils>()->SetComputedFieldCommand(frame, command);

@@ -67,8 +67,9 @@ TEST(TBTabularCommandTest, CommandsAreBuiltAndParsed)
         {"TABLESTR('a','b')z", true, "a", "bz"},
         {"TABLESTR('','')", true, "", ""},
         {"TABLESTR('a','')", true, "a", ""},
-        // Doubled apostrophes stay doubled when read.
-        {"TABLESTR('it''s','x')", true, "it''s", "x"},
+        // A doubled apostrophe reads back as the one it stands for.
+        {"TABLESTR('it''s','x')", true, "it's", "x"},
+        {"TABLESTR('a''''b','''')", true, "a''b", "'"},
         {"TABLESTR('a')", false, "", ""},
         {"xTABLESTR('a','b')", false, "", ""},
         {"TABLESTR('a','b','c')", false, "", ""},

@@ -197,7 +197,7 @@ TEST_F(TBTextMarkersTest, TabularIDsTravelAsTheCellCommandInTheAdditionalData)
     PMString record, field, read;
     ASSERT_TRUE(fMarkers->GetTabularFieldIDs(fStory.get(), 2, record, field, read));
     EXPECT_EQ(field.GetUTF8String(), "A");
-    EXPECT_EQ(record.GetUTF8String(), "it''s") << "doubled apostrophes stay doubled";
+    EXPECT_EQ(record.GetUTF8String(), "it's") << "the ID it was given";
     EXPECT_EQ(read.GetUTF8String(), command.GetUTF8String());
     InterfacePtr<ITBTagBoundsAttrData> marker(fMarkers->QueryMarkerDataAt(fStory.get(), 2));
     ASSERT_TRUE(marker);
