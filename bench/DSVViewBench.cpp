@@ -29,6 +29,7 @@
 #include "objectmodel/PlugIn.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,11 +48,7 @@ class ViewFixture {
 public:
     ViewFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-dsvview";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
@@ -116,8 +113,6 @@ public:
     {
         fUtils = InterfacePtr<ITBDSVUtils>();
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     bool IsReady() const { return fUtils != nullptr; }
@@ -138,8 +133,7 @@ public:
 
     int32 Rows() const { return Part<ITBTableController>()->GetNumberOfRows(); }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-dsvview"};
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;

@@ -19,6 +19,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -75,11 +76,7 @@ class KeyFinderFixture {
 public:
     KeyFinderFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-keyfinder";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         ITBFieldDefinition* sku = Utils<ITBClassFactory>()->NewFieldDefinition();
@@ -101,8 +98,6 @@ public:
     ~KeyFinderFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     InterfacePtr<ITextModel> NewStory(const std::u16string& text) const
@@ -116,8 +111,7 @@ public:
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-keyfinder"};
 };
 
 void BM_KeyFinderWholeStory(benchmark::State& state)

@@ -22,6 +22,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
@@ -37,11 +38,7 @@ class PlaceFieldFixture {
 public:
     explicit PlaceFieldFixture(int count) : fCount(count)
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-placefield";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         TBPreferences::fIsTagging = kTrue;
         TBPreferences::fIsTracking = kTrue;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
@@ -67,8 +64,6 @@ public:
     ~PlaceFieldFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     InterfacePtr<ITextModel> NewStory() const
@@ -101,8 +96,7 @@ public:
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-placefield"};
     std::vector<TBField*> fFields;
 };
 

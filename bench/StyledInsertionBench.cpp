@@ -16,6 +16,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -61,11 +62,7 @@ class StylerFixture {
 public:
     StylerFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-styler";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
         InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
         for (int i = 0; tags && i < kTextTags; ++i) {
@@ -78,8 +75,6 @@ public:
     ~StylerFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
     InterfacePtr<ITextModel> NewStory() const
     {
@@ -92,8 +87,7 @@ public:
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-styler"};
 };
 
 void BM_StyleCodeRecognition(benchmark::State& state)
