@@ -6,11 +6,17 @@
 #include "BenchSandbox.h"
 
 #include "base/BaseTypes.h"
+#include "base/PMRect.h"
+#include "base/WideString.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
+#include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "text/ITextModel.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class BenchHost {
 public:
@@ -31,3 +37,13 @@ private:
     std::unique_ptr<HeadlessHost> fHost;
     bool fStarted = false;
 };
+
+// The story of a new one-page document whose one text frame holds `text`; null when the
+// document cannot be built.
+inline InterfacePtr<ITextModel> NewStory(const std::u16string& text = std::u16string())
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
+    if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
+    return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+}

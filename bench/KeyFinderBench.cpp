@@ -100,14 +100,6 @@ public:
         fProject = InterfacePtr<ITBProject>();
     }
 
-    InterfacePtr<ITextModel> NewStory(const std::u16string& text) const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-    }
-
     InterfacePtr<ITBProject> fProject;
 
 private:
@@ -121,7 +113,7 @@ void BM_KeyFinderWholeStory(benchmark::State& state)
     const std::u16string text = StoryText();
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory(text);
+        InterfacePtr<ITextModel> story = NewStory(text);
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();

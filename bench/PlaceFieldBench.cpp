@@ -66,14 +66,6 @@ public:
         fProject = InterfacePtr<ITBProject>();
     }
 
-    InterfacePtr<ITextModel> NewStory() const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), "");
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-    }
-
     // Every record's Name, one after the other at the story's end.
     bool PlaceAll(ITextModel* story) const
     {
@@ -106,7 +98,7 @@ void BM_PlaceFields(benchmark::State& state)
     if (!fixture.fProject) return state.SkipWithError("no project");
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory();
+        InterfacePtr<ITextModel> story = NewStory();
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         if (!fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
@@ -120,7 +112,7 @@ void BM_UndoRedoFields(benchmark::State& state)
 {
     PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
-    InterfacePtr<ITextModel> story = fixture.NewStory();
+    InterfacePtr<ITextModel> story = NewStory();
     if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
     IDataBase* db = story->GetUIDRef().GetDataBase();
     for (auto _ : state) {
@@ -135,7 +127,7 @@ void BM_DeletePlacedFields(benchmark::State& state)
 {
     PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
-    InterfacePtr<ITextModel> story = fixture.NewStory();
+    InterfacePtr<ITextModel> story = NewStory();
     if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
     IDataBase* db = story->GetUIDRef().GetDataBase();
     InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);

@@ -76,13 +76,6 @@ public:
     {
         fProject = InterfacePtr<ITBProject>();
     }
-    InterfacePtr<ITextModel> NewStory() const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), "");
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
-    }
 
     InterfacePtr<ITBProject> fProject;
 
@@ -116,7 +109,7 @@ void BM_StyledInsertion(benchmark::State& state)
     int32 inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory();
+        InterfacePtr<ITextModel> story = NewStory();
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
