@@ -1,35 +1,49 @@
 #pragma once
-// A headless host with the model plug-in over a fresh sandbox named `name` in the
-// temporary folder, removed again when the host goes.
+// A headless host with the model plug-in over a sandbox of its own (BenchSandbox), which
+// goes after the host. A fixture holds it before what it makes in the host, so that those
+// go first.
+
+#include "BenchSandbox.h"
 
 #include "base/BaseTypes.h"
+#include "base/PMRect.h"
+#include "base/WideString.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
+#include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "text/ITextModel.h"
 
-#include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class BenchHost {
 public:
-    explicit BenchHost(const char* name) : fSandbox(std::filesystem::temp_directory_path() / name)
+    explicit BenchHost(const std::string& name) : fSandbox(name)
     {
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
+        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox.Path(), {}, {GetPlugIn()}});
         fStarted = fHost->Start() == kSuccess;
     }
-    ~BenchHost()
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
+    ~BenchHost() { fHost.reset(); }
     BenchHost(const BenchHost&) = delete;
     BenchHost& operator=(const BenchHost&) = delete;
 
     bool Started() const { return fStarted; }
+    const std::filesystem::path& Sandbox() const { return fSandbox.Path(); }
 
 private:
-    std::filesystem::path fSandbox;
+    BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
     bool fStarted = false;
 };
+
+// The story of a new one-page document whose one text frame holds `text`; null when the
+// document cannot be built.
+inline InterfacePtr<ITextModel> NewStory(const std::u16string& text = std::u16string())
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
+    if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
+    return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+}

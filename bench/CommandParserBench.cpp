@@ -17,6 +17,7 @@
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Utils.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,19 +43,13 @@ class BenchSource {
 public:
     BenchSource()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-commandparser";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Bench")), IID_ITBPROJECT);
         if (fProject) Fill();
     }
     ~BenchSource()
     {
         fProject.reset();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     ITBProject* Project() const { return fProject.get(); }
@@ -94,8 +89,7 @@ private:
         }
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-commandparser"};
     InterfacePtr<ITBProject> fProject;
 };
 

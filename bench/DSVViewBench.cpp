@@ -29,6 +29,7 @@
 #include "objectmodel/PlugIn.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,11 +48,7 @@ class ViewFixture {
 public:
     ViewFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-dsvview";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
@@ -116,8 +113,6 @@ public:
     {
         fUtils = InterfacePtr<ITBDSVUtils>();
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     bool IsReady() const { return fUtils != nullptr; }
@@ -138,8 +133,7 @@ public:
 
     int32 Rows() const { return Part<ITBTableController>()->GetNumberOfRows(); }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-dsvview"};
     InterfacePtr<ITBProject> fProject;
     UIDRef fView;
     InterfacePtr<ITBDSVUtils> fUtils;
@@ -194,7 +188,8 @@ void BM_SortByNumber(benchmark::State& state)
 }
 BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_GroupTwoLevels(benchmark::State& state)
+// Grouping by Country and City, the groups opened or not, then the groups taken off again.
+void GroupByCountryAndCity(benchmark::State& state, bool16 openGroups)
 {
     ViewFixture& f = Fixture();
     if (!f.IsReady()) return state.SkipWithError("the view could not be made");
@@ -207,33 +202,18 @@ void BM_GroupTwoLevels(benchmark::State& state)
     }
     f.Part<ITBDSVGroupOptions>()->SetCriteriaList(levels);
     f.SortBy(2, true);
-    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(kFalse);
+    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(openGroups);
     state.counters["rows"] = f.Rows();
     f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
     f.Part<ITBDSVRecordOrganizer>()->Sort();
 }
+
+void BM_GroupTwoLevels(benchmark::State& state) { GroupByCountryAndCity(state, kFalse); }
 BENCHMARK(BM_GroupTwoLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Regrouping a table whose groups are all open: every group row leaves the table and its
 // records stay, which has to take time linear in the rows.
-void BM_RegroupFromOpenedGroups(benchmark::State& state)
-{
-    ViewFixture& f = Fixture();
-    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
-    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
-    for (const char* field : {"Country", "City"}) {
-        ITBDSVGroupOptions::GroupCriteria level;
-        level.fField = field;
-        level.fDisplay = field;
-        levels.Append(level);
-    }
-    f.Part<ITBDSVGroupOptions>()->SetCriteriaList(levels);
-    f.SortBy(2, true);
-    for (auto _ : state) f.Part<ITBDSVRecordOrganizer>()->Group(kTrue);
-    state.counters["rows"] = f.Rows();
-    f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
-    f.Part<ITBDSVRecordOrganizer>()->Sort();
-}
+void BM_RegroupFromOpenedGroups(benchmark::State& state) { GroupByCountryAndCity(state, kTrue); }
 BENCHMARK(BM_RegroupFromOpenedGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Grouping by a unique field and then by an always empty one, with single empty groups

@@ -2,6 +2,7 @@
 // downloader, with 8 connections and with one; and the image cache's pass over 2,000
 // images that are cached already. Runs in a headless host with a workspace of its own.
 
+#include "BenchHost.h"
 #include "ITBImageURLCaching.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
@@ -28,27 +29,18 @@ namespace {
 constexpr int kImages = 2000;
 constexpr size_t kImageSize = 20 * 1024;
 
-struct BenchHost {
-    BenchHost()
+struct ImageServer {
+    ImageServer()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-images";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox / "Workspace");
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        fStarted = fHost->Start() == kSuccess;
+        fStarted = fHost.Started();
         if (!fStarted) return;
+        std::filesystem::create_directories(fHost.Sandbox() / "Workspace");
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fHost.Sandbox() / "Workspace")));
         std::map<std::string, std::string> bodies;
         for (int i = 0; i < kImages; ++i) bodies[Path(i)] = std::string(kImageSize, static_cast<char>('a' + i % 26));
         fServer = std::make_unique<LocalHTTPServer>(bodies, std::map<std::string, std::string>{},
                                                     std::set<std::string>{}, 16);
-    }
-    ~BenchHost()
-    {
-        fServer.reset();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
     static std::string Path(int i) { return "/images/" + std::to_string(i / 100) + "/" + std::to_string(i) + ".jpg"; }
 
@@ -59,22 +51,21 @@ struct BenchHost {
                            PMString("Tabrova"), kFalse);
     }
 
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-images"};
     std::unique_ptr<LocalHTTPServer> fServer;
     bool fStarted = false;
 };
 
 void Download(benchmark::State& state, int connections)
 {
-    BenchHost bench;
+    ImageServer bench;
     if (!bench.fStarted) {
         state.SkipWithError("the host did not start");
         return;
     }
     bench.SetConnections(connections);
     Utils<ITBURLAccess> access;
-    const std::filesystem::path folder = bench.fSandbox / "downloads";
+    const std::filesystem::path folder = bench.fHost.Sandbox() / "downloads";
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
@@ -82,7 +73,7 @@ void Download(benchmark::State& state, int connections)
         K2Vector<TBURLRequest> requests;
         for (int i = 0; i < kImages; ++i) {
             TBURLRequest request(TBURLRequest::kDownload);
-            request.fURL = PMString(bench.fServer->URL(BenchHost::Path(i)), PMString::kDontTranslateDuringCall);
+            request.fURL = PMString(bench.fServer->URL(ImageServer::Path(i)), PMString::kDontTranslateDuringCall);
             request.fLocalFile = IDFile(folder / (std::to_string(i) + ".jpg"));
             requests.push_back(request);
         }
@@ -101,7 +92,7 @@ void BM_SequentialDownload(benchmark::State& state) { Download(state, 1); }
 // check of each cache file; nothing is fetched.
 void BM_CacheCheckOfCachedImages(benchmark::State& state)
 {
-    BenchHost bench;
+    ImageServer bench;
     if (!bench.fStarted) {
         state.SkipWithError("the host did not start");
         return;
@@ -112,7 +103,7 @@ void BM_CacheCheckOfCachedImages(benchmark::State& state)
     const auto session = [&] {
         cache->BeginSession();
         for (int i = 0; i < kImages; ++i)
-            cache->AddURL(project.get(), PMString(bench.fServer->URL(BenchHost::Path(i))), nullptr, nullptr);
+            cache->AddURL(project.get(), PMString(bench.fServer->URL(ImageServer::Path(i))), nullptr, nullptr);
         cache->DownloadImages(kFalse);
         cache->EndSession(kFalse, kFalse);
     };

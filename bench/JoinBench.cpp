@@ -20,6 +20,7 @@
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Utils.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,30 +33,9 @@
 
 namespace {
 
-class JoinFixture {
-public:
-    JoinFixture()
-    {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-join";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        fHost->Start();
-    }
-    ~JoinFixture()
-    {
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-
-private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
-};
-
-JoinFixture& Host()
+BenchHost& Host()
 {
-    static JoinFixture fixture;
+    static BenchHost fixture("tz-bench-join");
     return fixture;
 }
 

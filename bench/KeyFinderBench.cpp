@@ -19,6 +19,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -75,11 +76,7 @@ class KeyFinderFixture {
 public:
     KeyFinderFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-keyfinder";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         ITBFieldDefinition* sku = Utils<ITBClassFactory>()->NewFieldDefinition();
@@ -101,23 +98,12 @@ public:
     ~KeyFinderFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-
-    InterfacePtr<ITextModel> NewStory(const std::u16string& text) const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
     }
 
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-keyfinder"};
 };
 
 void BM_KeyFinderWholeStory(benchmark::State& state)
@@ -127,7 +113,7 @@ void BM_KeyFinderWholeStory(benchmark::State& state)
     const std::u16string text = StoryText();
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory(text);
+        InterfacePtr<ITextModel> story = NewStory(text);
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();

@@ -22,6 +22,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
@@ -37,11 +38,7 @@ class PlaceFieldFixture {
 public:
     explicit PlaceFieldFixture(int count) : fCount(count)
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-placefield";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         TBPreferences::fIsTagging = kTrue;
         TBPreferences::fIsTracking = kTrue;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
@@ -67,16 +64,6 @@ public:
     ~PlaceFieldFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-
-    InterfacePtr<ITextModel> NewStory() const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), "");
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
     }
 
     // Every record's Name, one after the other at the story's end.
@@ -101,8 +88,7 @@ public:
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-placefield"};
     std::vector<TBField*> fFields;
 };
 
@@ -112,7 +98,7 @@ void BM_PlaceFields(benchmark::State& state)
     if (!fixture.fProject) return state.SkipWithError("no project");
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory();
+        InterfacePtr<ITextModel> story = NewStory();
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         if (!fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
@@ -126,7 +112,7 @@ void BM_UndoRedoFields(benchmark::State& state)
 {
     PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
-    InterfacePtr<ITextModel> story = fixture.NewStory();
+    InterfacePtr<ITextModel> story = NewStory();
     if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
     IDataBase* db = story->GetUIDRef().GetDataBase();
     for (auto _ : state) {
@@ -141,7 +127,7 @@ void BM_DeletePlacedFields(benchmark::State& state)
 {
     PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
     if (!fixture.fProject) return state.SkipWithError("no project");
-    InterfacePtr<ITextModel> story = fixture.NewStory();
+    InterfacePtr<ITextModel> story = NewStory();
     if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
     IDataBase* db = story->GetUIDRef().GetDataBase();
     InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);

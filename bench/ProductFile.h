@@ -3,6 +3,8 @@
 // decimals, two dates, a quoted text with a delimiter and doubled quotes, a description),
 // about 171 MB for 1,000,000 records. Generated once into the temporary folder.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +39,12 @@ inline std::filesystem::path GeneratedProductFile(int64_t records)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("tz-products-" + std::to_string(records) + ".csv");
-    if (!std::filesystem::exists(file)) std::ofstream(file, std::ios::binary) << GenerateProductFile(records);
+    if (std::filesystem::exists(file)) return file;
+    // Written under a name of this process's own and then renamed into place: a bench started
+    // beside this one never reads half a file.
+    const std::filesystem::path part = file.string() + "." + std::to_string(::getpid());
+    std::ofstream(part, std::ios::binary) << GenerateProductFile(records);
+    std::filesystem::rename(part, file);
     return file;
 }
 

@@ -32,6 +32,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "BenchSandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,12 +88,6 @@ public:
     }
     // The host stops before the program's statics go, while everything it needs is there.
     static void Stop() { Current().reset(); }
-    ~Catalogue()
-    {
-        fHost.reset();
-        std::error_code error;
-        fs::remove_all(fSandbox, error);
-    }
 
     bool Ready() const { return fReady; }
     const std::string& Error() const { return fError; }
@@ -124,9 +119,9 @@ public:
     {
         std::error_code error;
         if (hidden)
-            fs::rename(fSandbox / "products.csv", fSandbox / "products.hidden", error);
+            fs::rename(fSandbox.Path() / "products.csv", fSandbox.Path() / "products.hidden", error);
         else
-            fs::rename(fSandbox / "products.hidden", fSandbox / "products.csv", error);
+            fs::rename(fSandbox.Path() / "products.hidden", fSandbox.Path() / "products.csv", error);
     }
     // Open by name; records loaded, or nil.
     ITBProject* Open()
@@ -146,15 +141,14 @@ private:
         static std::unique_ptr<Catalogue> current;
         return current;
     }
-    explicit Catalogue(int64_t records) : fRecords(records)
+    explicit Catalogue(int64_t records)
+        : fRecords(records), fSandbox("tz-project-load-bench-" + std::to_string(records))
     {
-        fSandbox = fs::temp_directory_path() / ("tz-project-load-bench-" + std::to_string(records));
-        fs::remove_all(fSandbox);
-        fs::create_directories(fSandbox / "Workspace");
-        const fs::path csv = fSandbox / "products.csv";
+        fs::create_directories(fSandbox.Path() / "Workspace");
+        const fs::path csv = fSandbox.Path() / "products.csv";
         fs::copy_file(GeneratedProductFile(records), csv);
         fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox, HeadlessHost::DefaultPlugInLibraries(), {}});
+            HeadlessHostOptions{fSandbox.Path(), HeadlessHost::DefaultPlugInLibraries(), {}});
         if (fHost->Start() != kSuccess) {
             fError = "the host did not start: " + fHost->Summary();
             return;
@@ -168,7 +162,7 @@ private:
             fError = "the model plug-in is missing";
             return;
         }
-        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox.Path() / "Workspace")));
         settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
         UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
         InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse));
@@ -189,7 +183,7 @@ private:
     }
 
     int64_t fRecords;
-    fs::path fSandbox;
+    BenchSandbox fSandbox;
     std::unique_ptr<HeadlessHost> fHost;
     bool fReady = false;
     std::string fError;

@@ -14,6 +14,7 @@
 #include "objectmodel/PlugIn.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -44,11 +45,7 @@ class StoryFixture {
 public:
     explicit StoryFixture(int fields)
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-storywalk";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         std::u16string text;
         for (int field = 0; field < fields; ++field) {
             text += kMarker;
@@ -68,15 +65,12 @@ public:
     ~StoryFixture()
     {
         fStory = InterfacePtr<ITextModel>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
     }
 
     ITextModel* Story() const { return fStory.get(); }
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-storywalk"};
     InterfacePtr<ITextModel> fStory;
 };
 

@@ -16,6 +16,7 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
+#include "BenchHost.h"
 #include "text/ITextModel.h"
 
 #include <benchmark/benchmark.h>
@@ -61,11 +62,7 @@ class StylerFixture {
 public:
     StylerFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-styler";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, {GetPlugIn()}});
-        if (fHost->Start() != kSuccess) return;
+        if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Catalogue")), IID_ITBPROJECT);
         InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
         for (int i = 0; tags && i < kTextTags; ++i) {
@@ -78,22 +75,12 @@ public:
     ~StylerFixture()
     {
         fProject = InterfacePtr<ITBProject>();
-        fHost.reset();
-        std::filesystem::remove_all(fSandbox);
-    }
-    InterfacePtr<ITextModel> NewStory() const
-    {
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), "");
-        if (builder.Build() == UIDRef::gNull) return InterfacePtr<ITextModel>();
-        return InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
     }
 
     InterfacePtr<ITBProject> fProject;
 
 private:
-    std::filesystem::path fSandbox;
-    std::unique_ptr<HeadlessHost> fHost;
+    BenchHost fHost{"tz-bench-styler"};
 };
 
 void BM_StyleCodeRecognition(benchmark::State& state)
@@ -122,7 +109,7 @@ void BM_StyledInsertion(benchmark::State& state)
     int32 inserted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        InterfacePtr<ITextModel> story = fixture.NewStory();
+        InterfacePtr<ITextModel> story = NewStory();
         if (!story) return state.SkipWithError("no story");
         state.ResumeTiming();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();

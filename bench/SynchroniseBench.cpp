@@ -17,6 +17,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "BenchSandbox.h"
+#include "ProductFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,33 +65,21 @@ void WriteSource(const std::filesystem::path& file, bool changed)
         for (int32 n = kRecords; n < kRecords + kRecords / 1000; ++n) out << Row(n, false);  // 0.1% added
 }
 
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 class SynchroniseFixture {
 public:
     SynchroniseFixture()
     {
-        fSandbox = std::filesystem::temp_directory_path() / "tz-bench-synchronise";
-        std::filesystem::remove_all(fSandbox);
-        std::filesystem::create_directories(fSandbox);
-        fOriginal = fSandbox / "products.csv";
-        fChanged = fSandbox / "products-changed.csv";
+        fOriginal = fSandbox.Path() / "products.csv";
+        fChanged = fSandbox.Path() / "products-changed.csv";
         WriteSource(fOriginal, false);
         WriteSource(fChanged, true);
         fHost = std::make_unique<HeadlessHost>(
-            HeadlessHostOptions{fSandbox / "host", HeadlessHost::DefaultPlugInLibraries(), {}});
+            HeadlessHostOptions{fSandbox.Path() / "host", HeadlessHost::DefaultPlugInLibraries(), {}});
         if (fHost->Start() != kSuccess) return;
         InterfacePtr<ITBPreferenceManager> settings(
             static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
         if (settings) settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
     }
-    ~SynchroniseFixture() { fHost.reset(); std::filesystem::remove_all(fSandbox); }
 
     // A new File data source of the original file, loaded from it (a full refresh).
     InterfacePtr<ITBProject> Load(int32& result)
@@ -127,7 +117,7 @@ public:
     bool IsRunning() const { return fHost && fHost->IsRunning(); }
 
 private:
-    std::filesystem::path fSandbox;
+    BenchSandbox fSandbox{"tz-bench-synchronise"};
     std::filesystem::path fOriginal;
     std::filesystem::path fChanged;
     std::unique_ptr<HeadlessHost> fHost;
@@ -154,7 +144,7 @@ void BM_FirstLoad(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak MB"] = PeakMegabytes();
+    state.counters["peak MB"] = PeakResidentMegabytes();
 }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -178,7 +168,7 @@ void BM_SynchroniseChanged(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["peak MB"] = PeakMegabytes();
+    state.counters["peak MB"] = PeakResidentMegabytes();
     state.counters["new"] = counts[1];
     state.counters["updated"] = counts[2];
     state.counters["deleted"] = counts[3];

@@ -4,6 +4,7 @@
 // puts a paragraph end after every field (1) or makes the story one paragraph (0): the host
 // finds a deleted character's paragraph by scanning it.
 
+#include "BenchHost.h"
 #include "ITBTagBoundsAttrData.h"
 #include "text/MarkerData.h"
 #include "TBID.h"
@@ -37,43 +38,37 @@ void BM_RemoveAllZeroWidthCharacters(benchmark::State& state)
 {
     const int fields = static_cast<int>(state.range(0));
     const bool paragraphs = state.range(1) != 0;
-    const std::filesystem::path sandbox = std::filesystem::temp_directory_path() / "tz-bench-zerowidth";
-    std::filesystem::remove_all(sandbox);
-    std::filesystem::create_directories(sandbox);
-    {
-        HeadlessHost host(HeadlessHostOptions{sandbox, {}, {GetPlugIn()}});
-        if (host.Start() != kSuccess) return state.SkipWithError("no host");
-        std::u16string text;
-        for (int field = 0; field < fields; ++field) {
-            text += kMarker;
-            text += std::u16string(kFieldLength - 2, u'a' + field % 26);
-            text += kMarker;
-            if (paragraphs) text += u'\r';
-        }
-        DocumentBuilder builder;
-        builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
-        for (int field = 0; field < fields; ++field) {
-            const int32 at = field * (kFieldLength + (paragraphs ? 1 : 0));
-            builder.Run(at, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, field)});
-            builder.Run(at + kFieldLength - 1, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, field)});
-        }
-        const UIDRef document = builder.Build();
-        if (document == UIDRef::gNull) return state.SkipWithError("no document");
-        const UIDRef story = builder.GetStory(0);
-        InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
-        const int32 length = model->TotalLength();
-        for (auto _ : state) {
-            ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-            TBTextUtils::RemoveAllZeroWidthCharacters(story);
-            CmdUtils::EndCommandSequence(sequence);
-            state.PauseTiming();
-            if (model->TotalLength() != length - 2 * fields) return state.SkipWithError("markers left");
-            if (CmdUtils::Undo(document.GetDataBase()) != kSuccess) return state.SkipWithError("no undo");
-            state.ResumeTiming();
-        }
-        state.SetItemsProcessed(state.iterations() * 2 * fields);
+    const BenchHost host("tz-bench-zerowidth");
+    if (!host.Started()) return state.SkipWithError("no host");
+    std::u16string text;
+    for (int field = 0; field < fields; ++field) {
+        text += kMarker;
+        text += std::u16string(kFieldLength - 2, u'a' + field % 26);
+        text += kMarker;
+        if (paragraphs) text += u'\r';
     }
-    std::filesystem::remove_all(sandbox);
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 500, 700), WideString(std::u16string_view(text)));
+    for (int field = 0; field < fields; ++field) {
+        const int32 at = field * (kFieldLength + (paragraphs ? 1 : 0));
+        builder.Run(at, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, field)});
+        builder.Run(at + kFieldLength - 1, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, field)});
+    }
+    const UIDRef document = builder.Build();
+    if (document == UIDRef::gNull) return state.SkipWithError("no document");
+    const UIDRef story = builder.GetStory(0);
+    InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+    const int32 length = model->TotalLength();
+    for (auto _ : state) {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        TBTextUtils::RemoveAllZeroWidthCharacters(story);
+        CmdUtils::EndCommandSequence(sequence);
+        state.PauseTiming();
+        if (model->TotalLength() != length - 2 * fields) return state.SkipWithError("markers left");
+        if (CmdUtils::Undo(document.GetDataBase()) != kSuccess) return state.SkipWithError("no undo");
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * fields);
 }
 
 }  // namespace

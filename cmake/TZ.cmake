@@ -22,18 +22,21 @@ function(tz_plugin_subsystem target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# Tests make their scratch folders in the temporary folder under names of their own; each build
-# tree gets a temporary folder of its own, so that test runs of two build trees at once never
-# share (and empty) each other's folders.
+# Tests make their scratch folders in the temporary folder under names of their own. Each build
+# tree has a temporary folder of its own, and in it each test program, as it starts, makes one of
+# its own run's (tests/UniqueTemporaryFolder.cpp): test runs at once, of two build trees or of one,
+# never share (and empty) each other's folders, and what a crashed test leaves stays in the tree.
 set(TZ_TEST_TMPDIR ${PROJECT_BINARY_DIR}/tmp)
 file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
+add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
+target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
 
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR

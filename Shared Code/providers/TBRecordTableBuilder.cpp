@@ -8,18 +8,10 @@
 #include "ITBRecordList.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
-
-namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-}  // namespace
 
 TBRecordTableBuilder::TBRecordTableBuilder(std::vector<PMString> header, std::vector<PMString> keyFields)
     : fHeader(std::move(header)), fKeyFields(std::move(keyFields))

@@ -2,6 +2,7 @@
 
 #include "TBID.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "base/PMString.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/ObjectModel.h"
@@ -75,13 +76,6 @@ const CodeText* FindCodeText(int32 code)
     for (const CodeText& entry : kCodeTexts)
         if (entry.fCode == code) return &entry;
     return nullptr;
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 // The host's text for a code: the key its error-string tables list, still to be translated.

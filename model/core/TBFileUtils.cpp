@@ -7,6 +7,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "base/AFile.h"
 #include "base/CoreFileUtils.h"
 #include "base/FileReplacer.h"
@@ -42,12 +43,6 @@ constexpr const char* kPreferencesFolderName = "Norvane Software";
 // One spelling is written; reading finds the file in any letter case, so a workspace that
 // holds "suppressedUI.xml" keeps working.
 constexpr const char* kSuppressedUIFileName = "SuppressedUI.xml";
-
-PMString Untranslatable(PMString text)
-{
-    text.SetTranslatable(kFalse);
-    return text;
-}
 
 const char* TrueOrFalse(bool16 value)
 {

@@ -8,6 +8,7 @@
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBTabrovaSettings.h"
+#include "TBUntranslatable.h"
 #include "TBXMLObjectStream.h"
 #include "base/AFile.h"
 #include "base/FileReplacer.h"
@@ -33,13 +34,6 @@ namespace {
 constexpr char kPreferencesFileName[] = "Tabrova Zodi Preferences.xml";
 constexpr char kTabrovaScope[] = "Tabrova";
 constexpr int32 kNoLimit = std::numeric_limits<int32>::max();
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 bool16 LocatePreferencesFile(IDFile& file)
 {

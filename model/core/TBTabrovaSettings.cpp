@@ -1,6 +1,7 @@
 #include "TBTabrovaSettings.h"
 
 #include "ITBPreferenceManager.h"
+#include "TBUntranslatable.h"
 #include "TBXMLClassMapper.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -18,13 +19,6 @@ constexpr int32 kXMLAttributeKeyLength = 128;
 // The key that files scrambled without a key of their own were written with; files
 // already written with it must keep reading back, so it may be moved but not changed.
 constexpr char kBuiltInEncryptionKey[] = "Tz4kQ9vLm2Xw7Rb1Nc8Hs5Jd3Fg6Yp0Ue!Ao#Ki$Mt%Vr&Wq*Zx+Cy-Gh=Bl\xC2\xA3";
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 std::optional<PMString> ReadSetting(const char* key)
 {

@@ -8,6 +8,7 @@
 #include "TBDSVViewPartsXML.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBXMLHelpers.h"
 
 #include "base/MemoryStream.h"
 #include "base/PMString.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const PMString kDocumentElement("tabrova");
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    return parser;
-}
 
 // The package bytes of the item; an item without any is an internal failure.
 std::vector<uint8> ReadPackage(const UIDRef& item)
@@ -72,6 +66,7 @@ ErrorCode TBDSVBlackBox::Package(const UIDRef& pageItem, PMString& errorText)
         WideString name(data->GetProjectName());
         name.ReadWrite(stream.get());
         InterfacePtr<ITBXMLParser> parser(NewParser());
+        if (!parser) throw TBError(__FILE__, __LINE__);
         ITBXMLNode* document = parser->ResetRoot()->NewChild(kDocumentElement);
         document->SetAttribute(PMString("major"), 17);
         document->SetAttribute(PMString("minor"), 0);
@@ -97,6 +92,7 @@ ErrorCode TBDSVBlackBox::Unpackage(const UIDRef& pageItem, PMString& errorText)
     try {
         const std::vector<uint8> bytes = ReadPackage(pageItem);
         InterfacePtr<ITBXMLParser> parser(NewParser());
+        if (!parser) throw TBError(__FILE__, __LINE__);
         InterfacePtr<MemoryStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
         if (!stream) throw TBError(__FILE__, __LINE__);
         WideString dataSource;

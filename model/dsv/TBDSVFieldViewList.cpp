@@ -8,6 +8,7 @@
 #include "TBDSVFieldView.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -20,11 +21,6 @@ namespace {
 
 constexpr int16 kStreamVersion = 2;
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 bool IsGood(IPMStream* stream)
 {

@@ -10,6 +10,7 @@
 #include "ITBXMLNode.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
@@ -28,11 +29,6 @@ constexpr int32 kMaximumCollection = 0x7FFFFFFF;
 ITBDSVFilter::eOperand LowBits(int32 operand)
 {
     return static_cast<ITBDSVFilter::eOperand>(operand & kOperandBits);
-}
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
 bool IsGood(IPMStream* stream)

@@ -6,6 +6,7 @@
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 #include "base/IPMStream.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -20,11 +21,6 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFilterList, kTBDSVFilterListImpl)
 namespace {
 
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 void ReadFilterElements(ITBXMLClassMapper* mapper, TBRefCountedList<ITBXMLClassMapper>& elements)
 {

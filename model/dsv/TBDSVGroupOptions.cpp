@@ -4,6 +4,7 @@
 #include "ITBXMLNode.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr int16 kSchema = 5;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 void XferName(IPMStream* stream, PMString& name)
 {

@@ -6,6 +6,7 @@
 #include "ITBXMLNode.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr int16 kSchema = 1;
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 }  // namespace
 

@@ -4,19 +4,11 @@
 #include "ITBXMLClassMapper.h"
 #include "ITBXMLNode.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
 
 REGISTER_IMPLEMENTATION(TBDynamicData, kTBDynamicDataImpl)
-
-namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-}  // namespace
 
 void ITBDynamicData::Factory::ReadWriteXML(ITBXMLClassMapper* mapper)
 {

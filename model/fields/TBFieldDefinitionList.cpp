@@ -12,6 +12,7 @@
 #include "TBPictureOptions.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "TBXMLClassMapper.h"
 #include "base/IPMStream.h"
 #include "base/UnicodeUtils.h"
@@ -29,11 +30,6 @@ REGISTER_IMPLEMENTATION(TBFieldDefinitionList, kTBFieldDefinitionListImpl)
 namespace {
 
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 PMString Lowered(const PMString& text)
 {

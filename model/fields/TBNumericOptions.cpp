@@ -5,6 +5,7 @@
 #include "ITBRecord.h"
 #include "TBStringUtils.h"
 #include "TBTextConversions.h"
+#include "TBUntranslatable.h"
 
 #include "base/IPMStream.h"
 #include "base/PMReal.h"
@@ -48,13 +49,6 @@ bool IsDigit(textchar c)
 char ToSeparator(textchar c, char fallback)
 {
     return c < 0x100 ? static_cast<char>(c) : fallback;
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 // The field's raw content rounded as text to `precision` decimals, so that a value held

@@ -6,6 +6,7 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBStringUtils.h"
 #include "TBTextConversions.h"
+#include "TBUntranslatable.h"
 
 #include "base/IPMStream.h"
 #include "objectmodel/InterfacePtr.h"
@@ -27,13 +28,6 @@ const char16_t kSuperscriptDecimals[] = u"SUPERSCRIPTDECIMALS";
 
 // Characters a font for superscript decimals draws as the raised digits 0 to 9.
 const char16_t kSuperscriptDigits[] = u"=!\u201D#\u00A4%&/()";
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 PMString MetaConverted(const PMString& list)
 {

@@ -7,7 +7,9 @@
 #include "ITBRecordList.h"
 #include "ITBXMLParser.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "TBXMLClassMapper.h"
+#include "TBXMLHelpers.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -24,19 +26,9 @@ namespace {
 // Field definitions, snapshot and formatted content.
 constexpr int32 kMerge3SaveSelection = 261;
 
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 PMString ElementName()
 {
     return Untranslatable("fielddefinitions");
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
 }
 
 void ShowError(const PMString& text)

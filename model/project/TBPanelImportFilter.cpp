@@ -1,6 +1,7 @@
 #include "TBPanelImportFilter.h"
 
 #include "ITBProjectUtils.h"
+#include "TBUntranslatable.h"
 #include "TBViewFile.h"
 #include "ITBClassFactory.h"
 #include "ITBProject.h"
@@ -32,13 +33,6 @@
 REGISTER_IMPLEMENTATION(TBPanelImportFilter, kTBPanelImportFilterImpl)
 
 namespace {
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 PMString Translated(const char* key)
 {

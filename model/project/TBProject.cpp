@@ -9,6 +9,7 @@
 #include "TBError.h"
 #include "TBScriptArg.h"
 #include "TBScriptEventResult.h"
+#include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
@@ -24,18 +25,6 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBProject, kTBProjectImpl)
 namespace {
 
 using ScriptArgs = K2Vector<TBScriptArg, K2Allocator<TBScriptArg>>;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 // `folder` joined with "<event><extension>", when that file exists.
 bool16 FindScript(PMString folder, const PMString& eventName, const char* extension, IDFile& file)

@@ -10,6 +10,8 @@
 #include "ITBDSVFilter.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
+#include "TBUntranslatable.h"
+#include "TBXMLHelpers.h"
 
 #include "ITBClassFactory.h"
 #include "ITBDataProvider.h"
@@ -43,23 +45,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-}
 
 InterfacePtr<ITBProjectManager> QueryManager()
 {

@@ -11,6 +11,7 @@
 #include "TBStringUtils.h"
 #include "ITBXMLParser.h"
 #include "TBError.h"
+#include "TBUntranslatable.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -26,11 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // `text` with "^1" replaced by `name`.
 PMString Message(const char* text, const PMString& name)

@@ -15,6 +15,7 @@
 #include "TBError.h"
 #include "TBProject.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "base/WideString.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -35,13 +36,6 @@ PMString Translated(const char* key)
     PMString text(key);
     text.Translate();
     return text;
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 void AppendCount(PMString& report, uint32 count, const char* singular, const char* plural, bool& first)

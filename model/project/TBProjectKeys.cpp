@@ -11,6 +11,7 @@
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 // At most this many duplicated identifiers are named in the message.
 constexpr size_t kMaxReportedDuplicates = 20;
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 PMString Number(int32 value)
 {

@@ -13,6 +13,7 @@
 #include "ITBTextTagCollection.h"
 #include "ITBUserDataProviderData.h"
 #include "TBError.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -20,11 +21,6 @@
 #include <string>
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 void Log(const std::string& text)
 {

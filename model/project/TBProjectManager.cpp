@@ -1,6 +1,7 @@
 #include "TBProjectManager.h"
 
 #include "TBDataProviderHelper.h"
+#include "TBUntranslatable.h"
 
 #include "ITBCommands.h"
 #include "ITBDebugUtils.h"
@@ -57,13 +58,6 @@ constexpr const char* kFolderNames[] = {"Images", "Assets", "Data", "Configurati
 
 // The per-user cache of a multi-user workspace lies in the host's local cached-data folder.
 constexpr const char* kLocalCacheFolderName = "Tabrova Workspace";
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 bool IsLocalCacheFile(ITBProjectManager::eFileSelector selector)
 {

@@ -4,6 +4,7 @@
 // every path it gives must stay inside the package folder.
 
 #include "ITBProjectUtils.h"
+#include "TBUntranslatable.h"
 #include "TBViewFile.h"
 #include "TBProjectManager.h"
 
@@ -41,11 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSearchLevels = 10;
-
-PMString Untranslatable(const std::string& text)
-{
-    return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
-}
 
 PMString HostPath(const fs::path& path)
 {

@@ -3,6 +3,7 @@
 // "manifest.xml" naming each part by its path inside the package.
 
 #include "ITBDSVUtilities.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/Boss.h"
 #include "TBViewFile.h"
 #include "objectmodel/IStringData.h"
@@ -43,11 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using MapperPtr = TBRefCountedPtr<ITBXMLClassMapper>;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 PMString Joined(const PMString& path, const PMString& name)
 {

@@ -3,6 +3,7 @@
 
 #include "TBProjectManager.h"
 #include "TBProject.h"
+#include "TBUntranslatable.h"
 
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
@@ -30,11 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 void ThrowIfWorkspaceFolderMissing()
 {

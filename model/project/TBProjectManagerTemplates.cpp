@@ -15,6 +15,7 @@
 #include "TBID.h"
 #include "TBProject.h"
 #include "TBTabrovaSettings.h"
+#include "TBUntranslatable.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
@@ -34,18 +35,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTemplateFolderName = "Tabrova Zodi Data Source Templates";
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 PMString Joined(const PMString& path, const PMString& name)
 {

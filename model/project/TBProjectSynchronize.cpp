@@ -18,6 +18,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
 #include "TBLUACommandProcessor.h"
+#include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "TBDebugIndent.h"
 #include "TBError.h"
@@ -34,11 +35,6 @@
 #include <vector>
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 bool HostIsRunning()
 {

@@ -23,6 +23,7 @@
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
@@ -31,11 +32,6 @@
 #include "session/ISession.h"
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // Sections lie under the document element, as the class mappers write them.
 bool HasTopLevelNode(ITBXMLParser* parser, const char* name)

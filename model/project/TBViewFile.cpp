@@ -16,6 +16,8 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
+#include "TBXMLHelpers.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -29,18 +31,6 @@
 #include <system_error>
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    return parser;
-}
 
 ITBXMLClassMapper* NewMapper(ITBXMLNode* node, ITBXMLClassMapper::eMode mode)
 {
@@ -87,6 +77,7 @@ ErrorCode TBViewFile::Save(const UIDRef& view, const IDFile& file, PMString& err
         InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
         if (!project || !definitions) throw TBError(__FILE__, __LINE__);
         InterfacePtr<ITBXMLParser> parser = NewParser();
+        if (!parser) throw TBError(__FILE__, __LINE__);
         ITBXMLNode* document = parser->ResetRoot()->NewChild(Untranslatable("tabrova"));
         document->SetAttribute(Untranslatable("major"), 17);
         document->SetAttribute(Untranslatable("minor"), 0);
@@ -122,6 +113,7 @@ ErrorCode TBViewFile::Load(const UIDRef& view, const IDFile& file, PMString& err
         std::error_code error;
         if (!std::filesystem::is_regular_file(file.GetPath(), error)) throw TBError(kTBFileNotFoundErr, path);
         InterfacePtr<ITBXMLParser> parser = NewParser();
+        if (!parser) throw TBError(__FILE__, __LINE__);
         PMString key;
         project->GetIsEncrypted(&key);
         if (!parser->ParseFile(file, 0, key.IsEmpty() ? nullptr : &key, kTrue, nullptr)) {

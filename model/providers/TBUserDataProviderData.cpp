@@ -4,6 +4,7 @@
 #include "ITBXMLClassMapper.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -14,13 +15,6 @@ namespace {
 
 // A placeholder yields at most this many parameters from one text.
 constexpr size_t kMaxParametersPerText = 4;
-
-PMString Untranslatable(const char* text)
-{
-    PMString out(text);
-    out.SetTranslatable(kFalse);
-    return out;
-}
 
 bool SameName(const PMString& a, const PMString& b)
 {

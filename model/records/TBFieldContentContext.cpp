@@ -7,6 +7,7 @@
 #include "TBField.h"
 #include "TBProjectRecordHelper.h"
 #include "ITBTextMarkers.h"
+#include "TBUntranslatable.h"
 
 #include "layout/IHierarchy.h"
 #include "objectmodel/InterfacePtr.h"
@@ -16,13 +17,6 @@
 namespace {
 
 constexpr int32 kPaginationCommandAttribute = 17;
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 TBField* Fields(ITBField* field)
 {

@@ -25,6 +25,7 @@
 #include "ITBUtils.h"
 #include "TBPictureOptions.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -39,11 +40,6 @@
 #include <system_error>
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // A field without a definition searches as one with a fresh definition would.
 const TBPictureOptions& PictureOptionsOf(const ITBFieldDefinition* definition)

@@ -21,6 +21,7 @@
 #include "TBID.h"
 #include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -30,11 +31,6 @@ namespace {
 
 constexpr TBLUACommandProcessor::eCommandAvailability kTabularLuaAvailability =
     static_cast<TBLUACommandProcessor::eCommandAvailability>(0x90DC6);
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 // A new HTML table held for the length of a build.
 ITBHTMLTable* NewHTMLTable()

@@ -4,6 +4,7 @@
 #include "ITBXMLNode.h"
 #include "TBOpenURLInBrowser.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 
 #include "base/GlobalTime.h"
 #include "base/FileUtils.h"
@@ -17,11 +18,6 @@
 namespace {
 
 constexpr const char* kVersion = "17.0.0.20211027(24841)";
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
 bool IsXMLCharacter(textchar unit)
 {

@@ -1,6 +1,7 @@
 #include "TBStringUtils.h"
 
 #include "ConvertUTF.h"
+#include "TBUntranslatable.h"
 #include "base/PMString.h"
 #include "base/UnicodeNormalization.h"
 #include "base/UnicodeUtils.h"
@@ -34,13 +35,6 @@ char* NewUTF8Array(std::u16string_view units)
         return nullptr;
     *target = 0;
     return bytes.release();
-}
-
-PMString Untranslatable(std::u16string_view units)
-{
-    PMString text(units);
-    text.SetTranslatable(kFalse);
-    return text;
 }
 
 bool EqualLowered(std::u16string_view a, std::u16string_view b)

@@ -7,6 +7,8 @@
 #include "TBError.h"
 #include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
+#include "TBUntranslatable.h"
+#include "TBXMLHelpers.h"
 
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
@@ -25,20 +27,6 @@ namespace {
 PMString Name(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-    if (!parser) throw TBError(__FILE__, __LINE__);
-    return parser;
 }
 
 TBRefCountedPtr<ITBXMLClassMapper> MapperOf(ITBXMLNode* node, ITBXMLClassMapper::eMode mode)
@@ -63,6 +51,7 @@ InterfacePtr<ITBXMLParser> ParseLabel(const PMString& label)
 {
     const std::string bytes = LabelAsUTF8(label);
     InterfacePtr<ITBXMLParser> parser = NewParser();
+    if (!parser) throw TBError(__FILE__, __LINE__);
     if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
         PMString reason;
         parser->GetErrorString(reason);
@@ -158,6 +147,7 @@ int32 TBTablePopulationData::Write(PMString& error)
 {
     return Guarded(error, [this] {
         InterfacePtr<ITBXMLParser> parser = NewParser();
+        if (!parser) throw TBError(__FILE__, __LINE__);
         ITBXMLNode* root = parser->ResetRoot();
         ITBXMLNode* script = Child(root, "tbscript", kTrue);
         ITBXMLNode* table = Child(script, "table", kTrue);
@@ -272,6 +262,7 @@ bool16 TBTablePopulationData::ReadCellData(const PMString& label, CellData& data
 bool16 TBTablePopulationData::WriteCellData(PMString& label, CellData& data)
 {
     InterfacePtr<ITBXMLParser> parser = NewParser();
+    if (!parser) throw TBError(__FILE__, __LINE__);
     ITBXMLNode* script = Child(parser->ResetRoot(), "tbscript", kTrue);
     TBRefCountedPtr<ITBXMLClassMapper> mapper = MapperOf(Child(script, "celldata", kTrue), ITBXMLClassMapper::eWrite);
     mapper->ReadWriteAttribute(Name("precleansing"), data.fPreCleansing, kFalse);

@@ -2,28 +2,13 @@
 
 #include "ITBUtils.h"
 #include "ITBXMLClassMapper.h"
+#include "TBUntranslatable.h"
 
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "text/IStyleGroupManager.h"
 #include "text/StyleUtils.h"
-
-namespace {
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-}  // namespace
 
 void TBTextTag::CopyFrom(const ITBTextTag* other)
 {

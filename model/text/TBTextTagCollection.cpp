@@ -6,7 +6,9 @@
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 #include "TBXMLClassMapper.h"
+#include "TBXMLHelpers.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -21,16 +23,6 @@
 REGISTER_IMPLEMENTATION(TBTextTagCollection, kTBTextTagCollectionImpl)
 
 namespace {
-
-PMString Untranslatable(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-}
 
 void ShowError(const PMString& message, bool16 showErrors)
 {

@@ -1,3 +1,4 @@
+#include "TBStoryRuns.h"
 #include "TBTextUtils.h"
 
 #include "TBTextCommandPostProcessDisabler.h"
@@ -97,26 +98,6 @@ void Log(ITBTagProcessor* processor, const char* message)
     if (processor) processor->LogMessage(message);
 }
 
-IAttributeStrand* QueryCharStrand(ITextModel* story)
-{
-    return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
-}
-
-// The field-marker data among the local overrides of the run at `position`, with the
-// characters from there to the run's end and the run's start. Runs without overrides
-// count as runs without a marker.
-ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32& runStart)
-{
-    auto overrides = strand->GetLocalOverrides(position, &runCount, &runStart);
-    if (!overrides) {
-        runCount = strand->GetRunLength(position);
-        runStart = strand->GetRunStart(position);
-        return nullptr;
-    }
-    return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
-}
-
 // Story weight, the unit of a whole-document walk's progress.
 int32 StoryWeight(ITextModel* story)
 {
@@ -124,6 +105,23 @@ int32 StoryWeight(ITextModel* story)
 }
 
 }  // namespace
+
+IAttributeStrand* QueryCharStrand(ITextModel* story)
+{
+    return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
+}
+
+ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
+{
+    auto overrides = strand->GetLocalOverrides(position, &runCount, runStart);
+    if (!overrides) {
+        runCount = strand->GetRunLength(position);
+        if (runStart) *runStart = strand->GetRunStart(position);
+        return nullptr;
+    }
+    return static_cast<ITBTagBoundsAttrData*>(
+        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
 
 void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
 {
@@ -387,7 +385,7 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
     for (;;) {
         int32 count = 0;
         int32 runStart = -1;
-        InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, runStart));
+        InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, &runStart));
         if (marker) {
             Log(processor, "WalkFindMarker: pData != nil");
             const bool accepted = marker->GetType() != ITBTagBoundsAttrData::eUnspecified &&
@@ -464,8 +462,7 @@ ITBTagBoundsAttrData* TBTextUtils::QueryBoundsData(ITextModel* story, int32 posi
     InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
     if (!strand) return nullptr;
     int32 count = 0;
-    int32 runStart = -1;
-    return QueryRunMarker(strand, position, count, runStart);
+    return QueryRunMarker(strand, position, count);
 }
 
 bool16 TBTextUtils::IsZeroWidthNoBreakChar(ITextModel* story, int32 position)
@@ -520,7 +517,7 @@ bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBT
     for (int32 p = 0; p < last;) {
         int32 count = 0;
         int32 runStart = -1;
-        InterfacePtr<ITBTagBoundsAttrData> data(QueryRunMarker(strand, p, count, runStart));
+        InterfacePtr<ITBTagBoundsAttrData> data(QueryRunMarker(strand, p, count, &runStart));
         if (count <= 0) return kFalse;
         // The strand hands out copies of its runs' attributes, so the marker a caller holds
         // is never the run's own object: the first start marker with equal data is its field.

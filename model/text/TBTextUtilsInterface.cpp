@@ -12,6 +12,7 @@
 #include "TBID.h"
 #include "TBLumivarTablePickup.h"
 #include "TBProjectProductField.h"
+#include "TBStoryRuns.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -54,22 +55,6 @@ ErrorCode Run(ICommand* command)
     Utils<ITBCommands> commands;
     const ErrorCode result = commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
     return result;
-}
-
-IAttributeStrand* QueryCharStrand(ITextModel* story)
-{
-    return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
-}
-
-ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount)
-{
-    auto overrides = strand->GetLocalOverrides(position, &runCount);
-    if (!overrides) {
-        runCount = strand->GetRunLength(position);
-        return nullptr;
-    }
-    return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
 }
 
 // The complete fields of [start, start + length) in text order; with `firstOnly` the scan

@@ -5,6 +5,7 @@
 #include "ITBProjectManager.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 
 #include "base/AFile.h"
 #include "base/FileUtils.h"
@@ -57,13 +58,6 @@ public:
 private:
     IScriptArgs* fArgs;
 };
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 // The runner for `file` that says it can run it now, or null.
 IScriptRunner* QueryRunnerFor(const IDFile& file)

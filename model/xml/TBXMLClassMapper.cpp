@@ -4,6 +4,7 @@
 #include "ITBXMLParser.h"
 #include "TBStringUtils.h"
 #include "TBTabrovaSettings.h"
+#include "TBUntranslatable.h"
 #include "TBXMLAttribute.h"
 #include "TBXMLNode.h"
 #include "base/AFile.h"
@@ -27,13 +28,6 @@ constexpr const char* kBuildText = "20211027(24841)";
 constexpr const char* kDumpFileName = ":HighLevelDataProvider.txt";
 // Longer dump pieces are cut at a character boundary below this many bytes.
 constexpr size_t kDumpPieceBufferSize = 2048;
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
 
 [[noreturn]] void Throw(const PMString& message)
 {

@@ -5,6 +5,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecord.h"
 #include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "TBXMLAttribute.h"
 #include "base/IPMStream.h"
 #include "base/IXMLOutStream.h"
@@ -141,13 +142,6 @@ void WriteBytes(IPMStream* stream, const std::string& bytes)
 {
     if (bytes.empty()) return;
     stream->XferBytes(const_cast<char*>(bytes.data()), static_cast<int32>(bytes.size()));
-}
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
 }
 
 void SetText(PMString& target, const PMString& text, PMString::TranslateFlag translate)

@@ -3,7 +3,9 @@
 #include "ITBPreferenceManager.h"
 #include "ITBXMLParser.h"
 #include "TBID.h"
+#include "TBUntranslatable.h"
 #include "TBXMLClassMapper.h"
+#include "TBXMLHelpers.h"
 #include "base/IXMLOutStream.h"
 #include "base/WideString.h"
 #include "base/XMLStreamUtils.h"
@@ -13,18 +15,6 @@
 #include <memory>
 
 namespace {
-
-PMString Untranslatable(const PMString& text)
-{
-    PMString copy(text);
-    copy.SetTranslatable(kFalse);
-    return copy;
-}
-
-InterfacePtr<ITBXMLParser> NewParser()
-{
-    return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-}
 
 struct XMLStreamReleaser {
     void operator()(IXMLOutStream* stream) const { stream->Release(); }

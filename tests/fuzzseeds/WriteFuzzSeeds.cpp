@@ -48,6 +48,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -84,7 +86,7 @@ void MoveSeed(const fs::path& file, const fs::path& folder, const std::string& n
 // A host with the model plug-in, in a sandbox of its own, for the writers that need one.
 class SeedHost {
 public:
-    SeedHost() : fSandbox(fs::temp_directory_path() / "tz-fuzz-seeds")
+    SeedHost() : fSandbox(fs::temp_directory_path() / ("tz-fuzz-seeds-" + std::to_string(::getpid())))
     {
         fs::remove_all(fSandbox);
         fs::create_directories(fSandbox);

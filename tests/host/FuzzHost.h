@@ -1,8 +1,9 @@
 #pragma once
 // One running host for a fuzz target's whole session: started from LLVMFuzzerInitialize, in
-// a sandbox "tz-fuzz-<name>" in the temporary folder. libFuzzer leaves by exit, so the host
-// quits from an exit handler registered after it started: such a handler runs before the
-// statics the start made are destroyed.
+// a sandbox "tz-fuzz-<name>-<process id>" in the temporary folder, so that fuzz runs at once
+// never share one. libFuzzer leaves by exit, so the host quits, and the sandbox goes, from an
+// exit handler registered after it started: such a handler runs before the statics the start
+// made are destroyed.
 
 #include "base/BaseTypes.h"
 #include "testing/HeadlessHost.h"
@@ -10,12 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
+
+#include <unistd.h>
 
 // `options` name the plug-ins; the sandbox is set here. Answers the sandbox.
 inline std::filesystem::path StartFuzzHost(const std::string& name, HeadlessHostOptions options)
 {
-    const std::filesystem::path sandbox = std::filesystem::temp_directory_path() / ("tz-fuzz-" + name);
+    static std::filesystem::path sandbox;
+    sandbox = std::filesystem::temp_directory_path() / ("tz-fuzz-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(sandbox);
     std::filesystem::create_directories(sandbox);
     options.fSandboxRoot = sandbox;
@@ -25,6 +30,8 @@ inline std::filesystem::path StartFuzzHost(const std::string& name, HeadlessHost
     std::atexit([] {
         delete host;
         host = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(sandbox, ignored);
     });
     return sandbox;
 }

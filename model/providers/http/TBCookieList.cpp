@@ -3,14 +3,9 @@
 #include "ITBXMLClassMapper.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
+#include "TBUntranslatable.h"
 
 #include "objectmodel/InterfaceFactory.h"
-
-namespace {
-
-PMString Untranslatable(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
-
-}  // namespace
 
 TBCookieList::TBCookieList(IPMUnknown* boss) : CPMUnknown<ITBCookieList>(boss) {}
 

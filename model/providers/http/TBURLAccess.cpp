@@ -7,6 +7,7 @@
 #include "TBOAuthRedirectListener.h"
 #include "TBOpenURLInBrowser.h"
 #include "TBURLRequest.h"
+#include "TBUntranslatable.h"
 
 #include "base/AFile.h"
 #include "base/FileUtils.h"
@@ -44,8 +45,6 @@ constexpr const char* kUserAgent = "libcurl-agent/1.0";
 // after a redirect, so no URL reads a local file or speaks another protocol.
 constexpr const char* kAllowedProtocols = "http,https,ftp,ftps";
 constexpr long kMaxRedirects = 20;
-
-PMString Untranslatable(const std::string& text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 // Runs `write` with the debug log when it is on.
 template <class Write>

@@ -20,6 +20,7 @@
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBURLAccess.h"
+#include "TBUntranslatable.h"
 
 #include "base/AFile.h"
 #include "base/FileUtils.h"
@@ -47,8 +48,6 @@ constexpr int32 kNeverInteract = 0x654E7672;  // 'eNvr': the user is never to be
 constexpr size_t kMaxNameLength = 255;
 // The files the cache downloaded into an image folder, one relative path a line.
 constexpr const char* kManifestName = ".urlcache-manifest";
-
-PMString Untranslatable(const std::string& text) { return PMString(text, PMString::kDontTranslateDuringCall); }
 
 template <class Write>
 void WithLog(Write&& write)

@@ -1,6 +1,7 @@
 // Where composed things lie: each character's box under the fixed metric, and the rows of
 // an inline table stacked through threaded frames.
 
+#include "../StartedHostTest.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IFrameListCompanion.h"
@@ -10,27 +11,15 @@
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "testing/DocumentBuilder.h"
-#include "testing/HostTestFixture.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ComposedPlacesTest : public HostTestFixture {
+class ComposedPlacesTest : public StartedHostTest {
 protected:
-    ComposedPlacesTest() : HostTestFixture("composedplaces") {}
-
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-    void TearDown() override
-    {
-        StopHost();
-        RemoveSandbox();
-    }
+    ComposedPlacesTest() : StartedHostTest("composedplaces") {}
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Stories composed into their frames: how much text a frame shows follows its size, the
 // text's point size and the boxes of inline items, and text that no frame takes is overset.
 
+#include "../StartedHostTest.h"
 #include "layout/IFrameListCompanion.h"
 #include "testing/DocumentBuilder.h"
-#include "testing/HostTestFixture.h"
 #include "testing/TestAttributes.h"
 #include "text/ITextModel.h"
 
@@ -13,20 +13,9 @@
 
 namespace {
 
-class FrameCompositionTest : public HostTestFixture {
+class FrameCompositionTest : public StartedHostTest {
 protected:
-    FrameCompositionTest() : HostTestFixture("compose") {}
-
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-    void TearDown() override
-    {
-        StopHost();
-        RemoveSandbox();
-    }
+    FrameCompositionTest() : StartedHostTest("compose") {}
 
     static std::string Words(int32 count)
     {

@@ -3,6 +3,8 @@
 
 #include "GeometryTestFixture.h"
 
+#include "../base/ImageFiles.h"
+
 #include "base/ImageHeaderReader.h"
 
 #include "layout/IAlignContentData.h"
@@ -203,19 +205,12 @@ TEST_F(FrameContentTest, FrameTypesFollowWhatFramesHold)
 
 TEST_F(FrameContentTest, ImageSizesComeFromPngAndJpegHeaders)
 {
-    // PNG: signature, IHDR 300 x 150, pHYs 3780 pixels per metre (96 per inch); checksums are not read.
-    const std::vector<unsigned char> png = {0x89, 'P',  'N',  'G', 0x0D, 0x0A, 0x1A, 0x0A,  // signature
-                                            0,    0,    0,    13,  'I',  'H',  'D',  'R',  0, 0, 1,    44,   0,
-                                            0,    0,    150,  8,   2,    0,    0,    0,    0, 0, 0,    0,  // IHDR + CRC
-                                            0,    0,    0,    9,   'p',  'H',  'Y',  's',  0, 0, 0x0E, 0xC4, 0,
-                                            0,    0x0E, 0xC4, 1,   0,    0,    0,    0,  // pHYs + CRC
-                                            0,    0,    0,    0,   'I',  'E',  'N',  'D',  0, 0, 0,    0};
     // JPEG: SOI, JFIF at 300 dots per inch, a comment, then SOF0 of 600 x 450.
     const std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0,    16,   'J', 'F',  'I',  'F',  0,    1,
                                              1,    1,    0x01, 0x2C, 0x01, 0x2C, 0,   0,    0xFF, 0xFE, 0,    4,
                                              'h',  'i',  0xFF, 0xC0, 0,    17,   8,   0x01, 0xC2, 0x02, 0x58, 3,
                                              1,    0x22, 0,    2,    0x11, 1,    3,   0x11, 1,    0xFF, 0xD9};
-    WriteBytes(fSandbox / "a.png", png);
+    ImageFiles::Write(fSandbox / "a.png", ImageFiles::PNG(300, 150, 3780));  // 96 pixels per inch
     WriteBytes(fSandbox / "b.jpg", jpeg);
     WriteBytes(fSandbox / "c.gif", {'G', 'I', 'F', '8', '9', 'a'});
 

@@ -3,6 +3,7 @@
 // own, on documents made by DocumentBuilder. Helpers make frames through the host's
 // commands and read bounds through the geometry facade.
 
+#include "../StartedHostTest.h"
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -20,29 +21,15 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
-#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-class GeometryTest : public HostTestFixture {
+class GeometryTest : public StartedHostTest {
 protected:
-    GeometryTest() : HostTestFixture("geometry") {}
-
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-
-    void TearDown() override
-    {
-        StopHost();
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        RemoveSandbox();
-    }
+    GeometryTest() : StartedHostTest("geometry") {}
 
     // An empty document of `pages` pages, one per spread (US Letter).
     IDataBase* NewDocument(int32 pages = 1)

@@ -2,6 +2,7 @@
 // Every links test runs in a fresh object model and session with a sandbox folder of its
 // own, a one-page document, and image files it writes there.
 
+#include "../StartedHostTest.h"
 #include "ImageFiles.h"
 
 #include "base/FileUtils.h"
@@ -27,21 +28,19 @@
 #include "objectmodel/Utils.h"
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
-#include "testing/HostTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-class LinksTest : public HostTestFixture {
+class LinksTest : public StartedHostTest {
 protected:
-    LinksTest() : HostTestFixture("links") {}
+    LinksTest() : StartedHostTest("links") {}
 
     void SetUp() override
     {
-        MakeSandbox();
-        StartHost({}, false);
+        StartedHostTest::SetUp();
         if (HasFatalFailure()) return;
         fDocument = DocumentBuilder().Build();
         ASSERT_TRUE(fDocument.GetDataBase());
@@ -49,13 +48,6 @@ protected:
         ASSERT_TRUE(pages);
         fLayer = PageItemUtils::GetPageItemParent(UIDRef(DB(), pages->GetNthPageUID(0)));
         ASSERT_TRUE(fLayer.GetDataBase());
-    }
-
-    void TearDown() override
-    {
-        StopHost();
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        RemoveSandbox();
     }
 
     IDataBase* DB() const { return fDocument.GetDataBase(); }

@@ -1,6 +1,7 @@
 // The document fixture and dumper: what a built document dumps to, that the dump survives
 // a save and reopen unchanged (UIDs included), and how text is escaped.
 
+#include "../StartedHostTest.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
@@ -9,7 +10,6 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
-#include "testing/HostTestFixture.h"
 #include "testing/TestAttributes.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
@@ -29,21 +29,9 @@
 
 #include <filesystem>
 
-class DocumentDumperTest : public HostTestFixture {
+class DocumentDumperTest : public StartedHostTest {
 protected:
-    DocumentDumperTest() : HostTestFixture("testing") {}
-
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-
-    void TearDown() override
-    {
-        StopHost();
-        RemoveSandbox();
-    }
+    DocumentDumperTest() : StartedHostTest("testing") {}
 
     // The first page of the document.
     static UID GetPage(IDataBase* db)

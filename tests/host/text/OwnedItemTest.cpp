@@ -2,6 +2,7 @@
 // owned-item strand in text order, anchored items moving with their characters from frame
 // to frame and dying with them, their settings, copies and files.
 
+#include "../StartedHostTest.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
@@ -30,7 +31,6 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
-#include "testing/HostTestFixture.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -57,22 +57,9 @@ std::u16string WithAnchors(const char* text)
 
 }  // namespace
 
-class OwnedItemTest : public HostTestFixture {
+class OwnedItemTest : public StartedHostTest {
 protected:
-    OwnedItemTest() : HostTestFixture("owned") {}
-
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-
-    void TearDown() override
-    {
-        StopHost();
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        RemoveSandbox();
-    }
+    OwnedItemTest() : StartedHostTest("owned") {}
 
     // One text frame at (36, 36) on page 0 holding `text` ('@' stands for the anchor
     // character); with `threaded`, a second frame of the story at (36, 400).

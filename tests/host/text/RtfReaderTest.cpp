@@ -1,11 +1,11 @@
 // RTF read as plain text: what the reader keeps and skips, its faults, agreement with the
 // reference reader on whole files, and the import into a new story.
 
+#include "../StartedHostTest.h"
 #include "text/RtfReader.h"
 
 #include "commands/CmdUtils.h"
 #include "testing/DocumentBuilder.h"
-#include "testing/HostTestFixture.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -126,19 +126,9 @@ TEST(RtfReaderTest, AgreesWithTheReferenceReaderOnTheFixtures)
 
 namespace {
 
-class RtfImportTest : public HostTestFixture {
+class RtfImportTest : public StartedHostTest {
 protected:
-    RtfImportTest() : HostTestFixture("rtfimport") {}
-    void SetUp() override
-    {
-        MakeSandbox();
-        StartHost({}, false);
-    }
-    void TearDown() override
-    {
-        StopHost();
-        RemoveSandbox();
-    }
+    RtfImportTest() : StartedHostTest("rtfimport") {}
 };
 
 }  // namespace

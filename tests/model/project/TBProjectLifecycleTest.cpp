@@ -2,7 +2,7 @@
 // project of the scripted "Test" provider is named, stored and synchronised, opened again
 // by name in any case, saved under a new name and closed.
 
-#include "FilesHostFixture.h"
+#include "ScriptedWorkspaceFixture.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinitionList.h"
@@ -41,23 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TBProjectLifecycleTest : public FilesHostFixture {
+class TBProjectLifecycleTest : public ScriptedWorkspaceFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
-        SetWorkspace(fSandbox / "Workspace");
-        RegisterTestDataProviders({"Test"});
-        TestProviderScript().fTable = {{"SKU", "Name"}, {"2", "Mug"}, {"1", "Lamp"}};
-        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
-        ASSERT_TRUE(fManager);
-    }
-    void TearDown() override
-    {
-        fManager.reset();
-        FilesHostFixture::TearDown();
-    }
-
     // A new project through the new-project command, its specifier set. The scripted
     // provider has no set-up steps that read the source's fields, so saving allows a
     // project without key fields; the source's first column becomes the key.
@@ -85,8 +70,6 @@ protected:
         return records ? static_cast<size_t>(records->Length()) : 0;
     }
     fs::path Folder(const char* name) const { return fSandbox / "Workspace" / name; }
-
-    InterfacePtr<ITBProjectManager> fManager;
 };
 
 TEST_F(TBProjectLifecycleTest, ANewProjectIsStoredSynchronisedAndFoundByNameInAnyCase)

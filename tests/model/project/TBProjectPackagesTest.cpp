@@ -2,7 +2,7 @@
 // into another workspace, a folder tree without a manifest installed under the name its folders give,
 // and manifests that try to leave the package or name nothing usable refused whole.
 
-#include "FilesHostFixture.h"
+#include "ScriptedWorkspaceFixture.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBLibraryUtils.h"
@@ -44,22 +44,9 @@ std::string Tree(const fs::path& folder)
     return text;
 }
 
-class TBProjectPackagesTest : public FilesHostFixture {
+class TBProjectPackagesTest : public ScriptedWorkspaceFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
-        SetWorkspace(First());
-        RegisterTestDataProviders({"Test"});
-        TestProviderScript().fTable = {{"SKU", "Name"}, {"2", "Mug"}, {"1", "Lamp"}};
-        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
-        ASSERT_TRUE(fManager);
-    }
-    void TearDown() override
-    {
-        fManager.reset();
-        FilesHostFixture::TearDown();
-    }
+    fs::path Workspace() const override { return First(); }
     fs::path First() const { return fSandbox / "First"; }
     fs::path Second() const { return fSandbox / "Second"; }
     fs::path Package() const { return fSandbox / "Package"; }
@@ -83,8 +70,6 @@ protected:
         error = text.GetUTF8String();
         return code;
     }
-
-    InterfacePtr<ITBProjectManager> fManager;
 };
 
 TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWithItsLibraryAndPanel)

@@ -2,7 +2,7 @@
 // template, and new data sources made from one beside it, with nothing left behind when
 // that fails.
 
-#include "FilesHostFixture.h"
+#include "ScriptedWorkspaceFixture.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBProjectManager.h"
@@ -31,24 +31,9 @@ std::vector<std::string> Texts(const K2Vector<PMString>& names)
     return texts;
 }
 
-class TBProjectTemplatesTest : public FilesHostFixture {
+class TBProjectTemplatesTest : public ScriptedWorkspaceFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
-        SetWorkspace(Root());
-        RegisterTestDataProviders({"Test"});
-        TestProviderScript().fTable = {{"SKU", "Name"}, {"2", "Mug"}, {"1", "Lamp"}};
-        fManager.reset(QuerySessionPreferences<ITBProjectManager>());
-        ASSERT_TRUE(fManager);
-    }
-    void TearDown() override
-    {
-        fManager.reset();
-        FilesHostFixture::TearDown();
-    }
-
-    fs::path Root() const { return fSandbox / "Workspace"; }
+    fs::path Root() const { return Workspace(); }
     fs::path Templates() const { return Root() / "Tabrova Zodi Data Source Templates"; }
 
     // A stored project of the Test provider with the given specifier, closed again.
@@ -89,8 +74,6 @@ protected:
         error = text.GetUTF8String();
         return code;
     }
-
-    InterfacePtr<ITBProjectManager> fManager;
 };
 
 TEST_F(TBProjectTemplatesTest, FolderGroupedAndLuaTemplatesAreListedByNameInOneSortedList)

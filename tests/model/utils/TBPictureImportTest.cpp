@@ -3,6 +3,8 @@
 
 #include "ModelHostTest.h"
 
+#include "../../host/base/ImageFiles.h"
+
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
@@ -42,33 +44,11 @@
 
 namespace {
 
-void PutBigEndian(std::string& out, uint32 value)
+// A small PNG file of `width` x `height` pixels.
+std::string PNGBytes(uint32 width, uint32 height)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-uint32 CRC32(const std::string& bytes)
-{
-    uint32 crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// The beginning of a PNG file of `width` x `height` pixels: what header readers look at.
-std::string PNGHeader(uint32 width, uint32 height)
-{
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string chunk("IHDR");
-    PutBigEndian(chunk, width);
-    PutBigEndian(chunk, height);
-    chunk += std::string("\x08\x02\x00\x00\x00", 5);
-    PutBigEndian(png, 13);
-    png += chunk;
-    PutBigEndian(png, CRC32(chunk));
-    return png;
+    const ImageFiles::Bytes png = ImageFiles::PNG(width, height);
+    return std::string(png.begin(), png.end());
 }
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes)
@@ -136,7 +116,7 @@ protected:
 
     IDFile WritePNG(const std::string& name, uint32 width, uint32 height) const
     {
-        WriteFile(fSandbox / name, PNGHeader(width, height));
+        WriteFile(fSandbox / name, PNGBytes(width, height));
         return IDFile(fSandbox / name);
     }
 
@@ -317,7 +297,7 @@ TEST_F(TBPictureImportTest, PictureOfAMissingFileFailsAndLeavesTheFrameAsItWas)
 
 TEST_F(TBPictureImportTest, URLPictureIsDownloadedFromTheServerThenPlaced)
 {
-    LocalHTTPServer server({{"/img/lamp.png", PNGHeader(300, 200)}});
+    LocalHTTPServer server({{"/img/lamp.png", PNGBytes(300, 200)}});
     MakeRecord(server.URL("/img/lamp.png"));
     const UIDRef frame = Frame();
     Utils<ITBUtils> utils;
@@ -334,7 +314,7 @@ TEST_F(TBPictureImportTest, URLPictureIsDownloadedFromTheServerThenPlaced)
     Utils<ITBImageURLCaching> cache;
     const IDFile cached =
         cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/img/lamp.png").c_str()));
-    EXPECT_EQ(ReadFile(cached.GetPath()), PNGHeader(300, 200));
+    EXPECT_EQ(ReadFile(cached.GetPath()), PNGBytes(300, 200));
     EXPECT_EQ(cached.GetPath().extension(), ".png");
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing failed, nothing to report";
 }
@@ -351,7 +331,7 @@ TEST_F(TBPictureImportTest, FailedURLDownloadIsReportedWithItsErrorTextAndNothin
 // and nothing of it is cached or placed.
 TEST_F(TBPictureImportTest, URLPictureLargerThanTheSettingIsReportedAndNotCached)
 {
-    const std::string big = PNGHeader(300, 200) + std::string(1024 * 1024, '\0');
+    const std::string big = PNGBytes(300, 200) + std::string(1024 * 1024, '\0');
     LocalHTTPServer server({{"/img/big.png", big}});
     InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
     ASSERT_TRUE(store);
@@ -373,7 +353,7 @@ TEST_F(TBPictureImportTest, URLPictureLargerThanTheSettingIsReportedAndNotCached
 
 TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields)
 {
-    LocalHTTPServer server({{"/a.png", PNGHeader(10, 10)}});
+    LocalHTTPServer server({{"/a.png", PNGBytes(10, 10)}});
     Utils<ITBUtils> utils;
     MakeRecord((fSandbox / "local.png").string(), false);
     EXPECT_FALSE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, nullptr));
@@ -392,7 +372,7 @@ TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields
 
 TEST_F(TBPictureImportTest, AnEmptyCachedImageIsFetchedAgainAndAWholeOneIsKept)
 {
-    LocalHTTPServer server({{"/empty.png", PNGHeader(10, 10)}, {"/whole.png", PNGHeader(20, 20)}});
+    LocalHTTPServer server({{"/empty.png", PNGBytes(10, 10)}, {"/whole.png", PNGBytes(20, 20)}});
     MakeRecord(server.URL("/empty.png"));
     Utils<ITBUtils> utils;
     Utils<ITBImageURLCaching> cache;
@@ -404,7 +384,7 @@ TEST_F(TBPictureImportTest, AnEmptyCachedImageIsFetchedAgainAndAWholeOneIsKept)
     WriteFile(cached("/whole.png"), "kept");
 
     ASSERT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, nullptr));
-    EXPECT_EQ(ReadFile(cached("/empty.png")), PNGHeader(10, 10));
+    EXPECT_EQ(ReadFile(cached("/empty.png")), PNGBytes(10, 10));
     PMString whole(server.URL("/whole.png").c_str());
     ASSERT_TRUE(utils->DownloadURLBasedImage(fProject.get(), fRecord, fField, &whole));
     EXPECT_EQ(ReadFile(cached("/whole.png")), "kept");
