@@ -18,6 +18,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
@@ -36,6 +37,8 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
+#include "session/IWorkspace.h"
+#include "user/CAlert.h"
 #include "user/RangeProgressBar.h"
 
 #include <string>
@@ -52,6 +55,9 @@ constexpr MessageID kTBDSVDrawMessage{0x5352E};
 constexpr PMIID kTBDSVDrawProtocol{0x53500};
 // Update reasons that only ask for a redraw.
 constexpr int32 kRedrawOnly = 0x80;
+// The questions before closing a view, each of which the user can stop from being asked.
+constexpr int32 kTBConfirmDeleteWorkspaceAlertID = 0x53501;
+constexpr int32 kTBConfirmClosePanelAlertID = 0x53513;
 
 }  // namespace
 
@@ -467,4 +473,50 @@ void TBDSVUtils::UpdateCache(UIDRef& view, int16 state)
     InterfacePtr<ICommand> command(commands->QueryTBDSVUpdateCacheCmd(view, state));
     if (!command) return;
     if (commands->ProcessCommand(command.get()) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+bool16 TBDSVUtils::Close(int16 confirm, int16 closeProject)
+{
+    // Failures end quietly: the caller shows no alert for a view that stays.
+    const auto failed = [] {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFalse;
+    };
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVData> data(this, IID_ITBDSVDATA);
+    InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+    Utils<ITBCommands> commands;
+    if (!workspace || !data || !manager || !commands) return failed();
+    // A view outlives the session that opened its project: closing it opens the project again.
+    InterfacePtr<ITBProject> project(manager->QueryProjectByName(data->GetProjectName(), 1));
+    InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
+    if (!projectUtils) return failed();
+    const bool16 subProject = projectUtils->IsSubProject();
+
+    if (!subProject && confirm == 1) {
+        int16 answer = CAlert::kFirstButton;
+        if (projectUtils->CountDSVs() == 1)
+            answer = CAlert::WarningAlertWithDontShowAgain(PMString("0x53500kTBConfirmDeleteWorkspaceKey"),
+                                                           kTBConfirmDeleteWorkspaceAlertID, kTrue,
+                                                           CAlert::kErrorIcon);
+        else
+            answer = CAlert::WarningAlertWithDontShowAgain(
+                PMString("0x53500kTBConfirmClosePanelStringKey"), kTBConfirmClosePanelAlertID, kTrue,
+                CAlert::kQuestionIcon, PMString(), PMString("0x53500kTBYesStringKey"),
+                PMString("0x53500kTBNoStringKey"));
+        // The second button, with or without "don't show again", keeps the view.
+        if (answer > CAlert::kFirstButtonDontShowAgain) return kTrue;
+    }
+
+    UIDRef view = ::GetUIDRef(this);
+    InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(view));
+    if (!remove || commands->ProcessCommand(remove.get()) != kSuccess) return failed();
+
+    if (!subProject && closeProject && projectUtils->CountDSVs() == 0) {
+        UIDRef projectRef = ::GetUIDRef(project);
+        InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(projectRef));
+        if (!close || commands->ProcessCommand(close.get()) != kSuccess) return failed();
+    }
+    return kTrue;
 }

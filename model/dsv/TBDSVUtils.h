@@ -37,6 +37,7 @@ public:
     void Cache() override;
     void CacheRecordsPermanently() override;
     void DoUpdates(int32 flags) override;
+    bool16 Close(int16 confirm, int16 closeProject) override;
 
 private:
     // Runs `rebuild` between saving the table's selection and expanded groups and putting

@@ -1,6 +1,7 @@
 #pragma once
-// Project-level operations on the project's boss. So far the field definitions files (saving
-// the project's definitions to one and applying one to the project) and redrawing panels.
+// Project-level operations on the project's boss: the field definitions files (saving the
+// project's definitions to one and applying one to the project), and the project's data
+// source views (panels): counted, made, closed and redrawn.
 
 #include "ITBProject.h"
 #include "TBID.h"
@@ -34,6 +35,12 @@ public:
     virtual int32 CountDSVs() const = 0;
     // The n-th of them; the null reference past the end.
     virtual UIDRef GetNthDSV(int32 n) const = 0;
+    // Closes every view of the project, the last first, without asking; with `closeProject`
+    // the project is closed with its last view. `confirm` is not used: closing many views
+    // never asks.
+    virtual void CloseOpenDSVs(bool16 confirm, bool16 closeProject) = 0;
+    // The project's name holds "/": it is a sub-project of another project.
+    virtual bool16 IsSubProject() const = 0;
     // Opens a new data source view (panel) of the project under `name`, made unique among
     // the open views (" 2", " 3", ... appended); with `populate` its rows are built at once.
     // The null reference when no view could be made.

@@ -6,6 +6,7 @@
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -172,6 +173,8 @@ int32 TBProject::ChangeKeys(const PMString& keys)
 {
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     if (!definitions) return 1;
+    InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+    if (!utils) return kTBInternalErr;
     K2Vector<PMString> previous;
     for (int32 i = 0; i < definitions->Length(); ++i) {
         ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
@@ -182,6 +185,9 @@ int32 TBProject::ChangeKeys(const PMString& keys)
         if (!definitions->GetByName(name)) return kTBKeyFieldIsMissingErr;
     const int32 result = SetKeys(names);
     if (result != kSuccess) SetKeys(previous);
+    // Views keep their rows by the records' old identifiers: they are closed, and the project
+    // with its last view.
+    else utils->CloseOpenDSVs(kFalse, kTrue);
     return result;
 }
 

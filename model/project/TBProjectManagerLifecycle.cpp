@@ -9,6 +9,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectUtils.h"
 #include "ITBUIDataProvider.h"
 #include "TBDataProviderHelper.h"
 #include "TBError.h"
@@ -104,16 +105,14 @@ ErrorCode TBProjectManager::DoCommandOpenProject(const PMString& projectName, in
     return kSuccess;
 }
 
-ErrorCode TBProjectManager::DoCommandCloseProject(const UIDRef& project, PMString& error)
+ErrorCode TBProjectManager::DoCommandCloseProject(const UIDRef& project, PMString&)
 {
-    // Closing the data source views that show a project is not built yet: a project a view
-    // still shows is refused rather than left behind its views.
+    // No view may be left naming a project that is gone. The views' own close leaves the
+    // project to this command.
     InterfacePtr<ITBProject> shown(project, IID_ITBPROJECT);
-    if (shown && IsShownByAView(shown)) {
-        error = PMString("0x53500kTBCommandNotAvailableKey");
-        error.Translate();
-        return kFailure;
-    }
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (shown && utils) utils->CloseOpenDSVs(kTrue, kFalse);
+    utils.reset();
     shown.reset();
     IDataBase* db = project.GetDataBase();
     if (db && project.GetUID() != kInvalidUID) db->DeleteUID(project.GetUID());

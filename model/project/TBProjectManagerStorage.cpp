@@ -50,27 +50,50 @@ bool IsTrue(const PMString& value)
     return upper == PMString("TRUE") || upper == PMString("YES") || upper == PMString("Y") || upper == PMString("1");
 }
 
-// The provider's name that follows "PIF3" in a project file of the older generation, as
-// the old files stored a host string: a big-endian 32-bit count of UTF-16 units, then the
-// units, big-endian. Reads at most the first 5120 bytes.
+// Reads a host string as the older files stored it at `at`: a 32-bit count of UTF-16 units,
+// then the units, all big-endian or all little-endian. False when the bytes run out first.
+bool ReadOldString(const unsigned char* bytes, size_t length, size_t at, bool bigEndian, PMString& text)
+{
+    const auto unit = [&](size_t i, size_t width) {
+        uint32 value = 0;
+        for (size_t b = 0; b < width; ++b) {
+            const uint32 byte = bytes[i + (bigEndian ? b : width - 1 - b)];
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    if (length < at + 4) return false;
+    const uint32 count = unit(at, 4);
+    if (count > (length - at - 4) / 2) return false;
+    std::u16string units;
+    units.reserve(count);
+    for (uint32 i = 0; i < count; ++i) units.push_back(static_cast<char16_t>(unit(at + 4 + 2 * i, 2)));
+    text = PMString(WideString(units));
+    text.SetTranslatable(kFalse);
+    return true;
+}
+
+// The provider's name in a project file of the older generation. The files the conversion
+// reads carry a byte-order marker (a 32-bit 1) after "PIF3" and keep the name as the first
+// string of the project block behind it, in the marker's order; a file without the marker
+// holds the name, big-endian, straight after "PIF3". Reads at most the first 5120 bytes.
 ErrorCode TasteOldProjectFile(const fs::path& file, bool16 readProvider, PMString& providerName)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) return 1;
     if (!readProvider) return kSuccess;
-    char bytes[5120];
-    in.read(bytes, sizeof bytes);
+    unsigned char bytes[5120];
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
     const size_t length = static_cast<size_t>(in.gcount());
-    if (length < 4 || std::string(bytes, 4) != "PIF3") return kTBErrorLoadingProjectErr;
-    auto at = [&](size_t i) { return static_cast<uint32>(static_cast<unsigned char>(bytes[i])); };
-    if (length < 8) return kTBErrorLoadingProjectErr;
-    const uint32 count = at(4) << 24 | at(5) << 16 | at(6) << 8 | at(7);
-    if (count > (length - 8) / 2) return kTBErrorLoadingProjectErr;
-    std::u16string units;
-    for (uint32 i = 0; i < count; ++i) units.push_back(static_cast<char16_t>(at(8 + 2 * i) << 8 | at(9 + 2 * i)));
-    providerName = PMString(WideString(units));
-    providerName.SetTranslatable(kFalse);
-    return kSuccess;
+    if (length < 4 || std::string(reinterpret_cast<const char*>(bytes), 4) != "PIF3") return kTBErrorLoadingProjectErr;
+    if (length >= 8) {
+        const bool bigMarker = bytes[4] == 0 && bytes[5] == 0 && bytes[6] == 0 && bytes[7] == 1;
+        const bool littleMarker = bytes[4] == 1 && bytes[5] == 0 && bytes[6] == 0 && bytes[7] == 0;
+        // A one-unit name without a marker begins like the big-endian marker: the name read
+        // behind it then runs past the bytes, and the file is read without a marker.
+        if ((bigMarker || littleMarker) && ReadOldString(bytes, length, 8, bigMarker, providerName)) return kSuccess;
+    }
+    return ReadOldString(bytes, length, 4, true, providerName) ? kSuccess : kTBErrorLoadingProjectErr;
 }
 
 fs::path FolderOf(const PMString& path)

@@ -29,6 +29,13 @@ namespace {
 // Told on the project manager's protocol once a project's folder is gone.
 constexpr MessageID kTBProjectStorageDeletedMessage{0x535A1};
 
+bool IsRegistered(ITBProjectManager* manager, const UIDRef& project)
+{
+    for (int32 i = 0; i < manager->CountProjects(); ++i)
+        if (manager->GetProjectByIndex(i) == project) return true;
+    return false;
+}
+
 }  // namespace
 
 int32 TBProject::Delete(PMString& error)
@@ -44,13 +51,18 @@ int32 TBProject::Delete(PMString& error)
     // The name outlives the project object, which closing lets go.
     const PMString name = fName;
     UIDRef self = ::GetUIDRef(this);
-    InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(self));
-    if (!close) {
-        error = PMString("The data source cannot be closed.", PMString::kDontTranslateDuringCall);
-        return kTBInternalErr;
+    utils->CloseOpenDSVs(kFalse, kTrue);
+    // The last view's close closes the project too; closing it again would act on a UID
+    // that is no longer the project's.
+    if (IsRegistered(manager, self)) {
+        InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(self));
+        if (!close) {
+            error = PMString("The data source cannot be closed.", PMString::kDontTranslateDuringCall);
+            return kTBInternalErr;
+        }
+        const int32 closed = commands->ProcessCommand(close, kFalse, &error);
+        if (closed != kSuccess) return closed;
     }
-    const int32 closed = commands->ProcessCommand(close, kFalse, &error);
-    if (closed != kSuccess) return closed;
     InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
     if (!subject) {
         error = PMString("The data source was closed, but there is no workspace to delete it from.",

@@ -164,6 +164,23 @@ UIDRef TBProjectUtils::GetNthDSV(int32 n) const
     return views[static_cast<size_t>(n)];
 }
 
+void TBProjectUtils::CloseOpenDSVs(bool16, bool16 closeProject)
+{
+    // The list is taken once: each Close takes its view out of the workspace's list, and the
+    // last one may close the project itself.
+    const std::vector<UIDRef> views = Views();
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        InterfacePtr<ITBDSVUtils> utils(*view, IID_ITBDSVUTILS);
+        if (utils) utils->Close(0, closeProject);
+    }
+}
+
+bool16 TBProjectUtils::IsSubProject() const
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    return project && project->GetProjectName().Contains(PMString("/")) ? kTrue : kFalse;
+}
+
 UIDRef TBProjectUtils::NewDSV(const PMString& name, bool16 populate, int16 panelFlag)
 {
     ISession* session = GetExecutionContextSession();

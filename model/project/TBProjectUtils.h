@@ -20,6 +20,8 @@ public:
     // Views are those of the workspace's view list that name this project.
     int32 CountDSVs() const override;
     UIDRef GetNthDSV(int32 n) const override;
+    void CloseOpenDSVs(bool16 confirm, bool16 closeProject) override;
+    bool16 IsSubProject() const override;
     UIDRef NewDSV(const PMString& name, bool16 populate, int16 panelFlag) override;
     bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) override;
     bool16 ProcessPurgeDeletedCommand() override;

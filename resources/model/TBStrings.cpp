@@ -106,6 +106,11 @@ const StringTable& TBEnglishStrings()
              "A data source of that name is open in a panel: close the panel first."},
             {"0x53500kTBConfimOverwriteProjectKey", "A data source of that name exists. Replace it?"},
             {"0x53500kTBNewProjectDialogTitleKey", "New Data Source"},
+            {"0x53500kTBConfirmDeleteWorkspaceKey",
+             "This is the last panel of its data source. Close it?"},
+            {"0x53500kTBConfirmClosePanelStringKey", "Close this panel?"},
+            {"0x53500kTBYesStringKey", "Yes"},
+            {"0x53500kTBNoStringKey", "No"},
         },
     };
     return table;

@@ -10,6 +10,7 @@
 #include "../project/TBTestProjects.h"
 #include "TBTestDataProvider.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 
@@ -183,9 +184,9 @@ TEST_F(TBProjectManagerTest, ProjectChangeIsBroadcastOnTheWorkspace)
     EXPECT_EQ(heard[0].fChangedBy, &projectStandIn);
 }
 
-// A project leaves the workspace with its close command, but not while a view shows it:
-// closing views is not built, and a view must never outlive the project it shows.
-TEST_F(TBProjectManagerTest, CloseCommandRefusesAProjectAViewStillShows)
+// A project leaves the workspace with its close command and takes the views that show it
+// along: a view never outlives its project. Undo brings both back in one step.
+TEST_F(TBProjectManagerTest, CloseCommandTakesTheProjectsViewsAlong)
 {
     IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
     UIDRef project = OpenTestProject("Shop");
@@ -193,15 +194,16 @@ TEST_F(TBProjectManagerTest, CloseCommandRefusesAProjectAViewStillShows)
     const UIDRef view = NewTestView("Shop");
     Utils<ITBCommands> commands;
 
-    InterfacePtr<ICommand> refused(commands->QueryTBCloseProjectCmd(project));
-    EXPECT_EQ(commands->ProcessCommand(refused, kFalse, nullptr), kFailure);
-    EXPECT_TRUE(db->IsValidUID(project.GetUID()));
-
-    DeleteTestView(view);
     InterfacePtr<ICommand> close(commands->QueryTBCloseProjectCmd(project));
     EXPECT_EQ(commands->ProcessCommand(close, kFalse, nullptr), kSuccess);
     EXPECT_FALSE(db->IsValidUID(project.GetUID()));
+    EXPECT_FALSE(db->IsValidUID(view.GetUID()));
     EXPECT_EQ(fManager->QueryProjectByName(PMString("Shop"), kFalse), nullptr);
+
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_TRUE(db->IsValidUID(project.GetUID()));
+    EXPECT_TRUE(db->IsValidUID(view.GetUID()));
+    EXPECT_EQ(fManager->CountProjects(), 1);
 }
 
 TEST_F(TBProjectManagerTest, NoProjectsYet)

@@ -126,6 +126,12 @@ TEST_F(StartupTest, TheFirstIdleCallClosesTheProjectsNoViewShows)
     ASSERT_TRUE(NewTestView("catalogue").GetDataBase());
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_TRUE(OpenProject("Products")) << "kept with the workspace";
+    // No folder holds these projects: the shown one is marked loaded, as it would be once
+    // read from its folder. One that cannot load goes with its views.
+    InterfacePtr<ITBProject> shown(OpenTestProject("Catalogue"), IID_ITBPROJECT);
+    ASSERT_TRUE(dynamic_cast<TBProject*>(shown.get()));
+    dynamic_cast<TBProject*>(shown.get())->SetLoadState(3);
+    shown.reset();
 
     fHost->RunIdle();
     EXPECT_FALSE(OpenProject("Products"));

@@ -7,6 +7,7 @@
 #include "ITBDataProvider.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
 #include "ITBPaginationOptions.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
@@ -433,16 +434,64 @@ TEST_F(TBProjectLifecycleTest, DeletingAProjectClosesItAndRemovesItsFolder)
         heard = heard || change.fMessage == MessageID{0x535A1};
     EXPECT_TRUE(heard) << "the deletion is told on the manager's protocol";
 
-    // A project a view shows is not closed, so nothing is deleted.
+    // A project views show goes with its views, the last of which closes it.
     project = NewProject();
-    ASSERT_EQ(SaveAs(project, "Kept").first, kSuccess);
-    const UIDRef view = NewTestView(PMString("Kept"));
-    InterfacePtr<ITBProject> kept(project, IID_ITBPROJECT);
+    ASSERT_EQ(SaveAs(project, "Shown").first, kSuccess);
+    NewTestView(PMString("Shown"));
+    NewTestView(PMString("shown"));
+    InterfacePtr<ITBProject> shown(project, IID_ITBPROJECT);
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
     PMString error;
-    EXPECT_NE(kept->Delete(error), kSuccess);
-    EXPECT_FALSE(error.IsEmpty());
-    EXPECT_TRUE(fs::is_directory(fSandbox / "Workspace/Kept"));
-    DeleteTestView(view);
+    EXPECT_EQ(shown->Delete(error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(utils->CountDSVs(), 0);
+    EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_FALSE(fs::exists(fSandbox / "Workspace/Shown"));
+}
+
+TEST_F(TBProjectLifecycleTest, NewKeysCloseTheViewsAndTheProjectFailedKeysKeepThem)
+{
+    TestProviderScript().fTable = {{"SKU", "Name", "Colour"}, {"2", "Mug", "Red"}, {"1", "Lamp", "Red"}};
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    NewTestView(PMString("Shop"));
+    NewTestView(PMString("Shop"));
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    // Held: closing lets the project object go.
+    InterfacePtr<ITBProject> held(project, IID_ITBPROJECT);
+    auto* shop = dynamic_cast<TBProject*>(held.get());
+    ASSERT_TRUE(shop);
+
+    EXPECT_EQ(shop->ChangeKeys(PMString("Colour")), kTBProductsNotUniqueErr);
+    EXPECT_EQ(utils->CountDSVs(), 2);
+    EXPECT_EQ(fManager->CountProjects(), 1);
+
+    EXPECT_EQ(shop->ChangeKeys(PMString("Name")), kSuccess);
+    EXPECT_EQ(utils->CountDSVs(), 0);
+    EXPECT_EQ(fManager->CountProjects(), 0);
+
+    // The new keys were saved before the project closed.
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    InterfacePtr<ITBRecordList> records(reopened, IID_ITBRECORDLIST);
+    ASSERT_TRUE(records);
+    EXPECT_TRUE(records->GetByUniqueIdentifier(PMString("Mug")));
+}
+
+TEST_F(TBProjectLifecycleTest, AfterARestartOnlyTheProjectsViewsShowStayOpen)
+{
+    ASSERT_EQ(SaveAs(NewProject(), "Shown").first, kSuccess);
+    ASSERT_EQ(SaveAs(NewProject(), "Unused").first, kSuccess);
+    NewTestView(PMString("shown"));
+
+    fManager.reset();
+    Restart();
+    RegisterTestDataProviders({"Test"});
+    fManager.reset(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_EQ(fManager->CountProjects(), 2) << "the workspace keeps its projects";
+    fHost->RunIdle();
+    ASSERT_EQ(fManager->CountProjects(), 1);
+    InterfacePtr<ITBProject> kept(fManager->GetProjectByIndex(0), IID_ITBPROJECT);
+    EXPECT_EQ(kept->GetProjectName().GetUTF8String(), "Shown");
+    EXPECT_EQ(fManager->RemoveUnusedProjects(), 1) << "the start-up check ran already";
 }
 
 TEST_F(TBProjectLifecycleTest, RecordAssetFilesAreNamedSafelyAndFollowedByTheGeometryFlag)

@@ -243,13 +243,10 @@ TEST_F(TBProjectManagerWorkspaceTest, UnusedProjectsAndAllProjectsAreClosed)
     EXPECT_EQ(fManager->RemoveUnusedProjects(), 1);
     EXPECT_EQ(fManager->CountProjects(), 2) << "once per run";
 
-    // The shown project refuses to close; every other one goes and the loop ends.
-    fManager->CloseAllOpenProjects();
-    ASSERT_EQ(fManager->CountProjects(), 1);
-    EXPECT_EQ(fManager->GetProjectByIndex(0), shown);
-    DeleteTestView(view);
+    // Closing every project closes the views that show them too.
     fManager->CloseAllOpenProjects();
     EXPECT_EQ(fManager->CountProjects(), 0);
+    EXPECT_FALSE(db->IsValidUID(view.GetUID()));
 }
 
 }  // namespace

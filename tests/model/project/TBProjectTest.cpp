@@ -55,6 +55,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -742,6 +743,7 @@ TEST_F(TBProjectLoadTest, AStoredProjectOpensFromItsSnapshotWithoutReadingTheSou
     const std::string datasource = ReadBytes(DataFile("Datasource.xml"));
     EXPECT_NE(datasource.find("<tabrova major = \"17\""), std::string::npos) << datasource;
     EXPECT_NE(datasource.find("<datasource provider = \"Test\""), std::string::npos) << datasource;
+    EXPECT_EQ(std::system(("xmllint --noout '" + DataFile("Datasource.xml").string() + "'").c_str()), 0);
 
     EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(fProject->GetLoadState(), 3);
@@ -821,6 +823,99 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
         EXPECT_EQ(Reopen().first, kTBErrorLoadingProjectErr) << c.what;
         EXPECT_EQ(ReadBytes(DataFile("Info.pif")), c.bytes) << c.what;
         EXPECT_FALSE(fs::exists(DataFile("Datasource.xml"))) << c.what;
+    }
+}
+
+TEST_F(TBProjectLoadTest, AnOldGenerationProjectIsTastedAndOpenedByName)
+{
+    // A file without the byte-order marker, as tasting alone describes it: the name, big-endian,
+    // straight after the signature.
+    const auto unmarked = [](const char* name, const std::string& rest) {
+        InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+        char signature[] = "PIF3";
+        out->XferBytes(signature, 4);
+        PMString(name).ReadWrite(out);
+        return std::string(out->GetBytes().begin(), out->GetBytes().end()) + rest;
+    };
+    const std::string big = OldProjectFile(fProject, false, 0);
+    const std::string little = OldProjectFile(fProject, true, 0);
+    const struct {
+        const char* what;
+        std::string bytes;
+        ErrorCode code;
+        const char* provider;
+    } rows[] = {
+        {"marker, big-endian", big, kSuccess, "Test"},
+        {"marker, little-endian", little, kSuccess, "Test"},
+        {"no marker", unmarked("File", std::string(64, '\x7f')), kSuccess, "File"},
+        {"no marker, a one-letter name", unmarked("Q", std::string(8, '\x7f')), kSuccess, "Q"},
+        {"another signature", "PIF2" + big.substr(4), kTBErrorLoadingProjectErr, ""},
+        {"a name longer than the file", "PIF3" + std::string("\0\0\x10\0", 4), kTBErrorLoadingProjectErr, ""},
+    };
+    fs::remove_all(DataFile(""));
+    fs::create_directories(DataFile(""));
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    for (const auto& row : rows) {
+        WriteBytes(DataFile("Info.pif"), row.bytes);
+        PMString provider;
+        bool16 isTemplate = kTrue;
+        EXPECT_EQ(manager->TasteProject(PMString("Shop"), kTrue, provider, isTemplate), row.code) << row.what;
+        EXPECT_EQ(provider.GetUTF8String(), row.provider) << row.what;
+    }
+
+    // Opened by name: tasted, then converted by its first load.
+    WriteBytes(DataFile("Info.pif"), little);
+    const UIDRef old = ::GetUIDRef(fProject);
+    fProject = nullptr;
+    fProjectInterface.reset();
+    manager->CloseProject(old);
+    ASSERT_EQ(manager->CountProjects(), 0);
+    fProjectInterface.reset(manager->QueryProjectByName(PMString("Shop"), 1));
+    fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+    ASSERT_TRUE(fProject);
+    EXPECT_EQ(Records(), (std::vector<std::string>{"2", "1"}));
+    EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
+    EXPECT_TRUE(fs::is_regular_file(DataFile("Datasource.xml")));
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records came from the old file";
+}
+
+TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsWinOverLua)
+{
+    const fs::path project = fSandbox / "Workspace/Shop/Scripts";
+    const fs::path workspace = fSandbox / "Workspace/Scripts";
+    const fs::path log = fSandbox / "ran.txt";
+    struct Row {
+        const char* what;
+        std::vector<fs::path> scripts;
+        std::string ran;
+    };
+    const Row rows[] = {
+        {"the project's host script", {project / "PostLoadDataSource.jsx", workspace / "PostLoadDataSource.jsx"},
+         "Shop/Scripts/PostLoadDataSource.jsx\n"},
+        {"a host script over Lua", {project / "PostLoadDataSource.lua", workspace / "PostLoadDataSource.jsx"},
+         "Scripts/PostLoadDataSource.jsx\n"},
+        {"the project's Lua", {project / "PostLoadDataSource.lua", workspace / "PostLoadDataSource.lua"},
+         "Shop/Scripts/PostLoadDataSource.lua\n"},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all(project);
+        fs::remove_all(workspace);
+        fs::remove(log);
+        for (const fs::path& script : row.scripts) {
+            const std::string name = fs::relative(script, fSandbox / "Workspace").generic_string();
+            if (script.extension() == ".lua") {
+                WriteBytes(script, "local f = assert(io.open('" + log.string() + "', 'a'))\nf:write('" + name +
+                                       "\\n')\nf:close()\n");
+                continue;
+            }
+            WriteBytes(script, "// host script\n");
+            ScriptCallbacks::Map(IDFile(script), [log, name](const IDFile&, RunScriptParams&) {
+                std::ofstream(log, std::ios::app) << name << "\n";
+                return kSuccess;
+            });
+        }
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << row.what;
+        EXPECT_EQ(ReadBytes(log), row.ran) << row.what;
     }
 }
 
@@ -941,6 +1036,33 @@ TEST_F(TBProjectLoadTest, ACustomFieldJoinsEveryRecordAndSurvivesReopening)
     EXPECT_NE(fProject->AddCustomField(label.get()), 0);
     InterfacePtr<ITBFieldDefinitionList> reloaded(fProject, IID_ITBFIELDDEFINITIONLIST);
     EXPECT_EQ(reloaded->GetByName(PMString("Second")), nullptr);
+}
+
+TEST_F(TBProjectLoadTest, MutuallyDependentCustomFieldsHoldTheCycleInEveryRecord)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* name = definitions->GetByName(PMString("Name"));
+    ASSERT_TRUE(name);
+    for (const auto& [field, program] : {std::pair{"A", "UPPER(B)"}, std::pair{"B", "LOWER(A)"}}) {
+        TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        custom->Clone(name);
+        custom->SetName(PMString(field));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString(program));
+        ASSERT_EQ(fProject->AddCustomField(custom.get()), 0) << field;
+    }
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ASSERT_EQ(records->Length(), 2);
+    for (ITBRecord* record : *records) {
+        for (const char* field : {"A", "B"}) {
+            ITBField* custom = record->GetFieldByName(PMString(field));
+            ASSERT_TRUE(custom) << field;
+            EXPECT_TRUE(custom->IsErroneous()) << KeyOf(record) << " " << field;
+            EXPECT_EQ(custom->GetContent().GetUTF8String().rfind("Circular dependency: ", 0), 0u)
+                << KeyOf(record) << " " << field << ": " << custom->GetContent().GetUTF8String();
+        }
+        EXPECT_FALSE(record->GetFieldByName(PMString("Name"))->IsErroneous());
+    }
 }
 
 // ---- The synchronise and purge commands, and the report the user reads.
