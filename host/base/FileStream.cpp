@@ -2,6 +2,7 @@
 
 #include "base/IDFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -11,9 +12,17 @@ FileStream::FileStream(const std::filesystem::path& file, std::vector<uint8> byt
 {
 }
 
+namespace {
+
+// Large enough that the file sees few writes, small enough to cost nothing beside the data.
+constexpr size_t kPendingLimit = size_t{1} << 16;
+
+}  // namespace
+
 FileStream::FileStream(const std::filesystem::path& file, std::FILE* out, long base)
     : fPath(file), fFile(out), fBase(base)
 {
+    fPending.reserve(kPendingLimit);
 }
 
 FileStream::~FileStream()
@@ -59,21 +68,7 @@ FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool app
 void FileStream::Flush()
 {
     if (!fFile || GetStreamState() == kStreamStateFailure) return;
-    const std::vector<uint8>& bytes = GetBytes();
-    const size_t from = GetDirtyOffset();
-    if (from < bytes.size()) {
-        const size_t count = bytes.size() - from;
-        if (std::fseek(fFile, fBase + static_cast<long>(from), SEEK_SET) != 0 ||
-            std::fwrite(bytes.data() + from, 1, count, fFile) != count) {
-            SetStreamState(kStreamStateFailure);
-            return;
-        }
-    }
-    if (std::fflush(fFile) != 0) {
-        SetStreamState(kStreamStateFailure);
-        return;
-    }
-    MarkClean();
+    if (!WritePending() || std::fflush(fFile) != 0) SetStreamState(kStreamStateFailure);
 }
 
 void FileStream::Close()
@@ -82,4 +77,41 @@ void FileStream::Close()
     Flush();
     if (std::fclose(fFile) != 0) SetStreamState(kStreamStateFailure);
     fFile = nullptr;
+}
+
+bool FileStream::WritePending()
+{
+    if (fPending.empty()) return true;
+    const bool written = std::fseek(fFile, fBase + static_cast<long>(fPendingAt), SEEK_SET) == 0 &&
+                         std::fwrite(fPending.data(), 1, fPending.size(), fFile) == fPending.size();
+    fPendingAt += static_cast<int64>(fPending.size());
+    fPending.clear();
+    return written;
+}
+
+size_t FileStream::WriteRaw(const void* buffer, size_t count)
+{
+    if (!IsWriting()) return MemoryStream::WriteRaw(buffer, count);
+    if (!fFile) return 0;
+    const auto* bytes = static_cast<const uint8*>(buffer);
+    fPending.insert(fPending.end(), bytes, bytes + count);
+    fSize = std::max(fSize, GetPosition());
+    if (fPending.size() >= kPendingLimit && !WritePending()) return 0;
+    return count;
+}
+
+int64 FileStream::GetPosition() const
+{
+    if (!IsWriting()) return MemoryStream::GetPosition();
+    return fPendingAt + static_cast<int64>(fPending.size());
+}
+
+int64 FileStream::Seek(int64 offset, SeekFrom from)
+{
+    if (!IsWriting()) return MemoryStream::Seek(offset, from);
+    if (fFile && !WritePending()) SetStreamState(kStreamStateFailure);
+    const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? fPendingAt : fSize;
+    fPendingAt = std::clamp<int64>(base + offset, 0, fSize);
+    ClearEndOfStream();
+    return fPendingAt;
 }

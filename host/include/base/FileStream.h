@@ -1,8 +1,9 @@
 #pragma once
 // An IPMStream on a file. A reading stream takes the whole file at open; a writing
-// stream collects what is written and puts it in the file at Flush and Close, so a
-// writer may seek back and patch earlier bytes. A failed write or close leaves the
-// stream in the failure state, which is how Close reports it.
+// stream passes what is written to the file through a buffer of its own, so that a
+// file of any size costs no more memory than the buffer, and a writer may seek back and
+// patch earlier bytes. A failed write or close leaves the stream in the failure state,
+// which is how Close reports it.
 
 #include "base/MemoryStream.h"
 
@@ -26,6 +27,12 @@ public:
     // other stream.
     static bool GetFile(IPMStream* stream, IDFile& file);
 
+    int64 Seek(int64 offset, SeekFrom from) override;
+    int64 GetPosition() const override;
+
+protected:
+    size_t WriteRaw(const void* buffer, size_t count) override;
+
 private:
     FileStream(const std::filesystem::path& file, std::vector<uint8> bytes);
     FileStream(const std::filesystem::path& file, std::FILE* out, long base);
@@ -33,4 +40,9 @@ private:
     std::filesystem::path fPath;
     std::FILE* fFile = nullptr;
     long fBase = 0;  // where the stream's first byte goes in the file (appending)
+    // Written bytes not yet in the file, which go at stream position fPendingAt.
+    std::vector<uint8> fPending;
+    int64 fPendingAt = 0;
+    int64 fSize = 0;  // the stream's length: how far any write reached
+    bool WritePending();
 };

@@ -63,6 +63,34 @@ TEST_F(FileStreamTest, WrittenFileReadsBack)
     EXPECT_EQ(in->GetStreamState(), IPMStream::kStreamStateEOF);
 }
 
+// A file larger than what the stream holds back: patches land in bytes already passed on
+// to the file as well as in those still held, and the end stays where the writes reached.
+TEST_F(FileStreamTest, PatchesReachBytesAlreadyWritten)
+{
+    const fs::path file = fFolder / "large.bin";
+    Bytes expected(300000);
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<uint8>(i * 7);
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+        ASSERT_TRUE(out);
+        Write(out, Bytes(expected.begin(), expected.end() - 10));
+        EXPECT_EQ(out->Seek(5, IPMStream::kSeekFromStart), 5);
+        Write(out, {1, 2, 3});
+        EXPECT_EQ(out->GetPosition(), 8);
+        EXPECT_EQ(out->Seek(-4, IPMStream::kSeekFromEnd), static_cast<int64>(expected.size()) - 14);
+        Write(out, {4});
+        EXPECT_EQ(out->Seek(0, IPMStream::kSeekFromEnd), static_cast<int64>(expected.size()) - 10);
+        Write(out, Bytes(expected.end() - 10, expected.end()));
+        out->Close();
+        EXPECT_EQ(out->GetStreamState(), IPMStream::kStreamStateGood);
+    }
+    expected[5] = 1;
+    expected[6] = 2;
+    expected[7] = 3;
+    expected[expected.size() - 14] = 4;
+    EXPECT_EQ(Contents(file), expected);
+}
+
 TEST_F(FileStreamTest, AppendingKeepsWhatTheFileHeld)
 {
     const fs::path file = fFolder / "log.bin";
