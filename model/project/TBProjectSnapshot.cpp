@@ -154,13 +154,23 @@ std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString&
 {
     std::ifstream in(file.GetPath(), std::ios::binary);
     if (!in) throw TBError(kTBFileNotFoundErr, path);
+    // Read in one go into a buffer of the file's size: grown as it is read, the buffer would
+    // take up to twice the file for a moment.
     std::vector<uint8> bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        std::error_code error;
+        if (size < 0 || !std::filesystem::is_regular_file(file.GetPath(), error))
+            throw TBError(kTBErrorReadingStorageErr, fName, path);
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
     } catch (const std::bad_alloc&) {
         throw TBError(kTBNotEnoughMemoryErr);
     }
-    if (in.bad()) throw TBError(kTBErrorReadingStorageErr, fName, path);
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size()))
+        throw TBError(kTBErrorReadingStorageErr, fName, path);
     return bytes;
 }
 
