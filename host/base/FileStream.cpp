@@ -25,6 +25,12 @@ FileStream::FileStream(const std::filesystem::path& file, std::FILE* out, long b
     fPending.reserve(kPendingLimit);
 }
 
+FileStream::FileStream(const std::filesystem::path& file, std::FILE* in, int64 size, BufferedRead)
+    : MemoryStream(std::vector<uint8>{}), fPath(file), fFile(in), fSize(size), fBuffered(true)
+{
+    fPending.reserve(kPendingLimit);
+}
+
 FileStream::~FileStream()
 {
     Close();
@@ -49,6 +55,20 @@ FileStream* FileStream::OpenForRead(const std::filesystem::path& file)
     return new FileStream(file, std::move(bytes));
 }
 
+FileStream* FileStream::OpenForBufferedRead(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return nullptr;
+    long size = -1;
+    if (std::fseek(in, 0, SEEK_END) != 0 || (size = std::ftell(in)) < 0 || std::fseek(in, 0, SEEK_SET) != 0) {
+        std::fclose(in);
+        return nullptr;
+    }
+    return new FileStream(file, in, size, BufferedRead{});
+}
+
 FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool append)
 {
     std::error_code error;
@@ -67,7 +87,7 @@ FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool app
 
 void FileStream::Flush()
 {
-    if (!fFile || GetStreamState() == kStreamStateFailure) return;
+    if (!fFile || !IsWriting() || GetStreamState() == kStreamStateFailure) return;
     if (!WritePending() || std::fflush(fFile) != 0) SetStreamState(kStreamStateFailure);
 }
 
@@ -100,14 +120,51 @@ size_t FileStream::WriteRaw(const void* buffer, size_t count)
     return count;
 }
 
+size_t FileStream::ReadRaw(void* buffer, size_t count)
+{
+    if (!fBuffered) return MemoryStream::ReadRaw(buffer, count);
+    auto* out = static_cast<uint8*>(buffer);
+    size_t done = 0;
+    while (done < count && fFile) {
+        if (fReadAt == fPending.size()) {
+            // The next bytes of the file follow the buffer's.
+            fPendingAt += static_cast<int64>(fPending.size());
+            fPending.resize(kPendingLimit);
+            fPending.resize(std::fread(fPending.data(), 1, kPendingLimit, fFile));
+            fReadAt = 0;
+            if (fPending.empty()) break;
+        }
+        const size_t take = std::min(count - done, fPending.size() - fReadAt);
+        std::copy_n(fPending.data() + fReadAt, take, out + done);
+        fReadAt += take;
+        done += take;
+    }
+    return done;
+}
+
 int64 FileStream::GetPosition() const
 {
+    if (fBuffered) return fPendingAt + static_cast<int64>(fReadAt);
     if (!IsWriting()) return MemoryStream::GetPosition();
     return fPendingAt + static_cast<int64>(fPending.size());
 }
 
 int64 FileStream::Seek(int64 offset, SeekFrom from)
 {
+    if (fBuffered) {
+        const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? GetPosition() : fSize;
+        const int64 position = std::clamp<int64>(base + offset, 0, fSize);
+        ClearEndOfStream();
+        if (position >= fPendingAt && position <= fPendingAt + static_cast<int64>(fPending.size())) {
+            fReadAt = static_cast<size_t>(position - fPendingAt);
+            return position;
+        }
+        fPending.clear();
+        fReadAt = 0;
+        fPendingAt = position;
+        if (!fFile || std::fseek(fFile, static_cast<long>(position), SEEK_SET) != 0) SetStreamState(kStreamStateFailure);
+        return position;
+    }
     if (!IsWriting()) return MemoryStream::Seek(offset, from);
     if (fFile && !WritePending()) SetStreamState(kStreamStateFailure);
     const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? fPendingAt : fSize;

@@ -14,14 +14,13 @@
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
-#include "base/MemoryStream.h"
+#include "base/FileStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -101,14 +100,10 @@ bool16 TBProject::_ReadFormattedContent()
     if (!manager) throw TBError(__FILE__, __LINE__);
     IDFile file;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFormattingFile, nullptr, &file);
-    std::vector<uint8> bytes;
-    try {
-        // The cache is optional: whatever keeps it from being read leaves the content unformatted.
-        bytes = _ReadWholeFile(file, PMString());
-    } catch (const TBError&) {
-        return kFalse;
-    }
-    InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
+    // The cache is optional: whatever keeps it from being read leaves the content unformatted.
+    // It is read a buffer at a time, as it is nearly as large as the formatted texts.
+    InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file.GetPath()));
+    if (!stream) return kFalse;
     return _ReadFormattedContent_Stream(this, stream);
 }
 

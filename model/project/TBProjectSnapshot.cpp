@@ -15,6 +15,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
+#include "base/FileStream.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -181,7 +182,13 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
-    InterfacePtr<IPMStream> stream(new MemoryStream(_ReadWholeFile(file, path)));
+    // Read a buffer at a time: held whole, the file would sit beside the records made from it.
+    InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file.GetPath()));
+    if (!stream) {
+        std::error_code error;
+        if (std::filesystem::is_directory(file.GetPath(), error)) throw TBError(kTBErrorReadingStorageErr, fName, path);
+        throw TBError(kTBFileNotFoundErr, path);
+    }
     _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 

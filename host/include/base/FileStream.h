@@ -16,6 +16,9 @@ class FileStream : public MemoryStream {
 public:
     // Null when the file cannot be read.
     static FileStream* OpenForRead(const std::filesystem::path& file);
+    // A reading stream that takes the file a buffer at a time instead of whole, for files
+    // too large to hold twice; the file stays open until Close. GetBytes stays empty.
+    static FileStream* OpenForBufferedRead(const std::filesystem::path& file);
     // Null when the file cannot be created (or opened, to append to it).
     static FileStream* OpenForWrite(const std::filesystem::path& file, bool append);
     ~FileStream() override;
@@ -31,18 +34,24 @@ public:
     int64 GetPosition() const override;
 
 protected:
+    size_t ReadRaw(void* buffer, size_t count) override;
     size_t WriteRaw(const void* buffer, size_t count) override;
 
 private:
+    struct BufferedRead {};
     FileStream(const std::filesystem::path& file, std::vector<uint8> bytes);
     FileStream(const std::filesystem::path& file, std::FILE* out, long base);
+    FileStream(const std::filesystem::path& file, std::FILE* in, int64 size, BufferedRead);
 
     std::filesystem::path fPath;
     std::FILE* fFile = nullptr;
     long fBase = 0;  // where the stream's first byte goes in the file (appending)
-    // Written bytes not yet in the file, which go at stream position fPendingAt.
+    // Written bytes not yet in the file, which go at stream position fPendingAt; or, reading
+    // in place, the bytes read ahead from there, of which fReadAt were passed on.
     std::vector<uint8> fPending;
     int64 fPendingAt = 0;
-    int64 fSize = 0;  // the stream's length: how far any write reached
+    int64 fSize = 0;  // the stream's length: how far any write reached, or the file's size
+    size_t fReadAt = 0;
+    bool fBuffered = false;  // reading in place
     bool WritePending();
 };

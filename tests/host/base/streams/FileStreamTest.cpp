@@ -91,6 +91,43 @@ TEST_F(FileStreamTest, PatchesReachBytesAlreadyWritten)
     EXPECT_EQ(Contents(file), expected);
 }
 
+// Reading a buffer at a time answers what reading the whole file does, across the buffer's
+// ends and after seeks in either direction.
+TEST_F(FileStreamTest, BufferedReadingAnswersAsReadingWhole)
+{
+    const fs::path file = fFolder / "large.bin";
+    Bytes bytes(200003);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8>(i * 13 + i / 256);
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+        Write(out, bytes);
+    }
+    InterfacePtr<IPMStream> whole(FileStream::OpenForRead(file));
+    InterfacePtr<IPMStream> buffered(FileStream::OpenForBufferedRead(file));
+    ASSERT_TRUE(whole && buffered);
+    const struct {
+        int64 fSeek;
+        IPMStream::SeekFrom fFrom;
+        int32 fRead;
+    } steps[] = {
+        {0, IPMStream::kSeekFromCurrent, 70000}, {-69990, IPMStream::kSeekFromCurrent, 20},
+        {131070, IPMStream::kSeekFromStart, 9}, {-3, IPMStream::kSeekFromEnd, 8},
+        {5, IPMStream::kSeekFromStart, 200001},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(buffered->Seek(step.fSeek, step.fFrom), whole->Seek(step.fSeek, step.fFrom));
+        Bytes expected(static_cast<size_t>(step.fRead)), got(static_cast<size_t>(step.fRead));
+        whole->XferBytes(expected.data(), step.fRead);
+        buffered->XferBytes(got.data(), step.fRead);
+        EXPECT_EQ(got, expected) << step.fSeek;
+        EXPECT_EQ(buffered->GetPosition(), whole->GetPosition()) << step.fSeek;
+        EXPECT_EQ(buffered->GetStreamState(), whole->GetStreamState()) << step.fSeek;
+    }
+    EXPECT_EQ(buffered->GetStreamState(), IPMStream::kStreamStateEOF);
+    EXPECT_EQ(FileStream::OpenForBufferedRead(fFolder / "missing"), nullptr);
+    EXPECT_EQ(FileStream::OpenForBufferedRead(fFolder), nullptr);
+}
+
 TEST_F(FileStreamTest, AppendingKeepsWhatTheFileHeld)
 {
     const fs::path file = fFolder / "log.bin";
