@@ -126,17 +126,24 @@ size_t FileStream::ReadRaw(void* buffer, size_t count)
     auto* out = static_cast<uint8*>(buffer);
     size_t done = 0;
     while (done < count && fFile) {
-        if (fReadAt == fPending.size()) {
-            // The next bytes of the file follow the buffer's.
-            fPendingAt += static_cast<int64>(fPending.size());
+        const int64 end = fPendingAt + static_cast<int64>(fPending.size());
+        if (fReadPosition < fPendingAt || fReadPosition >= end) {
+            // A seek only moves the position: readers that look at the end and come back
+            // (to bound a stored count) keep the buffer they were reading.
+            if (fReadPosition >= fSize) break;
+            if (fFilePosition != fReadPosition && std::fseek(fFile, static_cast<long>(fReadPosition), SEEK_SET) != 0)
+                break;
             fPending.resize(kPendingLimit);
             fPending.resize(std::fread(fPending.data(), 1, kPendingLimit, fFile));
-            fReadAt = 0;
+            fPendingAt = fReadPosition;
+            fFilePosition = fReadPosition + static_cast<int64>(fPending.size());
             if (fPending.empty()) break;
+            continue;
         }
-        const size_t take = std::min(count - done, fPending.size() - fReadAt);
-        std::copy_n(fPending.data() + fReadAt, take, out + done);
-        fReadAt += take;
+        const size_t at = static_cast<size_t>(fReadPosition - fPendingAt);
+        const size_t take = std::min(count - done, fPending.size() - at);
+        std::copy_n(fPending.data() + at, take, out + done);
+        fReadPosition += static_cast<int64>(take);
         done += take;
     }
     return done;
@@ -144,7 +151,7 @@ size_t FileStream::ReadRaw(void* buffer, size_t count)
 
 int64 FileStream::GetPosition() const
 {
-    if (fBuffered) return fPendingAt + static_cast<int64>(fReadAt);
+    if (fBuffered) return fReadPosition;
     if (!IsWriting()) return MemoryStream::GetPosition();
     return fPendingAt + static_cast<int64>(fPending.size());
 }
@@ -152,18 +159,10 @@ int64 FileStream::GetPosition() const
 int64 FileStream::Seek(int64 offset, SeekFrom from)
 {
     if (fBuffered) {
-        const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? GetPosition() : fSize;
-        const int64 position = std::clamp<int64>(base + offset, 0, fSize);
+        const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? fReadPosition : fSize;
+        fReadPosition = std::clamp<int64>(base + offset, 0, fSize);
         ClearEndOfStream();
-        if (position >= fPendingAt && position <= fPendingAt + static_cast<int64>(fPending.size())) {
-            fReadAt = static_cast<size_t>(position - fPendingAt);
-            return position;
-        }
-        fPending.clear();
-        fReadAt = 0;
-        fPendingAt = position;
-        if (!fFile || std::fseek(fFile, static_cast<long>(position), SEEK_SET) != 0) SetStreamState(kStreamStateFailure);
-        return position;
+        return fReadPosition;
     }
     if (!IsWriting()) return MemoryStream::Seek(offset, from);
     if (fFile && !WritePending()) SetStreamState(kStreamStateFailure);

@@ -47,11 +47,13 @@ private:
     std::FILE* fFile = nullptr;
     long fBase = 0;  // where the stream's first byte goes in the file (appending)
     // Written bytes not yet in the file, which go at stream position fPendingAt; or, reading
-    // in place, the bytes read ahead from there, of which fReadAt were passed on.
+    // a buffer at a time, the bytes of the file read from there.
     std::vector<uint8> fPending;
     int64 fPendingAt = 0;
     int64 fSize = 0;  // the stream's length: how far any write reached, or the file's size
-    size_t fReadAt = 0;
+    // Reading a buffer at a time: the stream's position, and the file's.
+    int64 fReadPosition = 0;
+    int64 fFilePosition = 0;
     bool fBuffered = false;  // reading in place
     bool WritePending();
 };
