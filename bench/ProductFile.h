@@ -3,6 +3,7 @@
 // decimals, two dates, a quoted text with a delimiter and doubled quotes, a description),
 // about 171 MB for 1,000,000 records. Generated once into the temporary folder.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -61,4 +62,12 @@ inline double PeakResidentMegabytes()
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+// Starts the peak over from what the process holds now, once the memory freed before was
+// given back: a case that follows a setup reports its own peak, not the setup's.
+inline void RestartPeakResident()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
 }

@@ -8,8 +8,9 @@
 // - Save: writing the loaded records again, the part of FirstLoad that is the save;
 // - Reopen: opening by name from the snapshot, the data source not read.
 //
-// Each case reports records/s and the process's peak memory (VmHWM): run one case per
-// process (--benchmark_filter=FirstLoad/1000000$) for a figure of that case alone.
+// Each case reports records/s and its peak memory (VmHWM, started over after the setup and
+// the project closed): run one case per process (--benchmark_filter=FirstLoad/1000000/) so
+// that no earlier case's retained memory counts.
 
 #include "ProductFile.h"
 
@@ -200,6 +201,8 @@ void BM_FirstLoad(benchmark::State& state)
 {
     Catalogue& catalogue = Catalogue::For(state.range(0));
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
+    catalogue.Close();
+    RestartPeakResident();
     for (auto _ : state) {
         state.PauseTiming();
         catalogue.Close();
@@ -217,6 +220,7 @@ void BM_Save(benchmark::State& state)
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     InterfacePtr<ITBProject> opened(catalogue.Open());
     if (!opened) return state.SkipWithError("the catalogue did not open");
+    RestartPeakResident();
     PMString error;
     for (auto _ : state)
         if (opened->Save(0x01 | 0x100, error, kFalse) != kSuccess) return state.SkipWithError("the save failed");
@@ -228,6 +232,8 @@ void BM_Reopen(benchmark::State& state)
     Catalogue& catalogue = Catalogue::For(state.range(0));
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.HideSource(true);
+    catalogue.Close();
+    RestartPeakResident();
     for (auto _ : state) {
         state.PauseTiming();
         catalogue.Close();

@@ -24,6 +24,12 @@ void TBRecordTableBuilder::AddRow(std::vector<PMString> row)
     fRows.push_back(std::move(row));
 }
 
+void TBRecordTableBuilder::AddRows(size_t count, RowSource fill)
+{
+    fSourceRows = count;
+    fSource = std::move(fill);
+}
+
 std::vector<PMString> TBRecordTableBuilder::KeyNames() const
 {
     std::vector<PMString> keys = fKeyFields;
@@ -67,8 +73,8 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         made.Append(definition.get());
     }
     TBRefCountedList<ITBRecord> rows;
-    rows.Reserve(static_cast<int32>(fRows.size()));
-    for (const std::vector<PMString>& row : fRows) {
+    rows.Reserve(static_cast<int32>(RowCount()));
+    const auto add = [&](const std::vector<PMString>& row) {
         TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
         record->ReserveFields(static_cast<int32>(row.size()));
         for (size_t c = 0; c < row.size(); ++c) {
@@ -79,6 +85,13 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         }
         record->BuildUniqueIdentifier();
         rows.Append(record.get());
+    };
+    for (const std::vector<PMString>& row : fRows) add(row);
+    std::vector<PMString> cells;
+    for (size_t r = 0; r < fSourceRows; ++r) {
+        fSource(r, cells);
+        cells.resize(fHeader.size());
+        add(cells);
     }
     for (int32 i = 0; i < made.Length(); ++i) definitions->Append(made.GetAt(static_cast<uint32>(i)));
     records->Append(rows);

@@ -5,6 +5,7 @@
 
 #include "base/PMString.h"
 
+#include <functional>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -17,7 +18,12 @@ public:
 
     // One record; a short row gets empty fields, a long one is cut to the header.
     void AddRow(std::vector<PMString> row);
-    size_t RowCount() const { return fRows.size(); }
+    // `count` records after those added, whose cells `fill` sets one row at a time while
+    // Deliver makes the records (row 0 first, into the vector it is given again each time),
+    // so that a large source is not held a second time as text.
+    using RowSource = std::function<void(size_t row, std::vector<PMString>& cells)>;
+    void AddRows(size_t count, RowSource fill);
+    size_t RowCount() const { return fRows.size() + fSourceRows; }
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.
@@ -33,4 +39,6 @@ private:
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
+    size_t fSourceRows = 0;
+    RowSource fSource;
 };

@@ -2,6 +2,7 @@
 
 #include "base/IDFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -11,9 +12,23 @@ FileStream::FileStream(const std::filesystem::path& file, std::vector<uint8> byt
 {
 }
 
+namespace {
+
+// Large enough that the file sees few writes, small enough to cost nothing beside the data.
+constexpr size_t kPendingLimit = size_t{1} << 16;
+
+}  // namespace
+
 FileStream::FileStream(const std::filesystem::path& file, std::FILE* out, long base)
     : fPath(file), fFile(out), fBase(base)
 {
+    fPending.reserve(kPendingLimit);
+}
+
+FileStream::FileStream(const std::filesystem::path& file, std::FILE* in, int64 size, BufferedRead)
+    : MemoryStream(std::vector<uint8>{}), fPath(file), fFile(in), fSize(size), fBuffered(true)
+{
+    fPending.reserve(kPendingLimit);
 }
 
 FileStream::~FileStream()
@@ -40,6 +55,20 @@ FileStream* FileStream::OpenForRead(const std::filesystem::path& file)
     return new FileStream(file, std::move(bytes));
 }
 
+FileStream* FileStream::OpenForBufferedRead(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return nullptr;
+    long size = -1;
+    if (std::fseek(in, 0, SEEK_END) != 0 || (size = std::ftell(in)) < 0 || std::fseek(in, 0, SEEK_SET) != 0) {
+        std::fclose(in);
+        return nullptr;
+    }
+    return new FileStream(file, in, size, BufferedRead{});
+}
+
 FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool append)
 {
     std::error_code error;
@@ -58,22 +87,8 @@ FileStream* FileStream::OpenForWrite(const std::filesystem::path& file, bool app
 
 void FileStream::Flush()
 {
-    if (!fFile || GetStreamState() == kStreamStateFailure) return;
-    const std::vector<uint8>& bytes = GetBytes();
-    const size_t from = GetDirtyOffset();
-    if (from < bytes.size()) {
-        const size_t count = bytes.size() - from;
-        if (std::fseek(fFile, fBase + static_cast<long>(from), SEEK_SET) != 0 ||
-            std::fwrite(bytes.data() + from, 1, count, fFile) != count) {
-            SetStreamState(kStreamStateFailure);
-            return;
-        }
-    }
-    if (std::fflush(fFile) != 0) {
-        SetStreamState(kStreamStateFailure);
-        return;
-    }
-    MarkClean();
+    if (!fFile || !IsWriting() || GetStreamState() == kStreamStateFailure) return;
+    if (!WritePending() || std::fflush(fFile) != 0) SetStreamState(kStreamStateFailure);
 }
 
 void FileStream::Close()
@@ -82,4 +97,77 @@ void FileStream::Close()
     Flush();
     if (std::fclose(fFile) != 0) SetStreamState(kStreamStateFailure);
     fFile = nullptr;
+}
+
+bool FileStream::WritePending()
+{
+    if (fPending.empty()) return true;
+    const bool written = std::fseek(fFile, fBase + static_cast<long>(fPendingAt), SEEK_SET) == 0 &&
+                         std::fwrite(fPending.data(), 1, fPending.size(), fFile) == fPending.size();
+    fPendingAt += static_cast<int64>(fPending.size());
+    fPending.clear();
+    return written;
+}
+
+size_t FileStream::WriteRaw(const void* buffer, size_t count)
+{
+    if (!IsWriting()) return MemoryStream::WriteRaw(buffer, count);
+    if (!fFile) return 0;
+    const auto* bytes = static_cast<const uint8*>(buffer);
+    fPending.insert(fPending.end(), bytes, bytes + count);
+    fSize = std::max(fSize, GetPosition());
+    if (fPending.size() >= kPendingLimit && !WritePending()) return 0;
+    return count;
+}
+
+size_t FileStream::ReadRaw(void* buffer, size_t count)
+{
+    if (!fBuffered) return MemoryStream::ReadRaw(buffer, count);
+    auto* out = static_cast<uint8*>(buffer);
+    size_t done = 0;
+    while (done < count && fFile) {
+        const int64 end = fPendingAt + static_cast<int64>(fPending.size());
+        if (fReadPosition < fPendingAt || fReadPosition >= end) {
+            // A seek only moves the position: readers that look at the end and come back
+            // (to bound a stored count) keep the buffer they were reading.
+            if (fReadPosition >= fSize) break;
+            if (fFilePosition != fReadPosition && std::fseek(fFile, static_cast<long>(fReadPosition), SEEK_SET) != 0)
+                break;
+            fPending.resize(kPendingLimit);
+            fPending.resize(std::fread(fPending.data(), 1, kPendingLimit, fFile));
+            fPendingAt = fReadPosition;
+            fFilePosition = fReadPosition + static_cast<int64>(fPending.size());
+            if (fPending.empty()) break;
+            continue;
+        }
+        const size_t at = static_cast<size_t>(fReadPosition - fPendingAt);
+        const size_t take = std::min(count - done, fPending.size() - at);
+        std::copy_n(fPending.data() + at, take, out + done);
+        fReadPosition += static_cast<int64>(take);
+        done += take;
+    }
+    return done;
+}
+
+int64 FileStream::GetPosition() const
+{
+    if (fBuffered) return fReadPosition;
+    if (!IsWriting()) return MemoryStream::GetPosition();
+    return fPendingAt + static_cast<int64>(fPending.size());
+}
+
+int64 FileStream::Seek(int64 offset, SeekFrom from)
+{
+    if (fBuffered) {
+        const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? fReadPosition : fSize;
+        fReadPosition = std::clamp<int64>(base + offset, 0, fSize);
+        ClearEndOfStream();
+        return fReadPosition;
+    }
+    if (!IsWriting()) return MemoryStream::Seek(offset, from);
+    if (fFile && !WritePending()) SetStreamState(kStreamStateFailure);
+    const int64 base = from == kSeekFromStart ? 0 : from == kSeekFromCurrent ? fPendingAt : fSize;
+    fPendingAt = std::clamp<int64>(base + offset, 0, fSize);
+    ClearEndOfStream();
+    return fPendingAt;
 }

@@ -14,15 +14,13 @@
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
-#include "base/MemoryStream.h"
-#include "base/WideString.h"
+#include "base/FileStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -102,14 +100,10 @@ bool16 TBProject::_ReadFormattedContent()
     if (!manager) throw TBError(__FILE__, __LINE__);
     IDFile file;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFormattingFile, nullptr, &file);
-    std::vector<uint8> bytes;
-    try {
-        // The cache is optional: whatever keeps it from being read leaves the content unformatted.
-        bytes = _ReadWholeFile(file, PMString());
-    } catch (const TBError&) {
-        return kFalse;
-    }
-    InterfacePtr<IPMStream> stream(new MemoryStream(std::move(bytes)));
+    // The cache is optional: whatever keeps it from being read leaves the content unformatted.
+    // It is read a buffer at a time, as it is nearly as large as the formatted texts.
+    InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file.GetPath()));
+    if (!stream) return kFalse;
     return _ReadFormattedContent_Stream(this, stream);
 }
 
@@ -129,28 +123,22 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
 
     // The form keeps no field count: a cache cut short, or written for records with other
     // fields, shows as a stream that ends early or holds bytes past its blocks. Until the
-    // whole form is accepted the records keep what they had.
-    std::vector<std::vector<std::pair<PMString, double>>> read;
-    std::vector<std::vector<uchar>> flags;
-    read.reserve(static_cast<size_t>(count));
+    // whole form is accepted the records keep what they had, so the entries are read twice:
+    // once to check the form, then again to apply them. Holding them in between would take
+    // a second copy of every formatted text.
+    const int64 entries = stream->GetPosition();
+    PMString text;
+    double real = 0.0;
+    uchar flag = 0;
+    const auto readEntry = [&] {
+        text.ReadWrite(stream);
+        stream->XferReal(real);
+        stream->XferByte(flag);
+        return StreamIsGood(stream);
+    };
     for (ITBRecord* record : *records) {
-        const int32 fields = record->GetNumberOfFields();
-        auto& values = read.emplace_back();
-        auto& bits = flags.emplace_back();
-        values.reserve(static_cast<size_t>(fields));
-        for (int32 i = 0; i < fields; ++i) {
-            WideString formatted;
-            double real = 0.0;
-            uchar flag = 0;
-            formatted.ReadWrite(stream);
-            stream->XferReal(real);
-            stream->XferByte(flag);
-            if (!StreamIsGood(stream)) return kFalse;
-            PMString text(formatted);
-            text.SetTranslatable(kFalse);
-            values.emplace_back(std::move(text), real);
-            bits.push_back(flag);
-        }
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+            if (!readEntry()) return kFalse;
     }
     int32 persistedKeys = -1;
     stream->XferInt32(persistedKeys);
@@ -164,22 +152,21 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     const int64 end = stream->GetPosition();
     if (!StreamIsGood(stream) || stream->Seek(0, IPMStream::kSeekFromEnd) != end) return kFalse;
 
-    size_t at = 0;
+    if (stream->Seek(entries, IPMStream::kSeekFromStart) != entries) return kFalse;
     for (ITBRecord* record : *records) {
-        const auto& values = read[at];
-        const auto& bits = flags[at];
-        ++at;
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+            // The form was read whole a moment ago, so this only fails when the file changed
+            // underneath; the load then builds every formatted text anew over what was set.
+            if (!readEntry()) return kFalse;
             ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-            const auto& [text, real] = values[static_cast<size_t>(i)];
+            text.SetTranslatable(kFalse);
             field->SetFormattedContent(text);
             field->SetFormattedRealContent(PMReal(real));
             // The kind bits belong to the field object, not to the file.
             constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
             const ITBField::Flags own = field->IsComplexField() ? ITBField::kComplexField : 0;
             const ITBField::Flags data = field->IsDataField() ? ITBField::kDataField : 0;
-            field->SetFormattedFlags(
-                static_cast<ITBField::Flags>((bits[static_cast<size_t>(i)] & ~kKindBits) | own | data));
+            field->SetFormattedFlags(static_cast<ITBField::Flags>((flag & ~kKindBits) | own | data));
         }
     }
     return kTrue;

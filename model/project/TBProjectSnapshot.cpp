@@ -15,6 +15,7 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
+#include "base/FileStream.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -154,13 +155,23 @@ std::vector<uint8> TBProject::_ReadWholeFile(const IDFile& file, const PMString&
 {
     std::ifstream in(file.GetPath(), std::ios::binary);
     if (!in) throw TBError(kTBFileNotFoundErr, path);
+    // Read in one go into a buffer of the file's size: grown as it is read, the buffer would
+    // take up to twice the file for a moment.
     std::vector<uint8> bytes;
     try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        std::error_code error;
+        if (size < 0 || !std::filesystem::is_regular_file(file.GetPath(), error))
+            throw TBError(kTBErrorReadingStorageErr, fName, path);
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
     } catch (const std::bad_alloc&) {
         throw TBError(kTBNotEnoughMemoryErr);
     }
-    if (in.bad()) throw TBError(kTBErrorReadingStorageErr, fName, path);
+    if (in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size()))
+        throw TBError(kTBErrorReadingStorageErr, fName, path);
     return bytes;
 }
 
@@ -171,7 +182,13 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
-    InterfacePtr<IPMStream> stream(new MemoryStream(_ReadWholeFile(file, path)));
+    // Read a buffer at a time: held whole, the file would sit beside the records made from it.
+    InterfacePtr<IPMStream> stream(FileStream::OpenForBufferedRead(file.GetPath()));
+    if (!stream) {
+        std::error_code error;
+        if (std::filesystem::is_directory(file.GetPath(), error)) throw TBError(kTBErrorReadingStorageErr, fName, path);
+        throw TBError(kTBFileNotFoundErr, path);
+    }
     _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 

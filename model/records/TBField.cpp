@@ -27,9 +27,11 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <string_view>
+#include <unordered_map>
 
 // The JSON preprocessors of the utilities (their header brings the engines' own headers,
 // which this folder does not build against).
@@ -85,6 +87,14 @@ bool16 Logging(Utils<ITBDebugUtils>& log)
     return (log && log->IsLogging()) ? kTrue : kFalse;
 }
 
+// The names of fields made without a definition. Almost every field has one, so the name is
+// kept here instead of in each of the millions of fields a project holds.
+std::unordered_map<const TBField*, PMString>& OwnNames()
+{
+    static std::unordered_map<const TBField*, PMString> names;
+    return names;
+}
+
 }  // namespace
 
 ITBProject* TBField::QueryProjectOf(ITBFieldDefinition* definition)
@@ -95,15 +105,18 @@ ITBProject* TBField::QueryProjectOf(ITBFieldDefinition* definition)
     return manager ? manager->QueryProjectByFieldDefinition(definition) : nullptr;
 }
 
-TBField::TBField(const PMString& name, const PMString& content)
-    : fContent(content), fOwnName(name.IsEmpty() ? nullptr : std::make_unique<const PMString>(name))
+TBField::TBField(const PMString& name, const PMString& content) : fContent(content)
 {
     fContent.SetTranslatable(kFalse);
+    if (name.IsEmpty()) return;
+    OwnNames()[this] = name;
+    fStorage |= kOwnName;
 }
 
 TBField::~TBField()
 {
     if (fFieldDefinition) fFieldDefinition->Release();
+    if (fStorage & kOwnName) OwnNames().erase(this);
 }
 
 int16 TBField::EnablePlaceCountUpdate()
@@ -132,7 +145,7 @@ void TBField::SetFlag(Flags flag, bool16 on)
 const PMString& TBField::GetName() const
 {
     if (fFieldDefinition) return fFieldDefinition->GetName();
-    return fOwnName ? *fOwnName : kEmptyString;
+    return (fStorage & kOwnName) ? OwnNames()[this] : kEmptyString;
 }
 
 const std::string& TBField::GetNameSTD() const
@@ -158,6 +171,7 @@ void TBField::CopyContent(const ITBField* other)
 void TBField::SetCustomFieldContent(const PMString& content)
 {
     if (content == fContent) return;
+    DetachFormattedFromContent();
     fContent = NotTranslated(content);
     SetFlag(kFormattedValid, kFalse);
 }
@@ -165,6 +179,7 @@ void TBField::SetCustomFieldContent(const PMString& content)
 void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* record)
 {
     if (content == fContent) return;
+    DetachFormattedFromContent();
     fContent = NotTranslated(content);
     SetFlag(kFormattedValid, kFalse);
     if (!record) return;
@@ -174,6 +189,7 @@ void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* rec
 
 void TBField::SetContent_Raw(const PMString& content)
 {
+    if (!(content == fContent)) DetachFormattedFromContent();
     fContent = NotTranslated(content);
 }
 
@@ -184,7 +200,49 @@ PMReal TBField::GetContentAsReal() const
 
 void TBField::SetFormattedContent(const PMString& text)
 {
-    fFormattedContent = NotTranslated(text);
+    StoreFormatted(text);
+}
+
+void TBField::StoreFormatted(PMString text)
+{
+    fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
+    if (text.IsEmpty()) {
+        fFormattedAside.reset();
+        return;
+    }
+    if (text == fContent) {
+        fFormattedAside.reset();
+        fStorage |= kFormattedIsContent;
+        return;
+    }
+    text.SetTranslatable(kFalse);
+    if (fFormattedAside)
+        *fFormattedAside = std::move(text);
+    else
+        fFormattedAside = std::make_unique<PMString>(std::move(text));
+    fStorage |= kFormattedAside;
+}
+
+void TBField::DetachFormattedFromContent()
+{
+    if (!(fStorage & kFormattedIsContent)) return;
+    fStorage &= static_cast<uint8>(~kFormattedIsContent);
+    fStorage |= kFormattedAside;
+    fFormattedAside = std::make_unique<PMString>(fContent);
+}
+
+const PMString& TBField::GetFormattedContentText() const
+{
+    if (fStorage & kFormattedAside) return *fFormattedAside;
+    return (fStorage & kFormattedIsContent) ? fContent : kEmptyString;
+}
+
+void TBField::SetContentTexts(const PMString& content, const PMString& formatted)
+{
+    // The formatted text is stored anew below: the old one need not survive the change.
+    const PMString formattedCopy(formatted);
+    fContent = content;
+    StoreFormatted(formattedCopy);
 }
 
 void TBField::SetFormattedContentAsOK(const PMString& text)
@@ -196,13 +254,13 @@ void TBField::SetFormattedContentAsOK(const PMString& text)
 const PMString& TBField::GetFormattedContent() const
 {
     if (HasFlag(kErroneous)) return kEmptyString;
-    return HasFlag(kFormattedValid) ? fFormattedContent : fContent;
+    return HasFlag(kFormattedValid) ? GetFormattedContentText() : fContent;
 }
 
 void TBField::ForceClearAllContent()
 {
     fContentAsReal = 0.0;
-    fFormattedContent.Clear();
+    StoreFormatted(PMString());
     fContent.Clear();
     fFlags &= static_cast<Flags>(~(kFormattedValid | kRealValid));
 }
@@ -233,6 +291,9 @@ bool16 TBField::CleanseContent()
     const bool16 logging = Logging(log);
     bool16 removed = kFalse;
     std::u16string& units = fContent.Units();
+    const auto changes = [](textchar c) { return c == 0x0B || (c < 0x20 && !IsHostSpecialChar(c)); };
+    if (std::none_of(units.begin(), units.end(), changes)) return kFalse;
+    DetachFormattedFromContent();
     for (size_t i = units.size(); i-- > 0;) {
         const textchar c = units[i];
         if (c == 0x0B) {
@@ -361,6 +422,7 @@ void TBField::ReadWrite(IPMStream* stream)
     stream->XferByte(flags);
     int32 state = fDocState;
     stream->XferInt32(state);
+    if (stream->IsReading()) DetachFormattedFromContent();
     fContent.ReadWrite(stream);
     if (!stream->IsReading()) return;
     // Formatted content and number are built again; only data fields keep their bit.
@@ -376,7 +438,7 @@ void TBField::CloneBase(ITBField* target) const
     target->SetPlacedCount(fPlacedCount);
     target->SetDocState(fDocState);
     target->SetContent_Raw(fContent);
-    target->SetFormattedContent(fFormattedContent);
+    target->SetFormattedContent(GetFormattedContentText());
     target->SetFormattedRealContent(fContentAsReal);
     target->SetFormattedFlags(fFlags);
 }
@@ -403,9 +465,9 @@ void TBField::CreateFormattedContent(ITBRecord* record)
         return;
     }
     const Flags validBefore = fFlags & (kFormattedValid | kRealValid);
-    const PMString textBefore(fFormattedContent);
+    const PMString textBefore(GetFormattedContentText());
     BuildFormattedContent(record);
-    if ((fFlags & (kFormattedValid | kRealValid)) != validBefore || !(fFormattedContent == textBefore))
+    if ((fFlags & (kFormattedValid | kRealValid)) != validBefore || !(GetFormattedContentText() == textBefore))
         record->SetTimeStampAsNow();
 }
 
@@ -414,52 +476,60 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags &= static_cast<Flags>(~(kFormattedValid | kRealValid));
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
+    // The text is built apart from the field (most often it ends up equal to the content and
+    // is not kept); it starts from what the field held, which cleansing may keep.
+    PMString formatted(GetFormattedContentText());
+    FormatInto(record, formatted);
+    StoreFormatted(std::move(formatted));
+}
 
+void TBField::FormatInto(ITBRecord* record, PMString& formatted)
+{
     const ITBTextOptions& textOptions = fFieldDefinition->GetTextOptions();
     const PMString& name = fFieldDefinition->GetName();
 
     PMString preprocessed;
     const PMString& source = RunPreprocessor(record, preprocessed) ? preprocessed : fContent;
-    if (!textOptions.ApplyCleansing(name, record, source, fFormattedContent)) fFormattedContent = source;
+    if (!textOptions.ApplyCleansing(name, record, source, formatted)) formatted = source;
 
     switch (fFieldDefinition->GetType()) {
     case ITBFieldDefinition::kNumeric:
         fFlags |= kFormattedValid;
         // Text that is no number stays as cleansed, without prefix and suffix.
-        if (!FormatNumber(record)) return;
+        if (!FormatNumber(record, formatted)) return;
         break;
     case ITBFieldDefinition::kDateTime:
-        CreateTimeFormattedContent();
+        FormatTime(formatted);
         // Text that is no date stays as cleansed, without prefix and suffix.
         if (!HasFlag(kRealValid)) return;
         break;
     default:
         fFlags |= kFormattedValid;
-        if (fFieldDefinition->GetStripWhiteSpace()) fFormattedContent.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
+        if (fFieldDefinition->GetStripWhiteSpace()) formatted.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
         break;
     }
-    textOptions.Apply(record, fFormattedContent, fFormattedContent, name);
-    fFormattedContent.SetTranslatable(kFalse);
+    textOptions.Apply(record, formatted, formatted, name);
+    formatted.SetTranslatable(kFalse);
 }
 
-bool16 TBField::FormatNumber(ITBRecord* record)
+bool16 TBField::FormatNumber(ITBRecord* record, PMString& formatted)
 {
     const TBNumericOptions& options = fFieldDefinition->GetNumericOptions();
     PMReal real = 0.0;
-    const bool16 converted = ConvertToReal(real);
+    const bool16 converted = ConvertToReal(formatted, real);
     fContentAsReal = real;
     SetFlag(kRealValid, converted);
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryCustom && options.IsCustomSet()) {
-        EvaluateCustomSets(record, options);
+        EvaluateCustomSets(record, options, formatted);
         return kTrue;
     }
     if (!converted) return kFalse;
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
     if (options.GetMask() == PMString("$$$")) {
-        fFormattedContent = fContent;
+        formatted = fContent;
         return kTrue;
     }
-    options._Apply(fContentAsReal, fFormattedContent, record, this);
+    options._Apply(fContentAsReal, formatted, record, this);
     return kTrue;
 }
 
@@ -680,7 +750,7 @@ bool16 TBField::GetNextSets(const PMString& mask, int32& position, PMString& con
     return kTrue;
 }
 
-void TBField::EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options)
+void TBField::EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options, PMString& formatted)
 {
     const PMString& mask = options.GetMask();
     Utils<ITBRegExUtils> regex;
@@ -700,7 +770,7 @@ void TBField::EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& opti
             found = true;
         }
     }
-    options._EvaluateAdvancedExpressionSet(found ? chosen : fallback, fContentAsReal, fFormattedContent, record,
+    options._EvaluateAdvancedExpressionSet(found ? chosen : fallback, fContentAsReal, formatted, record,
                                            this);
 }
 
@@ -762,17 +832,24 @@ void TBField::UnApplyNumericFormat(PMString& text) const
 // ---------------------------------------------------------------------------------------
 // Dates and times
 
-void TBField::FailTime()
+void TBField::FailTime(PMString& formatted)
 {
     fFlags |= kFormattedValid | kRealValid;
-    fFormattedContent = PMString("???", PMString::kDontTranslateDuringCall);
+    formatted = PMString("???", PMString::kDontTranslateDuringCall);
     fContentAsReal = 0.0;
 }
 
 void TBField::CreateTimeFormattedContent()
 {
     if (!fFieldDefinition) return;
-    if (fFormattedContent.IsEmpty()) {
+    PMString formatted(GetFormattedContentText());
+    FormatTime(formatted);
+    StoreFormatted(std::move(formatted));
+}
+
+void TBField::FormatTime(PMString& formatted)
+{
+    if (formatted.IsEmpty()) {
         fFlags |= kFormattedValid | kRealValid;
         fContentAsReal = 0.0;
         return;
@@ -783,8 +860,8 @@ void TBField::CreateTimeFormattedContent()
     tm time{};
     int64 seconds = 0;
     if (!input.empty()) {
-        const std::string text = fFormattedContent.GetUTF8String();
-        if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime();
+        const std::string text = formatted.GetUTF8String();
+        if (!TBTextServices::strptime(text.c_str(), input.c_str(), &time)) return FailTime(formatted);
     } else {
         switch (SecondsFromText(GetFormattedContent(), seconds)) {
             case SecondsText::kNoNumber:
@@ -794,15 +871,15 @@ void TBField::CreateTimeFormattedContent()
                 fContentAsReal = 0.0;
                 return;
             case SecondsText::kBeyondTime:
-                return FailTime();
+                return FailTime(formatted);
             case SecondsText::kRead:
-                if (!TBTextServices::BreakDownUTC(seconds, &time)) return FailTime();
+                if (!TBTextServices::BreakDownUTC(seconds, &time)) return FailTime(formatted);
                 break;
         }
     }
-    PMString formatted;
-    if (TBTextServices::strftime(formatted, output.c_str(), &time) == 0 || formatted.IsEmpty()) return FailTime();
-    fFormattedContent = NotTranslated(formatted);
+    PMString written;
+    if (TBTextServices::strftime(written, output.c_str(), &time) == 0 || written.IsEmpty()) return FailTime(formatted);
+    formatted = NotTranslated(written);
     fFlags |= kFormattedValid | kRealValid;
     if (input.empty()) {
         fContentAsReal = static_cast<double>(seconds);

@@ -175,12 +175,8 @@ public:
     bool16 IsComplex() const { return IsComplexField(); }
     // The two texts as stored, for a field content context that shows other content for a
     // while: no flag, count or validity changes with them.
-    const PMString& GetFormattedContentText() const { return fFormattedContent; }
-    void SetContentTexts(const PMString& content, const PMString& formatted)
-    {
-        fContent = content;
-        fFormattedContent = formatted;
-    }
+    const PMString& GetFormattedContentText() const;
+    void SetContentTexts(const PMString& content, const PMString& formatted);
 
 protected:
     bool16 HasFlag(Flags flag) const { return (fFlags & flag) ? kTrue : kFalse; }
@@ -189,7 +185,7 @@ protected:
     void CloneBase(ITBField* target) const;
     // Runs the definition's preprocessor into `out`; false when it did not run.
     bool16 RunPreprocessor(ITBRecord* record, PMString& out) const;
-    void EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options);
+    void EvaluateCustomSets(ITBRecord* record, const TBNumericOptions& options, PMString& formatted);
     // XPath through the XML data provider's utility: the first result, further ones after
     // a carriage return; false when the utility is missing or the content or expression
     // fails (the error text is then in `out`).
@@ -204,20 +200,34 @@ private:
     static ITBProject* QueryProjectOf(ITBFieldDefinition* definition);
 
     void BuildFormattedContent(ITBRecord* record);
+    void FormatInto(ITBRecord* record, PMString& formatted);
     // False when the text is no number and the build stops with the cleansed text.
-    bool16 FormatNumber(ITBRecord* record);
-    void FailTime();
+    bool16 FormatNumber(ITBRecord* record, PMString& formatted);
+    void FormatTime(PMString& formatted);
+    void FailTime(PMString& formatted);
+
+    // The formatted text is kept only where it differs from the content: most fields show
+    // their content as it is, and a project holds millions of them.
+    void StoreFormatted(PMString text);
+    // Called before the content changes: a formatted text that was the content keeps it.
+    void DetachFormattedFromContent();
 
     static int16 fEnablePlaceCountUpdate;
 
-    ITBFieldDefinition* fFieldDefinition = nullptr;
+    // What fStorage says of the formatted text: the content (kFormattedIsContent), the text
+    // of fFormattedAside (kFormattedAside), or else empty.
+    static constexpr uint8 kFormattedIsContent = 0x01;
+    static constexpr uint8 kFormattedAside = 0x02;
+    // The field answers a name of its own (see OwnNames).
+    static constexpr uint8 kOwnName = 0x04;
+
+    // The members are ordered for size: the placed count fills the base's tail.
     int32 fPlacedCount = 0;
-    eDocState fDocState = kDocStateNotPlaced;
+    ITBFieldDefinition* fFieldDefinition = nullptr;
     PMString fContent;
-    PMString fFormattedContent;
     PMReal fContentAsReal = 0.0;
+    std::unique_ptr<PMString> fFormattedAside;
+    eDocState fDocState = kDocStateNotPlaced;
     Flags fFlags = 0;
-    // Answered by GetName while there is no definition. Almost every field has one, so the
-    // name is kept aside instead of in each of the millions of fields a project holds.
-    std::unique_ptr<const PMString> fOwnName;
+    uint8 fStorage = 0;
 };

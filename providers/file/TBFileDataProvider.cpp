@@ -118,11 +118,17 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
         std::vector<PMString> header;
         for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
         TBRecordTableBuilder builder(std::move(header), KeyFields());
-        std::vector<PMString> row(table.Columns());
-        for (size_t r = 0; r < table.Rows(); ++r) {
-            for (size_t c = 0; c < table.Columns(); ++c) row[c] = Untranslatable(std::string(table.Cell(r, c)));
-            builder.AddRow(row);
-        }
+        // The cells become fields straight from the table: a copy of the whole file as
+        // strings would take more than the fields themselves.
+        builder.AddRows(table.Rows(), [&table](size_t r, std::vector<PMString>& row) {
+            row.resize(table.Columns());
+            for (size_t c = 0; c < table.Columns(); ++c) {
+                // The text ends at a NUL character, as everywhere a C string is taken.
+                const std::string_view cell = table.Cell(r, c);
+                row[c].SetUTF8String(cell.substr(0, cell.find('\0')));
+                row[c].SetTranslatable(kFalse);
+            }
+        });
         if (builder.Deliver(records, definitions, failure)) return 0;
     }
     failure.SetTranslatable(kFalse);

@@ -1,8 +1,9 @@
 #pragma once
 // An IPMStream on a file. A reading stream takes the whole file at open; a writing
-// stream collects what is written and puts it in the file at Flush and Close, so a
-// writer may seek back and patch earlier bytes. A failed write or close leaves the
-// stream in the failure state, which is how Close reports it.
+// stream passes what is written to the file through a buffer of its own, so that a
+// file of any size costs no more memory than the buffer, and a writer may seek back and
+// patch earlier bytes. A failed write or close leaves the stream in the failure state,
+// which is how Close reports it.
 
 #include "base/MemoryStream.h"
 
@@ -15,6 +16,9 @@ class FileStream : public MemoryStream {
 public:
     // Null when the file cannot be read.
     static FileStream* OpenForRead(const std::filesystem::path& file);
+    // A reading stream that takes the file a buffer at a time instead of whole, for files
+    // too large to hold twice; the file stays open until Close. GetBytes stays empty.
+    static FileStream* OpenForBufferedRead(const std::filesystem::path& file);
     // Null when the file cannot be created (or opened, to append to it).
     static FileStream* OpenForWrite(const std::filesystem::path& file, bool append);
     ~FileStream() override;
@@ -26,11 +30,30 @@ public:
     // other stream.
     static bool GetFile(IPMStream* stream, IDFile& file);
 
+    int64 Seek(int64 offset, SeekFrom from) override;
+    int64 GetPosition() const override;
+
+protected:
+    size_t ReadRaw(void* buffer, size_t count) override;
+    size_t WriteRaw(const void* buffer, size_t count) override;
+
 private:
+    struct BufferedRead {};
     FileStream(const std::filesystem::path& file, std::vector<uint8> bytes);
     FileStream(const std::filesystem::path& file, std::FILE* out, long base);
+    FileStream(const std::filesystem::path& file, std::FILE* in, int64 size, BufferedRead);
 
     std::filesystem::path fPath;
     std::FILE* fFile = nullptr;
     long fBase = 0;  // where the stream's first byte goes in the file (appending)
+    // Written bytes not yet in the file, which go at stream position fPendingAt; or, reading
+    // a buffer at a time, the bytes of the file read from there.
+    std::vector<uint8> fPending;
+    int64 fPendingAt = 0;
+    int64 fSize = 0;  // the stream's length: how far any write reached, or the file's size
+    // Reading a buffer at a time: the stream's position, and the file's.
+    int64 fReadPosition = 0;
+    int64 fFilePosition = 0;
+    bool fBuffered = false;  // reading in place
+    bool WritePending();
 };

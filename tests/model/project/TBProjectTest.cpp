@@ -969,6 +969,27 @@ TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapsh
     EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records always came from the snapshot";
 }
 
+TEST_F(TBProjectLoadTest, TheSnapshotAndTheCacheReadBackAreWrittenByteForByte)
+{
+    // Formatted texts equal to the content, different from it and empty, as the cache holds them.
+    ITBRecord* lamp = fProject->FindRecord("1");
+    lamp->GetFieldByName(PMString("Name"))->SetFormattedContent(PMString("Desk lamp"));
+    lamp->GetFieldByName(PMString("SKU"))->SetFormattedContent(PMString());
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String(),
+              "Desk lamp");
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::remove(DataFile("SnapshotFormatting.dat"));
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
+    EXPECT_EQ(ReadBytes(DataFile("SnapshotFormatting.dat")), cache);
+}
+
 TEST_F(TBProjectLoadTest, AMissingFieldsFileFailsAfterTheDataSourceWasRead)
 {
     fs::remove(DataFile("Fields.xml"));

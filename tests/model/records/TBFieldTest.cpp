@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,63 @@ TEST_F(TBFieldTest, ReadersSeeRawContentUntilBuiltAndNothingWhileErroneous)
     EXPECT_EQ(Text(fField->GetContent()), "");
     EXPECT_FALSE(fField->IsFormattedValid());
     EXPECT_FALSE(fField->IsRealValid());
+}
+
+// A built text equal to the content is the content itself until the content changes: then
+// the text stays what was built, as any other built text does, until the next build.
+TEST_F(TBFieldTest, TextBuiltEqualToTheContentOutlivesAChangeOfTheContent)
+{
+    fDefinition->SetType(ITBFieldDefinition::kAlpha);
+    const struct {
+        const char* fWhat;
+        const char* fRaw;
+        std::function<void(TBField*)> fChange;
+        const char* fContentAfter;
+    } cases[] = {
+        {"raw content", "Lamp", [](TBField* f) { f->SetContent_Raw(PMString("Desk")); }, "Desk"},
+        {"new content", "Lamp", [](TBField* f) { f->SetContent(PMString("Desk"), ITBField::kContentSourceDefault, nullptr); }, "Desk"},
+        {"custom content", "Lamp", [](TBField* f) { f->SetCustomFieldContent(PMString("Desk")); }, "Desk"},
+        {"cleansed content", "La\x01mp", [](TBField* f) { EXPECT_TRUE(f->CleanseContent()); }, "Lamp"},
+        {"content read from a stream",
+         "Lamp",
+         [](TBField* f) {
+             Held<TBField> other(new TBField(PMString(), PMString("Desk")));
+             MemoryStream out;
+             other->ReadWrite(&out);
+             MemoryStream in(out.GetBytes());
+             f->ReadWrite(&in);
+         },
+         "Desk"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Build(c.fRaw), c.fRaw) << c.fWhat;
+        c.fChange(fField.get());
+        EXPECT_EQ(Text(fField->GetContent()), c.fContentAfter) << c.fWhat;
+        EXPECT_EQ(Text(fField->GetFormattedContentText()), c.fRaw) << c.fWhat;
+        fField->CreateFormattedContent(nullptr);
+        EXPECT_EQ(Text(fField->GetFormattedContent()), c.fContentAfter) << c.fWhat << ", built again";
+    }
+
+    // Shown for a while and given back, as a field content context does.
+    Build("Lamp");
+    const PMString saved(fField->GetFormattedContentText());
+    fField->SetContentTexts(PMString("Vase"), PMString("Vase"));
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "Vase");
+    fField->SetContentTexts(PMString("Lamp"), saved);
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "Lamp");
+    fField->SetContent_Raw(PMString("Desk"));
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "Lamp");
+
+    // A copy holds its own texts.
+    Build("Lamp");
+    Held<TBField> copy(static_cast<TBField*>(fField->Duplicate()));
+    fField->SetContent_Raw(PMString("Desk"));
+    fField->SetFormattedContent(PMString("Shown"));
+    EXPECT_EQ(Text(copy->GetContent()), "Lamp");
+    EXPECT_EQ(Text(copy->GetFormattedContent()), "Lamp");
+    fField->ForceClearAllContent();
+    EXPECT_EQ(Text(fField->GetFormattedContentText()), "");
+    EXPECT_EQ(Text(fField->GetFormattedContent()), "");
 }
 
 TEST_F(TBFieldTest, RecordIsRebuiltAndStampedOnlyWhenSomethingChanged)

@@ -63,6 +63,71 @@ TEST_F(FileStreamTest, WrittenFileReadsBack)
     EXPECT_EQ(in->GetStreamState(), IPMStream::kStreamStateEOF);
 }
 
+// A file larger than what the stream holds back: patches land in bytes already passed on
+// to the file as well as in those still held, and the end stays where the writes reached.
+TEST_F(FileStreamTest, PatchesReachBytesAlreadyWritten)
+{
+    const fs::path file = fFolder / "large.bin";
+    Bytes expected(300000);
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<uint8>(i * 7);
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+        ASSERT_TRUE(out);
+        Write(out, Bytes(expected.begin(), expected.end() - 10));
+        EXPECT_EQ(out->Seek(5, IPMStream::kSeekFromStart), 5);
+        Write(out, {1, 2, 3});
+        EXPECT_EQ(out->GetPosition(), 8);
+        EXPECT_EQ(out->Seek(-4, IPMStream::kSeekFromEnd), static_cast<int64>(expected.size()) - 14);
+        Write(out, {4});
+        EXPECT_EQ(out->Seek(0, IPMStream::kSeekFromEnd), static_cast<int64>(expected.size()) - 10);
+        Write(out, Bytes(expected.end() - 10, expected.end()));
+        out->Close();
+        EXPECT_EQ(out->GetStreamState(), IPMStream::kStreamStateGood);
+    }
+    expected[5] = 1;
+    expected[6] = 2;
+    expected[7] = 3;
+    expected[expected.size() - 14] = 4;
+    EXPECT_EQ(Contents(file), expected);
+}
+
+// Reading a buffer at a time answers what reading the whole file does, across the buffer's
+// ends and after seeks in either direction.
+TEST_F(FileStreamTest, BufferedReadingAnswersAsReadingWhole)
+{
+    const fs::path file = fFolder / "large.bin";
+    Bytes bytes(200003);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8>(i * 13 + i / 256);
+    {
+        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(file));
+        Write(out, bytes);
+    }
+    InterfacePtr<IPMStream> whole(FileStream::OpenForRead(file));
+    InterfacePtr<IPMStream> buffered(FileStream::OpenForBufferedRead(file));
+    ASSERT_TRUE(whole && buffered);
+    const struct {
+        int64 fSeek;
+        IPMStream::SeekFrom fFrom;
+        int32 fRead;
+    } steps[] = {
+        {0, IPMStream::kSeekFromCurrent, 70000}, {-69990, IPMStream::kSeekFromCurrent, 20},
+        {131070, IPMStream::kSeekFromStart, 9}, {-3, IPMStream::kSeekFromEnd, 8},
+        {5, IPMStream::kSeekFromStart, 200001},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(buffered->Seek(step.fSeek, step.fFrom), whole->Seek(step.fSeek, step.fFrom));
+        Bytes expected(static_cast<size_t>(step.fRead)), got(static_cast<size_t>(step.fRead));
+        whole->XferBytes(expected.data(), step.fRead);
+        buffered->XferBytes(got.data(), step.fRead);
+        EXPECT_EQ(got, expected) << step.fSeek;
+        EXPECT_EQ(buffered->GetPosition(), whole->GetPosition()) << step.fSeek;
+        EXPECT_EQ(buffered->GetStreamState(), whole->GetStreamState()) << step.fSeek;
+    }
+    EXPECT_EQ(buffered->GetStreamState(), IPMStream::kStreamStateEOF);
+    EXPECT_EQ(FileStream::OpenForBufferedRead(fFolder / "missing"), nullptr);
+    EXPECT_EQ(FileStream::OpenForBufferedRead(fFolder), nullptr);
+}
+
 TEST_F(FileStreamTest, AppendingKeepsWhatTheFileHeld)
 {
     const fs::path file = fFolder / "log.bin";
