@@ -390,6 +390,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     const ITBTablePopulationData::TabularFieldSettings& settings = populationData->GetTabularFieldSettings();
     const bool16 designHeader = settings.fUseDesignHeader;
     const bool16 designFooter = settings.fUseDesignFooter;
+    // The width the table had before its sections changed is the one its columns share.
+    const PMReal tableWidth = TBTableUtils::GetTableWidth(table);
 
     if (TBTableUtils::UnmergeCells(table, !designHeader, kTrue, !designFooter) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
@@ -438,6 +440,7 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
     if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
+    attributes->ApplyColumnAttributes(table, 1, tableWidth);
     return 0;
 }
 

@@ -58,6 +58,8 @@ public:
     // Changes nothing; always 0.
     static int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                        int16& hasLines, int16 addInsets, int16 includeHeaders, int16 wideFrame);
+    // The sum of the table's column widths; 0 for no table.
+    static PMReal GetTableWidth(ITableModel* table);
     // Stores `label` on the cell, as one undoable step.
     static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label);
     // Inserts a copy of column `from` before column `at` (at the end for the column count):

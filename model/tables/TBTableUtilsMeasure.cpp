@@ -114,3 +114,12 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
     widestWithOffset = widestLine;
     return 0;
 }
+
+PMReal TBTableUtils::GetTableWidth(ITableModel* table)
+{
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    if (!table || !widths) return 0;
+    PMReal width = 0;
+    for (int32 column = 0; column < table->GetTotalCols().count; ++column) width += widths->GetColumnWidth(column);
+    return width;
+}

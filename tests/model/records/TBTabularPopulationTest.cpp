@@ -29,6 +29,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "compose/TextMetric.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
@@ -391,6 +393,44 @@ TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
     EXPECT_EQ(attributes->GetWidthOption(table.get(), 1), 2);
     EXPECT_EQ(attributes->GetMinWidthColumnOption(table.get(), 1), PMReal(20));
     EXPECT_EQ(attributes->GetMaxWidthColumnOption(table.get(), 1), PMReal(60));
+}
+
+// Sized at the end of the population: a fit-to-text column takes its widest text (the header
+// included), a variable column what the table then lacks of the width it had before, and a
+// column without a width option keeps the template's width.
+TEST_F(TBTabularPopulationTest, PopulatedColumnsAreSizedByTheirWidthOptions)
+{
+    TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
+    const char* texts[3][3] = {{"Size", "Price", "Note"}, {"Medium", "10", "x"}, {"S", "8", "y"}};
+    for (int32 row = 0; row < 3; ++row)
+        for (int32 col = 0; col < 3; ++col) {
+            html->GetCell(col, row).fText = Text(texts[row][col]);
+            html->GetCell(col, row).fHeader = row == 0;
+        }
+    K2Vector<TBTableColumnOptions> columns(3);
+    columns[0].SetWidthOption(TBTableColumnOptions::eColumnWidthFitToText);
+    columns[0].SetMinimumWidth(PMReal(10));
+    columns[0].SetMaximumWidth(PMReal(200));
+    columns[1].SetWidthOption(TBTableColumnOptions::eColumnWidthVariable);
+    html->SetColumnOptions(columns);
+    fData->Ingest(html.get());
+    InterfacePtr<ITableModel> table = Table(2, 3, 1, 0);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(table.get(), 0, 3, 90), kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    double medium = 0.0;
+    for (char16_t c : std::u16string(u"Medium")) medium += TextMetric::CharWidth(c, TextMetric::kDefaultPointSize);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), medium, 1e-6);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(1)), 270.0 - medium - 90.0, 1e-6);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(2)), 90.0, 1e-6);
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 // A cell's formatting options give its table cell a fill, a label, its row's height and its
