@@ -8,7 +8,8 @@
 //   the server stops, as a server that never finishes its body would.
 // Further behaviour is set per path before the first request: Last-Modified times, a
 // refused HEAD (405), basic or digest (MD5, qop "auth") authentication, Set-Cookie, a
-// status of its own, a delay.
+// status of its own, a delay, a gate that holds the first answers until enough requests
+// are being answered at once.
 // Every request is recorded (method, path, headers), and the most requests served at once
 // are counted.
 
@@ -70,6 +71,7 @@ public:
             fStopping = true;
         }
         fStopped.notify_all();
+        fArrived.notify_all();
         fServer.stop();
         if (fThread.joinable()) fThread.join();
     }
@@ -99,6 +101,11 @@ public:
     }
     // Every answer waits this long first.
     void SetDelay(std::chrono::milliseconds delay) { Locked([&] { fDelay = delay; }); }
+    // Answers wait until `count` requests are being answered at once, then none waits
+    // again: a client that runs transfers side by side is seen to, however slow the
+    // machine. A client that never gets there is let through after 30 seconds, so its test
+    // fails on what it counts instead of hanging.
+    void HoldUntilAtOnce(int count) { Locked([&] { fGate = count; }); }
 
     std::vector<Request> Requests() const
     {
@@ -233,6 +240,12 @@ private:
         for (const auto& header : request.headers) seen.fHeaders.insert(header);
         std::unique_lock<std::mutex> lock(fLock);
         fRequests.push_back(seen);
+        fArrived.notify_all();
+        if (fGate > 0) {
+            fArrived.wait_for(lock, std::chrono::seconds(30), [this] { return fStopping || fMostAtOnce >= fGate; });
+            fGate = 0;
+            fArrived.notify_all();
+        }
         if (fDelay.count() > 0) fStopped.wait_for(lock, fDelay, [this] { return fStopping; });
         const std::string& path = request.path;
 
@@ -346,6 +359,8 @@ private:
     std::atomic<int> fMostAtOnce{0};
     mutable std::mutex fLock;
     std::condition_variable fStopped;
+    std::condition_variable fArrived;
+    int fGate = 0;
     bool fStopping = false;
     httplib::Server fServer;
     int fPort = 0;

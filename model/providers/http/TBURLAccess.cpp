@@ -1099,10 +1099,13 @@ int32 TBURLAccess::ProcessMultiMessage(CURLcode result, CURL* handle)
         const ImageLimits limits = ReadImageLimits();
         if (result == CURLE_FILESIZE_EXCEEDED || record->fTooLarge)
             text = "the download is larger than the limit of " + SizeText(limits.fMaxBytes);
-        // The connection and low-speed limits end a transfer with the same code, earlier; our
-        // own clock started before curl's, so it never reads under the limit when the limit ended it.
+        // The connection and low-speed limits end a transfer with the same code, earlier (by
+        // whole seconds). Our own clock started before curl's, yet curl counts whole
+        // milliseconds on a clock of its own and can end the transfer just before ours reads
+        // the limit: a little slack keeps its own limit recognised.
+        constexpr double kClockSlackSeconds = 0.05;
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - record->fStarted;
-        if (result == CURLE_OPERATION_TIMEDOUT && took.count() >= limits.fTimeoutSeconds)
+        if (result == CURLE_OPERATION_TIMEDOUT && took.count() + kClockSlackSeconds >= limits.fTimeoutSeconds)
             text = "the download took longer than the limit of " + std::to_string(limits.fTimeoutSeconds) + " seconds";
         request.fErrorText = Untranslatable(text);
         request.fStatus = result;

@@ -52,12 +52,19 @@ TEST_F(RecordCommandsTest, FieldReadsOfTheRecord)
 
 TEST_F(RecordCommandsTest, EnvironmentDatesAreUTCDayFirstAndShiftByDays)
 {
-    std::time_t yesterday = std::time(nullptr) - 86400;
-    std::tm utc{};
-    gmtime_r(&yesterday, &utc);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%d/%d/%d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
-    EXPECT_EQ(RunFor(0, "ENV('DATE',-1)"), expected);
+    const auto yesterday = [] {
+        const std::time_t then = std::time(nullptr) - 86400;
+        std::tm utc{};
+        gmtime_r(&then, &utc);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d/%d/%d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year + 1900);
+        return std::string(text);
+    };
+    // Midnight may pass while the command runs: either side of it is right.
+    const std::string before = yesterday();
+    const std::string answer = RunFor(0, "ENV('DATE',-1)");
+    const std::string after = yesterday();
+    EXPECT_TRUE(answer == before || answer == after) << answer << " is neither " << before << " nor " << after;
 }
 
 TEST_F(RecordCommandsTest, ImagesOfTheComputedFieldCountFromZeroOrFromOne)

@@ -9,16 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/pidfd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -29,6 +30,16 @@ namespace {
 
 constexpr const char* kRaceFolderVariable = "TZ_PASSWORD_RACE_FOLDER";
 constexpr const char* kRaceStartVariable = "TZ_PASSWORD_RACE_START";
+constexpr const char* kRaceReportVariable = "TZ_PASSWORD_RACE_REPORT";
+constexpr const char* kRaceCheckVariable = "TZ_PASSWORD_RACE_CHECK";
+
+// Blocks until every writer of the pipe end `descriptor` has closed it.
+void AwaitClose(int descriptor)
+{
+    char byte = 0;
+    while (read(descriptor, &byte, 1) != 0) {
+    }
+}
 
 class PasswordProtectionTest : public ::testing::Test {
 protected:
@@ -77,20 +88,25 @@ TEST_F(PasswordProtectionTest, SealedValuesOpenOnlyWithTheirKeyAndUnaltered)
     EXPECT_TRUE(TBPasswordProtection::Unprotect(sealed).IsEmpty());
 }
 
-// Run only as a child of the next test: waits for the start, seals a value of its own and,
-// once every child has written, exits 0 when the value still opens.
+// Run only as a child of the next test: says it is ready, waits for the start, seals a value
+// of its own, says so and, once the parent has heard every child, exits 0 when the value
+// still opens.
 TEST(PasswordProtectionRace, DISABLED_Child)
 {
     const char* folder = std::getenv(kRaceFolderVariable);
     const char* start = std::getenv(kRaceStartVariable);
-    if (!folder || !start) GTEST_SKIP();
+    const char* report = std::getenv(kRaceReportVariable);
+    const char* check = std::getenv(kRaceCheckVariable);
+    if (!folder || !start || !report || !check) GTEST_SKIP();
     FileUtils::SetSandboxRoot(folder);
-    char byte = 0;
-    while (read(std::atoi(start), &byte, 1) > 0) {
-    }
+    const char ready = 'r';
+    if (write(std::atoi(report), &ready, 1) != 1) std::_Exit(2);
+    AwaitClose(std::atoi(start));
     const PMString clear(("secret of " + std::to_string(getpid())).c_str());
     const PMString sealed = TBPasswordProtection::Protect(clear);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const char done = 's';
+    if (write(std::atoi(report), &done, 1) != 1) std::_Exit(2);
+    AwaitClose(std::atoi(check));
     std::_Exit(TBPasswordProtection::Unprotect(sealed) == clear ? 0 : 1);
 }
 
@@ -100,14 +116,21 @@ TEST_F(PasswordProtectionTest, ProcessesMakingTheKeyAtOnceAgreeOnOne)
     constexpr int kRounds = 5;
     for (int round = 0; round < kRounds; ++round) {
         fs::remove_all(fFolder / "Preferences");
-        int start[2];
+        // Children inherit the reading ends of "start" and "check" and the writing end of
+        // "report"; the parent keeps only the other ends, so closing one releases every
+        // waiting child at once.
+        int start[2], report[2], check[2];
         ASSERT_EQ(pipe2(start, O_CLOEXEC), 0);
-        ASSERT_EQ(fcntl(start[0], F_SETFD, 0), 0);  // the children inherit the reading end only
+        ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(check, O_CLOEXEC), 0);
+        for (int inherited : {start[0], report[1], check[0]}) ASSERT_EQ(fcntl(inherited, F_SETFD, 0), 0);
 
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
         environment.push_back(std::string(kRaceFolderVariable) + "=" + fFolder.string());
         environment.push_back(std::string(kRaceStartVariable) + "=" + std::to_string(start[0]));
+        environment.push_back(std::string(kRaceReportVariable) + "=" + std::to_string(report[1]));
+        environment.push_back(std::string(kRaceCheckVariable) + "=" + std::to_string(check[0]));
         std::vector<char*> envp;
         for (std::string& variable : environment) envp.push_back(variable.data());
         envp.push_back(nullptr);
@@ -127,9 +150,40 @@ TEST_F(PasswordProtectionTest, ProcessesMakingTheKeyAtOnceAgreeOnOne)
             children.push_back(child);
         }
         posix_spawn_file_actions_destroy(&quiet);
-        close(start[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every child waits at the start
+        for (int inherited : {start[0], report[1], check[0]}) close(inherited);
+
+        // Bytes from the children: `count` of them, fewer when a child ended first (its
+        // fellows would otherwise wait for it for ever).
+        std::vector<pollfd> watched{{report[0], POLLIN, 0}};
+        for (pid_t child : children) {
+            const int descriptor = pidfd_open(child, 0);
+            ASSERT_GE(descriptor, 0);
+            watched.push_back({descriptor, POLLIN, 0});
+        }
+        const auto hear = [&](int count) {
+            int heard = 0;
+            while (heard < count && poll(watched.data(), watched.size(), -1) > 0) {
+                char byte = 0;
+                if (watched[0].revents & POLLIN) {
+                    if (read(report[0], &byte, 1) != 1) break;
+                    ++heard;
+                    continue;
+                }
+                if (watched[0].revents) break;
+                if (std::any_of(watched.begin() + 1, watched.end(), [](const pollfd& p) { return p.revents != 0; }))
+                    break;
+            }
+            return heard;
+        };
+        // Every child waits at the start before any seals; every child has sealed before any checks.
+        const int ready = hear(kChildren);
         close(start[1]);
+        const int sealed = hear(kChildren);
+        close(check[1]);
+        close(report[0]);
+        for (size_t i = 1; i < watched.size(); ++i) close(watched[i].fd);
+        EXPECT_EQ(ready, kChildren) << "round " << round;
+        EXPECT_EQ(sealed, kChildren) << "round " << round;
 
         int lost = 0;
         for (pid_t child : children) {

@@ -1,6 +1,7 @@
 // The OAuth authorisation-code wait: a client of the test's own plays the browser that is
 // redirected to the loopback listener.
 
+#include "HeldLoopbackPort.h"
 #include "ITBURLAccess.h"
 #include "ModelHostTest.h"
 #include "TBOAuthRedirectListener.h"
@@ -44,20 +45,6 @@ std::string Ask(int port, const std::string& request)
     return std::string();
 }
 
-// A port that was free a moment ago (the listener takes it with address reuse on).
-int FreePort()
-{
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
 class TBOAuthWaitTest : public ModelHostTest {
 protected:
     TBOAuthWaitTest() : ModelHostTest("oauth") {}
@@ -70,7 +57,9 @@ protected:
 
 TEST_F(TBOAuthWaitTest, TheFirstRequestWithTheCodeEndsTheWaitAndIsRedirected)
 {
-    const int port = FreePort();
+    const HeldLoopbackPort reserved(HeldLoopbackPort::Sharing::kShareWithReusingListener);
+    const int port = reserved.Port();
+    ASSERT_NE(port, 0);
     auto browser = std::async(std::launch::async, [port] {
         std::vector<std::string> answers;
         answers.push_back(Ask(port, "GET /favicon.ico HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
@@ -97,13 +86,15 @@ TEST_F(TBOAuthWaitTest, TheFirstRequestWithTheCodeEndsTheWaitAndIsRedirected)
 
 TEST_F(TBOAuthWaitTest, AWaitOfNothingCancellingAndABusyPortEndAtOnce)
 {
+    const HeldLoopbackPort reserved(HeldLoopbackPort::Sharing::kShareWithReusingListener);
+    ASSERT_NE(reserved.Port(), 0);
     std::string received = "stale";
-    EXPECT_EQ(fAccess->oathgetauthrorizationcode("https://auth.example/a", FreePort(), {}, 0, received, "x"), 0);
+    EXPECT_EQ(fAccess->oathgetauthrorizationcode("https://auth.example/a", reserved.Port(), {}, 0, received, "x"), 0);
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kExternal).size(), 1u) << "the browser still opens";
 
     HeadlessUser::Get().QueueProgressCancel(PMString("Waiting for authorisation"), 1);
-    EXPECT_EQ(fAccess->oathgetauthrorizationcode("https://auth.example/a", FreePort(), {}, 60, received, "x"), 1);
+    EXPECT_EQ(fAccess->oathgetauthrorizationcode("https://auth.example/a", reserved.Port(), {}, 60, received, "x"), 1);
     EXPECT_TRUE(received.empty());
 
     TBOAuthRedirectListener holder(0, "x");

@@ -54,6 +54,7 @@ TEST_F(TBURLAccessMultiTest, DownloadsRunAtMostTheAllowedNumberAtOnce)
     for (int i = 0; i < 25; ++i) bodies["/img" + std::to_string(i) + ".jpg"] = "image " + std::to_string(i);
     LocalHTTPServer server(bodies);
     server.SetDelay(std::chrono::milliseconds(50));
+    server.HoldUntilAtOnce(3);
     server.SetLastModified("/img3.jpg", 1500000000);
     SetSetting("Maximum Number of Connections", "3");
     K2Vector<TBURLRequest> requests;
@@ -124,7 +125,6 @@ TEST_F(TBURLAccessMultiTest, FailuresAndChecksLeaveCachedFilesAsTheyWere)
                            {"/endless.jpg"});
     server.SetLastModified("/here.jpg", 1400000000);
     SetSetting("Maximum Image Download Size(MB)", "1");
-    SetSetting("Image Download Timeout(Seconds)", "1");
     for (const char* name : {"gone.jpg", "checked.jpg", "big.jpg", "endless.jpg", "skipped.jpg"})
         std::ofstream(fSandbox / name, std::ios::binary) << "cached";
     K2Vector<TBURLRequest> requests = {
@@ -132,12 +132,11 @@ TEST_F(TBURLAccessMultiTest, FailuresAndChecksLeaveCachedFilesAsTheyWere)
         Request(server, "/gone.jpg", "checked.jpg", TBURLRequest::kCheckOnly),
         Request(server, "/here.jpg", "here.jpg", TBURLRequest::kCheckOnly),
         Request(server, "/big.jpg", "big.jpg"),
-        Request(server, "/endless.jpg", "endless.jpg"),
         Request(server, "/here.jpg", "skipped.jpg", TBURLRequest::kSkip),
         Request(server, "/here.jpg", "no/folder/x.jpg"),
         Request(server, "/here.jpg", "earlier.jpg"),
     };
-    requests[7].fStatus = 7;
+    requests[6].fStatus = 7;
     EXPECT_EQ(fAccess->HTTPGetToFileMulti(requests), 1);
     EXPECT_EQ(requests[0].fStatus, 22);
     EXPECT_NE(requests[0].fErrorText.GetUTF8String().find("404"), std::string::npos);
@@ -148,12 +147,18 @@ TEST_F(TBURLAccessMultiTest, FailuresAndChecksLeaveCachedFilesAsTheyWere)
     EXPECT_FALSE(std::filesystem::exists(fSandbox / "here.jpg")) << "a check fetches no body";
     EXPECT_NE(requests[3].fErrorText.GetUTF8String().find("larger than the limit of 1 MB"), std::string::npos)
         << requests[3].fErrorText.GetUTF8String();
-    EXPECT_NE(requests[4].fErrorText.GetUTF8String().find("took longer than the limit of 1 seconds"),
+    EXPECT_EQ(requests[4].fStatus, 0);
+    EXPECT_EQ(requests[5].fStatus, ITBURLAccess::kFileNotWritable);
+    EXPECT_EQ(requests[6].fStatus, 7);
+
+    // The time limit, alone in its list: the other transfers do not race its clock, however
+    // slow the machine.
+    SetSetting("Image Download Timeout(Seconds)", "1");
+    K2Vector<TBURLRequest> endless = {Request(server, "/endless.jpg", "endless.jpg")};
+    EXPECT_EQ(fAccess->HTTPGetToFileMulti(endless), 1);
+    EXPECT_NE(endless[0].fErrorText.GetUTF8String().find("took longer than the limit of 1 seconds"),
               std::string::npos)
-        << requests[4].fErrorText.GetUTF8String();
-    EXPECT_EQ(requests[5].fStatus, 0);
-    EXPECT_EQ(requests[6].fStatus, ITBURLAccess::kFileNotWritable);
-    EXPECT_EQ(requests[7].fStatus, 7);
+        << endless[0].fErrorText.GetUTF8String();
     for (const char* name : {"gone.jpg", "checked.jpg", "big.jpg", "endless.jpg", "skipped.jpg"}) {
         EXPECT_EQ(ReadAll(fSandbox / name), "cached") << name;
         EXPECT_FALSE(std::filesystem::exists(fSandbox / (std::string(name) + ".part"))) << name;

@@ -2,6 +2,7 @@
 // files, memory, if-newer, POST and PUT, flags, the masked trace, cookies, and the URL
 // and time utilities.
 
+#include "HeldLoopbackPort.h"
 #include "ITBCookieList.h"
 #include "ITBURLAccess.h"
 #include "LocalHTTPServer.h"
@@ -11,11 +12,6 @@
 
 #include "base/AFile.h"
 #include "objectmodel/Utils.h"
-
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -29,27 +25,6 @@ std::string ReadAll(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// A port bound but not listening refuses connections for as long as it is held.
-class RefusingPort {
-public:
-    RefusingPort() : fSocket(socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fSocket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fSocket, reinterpret_cast<sockaddr*>(&address), &length);
-        fPort = ntohs(address.sin_port);
-    }
-    ~RefusingPort() { close(fSocket); }
-    int Port() const { return fPort; }
-
-private:
-    int fSocket;
-    int fPort = 0;
-};
 
 // A block handed out by the client, freed as the client asks.
 struct Block {
@@ -96,7 +71,7 @@ TEST_F(TBURLAccessTest, GetToFileReplacesTheFileOnlyWithAWholeSuccessfulBodyStam
         EXPECT_EQ(fAccess->GetLastHTTPErrorCode(), 200);
     }
 
-    RefusingPort refusing;
+    const HeldLoopbackPort refusing;
     const struct {
         std::string url;
         int32 code;
@@ -318,7 +293,7 @@ TEST_F(TBURLAccessTest, CookiesSetByOneRequestAreSentByTheNextOnlyWithACookieLis
     // A failed transfer leaves the list as it was.
     Block c;
     PMString error;
-    RefusingPort refusing;
+    const HeldLoopbackPort refusing;
     access->HTTPGetToMemory(Text("http://127.0.0.1:" + std::to_string(refusing.Port()) + "/"), &c.fData, &c.fLength,
                             &error, nullptr);
     EXPECT_EQ(cookies->Length(), 1);
