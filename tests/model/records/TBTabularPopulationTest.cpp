@@ -19,9 +19,15 @@
 #include "TBTableUtils.h"
 #include "TBTabularData.h"
 #include "TBTextUtils.h"
+#include "TBGraphicUtils.h"
+#include "TBPictureOptions.h"
+#include "ITBUtils.h"
+#include "../../host/base/ImageFiles.h"
 
 #include <boost/make_shared.hpp>
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
@@ -48,9 +54,15 @@
 #include "text/IAttributeStrand.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextModel.h"
+#include "text/IItemStrand.h"
+#include "text/TextIDs.h"
+#include "layout/IHierarchy.h"
+#include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -660,7 +672,7 @@ protected:
     // The field's own table, built from delimited content: "Size,Price" as the header row,
     // then one row per size; cells are named by their column and their row's first cell.
     // One reference for the caller.
-    ITBTabularData* QuerySizesTable()
+    ITBTabularData* QuerySizesTable(const char* content = "Size,Price\nS,10\nM,12\nL,14\n")
     {
         fDefinition->SetName(Text("Sizes"));
         fDefinition->SetType(ITBFieldDefinition::kTabular);
@@ -671,7 +683,7 @@ protected:
         fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
         fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
         fSizes->SetFieldDefinition(fDefinition.get());
-        fSizes->SetFormattedContentAsOK(Text("Size,Price\nS,10\nM,12\nL,14\n"));
+        fSizes->SetFormattedContentAsOK(Text(content));
         int32 status = 0;
         PMString error;
         ITBTabularData* table = fSizes->QueryTabularData(fProject.get(), fRecord, status, error, 0);
@@ -927,6 +939,79 @@ TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
                   ->FindByName(Text("Grid")));
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
     EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Image cells: the cell's content names an image, looked for through the field's picture
+// settings, that stands in the cell as an inline frame keeping the cell's command.
+class TBImageCellPopulationTest : public TBPrototypePopulationTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBPrototypePopulationTest::SetUp());
+        const std::filesystem::path images = fSandbox / "Images";
+        std::filesystem::create_directories(images);
+        fImage = images / "s.png";
+        ImageFiles::Write(fImage, ImageFiles::PNG(10, 10));
+        TBPictureOptions options;
+        options.SetLocationType(TBPictureOptions::kLocationFolder);
+        options.SetImagePath(PMString(images.string()));
+        fDefinition->SetPictureOptions(options);
+    }
+
+    // The inline frame standing in the cell's text, or null.
+    UIDRef CellInline(ITableModel* table, int32 row, int32 col)
+    {
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, col), table, start, length)) return UIDRef::gNull;
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        if (strand) strand->CollectOwnedItems(start, length, &items);
+        if (items.size() != 1) return UIDRef::gNull;
+        InterfacePtr<IHierarchy> anchor(fDocument.GetDataBase(), items[0].fUID, IID_IHIERARCHY);
+        if (!anchor || anchor->GetChildCount() != 1) return UIDRef::gNull;
+        return UIDRef(fDocument.GetDataBase(), anchor->GetChildUID(0));
+    }
+
+    std::filesystem::path fImage;
+};
+
+TEST_F(TBImageCellPopulationTest, ImageCellsHoldTheirImageInlineAndAMissingOneIsReported)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable("Size,Picture\nS,s.png\nM,gone.png\n"), kFalse);
+    ASSERT_TRUE(sizes);
+    for (int32 row = 1; row < 3; ++row) sizes->GetCell(row, 1)->AddState(ITBTabularData::kCellImage);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(sizes->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+
+    EXPECT_EQ(CellText(table.get(), 1, 0), "|S|");
+    const UIDRef frame = CellInline(table.get(), 1, 1);
+    ASSERT_NE(frame, UIDRef::gNull) << "the found image stands inline in its cell";
+    PMString path;
+    ASSERT_TRUE(TBGraphicUtils::GetGraphicPath(frame, path));
+    EXPECT_TRUE(TBGraphicUtils::ArePathsEqual(path, FileUtils::SysFileToPMString(IDFile(fImage))))
+        << path.GetUTF8String();
+    PMString command;
+    ASSERT_TRUE(Utils<ITBUtils>()->GetComputedFieldCommand(frame, command));
+    EXPECT_EQ(command, sizes->GetComputedFieldCommand(sizes->GetCell(1, 1)));
+
+    // The missing image leaves its cell empty and says so.
+    EXPECT_EQ(CellText(table.get(), 2, 1), "");
+    EXPECT_EQ(CellInline(table.get(), 2, 1), UIDRef::gNull);
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    PMString shown("0x53500kTBFailedToInsertInlineErrorKey");
+    shown.Translate();
+    EXPECT_EQ(alerts[0].fText, shown);
+
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
