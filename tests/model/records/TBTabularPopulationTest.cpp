@@ -3,6 +3,8 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
 #include "TBCellFormattingOptions.h"
@@ -941,6 +943,52 @@ TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
     EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// A table filled from the tabular field of a product by its population data: in place for
+// strategy 1, the table then recording the field; refused for a product without the field
+// and for data without body rows.
+using TBTableFromTabularFieldTest = TBPrototypePopulationTest;
+
+TEST_F(TBTableFromTabularFieldTest, FillsByTheStrategyAndRecordsTheField)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), fRecord, 0), kTrue);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    population->SetType(ITBTablePopulationData::kTabularField);
+    ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
+    settings.fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    settings.fUseDesignHeader = kFalse;
+    PMString error;
+
+    settings.fFieldName = Text("Colours");
+    EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 1);
+    EXPECT_EQ(error, Text("The field \"Colours\" was not found."));
+
+    settings.fFieldName = Text("Sizes");
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 0)
+        << error.GetUTF8String();
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(table->GetTotalRows().count, 4);
+    EXPECT_EQ(CellText(table.get(), 3, 1), "|14|");
+    InterfacePtr<ITBTablePopulationData> stored(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTabularFieldSettings().fDataSource, Text("Shop"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fRecord, Text("P1"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // A filter that no row passes leaves nothing to show.
+    settings.fApplyFilter = kTrue;
+    settings.fFilterColumn = 1;
+    settings.fFilterValue = Text("XL");
+    EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), kTBTableDataMismatchErr);
 }
 
 // Image cells: the cell's content names an image, looked for through the field's picture
