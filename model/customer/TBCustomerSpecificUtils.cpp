@@ -10,6 +10,7 @@
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
+#include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBFieldContentContext.h"
@@ -217,7 +218,8 @@ int32 TBCustomerSpecificUtils::InsertInlineImageField(ITextModel* story, const R
 }
 
 int32 TBCustomerSpecificUtils::Corlander_InsertImage(ITextModel* story, const RangeData& range, ITBProject* project,
-                                                     ITBRecord* record, ITBField* field, PMString& error)
+                                                     ITBRecord* record, ITBField* field, PMString& error,
+                                                     const PMString* command)
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
@@ -230,6 +232,12 @@ int32 TBCustomerSpecificUtils::Corlander_InsertImage(ITextModel* story, const Ra
         // The documents this build makes hold no object styles, so a named one is never found.
         error = Message("0x53500kTBObjectStyleNotFoundErrorStringKey", "~1", style, "~2", definition->GetName());
         throw TBError(kFailureCode, error, kTrue);
+    }
+
+    if (command && !command->IsEmpty()) {
+        Utils<ITBUtils> utils;
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        utils->SetComputedFieldCommand(frame, *command);
     }
 
     IDFile file;

@@ -39,7 +39,10 @@ public:
     static bool16 InlineImageMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field);
 
     // One inline at the range's start showing the image the field reads as now (a field
-    // content context selects which). Answers 0; every failure is thrown.
+    // content context selects which). A non-empty `command` is stored on the frame as its
+    // computed-field command, for updates to compute the image again. Answers 0; every
+    // failure is thrown.
     static int32 Corlander_InsertImage(ITextModel* story, const RangeData& range, ITBProject* project,
-                                       ITBRecord* record, ITBField* field, PMString& error);
+                                       ITBRecord* record, ITBField* field, PMString& error,
+                                       const PMString* command = nullptr);
 };

@@ -12,6 +12,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class ITableModel;
+class ITBProductGroupWrapper;
 class ITBTabularData;
 
 class ITBTablePopulationData : public IPMUnknown {
@@ -100,6 +101,14 @@ public:
     // 0, or 1 when the text cannot be written, or the host's code of the failed label command.
     virtual int32 WriteToTable(ITableModel* table, const PMString& dataSource, const PMString& recordKey,
                                const PMString& fieldName) = 0;
+    // Fills the table from the tabular field the settings name, of the wrapper's record, by
+    // the update strategy: 3 through the formatting rule, 2 by a new table, 4 as a prototype,
+    // any other in place (rows or columns); a table filled in place or as a prototype then
+    // records the field. 0; 1 (with `error`) when the wrapper lacks the field; the data's own
+    // error code when it cannot be made; kTBTableDataMismatchErr when the data has no body
+    // rows to show; otherwise the population's code (kTBTableCollapsedErr: the table is gone).
+    virtual int32 PopulateTableFromTabularField(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                                PMString& error) = 0;
     // Deletes the table, puts a new one for the data where it was anchored, fills it and
     // assigns these settings to it. False, with the table in place, when it cannot be deleted.
     virtual bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) = 0;

@@ -19,6 +19,7 @@
 #include "ITBUtils.h"
 #include "TBTextUtils.h"
 
+#include "base/RangeData.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -92,11 +93,18 @@ bool16 DeleteText(ITextModel* story, int32 start, int32 length)
 int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextModel* story, int32 index)
 {
     if (!table || !story || !table->GetProject() || !table->GetRecord() || !table->GetField()) return 1;
-    // Image cells place the image their command names, which the Lua integration brings.
-    if (HasState(kCellImage)) return 1;
     ITBProject* project = table->GetProject();
     ITBRecord* record = table->GetRecord();
     ITBField* field = table->GetField();
+    // An image cell holds the image its content names, inline, carrying the cell's command.
+    if (HasState(kCellImage)) {
+        Utils<ITBUtils> utils;
+        if (!utils) return 1;
+        return utils->InsertComputedFieldImage(story, RangeData(index, index), project, record, field, fCommand) ==
+                       kSuccess
+                   ? 0
+                   : 1;
+    }
 
     WideString text;
     text.Append(kMarkerChar);

@@ -1,9 +1,16 @@
-// TBTablePopulationData's operations that put tabular data into tables: a table replaced by
-// a new one for its data, or by the content of a formatting rule.
+// TBTablePopulationData's operations that put tabular data into tables: a table filled from
+// the tabular field of a record by its update strategy, replaced by a new one for its data,
+// or by the content of a formatting rule.
 
 #include "TBTablePopulationData.h"
 
+#include "ITBField.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
 #include "ITBTabularData.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
 #include "TBTableUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -35,6 +42,61 @@ bool16 DeleteTable(ITableModel* table, InterfacePtr<ITextModel>& story, int32& a
 }
 
 }  // namespace
+
+int32 TBTablePopulationData::PopulateTableFromTabularField(ITableModel* table, ITBProductGroupWrapper* wrapper,
+                                                          PMString& error)
+{
+    TabularFieldSettings& settings = fTabularFieldSettings;
+    const PMString fieldName = settings.fFieldName;
+    ITBField* field = wrapper ? wrapper->GetFieldByName(fieldName) : nullptr;
+    ITBProject* project = wrapper ? wrapper->GetProjectForField(fieldName) : nullptr;
+    ITBRecord* record = wrapper ? wrapper->GetRecordForField(fieldName) : nullptr;
+    if (!field || !project || !record) {
+        error = PMString("0x53500kTBFieldNotFoundTextKey");
+        error.Translate();
+        TBStringUtils::Replace(error, PMString("^1"), fieldName);
+        error.SetTranslatable(kFalse);
+        return 1;
+    }
+    int32 status = 0;
+    TBRefCountedPtr<ITBTabularData> own(field->QueryTabularData(project, record, status, error, kTrue), kFalse);
+    if (status != 0) return status;
+    // The filter column is counted from 1 in the settings.
+    TBRefCountedPtr<ITBTabularData> filtered(
+        own && settings.fApplyFilter ? own->QueryFilterTabularData(settings.fFilterColumn - 1, settings.fFilterValue)
+                                     : nullptr,
+        kFalse);
+    ITBTabularData* data = settings.fApplyFilter ? filtered.get() : own.get();
+    int32 header = 0, body = 0, footer = 0;
+    if (!data || data->GetHeaderBodyFooterCount(header, body, footer) != data->RowCount() || body == 0)
+        return kTBTableDataMismatchErr;
+
+    const PMString projectName = project->GetProjectName();
+    const PMString recordKey = record->GetUniqueIdentifier();
+    int32 result = 0;
+    int32 populated = 0;
+    switch (settings.fUpdateStrategy) {
+        case kPopulateFromFormattingRule:
+            settings.fDataSource = projectName;
+            settings.fRecord = recordKey;
+            if (!ReplaceAndPopulateFR(table, settings.fRuleName, data)) result = 1;
+            break;
+        case kRecreateTable:
+            settings.fDataSource = projectName;
+            settings.fRecord = recordKey;
+            if (!ReplaceTableWithNewTabularField(table, data)) result = 1;
+            break;
+        case kPopulatePrototype:
+            result = data->PopulateTableProtoype(table, this, error);
+            if (result == 0) WriteToTable(table, projectName, recordKey, field->GetName());
+            break;
+        default:
+            result = data->PopulateTable(table, this, kTrue, populated);
+            if (result == 0) WriteToTable(table, projectName, recordKey, field->GetName());
+            break;
+    }
+    return result;
+}
 
 bool16 TBTablePopulationData::ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data)
 {

@@ -1,5 +1,6 @@
 #include "TBUtils.h"
 
+#include "ITBField.h"
 #include "ITBPreferences.h"
 #include "ITBTextStyler.h"
 #include "TBDocumentFieldUtils.h"
@@ -9,6 +10,9 @@
 #include "TBFieldCommands.h"
 #include "TBGraphicUtils.h"
 #include "TBComputedContent.h"
+#include "TBCustomerSpecificUtils.h"
+#include "TBFieldContentContext.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBPageTaggedContent.h"
 #include "TBSelectedFields.h"
 #include "ITBTextMarkers.h"
@@ -28,6 +32,9 @@
 #include "TBTextConversions.h"
 #include "TBTextServices.h"
 
+#include "base/IDFile.h"
+#include "base/RangeData.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommandHistory.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
@@ -35,6 +42,10 @@
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "text/ITextModel.h"
+#include "user/CAlert.h"
+
+#include <optional>
 
 namespace {
 
@@ -406,10 +417,30 @@ int16 TBUtils::GetComputedFieldCommand(const UIDRef& item, PMString& command) co
     return TBComputedContent::GetComputedFieldCommand(item, command);
 }
 
-ErrorCode TBUtils::InsertComputedFieldImage(ITextModel*, const RangeData&, ITBProject*, ITBRecord*, ITBField*,
-                                            const PMString&) const
+ErrorCode TBUtils::InsertComputedFieldImage(ITextModel* model, const RangeData& range, ITBProject* project,
+                                            ITBRecord* record, ITBField* field, const PMString& command) const
 {
-    NotAvailable("InsertComputedFieldImage");
+    // A half-made inline (a stray frame on the first spread, an empty anchor) would stand in
+    // the document unseen: any failure takes the whole insertion back.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    try {
+        if (!model || !field || !record) throw TBError(__FILE__, __LINE__);
+        // While the command's context lives the field reads as what the command computes (a
+        // table cell's content), so its picture settings find that image.
+        std::optional<TBFieldContentContext> computed;
+        if (!command.IsEmpty()) computed.emplace(nullptr, project, record, field, &command);
+        IDFile file;
+        if (!field->GetImagePath(project, record, file, nullptr, nullptr, nullptr)) throw TBError(__FILE__, __LINE__);
+        PMString error;
+        TBCustomerSpecificUtils::Corlander_InsertImage(model, RangeData(range.Start(), range.Start()), project,
+                                                       record, field, error, &command);
+    } catch (const TBError&) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        CAlert::ErrorAlert(PMString("0x53500kTBFailedToInsertInlineErrorKey"));
+        return kFailure;
+    }
+    sequence.SetState(kSuccess);
+    return kSuccess;
 }
 
 void TBUtils::ReportLUA() const

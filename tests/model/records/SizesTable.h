@@ -10,10 +10,11 @@
 class ITBProject;
 class ITBRecord;
 
-// Makes `field` (with `definition`) that tabular field of `record` and answers its table,
+// Makes `field` (with `definition`) that tabular field of `record`, holding `content`, and answers its table,
 // one reference for the caller.
 inline ITBTabularData* QuerySizesTable(TBField* field, TBFieldDefinition* definition, ITBProject* project,
-                                       ITBRecord* record)
+                                       ITBRecord* record,
+                                       const char* content = "Size,Price\nS,10\nM,12\nL,14\n")
 {
     const auto text = [](const char* t) { return PMString(t, PMString::kDontTranslateDuringCall); };
     definition->SetName(text("Sizes"));
@@ -25,7 +26,7 @@ inline ITBTabularData* QuerySizesTable(TBField* field, TBFieldDefinition* defini
     definition->SetTabularFieldID(ITBTabularData::kColumnNumber);
     definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
     field->SetFieldDefinition(definition);
-    field->SetFormattedContentAsOK(text("Size,Price\nS,10\nM,12\nL,14\n"));
+    field->SetFormattedContentAsOK(text(content));
     int32 status = 0;
     PMString error;
     ITBTabularData* table = field->QueryTabularData(project, record, status, error, 0);

@@ -4,6 +4,8 @@
 #include "ModelHostTest.h"
 #include "SizesTable.h"
 
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
 #include "TBCellFormattingOptions.h"
@@ -20,9 +22,15 @@
 #include "TBTableUtils.h"
 #include "TBTabularData.h"
 #include "TBTextUtils.h"
+#include "TBGraphicUtils.h"
+#include "TBPictureOptions.h"
+#include "ITBUtils.h"
+#include "../../host/base/ImageFiles.h"
 
 #include <boost/make_shared.hpp>
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
@@ -49,9 +57,15 @@
 #include "text/IAttributeStrand.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextModel.h"
+#include "text/IItemStrand.h"
+#include "text/TextIDs.h"
+#include "layout/IHierarchy.h"
+#include "user/HeadlessUser.h"
+#include "user/UserEvent.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -661,9 +675,9 @@ protected:
     // The field's own table, built from delimited content: "Size,Price" as the header row,
     // then one row per size; cells are named by their column and their row's first cell.
     // One reference for the caller.
-    ITBTabularData* QuerySizesTable()
+    ITBTabularData* QuerySizesTable(const char* content = "Size,Price\nS,10\nM,12\nL,14\n")
     {
-        return ::QuerySizesTable(fSizes, fDefinition.get(), fProject.get(), fRecord);
+        return ::QuerySizesTable(fSizes, fDefinition.get(), fProject.get(), fRecord, content);
     }
 
     // A field of Sizes in the cell, its start marker naming the tabular column `fieldID`.
@@ -913,6 +927,125 @@ TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
                   ->FindByName(Text("Grid")));
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
     EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// A table filled from the tabular field of a product by its population data: in place for
+// strategy 1, the table then recording the field; refused for a product without the field
+// and for data without body rows.
+using TBTableFromTabularFieldTest = TBPrototypePopulationTest;
+
+TEST_F(TBTableFromTabularFieldTest, FillsByTheStrategyAndRecordsTheField)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), fRecord, 0), kTrue);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
+    population->SetType(ITBTablePopulationData::kTabularField);
+    ITBTablePopulationData::TabularFieldSettings& settings = population->GetTabularFieldSettings();
+    settings.fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    settings.fUseDesignHeader = kFalse;
+    PMString error;
+
+    settings.fFieldName = Text("Colours");
+    EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 1);
+    EXPECT_EQ(error, Text("The field \"Colours\" was not found."));
+
+    settings.fFieldName = Text("Sizes");
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 0)
+        << error.GetUTF8String();
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(table->GetTotalRows().count, 4);
+    EXPECT_EQ(CellText(table.get(), 3, 1), "|14|");
+    InterfacePtr<ITBTablePopulationData> stored(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetTabularFieldSettings().fDataSource, Text("Shop"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fRecord, Text("P1"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // A filter that no row passes leaves nothing to show.
+    settings.fApplyFilter = kTrue;
+    settings.fFilterColumn = 1;
+    settings.fFilterValue = Text("XL");
+    EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), kTBTableDataMismatchErr);
+}
+
+// Image cells: the cell's content names an image, looked for through the field's picture
+// settings, that stands in the cell as an inline frame keeping the cell's command.
+class TBImageCellPopulationTest : public TBPrototypePopulationTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBPrototypePopulationTest::SetUp());
+        const std::filesystem::path images = fSandbox / "Images";
+        std::filesystem::create_directories(images);
+        fImage = images / "s.png";
+        ImageFiles::Write(fImage, ImageFiles::PNG(10, 10));
+        TBPictureOptions options;
+        options.SetLocationType(TBPictureOptions::kLocationFolder);
+        options.SetImagePath(PMString(images.string()));
+        fDefinition->SetPictureOptions(options);
+    }
+
+    // The inline frame standing in the cell's text, or null.
+    UIDRef CellInline(ITableModel* table, int32 row, int32 col)
+    {
+        int32 start = 0, length = 0;
+        if (!TBTextUtils::GetTableCellStartLength(GridAddress(row, col), table, start, length)) return UIDRef::gNull;
+        InterfacePtr<IItemStrand> strand(
+            static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList items;
+        if (strand) strand->CollectOwnedItems(start, length, &items);
+        if (items.size() != 1) return UIDRef::gNull;
+        InterfacePtr<IHierarchy> anchor(fDocument.GetDataBase(), items[0].fUID, IID_IHIERARCHY);
+        if (!anchor || anchor->GetChildCount() != 1) return UIDRef::gNull;
+        return UIDRef(fDocument.GetDataBase(), anchor->GetChildUID(0));
+    }
+
+    std::filesystem::path fImage;
+};
+
+TEST_F(TBImageCellPopulationTest, ImageCellsHoldTheirImageInlineAndAMissingOneIsReported)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable("Size,Picture\nS,s.png\nM,gone.png\n"), kFalse);
+    ASSERT_TRUE(sizes);
+    for (int32 row = 1; row < 3; ++row) sizes->GetCell(row, 1)->AddState(ITBTabularData::kCellImage);
+    InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+
+    int32 populated = 0;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(sizes->PopulateTable(table.get(), nullptr, 1, populated), 0);
+    CmdUtils::EndCommandSequence(sequence);
+
+    EXPECT_EQ(CellText(table.get(), 1, 0), "|S|");
+    const UIDRef frame = CellInline(table.get(), 1, 1);
+    ASSERT_NE(frame, UIDRef::gNull) << "the found image stands inline in its cell";
+    PMString path;
+    ASSERT_TRUE(TBGraphicUtils::GetGraphicPath(frame, path));
+    EXPECT_TRUE(TBGraphicUtils::ArePathsEqual(path, FileUtils::SysFileToPMString(IDFile(fImage))))
+        << path.GetUTF8String();
+    PMString command;
+    ASSERT_TRUE(Utils<ITBUtils>()->GetComputedFieldCommand(frame, command));
+    EXPECT_EQ(command, sizes->GetComputedFieldCommand(sizes->GetCell(1, 1)));
+
+    // The missing image leaves its cell empty and says so.
+    EXPECT_EQ(CellText(table.get(), 2, 1), "");
+    EXPECT_EQ(CellInline(table.get(), 2, 1), UIDRef::gNull);
+    const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    PMString shown("0x53500kTBFailedToInsertInlineErrorKey");
+    shown.Translate();
+    EXPECT_EQ(alerts[0].fText, shown);
+
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
