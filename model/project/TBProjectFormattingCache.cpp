@@ -136,9 +136,20 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
         stream->XferByte(flag);
         return StreamIsGood(stream);
     };
+    // The check passes over each text by its length: reading it would cost as much as the
+    // second pass does.
+    const auto skipEntry = [&] {
+        int32 length = 0;
+        stream->XferInt32(length);
+        if (!StreamIsGood(stream)) return false;
+        if (length > 0) stream->Seek(int64{2} * length, IPMStream::kSeekFromCurrent);
+        stream->XferReal(real);
+        stream->XferByte(flag);
+        return StreamIsGood(stream);
+    };
     for (ITBRecord* record : *records) {
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
-            if (!readEntry()) return kFalse;
+            if (!skipEntry()) return kFalse;
     }
     int32 persistedKeys = -1;
     stream->XferInt32(persistedKeys);
