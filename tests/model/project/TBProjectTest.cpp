@@ -922,6 +922,8 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
 TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
 {
     const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string formatting = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_FALSE(formatting.empty());
     WriteBytes(DataFile("Snapshot.dat"), whole.substr(0, whole.size() / 2));
     TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
 
@@ -929,6 +931,9 @@ TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
     EXPECT_EQ(Records(), std::vector<std::string>{"7"});
     EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
     EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
+    const std::string rewritten = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    EXPECT_FALSE(rewritten.empty());
+    EXPECT_NE(rewritten, formatting) << "the formatted content of the source's records is cached";
 }
 
 TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
