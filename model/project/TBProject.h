@@ -437,9 +437,12 @@ private:
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 
-    // The given fields of the records from `first` up to `last`, in dependency order.
+    // The given fields of the records from `first` up to `last`, in dependency order. A
+    // custom field's program runs when `allCustomFields` is set, when its update type is 1, or
+    // when it is 2 and `includeOnRequestFields` is set; otherwise its stored content is kept.
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBRecord* const* first,
-                                              ITBRecord* const* last);
+                                              ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
+                                              bool16 allCustomFields = kTrue);
 
     using IndexEntry = std::pair<PMString, ITBRecord*>;
 

@@ -18,12 +18,50 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
+#include "ITBLUAExecutionContext.h"
+#include "TBLUACommandProcessor.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <memory>
+
+namespace {
+
+// The update type of custom fields whose programs run only when the caller asks for them.
+constexpr int16 kCustomFieldOnRequest = 2;
+// The Lua objects and modules a custom field's chunk is given.
+constexpr int32 kLuaFieldCommands = 0x90DC6;
+
+// Runs a Lua custom field's chunk for every record: its result, or its error message with the
+// field in error, becomes the field's content.
+void RunLuaCustomField(ITBProject* project, const PMString& program, int32 index,
+                       K2Vector<TBLUACommandProcessor::Variable>& variables, ITBLUAExecutionContext* context)
+{
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return;
+    // A Lua field reads other records freely, so it is built over every record, whatever the
+    // range of the pass.
+    for (ITBRecord* record : *records) {
+        ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+        if (!field) continue;
+        TBLUACommandProcessor processor(static_cast<TBLUACommandProcessor::eCommandAvailability>(kLuaFieldCommands));
+        processor.SetProject(project);
+        processor.SetRecord(record);
+        processor.SetField(field);
+        processor.SetExecutionContext(context);
+        PMString result;
+        const int16 ran = processor.RunCommand(program, variables, &result);
+        // A failing chunk leaves its message as the field's content, in this record only.
+        field->SetErroneous(ran ? kFalse : kTrue);
+        field->SetCustomFieldContent(result);
+        field->CreateFormattedContent(record);
+    }
+}
+
+}  // namespace
 
 int32 TBProject::AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* definitions,
                                 ITBRecordList* records)
@@ -160,13 +198,14 @@ int32 TBProject::GetCustomFieldsData(CustomFieldTexts& ordinary, CustomFieldText
     return appended;
 }
 
-void TBProject::RecreateFormattedContent(int16)
+void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list) return;
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> all;
     for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
-    CreateFormattedContentForTheseFields(all);
+    CreateFormattedContentForTheseFields(all, records->begin(), records->end(), includeOnRequestFields, kFalse);
 }
 
 void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields)
@@ -206,7 +245,8 @@ void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBR
 }
 
 void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields,
-                                                     ITBRecord* const* first, ITBRecord* const* last)
+                                                     ITBRecord* const* first, ITBRecord* const* last,
+                                                     bool16 includeOnRequestFields, bool16 allCustomFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return;
@@ -217,6 +257,11 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     // A collecting parser reads every branch and stores no field; the texts run normally,
     // over the whole range at once, so that group commands see every record of it.
     TBEmbeddedCommandParser parser(this, first, last, PMString(), 0);
+    // One set of variables and one context serve the pass: what one Lua field sets, the next
+    // one reads.
+    K2Vector<TBLUACommandProcessor::Variable> luaVariables;
+    Utils<ITBClassFactory> factory;
+    std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
 
     for (int32 k = 0; k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
@@ -233,7 +278,15 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             cycleText.SetTranslatable(kFalse);
         }
         const PMString& program = definition->GetCustomFieldContent();
-        if (!cycle && definition->IsCustomField() && !program.IsEmpty()) {
+        const int16 update = definition->GetCustomFieldUpdateType();
+        const bool runProgram = allCustomFields || update == ITBFieldDefinition::kCustomFieldAutoUpdate ||
+                                (includeOnRequestFields && update == kCustomFieldOnRequest);
+        if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram &&
+            definition->GetCustomFieldType() == ITBFieldDefinition::kCustomFieldAdvanced) {
+            RunLuaCustomField(this, program, index, luaVariables, luaContext.get());
+            continue;
+        }
+        if (!cycle && definition->IsCustomField() && !program.IsEmpty() && runProgram) {
             parser.SetFieldName(definition->GetName());
             parser.ParseAndExecuteProjectWideCommands(program);
             continue;

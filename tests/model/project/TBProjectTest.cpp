@@ -922,6 +922,8 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
 TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
 {
     const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
+    const std::string formatting = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    ASSERT_FALSE(formatting.empty());
     WriteBytes(DataFile("Snapshot.dat"), whole.substr(0, whole.size() / 2));
     TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
 
@@ -929,6 +931,9 @@ TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
     EXPECT_EQ(Records(), std::vector<std::string>{"7"});
     EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
     EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
+    const std::string rewritten = ReadBytes(DataFile("SnapshotFormatting.dat"));
+    EXPECT_FALSE(rewritten.empty());
+    EXPECT_NE(rewritten, formatting) << "the formatted content of the source's records is cached";
 }
 
 TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
@@ -1084,6 +1089,61 @@ TEST_F(TBProjectLoadTest, MutuallyDependentCustomFieldsHoldTheCycleInEveryRecord
         }
         EXPECT_FALSE(record->GetFieldByName(PMString("Name"))->IsErroneous());
     }
+}
+
+TEST_F(TBProjectLoadTest, CustomFieldProgramsRunAsTheirUpdateTypeAsks)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    ITBFieldDefinition* name = definitions->GetByName(PMString("Name"));
+    ASSERT_TRUE(name);
+    for (int16 update : {0, 1, 2}) {
+        TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        custom->Clone(name);
+        custom->SetName(PMString(("Update" + std::to_string(update)).c_str()));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString("UPPER(Name)"));
+        custom->SetCustomFieldUpdateType(update);
+        ASSERT_EQ(fProject->AddCustomField(custom.get()), 0) << update;
+    }
+    ITBRecord* mug = fProject->FindRecord("2");
+    ASSERT_TRUE(mug);
+    const auto shown = [mug] {
+        std::string text;
+        for (const char* field : {"Update0", "Update1", "Update2"})
+            text += mug->GetFieldByName(PMString(field))->GetFormattedContent().GetUTF8String() + " ";
+        return text;
+    };
+    EXPECT_EQ(shown(), "MUG MUG MUG ") << "adding a field runs every program";
+
+    mug->GetFieldByName(PMString("Name"))->SetContent(PMString("Cup"), ITBField::kContentSourceDefault, mug);
+    fProject->RecreateFormattedContent(kFalse);
+    EXPECT_EQ(shown(), "MUG CUP MUG ");
+    fProject->RecreateFormattedContent(kTrue);
+    EXPECT_EQ(shown(), "MUG CUP CUP ");
+}
+
+TEST_F(TBProjectLoadTest, AFailingLuaFieldIsInErrorInItsRecordOnly)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> lua(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    lua->Clone(definitions->GetByName(PMString("Name")));
+    lua->SetName(PMString("Shout"));
+    lua->SetIsCustomField(kTrue);
+    lua->SetCustomFieldType(ITBFieldDefinition::kCustomFieldAdvanced);
+    lua->SetCustomFieldContent(PMString("local name = RECORDSET.relatedrecords('SKU'):getrecord(1):field('Name'):content()\n"
+                                        "if name == 'Lamp' then error('no lamps here') end\n"
+                                        "return name .. '!'"));
+    ASSERT_EQ(fProject->AddCustomField(lua.get()), 0);
+
+    ITBField* mug = fProject->FindRecord("2")->GetFieldByName(PMString("Shout"));
+    ITBField* lamp = fProject->FindRecord("1")->GetFieldByName(PMString("Shout"));
+    ASSERT_TRUE(mug && lamp);
+    EXPECT_FALSE(mug->IsErroneous());
+    EXPECT_EQ(mug->GetFormattedContent().GetUTF8String(), "Mug!");
+    EXPECT_TRUE(lamp->IsErroneous());
+    EXPECT_EQ(lamp->GetFormattedContent().GetUTF8String(), "");
+    EXPECT_NE(lamp->GetContent().GetUTF8String().find("no lamps here"), std::string::npos)
+        << lamp->GetContent().GetUTF8String();
 }
 
 // ---- The synchronise and purge commands, and the report the user reads.
