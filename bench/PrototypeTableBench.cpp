@@ -11,6 +11,7 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "../tests/model/project/TBTestProjects.h"
+#include "../tests/model/records/SizesTable.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
@@ -111,24 +112,13 @@ void BM_PopulatePrototype(benchmark::State& state)
     record->AddField(field);
     dynamic_cast<TBProject*>(project.get())->AddRecord(record);
     TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
-    definition->SetName(Text("Sizes"));
-    definition->SetType(ITBFieldDefinition::kTabular);
-    definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-    definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    definition->SetTabularRow(Text("\n"));
-    definition->SetTabularColumn(Text(","));
-    definition->SetTabularFieldID(ITBTabularData::kColumnNumber);
-    definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
-    field->SetFieldDefinition(definition.get());
-    field->SetFormattedContentAsOK(Text(Content(bodyRows)));
-    int32 status = 0;
-    PMString error;
-    TBRefCountedPtr<ITBTabularData> data(field->QueryTabularData(project.get(), record, status, error, 0), kFalse);
+    const std::string content = Content(bodyRows);
+    TBRefCountedPtr<ITBTabularData> data(
+        QuerySizesTable(field, definition.get(), project.get(), record, content.c_str()), kFalse);
     if (!data) {
         state.SkipWithError("no tabular data");
         return;
     }
-    for (int32 c = 0; c < data->ColCount(); ++c) data->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
     InterfacePtr<ITBTablePopulationData> population(
         static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
 
