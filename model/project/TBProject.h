@@ -148,6 +148,7 @@ public:
                                           int16 rebuildPanels = kFalse, int32 saveAfterwards = 0);
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
+    void GetExternalDataSourcesUsed(K2Vector<PMString>& names) const override;
 
     // ---- Synchronisation with the data source. 0, or the failure's code with its message
     // in `error` (2 and no message when the user cancelled); the counters receive what
@@ -470,6 +471,8 @@ private:
     uint32 fRevisionNumber = 1;
     uint32 fSynchroniseCount = 0;
     GlobalTime fLastSynchroniseTime;
+    // Emptied by a full build of the formatted content, filled by the builds that follow.
+    K2Vector<PMString> fExternalDataSourcesUsed;
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference

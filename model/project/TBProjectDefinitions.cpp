@@ -26,6 +26,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -197,6 +198,7 @@ void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fExternalDataSourcesUsed.clear();
     if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> all;
     for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
@@ -208,11 +210,17 @@ void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFiel
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fExternalDataSourcesUsed.clear();
     if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> fields;
     list->GetFieldsUsingEmbeddedFunctions(fields);
     CreateFormattedContentForTheseFields(fields, records->begin(), records->end(), includeOnRequestFields,
                                          allCustomFields, rebuildPanels, saveAfterwards);
+}
+
+void TBProject::GetExternalDataSourcesUsed(K2Vector<PMString>& names) const
+{
+    for (const PMString& name : fExternalDataSourcesUsed) names.push_back(name);
 }
 
 void TBProject::TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,
@@ -322,6 +330,10 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             field->SetErroneous(kFalse);
         }
     }
+    for (const PMString& name : parser.GetExternalSources())
+        if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
+            fExternalDataSourcesUsed.end())
+            fExternalDataSourcesUsed.push_back(name);
     if (rebuildPanels) {
         InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
         if (!utils) return;
