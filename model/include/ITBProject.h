@@ -7,6 +7,7 @@
 
 #include "TBID.h"
 #include "TBError.h"
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -118,6 +119,9 @@ public:
     // Recomputes the content-creation custom fields of the records from `first` up to (not
     // including) `last`. A project without such fields has nothing to recompute.
     virtual void RebuildContentCreationCustomFields(ITBRecord* const* /*first*/, ITBRecord* const* /*last*/) {}
+    // The other data sources that the fields' programs read during the last full build of
+    // the project's formatted content (each name once), appended to `names`.
+    virtual void GetExternalDataSourcesUsed(K2Vector<PMString>& /*names*/) const {}
     // Reads the data source again and reconciles the project with it; 0, or the failure's
     // code with its message in `error`. The counters receive what changed.
     virtual int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,

@@ -129,14 +129,26 @@ public:
     // (4), "Snapshot.dat" (1), "DynamicData.xml" (0x40, when there are factories). A file
     // whose content did not change is left as it is. 0, or the failure's code and message.
     int32 Save(int32 selection, PMString& message, int16 force) override;
-    // Computes the given fields of every record in dependency order; a custom field caught in
-    // a circular dependency gets the cycle's description as its content and is marked in error.
-    void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields);
+    // Computes the fields that need the field command language, over every record: custom
+    // fields of update type 2 only with `includeOnRequestFields`, every custom field's program
+    // with `allCustomFields`; then rebuilds the panels and saves records and formatted content
+    // (part flags `saveAfterwards`) when asked.
+    void CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,
+                                               int16 rebuildPanels, int32 saveAfterwards);
+    // After the named fields changed: their content and that of every field computed from
+    // them, over the records from `first` up to `last` (all when null); Lua custom fields over
+    // every record. Custom field programs run as their update type asks unless
+    // `allCustomFields` is set.
+    void TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields = kFalse,
+                                    int16 rebuildPanels = kFalse, int32 saveAfterwards = 0,
+                                    ITBRecord* const* first = nullptr, ITBRecord* const* last = nullptr);
     // After the named fields' options changed: their dependencies are rebuilt, then their
     // content and that of every field computed from them.
-    void TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names);
+    void TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields = kFalse,
+                                          int16 rebuildPanels = kFalse, int32 saveAfterwards = 0);
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
+    void GetExternalDataSourcesUsed(K2Vector<PMString>& names) const override;
 
     // ---- Synchronisation with the data source. 0, or the failure's code with its message
     // in `error` (2 and no message when the user cancelled); the counters receive what
@@ -440,9 +452,12 @@ private:
     // The given fields of the records from `first` up to `last`, in dependency order. A
     // custom field's program runs when `allCustomFields` is set, when its update type is 1, or
     // when it is 2 and `includeOnRequestFields` is set; otherwise its stored content is kept.
+    // Afterwards the panels are rebuilt with `rebuildPanels`, and the parts `saveAfterwards`
+    // saved when it is not 0 (the save's outcome is not the caller's concern).
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBRecord* const* first,
                                               ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
-                                              bool16 allCustomFields = kTrue);
+                                              bool16 allCustomFields = kTrue, bool16 rebuildPanels = kFalse,
+                                              int32 saveAfterwards = 0);
 
     using IndexEntry = std::pair<PMString, ITBRecord*>;
 
@@ -456,6 +471,8 @@ private:
     uint32 fRevisionNumber = 1;
     uint32 fSynchroniseCount = 0;
     GlobalTime fLastSynchroniseTime;
+    // Emptied by a full build of the formatted content, filled by the builds that follow.
+    K2Vector<PMString> fExternalDataSourcesUsed;
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference

@@ -26,6 +26,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -141,12 +142,7 @@ int32 TBProject::CustomFieldsAddedOrRemoved()
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return 1;
-    TBRefCountedList<ITBFieldDefinition> custom;
-    for (int32 i = 0; i < list->Length(); ++i) {
-        ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
-        if (definition && definition->IsCustomField()) custom.Append(definition);
-    }
-    CreateFormattedContentForTheseFields(custom);
+    CreateFormattedContentForCustomFields(kFalse, kFalse, kFalse, 0);
     if (GetLoadState() != 3) return 0;
     PMString message;
     const int32 saved = Save(eRecords | eFieldDefinitions | eFormattedContent, message, kFalse);
@@ -202,20 +198,52 @@ void TBProject::RecreateFormattedContent(int16 includeOnRequestFields)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    fExternalDataSourcesUsed.clear();
     if (!list || !records) return;
     TBRefCountedList<ITBFieldDefinition> all;
     for (int32 i = 0; i < list->Length(); ++i) all.Append(list->GetByIndex(static_cast<uint32>(i)));
     CreateFormattedContentForTheseFields(all, records->begin(), records->end(), includeOnRequestFields, kFalse);
 }
 
-void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields)
+void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,
+                                                      int16 rebuildPanels, int32 saveAfterwards)
 {
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records) return;
-    CreateFormattedContentForTheseFields(fields, records->begin(), records->end());
+    fExternalDataSourcesUsed.clear();
+    if (!list || !records) return;
+    TBRefCountedList<ITBFieldDefinition> fields;
+    list->GetFieldsUsingEmbeddedFunctions(fields);
+    CreateFormattedContentForTheseFields(fields, records->begin(), records->end(), includeOnRequestFields,
+                                         allCustomFields, rebuildPanels, saveAfterwards);
 }
 
-void TBProject::TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names)
+void TBProject::GetExternalDataSourcesUsed(K2Vector<PMString>& names) const
+{
+    for (const PMString& name : fExternalDataSourcesUsed) names.push_back(name);
+}
+
+void TBProject::TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,
+                                           int16 rebuildPanels, int32 saveAfterwards, ITBRecord* const* first,
+                                           ITBRecord* const* last)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!list || !records) return;
+    TBRefCountedList<ITBFieldDefinition> fields;
+    for (const PMString& name : list->GetFieldsAffectedByTheseFieldsChanging(names))
+        if (ITBFieldDefinition* definition = list->GetByName(name)) fields.Append(definition);
+    if (fields.Length() == 0) return;
+    if (!first || !last) {
+        first = records->begin();
+        last = records->end();
+    }
+    CreateFormattedContentForTheseFields(fields, first, last, kFalse, allCustomFields, rebuildPanels,
+                                         saveAfterwards);
+}
+
+void TBProject::TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,
+                                                 int16 rebuildPanels, int32 saveAfterwards)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return;
@@ -223,10 +251,7 @@ void TBProject::TheseFieldOptionsHaveBeenUpdated(const K2Vector<PMString>& names
     list->RebuildDependenciesForFields(names, &changed);
     // Changed options (an expression, a format) change the fields' own content even when
     // what they read stayed the same, so they and their dependants are rebuilt either way.
-    TBRefCountedList<ITBFieldDefinition> fields;
-    for (const PMString& name : list->GetFieldsAffectedByTheseFieldsChanging(names))
-        if (ITBFieldDefinition* definition = list->GetByName(name)) fields.Append(definition);
-    if (fields.Length() > 0) CreateFormattedContentForTheseFields(fields);
+    TheseFieldsHaveBeenUpdated(names, allCustomFields, rebuildPanels, saveAfterwards);
 }
 
 void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last)
@@ -246,7 +271,8 @@ void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBR
 
 void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields,
                                                      ITBRecord* const* first, ITBRecord* const* last,
-                                                     bool16 includeOnRequestFields, bool16 allCustomFields)
+                                                     bool16 includeOnRequestFields, bool16 allCustomFields,
+                                                     bool16 rebuildPanels, int32 saveAfterwards)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return;
@@ -303,5 +329,18 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             field->CreateFormattedContent(record);
             field->SetErroneous(kFalse);
         }
+    }
+    for (const PMString& name : parser.GetExternalSources())
+        if (std::find(fExternalDataSourcesUsed.begin(), fExternalDataSourcesUsed.end(), name) ==
+            fExternalDataSourcesUsed.end())
+            fExternalDataSourcesUsed.push_back(name);
+    if (rebuildPanels) {
+        InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+        if (!utils) return;
+        utils->RedrawDSVs(0x38);
+    }
+    if (saveAfterwards != 0) {
+        PMString ignored;
+        Save(saveAfterwards, ignored, kFalse);
     }
 }

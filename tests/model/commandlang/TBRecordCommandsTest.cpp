@@ -141,6 +141,37 @@ TEST_F(RecordCommandsTest, TheParserListsTheOtherDataSourcesItOpenedOnceEach)
     EXPECT_EQ(parser.GetExternalSources().size(), 1u);
 }
 
+TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRead)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBFieldDefinition* model = definitions->GetByName(PMString("Name"));
+    ASSERT_TRUE(model);
+    for (const char* name : {"Bulb", "Spare"}) {
+        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
+        custom->Clone(model);
+        custom->SetName(PMString(name));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString("XREFFIELD(ID,FIELDSTR(Part),Description,Accessories)"));
+        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
+    }
+    fProject->CustomFieldsAddedOrRemoved();
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
+    K2Vector<PMString> used;
+    fProject->GetExternalDataSourcesUsed(used);
+    ASSERT_EQ(used.size(), 1u);
+    EXPECT_EQ(used[0].GetUTF8String(), "Accessories");
+
+    // A full build whose programs do not run reads no other data source.
+    for (const char* name : {"Bulb", "Spare"}) definitions->GetByName(PMString(name))->SetCustomFieldUpdateType(0);
+    fProject->RecreateFormattedContent(kTrue);
+    used.clear();
+    fProject->GetExternalDataSourcesUsed(used);
+    EXPECT_TRUE(used.empty());
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
+}
+
 TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
 {
     EXPECT_EQ(RunOverAll("GROUPXREFFIELD(Group,Name,Part,'AB-1',Name,none)"),

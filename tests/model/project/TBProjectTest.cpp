@@ -1113,13 +1113,50 @@ TEST_F(TBProjectLoadTest, CustomFieldProgramsRunAsTheirUpdateTypeAsks)
             text += mug->GetFieldByName(PMString(field))->GetFormattedContent().GetUTF8String() + " ";
         return text;
     };
-    EXPECT_EQ(shown(), "MUG MUG MUG ") << "adding a field runs every program";
+    EXPECT_EQ(shown(), " MUG  ") << "adding a field runs only the programs of update type 1";
+    fProject->TheseFieldsHaveBeenUpdated(K2Vector<PMString>{PMString("Name")}, kTrue);
+    EXPECT_EQ(shown(), "MUG MUG MUG ") << "asking for every custom field runs every program";
 
     mug->GetFieldByName(PMString("Name"))->SetContent(PMString("Cup"), ITBField::kContentSourceDefault, mug);
     fProject->RecreateFormattedContent(kFalse);
     EXPECT_EQ(shown(), "MUG CUP MUG ");
     fProject->RecreateFormattedContent(kTrue);
     EXPECT_EQ(shown(), "MUG CUP CUP ");
+
+    // The follow-ups of a changed field, of changed options and of an added or removed field
+    // leave the programs of types 0 and 2 alone.
+    mug->GetFieldByName(PMString("Name"))->SetContent(PMString("Bowl"), ITBField::kContentSourceDefault, mug);
+    fProject->TheseFieldsHaveBeenUpdated(K2Vector<PMString>{PMString("Name")});
+    EXPECT_EQ(shown(), "MUG BOWL CUP ");
+    mug->GetFieldByName(PMString("Name"))->SetContent(PMString("Jug"), ITBField::kContentSourceDefault, mug);
+    fProject->TheseFieldOptionsHaveBeenUpdated(K2Vector<PMString>{PMString("Name")});
+    EXPECT_EQ(shown(), "MUG JUG CUP ");
+    mug->GetFieldByName(PMString("Name"))->SetContent(PMString("Pot"), ITBField::kContentSourceDefault, mug);
+    EXPECT_EQ(fProject->CustomFieldsAddedOrRemoved(), 0);
+    EXPECT_EQ(shown(), "MUG POT CUP ");
+}
+
+TEST_F(TBProjectLoadTest, AnUpdateOverARangeOfRecordsLeavesTheOthersAsTheyWere)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    custom->Clone(definitions->GetByName(PMString("Name")));
+    custom->SetName(PMString("Loud"));
+    custom->SetIsCustomField(kTrue);
+    custom->SetCustomFieldContent(PMString("UPPER(Name)"));
+    custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+    ASSERT_EQ(fProject->AddCustomField(custom.get()), 0);
+
+    ITBRecord* lamp = fProject->FindRecord("1");
+    ITBRecord* mug = fProject->FindRecord("2");
+    ASSERT_TRUE(lamp && mug);
+    for (ITBRecord* record : {lamp, mug})
+        record->GetFieldByName(PMString("Name"))->SetContent(PMString("Renamed"), ITBField::kContentSourceDefault,
+                                                             record);
+    ITBRecord* only[] = {mug};
+    fProject->TheseFieldsHaveBeenUpdated(K2Vector<PMString>{PMString("Name")}, kFalse, kFalse, 0, only, only + 1);
+    EXPECT_EQ(mug->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "RENAMED");
+    EXPECT_EQ(lamp->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "LAMP");
 }
 
 TEST_F(TBProjectLoadTest, AFailingLuaFieldIsInErrorInItsRecordOnly)
