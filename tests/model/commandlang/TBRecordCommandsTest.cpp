@@ -2,6 +2,10 @@
 // another data source, look-ups, parent chains and environment values.
 
 #include "CatalogueFixture.h"
+#include "ITBIdleProcessList.h"
+#include "TBIdleTaskManager.h"
+#include "session/IApplication.h"
+#include "session/IIdleTask.h"
 
 #include <cstdio>
 #include <ctime>
@@ -170,6 +174,46 @@ TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRe
     fProject->GetExternalDataSourcesUsed(used);
     EXPECT_TRUE(used.empty());
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
+}
+
+TEST_F(RecordCommandsTest, FieldsThatNeedTheRunningHostAreBuiltOnceItIsIdle)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBFieldDefinition* model = definitions->GetByName(PMString("Name"));
+    ASSERT_TRUE(model);
+    const struct {
+        const char* fName;
+        const char* fProgram;
+    } fields[] = {{"Loud", "UPPER(Name)"}, {"Plain", "CONCAT(Part,RTF2TXT(1,Name))"}};
+    for (const auto& f : fields) {
+        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
+        custom->Clone(model);
+        custom->SetName(PMString(f.fName));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString(f.fProgram));
+        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
+    }
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    ASSERT_TRUE(application);
+    InterfacePtr<ITBIdleProcessList> queue(TBIdleTaskManager::fTBGenericIdler, IID_ITBIDLEPROCESSLIST);
+    ASSERT_TRUE(queue);
+    const int32 queued = queue->Length();
+
+    application->SetApplicationState(IApplication::kStarting);
+    fProject->CustomFieldsAddedOrRemoved();
+    fProject->CustomFieldsAddedOrRemoved();
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "")
+        << "nothing is built while the host starts";
+    EXPECT_EQ(queue->Length(), queued + 2) << "each deferred build waits once";
+
+    application->SetApplicationState(IApplication::kRunning);
+    fHost->RunIdle();
+    fHost->RunIdle();
+    EXPECT_EQ(queue->Length(), queued);
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "LAMP");
+    EXPECT_EQ(Record(4)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "STOOL");
 }
 
 TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
