@@ -29,6 +29,20 @@ protected:
                                    {{"AB-1", "Bulb"}, {"ZAB", "Shade"}, {"%AB", "Odd key"}, {"AB-1", "Spare bulb"}});
     }
 
+    // A custom field of update type 1 computed by `program`, added without computing it.
+    void AddCustomField(const char* name, const char* program)
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
+        custom->Clone(definitions->GetByName(PMString("Name")));
+        custom->SetName(PMString(name));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString(program));
+        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
+    }
+
     InterfacePtr<ITBProject> fAccessories;
 };
 
@@ -147,19 +161,9 @@ TEST_F(RecordCommandsTest, TheParserListsTheOtherDataSourcesItOpenedOnceEach)
 
 TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRead)
 {
+    for (const char* name : {"Bulb", "Spare"})
+        ASSERT_NO_FATAL_FAILURE(AddCustomField(name, "XREFFIELD(ID,FIELDSTR(Part),Description,Accessories)"));
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    ITBFieldDefinition* model = definitions->GetByName(PMString("Name"));
-    ASSERT_TRUE(model);
-    for (const char* name : {"Bulb", "Spare"}) {
-        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
-        custom->Clone(model);
-        custom->SetName(PMString(name));
-        custom->SetIsCustomField(kTrue);
-        custom->SetCustomFieldContent(PMString("XREFFIELD(ID,FIELDSTR(Part),Description,Accessories)"));
-        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
-        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
-    }
     fProject->CustomFieldsAddedOrRemoved();
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
     K2Vector<PMString> used;
@@ -178,23 +182,8 @@ TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRe
 
 TEST_F(RecordCommandsTest, FieldsThatNeedTheRunningHostAreBuiltOnceItIsIdle)
 {
-    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    ITBFieldDefinition* model = definitions->GetByName(PMString("Name"));
-    ASSERT_TRUE(model);
-    const struct {
-        const char* fName;
-        const char* fProgram;
-    } fields[] = {{"Loud", "UPPER(Name)"}, {"Plain", "CONCAT(Part,RTF2TXT(1,Name))"}};
-    for (const auto& f : fields) {
-        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
-        custom->Clone(model);
-        custom->SetName(PMString(f.fName));
-        custom->SetIsCustomField(kTrue);
-        custom->SetCustomFieldContent(PMString(f.fProgram));
-        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
-        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(AddCustomField("Loud", "UPPER(Name)"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomField("Plain", "CONCAT(Part,RTF2TXT(1,Name))"));
     InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
     ASSERT_TRUE(application);
     InterfacePtr<ITBIdleProcessList> queue(TBIdleTaskManager::fTBGenericIdler, IID_ITBIDLEPROCESSLIST);
