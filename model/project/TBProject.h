@@ -452,12 +452,14 @@ private:
     // The given fields of the records from `first` up to `last`, in dependency order. A
     // custom field's program runs when `allCustomFields` is set, when its update type is 1, or
     // when it is 2 and `includeOnRequestFields` is set; otherwise its stored content is kept.
-    // Afterwards the panels are rebuilt with `rebuildPanels`, and the parts `saveAfterwards`
+    // While the host starts up, a list with a field whose commands cannot run yet is built
+    // whole at idle time instead; `dropPlainFieldsAtStartup` leaves out the fields that use no
+    // embedded functions meanwhile. Afterwards the panels are rebuilt with `rebuildPanels`, and the parts `saveAfterwards`
     // saved when it is not 0 (the save's outcome is not the caller's concern).
     void CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields, ITBRecord* const* first,
                                               ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
                                               bool16 allCustomFields = kTrue, bool16 rebuildPanels = kFalse,
-                                              int32 saveAfterwards = 0);
+                                              int32 saveAfterwards = 0, bool16 dropPlainFieldsAtStartup = kFalse);
 
     using IndexEntry = std::pair<PMString, ITBRecord*>;
 

@@ -21,6 +21,9 @@
 #include "ITBLUAExecutionContext.h"
 #include "TBLUACommandProcessor.h"
 #include "TBRefCountedPtr.h"
+#include "TBIdleTaskManager.h"
+#include "TBUpdateFormattedContentIdler.h"
+#include "session/IApplication.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -215,7 +218,7 @@ void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFiel
     TBRefCountedList<ITBFieldDefinition> fields;
     list->GetFieldsUsingEmbeddedFunctions(fields);
     CreateFormattedContentForTheseFields(fields, records->begin(), records->end(), includeOnRequestFields,
-                                         allCustomFields, rebuildPanels, saveAfterwards);
+                                         allCustomFields, rebuildPanels, saveAfterwards, kTrue);
 }
 
 void TBProject::GetExternalDataSourcesUsed(K2Vector<PMString>& names) const
@@ -272,10 +275,35 @@ void TBProject::RebuildContentCreationCustomFields(ITBRecord* const* first, ITBR
 void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDefinition>& fields,
                                                      ITBRecord* const* first, ITBRecord* const* last,
                                                      bool16 includeOnRequestFields, bool16 allCustomFields,
-                                                     bool16 rebuildPanels, int32 saveAfterwards)
+                                                     bool16 rebuildPanels, int32 saveAfterwards,
+                                                     bool16 dropPlainFieldsAtStartup)
 {
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
     if (!list) return;
+    // Commands that need the running host cannot run while it starts: rather than a partial
+    // build now, the whole build waits for idle time.
+    bool doNow = true;
+    bool deferred = false;
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    if (application && application->GetApplicationState() == IApplication::kStarting) {
+        for (int32 k = fields.Length() - 1; k >= 0; --k) {
+            ITBFieldDefinition* definition = fields.GetAt(static_cast<uint32>(k));
+            bool16 cannotRunAtStartup = kFalse;
+            if (!definition->UsesCustomFieldFunctions(&cannotRunAtStartup)) {
+                if (dropPlainFieldsAtStartup) fields.Remove(static_cast<uint32>(k));
+            } else if (cannotRunAtStartup && doNow && !deferred) {
+                // Without the idle tasks nothing would ever finish the build: it runs now and
+                // the commands that cannot run yet leave their fields in error.
+                deferred = true;
+                auto* idler = new TBUpdateFormattedContentIdler(this);
+                if (TBIdleTaskManager::AddIdler(idler))
+                    doNow = false;
+                else
+                    delete idler;
+            }
+        }
+    }
+    if (fields.Length() == 0) doNow = false;
     TBEmbeddedCommandParser dependencies(this, PMString(), 1);
     TBRefCountedList<ITBFieldDefinition> ordered(fields);
     ITBFieldDefinitionList::ErrorList errors;
@@ -289,7 +317,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
 
-    for (int32 k = 0; k < ordered.Length(); ++k) {
+    for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
         const int32 index = list->IndexOf(definition);
         if (index < 0) continue;

@@ -2,6 +2,10 @@
 // another data source, look-ups, parent chains and environment values.
 
 #include "CatalogueFixture.h"
+#include "ITBIdleProcessList.h"
+#include "TBIdleTaskManager.h"
+#include "session/IApplication.h"
+#include "session/IIdleTask.h"
 
 #include <cstdio>
 #include <ctime>
@@ -23,6 +27,20 @@ protected:
                       {"Price"});
         fAccessories = MakeProject("Accessories", {"ID", "Description"},
                                    {{"AB-1", "Bulb"}, {"ZAB", "Shade"}, {"%AB", "Odd key"}, {"AB-1", "Spare bulb"}});
+    }
+
+    // A custom field of update type 1 computed by `program`, added without computing it.
+    void AddCustomField(const char* name, const char* program)
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
+        custom->Clone(definitions->GetByName(PMString("Name")));
+        custom->SetName(PMString(name));
+        custom->SetIsCustomField(kTrue);
+        custom->SetCustomFieldContent(PMString(program));
+        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
     }
 
     InterfacePtr<ITBProject> fAccessories;
@@ -143,19 +161,9 @@ TEST_F(RecordCommandsTest, TheParserListsTheOtherDataSourcesItOpenedOnceEach)
 
 TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRead)
 {
+    for (const char* name : {"Bulb", "Spare"})
+        ASSERT_NO_FATAL_FAILURE(AddCustomField(name, "XREFFIELD(ID,FIELDSTR(Part),Description,Accessories)"));
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    ITBFieldDefinition* model = definitions->GetByName(PMString("Name"));
-    ASSERT_TRUE(model);
-    for (const char* name : {"Bulb", "Spare"}) {
-        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
-        custom->Clone(model);
-        custom->SetName(PMString(name));
-        custom->SetIsCustomField(kTrue);
-        custom->SetCustomFieldContent(PMString("XREFFIELD(ID,FIELDSTR(Part),Description,Accessories)"));
-        custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
-        ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
-    }
     fProject->CustomFieldsAddedOrRemoved();
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
     K2Vector<PMString> used;
@@ -170,6 +178,31 @@ TEST_F(RecordCommandsTest, TheProjectKnowsWhichOtherDataSourcesItsCustomFieldsRe
     fProject->GetExternalDataSourcesUsed(used);
     EXPECT_TRUE(used.empty());
     EXPECT_EQ(Record(0)->GetFieldByName(PMString("Bulb"))->GetFormattedContent().GetUTF8String(), "Bulb");
+}
+
+TEST_F(RecordCommandsTest, FieldsThatNeedTheRunningHostAreBuiltOnceItIsIdle)
+{
+    ASSERT_NO_FATAL_FAILURE(AddCustomField("Loud", "UPPER(Name)"));
+    ASSERT_NO_FATAL_FAILURE(AddCustomField("Plain", "CONCAT(Part,RTF2TXT(1,Name))"));
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    ASSERT_TRUE(application);
+    InterfacePtr<ITBIdleProcessList> queue(TBIdleTaskManager::fTBGenericIdler, IID_ITBIDLEPROCESSLIST);
+    ASSERT_TRUE(queue);
+    const int32 queued = queue->Length();
+
+    application->SetApplicationState(IApplication::kStarting);
+    fProject->CustomFieldsAddedOrRemoved();
+    fProject->CustomFieldsAddedOrRemoved();
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "")
+        << "nothing is built while the host starts";
+    EXPECT_EQ(queue->Length(), queued + 2) << "each deferred build waits once";
+
+    application->SetApplicationState(IApplication::kRunning);
+    fHost->RunIdle();
+    fHost->RunIdle();
+    EXPECT_EQ(queue->Length(), queued);
+    EXPECT_EQ(Record(0)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "LAMP");
+    EXPECT_EQ(Record(4)->GetFieldByName(PMString("Loud"))->GetFormattedContent().GetUTF8String(), "STOOL");
 }
 
 TEST_F(RecordCommandsTest, GroupCrossReferencesSearchTheRecordsGroup)
