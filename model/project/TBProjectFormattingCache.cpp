@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 namespace {
 
@@ -187,10 +188,17 @@ void TBProject::RecreateFormattedContentForErroneousFields()
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return;
+    // A field in error after a cached load may owe it to a program that could not run then:
+    // its definition is built again for every record, every custom program with it.
+    TBRefCountedList<ITBFieldDefinition> erroneous;
+    std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
             ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-            if (field && field->IsErroneous()) field->CreateFormattedContent(record);
+            ITBFieldDefinition* definition = field && field->IsErroneous() ? field->GetFieldDefinition() : nullptr;
+            if (definition && seen.insert(definition).second) erroneous.Append(definition);
         }
     }
+    if (erroneous.Length() == 0) return;
+    CreateFormattedContentForTheseFields(erroneous, records->begin(), records->end(), kFalse, kTrue, kFalse, 0x100);
 }

@@ -1471,3 +1471,35 @@ TEST_F(TBProjectViewPresetTest, APresetsTextTagsAndPaginationAreComparedWithTheP
     SavePreset("Tagged again", true);
     EXPECT_TRUE(fProject->CompareView(fView, PMString("Tagged again")));
 }
+
+TEST_F(TBProjectLoadTest, ACachedLoadRunsTheProgramsOfFieldsInErrorAgainAndSavesTheirContent)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    custom->Clone(definitions->GetByName(PMString("Name")));
+    custom->SetName(PMString("Shout"));
+    custom->SetIsCustomField(kTrue);
+    custom->SetCustomFieldContent(PMString("UPPER(Name)"));
+    // Run only when every custom field is asked for: a cached load's repair asks for them all.
+    custom->SetCustomFieldUpdateType(0);
+    ASSERT_EQ(fProject->AddCustomField(custom.get()), 0);
+    // The cache is saved while one record's field is in error, as a program that could not run leaves it.
+    ITBField* shout = fProject->FindRecord("1")->GetFieldByName(PMString("Shout"));
+    ASSERT_TRUE(shout);
+    shout->SetFormattedContent(PMString("not run"));
+    shout->SetErroneous(kTrue);
+    PMString error;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), kSuccess);
+    const std::string cache = ReadBytes(DataFile("SnapshotFormatting.dat"));
+
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    shout = fProject->FindRecord("1")->GetFieldByName(PMString("Shout"));
+    ASSERT_TRUE(shout);
+    EXPECT_FALSE(shout->IsErroneous());
+    const std::string name =
+        fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetFormattedContent().GetUTF8String();
+    PMString upper(name.c_str(), PMString::kDontTranslateDuringCall);
+    upper.ToUpper();
+    EXPECT_EQ(shout->GetFormattedContent(), upper);
+    EXPECT_NE(ReadBytes(DataFile("SnapshotFormatting.dat")), cache) << "the repaired content is saved";
+}
