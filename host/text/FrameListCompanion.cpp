@@ -1,31 +1,19 @@
 // Which frame and column of a story's thread shows a text index: the primary thread is
-// measured with the stand-in's metric (its effective point size and font style, inline
-// items by their boxes) and composed into the columns of the thread's frames in order
-// (compose/LineComposer.h). The answer is worked out from the text and the frames each
+// measured with the stand-in's metric (text/StoryMeasure.h) and composed into the columns
+// of the thread's frames in order (compose/LineComposer.h). The answer is worked out from the text and the frames each
 // time, so it is right after every edit, resize and undo.
 
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
-#include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/ITextFrameColumn.h"
 
-#include "text/IAnchoredObjectData.h"
-#include "text/IAttributeStrand.h"
-#include "text/IItemStrand.h"
-#include "text/ITextAttrRealNumber.h"
-#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
-#include "text/StyleUtils.h"
+#include "text/StoryMeasure.h"
 
 #include "layout/TransformUtils.h"
-#include "tables/ITableColumnWidths.h"
-#include "tables/ITableFrame.h"
-#include "tables/ITableModel.h"
-#include "tables/ITableRowHeights.h"
 
 #include "compose/LineComposer.h"
-#include "compose/TextMetric.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -49,108 +37,6 @@ struct Layout {
     std::vector<Slot> fSlots;
     LineComposer::Result fComposed;
 };
-
-LineComposer::BreakKind BreakOf(textchar c)
-{
-    switch (c) {
-    case 0x000D:
-    case 0x000A: return LineComposer::kLineBreak;
-    case kTextChar_ColumnBreak: return LineComposer::kColumnBreak;
-    case kTextChar_FrameBreak:
-    case kTextChar_PageBreak:
-    case kTextChar_OddPageBreak:
-    case kTextChar_EvenPageBreak: return LineComposer::kFrameBreak;
-    default: return LineComposer::kNoBreak;
-    }
-}
-
-// The size of the inline item anchored at `at`; false when the item takes no room in the
-// line (anchored beside the text, or not a page item).
-bool InlineBox(IDataBase* db, const IItemStrand* items, int32 at, double* width, double* height)
-{
-    const UID owned = items ? items->GetOwnedUID(at) : kInvalidUID;
-    if (!owned.IsValid()) return false;
-    InterfacePtr<IAnchoredObjectData> anchoring(db, owned, IID_IANCHOREDOBJECTDATA);
-    if (anchoring && anchoring->GetPosition() == IAnchoredObjectData::kAnchored) return false;
-    InterfacePtr<IHierarchy> hierarchy(db, owned, IID_IHIERARCHY);
-    if (!hierarchy || hierarchy->GetChildCount() == 0) return false;
-    InterfacePtr<IGeometry> geometry(db, hierarchy->GetChildUID(0), IID_IGEOMETRY);
-    if (!geometry) return false;
-    const PMRect box = geometry->GetPathBoundingBox();
-    *width = ToDouble(box.Width());
-    *height = ToDouble(box.Height());
-    return true;
-}
-
-// The rows and width of the table anchored at `at`; false when no table is anchored there.
-// (Only interfaces are asked: the tables module builds on this one.)
-bool InlineTable(IDataBase* db, const IItemStrand* items, int32 at, LineComposer::Unit* unit)
-{
-    const UID anchor = items ? items->GetOwnedUID(at, kTableFrameBoss) : kInvalidUID;
-    InterfacePtr<ITableFrame> frame(db, anchor, IID_ITABLEFRAME);
-    InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
-    InterfacePtr<ITableRowHeights> heights(table, IID_ITABLEROWHEIGHTS);
-    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
-    if (!table || !heights || !widths) return false;
-    const RowRange rows = table->GetTotalRows();
-    const ColRange cols = table->GetTotalCols();
-    unit->fRows.clear();
-    for (int32 r = rows.start; r < rows.start + rows.count; ++r) unit->fRows.push_back(ToDouble(heights->GetRowHeight(r)));
-    unit->fWidth = 0.0;
-    for (int32 c = cols.start; c < cols.start + cols.count; ++c) unit->fWidth += ToDouble(widths->GetColumnWidth(c));
-    return !unit->fRows.empty();
-}
-
-// Every code unit of the primary thread, measured. Attributes are looked up once per
-// stretch where neither the character nor the paragraph runs change.
-std::vector<LineComposer::Unit> Measure(const ITextModel* story)
-{
-    const int32 length = story->GetPrimaryStoryThreadSpan();
-    std::vector<LineComposer::Unit> units(static_cast<size_t>(std::max(length, 0)));
-    InterfacePtr<IAttributeStrand> chars(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    InterfacePtr<IAttributeStrand> paras(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    const WideString text = story->GetText(0, length);
-
-    int32 at = 0;
-    while (at < length) {
-        int32 end = length;
-        if (chars && chars->GetRunLength(at) > 0) end = std::min(end, at + chars->GetRunLength(at));
-        if (paras && paras->GetRunLength(at) > 0) end = std::min(end, at + paras->GetRunLength(at));
-
-        double size = TextMetric::kDefaultPointSize;
-        if (InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
-                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
-            attribute && attribute->Get() > 0.0)
-            size = ToDouble(attribute->Get());
-        bool bold = false;
-        if (InterfacePtr<ITextAttrString> style(static_cast<ITextAttrString*>(
-                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
-            style)
-            bold = style->Get().Contains(PMString("Bold", PMString::kDontTranslateDuringCall));
-        const double lineHeight = TextMetric::LineHeight(size);
-
-        for (; at < end; ++at) {
-            const textchar c = text[at];
-            LineComposer::Unit& unit = units[static_cast<size_t>(at)];
-            unit.fWidth = TextMetric::CharWidth(c, size, 100.0, bold);
-            unit.fHeight = lineHeight;
-            unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
-            unit.fBreak = BreakOf(c);
-            double width = 0.0, height = 0.0;
-            if (c == kTextChar_ObjectReplacement && InlineBox(db, items, at, &width, &height)) {
-                unit.fWidth = width;
-                unit.fHeight = std::max(height, lineHeight);
-            }
-            if ((c == kTextChar_TableAnchor || c == kTextChar_TableContinued) && InlineTable(db, items, at, &unit))
-                unit.fBreakAfter = false;
-        }
-    }
-    return units;
-}
 
 class FrameListCompanion : public CPMUnknown<IFrameListCompanion> {
 public:
@@ -246,7 +132,7 @@ private:
     std::vector<LineComposer::Unit> MeasureStory() const
     {
         InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
-        return story ? Measure(story) : std::vector<LineComposer::Unit>();
+        return story ? MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()) : std::vector<LineComposer::Unit>();
     }
 
     // Per frame of the list, its spline's inner space to the pasteboard.
@@ -304,7 +190,7 @@ private:
             layout.fComposed = LineComposer::Compose({}, columns);
             return layout;
         }
-        layout.fComposed = LineComposer::Compose(Measure(story), columns);
+        layout.fComposed = LineComposer::Compose(MeasureStoryRange(story, 0, story->GetPrimaryStoryThreadSpan()), columns);
         return layout;
     }
 };

@@ -7,17 +7,13 @@
 #include "TBTextUtils.h"
 
 #include "compose/LineComposer.h"
-#include "compose/TextMetric.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
-#include "text/ITextAttrRealNumber.h"
-#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
-#include "text/StyleUtils.h"
-#include "text/TextIDs.h"
+#include "text/StoryMeasure.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,33 +22,6 @@ namespace {
 
 constexpr double kWideFrameWidth = 720.0;
 constexpr double kTolerance = 1e-8;
-
-// The code units of [start, start + length) of the story, measured as the host composes them.
-std::vector<LineComposer::Unit> MeasureText(const ITextModel* story, int32 start, int32 length)
-{
-    std::vector<LineComposer::Unit> units(static_cast<size_t>(std::max(length, 0)));
-    const WideString text = story->GetText(start, length);
-    for (int32 i = 0; i < length; ++i) {
-        const int32 at = start + i;
-        double size = TextMetric::kDefaultPointSize;
-        if (InterfacePtr<ITextAttrRealNumber> attribute(static_cast<ITextAttrRealNumber*>(
-                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
-            attribute && attribute->Get() > 0.0)
-            size = ToDouble(attribute->Get());
-        bool bold = false;
-        if (InterfacePtr<ITextAttrString> style(static_cast<ITextAttrString*>(
-                StyleUtils::QueryEffectiveAttribute(story, at, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
-            style)
-            bold = style->Get().Contains(PMString("Bold", PMString::kDontTranslateDuringCall));
-        const textchar c = text[i];
-        LineComposer::Unit& unit = units[static_cast<size_t>(i)];
-        unit.fWidth = TextMetric::CharWidth(c, size, 100.0, bold);
-        unit.fHeight = TextMetric::LineHeight(size);
-        unit.fBreakAfter = TextMetric::IsBreakingSpace(c);
-        if (c == 0x000D || c == 0x000A) unit.fBreak = LineComposer::kLineBreak;
-    }
-    return units;
-}
 
 double EdgeStroke(ITableCellAttributes* attributes, GridID cell, ITableCellAttributes::eEdge edge)
 {
@@ -89,7 +58,7 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
         int32 start = 0, length = 0;
         if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) continue;
         // The end-of-cell character is not part of the cell's text.
-        const std::vector<LineComposer::Unit> units = MeasureText(story, start, length - 1);
+        const std::vector<LineComposer::Unit> units = MeasureStoryRange(story, start, length - 1);
         const LineComposer::Result composed = LineComposer::Compose(units, frame);
         double cellWidest = 0.0;
         for (const LineComposer::Line& line : composed.fLines) {
