@@ -6,7 +6,18 @@ function(tz_model_subsystem name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
   tz_plugin_subsystem(tz_model_${name} SOURCES ${M_SOURCES} DEPENDS tz_model_interfaces ${M_DEPENDS})
   target_include_directories(tz_model_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  tz_model_objects_visible(tz_model_${name})
   set_property(GLOBAL APPEND PROPERTY TZ_MODEL_OBJECT_LIBRARIES tz_model_${name})
+endfunction()
+
+# The model's objects go into two shared libraries: the plug-in, whose version script keeps
+# everything but GetPlugIn inside, and tz_model_testable, which the tests, benchmarks and
+# fuzz targets link so that the model is linked once instead of into every program. The
+# second needs the symbols visible; without semantic interposition the compiler still calls
+# and inlines across the model's own functions as it does with hidden symbols.
+function(tz_model_objects_visible target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET default VISIBILITY_INLINES_HIDDEN OFF)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
 endfunction()
 
 # A test program over the model plug-in's code, linked in directly (with the plug-in's
@@ -15,8 +26,7 @@ endfunction()
 #   tz_model_test(<name> SOURCES ... [LIBS ...])
 function(tz_model_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
-  tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS ${model_objects} ${T_LIBS} ${TZ_HOST_LIBRARIES})
+  tz_add_gtest(${name} SOURCES ${T_SOURCES} LIBS tz_model_testable ${T_LIBS} ${TZ_HOST_LIBRARIES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
   # The whole host, as the host program has it: a module that the code under test reaches
   # only through interfaces (the action manager) must still register its classes.
@@ -31,8 +41,7 @@ function(tz_model_fuzz name)
     return()
   endif()
   cmake_parse_arguments(F "" "RUNS;DICT" "SOURCES;LIBS" ${ARGN})
-  get_property(model_objects GLOBAL PROPERTY TZ_MODEL_OBJECT_LIBRARIES)
-  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS ${model_objects} ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS}
+  tz_add_fuzz(${name} SOURCES ${F_SOURCES} LIBS tz_model_testable ${F_LIBS} ${TZ_HOST_LIBRARIES} RUNS ${F_RUNS}
     DICT ${F_DICT})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/model)
 endfunction()

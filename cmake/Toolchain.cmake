@@ -38,4 +38,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 set(TZ_PLUGIN_DIR ${CMAKE_BINARY_DIR}/plugins)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+# A program is not linked again when only a shared library it links has changed: the model,
+# the host modules and the plug-ins change far more often than the programs that use them.
+set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib")
