@@ -24,7 +24,6 @@
 
 namespace {
 
-const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
 InterfacePtr<ITBProjectManager> Manager()
 {

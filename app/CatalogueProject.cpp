@@ -28,7 +28,6 @@
 
 namespace {
 
-const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
 // The catalogue's own settings for its fields: a currency mask for the price and
 // cleansing pairs for the description; the key comes from the provider's options.

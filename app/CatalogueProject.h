@@ -3,11 +3,16 @@
 // through the File provider and the project commands, given the catalogue's price mask and
 // cleansing, saved; and opened again by name in a later run.
 
+#include "base/PMString.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+// The data source's name in the workspace.
+inline const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
 // One product: its key and each field's formatted content.
 struct CatalogueLine {

@@ -1,5 +1,7 @@
 #include "CatalogueView.h"
 
+#include "CatalogueProject.h"
+
 #include "ITBCommands.h"
 #include "ITBDSV.h"
 #include "ITBDSVData.h"
@@ -34,7 +36,6 @@
 
 namespace {
 
-const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
 // The view is made and deleted by the view commands, so the workspace's view list holds it
 // while it is shown, as it holds a panel's view.

@@ -26,7 +26,6 @@
 
 namespace {
 
-const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 
 // `products` with TB-200's price raised, written to `repriced`.
 bool WriteRepriced(const std::filesystem::path& products, const std::filesystem::path& repriced)

@@ -25,7 +25,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString SizeText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -34,12 +34,12 @@ PMString Text(const char* text)
 // (the field ID) and the first column (the record ID).
 void SetSizesOptions(ITBFieldDefinition* definition)
 {
-    definition->SetName(Text("Sizes"));
+    definition->SetName(SizeText("Sizes"));
     definition->SetType(ITBFieldDefinition::kTabular);
     definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
     definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    definition->SetTabularRow(Text("\n"));
-    definition->SetTabularColumn(Text(","));
+    definition->SetTabularRow(SizeText("\n"));
+    definition->SetTabularColumn(SizeText(","));
     definition->SetTabularFieldID(ITBTabularData::kFirstRowContent);
     definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
 }
@@ -64,7 +64,7 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
     content << in.rdbuf();
     Utils<ITBClassFactory> factory;
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(Text("Catalogue"), 1) : nullptr);
+    InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(SizeText("Catalogue"), 1) : nullptr);
     InterfacePtr<ITBFieldDefinitionList> definitions(catalogue, IID_ITBFIELDDEFINITIONLIST);
     InterfacePtr<ITBRecordList> records(catalogue, IID_ITBRECORDLIST);
     if (!in || !factory || !definitions || !records) {
@@ -74,8 +74,8 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
     TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
     SetSizesOptions(definition.get());
     catalogue->AddCustomField(definition.get(), definitions, records);
-    ITBRecord* cushion = catalogue->FindRecord(Text("TB-200"));
-    ITBField* sizes = cushion ? cushion->GetFieldByName(Text("Sizes")) : nullptr;
+    ITBRecord* cushion = catalogue->FindRecord(SizeText("TB-200"));
+    ITBField* sizes = cushion ? cushion->GetFieldByName(SizeText("Sizes")) : nullptr;
     if (!sizes) {
         out << "The catalogue has no product TB-200 to give sizes to.\n";
         return false;
@@ -92,7 +92,7 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
     // The first row names the columns: it becomes the placed table's header row.
     for (int32 c = 0; c < table->ColCount(); ++c) table->GetCell(0, c)->AddState(ITBTabularData::kCellHeader);
     PrintTable(table.get(), out);
-    const ITBTabularData::ICell* price = table->GetCellByID(Text("Price"), Text("45 x 45 cm"));
+    const ITBTabularData::ICell* price = table->GetCellByID(SizeText("Price"), SizeText("45 x 45 cm"));
     out << "  The cell " << (price ? price->GetCommand().GetUTF8String() : std::string("(not found)")) << " holds "
         << (price ? price->GetContent().GetUTF8String() : std::string("nothing")) << "\n";
     if (!price) return false;
@@ -100,7 +100,7 @@ bool PlaceSizesTable(const std::filesystem::path& example, const UIDRef& story, 
     InterfacePtr<ITextModel> text(story, IID_ITEXTMODEL);
     if (!text) return false;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    sequence->SetName(Text("Place Sizes"));
+    sequence->SetName(SizeText("Place Sizes"));
     InterfacePtr<ITableModel> placed(table->QueryNewTable(text.get(), text->TotalLength() - 1));
     int32 cells = 0;
     const int32 result = placed ? table->PopulateTable(placed.get(), nullptr, 1, cells) : 1;

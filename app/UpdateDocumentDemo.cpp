@@ -1,5 +1,7 @@
 #include "UpdateDocumentDemo.h"
 
+#include "CatalogueProject.h"
+
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -41,7 +43,6 @@
 
 namespace {
 
-const PMString kCatalogue("Catalogue", PMString::kDontTranslateDuringCall);
 constexpr char16_t kMarker = 0xFEFF;
 
 InterfacePtr<IPMUnknown> Marker(int16 type, const std::string& key, const char* field)

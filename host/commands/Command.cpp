@@ -1,5 +1,7 @@
 #include "commands/Command.h"
 
+#include "commands/ErrorUtils.h"
+
 #include "database/IDataBase.h"
 #include "session/ISession.h"
 
@@ -102,3 +104,8 @@ void Command::DoNotify() {}
 void Command::Undo() {}
 
 void Command::Redo() {}
+
+void Command::Fail()
+{
+    ErrorUtils::PMSetGlobalErrorCode(kFailure);
+}

@@ -27,11 +27,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 bool IsPlacedPageItem(const UIDRef& item)
 {
     if (!LayoutStructure::IsPageItem(item)) return false;

@@ -17,11 +17,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 bool AllPageItems(const UIDList& items)
 {
     for (int32 i = 0; i < items.Length(); ++i)

@@ -16,11 +16,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class FrameContentType : public CPMUnknown<IFrameContentType> {
 public:
     explicit FrameContentType(IPMUnknown* boss) : CPMUnknown<IFrameContentType>(boss) {}

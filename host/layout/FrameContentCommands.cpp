@@ -28,16 +28,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 PMRect FrameBox(const UIDRef& frame)
 {
     return GeometryOps::ItemBounds(frame, Transform::InnerCoordinates(), Geometry::kPathBounds);
@@ -74,15 +64,15 @@ PMPoint GridPoint(const PMRect& box, int32 position)
 template <class Fit>
 void FitEach(const UIDList& items, Fit fit)
 {
-    if (items.IsEmpty()) return Fail();
+    if (items.IsEmpty()) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     for (int32 i = 0; i < items.Length(); ++i) {
         UIDRef frame, content;
         if (!FrameUtils::FindFrameAndContent(items.GetRef(i), &frame, &content)) {
             InterfacePtr<IGraphicFrameData> emptyFrame(items.GetRef(i), IID_IGRAPHICFRAMEDATA);
             if (emptyFrame) continue;
-            return Fail();
+            return ErrorUtils::PMSetGlobalErrorCode(kFailure);
         }
-        if (!fit(frame, content)) return Fail();
+        if (!fit(frame, content)) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
     }
 }
 
@@ -96,7 +86,7 @@ public:
     explicit NewImageItemCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("New Image"); }
+    PMString CreateName() override { return FixedName("New Image"); }
 
     void Do() override
     {
@@ -123,7 +113,7 @@ public:
     explicit PlaceItemInFrameCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Place"); }
+    PMString CreateName() override { return FixedName("Place"); }
 
     void Do() override
     {
@@ -178,7 +168,7 @@ public:
     explicit FitContentToFrameCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Fit Content to Frame"); }
+    PMString CreateName() override { return FixedName("Fit Content to Frame"); }
 
     void Do() override
     {
@@ -198,7 +188,7 @@ public:
     explicit FitContentPropCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Fit Content Proportionally"); }
+    PMString CreateName() override { return FixedName("Fit Content Proportionally"); }
 
     void Do() override
     {
@@ -230,7 +220,7 @@ public:
     explicit CenterContentInFrameCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Center Content"); }
+    PMString CreateName() override { return FixedName("Center Content"); }
     void Do() override { FitEach(GetItemListReference(), Centre); }
 };
 
@@ -239,7 +229,7 @@ public:
     explicit AlignContentInFrameCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Align Content"); }
+    PMString CreateName() override { return FixedName("Align Content"); }
 
     void Do() override
     {
@@ -262,7 +252,7 @@ public:
     explicit FitFrameToContentCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Fit Frame to Content"); }
+    PMString CreateName() override { return FixedName("Fit Frame to Content"); }
 
     void Do() override
     {
@@ -279,7 +269,7 @@ public:
     explicit ContentAwareFitCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Content-Aware Fit"); }
+    PMString CreateName() override { return FixedName("Content-Aware Fit"); }
 
     void Do() override
     {
@@ -296,7 +286,7 @@ public:
     explicit FitPageItemInWindowCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Fit in Window"); }
+    PMString CreateName() override { return FixedName("Fit in Window"); }
     void Do() override {}
 };
 

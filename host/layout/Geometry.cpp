@@ -6,9 +6,9 @@
 
 namespace {
 
-class Geometry : public CPMUnknown<IGeometry> {
+class PageItemGeometry : public CPMUnknown<IGeometry> {
 public:
-    explicit Geometry(IPMUnknown* boss) : CPMUnknown<IGeometry>(boss) {}
+    explicit PageItemGeometry(IPMUnknown* boss) : CPMUnknown<IGeometry>(boss) {}
 
     PMRect GetPathBoundingBox() const override { return fBounds; }
     PMRect GetPathBoundingBox(const PMMatrix& toSpace) const override { return toSpace.Transform(fBounds); }
@@ -28,4 +28,4 @@ private:
 
 }  // namespace
 
-REGISTER_HOST_PERSISTENT_IMPLEMENTATION(Geometry, kGeometryImpl)
+REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PageItemGeometry, kGeometryImpl)

@@ -18,22 +18,12 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class TransformPageItemsCmd : public Command {
 public:
     explicit TransformPageItemsCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Transform"); }
+    PMString CreateName() override { return FixedName("Transform"); }
 
     void Do() override
     {
@@ -52,7 +42,7 @@ public:
     explicit ResizeItemsCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Resize"); }
+    PMString CreateName() override { return FixedName("Resize"); }
 
     void Do() override
     {
@@ -72,7 +62,7 @@ public:
     explicit SetTransformMatrixCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Set Transform"); }
+    PMString CreateName() override { return FixedName("Set Transform"); }
 
     void Do() override
     {
@@ -96,7 +86,7 @@ public:
     explicit SetStrokeCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Stroke"); }
+    PMString CreateName() override { return FixedName("Stroke"); }
 
     void Do() override
     {

@@ -22,11 +22,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class GroupCmdData : public CPMUnknown<IGroupCmdData> {
 public:
     explicit GroupCmdData(IPMUnknown* boss) : CPMUnknown<IGroupCmdData>(boss) {}

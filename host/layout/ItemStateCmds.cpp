@@ -11,11 +11,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class ShowHidePageItemsCmd : public Command {
 public:
     explicit ShowHidePageItemsCmd(IPMUnknown* boss) : Command(boss) {}

@@ -22,11 +22,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 bool AllDocLayers(const UIDList& layers)
 {
     IDataBase* db = layers.GetDataBase();

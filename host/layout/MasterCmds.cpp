@@ -32,11 +32,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 UID SpreadOf(const UIDRef& object)
 {
     InterfacePtr<IHierarchy> hierarchy(object, IID_IHIERARCHY);

@@ -36,11 +36,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 std::vector<UID> Distinct(const UIDList& list)
 {
     std::vector<UID> uids;

@@ -13,7 +13,7 @@
 
 namespace {
 
-double Distance(const PMRect& r, const PMPoint& p)
+double PasteboardDistance(const PMRect& r, const PMPoint& p)
 {
     const double dx = std::max({r.Left().GetValue() - p.X().GetValue(), 0.0, p.X().GetValue() - r.Right().GetValue()});
     const double dy = std::max({r.Top().GetValue() - p.Y().GetValue(), 0.0, p.Y().GetValue() - r.Bottom().GetValue()});
@@ -33,7 +33,7 @@ public:
             const UIDRef spread(db, spreads->GetNthSpreadUID(i));
             PMRect board = PasteboardLayout::GetPasteboardBounds(spread);
             board.MoveRel(0.0, PasteboardLayout::GetSpreadOffset(spread));
-            const double distance = Distance(board, point);
+            const double distance = PasteboardDistance(board, point);
             if (nearest.GetDataBase() && distance >= best) continue;
             nearest = spread;
             best = distance;

@@ -16,11 +16,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class SectionCmdData : public CPMUnknown<ISectionCmdData> {
 public:
     explicit SectionCmdData(IPMUnknown* boss) : CPMUnknown<ISectionCmdData>(boss) {}

@@ -17,16 +17,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 UIDRef ParentOf(const UIDRef& item)
 {
     InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
@@ -60,7 +50,7 @@ public:
     explicit ChangeNumOfColumnsCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Columns"); }
+    PMString CreateName() override { return FixedName("Columns"); }
 
     void Do() override
     {
@@ -96,7 +86,7 @@ public:
     explicit SetTextInsetCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Text Inset"); }
+    PMString CreateName() override { return FixedName("Text Inset"); }
 
     void Do() override
     {

@@ -24,11 +24,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 // A failure keeps the code a nested command left, else sets `code`.
 void Fail(ErrorCode code = kFailure)
 {
@@ -122,7 +117,7 @@ public:
     explicit ImportResourceCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Import"); }
+    PMString CreateName() override { return FixedName("Import"); }
 
     void Do() override
     {
@@ -137,7 +132,7 @@ public:
     explicit ImportAndPlaceCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Place"); }
+    PMString CreateName() override { return FixedName("Place"); }
 
     void Do() override
     {

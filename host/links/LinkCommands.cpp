@@ -28,16 +28,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 bool ReadFile(const IDFile& file, std::vector<uint8>* bytes)
 {
     std::ifstream in(file.GetPath(), std::ios::binary);
@@ -71,7 +61,7 @@ public:
     explicit EmbedLinkCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Embed Link"); }
+    PMString CreateName() override { return FixedName("Embed Link"); }
     void Do() override
     {
         const UIDList& links = GetItemListReference();
@@ -87,7 +77,7 @@ public:
     explicit RelinkCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Relink"); }
+    PMString CreateName() override { return FixedName("Relink"); }
     void Do() override
     {
         const UIDList& links = GetItemListReference();
@@ -104,7 +94,7 @@ public:
     explicit UpdateLinkCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Update Link"); }
+    PMString CreateName() override { return FixedName("Update Link"); }
     void Do() override
     {
         const UIDList& links = GetItemListReference();
@@ -163,7 +153,7 @@ public:
     explicit RestoreLinkCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Restore Link"); }
+    PMString CreateName() override { return FixedName("Restore Link"); }
 
     void Do() override
     {

@@ -57,12 +57,12 @@ UIDList CopyWithLinks(const UIDList& items, IDataBase* target)
     return copies;
 }
 
-bool Install()
+bool InstallLinkCopier()
 {
     PageItemContentHooks::SetCopier(&CopyWithLinks);
     return true;
 }
 
-[[maybe_unused]] const bool gInstalled = Install();
+[[maybe_unused]] const bool gLinkCopierInstalled = InstallLinkCopier();
 
 }  // namespace

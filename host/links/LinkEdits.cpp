@@ -17,9 +17,9 @@
 
 namespace {
 
-struct StreamHolder {
+struct EditStreamHolder {
     IPMStream* fStream;
-    ~StreamHolder()
+    ~EditStreamHolder()
     {
         if (fStream) fStream->Release();
     }
@@ -52,7 +52,7 @@ InterfacePtr<IImportProvider> FindProvider(IPMStream* stream, const IFormatType*
 bool IsImportable(const IDFile& file)
 {
     if (file.IsEmpty() || !AFile(file).Exists()) return false;
-    StreamHolder stream{StreamUtil::CreateFileStreamRead(file.GetPath())};
+    EditStreamHolder stream{StreamUtil::CreateFileStreamRead(file.GetPath())};
     InterfacePtr<IImportProvider> provider = FindProvider(stream.fStream);
     return provider && provider->CanImportThisStream(stream.fStream) == IImportProvider::kCanImport;
 }
@@ -116,7 +116,7 @@ bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format)
     InterfacePtr<IGeometry> geometry(object, IID_IGEOMETRY);
     InterfacePtr<ITransform> transform(object, IID_ITRANSFORM);
     if (!pixels || !geometry || !transform) return false;
-    StreamHolder stream{StreamUtil::CreateFileStreamRead(file.GetPath())};
+    EditStreamHolder stream{StreamUtil::CreateFileStreamRead(file.GetPath())};
     ImageHeaderReader::Header header;
     if (!ImageHeaderReader::ReadHeader(stream.fStream, &header)) return false;
     if (format) *format = PMString(header.fFormat, PMString::kDontTranslateDuringCall);

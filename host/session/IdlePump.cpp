@@ -37,7 +37,7 @@ ScheduledHooks& Scheduled()
     return hooks;
 }
 
-InterfacePtr<IIdleTaskMgr> QueryTaskManager()
+InterfacePtr<IIdleTaskMgr> QuerySessionTaskManager()
 {
     ISession* session = GetExecutionContextSession();
     if (!session) return InterfacePtr<IIdleTaskMgr>();
@@ -68,7 +68,7 @@ bool HasScheduledCommands()
 void IdlePump::RunOneSlice()
 {
     if (StartupShutdown::IsLazyStartupDue()) StartupShutdown::RunLazyStartup();
-    if (InterfacePtr<IIdleTaskMgr> tasks = QueryTaskManager()) tasks->RunDueTasks(0);
+    if (InterfacePtr<IIdleTaskMgr> tasks = QuerySessionTaskManager()) tasks->RunDueTasks(0);
     DrainPosts();
     // A copy: the runner may replace the hooks.
     if (std::function<void()> run = Scheduled().fRun) run();
@@ -79,7 +79,7 @@ bool IdlePump::IsQuiet()
 {
     if (StartupShutdown::IsLazyStartupDue() || LazyNotifier::HasPending() || CountPosts() > 0 || HasScheduledCommands())
         return false;
-    InterfacePtr<IIdleTaskMgr> tasks = QueryTaskManager();
+    InterfacePtr<IIdleTaskMgr> tasks = QuerySessionTaskManager();
     return !tasks || !tasks->HasDueTask();
 }
 

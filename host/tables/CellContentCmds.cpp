@@ -40,11 +40,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 bool Process(ICommand* made)
 {
     InterfacePtr<ICommand> command(made);

@@ -36,11 +36,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class TableFrame : public CPMUnknown<ITableFrame> {
 public:
     explicit TableFrame(IPMUnknown* boss) : CPMUnknown<ITableFrame>(boss) {}

@@ -30,11 +30,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class TableCommand : public Command {
 public:
     explicit TableCommand(IPMUnknown* boss) : Command(boss) {}

@@ -22,16 +22,6 @@
 
 namespace {
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 // Whether `style` is a style of `kind` in the manager of `db`'s document; `isRoot` tells
 // whether it is the manager's "no style" style.
 bool IsStyleOfKind(IDataBase* db, const UIDRef& style, IStyleInfo::StyleKind kind, bool& isRoot)
@@ -106,7 +96,7 @@ public:
     using TableStyleCommand::TableStyleCommand;
 
 protected:
-    PMString CreateName() override { return Name("Apply Cell Style"); }
+    PMString CreateName() override { return FixedName("Apply Cell Style"); }
 
     void Do() override
     {
@@ -133,7 +123,7 @@ public:
     using TableStyleCommand::TableStyleCommand;
 
 protected:
-    PMString CreateName() override { return Name("Apply Table Style"); }
+    PMString CreateName() override { return FixedName("Apply Table Style"); }
 
     void Do() override
     {
@@ -158,7 +148,7 @@ public:
     explicit SetStyleCellAttributesCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Edit Style"); }
+    PMString CreateName() override { return FixedName("Edit Style"); }
 
     void Do() override
     {

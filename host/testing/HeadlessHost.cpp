@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string Hex(uint32 value)
+std::string HexID(uint32 value)
 {
     std::ostringstream out;
     out << "0x" << std::uppercase << std::hex << value;
@@ -67,7 +67,7 @@ ErrorCode HeadlessHost::Start()
         return kFailure;
     }
     if (ErrorCode error = session->OpenWorkspace(SessionSetup::GetDefaultWorkspaceFile()); error != kSuccess) {
-        fErrors.push_back("the workspace could not be opened (error " + Hex(static_cast<uint32>(error)) + ")");
+        fErrors.push_back("the workspace could not be opened (error " + HexID(static_cast<uint32>(error)) + ")");
         SessionSetup::EndSession();
         return kFailure;
     }
@@ -105,7 +105,7 @@ std::string HeadlessHost::Summary() const
     const auto plugIns = PlugInManager::Get().GetLoadedPlugIns();
     out << "Plug-ins loaded: " << plugIns.size() << "\n";
     for (const auto& p : plugIns) {
-        out << "  " << p.fName << " (" << Hex(p.fID.Get()) << "): " << p.fImplementationCount
+        out << "  " << p.fName << " (" << HexID(p.fID.Get()) << "): " << p.fImplementationCount
             << " implementations registered\n";
     }
     for (const auto& e : fErrors) out << "  error: " << e << "\n";

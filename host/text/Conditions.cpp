@@ -37,15 +37,7 @@ namespace {
 
 constexpr char16_t kAnchor = 0xFEFF;
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
 
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
 
 // ---- Data
 
@@ -77,7 +69,7 @@ public:
 private:
     PMString fName;
     bool16 fVisible = kTrue;
-    PMString fIndicator = Name("Light Blue");
+    PMString fIndicator = PMString("Light Blue", PMString::kDontTranslateDuringCall);
 };
 
 class ConditionList : public CPMUnknown<IConditionList> {
@@ -452,7 +444,7 @@ public:
     explicit CreateConditionCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("New Condition"); }
+    PMString CreateName() override { return FixedName("New Condition"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();
@@ -474,7 +466,7 @@ public:
     PMString fName;
 
 protected:
-    PMString CreateName() override { return Name("Rename Condition"); }
+    PMString CreateName() override { return FixedName("Rename Condition"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();
@@ -494,7 +486,7 @@ public:
     bool16 fVisible = kTrue;
 
 protected:
-    PMString CreateName() override { return Name(fVisible ? "Show Condition" : "Hide Condition"); }
+    PMString CreateName() override { return FixedName(fVisible ? "Show Condition" : "Hide Condition"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();
@@ -545,7 +537,7 @@ public:
     bool16 fReplace = kTrue;
 
 protected:
-    PMString CreateName() override { return Name("Apply Conditions"); }
+    PMString CreateName() override { return FixedName("Apply Conditions"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();
@@ -571,7 +563,7 @@ public:
     std::vector<UID> fConditions;
 
 protected:
-    PMString CreateName() override { return Name("Remove Conditions"); }
+    PMString CreateName() override { return FixedName("Remove Conditions"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();
@@ -597,7 +589,7 @@ public:
     std::vector<UID> fItems;
 
 protected:
-    PMString CreateName() override { return Name("Show Hidden Text"); }
+    PMString CreateName() override { return FixedName("Show Hidden Text"); }
     void Do() override
     {
         const UIDList& items = GetItemListReference();

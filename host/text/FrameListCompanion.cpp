@@ -27,14 +27,14 @@
 namespace {
 
 // One column of one frame of the thread.
-struct Slot {
+struct ColumnSlot {
     int32 fFrame = -1;
     UID fColumn;
     PMRect fBounds;  // in the frame's inner space
 };
 
 struct Layout {
-    std::vector<Slot> fSlots;
+    std::vector<ColumnSlot> fSlots;
     LineComposer::Result fComposed;
 };
 
@@ -95,7 +95,7 @@ public:
         auto line = std::upper_bound(composed.fLines.begin(), composed.fLines.end(), start,
                                      [](int32 at, const LineComposer::Line& l) { return at < l.fStart + l.fSpan; });
         for (; line != composed.fLines.end() && line->fStart < end; ++line) {
-            const Slot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
+            const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(line->fColumn)];
             double x = ToDouble(slot.fBounds.Left());
             const double top = ToDouble(slot.fBounds.Top()) + line->fTop;
             for (int32 at = line->fStart; at < line->fStart + line->fSpan && at < end; ++at) {
@@ -118,7 +118,7 @@ public:
         K2Vector<ComposedRow> rows;
         for (const LineComposer::Row& row : layout.fComposed.fRows) {
             if (row.fUnit != at) continue;
-            const Slot& slot = layout.fSlots[static_cast<size_t>(row.fColumn)];
+            const ColumnSlot& slot = layout.fSlots[static_cast<size_t>(row.fColumn)];
             const double left = ToDouble(slot.fBounds.Left());
             const double top = ToDouble(slot.fBounds.Top()) + row.fTop;
             rows.push_back(ComposedRow{row.fRow, slot.fFrame, slot.fColumn,
@@ -174,14 +174,14 @@ private:
             InterfacePtr<IHierarchy> hierarchy(db, frame, IID_IHIERARCHY);
             const int32 count = hierarchy ? hierarchy->GetChildCount() : 0;
             if (count == 0) {
-                layout.fSlots.push_back(Slot{f, frame, PMRect()});
+                layout.fSlots.push_back(ColumnSlot{f, frame, PMRect()});
                 columns.push_back(LineComposer::Column{f, 0.0, 0.0});
             }
             for (int32 c = 0; c < count; ++c) {
                 const UID column = hierarchy->GetChildUID(c);
                 InterfacePtr<ITextFrameColumn> bounds(db, column, IID_ITEXTFRAMECOLUMN);
                 const PMRect box = bounds ? bounds->GetColumnBounds() : PMRect();
-                layout.fSlots.push_back(Slot{f, column, box});
+                layout.fSlots.push_back(ColumnSlot{f, column, box});
                 columns.push_back(LineComposer::Column{f, ToDouble(box.Width()), ToDouble(box.Height())});
             }
         }

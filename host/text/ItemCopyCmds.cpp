@@ -17,16 +17,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 // The valid entries of `copies`.
 UIDList Made(const UIDList& copies)
 {
@@ -42,7 +32,7 @@ public:
     explicit PasteCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Paste"); }
+    PMString CreateName() override { return FixedName("Paste"); }
 
     void Do() override
     {
@@ -67,7 +57,7 @@ public:
     explicit DuplicateCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Duplicate"); }
+    PMString CreateName() override { return FixedName("Duplicate"); }
 
     void Do() override
     {
@@ -96,7 +86,7 @@ public:
     explicit StoryCopyCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Copy Story"); }
+    PMString CreateName() override { return FixedName("Copy Story"); }
 
     void Do() override
     {

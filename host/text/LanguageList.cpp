@@ -248,7 +248,7 @@ protected:
     }
 };
 
-UIDRef DocWorkspace(IDataBase* db)
+UIDRef LanguageListWorkspace(IDataBase* db)
 {
     InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
     return document ? document->GetDocWorkSpace() : UIDRef::gNull;
@@ -265,7 +265,7 @@ ILanguageList* QueryApplicationLanguageList()
 
 ILanguageList* QueryDocumentLanguageList(IDataBase* db)
 {
-    const UIDRef workspace = DocWorkspace(db);
+    const UIDRef workspace = LanguageListWorkspace(db);
     if (!workspace.GetDataBase()) return nullptr;
     InterfacePtr<ILanguageList> list(workspace, IID_ILANGUAGELIST);
     return list.forget();
@@ -279,7 +279,7 @@ ILanguage* QueryDefaultLanguage()
 
 ICommand* CreateAddLanguageCmd(IDataBase* db, const ILanguage* language)
 {
-    const UIDRef workspace = DocWorkspace(db);
+    const UIDRef workspace = LanguageListWorkspace(db);
     if (!workspace.GetDataBase() || !language) return nullptr;
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kAddLanguageCmdBoss));
     auto* own = dynamic_cast<AddLanguageCmd*>(command.get());

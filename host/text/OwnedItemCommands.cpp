@@ -25,16 +25,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 // Whether `item` is or lies above a text frame of `story`: anchored in that story, the item
 // would come to lie inside itself (also through anchors in other stories' frames).
 bool LiesAboveAFrameOf(const UIDRef& item, const UIDRef& story)
@@ -57,7 +47,7 @@ public:
     explicit ChangeILGCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Anchor Object"); }
+    PMString CreateName() override { return FixedName("Anchor Object"); }
 
     void Do() override
     {
@@ -113,7 +103,7 @@ public:
     explicit ChangeAnchoredObjectDataCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Anchored Object Options"); }
+    PMString CreateName() override { return FixedName("Anchored Object Options"); }
 
     void Do() override
     {

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Process(ICommand* command)
+bool ProcessImportCommand(ICommand* command)
 {
     InterfacePtr<ICommand> held(command);
     return held && CmdUtils::ProcessCommand(held) == kSuccess;
@@ -31,7 +31,7 @@ UIDRef ImportStory(IDataBase* db, const std::vector<uint8>& bytes)
     const UIDRef story = StoryUtils::CreateStory(db);
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     if (!commands) return UIDRef::gNull;
-    if (!text.empty() && !Process(commands->InsertCmd(0, boost::make_shared<WideString>(std::u16string_view(text)))))
+    if (!text.empty() && !ProcessImportCommand(commands->InsertCmd(0, boost::make_shared<WideString>(std::u16string_view(text)))))
         return UIDRef::gNull;
     return story;
 }

@@ -17,16 +17,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-void Fail()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 class StyleCmdData : public CPMUnknown<IStyleCmdData> {
 public:
     explicit StyleCmdData(IPMUnknown* boss) : CPMUnknown<IStyleCmdData>(boss) {}
@@ -126,7 +116,7 @@ public:
     explicit NewStyleCmd(IPMUnknown* boss) : StyleCommand(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("New Style"); }
+    PMString CreateName() override { return FixedName("New Style"); }
 
     void Do() override
     {
@@ -160,7 +150,7 @@ public:
     explicit NewStyleGroupCmd(IPMUnknown* boss) : StyleCommand(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("New Style Group"); }
+    PMString CreateName() override { return FixedName("New Style Group"); }
 
     void Do() override
     {
@@ -187,7 +177,7 @@ public:
     explicit EditStyleCmd(IPMUnknown* boss) : StyleCommand(boss) {}
 
 protected:
-    PMString CreateName() override { return Name("Edit Style"); }
+    PMString CreateName() override { return FixedName("Edit Style"); }
 
     void Do() override
     {

@@ -21,11 +21,6 @@
 
 namespace {
 
-PMString Name(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
 bool IsFormatting(const IPMUnknown* attribute)
 {
     return StyleRefs::IsFormatting(attribute);
@@ -78,7 +73,7 @@ void TextCommand::DoNotify()
 
 PMString InsertTextCmd::CreateName()
 {
-    return Name("Insert Text");
+    return FixedName("Insert Text");
 }
 
 void InsertTextCmd::Do()
@@ -97,7 +92,7 @@ void InsertTextCmd::Do()
 
 PMString PasteTextCmd::CreateName()
 {
-    return Name("Paste");
+    return FixedName("Paste");
 }
 
 void PasteTextCmd::Do()
@@ -127,7 +122,7 @@ void PasteTextCmd::Do()
 
 PMString DeleteTextCmd::CreateName()
 {
-    return Name("Delete Text");
+    return FixedName("Delete Text");
 }
 
 void DeleteTextCmd::Do()
@@ -142,7 +137,7 @@ void DeleteTextCmd::Do()
 
 PMString ReplaceTextCmd::CreateName()
 {
-    return Name("Replace Text");
+    return FixedName("Replace Text");
 }
 
 void ReplaceTextCmd::Do()
@@ -157,7 +152,7 @@ void ReplaceTextCmd::Do()
 
 PMString MultiReplaceTextCmd::CreateName()
 {
-    return Name("Replace Text");
+    return FixedName("Replace Text");
 }
 
 // Every entry is checked against the text as it is before anything changes; they are
@@ -204,7 +199,7 @@ void ApplyTextAttrCmd::Set(int32 start, int32 length, const AttributeBossList& l
 
 PMString ApplyTextAttrCmd::CreateName()
 {
-    return Name("Apply Attributes");
+    return FixedName("Apply Attributes");
 }
 
 // A range running past the story's end is cut at the end; one starting outside fails.
@@ -230,7 +225,7 @@ void ApplyTextAttrCmd::Do()
 
 PMString ApplyStyleCmd::CreateName()
 {
-    return Name("Apply Style");
+    return FixedName("Apply Style");
 }
 
 void ApplyStyleCmd::Do()
@@ -285,7 +280,7 @@ void ApplyStyleCmd::DoNotify()
 
 PMString ClearOverridesCmd::CreateName()
 {
-    return Name("Clear Overrides");
+    return FixedName("Clear Overrides");
 }
 
 void ClearOverridesCmd::Do()
@@ -320,7 +315,7 @@ void ClearOverridesCmd::Do()
 
 PMString NewStoryCmd::CreateName()
 {
-    return Name("New Story");
+    return FixedName("New Story");
 }
 
 void NewStoryCmd::Do()

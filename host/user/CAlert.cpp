@@ -26,7 +26,7 @@ struct AlertOutcome {
     UserAnswerSource fSource = UserAnswerSource::kDefault;
 };
 
-PMString Shown(PMString text)
+PMString AlertText(PMString text)
 {
     text.Translate();
     return text;
@@ -80,8 +80,8 @@ AlertOutcome Show(AlertRequest request)
     UserEvent event;
     event.fKind = UserEventKind::kAlert;
     event.fAction = request.fStyle;
-    event.fText = Shown(request.fMessage);
-    for (const auto& label : request.fButtons) event.fChoices.push_back(label.IsEmpty() ? PMString() : Shown(label));
+    event.fText = AlertText(request.fMessage);
+    for (const auto& label : request.fButtons) event.fChoices.push_back(label.IsEmpty() ? PMString() : AlertText(label));
     event.fNumber = request.fAlertID;
     event.fIcon = request.fIcon;
     event.fDefault = request.fDefault;

@@ -9,7 +9,7 @@ namespace {
 
 const char* const kAllFilesKey = "All Documents";
 
-PMString Shown(PMString text)
+PMString ChooserText(PMString text)
 {
     text.Translate();
     return text;
@@ -92,9 +92,9 @@ void SDKFileChooser::ShowDialog()
     UserEvent event;
     event.fKind = UserEventKind::kChooser;
     event.fAction = KindName(static_cast<int>(fKind));
-    event.fText = Shown(fTitle);
+    event.fText = ChooserText(fTitle);
     for (const auto& filter : fFilters) {
-        PMString name = Shown(filter.fDescription);
+        PMString name = ChooserText(filter.fDescription);
         event.fDetail += (event.fDetail.empty() ? "filters " : "; ") + DescribeFilter(filter, name);
         event.fChoices.push_back(name);
     }

@@ -20,12 +20,12 @@
 
 namespace {
 
-bool IsTrue(const PMString& text)
+bool NumberIsTrue(const PMString& text)
 {
     return text.IsEqual(kTBTrue, false);
 }
 
-PMString Real(double value, int32 precision = -1, bool trailingZeros = false)
+PMString NumberText(double value, int32 precision = -1, bool trailingZeros = false)
 {
     PMString out;
     out.AppendNumber(value, precision, trailingZeros ? kTrue : kFalse, kFalse);
@@ -33,7 +33,7 @@ PMString Real(double value, int32 precision = -1, bool trailingZeros = false)
     return out;
 }
 
-PMString Integer(int64 value)
+PMString IntegerText(int64 value)
 {
     PMString out;
     out.AppendNumber(value);
@@ -102,7 +102,7 @@ void HandleIF(const TBCommandCall& call)
 
 void HandleMUL(const TBCommandCall& call)
 {
-    call.SetResult(Real(PlatformReal(call.Param(0)) * PlatformReal(call.Param(1))));
+    call.SetResult(NumberText(PlatformReal(call.Param(0)) * PlatformReal(call.Param(1))));
 }
 
 void HandleDIV(const TBCommandCall& call)
@@ -114,7 +114,7 @@ void HandleDIV(const TBCommandCall& call)
         return;
     }
     const int32 precision = call.Count() > 2 ? call.Param(2).GetAsNumber() : 7;
-    call.SetResult(Real(a / b, precision, precision != -1));
+    call.SetResult(NumberText(a / b, precision, precision != -1));
 }
 
 void HandleMOD(const TBCommandCall& call)
@@ -122,13 +122,13 @@ void HandleMOD(const TBCommandCall& call)
     const int64 a = call.Param(0).GetAsNumber();
     const int64 b = call.Param(1).GetAsNumber();
     // In 64 bits the smallest int32 divided by -1 is an ordinary remainder of 0.
-    call.SetResult(b == 0 ? PMString() : Integer(a % b));
+    call.SetResult(b == 0 ? PMString() : IntegerText(a % b));
 }
 
 void HandleAND(const TBCommandCall& call)
 {
     for (const PMString& value : call.fParams)
-        if (!IsTrue(value)) {
+        if (!NumberIsTrue(value)) {
             call.SetResult(kTBFalse);
             return;
         }
@@ -138,7 +138,7 @@ void HandleAND(const TBCommandCall& call)
 void HandleOR(const TBCommandCall& call)
 {
     for (const PMString& value : call.fParams)
-        if (IsTrue(value)) {
+        if (NumberIsTrue(value)) {
             call.SetResult(kTBTrue);
             return;
         }
@@ -155,21 +155,21 @@ void HandleSUM(const TBCommandCall& call)
 {
     double sum = 0;
     for (const PMString& value : call.fParams) sum += TBNumberCommands::GetAsDouble(value);
-    call.SetResult(Real(sum));
+    call.SetResult(NumberText(sum));
 }
 
 void HandleSUB(const TBCommandCall& call)
 {
     double result = TBNumberCommands::GetAsDouble(call.Param(0));
     for (int32 i = 1; i < call.Count(); ++i) result -= TBNumberCommands::GetAsDouble(call.Param(i));
-    call.SetResult(Real(result));
+    call.SetResult(NumberText(result));
 }
 
 void HandleAVG(const TBCommandCall& call)
 {
     double sum = 0;
     for (const PMString& value : call.fParams) sum += TBNumberCommands::GetAsDouble(value);
-    call.SetResult(Real(call.Count() > 0 ? sum / call.Count() : 0));
+    call.SetResult(NumberText(call.Count() > 0 ? sum / call.Count() : 0));
 }
 
 void HandleMAXorMIN(const TBCommandCall& call, bool maximum)
@@ -187,7 +187,7 @@ void HandleMAXorMIN(const TBCommandCall& call, bool maximum)
         if (!any || (maximum ? number > best : number < best)) best = number;
         any = true;
     }
-    call.SetResult(any ? Real(best) : PMString());
+    call.SetResult(any ? NumberText(best) : PMString());
 }
 
 void HandleMAX(const TBCommandCall& call)
@@ -203,7 +203,7 @@ void HandleMIN(const TBCommandCall& call)
 void HandleROUNDVAL(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
-    TBNumberCommands::RoundString(text, call.Param(1).GetAsNumber(), IsTrue(call.Param(2)));
+    TBNumberCommands::RoundString(text, call.Param(1).GetAsNumber(), NumberIsTrue(call.Param(2)));
     text.SetTranslatable(kFalse);
     call.SetResult(text);
 }
@@ -229,13 +229,13 @@ void HandleFRACTODEC(const TBCommandCall& call)
     }
     const double value = denominator < 1 ? static_cast<double>(whole)
                                          : static_cast<double>(whole) + static_cast<double>(numerator) / denominator;
-    call.SetResult(Real(value, call.Param(1).GetAsNumber(), true));
+    call.SetResult(NumberText(value, call.Param(1).GetAsNumber(), true));
 }
 
 void HandleDECTOFRAC(const TBCommandCall& call)
 {
     double value = TBNumberCommands::GetAsDouble(call.Param(0));
-    const bool html = IsTrue(call.Param(1));
+    const bool html = NumberIsTrue(call.Param(1));
     if (value < 0) {
         call.SetResult(PMString());
         return;
@@ -267,13 +267,13 @@ void HandleRANDOM(const TBCommandCall& call)
     int64 hi = call.Param(1).GetAsNumber();
     if (lo > hi) std::swap(lo, hi);
     // 64 bits: the distance between the smallest and largest int32 overflows 32.
-    call.SetResult(Integer(lo == hi ? lo : lo + static_cast<int64>(std::rand()) % (hi - lo)));
+    call.SetResult(IntegerText(lo == hi ? lo : lo + static_cast<int64>(std::rand()) % (hi - lo)));
 }
 
 void HandleRECORDTIMESTAMP(const TBCommandCall& call)
 {
     const double stamp = call.fRecord ? static_cast<double>(call.fRecord->GetTimeStamp()) : 0.0;
-    call.SetResult(Real(stamp));
+    call.SetResult(NumberText(stamp));
 }
 
 void HandleFORMATDATE(const TBCommandCall& call)

@@ -27,12 +27,12 @@ namespace {
 
 using StringList = TBStringUtils::StringList;
 
-bool IsTrue(const PMString& text)
+bool StringIsTrue(const PMString& text)
 {
     return text.IsEqual(kTBTrue, false);
 }
 
-PMString Integer(int32 value)
+PMString StringIntegerText(int32 value)
 {
     PMString out;
     out.AppendNumber(value);
@@ -107,7 +107,7 @@ void HandleTRUNCATESTR(const TBCommandCall& call)
 
 void HandleLENGTH(const TBCommandCall& call)
 {
-    call.SetResult(Integer(call.Param(0).CharCount()));
+    call.SetResult(StringIntegerText(call.Param(0).CharCount()));
 }
 
 void HandleLOWER(const TBCommandCall& call)
@@ -179,7 +179,7 @@ void HandleINDEXOF(const TBCommandCall& call)
 {
     const PMString& text = call.Param(0);
     const int32 start = call.Count() > 2 ? ClampedStart(call, text.CharCount()) : 0;
-    call.SetResult(Integer(text.IndexOfString(call.Param(1), std::max(start, 0))));
+    call.SetResult(StringIntegerText(text.IndexOfString(call.Param(1), std::max(start, 0))));
 }
 
 void HandleLASTINDEXOF(const TBCommandCall& call)
@@ -187,7 +187,7 @@ void HandleLASTINDEXOF(const TBCommandCall& call)
     const std::u16string& text = call.Param(0).Units();
     const std::u16string& find = call.Param(1).Units();
     if (find.empty()) {
-        call.SetResult(Integer(-1));
+        call.SetResult(StringIntegerText(-1));
         return;
     }
     int64 start = call.Count() > 2 ? ClampedStart(call, static_cast<int32>(text.size()))
@@ -195,11 +195,11 @@ void HandleLASTINDEXOF(const TBCommandCall& call)
     for (int64 at = start; at >= 0; --at) {
         if (static_cast<size_t>(at) + find.size() > text.size()) continue;
         if (text.compare(static_cast<size_t>(at), find.size(), find) == 0) {
-            call.SetResult(Integer(static_cast<int32>(at)));
+            call.SetResult(StringIntegerText(static_cast<int32>(at)));
             return;
         }
     }
-    call.SetResult(Integer(-1));
+    call.SetResult(StringIntegerText(-1));
 }
 
 void HandleCOUNTOF(const TBCommandCall& call)
@@ -207,12 +207,12 @@ void HandleCOUNTOF(const TBCommandCall& call)
     const std::u16string& text = call.Param(0).Units();
     const std::u16string& find = call.Param(1).Units();
     if (find.empty()) {
-        call.SetResult(Integer(static_cast<int32>(text.size())));
+        call.SetResult(StringIntegerText(static_cast<int32>(text.size())));
         return;
     }
     int32 count = 0;
     for (size_t at = text.find(find); at != std::u16string::npos; at = text.find(find, at + find.size())) ++count;
-    call.SetResult(Integer(count));
+    call.SetResult(StringIntegerText(count));
 }
 
 void HandleCONTAINSANY(const TBCommandCall& call)
@@ -299,7 +299,7 @@ void HandleCHAR(const TBCommandCall& call)
 void HandleSTRIPWHITESPACE(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
-    text.StripWhiteSpace(IsTrue(call.Param(1)) ? PMString::kAllWhiteSpace : PMString::kLeadingAndTrailingWhiteSpace);
+    text.StripWhiteSpace(StringIsTrue(call.Param(1)) ? PMString::kAllWhiteSpace : PMString::kLeadingAndTrailingWhiteSpace);
     call.SetResult(text);
 }
 
@@ -499,7 +499,7 @@ void InsertionSort(StringList& items, const auto& before)
 
 void JoinSorted(const TBCommandCall& call, StringList& items)
 {
-    if (!IsTrue(call.Param(0))) std::reverse(items.begin(), items.end());
+    if (!StringIsTrue(call.Param(0))) std::reverse(items.begin(), items.end());
     call.SetResult(Join(items, call.Param(1)));
 }
 

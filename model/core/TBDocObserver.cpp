@@ -30,7 +30,7 @@ int32 TBDocObserver::fInTableToText = 0;
 
 namespace {
 
-constexpr ClassID kTableToTextCmdClass{0xB6A5};
+constexpr ClassID kObservedTableToTextCmdClass{0xB6A5};
 
 // The protocols on the document, in the order they are attached.
 constexpr PMIID kDocumentProtocols[] = {IID_IHIERARCHY_PROTOCOL, IID_ICOMMANDMGR};
@@ -133,7 +133,7 @@ void TBDocObserver::HierarchyUpdate(MessageID message, ISubject*, PMIID, void* c
 void TBDocObserver::CommandManagerUpdate(MessageID message, ISubject*, PMIID, void* changedBy)
 {
     auto* command = static_cast<ICommand*>(changedBy);
-    if (!command || ::GetClass(command) != kTableToTextCmdClass) return;
+    if (!command || ::GetClass(command) != kObservedTableToTextCmdClass) return;
     if (message == kBeforeDoMessage) ++fInTableToText;
     if (message == kAfterDoMessage) --fInTableToText;
 }

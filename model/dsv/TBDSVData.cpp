@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int16 kFormatVersion = 1;
+constexpr int16 kDSVDataFormatVersion = 1;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void TBDSVData::SetProjectName(const PMString& name)
 
 void TBDSVData::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = kFormatVersion;
+    int16 version = kDSVDataFormatVersion;
     stream->XferInt16(version);
     fProjectName.ReadWrite(stream);
     if (stream->IsReading()) fProjectName.SetTranslatable(kFalse);

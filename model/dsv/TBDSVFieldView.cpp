@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int16 kStreamVersion = 1;
+constexpr int16 kFieldViewStreamVersion = 1;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ bool16 TBDSVFieldView::Compare(const ITBDSVFieldView* other, bool16 compareWidth
 
 void TBDSVFieldView::ReadWrite(IPMStream* stream)
 {
-    int16 version = kStreamVersion;
+    int16 version = kFieldViewStreamVersion;
     stream->XferInt16(version);
     fName.ReadWrite(stream);
     int16 visible = fVisible ? 1 : 0;

@@ -19,7 +19,7 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFieldViewList, kTBDSVFieldViewListImpl)
 
 namespace {
 
-constexpr int16 kStreamVersion = 2;
+constexpr int16 kFieldViewListStreamVersion = 2;
 constexpr int32 kMaximumCollection = 0x7FFFFFFF;
 
 bool IsGood(IPMStream* stream)
@@ -254,7 +254,7 @@ void TBDSVFieldViewList::ReadWriteXML(ITBXMLClassMapper* mapper)
 
 void TBDSVFieldViewList::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = kStreamVersion;
+    int16 version = kFieldViewListStreamVersion;
     stream->XferInt16(version);
     int32 count = fColumns.Length();
     stream->XferInt32(count);

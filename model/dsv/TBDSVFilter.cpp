@@ -20,18 +20,18 @@
 
 namespace {
 
-constexpr int16 kStreamVersion = 2;
+constexpr int16 kFilterStreamVersion = 2;
 constexpr int16 kSearchEntireBit = 0x1;
 constexpr int16 kReturnTypeBit = 0x2;
 constexpr int32 kOperandBits = 0x7F;
-constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+constexpr int32 kFilterMaximumCollection = 0x7FFFFFFF;
 
 ITBDSVFilter::eOperand LowBits(int32 operand)
 {
     return static_cast<ITBDSVFilter::eOperand>(operand & kOperandBits);
 }
 
-bool IsGood(IPMStream* stream)
+bool FilterStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
@@ -239,7 +239,7 @@ void TBDSVFilter::ReadWriteXML(ITBXMLClassMapper* mapper)
     if (!mapper->IsReading()) return;
     fName.SetTranslatable(kFalse);
     TBRefCountedList<ITBXMLClassMapper> children;
-    mapper->ReadCollectionOf(children, element, 0, kMaximumCollection);
+    mapper->ReadCollectionOf(children, element, 0, kFilterMaximumCollection);
     SetParameterCount(std::min(children.Length(), kDefaultParameterSlots));
     for (int32 i = 0; i < fParameterCount; ++i)
         readWriteParameter(children.GetAt(static_cast<uint32>(i)), fParameters[i]);
@@ -247,7 +247,7 @@ void TBDSVFilter::ReadWriteXML(ITBXMLClassMapper* mapper)
 
 void TBDSVFilter::ReadWrite(IPMStream* stream)
 {
-    int16 version = kStreamVersion;
+    int16 version = kFilterStreamVersion;
     stream->XferInt16(version);
     XferName(stream, fName);
     int16 flags = static_cast<int16>((fSearchEntire ? kSearchEntireBit : 0) | (fReturnType ? kReturnTypeBit : 0));
@@ -274,13 +274,13 @@ void TBDSVFilter::ReadWrite(IPMStream* stream)
     // The count is not trusted: a damaged stream ends the loop when it runs dry, and no
     // more parameters are in use than were read.
     K2Vector<Parameter> parameters;
-    for (int32 i = 0; i < count && IsGood(stream); ++i) {
+    for (int32 i = 0; i < count && FilterStreamIsGood(stream); ++i) {
         Parameter parameter;
         int32 operand = 0;
         XferName(stream, parameter.fField);
         XferName(stream, parameter.fValue);
         stream->XferInt32(operand);
-        if (!IsGood(stream)) break;
+        if (!FilterStreamIsGood(stream)) break;
         parameter.fOperand = LowBits(operand);
         parameters.push_back(std::move(parameter));
     }

@@ -20,11 +20,11 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBDSVFilterList, kTBDSVFilterListImpl)
 
 namespace {
 
-constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+constexpr int32 kFilterListMaximumCollection = 0x7FFFFFFF;
 
 void ReadFilterElements(ITBXMLClassMapper* mapper, TBRefCountedList<ITBXMLClassMapper>& elements)
 {
-    mapper->ReadCollectionOf(elements, Untranslatable("filter"), 0, kMaximumCollection);
+    mapper->ReadCollectionOf(elements, Untranslatable("filter"), 0, kFilterListMaximumCollection);
 }
 
 }  // namespace

@@ -12,15 +12,15 @@
 
 namespace {
 
-constexpr int16 kSchema = 5;
+constexpr int16 kGroupOptionsSchema = 5;
 
-void XferName(IPMStream* stream, PMString& name)
+void XferGroupFieldName(IPMStream* stream, PMString& name)
 {
     name.ReadWrite(stream);
     if (stream->IsReading()) name.SetTranslatable(kFalse);
 }
 
-bool IsGood(IPMStream* stream)
+bool GroupStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
@@ -221,29 +221,29 @@ bool16 TBDSVGroupOptions::Compare(const ITBDSVGroupOptions* other) const
 
 void TBDSVGroupOptions::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 schema = kSchema;
+    int16 schema = kGroupOptionsSchema;
     stream->XferInt16(schema);
     int16 count = static_cast<int16>(std::min<int32>(fCriteria.Length(), kMaxLevels));
     stream->XferInt16(count);
     const bool reading = stream->IsReading();
     if (reading) fCriteria.clear();
     // The count is not trusted: a damaged stream ends the loop when it runs dry.
-    for (int16 i = 0; i < count && IsGood(stream); ++i) {
+    for (int16 i = 0; i < count && GroupStreamIsGood(stream); ++i) {
         GroupCriteria read;
         GroupCriteria& level = reading ? read : fCriteria[i];
         bool16 reserved = kFalse;
-        XferName(stream, level.fField);
-        XferName(stream, level.fDisplay);
+        XferGroupFieldName(stream, level.fField);
+        XferGroupFieldName(stream, level.fDisplay);
         stream->XferBool(level.fAscending);
         stream->XferBool(reserved);
-        if (!reading || schema >= 3) XferName(stream, level.fSort);
+        if (!reading || schema >= 3) XferGroupFieldName(stream, level.fSort);
         if (!reading || schema >= 4) {
             stream->XferBool(level.fHasMatchValue);
-            XferName(stream, level.fMatchValue);
-            XferName(stream, level.fMatchName);
+            XferGroupFieldName(stream, level.fMatchValue);
+            XferGroupFieldName(stream, level.fMatchName);
             stream->XferBool(level.fMatchLock);
         }
-        if (reading && IsGood(stream) && fCriteria.Length() < kMaxLevels) fCriteria.push_back(read);
+        if (reading && GroupStreamIsGood(stream) && fCriteria.Length() < kMaxLevels) fCriteria.push_back(read);
     }
     stream->XferInt32(fGroupOptionValue);
     stream->XferBool(fHideSingleEmptyGroups);

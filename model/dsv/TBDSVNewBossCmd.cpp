@@ -28,7 +28,7 @@ REGISTER_IMPLEMENTATION(TBDSVNewBossCmd, kTBDSVNewBossCmdImpl)
 
 namespace {
 
-void Fail(const char* key = nullptr)
+void FailNewView(const char* key = nullptr)
 {
     if (!key) {
         ErrorUtils::PMSetGlobalErrorCode(kFailure);
@@ -75,14 +75,14 @@ void TBDSVNewBossCmd::Do()
     InterfacePtr<IStringData> name(this, IID_ISTRINGDATA);
     InterfacePtr<IBoolData> loadDefaults(this, IID_IBOOLDATA);
     const UIDList& items = GetItemListReference();
-    if (!views || !name || !loadDefaults || items.IsEmpty()) return Fail();
+    if (!views || !name || !loadDefaults || items.IsEmpty()) return FailNewView();
     const UIDRef projectRef = items.GetRef(0);
-    if (!projectRef.GetDataBase() || projectRef.GetUID() == kInvalidUID) return Fail();
+    if (!projectRef.GetDataBase() || projectRef.GetUID() == kInvalidUID) return FailNewView();
     InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
-    if (!project) return Fail();
+    if (!project) return FailNewView();
     // Stored view defaults have no reader in this build: a view made without them would
     // look like one made with them, so asking for them fails before anything is made.
-    if (loadDefaults->Get()) return Fail("0x53500kTBCommandNotAvailableKey");
+    if (loadDefaults->Get()) return FailNewView("0x53500kTBCommandNotAvailableKey");
 
     // The project is loaded now when it was not; a project that cannot load gets no view.
     InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
@@ -90,21 +90,21 @@ void TBDSVNewBossCmd::Do()
     PMString error;
     if (!manager || manager->GetProject(project->GetProjectName(), loaded, error) != kSuccess ||
         loaded != projectRef) {
-        if (error.IsEmpty()) return Fail();
+        if (error.IsEmpty()) return FailNewView();
         ErrorUtils::PMSetGlobalErrorCode(kFailure, &error);
         return;
     }
 
     InterfacePtr<ITBDSVBossID> viewClass(project, IID_ITBDSVBOSSID);
     IDataBase* db = views->GetDataBase();
-    if (!viewClass || !db) return Fail();
+    if (!viewClass || !db) return FailNewView();
     const UID uid = db->NewUID(viewClass->GetDSVBossClass());
-    if (uid == kInvalidUID) return Fail();
+    if (uid == kInvalidUID) return FailNewView();
     const UIDRef view(db, uid);
     InterfacePtr<IStringData> viewName(view, IID_ISTRINGDATA);
     InterfacePtr<IIntData> lock(view, IID_IINTDATA);
     InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
-    if (!viewName || !lock || !data) return Fail();
+    if (!viewName || !lock || !data) return FailNewView();
     viewName->Set(name->Get());
     lock->Set(0);
     data->SetProjectName(project->GetProjectName());

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int16 kSchema = 1;
-constexpr int32 kMaximumCollection = 0x7FFFFFFF;
+constexpr int16 kSortOptionsSchema = 1;
+constexpr int32 kSortMaximumCollection = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -70,7 +70,7 @@ void TBDSVSortOptions::ReadWriteXML(ITBXMLClassMapper* mapper)
     if (!mapper->IsReading()) return;
     Clear();
     TBRefCountedList<ITBXMLClassMapper> children;
-    mapper->ReadCollectionOf(children, field, 0, kMaximumCollection);
+    mapper->ReadCollectionOf(children, field, 0, kSortMaximumCollection);
     for (ITBXMLClassMapper* child : children) {
         SortCriteria criterion;
         child->ReadWriteAttribute(name, criterion.fName, kFalse);
@@ -108,7 +108,7 @@ void TBDSVSortOptions::ConvertIndexToName(const ITBFieldDefinitionList* definiti
 
 void TBDSVSortOptions::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 schema = kSchema;
+    int16 schema = kSortOptionsSchema;
     stream->XferInt16(schema);
     int16 count = static_cast<int16>(std::min<int32>(fCriteria.Length(), 0x7FFF));
     stream->XferInt16(count);

@@ -24,7 +24,7 @@ REGISTER_IMPLEMENTATION(TBDSVUtilities, kTBDSVUtilitiesImpl)
 namespace {
 
 constexpr double kTolerance = 1e-8;
-constexpr int32 kOperandBits = 0x7F;
+constexpr int32 kUtilitiesOperandBits = 0x7F;
 
 enum class Outcome { kMatch, kNoMatch, kAsText };
 
@@ -162,7 +162,7 @@ bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBF
                                     ITBDSVFilter::eOperand operand, const PMString& value) const
 {
     if (!field) return kFalse;
-    const int32 op = static_cast<int32>(operand) & kOperandBits;
+    const int32 op = static_cast<int32>(operand) & kUtilitiesOperandBits;
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     const int32 type = definition ? definition->GetType() : ITBFieldDefinition::kAlpha;
     Outcome outcome = Outcome::kAsText;

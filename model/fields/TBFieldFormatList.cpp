@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int16 kStreamVersion = 1;
+constexpr int16 kFormatListStreamVersion = 1;
 
 const char kDollarMask[] = "$###,###.##;-$###,###.##";
 const char kYenMask[] = "X###,###.##;-X###,###.##";
@@ -212,7 +212,7 @@ void TBFieldFormatList::PurgeUserDefined()
 
 void TBFieldFormatList::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = kStreamVersion;
+    int16 version = kFormatListStreamVersion;
     stream->XferInt16(version);
     if (stream->IsReading()) {
         PurgeUserDefined();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kTolerance = 1e-8;
-constexpr int16 kStreamVersion = 1;
+constexpr int16 kNumericStreamVersion = 1;
 constexpr int32 kMaxAdvancedPrecision = 10;
 
 // A whole mask of one grouping pattern stands for a number of any length.
@@ -549,7 +549,7 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
 
 void TBNumericOptions::ReadWrite(IPMStream* stream)
 {
-    int16 version = kStreamVersion;
+    int16 version = kNumericStreamVersion;
     stream->XferInt16(version);
     PMString name = fName;
     PMString mask = fMask;

@@ -15,7 +15,7 @@ bool16 SamePercent(const PMReal& a, const PMReal& b)
     return std::fabs(ToDouble(a) - ToDouble(b)) < 1e-8;
 }
 
-bool16 SameFlag(bool16 a, bool16 b)
+bool16 SamePictureFlag(bool16 a, bool16 b)
 {
     return (a != 0) == (b != 0);
 }
@@ -65,11 +65,11 @@ bool16 TBPictureOptions::operator==(const TBPictureOptions& other) const
            fImageScale == other.fImageScale && fImagePath == other.fImagePath &&
            fImageExtensions == other.fImageExtensions && fImageSubstitute == other.fImageSubstitute &&
            SamePercent(fImageScalePercent, other.fImageScalePercent) && fInlineYOffset == other.fInlineYOffset &&
-           SameFlag(fInsertAsInline, other.fInsertAsInline) && fScaleField == other.fScaleField &&
+           SamePictureFlag(fInsertAsInline, other.fInsertAsInline) && fScaleField == other.fScaleField &&
            fImageXOffset == other.fImageXOffset && fImageYOffset == other.fImageYOffset &&
-           SameFlag(fStoreURLImagesInSingleFolder, other.fStoreURLImagesInSingleFolder) &&
+           SamePictureFlag(fStoreURLImagesInSingleFolder, other.fStoreURLImagesInSingleFolder) &&
            fClipping == other.fClipping && fContentColorField == other.fContentColorField &&
-           SameFlag(fUpdatesPreserveScaleAndAlign, other.fUpdatesPreserveScaleAndAlign) &&
+           SamePictureFlag(fUpdatesPreserveScaleAndAlign, other.fUpdatesPreserveScaleAndAlign) &&
            fConnectionSettings == other.fConnectionSettings && fScaleVField == other.fScaleVField &&
            fRotationField == other.fRotationField && fInlineObjectStyle == other.fInlineObjectStyle;
 }
@@ -91,7 +91,7 @@ void TBPictureOptions::SetConnectionSettings(const TBURLConnectionSettings& sett
 void TBPictureOptions::StoreFlag(bool16& member, bool16 value)
 {
     const bool16 normalised = value ? kTrue : kFalse;
-    if (SameFlag(normalised, member)) return;
+    if (SamePictureFlag(normalised, member)) return;
     SetDirty(kTrue);
     member = normalised;
 }

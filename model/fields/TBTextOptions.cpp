@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int16 kStreamVersion = 5;
+constexpr int16 kTextOptionsStreamVersion = 5;
 
 const char16_t kRegExPrefix[] = u"REGEX:";
 const char16_t kRegExV2Prefix[] = u"REGEXV2:";
@@ -433,7 +433,7 @@ bool16 TBTextOptions::IsFormatted() const
 void TBTextOptions::ReadWrite(IPMStream* stream)
 {
     if (!stream) return;
-    int16 version = kStreamVersion;
+    int16 version = kTextOptionsStreamVersion;
     stream->XferInt16(version);
     fCharacterStyle.ReadWrite(stream);
     fCleansingOptions.ReadWrite(stream);

@@ -23,7 +23,7 @@ REGISTER_IMPLEMENTATION(TBBase64ImageImport, kTBBase64ImageImportImpl)
 
 namespace {
 
-constexpr const char* kContentDescriptionKey = "0x53500kTBContentDescriptionScriptLabelKey";
+constexpr const char* kBase64ContentDescriptionKey = "0x53500kTBContentDescriptionScriptLabelKey";
 constexpr const char* kSHA256Key = "0x53500kTBSHA256ScriptLabelKey";
 constexpr const char* kBase64Image = "base64image";
 
@@ -63,7 +63,7 @@ int32 TBBase64ImageImport::ImportOrUpdateImage(const UIDRef& frame, eUpdateOrImp
         DecodeBase64ToFileWithThrow(content.GetUTF8String(), file->Get());
         const UIDRef image =
             TBGeneratedImages::PlaceWithThrow(frame, mode == kUpdate, file->Get(), kTBBase64PlaceFailedError);
-        TBGeneratedImages::SetScriptLabelWithThrow(image, kContentDescriptionKey, Untranslated(kBase64Image));
+        TBGeneratedImages::SetScriptLabelWithThrow(image, kBase64ContentDescriptionKey, Untranslated(kBase64Image));
         TBGeneratedImages::SetScriptLabelWithThrow(image, kSHA256Key, Untranslated(CalculateSHA256(content)));
         // Embedded, the image no longer needs the temporary file.
         TBGeneratedImages::EmbedWithThrow(image, kTBBarcodeCannotEmbedError);
@@ -90,7 +90,7 @@ int16 TBBase64ImageImport::IsInError(const UIDRef& frame, ITBField* field) const
     if (!hierarchy || hierarchy->GetChildCount() != 1 || !field) return 1;
     const UIDRef image(frame.GetDataBase(), hierarchy->GetChildUID(0));
     // An image of another origin is not this service's to judge.
-    if (TBGeneratedImages::GetScriptLabel(image, kContentDescriptionKey).GetUTF8String() != kBase64Image) return 0;
+    if (TBGeneratedImages::GetScriptLabel(image, kBase64ContentDescriptionKey).GetUTF8String() != kBase64Image) return 0;
     try {
         return TBGeneratedImages::GetScriptLabel(image, kSHA256Key).GetUTF8String() ==
                        CalculateSHA256(field->GetFormattedContent())
@@ -105,7 +105,7 @@ int16 TBBase64ImageImport::IsImageFrame(const UIDRef& item) const
 {
     InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
     if (!frame || frame->GetTextContentUID() != kInvalidUID) return 0;
-    return TBGeneratedImages::GetScriptLabel(item, kContentDescriptionKey).GetUTF8String() == kBase64Image ? 1 : 0;
+    return TBGeneratedImages::GetScriptLabel(item, kBase64ContentDescriptionKey).GetUTF8String() == kBase64Image ? 1 : 0;
 }
 
 void TBBase64ImageImport::DecodeBase64ToFileWithThrow(const std::string& text, const IDFile& file)

@@ -68,7 +68,7 @@ PMRect PasteboardBounds(const UIDRef& item)
 }
 
 // A failed command must not stop the caller's sequence: its error is cleared and returned.
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessImportCommand(ICommand* command)
 {
     if (!command) return kFailure;
     Utils<ITBCommands> commands;
@@ -125,16 +125,16 @@ ErrorCode ProcessScaleCommand(ITBRecord* record, const TBPictureOptions& options
     if (!commands) return kFailure;
     switch (mode) {
         case TBPictureOptions::kScaleProportionally:
-            return Process(commands->QueryFitContentProportionallyCmd(content));
+            return ProcessImportCommand(commands->QueryFitContentProportionallyCmd(content));
         case TBPictureOptions::kScaleFill:
-            return Process(commands->QueryFitContentToFrameCmd(content));
+            return ProcessImportCommand(commands->QueryFitContentToFrameCmd(content));
         case TBPictureOptions::kScaleFillProportionally:
-            return Process(commands->QueryFillContentProportionallyCmd(content));
+            return ProcessImportCommand(commands->QueryFillContentProportionallyCmd(content));
         case TBPictureOptions::kScaleContentAware:
-            return Process(commands->QueryContentAwareFitCmd(content));
+            return ProcessImportCommand(commands->QueryContentAwareFitCmd(content));
         case TBPictureOptions::kScaleFixed: {
             const PMReal factor = options.GetImageScalePercent() / 100.0;
-            return Process(QueryFixedScaleCmd(content, factor, factor));
+            return ProcessImportCommand(QueryFixedScaleCmd(content, factor, factor));
         }
         case TBPictureOptions::kScaleFieldSpecified: {
             PMReal horizontal;
@@ -142,7 +142,7 @@ ErrorCode ProcessScaleCommand(ITBRecord* record, const TBPictureOptions& options
             if (!ScaleFromField(record, options.GetScaleField(), horizontal) ||
                 !ScaleFromField(record, options.GetScaleVField(), vertical))
                 return kFailure;
-            return Process(QueryFixedScaleCmd(content, horizontal / 100.0, vertical / 100.0));
+            return ProcessImportCommand(QueryFixedScaleCmd(content, horizontal / 100.0, vertical / 100.0));
         }
         default:
             return kSuccess;  // none, or as the frame says
@@ -170,10 +170,10 @@ ErrorCode ApplyPictureAlignOptions(const TBPictureOptions& options, const UIDRef
     Utils<ITBCommands> commands;
     if (!commands) return kFailure;
     const int32 align = options.GetImageAlign();
-    if (align == TBPictureOptions::kAlignCentre) return Process(commands->QueryCenterContentInFrameCmd(content));
+    if (align == TBPictureOptions::kAlignCentre) return ProcessImportCommand(commands->QueryCenterContentInFrameCmd(content));
     const int32 position = AlignPosition(align);
     if (position < 0) return kSuccess;
-    return Process(commands->QueryAlignContentInFrameCmd(content, position));
+    return ProcessImportCommand(commands->QueryAlignContentInFrameCmd(content, position));
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ PMString CheckText(lua_State* state, int index)
     return TextAt(state, index);
 }
 
-void PushText(lua_State* state, const PMString& text)
+void PushRecordText(lua_State* state, const PMString& text)
 {
     const std::string utf8 = text.GetUTF8String();
     lua_pushlstring(state, utf8.data(), utf8.size());
@@ -544,7 +544,7 @@ int RecordSetGetContent(lua_State* state)
         const PMString name = TextAt(state, i);
         ITBField* field = record->GetFieldByName(name);
         if (!field) Fail(Quoted("field '%s' not found", name.GetUTF8String()));
-        PushText(state, field->GetFormattedContent());
+        PushRecordText(state, field->GetFormattedContent());
     }
     return top - 2 > 0 ? top - 2 : 0;
 }
@@ -760,7 +760,7 @@ ITBRecord* CheckRecordOf(lua_State* state)
 
 int RecordKey(lua_State* state)
 {
-    PushText(state, CheckRecordOf(state)->GetUniqueIdentifier());
+    PushRecordText(state, CheckRecordOf(state)->GetUniqueIdentifier());
     return 1;
 }
 
@@ -817,7 +817,7 @@ int RecordToString(lua_State* state)
         first = false;
     }
     text.Append("]");
-    PushText(state, text);
+    PushRecordText(state, text);
     return 1;
 }
 
@@ -842,7 +842,7 @@ ITBField* CheckFieldOf(lua_State* state, const char* message)
 
 int FieldName(lua_State* state)
 {
-    PushText(state, CheckFieldOf(state, "invalid field")->GetName());
+    PushRecordText(state, CheckFieldOf(state, "invalid field")->GetName());
     return 1;
 }
 
@@ -853,13 +853,13 @@ int FieldContent(lua_State* state)
     if (!definition) FailArgument(1, "command called out of context");
     if (definition->GetType() == ITBFieldDefinition::kTabular)
         Fail(Quoted("error accessing field data: %s", "tables of tabular fields cannot be handed to scripts yet"));
-    PushText(state, field->GetFormattedContent());
+    PushRecordText(state, field->GetFormattedContent());
     return 1;
 }
 
 int FieldRawContent(lua_State* state)
 {
-    PushText(state, CheckFieldOf(state, "command called out of context")->GetContent());
+    PushRecordText(state, CheckFieldOf(state, "command called out of context")->GetContent());
     return 1;
 }
 
@@ -885,7 +885,7 @@ int FieldToString(lua_State* state)
         lua_pushliteral(state, "nil");
         return 1;
     }
-    PushText(state, field->GetFormattedContent());
+    PushRecordText(state, field->GetFormattedContent());
     return 1;
 }
 

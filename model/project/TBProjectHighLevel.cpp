@@ -31,7 +31,7 @@ REGISTER_IMPLEMENTATION(TBProjectHighLevel, kTBProjectHighLevelImpl)
 
 namespace {
 
-PMString Translated(const char* key)
+PMString HighLevelTranslated(const char* key)
 {
     PMString text(key);
     text.Translate();
@@ -45,7 +45,7 @@ void AppendCount(PMString& report, uint32 count, const char* singular, const cha
     first = false;
     report.AppendNumber(static_cast<int32>(count));
     report.Append(" ");
-    report.Append(Translated(count == 1 ? singular : plural));
+    report.Append(HighLevelTranslated(count == 1 ? singular : plural));
 }
 
 // A provider's write failed: its code, and a message naming the data source.
@@ -98,11 +98,11 @@ PMString TBProjectHighLevel::BuildSynchroniseReport(int16 fieldsChanged, uint32 
                                                     uint32 deleted, bool16 panelsFiltered)
 {
     // The key's capital K is the spelling the string tables have always used.
-    PMString report = Translated("0x53500KTBSynchronizeCompleteTextKey");
+    PMString report = HighLevelTranslated("0x53500KTBSynchronizeCompleteTextKey");
     report.Append("\r\r");
     const bool none = newCount == 0 && updated == 0 && deleted == 0;
     if (none) {
-        if (fieldsChanged != 1) report.Append(Translated("0x53500kTBNoUpdatesFoundTextKey"));
+        if (fieldsChanged != 1) report.Append(HighLevelTranslated("0x53500kTBNoUpdatesFoundTextKey"));
         return Untranslatable(report);
     }
     bool first = true;
@@ -111,7 +111,7 @@ PMString TBProjectHighLevel::BuildSynchroniseReport(int16 fieldsChanged, uint32 
     AppendCount(report, deleted, "0x53500kTBDeletedRecordTextKey", "0x53500kTBDeletedRecordsTextKey", first);
     if (panelsFiltered) {
         report.Append("\r\r");
-        report.Append(Translated("0x53500kTBSomePanelsAreFilteredTextKey"));
+        report.Append(HighLevelTranslated("0x53500kTBSomePanelsAreFilteredTextKey"));
     }
     return Untranslatable(report);
 }

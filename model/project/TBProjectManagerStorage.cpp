@@ -104,7 +104,7 @@ fs::path FolderOf(const PMString& path)
 }
 
 // True when `inner` is `outer` or lies below it.
-bool IsWithin(const fs::path& inner, const fs::path& outer)
+bool StorageIsWithin(const fs::path& inner, const fs::path& outer)
 {
     auto at = inner.begin();
     for (const fs::path& level : outer) {
@@ -150,7 +150,7 @@ ErrorCode TBProjectManager::CopyStorage(const PMString& sourceName, const PMStri
         const fs::path target = FolderOf(targetPath);
         // Deleting the target first, or copying a folder into itself, would destroy the
         // source: a target that is the source, inside it or around it is refused untouched.
-        if (IsWithin(target, source) || IsWithin(source, target))
+        if (StorageIsWithin(target, source) || StorageIsWithin(source, target))
             throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
         std::error_code failed;
         if (!fs::is_directory(source, failed)) throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
@@ -200,7 +200,7 @@ ErrorCode TBProjectManager::RenameStorage(const PMString& oldName, const PMStrin
         if (!fs::is_directory(from, failed)) throw TBError(kTBWorkspaceFolderNotFoundErr, oldPath);
         // A folder cannot move into itself; a name that differs only in case is a real
         // rename on a file system that tells cases apart.
-        if (IsWithin(to, from)) throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
+        if (StorageIsWithin(to, from)) throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
         fs::create_directories(to.parent_path(), failed);
         if (CoreFileUtils::MoveObject(IDFile(from), IDFile(to.parent_path()), to.filename().string()) != kSuccess)
             throw TBError(kTBErrorRenamingStorageErr, oldName, newName);

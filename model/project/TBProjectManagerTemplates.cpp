@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTemplateFolderName = "Tabrova Zodi Data Source Templates";
 
-PMString Joined(const PMString& path, const PMString& name)
+PMString TemplatePathJoined(const PMString& path, const PMString& name)
 {
     PMString joined(path);
     joined.Append(":");
@@ -87,7 +87,7 @@ void ListTemplatesBelow(ITBFileUtils& fileUtils, const fs::path& folder, const P
     if (!fileUtils.GetFolderList(IDFile(folder), subFolders, kFalse)) return;
     for (const PMString& subFolder : subFolders) {
         if (TBProjectManager::IsTabrovaInternalFolder(subFolder)) continue;
-        const PMString name = Joined(relative, subFolder);
+        const PMString name = TemplatePathJoined(relative, subFolder);
         const fs::path path = folder / fs::path(subFolder.GetUTF8String());
         if (HoldsDataSource(path))
             names.push_back(name);
@@ -96,16 +96,16 @@ void ListTemplatesBelow(ITBFileUtils& fileUtils, const fs::path& folder, const P
     }
 }
 
-void ThrowIfWorkspaceFolderMissing(const ITBPreferences* preferences)
+void ThrowIfNoTemplateWorkspace(const ITBPreferences* preferences)
 {
     const PMString home = preferences ? preferences->GetProjectHome() : PMString();
     if (home.IsEmpty() || !IsFolder(home)) throw TBError(kTBWorkspaceFolderNotFoundErr, home);
 }
 
-void ThrowIfWorkspaceFolderMissing()
+void ThrowIfNoTemplateWorkspace()
 {
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-    ThrowIfWorkspaceFolderMissing(preferences.get());
+    ThrowIfNoTemplateWorkspace(preferences.get());
 }
 
 // The parsed "Datasource.xml" of a template, decrypted with `key`.
@@ -133,7 +133,7 @@ PMString TBProjectManager::GetTemplateFolderPath() const
     InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
     const PMString home = preferences ? preferences->GetProjectHome() : PMString();
     if (home.IsEmpty()) return Untranslatable(PMString());
-    const PMString composed = Joined(home, Untranslatable(kTemplateFolderName));
+    const PMString composed = TemplatePathJoined(home, Untranslatable(kTemplateFolderName));
     Utils<ITBFileUtils> fileUtils;
     IDFile folder, resolved;
     if (fileUtils && FileUtils::PMStringToIDFile(composed, folder) && fileUtils->ResolveAlias(folder, resolved))
@@ -151,7 +151,7 @@ PMString TBProjectManager::GetPathToTemplateXMLFile(const PMString& templateName
 {
     const PMString folder = GetTemplateFolderPath();
     if (folder.IsEmpty() || !IsTemplateName(templateName)) return Untranslatable(PMString());
-    return Joined(Joined(Joined(folder, templateName), Untranslatable("Data")), fileName);
+    return TemplatePathJoined(TemplatePathJoined(TemplatePathJoined(folder, templateName), Untranslatable("Data")), fileName);
 }
 
 bool16 TBProjectManager::GetTemplates(K2Vector<PMString>& names, K2Vector<PMString>* luaNames)
@@ -202,7 +202,7 @@ ErrorCode TBProjectManager::TasteTemplate(const PMString& templateName, PMString
         if (FileUtils::PMStringToIDFile(GetPathToTemplateXMLFile(templateName, Untranslatable("SuppressedUI.xml")),
                                         suppressed))
             security->GetEncryptionKey(suppressed, key);
-        ThrowIfWorkspaceFolderMissing(preferences.get());
+        ThrowIfNoTemplateWorkspace(preferences.get());
         const PMString path = GetPathToTemplateXMLFile(templateName, Untranslatable("Datasource.xml"));
         if (path.IsEmpty()) throw TBError(kTBFileNotFoundErr, templateName);
         // A template without a key of its own is obfuscated with the default key, as a
@@ -227,13 +227,13 @@ ErrorCode TBProjectManager::CopyTemplateToStorage(const PMString& templateName, 
                                                   PMString& error)
 {
     try {
-        ThrowIfWorkspaceFolderMissing();
+        ThrowIfNoTemplateWorkspace();
         Utils<ITBFileUtils> fileUtils;
         if (!fileUtils) throw TBError(__FILE__, __LINE__);
         const PMString templates = GetTemplateFolderPath();
         if (templates.IsEmpty() || !IsFolder(templates)) throw TBError(kTBFileNotFoundErr, templates);
-        if (!IsTemplateName(templateName)) throw TBError(kTBFileNotFoundErr, Joined(templates, templateName));
-        const PMString source = Joined(templates, templateName);
+        if (!IsTemplateName(templateName)) throw TBError(kTBFileNotFoundErr, TemplatePathJoined(templates, templateName));
+        const PMString source = TemplatePathJoined(templates, templateName);
         if (!IsFolder(source)) throw TBError(kTBFileNotFoundErr, source);
         PMString target;
         if (!ProjectFolder(projectName, target)) throw TBError(kTBBadProjectNameErr, projectName);
@@ -295,7 +295,7 @@ ErrorCode TBProjectManager::SaveAsTemplate(const PMString& projectName, const PM
         PMString source;
         if (!ProjectFolder(projectName, source)) throw TBError(kTBBadProjectNameErr, projectName);
         if (!IsFolder(source)) throw TBError(kTBFileNotFoundErr, source);
-        const PMString target = Joined(templates, templateName);
+        const PMString target = TemplatePathJoined(templates, templateName);
         if (fileUtils->DoesFolderExist(target)) {
             const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBConfimOverwriteProjectKey"), PMString("Yes"),
                                                     PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
@@ -357,7 +357,7 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
         // The new project lies beside its template: in the template's group folders.
         PMString leaf, folders;
         SplitPath(templateName, leaf, folders);
-        const PMString fullName = folders.IsEmpty() ? Untranslatable(name) : Joined(folders, name);
+        const PMString fullName = folders.IsEmpty() ? Untranslatable(name) : TemplatePathJoined(folders, name);
 
         const ErrorCode free = CanCreateProject(fullName, message);
         if (free != kSuccess) throw TBError(free, message, kTrue);

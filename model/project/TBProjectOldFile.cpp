@@ -34,7 +34,7 @@ namespace {
 
 constexpr int32 kByteOrderMarker = 1;
 
-bool Good(IPMStream* stream)
+bool OldFileStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
@@ -90,7 +90,7 @@ int32 TBProject::_ReadFromOldPIF()
     uint64 time = 0;
     stream->XferBytes(&time, static_cast<int32>(sizeof time));
     if (version > 1) ignored.ReadWrite(stream);
-    if (!Good(stream)) return kTBErrorLoadingProjectErr;
+    if (!OldFileStreamIsGood(stream)) return kTBErrorLoadingProjectErr;
 
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
@@ -98,7 +98,7 @@ int32 TBProject::_ReadFromOldPIF()
     definitions->ReadWrite(stream);
     int32 count = 0;
     stream->XferInt32(count);
-    if (!Good(stream) || count < 0) return kTBErrorLoadingProjectErr;
+    if (!OldFileStreamIsGood(stream) || count < 0) return kTBErrorLoadingProjectErr;
 
     // The records are read aside: a damaged file leaves the project's list as it was.
     TBRefCountedList<ITBRecord> read;
@@ -107,7 +107,7 @@ int32 TBProject::_ReadFromOldPIF()
         TBRefCountedPtr<ITBRecord> record(new (std::nothrow) TBRecord, kTrue);
         if (!record) return kTBNotEnoughMemoryErr;
         record->ReadWrite(stream);
-        if (!Good(stream)) return kTBErrorLoadingProjectErr;
+        if (!OldFileStreamIsGood(stream)) return kTBErrorLoadingProjectErr;
         if (record->GetNumberOfFields() != definitions->Length()) return kTBErrorLoadingProjectErr;
         record->ResetAllFieldsPlacedStatus();
         record->ResetAllFieldsContentDiffersStatus();

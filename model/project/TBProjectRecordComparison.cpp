@@ -21,7 +21,7 @@
 
 namespace {
 
-bool KeyLess(const std::pair<PMString, ITBRecord*>& entry, const PMString& key)
+bool ComparisonKeyLess(const std::pair<PMString, ITBRecord*>& entry, const PMString& key)
 {
     return entry.first < key;
 }
@@ -47,14 +47,14 @@ bool KeepsSelectedImage(ITBField* old)
 
 ITBRecord* TBProject::FindInIndex(const PMString& key) const
 {
-    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, KeyLess);
+    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, ComparisonKeyLess);
     if (found == fRecordIndex.end() || !(found->first == key)) return nullptr;
     return found->second;
 }
 
 ITBRecord* TBProject::FindLowerBound(const PMString& key) const
 {
-    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, KeyLess);
+    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, ComparisonKeyLess);
     return found == fRecordIndex.end() ? nullptr : found->second;
 }
 

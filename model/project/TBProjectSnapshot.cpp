@@ -31,7 +31,7 @@ constexpr uchar kByteOrderMark = 2;
 // Contents longer than this need the version that stores long strings.
 constexpr int32 kLongestShortContent = 65535;
 
-bool Good(IPMStream* stream)
+bool SnapshotStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
@@ -76,12 +76,12 @@ int16 TBProject::ReadWriteLocalChanges(IPMStream* stream)
     }
     int32 count = 0;
     stream->XferInt32(count);
-    for (int32 e = 0; e < count && Good(stream); ++e) {
+    for (int32 e = 0; e < count && SnapshotStreamIsGood(stream); ++e) {
         TBRecordFieldUpdates entry;
         entry.fRecordKey.ReadWrite(stream);
         int32 updates = 0;
         stream->XferInt32(updates);
-        for (int32 u = 0; u < updates && Good(stream); ++u) {
+        for (int32 u = 0; u < updates && SnapshotStreamIsGood(stream); ++u) {
             TBFieldUpdate update;
             update.fFieldName.ReadWrite(stream);
             update.fCellKey.ReadWrite(stream);
@@ -98,11 +98,11 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
 {
     uchar mark = kByteOrderMark;
     stream->XferByte(mark);
-    if (!Good(stream)) return 0;
+    if (!SnapshotStreamIsGood(stream)) return 0;
     int32 version = NeedSnapshot_V3() ? 6 : 2;
     stream->XferInt32(version);
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
-    if (!Good(stream)) return 0;
+    if (!SnapshotStreamIsGood(stream)) return 0;
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return 0;
     int32 count = records->Length();
@@ -130,7 +130,7 @@ int16 TBProject::_WriteSnapshot_Internal(IPMStream* stream)
                 stream, records->GetAt(recordPosition)->GetFieldByIndex(static_cast<int16>(fieldPosition)));
         }
     }
-    return Good(stream) ? 1 : 0;
+    return SnapshotStreamIsGood(stream) ? 1 : 0;
 }
 
 void TBProject::_WriteSnapshot()
@@ -220,7 +220,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     ReadWriteSnapshotInfo(stream, kTBProjectImpl);
     int32 count = 0;
     stream->XferInt32(count);
-    if (!Good(stream) || count < 0) throw failed();
+    if (!SnapshotStreamIsGood(stream) || count < 0) throw failed();
 
     // Everything is read aside first: a damaged file leaves the project's records as they were.
     TBRefCountedList<ITBRecord> read;
@@ -232,7 +232,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         else
             record->ReadWrite(stream);
         // A cut file reads as records full of nothing: the stream says so.
-        if (!Good(stream)) throw failed();
+        if (!SnapshotStreamIsGood(stream)) throw failed();
         record->ResetAllFieldsPlacedStatus();
         record->ResetAllFieldsContentDiffersStatus();
         if (record->GetIndex() == -1) missingIndex = true;
@@ -255,7 +255,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     if (version >= 6) {
         int32 entries = 0;
         stream->XferInt32(entries);
-        for (int32 e = 0; e < entries && Good(stream); ++e) {
+        for (int32 e = 0; e < entries && SnapshotStreamIsGood(stream); ++e) {
             int32 recordPosition = -1;
             int32 fieldPosition = -1;
             stream->XferInt32(recordPosition);
@@ -276,7 +276,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
             record->Replace(stored, field.get());
         }
     }
-    if (!Good(stream)) throw failed();
+    if (!SnapshotStreamIsGood(stream)) throw failed();
 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);

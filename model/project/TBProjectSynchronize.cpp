@@ -50,7 +50,7 @@ void LogStamped(const std::string& text)
     if (log && log->IsLogging()) log->SuperLogTimestamp("%s", text.c_str());
 }
 
-void Log(ITBDebugUtils::eSeverityLevel level, const char* text)
+void LogSynchronise(ITBDebugUtils::eSeverityLevel level, const char* text)
 {
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog(level, "%s", text);
@@ -291,7 +291,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     _TimeStampAsNow(newRecords);
 
     if (type == eForceRefresh) {
-        Log(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
+        LogSynchronise(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
         _DoSynchronizeFieldMismatch(kFalse, records, definitions, newRecords, newDefinitions, unchanged, newCount,
                                     updated, deleted);
@@ -300,7 +300,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
     } else if (!_FieldSetsMatch(definitions, newDefinitions)) {
         const bool first = GetSynchroniseCount() == 0;
         if (!first && type != eSilent) {
-            Log(ITBDebugUtils::kLogWarning, "Field sets don't match\r\n");
+            LogSynchronise(ITBDebugUtils::kLogWarning, "Field sets don't match\r\n");
             const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBFieldsUpdatedWarning"), PMString("Yes"),
                                                     PMString("No"), PMString(), 1, CAlert::kWarningIcon);
             if (answer != 1) throw TBError(kCancel, PMString(), kTrue);

@@ -38,7 +38,7 @@ void ShowAlert(const char* key)
     CAlert::ErrorAlert(PMString(key));
 }
 
-bool StreamIsGood(IPMStream* stream)
+bool UtilsStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
 }
@@ -60,13 +60,13 @@ bool16 ReadBinaryForm(IPMStream* stream, ITBFieldDefinitionList* list, int32& co
     for (int32 i = 0; i < entries; ++i) {
         int16 version = 0;
         stream->XferInt16(version);
-        if (!StreamIsGood(stream) || version != kBinaryEntryVersion) {
+        if (!UtilsStreamIsGood(stream) || version != kBinaryEntryVersion) {
             ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
             return kFalse;
         }
         PMString name;
         name.ReadWrite(stream);
-        if (!StreamIsGood(stream)) {
+        if (!UtilsStreamIsGood(stream)) {
             ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
             return kFalse;
         }

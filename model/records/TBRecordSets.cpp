@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32 kStreamVersion = 1;
+constexpr int32 kRecordSetsStreamVersion = 1;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool16 TBRecordSets::ContainsRecordSet(const TBRecordSet& set) const
 
 void TBRecordSets::ReadWrite(IPMStream* stream, ImplementationID implementation)
 {
-    int32 version = kStreamVersion;
+    int32 version = kRecordSetsStreamVersion;
     stream->XferInt32(version);
     int32 count = fRecordSets.Length();
     stream->XferInt32(count);

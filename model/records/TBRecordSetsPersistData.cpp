@@ -8,7 +8,7 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBRecordSetsPersistData, kTBRecordSetsPersist
 
 namespace {
 
-constexpr int16 kStreamVersion = 1;
+constexpr int16 kPersistStreamVersion = 1;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void TBRecordSetsPersistData::Copy(const ITBRecordSetsPersistData* other)
 
 void TBRecordSetsPersistData::ReadWrite(IPMStream* stream, ImplementationID implementation)
 {
-    int16 version = kStreamVersion;
+    int16 version = kPersistStreamVersion;
     stream->XferInt16(version);
 
     bool16 hasSets = fAllowReadWrite != 0 && fRecordSets ? kTrue : kFalse;

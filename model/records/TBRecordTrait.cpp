@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32 kStreamVersion = 1;
+constexpr int32 kTraitStreamVersion = 1;
 
 PMString Text(const char* utf8)
 {
@@ -39,7 +39,7 @@ bool operator!=(const TBRecordTrait& a, const TBRecordTrait& b)
 
 void TBRecordTrait::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int32 version = kStreamVersion;
+    int32 version = kTraitStreamVersion;
     stream->XferInt32(version);
     stream->XferInt32(fMatchType);
     if (fMatchType != eKeyMatch)

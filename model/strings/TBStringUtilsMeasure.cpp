@@ -39,7 +39,7 @@ IUnitOfMeasureSettings* QueryUnitSettings(IDataBase* database)
                      : nullptr;
 }
 
-const char* UTF8(const PMString& text, std::string& holder)
+const char* LogText(const PMString& text, std::string& holder)
 {
     holder = text.GetUTF8String();
     return holder.c_str();
@@ -103,12 +103,12 @@ ErrorCode TBStringUtils::ConvertPointsToString(const PMString& sample, PMReal& p
     if (chosen) {
         if (logging)
             log->SuperLog(ITBDebugUtils::kLogNormal, "UOM FOUND - Input String is '%s', Unit Of Measure = '%s'",
-                          UTF8(sample, sampleText), UTF8(chosen->GetName(), unitText));
+                          LogText(sample, sampleText), LogText(chosen->GetName(), unitText));
     } else {
         chosen = system->GetUnitOfMeasure(horizontal ? settings->GetXUnit() : settings->GetYUnit());
         if (logging)
             log->SuperLog(ITBDebugUtils::kLogNormal, "UOM NOT FOUND - Input String is '%s', Unit Of Measure = '%s'",
-                          UTF8(sample, sampleText), chosen ? UTF8(chosen->GetName(), unitText) : "");
+                          LogText(sample, sampleText), chosen ? LogText(chosen->GetName(), unitText) : "");
         if (!chosen) return kFailure;
     }
     chosen->UnitsToString(chosen->PointsToUnits(points), out);

@@ -107,7 +107,7 @@ PMString AddressText(const GridAddress& cell)
     return text;
 }
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessStyleCommand(ICommand* command)
 {
     InterfacePtr<ICommand> held(command);
     return held ? CmdUtils::ProcessCommand(held) : kFailure;
@@ -239,7 +239,7 @@ ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAr
     if (!table) return kFailure;
     const UID swatch = TBGraphicUtils::AquireNamedSwatch(::GetDataBase(table), swatchName);
     if (!swatch.IsValid()) return kFailure;
-    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFill,
+    return ProcessStyleCommand(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFill,
                                                                   swatchName));
 }
 
@@ -248,7 +248,7 @@ ErrorCode TBTableAttributeUtils::ApplyCellTint(ITableModel* table, const GridAre
     if (!table) return kFailure;
     PMString value;
     value.AppendNumber(tint);
-    return Process(
+    return ProcessStyleCommand(
         TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), area, ITableCellAttributes::kFillTint, value));
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-void XferReal(IPMStream* stream, PMReal& value)
+void XferColumnReal(IPMStream* stream, PMReal& value)
 {
     double number = ToDouble(value);
     stream->XferReal(number);
@@ -18,6 +18,6 @@ void TBTableColumnOptions::ReadWrite(IPMStream* stream)
     int16 version = 1;
     stream->XferInt16(version);
     stream->XferInt32(fWidthOption);
-    XferReal(stream, fMinimumWidth);
-    XferReal(stream, fMaximumWidth);
+    XferColumnReal(stream, fMinimumWidth);
+    XferColumnReal(stream, fMaximumWidth);
 }

@@ -38,7 +38,7 @@
 
 namespace {
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessTableCommand(ICommand* command)
 {
     InterfacePtr<ICommand> held(command);
     if (!held) return kFailure;
@@ -49,7 +49,7 @@ ErrorCode Process(ICommand* command)
 ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
 {
     if (count <= 0) return kSuccess;
-    const ErrorCode inserted = Process(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
+    const ErrorCode inserted = ProcessTableCommand(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
     Utils<ITBTableAttributeUtils> attributes;
     if (inserted != kSuccess || like < 0 || !attributes) return inserted;
     for (int32 row = at; row < at + count; ++row) {
@@ -88,11 +88,11 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
     auto text = boost::make_shared<WideString>();
     for (const TextRun& run : runs) text->Append(run.fText);
     if (text->Length() == 0) return kSuccess;
-    const ErrorCode inserted = Process(commands->InsertCmd(at, text));
+    const ErrorCode inserted = ProcessTableCommand(commands->InsertCmd(at, text));
     if (inserted != kSuccess) return inserted;
     for (const TextRun& run : runs) {
         if (run.fOverrides && run.fOverrides->CountBosses() > 0) {
-            const ErrorCode applied = Process(commands->ApplyCmd(at, run.fText.Length(), run.fOverrides, kCharAttrStrandBoss));
+            const ErrorCode applied = ProcessTableCommand(commands->ApplyCmd(at, run.fText.Length(), run.fOverrides, kCharAttrStrandBoss));
             if (applied != kSuccess) return applied;
         }
         at += run.fText.Length();
@@ -104,13 +104,13 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
 ErrorCode DeleteLastRows(ITableModel* table, const RowRange& rows, int32 count)
 {
     if (count <= 0) return kSuccess;
-    return Process(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
+    return ProcessTableCommand(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
 }
 
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 {
     if (table->GetHeaderRows().count == header && table->GetFooterRows().count == footer) return kSuccess;
-    return Process(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table), header, footer));
+    return ProcessTableCommand(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table), header, footer));
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 b
         for (const GridAddress& cell : table->GetCellsInArea(GridArea(rows.start, 0, rows.End(), columns))) {
             const GridArea area = spans->GetCellArea(cell);
             if (area.GetTopLeft() != cell || area.GetRowCount() * area.GetColCount() < 2) continue;
-            const ErrorCode split = Process(TableCommandUtils::CreateUnmergeCellsCmd(::GetUIDRef(table), cell));
+            const ErrorCode split = ProcessTableCommand(TableCommandUtils::CreateUnmergeCellsCmd(::GetUIDRef(table), cell));
             if (split != kSuccess) return split;
         }
     }
@@ -187,7 +187,7 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     // Text with its anchored frames, graphic cells' frames, cell attributes and styles.
     const UIDRef ref = ::GetUIDRef(table);
     const GridArea source(rows.start, 0, rows.End(), table->GetTotalCols().count);
-    const ErrorCode copied = Process(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, GridAddress(rows.End(), 0)));
+    const ErrorCode copied = ProcessTableCommand(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, GridAddress(rows.End(), 0)));
     if (copied != kSuccess) {
         message = PMString("The cells of the rows to copy cannot be copied.", PMString::kDontTranslateDuringCall);
         return copied;
@@ -198,19 +198,19 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
 ErrorCode TBTableUtils::ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateResizeRowsCmd(::GetUIDRef(table), row, 1, height));
+    return ProcessTableCommand(TableCommandUtils::CreateResizeRowsCmd(::GetUIDRef(table), row, 1, height));
 }
 
 ErrorCode TBTableUtils::ApplyRowMinimumHeight(ITableModel* table, int32 row, const PMReal& height)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateSetRowMinimumHeightCmd(::GetUIDRef(table), row, 1, height));
+    return ProcessTableCommand(TableCommandUtils::CreateSetRowMinimumHeightCmd(::GetUIDRef(table), row, 1, height));
 }
 
 ErrorCode TBTableUtils::ApplyRowKeepWithNext(ITableModel* table, int32 row, int16 keep)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateSetRowKeepWithNextCmd(::GetUIDRef(table), row, 1, keep ? kTrue : kFalse));
+    return ProcessTableCommand(TableCommandUtils::CreateSetRowKeepWithNextCmd(::GetUIDRef(table), row, 1, keep ? kTrue : kFalse));
 }
 
 ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell,
@@ -219,7 +219,7 @@ ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const
     if (!table) return kFailure;
     PMString value;
     value.AppendNumber(justification);
-    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
+    return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
                                                                  ITableCellAttributes::kVerticalJustification, value));
 }
 
@@ -228,7 +228,7 @@ ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& we
     if (!table) return kFailure;
     PMString value;
     value.AppendNumber(weight);
-    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+    return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
                                                               ITableCellAttributes::kStrokeWeight, value));
 }
 
@@ -236,7 +236,7 @@ ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& 
                                             int32 sides)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+    return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
                                                               ITableCellAttributes::kStrokeColor, swatch));
 }
 
@@ -245,20 +245,20 @@ ErrorCode TBTableUtils::SetCellStrokeTint(ITableModel* table, const PMReal& tint
     if (!table) return kFailure;
     PMString value;
     value.AppendNumber(tint);
-    return Process(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
+    return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
                                                               ITableCellAttributes::kStrokeTint, value));
 }
 
 ErrorCode TBTableUtils::ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table), first, count, width));
+    return ProcessTableCommand(TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table), first, count, width));
 }
 
 ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label)
 {
     if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(
+    return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(
         ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
         ITableCellAttributes::kLabel, label));
 }
@@ -273,7 +273,7 @@ ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 a
         return kFailure;
     }
     const PMReal width = widths->GetColumnWidth(from);
-    ErrorCode result = Process(TableCommandUtils::CreateInsertColsCmd(::GetUIDRef(table), at, 1));
+    ErrorCode result = ProcessTableCommand(TableCommandUtils::CreateInsertColsCmd(::GetUIDRef(table), at, 1));
     if (result == kSuccess) result = ApplyColumnWidth(table, at, 1, width);
     if (result != kSuccess) {
         message = PMString("A column cannot be inserted.", PMString::kDontTranslateDuringCall);
@@ -282,7 +282,7 @@ ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 a
     const int32 source = from < at ? from : from + 1;
     // The copy's cells take the text (with its anchored frames) or the frame of the column's.
     const UIDRef ref = ::GetUIDRef(table);
-    result = Process(CellContentUtils::CreateCopyCellsCmd(ref, GridArea(0, source, table->GetTotalRows().count, source + 1),
+    result = ProcessTableCommand(CellContentUtils::CreateCopyCellsCmd(ref, GridArea(0, source, table->GetTotalRows().count, source + 1),
                                                           ref, GridAddress(0, at), ICopyCellsCmdData::kCopyContent));
     if (result != kSuccess) {
         message = PMString("The cells of a copied column cannot be copied.", PMString::kDontTranslateDuringCall);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kWideFrameWidth = 720.0;
-constexpr double kTolerance = 1e-8;
+constexpr double kMeasureTolerance = 1e-8;
 
 double EdgeStroke(ITableCellAttributes* attributes, GridID cell, ITableCellAttributes::eEdge edge)
 {
@@ -76,7 +76,7 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
                            EdgeStroke(attributes, id, ITableCellAttributes::kRightEdge)) /
                           2.0;
         }
-        if (cellWidest > widestLine + kTolerance) widestLine = cellWidest;
+        if (cellWidest > widestLine + kMeasureTolerance) widestLine = cellWidest;
     }
     // Lines stand at the frame's left edge: the stand-in has no indents to offset them.
     widest = widestLine;

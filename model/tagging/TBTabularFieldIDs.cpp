@@ -4,7 +4,7 @@
 #include "objectmodel/InterfaceFactory.h"
 
 namespace {
-constexpr int16 kStreamVersion = 1;
+constexpr int16 kTabularIDsStreamVersion = 1;
 }  // namespace
 
 void TBTabularFieldIDs::Set(const PMString& recordID, const PMString& fieldID)
@@ -15,7 +15,7 @@ void TBTabularFieldIDs::Set(const PMString& recordID, const PMString& fieldID)
 
 void TBTabularFieldIDs::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = kStreamVersion;
+    int16 version = kTabularIDsStreamVersion;
     stream->XferInt16(version);
     fRecordID.ReadWrite(stream);
     fFieldID.ReadWrite(stream);

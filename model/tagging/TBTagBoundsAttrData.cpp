@@ -10,7 +10,7 @@ REGISTER_PERSISTENT_IMPLEMENTATION(TBTagBoundsAttrData, kTBTagBoundsAttrDataImpl
 
 namespace {
 
-constexpr int16 kStreamVersion = 3;
+constexpr int16 kTagBoundsStreamVersion = 3;
 
 bool CarriesRecord(int16 type)
 {
@@ -22,7 +22,7 @@ bool CarriesField(int16 type)
     return type >= 2 && type <= 7;
 }
 
-bool16 Is(bool condition)
+bool16 IsBounds(bool condition)
 {
     return condition ? kTrue : kFalse;
 }
@@ -38,37 +38,37 @@ void TBTagBoundsAttrData::SetType(int16 type)
 
 bool16 TBTagBoundsAttrData::IsFieldMarker() const
 {
-    return Is(fType == eFieldStart || fType == eFieldEnd);
+    return IsBounds(fType == eFieldStart || fType == eFieldEnd);
 }
 
 bool16 TBTagBoundsAttrData::IsFieldSpecifier() const
 {
-    return Is(fType == eSpecifierStart || fType == eSpecifierEnd);
+    return IsBounds(fType == eSpecifierStart || fType == eSpecifierEnd);
 }
 
 bool16 TBTagBoundsAttrData::IsMarkerTypeSpecified() const
 {
-    return Is(fType != eUnspecified);
+    return IsBounds(fType != eUnspecified);
 }
 
 bool16 TBTagBoundsAttrData::IsFieldOrLockedFieldMarker() const
 {
-    return Is(CarriesRecord(fType));
+    return IsBounds(CarriesRecord(fType));
 }
 
 bool16 TBTagBoundsAttrData::IsUpdatableStartMarker() const
 {
-    return Is(fType == eFieldStart || fType == eSpecifierStart);
+    return IsBounds(fType == eFieldStart || fType == eSpecifierStart);
 }
 
 bool16 TBTagBoundsAttrData::IsStartMarker() const
 {
-    return Is(fType == eFieldStart || fType == eSpecifierStart || fType == eLockedFieldStart);
+    return IsBounds(fType == eFieldStart || fType == eSpecifierStart || fType == eLockedFieldStart);
 }
 
 bool16 TBTagBoundsAttrData::IsEndMarker() const
 {
-    return Is(fType == eFieldEnd || fType == eSpecifierEnd || fType == eLockedFieldEnd);
+    return IsBounds(fType == eFieldEnd || fType == eSpecifierEnd || fType == eLockedFieldEnd);
 }
 
 void TBTagBoundsAttrData::SetUniqueIdentifier(const PMString& key)
@@ -100,21 +100,21 @@ bool16 TBTagBoundsAttrData::IsOppositeEndMarker(const ITBTagBoundsAttrData* othe
     const int16 start = (fType % 2 == 0) ? fType : static_cast<int16>(fType - 1);
     const int16 partner = (fType == start) ? static_cast<int16>(start + 1) : start;
     if (fType < eFieldStart || fType > eLockedFieldEnd || theirs != partner) return kFalse;
-    return Is(fFieldName == other->GetFieldName() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
+    return IsBounds(fFieldName == other->GetFieldName() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
               fProjectName == other->GetProjectName());
 }
 
 bool16 TBTagBoundsAttrData::Compare(const ITBTagBoundsAttrData* other) const
 {
     if (other == this) return kTrue;
-    return Is(CompareIngnoreError(other) && fError == other->GetError());
+    return IsBounds(CompareIngnoreError(other) && fError == other->GetError());
 }
 
 bool16 TBTagBoundsAttrData::CompareIngnoreError(const ITBTagBoundsAttrData* other) const
 {
     if (other == this) return kTrue;
     if (!other) return kFalse;
-    return Is(fType == other->GetType() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
+    return IsBounds(fType == other->GetType() && fUniqueIdentifier == other->GetUniqueIdentifier() &&
               fProjectName == other->GetProjectName() && fFieldName == other->GetFieldName());
 }
 
@@ -130,7 +130,7 @@ void TBTagBoundsAttrData::Clone(const ITBTagBoundsAttrData* other)
 
 void TBTagBoundsAttrData::ReadWrite(IPMStream* stream, ImplementationID)
 {
-    int16 version = kStreamVersion;
+    int16 version = kTagBoundsStreamVersion;
     stream->XferInt16(version);
     if (stream->IsReading() && version <= 2) {
         fUniqueIdentifier.ReadWrite(stream);

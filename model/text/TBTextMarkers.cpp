@@ -28,7 +28,7 @@ REGISTER_IMPLEMENTATION(TBTextMarkers, kTBTextMarkersImpl)
 
 namespace {
 
-IAttributeStrand* QueryCharStrand(ITextModel* story)
+IAttributeStrand* QueryMarkerCharStrand(ITextModel* story)
 {
     return story ? static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))
                  : nullptr;
@@ -71,7 +71,7 @@ PMString AdditionalData(const IPMUnknown* attribute)
 ITBTagBoundsAttrData* PeekMarkerDataAt(ITextModel* story, int32 position)
 {
     if (!InText(story, position)) return nullptr;
-    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
     if (!strand) return nullptr;
     return static_cast<ITBTagBoundsAttrData*>(
         strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
@@ -84,7 +84,7 @@ TBTextMarkers::TBTextMarkers(IPMUnknown* boss) : CPMUnknown<ITBTextMarkers>(boss
 ITBTagBoundsAttrData* TBTextMarkers::QueryMarkerDataAt(ITextModel* story, int32 position)
 {
     if (!InText(story, position)) return nullptr;
-    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
     if (!strand) return nullptr;
     auto overrides = strand->GetLocalOverrides(position);
     if (!overrides) return nullptr;
@@ -124,7 +124,7 @@ bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, cons
                                          int16 keepAdditionalData)
 {
     if (!attribute || !InText(story, position)) return kFalse;
-    InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+    InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
     if (!strand) return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> existing(PeekMarkerDataAt(story, position));
     const PMString current = existing ? AdditionalData(existing.get()) : PMString();

@@ -40,14 +40,14 @@
 
 namespace {
 
-constexpr textchar kMarkerChar = 0xFEFF;
+constexpr textchar kTagMarkerChar = 0xFEFF;
 
 boost::shared_ptr<WideString> MarkerPair()
 {
     static const boost::shared_ptr<WideString> pair = [] {
         auto text = boost::shared_ptr<WideString>(new WideString);
-        text->Append(kMarkerChar);
-        text->Append(kMarkerChar);
+        text->Append(kTagMarkerChar);
+        text->Append(kTagMarkerChar);
         return text;
     }();
     return pair;

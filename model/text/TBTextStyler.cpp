@@ -55,7 +55,7 @@ bool EqualsIgnoringCase(const PMString& a, const char* b)
     return i == units.size();
 }
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessStylerCommand(ICommand* command)
 {
     if (!command) return kFailure;
     const ErrorCode result = CmdUtils::ProcessCommand(command);
@@ -354,7 +354,7 @@ bool16 TBTextStyler::ApplyStyleSheet(const PMString& name, ClassID strand, IText
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     if (!commands) return kFalse;
     InterfacePtr<ICommand> apply(commands->ApplyStyleCmd(start, length, style, strand, kTrue, kFalse, kFalse));
-    return Process(apply) == kSuccess;
+    return ProcessStylerCommand(apply) == kSuccess;
 }
 
 void TBTextStyler::ApplyStyleOverrides(ITextModel* story, UID style, ClassID strand, bool remove, int32 start,
@@ -367,7 +367,7 @@ void TBTextStyler::ApplyStyleOverrides(ITextModel* story, UID style, ClassID str
     auto list = boost::shared_ptr<AttributeBossList>(attributes->GetAttributes().Duplicate());
     InterfacePtr<ICommand> command(remove ? commands->ClearOverridesCmd(start, span, list)
                                           : commands->ApplyCmd(start, span, list, strand));
-    Process(command);
+    ProcessStylerCommand(command);
 }
 
 // ---- Styles named after tags
@@ -492,7 +492,7 @@ bool TBTextStyler::FuzzyMatchOnStyleNames(const TBTagInstance& instance, ITextMo
             InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
             InterfacePtr<ICommand> apply(
                 commands ? commands->ApplyStyleCmd(start, span, style, strand, kTrue, kFalse, kFalse) : nullptr);
-            Process(apply);
+            ProcessStylerCommand(apply);
             // Kept by the name a closing tag gives ("Beta" of "</Beta>").
             if (strand == kCharAttrStrandBoss && !isClose) {
                 const std::u16string& units = tagText.Units();

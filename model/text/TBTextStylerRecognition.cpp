@@ -34,7 +34,7 @@ std::u16string UpperCased(std::u16string_view text)
     return upper;
 }
 
-bool IsWhiteSpace(char16_t c)
+bool IsRecognitionWhiteSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
 }
@@ -238,7 +238,7 @@ bool TBTextStyler::IsHTMLTag(const std::u16string& text, const std::u16string& u
             if (attributeLength > 0) {
                 // "<BIG>" is no "<B" with attributes "IG": a longer tag text needs white
                 // space before its attributes; the catch-all "<" takes anything.
-                if (length > 1 && !IsWhiteSpace(text[position + length])) continue;
+                if (length > 1 && !IsRecognitionWhiteSpace(text[position + length])) continue;
                 parameters = PMString(text.substr(position + length, attributeLength));
             }
         }
@@ -289,13 +289,13 @@ void TBTextStyler::ParseTagsParams(const PMString& parameters, K2Vector<std::pai
     const std::u16string& text = parameters.Units();
     size_t i = 0;
     const auto skipSpace = [&] {
-        while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+        while (i < text.size() && IsRecognitionWhiteSpace(text[i])) ++i;
     };
     while (i < text.size()) {
         skipSpace();
         if (i >= text.size() || text[i] == u'>') break;
         const size_t nameStart = i;
-        while (i < text.size() && !IsWhiteSpace(text[i]) && text[i] != u'=' && text[i] != u'>') ++i;
+        while (i < text.size() && !IsRecognitionWhiteSpace(text[i]) && text[i] != u'=' && text[i] != u'>') ++i;
         std::u16string name = text.substr(nameStart, i - nameStart);
         skipSpace();
         std::u16string value;
@@ -310,7 +310,7 @@ void TBTextStyler::ParseTagsParams(const PMString& parameters, K2Vector<std::pai
                 i = close == std::u16string::npos ? end : end + 1;
             } else {
                 const size_t valueStart = i;
-                while (i < text.size() && !IsWhiteSpace(text[i]) && text[i] != u'>') ++i;
+                while (i < text.size() && !IsRecognitionWhiteSpace(text[i]) && text[i] != u'>') ++i;
                 value = text.substr(valueStart, i - valueStart);
             }
         }

@@ -25,7 +25,7 @@
 
 namespace {
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessAttributeCommand(ICommand* command)
 {
     Utils<ITBCommands> commands;
     return commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
@@ -61,7 +61,7 @@ ErrorCode TBTextUtils::ApplyOverrides(ITextModel* story, int32 start, int32 leng
     if (!commands) return kFailure;
     InterfacePtr<ICommand> apply(commands->ApplyCmd(start, length, list, strand));
     if (!apply) return kFailure;
-    const ErrorCode result = Process(apply);
+    const ErrorCode result = ProcessAttributeCommand(apply);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
 }
@@ -100,7 +100,7 @@ void TBTextUtils::ApplySmall(ITextModel* story, int32 start, int32 length, int16
     // capitalisation shows again; the clear command checks its own range.
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     InterfacePtr<ICommand> clear(commands ? commands->ClearOverridesCmd(start, length, list) : nullptr);
-    if (clear && Process(clear) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (clear && ProcessAttributeCommand(clear) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 void TBTextUtils::ApplyJustifyParagraph(ITextModel* story, int32 start, int32 length, int16 alignment)

@@ -21,7 +21,7 @@ ITextModelCmds* QueryCommands(ITextModel* story)
 
 // A stale error left by someone else would make the host refuse the command; a failure of
 // our own is set back so that the caller's sequence goes on and the caller reports it.
-bool Process(ICommand* command)
+bool ProcessEditCommand(ICommand* command)
 {
     if (!command) return false;
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
@@ -38,7 +38,7 @@ bool16 TBTextUtils::DeleteText(ITextModel* story, int32 start, int32 length)
     InterfacePtr<ITextModelCmds> commands(QueryCommands(story));
     if (!commands) return kFalse;
     InterfacePtr<ICommand> command(commands->DeleteCmd(start, length));
-    return Process(command) ? kTrue : kFalse;
+    return ProcessEditCommand(command) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::InsertText(ITextModel* story, const textchar* buffer, int32 count, int32 position)
@@ -58,7 +58,7 @@ bool16 TBTextUtils::InsertText(ITextModel* story, const boost::shared_ptr<WideSt
     InterfacePtr<ITextModelCmds> commands(QueryCommands(story));
     if (!commands || !text) return kFalse;
     InterfacePtr<ICommand> command(commands->InsertCmd(position, text));
-    return Process(command) ? kTrue : kFalse;
+    return ProcessEditCommand(command) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::ReplaceText(ITextModel* story, const textchar* buffer, int32 count, int32 start, int32 length)
@@ -75,7 +75,7 @@ bool16 TBTextUtils::ReplaceText(ITextModel* story, const boost::shared_ptr<WideS
     InterfacePtr<ITextModelCmds> commands(QueryCommands(story));
     if (!commands || !text) return kFalse;
     InterfacePtr<ICommand> command(commands->ReplaceCmd(start, length, text));
-    return Process(command) ? kTrue : kFalse;
+    return ProcessEditCommand(command) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::BetterReplaceText(ITextModel* story, const boost::shared_ptr<WideString>& text, int32& start,

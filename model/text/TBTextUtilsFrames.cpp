@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr textchar kAutoPageNumber = 0x0018;
+constexpr textchar kFramesAutoPageNumber = 0x0018;
 
 UIDRef NthFrame(ITextModel* story, bool last)
 {
@@ -156,6 +156,6 @@ bool16 TBTextUtils::RangeContainsOnlySpecialChars(ITextModel* story, int32 start
     const WideString text = story->GetText(start, length);
     if (static_cast<int32>(text.Units().size()) < length) return kFalse;
     for (char16_t c : text.Units())
-        if (c != kAutoPageNumber) return kFalse;
+        if (c != kFramesAutoPageNumber) return kFalse;
     return kTrue;
 }

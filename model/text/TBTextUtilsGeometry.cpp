@@ -47,7 +47,7 @@ OwnedItemDataList CollectOwnedItems(ITextModel* story, int32 start, int32 length
 }
 
 // A command's outcome: 0, or its code with the global error code set back to success.
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessGeometryCommand(ICommand* command)
 {
     Utils<ITBCommands> commands;
     if (!command || !commands) return kFailure;
@@ -86,7 +86,7 @@ ErrorCode TBTextUtils::SetParaAttrSpaceBefore(ITextModel* story, int32 position,
     list->ApplyAttribute(attribute);
     InterfacePtr<ICommand> apply(commands->ApplyCmd(position, 1, list, kParaAttrStrandBoss));
     if (!apply) return kFailure;
-    return Process(apply);
+    return ProcessGeometryCommand(apply);
 }
 
 ErrorCode TBTextUtils::IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& points)

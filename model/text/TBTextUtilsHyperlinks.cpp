@@ -27,7 +27,7 @@
 namespace {
 
 const char16_t kBookmarkPrefix[] = u"BOOKMARK:";
-const char16_t kPagePrefix[] = u"TBPAGE://";
+const char16_t kHyperlinkPagePrefix[] = u"TBPAGE://";
 
 bool StartsWith(const PMString& text, std::u16string_view prefix)
 {
@@ -96,7 +96,7 @@ ErrorCode InsertSingleHyperlink(ITextModel* story, int32 start, int32 length, co
 bool16 TBTextUtils::BuildHyperlinkTextRanges(ITextModel* story, int32 start, int32 length, const PMString& url,
                                              K2Vector<RangeData>& ranges, K2Vector<PMString>& urls)
 {
-    const std::u16string_view prefix(kPagePrefix);
+    const std::u16string_view prefix(kHyperlinkPagePrefix);
     if (!story || !StartsWith(url, prefix) || url.Units().find(u'@', prefix.size()) != std::u16string::npos ||
         length != url.CharCount() - static_cast<int32>(prefix.size()))
         return kFalse;

@@ -49,7 +49,7 @@
 namespace {
 
 // One step of the import: a failure code (the command's, else 1) or 0.
-ErrorCode Run(ICommand* command)
+ErrorCode RunInterfaceCommand(ICommand* command)
 {
     if (!command) return kFailure;
     Utils<ITBCommands> commands;
@@ -550,7 +550,7 @@ private:
         if (!commands || !db) return kFailure;
         InterfacePtr<ICommand> import(commands->QueryImportFileCmd(db, file, K2::kSuppressUI, 1, 0, 0, kInvalidUID));
         if (!import) return kFailure;
-        if (const ErrorCode result = Run(import); result != kSuccess) return result;
+        if (const ErrorCode result = RunInterfaceCommand(import); result != kSuccess) return result;
         const UIDList* imported = import->GetItemList();
         if (!imported || imported->Length() != 1 || !textUtils) return kFailure;
         const UIDRef importedRef = imported->GetRef(0);
@@ -569,16 +569,16 @@ private:
         // The host's move puts text at a position; the range it replaces goes first.
         if (range.Length() > 0) {
             InterfacePtr<ICommand> remove(commands->QueryDeleteTextCmd(target, range.GetStart(), range.Length()));
-            if (const ErrorCode result = Run(remove); result != kSuccess) return result;
+            if (const ErrorCode result = RunInterfaceCommand(remove); result != kSuccess) return result;
         }
         const int32 content = importedStory->GetPrimaryStoryThreadSpan() - 1;
         if (content > 0) {
             InterfacePtr<ICommand> move(
                 textUtils->QueryMoveTextCmd(importedRef, 0, content, storyRef, range.GetStart()));
-            if (const ErrorCode result = Run(move); result != kSuccess) return result;
+            if (const ErrorCode result = RunInterfaceCommand(move); result != kSuccess) return result;
         }
         InterfacePtr<ICommand> remove(textUtils->QueryDeleteStoryCmd(importedRef));
-        return Run(remove);
+        return RunInterfaceCommand(remove);
     }
 };
 

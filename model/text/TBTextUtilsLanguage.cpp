@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr textchar kAutoPageNumber = 0x0018;
+constexpr textchar kLanguageAutoPageNumber = 0x0018;
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessLanguageCommand(ICommand* command)
 {
     Utils<ITBCommands> commands;
     return commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
@@ -66,7 +66,7 @@ ErrorCode TBTextUtils::ApplyLanguage(ITBFieldDefinition* definition, ITextModel*
         if (!known) return kFailure;
         InterfacePtr<ICommand> add(LanguageUtils::CreateAddLanguageCmd(db, known));
         if (!add) return kFailure;
-        if (const ErrorCode added = Process(add); added != kSuccess) return added;
+        if (const ErrorCode added = ProcessLanguageCommand(add); added != kSuccess) return added;
         language = document->FindLanguageUID(name);
         // Added but still not found: nothing was applied, whatever the command said.
         if (!language.IsValid()) return kFailure;
@@ -86,7 +86,7 @@ ErrorCode TBTextUtils::ApplyLanguage(ITBFieldDefinition* definition, ITextModel*
     }
     InterfacePtr<ICommand> apply(commands->ApplyCmd(start, length, list, kCharAttrStrandBoss));
     if (!apply) return kFailure;
-    const ErrorCode result = Process(apply);
+    const ErrorCode result = ProcessLanguageCommand(apply);
     if (result != kSuccess && same) *same = 0;
     return result;
 }
@@ -115,7 +115,7 @@ ErrorCode TBTextUtils::GetTextContent(ITextModel* story, int32 start, int32 leng
     out.Units().reserve(out.Units().size() + text.Units().size());
     for (size_t i = 0; i < text.Units().size(); ++i) {
         const textchar c = text.Units()[i];
-        if (c == kAutoPageNumber) {
+        if (c == kLanguageAutoPageNumber) {
             PMString page;
             if (const ErrorCode result = DeterminePageNumberString(story, start + static_cast<int32>(i), page);
                 result != kSuccess)

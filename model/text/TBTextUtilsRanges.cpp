@@ -63,7 +63,7 @@ PMReal RoomBottom(IDataBase* db, UID textFrame)
     return bottom;
 }
 
-bool16 IsZeroWidth(UTF32TextChar c)
+bool16 IsRangeZeroWidth(UTF32TextChar c)
 {
     return c == 0xFEFF || c == 0x200B;
 }
@@ -117,7 +117,7 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
     const int32 end = story->TotalLength() - 1;
     const WideString text = story->GetText(0, std::max(end, 0));
     for (int32 at = 0; at < end; ++at) {
-        if (IsZeroWidth(text[at])) found.push_back(at);
+        if (IsRangeZeroWidth(text[at])) found.push_back(at);
     }
     for (auto at = found.rbegin(); at != found.rend(); ++at) {
         InterfacePtr<ICommand> remove(commands->QueryDeleteTextCmd(story, *at, 1));

@@ -30,7 +30,7 @@
 
 namespace {
 
-ErrorCode Process(ICommand* command)
+ErrorCode ProcessStylesCommand(ICommand* command)
 {
     Utils<ITBCommands> commands;
     return commands ? commands->ProcessCommand(command) : CmdUtils::ProcessCommand(command);
@@ -70,7 +70,7 @@ bool16 ApplyStyleByUID(ITextModel* story, int32 start, int32 length, UID style)
     InterfacePtr<ICommand> apply(
         commands ? commands->QueryApplyStyleCmd(story, start, length, style, kCharAttrStrandBoss) : nullptr);
     if (!apply) return kFalse;
-    if (Process(apply) == kSuccess) return kTrue;
+    if (ProcessStylesCommand(apply) == kSuccess) return kTrue;
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;
 }
@@ -99,7 +99,7 @@ ErrorCode ApplyList(ITextModel* story, int32 start, int32 length, std::initializ
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     InterfacePtr<ICommand> apply(commands ? commands->ApplyCmd(start, length, list, strand) : nullptr);
     if (!apply) return kFailure;
-    const ErrorCode result = Process(apply);
+    const ErrorCode result = ProcessStylesCommand(apply);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
 }
@@ -140,7 +140,7 @@ ErrorCode TBTextUtils::ApplyParagraphStyle(ITextModel* story, int32 position, co
                                                                     second, third)
                                           : nullptr);
     if (!apply) return kFailure;
-    return Process(apply);
+    return ProcessStylesCommand(apply);
 }
 
 bool16 TBTextUtils::ApplyCharacterStyle(ITextModel* story, const WideString& name, int32 start, int32 length)
@@ -215,7 +215,7 @@ ErrorCode TBTextUtils::ClearKeepWithNextAttribute(ITextModel* story, const Range
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     InterfacePtr<ICommand> clear(commands ? commands->ClearOverridesCmd(range.Start(), range.Length(), classes) : nullptr);
     if (!clear) return kFailure;
-    const ErrorCode result = Process(clear);
+    const ErrorCode result = ProcessStylesCommand(clear);
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result;
 }

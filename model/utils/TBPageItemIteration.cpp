@@ -118,7 +118,7 @@ bool RecordReachable(const PMString& dataSourceName, const PMString& key)
     return dataSource && dataSource->FindRecord(key);
 }
 
-constexpr int32 kAllStoryWalkFlags = 31;
+constexpr int32 kIterationStoryWalkFlags = 31;
 
 }  // namespace
 
@@ -184,7 +184,7 @@ void TBPageItemIteration::ProcessFieldsOfItem(IHierarchy* item, TBTagProcessor* 
     for (int32 i = 0; i < textFrames.Length(); ++i) {
         InterfacePtr<IMultiColumnTextFrame> textFrame(textFrames.GetRef(i), IID_IMULTICOLUMNTEXTFRAME);
         InterfacePtr<ITextModel> story(textFrame ? textFrame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
-        if (story) TBTextUtils::ProcessTextModel(story, processor, kAllStoryWalkFlags);
+        if (story) TBTextUtils::ProcessTextModel(story, processor, kIterationStoryWalkFlags);
     }
 }
 

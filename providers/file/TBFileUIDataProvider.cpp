@@ -16,7 +16,7 @@ REGISTER_IMPLEMENTATION(TBFileUIDataProvider, kTBFileUIDataProviderImpl)
 
 namespace {
 
-PMString Untranslatable(const std::string& text)
+PMString UntranslatableUI(const std::string& text)
 {
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
@@ -35,7 +35,7 @@ int32 TBFileUIDataProvider::PrepareNewDataSource()
     if (!path.empty() && std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary))
         return 0;
     PMString error = file->GetSpecifier();
-    error.Append(Untranslatable(": the file cannot be read"));
+    error.Append(UntranslatableUI(": the file cannot be read"));
     error.SetTranslatable(kFalse);
     file->SetLastErrorText(error);
     return 6;
@@ -54,7 +54,7 @@ int32 TBFileUIDataProvider::ConfigureNewDataSource()
         return 6;
     }
     std::vector<PMString> header;
-    for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
+    for (const std::string& name : table.Header()) header.push_back(UntranslatableUI(name));
     // Only the header: no record is appended to the project's (empty) list.
     TBRecordTableBuilder builder(std::move(header), file->KeyFields());
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);

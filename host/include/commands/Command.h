@@ -33,6 +33,11 @@ public:
     void GetName(PMString& name) override;
 
 protected:
+    // The host's own commands are named in plain words, not by string-table keys.
+    static PMString FixedName(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+    // Leaves the failure code at the end of Do: the processor then reverts what Do changed.
+    static void Fail();
+
     PMString CreateName() override;
     void DoNotify() override;
     void Undo() override;

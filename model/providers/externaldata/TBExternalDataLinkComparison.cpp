@@ -27,7 +27,7 @@ enum eValidationBits : int32 { kNoLHSSource = 1, kNoLHSField = 2, kNoRHSSource =
     throw TBError(1, PMString(text, PMString::kDontTranslateDuringCall));
 }
 
-ITBField* FieldAt(ITBRecord* record, int32 index)
+ITBField* ComparedFieldAt(ITBRecord* record, int32 index)
 {
     if (!record || index < 0 || index >= record->GetNumberOfFields()) return nullptr;
     return record->GetFieldByIndex(static_cast<int16>(index));
@@ -73,16 +73,16 @@ bool16 TBExternalDataLinkComparison::Evaluate(ITBRecord* record, ITBRecord* pare
 {
     if (fComparisionType == kFieldWithField) {
         if (!record || !parentRow) return kTrue;
-        ITBField* left = FieldAt(record, fLHSIndex);
-        ITBField* right = FieldAt(parentRow, fRHSIndex);
+        ITBField* left = ComparedFieldAt(record, fLHSIndex);
+        ITBField* right = ComparedFieldAt(parentRow, fRHSIndex);
         if (!left || !right) Fail("field not found");
         if (left->IsPlaceHolder() || right->IsPlaceHolder()) Fail("can't compare placeholder fields");
         return Utilities()->FieldMatches(nullptr, record, left, fComparisonOperator, right);
     }
     if (fComparisionType == kFieldWithValue) {
-        ITBField* field = FieldAt(record, fLHSIndex);
+        ITBField* field = ComparedFieldAt(record, fLHSIndex);
         // A record that lacks the field is compared through the row it would join.
-        if (!field || field->IsPlaceHolder()) field = FieldAt(parentRow, fLHSIndex);
+        if (!field || field->IsPlaceHolder()) field = ComparedFieldAt(parentRow, fLHSIndex);
         if (!field) Fail("field not found");
         return Utilities()->FieldMatches(nullptr, parentRow, field, fComparisonOperator, fRHS);
     }

@@ -36,7 +36,7 @@ PMString Text(const char* text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-ITBField* FieldAt(ITBRecord* record, int32 index)
+ITBField* JoinedFieldAt(ITBRecord* record, int32 index)
 {
     if (!record || index < 0 || index >= record->GetNumberOfFields()) return nullptr;
     return record->GetFieldByIndex(static_cast<int16>(index));
@@ -183,7 +183,7 @@ void TBExternalDataManager::_LoadExternalData(const SourcePtr& source, ITBRecord
             } else if (p < M) {
                 record->AddField(placeholders.GetAt(static_cast<uint32>(p)));
             } else {
-                ITBField* own = FieldAt(original, p - M);
+                ITBField* own = JoinedFieldAt(original, p - M);
                 if (!own) _ThrowFieldNotFound(definition->GetName());
                 ITBField* copy = own->Duplicate();
                 copy->SetFieldDefinition(definition);
@@ -209,7 +209,7 @@ void TBExternalDataManager::_BuildDataSourceRecordMap(ITBRecordList* records)
     std::u16string current;
     const int32 count = records->Length();
     for (int32 position = 0; position < count; ++position) {
-        ITBField* field = FieldAt(records->GetAt(position), K);
+        ITBField* field = JoinedFieldAt(records->GetAt(position), K);
         if (!field) _ThrowFieldNotFound(fDataSourceFieldName);
         const std::u16string& name = field->GetContent().Units();
         if (name == current) continue;
@@ -345,7 +345,7 @@ void TBExternalDataManager::_ProcessLinkRecords(ITBRecordList* records, int32 pa
             extra->ReserveFields(N);
             for (int32 i = 0; i < N; ++i) {
                 ITBField* field = row->GetFieldByIndex(static_cast<int16>(i));
-                ITBField* theirs = FieldAt(candidate, i);
+                ITBField* theirs = JoinedFieldAt(candidate, i);
                 if (!theirs) _ThrowFieldNotFound(field->GetName());
                 const bool fromCandidate = field->GetName() == fDataSourceFieldName ||
                                            (static_cast<size_t>(i) < fDataSourceFieldMap.size() &&
@@ -380,7 +380,7 @@ void TBExternalDataManager::_JoinRecord(const PMString& sourceName, ITBRecord* r
         if (!fDataSourceFieldMap[i] || !(fDataSourceFieldMap[i]->GetName() == sourceName)) continue;
         ITBField* field = row->GetFieldByIndex(static_cast<int16>(i));
         if (field->GetName() == fDataSourceFieldName) continue;
-        ITBField* theirs = FieldAt(record, i);
+        ITBField* theirs = JoinedFieldAt(record, i);
         if (!theirs) _ThrowFieldNotFound(field->GetName());
         row->ReplaceProxyField(field, theirs, record);
     }

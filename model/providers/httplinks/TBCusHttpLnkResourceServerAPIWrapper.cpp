@@ -24,7 +24,7 @@ namespace {
 
 using Wrapper = IHTTPLinkResourceServerAPIWrapper;
 
-constexpr int32 kDefaultConnections = 10;
+constexpr int32 kDefaultStatusConnections = 10;
 
 // One batch at a time across every wrapper of the process.
 std::mutex connectionLockGuard;
@@ -67,7 +67,7 @@ void dump(std::string& trace, const char* label, const unsigned char* bytes, siz
     }
 }
 
-int my_trace(CURL* handle, curl_infotype type, char* data, size_t size, void*)
+int status_trace(CURL* handle, curl_infotype type, char* data, size_t size, void*)
 {
     Transfer* transfer = nullptr;
     curl_easy_getinfo(handle, CURLINFO_PRIVATE, &transfer);
@@ -129,7 +129,7 @@ CURL* CreateCURLHandle(const std::string& text, int64 position)
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Discard);
     auto* transfer = new Transfer{position, {}};
     curl_easy_setopt(handle, CURLOPT_PRIVATE, transfer);
-    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &my_trace);
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &status_trace);
     curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
     return handle;
 }
@@ -274,7 +274,7 @@ bool16 TBCusHttpLnkResourceServerAPIWrapper::CommonRequestBatchAssetStatusWithMe
     // Everything the worker needs is found here, on the main thread: the log (whose
     // reference goes back to the main thread with the result) and the connection limit.
     InterfacePtr<ITBDebugUtils> log(Utils<ITBDebugUtils>().get(), IID_ITBDEBUGUTILS);
-    int32 connections = kDefaultConnections;
+    int32 connections = kDefaultStatusConnections;
     int64 maxDelay = 0, pollDelay = 0;
     GetPollingSettings(nullptr, connections, maxDelay, pollDelay);
     auto shared = std::make_shared<InterfacePtr<ITBDebugUtils>>(std::move(log));
@@ -298,7 +298,7 @@ bool16 TBCusHttpLnkResourceServerAPIWrapper::GenerateSessionToken(IHTTPLinkResou
 bool16 TBCusHttpLnkResourceServerAPIWrapper::GetPollingSettings(IHTTPLinkResourceConnection*, int32& maxConnections,
                                                                 int64& maxDelay, int64& pollDelay)
 {
-    int32 poll = 120, most = 180, connections = kDefaultConnections;
+    int32 poll = 120, most = 180, connections = kDefaultStatusConnections;
     InterfacePtr<ITBPreferenceManager> settings(
         static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
     if (settings) {
@@ -306,7 +306,7 @@ bool16 TBCusHttpLnkResourceServerAPIWrapper::GetPollingSettings(IHTTPLinkResourc
         if (!settings->GetKeyValueAsInt(PMString("Status Poll Delay(Seconds)"), poll, scope)) poll = 120;
         if (!settings->GetKeyValueAsInt(PMString("Status Poll Max. Delay(Seconds)"), most, scope)) most = 180;
         if (!settings->GetKeyValueAsInt(PMString("Maximum Number of Connections"), connections, scope))
-            connections = kDefaultConnections;
+            connections = kDefaultStatusConnections;
     }
     maxConnections = connections;
     maxDelay = static_cast<int64>(most) * 1000;

@@ -50,7 +50,7 @@ constexpr size_t kMaxNameLength = 255;
 constexpr const char* kManifestName = ".urlcache-manifest";
 
 template <class Write>
-void WithLog(Write&& write)
+void WithCacheLog(Write&& write)
 {
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) write(log.get());
@@ -59,7 +59,7 @@ void WithLog(Write&& write)
 // What a log may show of a URL.
 std::string Shown(const PMString& url) { return TBURLAccess::MaskURLSecrets(url.GetUTF8String()); }
 
-void Trim(std::string& text)
+void TrimCacheLine(std::string& text)
 {
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
     text.erase(text.begin(), std::find_if(text.begin(), text.end(), notSpace));
@@ -186,7 +186,7 @@ bool16 TBImageURLCaching::FindLocalStorageLocationHint(const PMString& url, int3
                                                        PMString* urlOut, PMString* localStorage)
 {
     const std::string text = url.GetUTF8String();
-    WithLog([&](ITBDebugUtils* log) {
+    WithCacheLog([&](ITBDebugUtils* log) {
         log->SuperLog("TBImageURLCaching::URLContainsLocalStorageLocationHint pURL='%s'\r\n", Shown(url).c_str());
     });
     const size_t open = text.rfind("[$");
@@ -199,20 +199,20 @@ bool16 TBImageURLCaching::FindLocalStorageLocationHint(const PMString& url, int3
         if (end) *end = static_cast<int32>(CharacterCount(text.substr(0, close)));
         if (localStorage) {
             *localStorage = Untranslatable(text.substr(open + 2, close - open - 2));
-            WithLog([&](ITBDebugUtils* log) {
+            WithCacheLog([&](ITBDebugUtils* log) {
                 log->SuperLog("TBImageURLCaching::URLContainsLocalStorageLocationHint pLocalStorage='%s'\r\n",
                               Shown(*localStorage).c_str());
             });
         }
         if (urlOut) {
             *urlOut = Untranslatable(text.substr(0, open));
-            WithLog([&](ITBDebugUtils* log) {
+            WithCacheLog([&](ITBDebugUtils* log) {
                 log->SuperLog("TBImageURLCaching::URLContainsLocalStorageLocationHint pURLOut='%s'\r\n",
                               Shown(*urlOut).c_str());
             });
         }
     }
-    WithLog([&](ITBDebugUtils* log) {
+    WithCacheLog([&](ITBDebugUtils* log) {
         log->SuperLog("TBImageURLCaching::URLContainsLocalStorageLocationHint returning %s\r\n",
                       found ? "kTrue" : "kFalse");
     });
@@ -232,7 +232,7 @@ int32 TBImageURLCaching::SplitURLIntoPathComponents(const ITBField* field, const
     std::string text = url.GetUTF8String();
     Utils<ITBURLAccess> access;
     if (access) access->RemoveFlagsFromURL(text);
-    Trim(text);
+    TrimCacheLine(text);
     for (const char* scheme : {"http://", "https://", "ftp://"}) {
         if (text.rfind(scheme, 0) == 0) {
             text.erase(0, std::strlen(scheme));
@@ -296,7 +296,7 @@ int32 TBImageURLCaching::SplitURLIntoPathComponents(const ITBField* field, const
     // A secret of the request never names a file.
     std::erase_if(components, [](const PMString& c) { return c.GetUTF8String().rfind("requestSecret=", 0) == 0; });
     if (components.empty()) return kNoFileName;
-    WithLog([&](ITBDebugUtils* log) {
+    WithCacheLog([&](ITBDebugUtils* log) {
         log->SuperLog("TBImageURLCaching::SplitURLIntoPathComponents ");
         for (size_t i = 0; i < components.size(); ++i)
             log->SuperLog("TBImageURLCaching::SplitURLIntoPathComponents %s%s", i ? "," : "",
@@ -357,7 +357,7 @@ PMString TBImageURLCaching::GetStringToEvaluateFromField(ITBProject* project, IT
                                                  result, &error);
         answer = result;
     }
-    WithLog([&](ITBDebugUtils* log) {
+    WithCacheLog([&](ITBDebugUtils* log) {
         log->SuperLog("TBImageURLCaching::GetStringToEvaluateFromField pRecord='%s', pField='%s', rv='%s'\r\n",
                       record ? record->GetUniqueIdentifier().GetUTF8String().c_str() : "nil",
                       definition ? definition->GetName().GetUTF8String().c_str() : "",

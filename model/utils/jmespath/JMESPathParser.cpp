@@ -16,7 +16,7 @@ constexpr int kProjectionStop = 10;
 // Deeper nesting is refused, so that neither parsing nor searching nor freeing a tree can
 // run the stack dry. Only nesting counts: a chain of steps (pipes, "||", "&&", projections
 // one after the other) is built as one node that the search walks in a loop.
-constexpr int kMaxDepth = 256;
+constexpr int kParserMaxDepth = 256;
 
 int BindingPower(JMESPathTokenKind kind)
 {
@@ -68,7 +68,7 @@ NodePtr MakeNode(JMESPathNodeKind kind, std::size_t position)
 void AddChild(JMESPathNode& parent, NodePtr child)
 {
     parent.fHeight = std::max(parent.fHeight, child->fHeight + 1);
-    if (parent.fHeight > static_cast<std::size_t>(kMaxDepth)) TooDeep(parent.fPosition);
+    if (parent.fHeight > static_cast<std::size_t>(kParserMaxDepth)) TooDeep(parent.fPosition);
     parent.fChildren.push_back(std::move(child));
 }
 
@@ -139,7 +139,7 @@ class DepthGuard {
 public:
     DepthGuard(int& depth, std::size_t position) : fDepth(depth)
     {
-        if (++fDepth > kMaxDepth) TooDeep(position);
+        if (++fDepth > kParserMaxDepth) TooDeep(position);
     }
     ~DepthGuard() { --fDepth; }
     DepthGuard(const DepthGuard&) = delete;

@@ -177,7 +177,7 @@ TEST_F(XMLOutStreamTest, TextAndAttributeValuesAreEscapedAndReadBack)
 
     const std::string attribute = Produce([](IXMLOutStream* s) {
         s->StartElement(W("e"));
-        s->Attribute(W("v"), WideString(u"q\"&<>\t\n\r end"));
+        s->Attribute(W("v"), WideString(std::u16string_view(u"q\"&<>\t\n\r end")));
         s->EndElement(kTrue);
     });
     EXPECT_EQ(attribute, "<e v=\"q&quot;&amp;&lt;&gt;&#9;&#10;&#13; end\"/>\n");
@@ -228,7 +228,7 @@ TEST_F(XMLOutStreamTest, UTF16OutputCarriesItsByteOrderMarkAndDeclaration)
         [](IXMLOutStream* s) {
             s->DocHeader(W("1.0"), kFalse);
             s->StartElement(W("z"));
-            s->Text(WideString(u"\u20AC"), kFalse);
+            s->Text(WideString(std::u16string_view(u"\u20AC")), kFalse);
             s->EndElement(kTrue);
         },
         IXMLOutStream::kUTF16);

@@ -43,7 +43,7 @@ UIDRef ParentOf(const UIDRef& item)
     return UIDRef(item.GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID);
 }
 
-int32 StoryCount(IDataBase* db)
+int32 ItemTestStoryCount(IDataBase* db)
 {
     InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
     return stories ? stories->GetAllTextModelCount() : -1;
@@ -148,13 +148,13 @@ TEST_F(PageItemCommandTest, DeleteRunsTheCleanUpCommandsInsideItsOwnStep)
     script.fPost = [&](const UIDRef&) { return PageItemCommandUtils::CreateLockPageItemsCmd(UIDList(toLock), kTrue); };
     const std::string before = DocumentDumper::Dump(fDB);
     const int32 steps = CmdUtils::GetUndoStepCount(fDB);
-    const int32 stories = StoryCount(fDB);
+    const int32 stories = ItemTestStoryCount(fDB);
 
     ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(Items({fB}))), kSuccess);
     EXPECT_EQ(script.fLog, (std::vector<std::string>{"pre " + std::to_string(fB.GetUID().Get()),
                                                      "post " + std::to_string(fB.GetUID().Get())}));
     EXPECT_FALSE(fDB->IsValidUID(fB.GetUID()));
-    EXPECT_EQ(StoryCount(fDB), stories - 1) << "its story goes with its only frame";
+    EXPECT_EQ(ItemTestStoryCount(fDB), stories - 1) << "its story goes with its only frame";
     const std::string after = DocumentDumper::Dump(fDB);
     EXPECT_THAT(after, HasSubstr("spline uid " + std::to_string(fD.GetUID().Get()) + " bounds 50 50 150 150 hidden\n"));
     EXPECT_THAT(after,

@@ -13,7 +13,7 @@
 
 namespace {
 
-PMString Str(const char* text)
+PMString JournalStr(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -66,7 +66,7 @@ protected:
         auto list = boost::make_shared<ITextModelCmds::ReplacementList>();
         for (const auto& entry : entries) list->push_back(entry);
         AttributeBossList bold;
-        bold.ApplyAttribute(TestAttributes::FontStyle(Str("Bold")));
+        bold.ApplyAttribute(TestAttributes::FontStyle(JournalStr("Bold")));
         return Run(Commands()->ReplaceCmd(list, &bold, kFalse));
     }
     // [start, start + length) replaced by `text`, which keeps the attributes of the text it

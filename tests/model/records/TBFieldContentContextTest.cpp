@@ -23,7 +23,7 @@
 
 namespace {
 
-PMString Text(const char* text)
+PMString ContextText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -37,11 +37,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fRecord = new TBRecord(Text("k1"));
+        fRecord = new TBRecord(ContextText("k1"));
         fRecord->AddRef();
-        fName = new TBField(Text("Name"), Text("Lamp"));
+        fName = new TBField(ContextText("Name"), ContextText("Lamp"));
         fRecord->AddField(fName);
-        fName->SetFormattedContentAsOK(Text("Lamp!"));
+        fName->SetFormattedContentAsOK(ContextText("Lamp!"));
     }
     void TearDown() override
     {
@@ -57,13 +57,13 @@ protected:
         InterfacePtr<ITBTagBoundsAttrData> data(
             static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
         data->SetType(ITBTagBoundsAttrData::eFieldStart);
-        data->SetFieldName(Text("Name"));
-        data->SetUniqueIdentifier(Text("k1"));
+        data->SetFieldName(ContextText("Name"));
+        data->SetUniqueIdentifier(ContextText("k1"));
         builder.Run(0, 1, {InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA)});
         EXPECT_NE(builder.Build(), UIDRef::gNull);
         InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
         TBRuleFieldData rule;
-        rule.SetCommand(WideString(Text(command)));
+        rule.SetCommand(WideString(ContextText(command)));
         EXPECT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 0, rule.GetAsString()), kSuccess);
         return story;
     }
@@ -78,22 +78,22 @@ TEST_F(TBFieldContentContextTest, MarkerCommandsOverrideBothTextsUntilTheContext
     {
         TBFieldContentContext context(story, 0, nullptr, fRecord, fName);
         EXPECT_EQ(context.GetTargetField(), fName);
-        EXPECT_EQ(context.GetCommand(), Text("UPPER(Name)"));
+        EXPECT_EQ(context.GetCommand(), ContextText("UPPER(Name)"));
         // A field read in a command gives the field's formatted content.
-        EXPECT_EQ(fName->GetFormattedContent(), Text("LAMP!"));
-        EXPECT_EQ(fName->GetContent(), Text("LAMP!")) << "the marker path overrides the raw content too";
+        EXPECT_EQ(fName->GetFormattedContent(), ContextText("LAMP!"));
+        EXPECT_EQ(fName->GetContent(), ContextText("LAMP!")) << "the marker path overrides the raw content too";
         EXPECT_EQ(context.GetLinkedField().GetField(), fName) << "an unresolved link names the marker's field";
 
         PMString lower("LOWER(Name)");
         context.ApplyNewCommand(nullptr, fRecord, lower);
-        EXPECT_EQ(fName->GetFormattedContent(), Text("lamp!"));
+        EXPECT_EQ(fName->GetFormattedContent(), ContextText("lamp!"));
         PMString braced("CONCAT('{',FIELDSTR(Name),'}')");
         context.ApplyNewCommand(nullptr, fRecord, braced);
-        EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!")) << "braces around a result go";
+        EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!")) << "braces around a result go";
         EXPECT_EQ(context.GetCommand(), braced);
     }
-    EXPECT_EQ(fName->GetContent(), Text("Lamp"));
-    EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!"));
+    EXPECT_EQ(fName->GetContent(), ContextText("Lamp"));
+    EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!"));
 }
 
 TEST_F(TBFieldContentContextTest, WithoutRecordFieldOrCommandTheContextStaysInert)
@@ -109,9 +109,9 @@ TEST_F(TBFieldContentContextTest, WithoutRecordFieldOrCommandTheContextStaysIner
         EXPECT_EQ(noCommand.GetTargetField(), nullptr);
         PMString command("UPPER(Name)");
         noCommand.ApplyNewCommand(nullptr, fRecord, command);
-        EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!"));
+        EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!"));
     }
-    EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!"));
+    EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!"));
 }
 
 TEST_F(TBFieldContentContextTest, ReferenceCommandsOverrideOnlyTheFormattedText)
@@ -127,17 +127,17 @@ TEST_F(TBFieldContentContextTest, ReferenceCommandsOverrideOnlyTheFormattedText)
         {"UPPER(Name)", "LAMP!"},
     };
     for (const Case& c : cases) {
-        TBProjectProductField reference(nullptr, fRecord, fName, Text(c.command));
+        TBProjectProductField reference(nullptr, fRecord, fName, ContextText(c.command));
         {
             TBFieldContentContext context(&reference);
-            EXPECT_EQ(fName->GetFormattedContent(), Text(c.shown)) << c.command;
-            EXPECT_EQ(fName->GetContent(), Text("Lamp")) << c.command;
+            EXPECT_EQ(fName->GetFormattedContent(), ContextText(c.shown)) << c.command;
+            EXPECT_EQ(fName->GetContent(), ContextText("Lamp")) << c.command;
         }
-        EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!")) << c.command;
+        EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!")) << c.command;
     }
 
-    TBFieldContentContext multiple(fName, Text("second part"));
-    EXPECT_EQ(fName->GetFormattedContent(), Text("second part"));
+    TBFieldContentContext multiple(fName, ContextText("second part"));
+    EXPECT_EQ(fName->GetFormattedContent(), ContextText("second part"));
     multiple.Forget();
-    EXPECT_EQ(fName->GetFormattedContent(), Text("Lamp!"));
+    EXPECT_EQ(fName->GetFormattedContent(), ContextText("Lamp!"));
 }

@@ -40,12 +40,12 @@ namespace {
 
 using ICell = ITBTabularData::ICell;
 
-PMString Text(const char* text)
+PMString SourcesText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-std::string Dump(ITBTabularData& table)
+std::string DumpSources(ITBTabularData& table)
 {
     std::string out;
     for (int32 r = 0; r < table.RowCount(); ++r) {
@@ -75,12 +75,12 @@ public:
     void* ParseDocument(const char* utf8, int32 length, PMString& error) override
     {
         xmlDocPtr document = xmlReadMemory(utf8, length, "content.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
-        if (!document) error = Text("the content is not XML");
+        if (!document) error = SourcesText("the content is not XML");
         return document;
     }
     bool16 Evaluate(void*, const PMString&, K2Vector<PMString>&, PMString& error) override
     {
-        error = Text("not used here");
+        error = SourcesText("not used here");
         return kFalse;
     }
     void ReleaseDocument(void* document) override { xmlFreeDoc(static_cast<xmlDocPtr>(document)); }
@@ -91,7 +91,7 @@ public:
         xsltStylesheetPtr style = styleDocument ? xsltParseStylesheetDoc(styleDocument) : nullptr;
         if (!style) {
             if (styleDocument) xmlFreeDoc(styleDocument);
-            error = Text("the stylesheet is not XSL");
+            error = SourcesText("the stylesheet is not XSL");
             return kFalse;
         }
         xmlDocPtr result = xsltApplyStylesheet(style, static_cast<xmlDocPtr>(document), nullptr);
@@ -102,7 +102,7 @@ public:
         xmlFree(bytes);
         if (result) xmlFreeDoc(result);
         xsltFreeStylesheet(style);
-        if (!result) error = Text("the stylesheet failed");
+        if (!result) error = SourcesText("the stylesheet failed");
         return result ? kTrue : kFalse;
     }
 };
@@ -145,7 +145,7 @@ protected:
         AddRecord(fStock.get(), "s3", {{"Product", "P1"}, {"Size", "L"}});
         fDefinition = new TBFieldDefinition;
         fDefinition->AddRef();
-        fDefinition->SetName(Text("Sizes"));
+        fDefinition->SetName(SourcesText("Sizes"));
         fDefinition->SetType(ITBFieldDefinition::kTabular);
     }
 
@@ -164,7 +164,7 @@ protected:
         InterfacePtr<ITBFieldDefinitionList> list(project, IID_ITBFIELDDEFINITIONLIST);
         for (const char* name : names) {
             auto* definition = new TBFieldDefinition;
-            definition->SetName(Text(name));
+            definition->SetName(SourcesText(name));
             list->Append(definition);
         }
     }
@@ -172,8 +172,8 @@ protected:
     static ITBRecord* AddRecord(ITBProject* project, const char* key,
                                 std::initializer_list<std::pair<const char*, const char*>> fields)
     {
-        auto* record = new TBRecord(Text(key));
-        for (const auto& [name, value] : fields) record->AddField(new TBField(Text(name), Text(value)));
+        auto* record = new TBRecord(SourcesText(key));
+        for (const auto& [name, value] : fields) record->AddField(new TBField(SourcesText(name), SourcesText(value)));
         dynamic_cast<TBProject*>(project)->AddRecord(record);
         return record;
     }
@@ -182,7 +182,7 @@ protected:
     {
         PMString error;
         return table.Initialize_Delimited(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
-                                          WideString(Text(row)), WideString(Text(column)), WideString(Text(content)),
+                                          WideString(SourcesText(row)), WideString(SourcesText(column)), WideString(SourcesText(content)),
                                           0, error);
     }
 
@@ -217,7 +217,7 @@ TEST_F(TBTabularDataSourcesTest, DelimitedTextSplitsIntoRowsAndCells)
     for (const Case& c : cases) {
         TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
         EXPECT_EQ(Delimited(*table, c.row, c.column, c.content), 0) << c.content;
-        EXPECT_EQ(Dump(*table), c.table) << c.content << " / " << c.column;
+        EXPECT_EQ(DumpSources(*table), c.table) << c.content << " / " << c.column;
     }
 }
 
@@ -226,34 +226,34 @@ TEST_F(TBTabularDataSourcesTest, ErrorTablesShowOneLinePerRow)
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString message(u"first\rsecond\r");
     table->Initialize_ErrorContent(message);
-    EXPECT_EQ(Dump(*table), "first/second");
+    EXPECT_EQ(DumpSources(*table), "first/second");
     EXPECT_TRUE(table->GetCell(1, 0)->HasState(ITBTabularData::kCellError));
 }
 
 TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
-    fDefinition->SetTabularDataSource(Text("Stock"));
-    fDefinition->SetTabularMatchField(Text("Product"));
-    fDefinition->SetTabularWithField(Text("Code"));
-    fDefinition->SetTabularFields({Text("Size"), Text("Price")});
+    fDefinition->SetTabularDataSource(SourcesText("Stock"));
+    fDefinition->SetTabularMatchField(SourcesText("Product"));
+    fDefinition->SetTabularWithField(SourcesText("Code"));
+    fDefinition->SetTabularFields({SourcesText("Size"), SourcesText("Price")});
 
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
     ITBField* sizes = fP1->GetFieldByName("Sizes");
     ASSERT_EQ(table->Initialize_DataSource(fShop.get(), fP1, fDefinition, sizes, 0, error), 0) << error;
-    EXPECT_EQ(Dump(*table), "Size|Price/S|10/L|");
+    EXPECT_EQ(DumpSources(*table), "Size|Price/S|10/L|");
     EXPECT_TRUE(table->GetCell(0, 1)->HasState(ITBTabularData::kCellHeader));
     ASSERT_NE(table->GetCell(1, 1)->GetFormattingOptions(), nullptr);
-    EXPECT_EQ(table->GetCell(1, 1)->GetFormattingOptions()->GetLinkedField().GetRecordKey(), Text("s1"));
+    EXPECT_EQ(table->GetCell(1, 1)->GetFormattingOptions()->GetLinkedField().GetRecordKey(), SourcesText("s1"));
     EXPECT_EQ(table->GetCell(2, 1)->GetFormattingOptions(), nullptr) << "a missing field stays unlinked";
     TBProjectRecordHelper linked;
     EXPECT_TRUE(table->ResolveLinkedField(table->GetCell(1, 1), linked));
-    EXPECT_EQ(linked.GetField()->GetFormattedContent(), Text("10"));
+    EXPECT_EQ(linked.GetField()->GetFormattedContent(), SourcesText("10"));
 
     TBRefCountedPtr<TBTabularData> none(new TBTabularData, kTrue);
     ASSERT_EQ(none->Initialize_DataSource(fShop.get(), fP2, fDefinition, fP2->GetFieldByName("Sizes"), 0, error), 0);
-    EXPECT_EQ(Dump(*none), "Size|Price") << "only the header row";
+    EXPECT_EQ(DumpSources(*none), "Size|Price") << "only the header row";
 
     struct Case {
         const char* dataSource;
@@ -268,14 +268,14 @@ TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
         {"Stock", "Product", "Missing", "Field to match not found  - Missing"},
     };
     for (const Case& c : failures) {
-        fDefinition->SetTabularDataSource(Text(c.dataSource));
-        fDefinition->SetTabularMatchField(Text(c.match));
-        fDefinition->SetTabularWithField(Text(c.with));
+        fDefinition->SetTabularDataSource(SourcesText(c.dataSource));
+        fDefinition->SetTabularMatchField(SourcesText(c.match));
+        fDefinition->SetTabularWithField(SourcesText(c.with));
         TBRefCountedPtr<TBTabularData> failed(new TBTabularData, kTrue);
         PMString text;
         EXPECT_EQ(failed->Initialize_DataSource(fShop.get(), fP1, fDefinition, sizes, 0, text), 1) << c.message;
-        EXPECT_EQ(text, Text(c.message));
-        EXPECT_EQ(Dump(*failed), c.message) << "the error table shows the message";
+        EXPECT_EQ(text, SourcesText(c.message));
+        EXPECT_EQ(DumpSources(*failed), c.message) << "the error table shows the message";
         EXPECT_TRUE(failed->GetCell(0, 0)->HasState(ITBTabularData::kCellError));
     }
 }
@@ -283,14 +283,14 @@ TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
 TEST_F(TBTabularDataSourcesTest, LuaSourceWithoutATableFailsVisibly)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
-    fDefinition->SetTabularLua(Text("local x = 1"));
+    fDefinition->SetTabularLua(SourcesText("local x = 1"));
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
     EXPECT_EQ(table->Initialize_LUA(fShop.get(), fP1, fDefinition, fP1->GetFieldByName("Sizes"), 0, error), 1);
-    EXPECT_EQ(error, Text("table not provided by tabular field Sizes"));
-    EXPECT_EQ(Dump(*table), "table not provided by tabular field Sizes");
+    EXPECT_EQ(error, SourcesText("table not provided by tabular field Sizes"));
+    EXPECT_EQ(DumpSources(*table), "table not provided by tabular field Sizes");
 
-    fDefinition->SetTabularLua(Text("error('broken')"));
+    fDefinition->SetTabularLua(SourcesText("error('broken')"));
     TBRefCountedPtr<TBTabularData> broken(new TBTabularData, kTrue);
     EXPECT_EQ(broken->Initialize_LUA(fShop.get(), fP1, fDefinition, fP1->GetFieldByName("Sizes"), 0, error), 1);
     EXPECT_NE(error.GetUTF8String().find("broken"), std::string::npos) << error;
@@ -300,12 +300,12 @@ TEST_F(TBTabularDataSourcesTest, HTMLContentGivesItsFirstTable)
 {
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
-    const WideString content(Text("<p>x</p><table><tr><th>A</th></tr><tr><td>1</td></tr></table><table></table>"));
+    const WideString content(SourcesText("<p>x</p><table><tr><th>A</th></tr><tr><td>1</td></tr></table><table></table>"));
     EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"), content, 0, error), 0);
-    EXPECT_EQ(Dump(*table), "A/1");
+    EXPECT_EQ(DumpSources(*table), "A/1");
     TBRefCountedPtr<TBTabularData> none(new TBTabularData, kTrue);
     EXPECT_EQ(none->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
-                                    WideString(Text("no table")), 0, error),
+                                    WideString(SourcesText("no table")), 0, error),
               0);
     EXPECT_EQ(none->RowCount(), 0);
 }
@@ -315,15 +315,15 @@ TEST_F(TBTabularDataSourcesTest, XMLNeedsTheXMLModule)
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
     ITBField* sizes = fP1->GetFieldByName("Sizes");
-    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(), WideString(Text("<a/>")), 0,
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(), WideString(SourcesText("<a/>")), 0,
                                     error),
               0)
         << "no stylesheet, nothing to build";
     EXPECT_EQ(table->RowCount(), 0);
-    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text("<xsl/>")),
-                                    WideString(Text("<a/>")), 0, error),
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(SourcesText("<xsl/>")),
+                                    WideString(SourcesText("<a/>")), 0, error),
               kTBXMLModuleNotAvailableErr);
-    EXPECT_EQ(error, Text("XML module not available"));
+    EXPECT_EQ(error, SourcesText("XML module not available"));
 }
 
 class TBTabularXMLTest : public TBTabularDataSourcesTest {
@@ -343,52 +343,52 @@ TEST_F(TBTabularXMLTest, XSLTurnsXMLIntoATable)
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
     ITBField* sizes = fP1->GetFieldByName("Sizes");
-    ASSERT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(xsl)),
-                                    WideString(Text(xml)), 0, error),
+    ASSERT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(SourcesText(xsl)),
+                                    WideString(SourcesText(xml)), 0, error),
               0)
         << error;
-    EXPECT_EQ(Dump(*table), "Size|Price/S|10/M|12");
+    EXPECT_EQ(DumpSources(*table), "Size|Price/S|10/M|12");
     EXPECT_TRUE(table->GetCell(0, 0)->HasState(ITBTabularData::kCellHeader));
 
     const char* noTable =
         "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
         "<xsl:template match='/'><p>none</p></xsl:template></xsl:stylesheet>";
-    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(noTable)),
-                                    WideString(Text(xml)), 0, error),
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(SourcesText(noTable)),
+                                    WideString(SourcesText(xml)), 0, error),
               kTBTableDataMismatchErr);
-    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(Text(xsl)),
-                                    WideString(Text("<broken")), 0, error),
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(SourcesText(xsl)),
+                                    WideString(SourcesText("<broken")), 0, error),
               1);
-    EXPECT_EQ(error, Text("the content is not XML"));
+    EXPECT_EQ(error, SourcesText("the content is not XML"));
 }
 
 TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromTheProject)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
     fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    fDefinition->SetTabularRow(Text("\n"));
-    fDefinition->SetTabularColumn(Text(","));
+    fDefinition->SetTabularRow(SourcesText("\n"));
+    fDefinition->SetTabularColumn(SourcesText(","));
     fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
     fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
     ITBField* sizes = fP1->GetFieldByName("Sizes");
     sizes->SetFieldDefinition(fDefinition);
-    sizes->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+    sizes->SetFormattedContentAsOK(SourcesText("S,10\nM,12\n"));
 
     int32 status = 7;
     PMString error;
     TBRefCountedPtr<ITBTabularData> first(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
     ASSERT_TRUE(first);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Dump(*first), "S|10/M|12");
-    EXPECT_EQ(first->GetCell(1, 1)->GetCommand(), Text("TABLESTR('1','M')"));
+    EXPECT_EQ(DumpSources(*first), "S|10/M|12");
+    EXPECT_EQ(first->GetCell(1, 1)->GetCommand(), SourcesText("TABLESTR('1','M')"));
     TBRefCountedPtr<ITBTabularData> second(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
     EXPECT_EQ(second.get(), first.get()) << "the project's cache answers";
     EXPECT_EQ(status, 0);
 
     // Refreshing fills the cached table in place.
-    sizes->SetFormattedContentAsOK(Text("L,14"));
+    sizes->SetFormattedContentAsOK(SourcesText("L,14"));
     EXPECT_EQ(sizes->RefreshTabularData(fShop.get(), fP1, error), 0);
-    EXPECT_EQ(Dump(*first), "L|14");
+    EXPECT_EQ(DumpSources(*first), "L|14");
 
     // Without project or record there is no table; a field of another type has none.
     EXPECT_EQ(sizes->QueryTabularData(nullptr, fP1, status, error, 0), nullptr);
@@ -398,13 +398,13 @@ TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromThePr
     code->SetFieldDefinition(text.get());
     EXPECT_EQ(code->QueryTabularData(fShop.get(), fP1, status, error, 0), nullptr);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(error, Text("Not a tabular field"));
+    EXPECT_EQ(error, SourcesText("Not a tabular field"));
 }
 
 TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
-    fDefinition->SetTabularLua(Text("local nothing"));
+    fDefinition->SetTabularLua(SourcesText("local nothing"));
     ITBField* sizes = fP1->GetFieldByName("Sizes");
     sizes->SetFieldDefinition(fDefinition);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -413,8 +413,8 @@ TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
         TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
         ASSERT_TRUE(table) << attempt;
         EXPECT_EQ(status, 1) << "every query reports the failure, attempt " << attempt;
-        EXPECT_EQ(error, Text("table not provided by tabular field Sizes"));
-        EXPECT_EQ(Dump(*table), "table not provided by tabular field Sizes");
+        EXPECT_EQ(error, SourcesText("table not provided by tabular field Sizes"));
+        EXPECT_EQ(DumpSources(*table), "table not provided by tabular field Sizes");
     }
 
     fDefinition->SetTabularSourceType(9);
@@ -422,7 +422,7 @@ TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
     PMString error;
     TBRefCountedPtr<ITBTabularData> unknown(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(error, Text("Unknown tabular field type"));
+    EXPECT_EQ(error, SourcesText("Unknown tabular field type"));
 }
 
 TEST_F(TBTabularDataSourcesTest, DataFieldsKeepTheirTableWithoutTheSource)
@@ -431,7 +431,7 @@ TEST_F(TBTabularDataSourcesTest, DataFieldsKeepTheirTableWithoutTheSource)
     PMString error;
     ASSERT_EQ(Delimited(*table, "\n", ",", "a,b\nc,d"), 0);
     TBRefCountedPtr<TBDataField> field(new TBDataField, kTrue);
-    field->SetName(Text("Sizes"));
+    field->SetName(SourcesText("Sizes"));
     field->SetFieldDefinition(fDefinition);
     field->SetTabularData(table.get());
 
@@ -439,7 +439,7 @@ TEST_F(TBTabularDataSourcesTest, DataFieldsKeepTheirTableWithoutTheSource)
     TBRefCountedPtr<ITBTabularData> stored(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
     ASSERT_TRUE(stored);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Dump(*stored), "a|b/c|d");
+    EXPECT_EQ(DumpSources(*stored), "a|b/c|d");
     TBRefCountedPtr<ITBTabularData> again(field->QueryTabularData(fShop.get(), fP2, status, error, 0), kFalse);
     EXPECT_EQ(again.get(), stored.get());
 

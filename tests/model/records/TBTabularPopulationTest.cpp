@@ -73,7 +73,7 @@ namespace {
 
 using ICell = ITBTabularData::ICell;
 
-PMString Text(const char* text)
+PMString PopulationText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
@@ -93,8 +93,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Shop"), IID_ITBPROJECT);
-        fRecord = new TBRecord(Text("P1"));
-        fSizes = new TBField(Text("Sizes"), Text(""));
+        fRecord = new TBRecord(PopulationText("P1"));
+        fSizes = new TBField(PopulationText("Sizes"), PopulationText(""));
         fRecord->AddField(fSizes);
         dynamic_cast<TBProject*>(fProject.get())->AddRecord(fRecord);
         DocumentBuilder builder;
@@ -138,7 +138,7 @@ protected:
         for (size_t r = 0; r < rows.size(); ++r) {
             for (size_t c = 0; c < rows[r].size(); ++c) {
                 ICell* cell = data->GetCell(static_cast<int32>(r), static_cast<int32>(c), ICell::kDynamic);
-                cell->SetData(Text(rows[r][c]));
+                cell->SetData(PopulationText(rows[r][c]));
                 if (static_cast<int32>(r) < header) cell->AddState(ITBTabularData::kCellHeader);
                 if (static_cast<int32>(r) >= static_cast<int32>(rows.size()) - footer)
                     cell->AddState(ITBTabularData::kCellFooter);
@@ -330,9 +330,9 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
             const WideString wide(text.c_str());
             ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(wide), start));
             if (!field) continue;
-            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"),
-                                                          Text("P1"), Text("Sizes"), 0, 1));
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"),
+                                                          PopulationText("P1"), PopulationText("Sizes"), 0, 1));
         }
         ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, c.option), kSuccess);
         EXPECT_EQ(attributes->ShouldCollapseRow(fStory.get(), table.get(), 1), c.collapses ? kTrue : kFalse) << c.name;
@@ -390,7 +390,7 @@ TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
     TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
     const char* texts[2][2] = {{"Size", "Price"}, {"S", "10"}};
     for (int32 row = 0; row < 2; ++row)
-        for (int32 col = 0; col < 2; ++col) html->GetCell(col, row).fText = Text(texts[row][col]);
+        for (int32 col = 0; col < 2; ++col) html->GetCell(col, row).fText = PopulationText(texts[row][col]);
     K2Vector<TBTableColumnOptions> columns(2);
     columns[1].SetWidthOption(2);
     columns[1].SetMinimumWidth(PMReal(20));
@@ -418,7 +418,7 @@ TEST_F(TBTabularPopulationTest, PopulatedColumnsAreSizedByTheirWidthOptions)
     const char* texts[3][3] = {{"Size", "Price", "Note"}, {"Medium", "10", "x"}, {"S", "8", "y"}};
     for (int32 row = 0; row < 3; ++row)
         for (int32 col = 0; col < 3; ++col) {
-            html->GetCell(col, row).fText = Text(texts[row][col]);
+            html->GetCell(col, row).fText = PopulationText(texts[row][col]);
             html->GetCell(col, row).fHeader = row == 0;
         }
     K2Vector<TBTableColumnOptions> columns(3);
@@ -455,11 +455,11 @@ TEST_F(TBTabularPopulationTest, CellFormattingGoesToTheTableCell)
     ICell* wide = fData->GetCell(0, 0);
     wide->SetColSpan(2);
     TBRefCountedPtr<TBCellFormattingOptions> spanned(new TBCellFormattingOptions, kTrue);
-    spanned->SetCellColor(Text("Paper"));
-    spanned->SetFill(Text("Red"));  // the scripts' fill comes last and wins
+    spanned->SetCellColor(PopulationText("Paper"));
+    spanned->SetFill(PopulationText("Red"));  // the scripts' fill comes last and wins
     spanned->SetCellWidth(PMReal(120));
     spanned->SetCellHeight(PMReal(25));
-    spanned->SetScriptLabel(Text("headline"));
+    spanned->SetScriptLabel(PopulationText("headline"));
     wide->SetFormattingOptions(spanned.get());
     TBRefCountedPtr<TBCellFormattingOptions> unset(new TBCellFormattingOptions, kTrue);
     unset->SetCellHeight(PMReal(0));
@@ -491,7 +491,7 @@ TEST_F(TBTabularPopulationTest, StrokesJustificationAndRowOptionsGoToTheTableCel
     options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(1));
     options->SetStrokeWeight(ITBCellFormattingOptions::kLeftEdge, PMReal(3));  // a key set again keeps one entry
     options->SetStrokeWeight(5, PMReal(0.5));
-    options->SetStrokeSwatch(ITBCellFormattingOptions::kAllEdges, Text("Blue"));
+    options->SetStrokeSwatch(ITBCellFormattingOptions::kAllEdges, PopulationText("Blue"));
     options->SetStrokeTint(ITBCellFormattingOptions::kBottomEdge, PMReal(40));
     options->SetVerticalJustification(ITableCellAttributes::kVJBottom);
     options->SetMinimumHeight(PMReal(0));
@@ -605,12 +605,12 @@ TEST_F(TBTabularPopulationTest, NewTablesTakeTheDataShape)
 TEST_F(TBTabularPopulationTest, DesignRowsStayAndSettingsChooseTheDirection)
 {
     Fill({{"Size", "Price"}, {"S", "10"}, {"M", "12"}}, 1, 0);
-    fData->SetScriptLabel(Text("sizes"));
+    fData->SetScriptLabel(PopulationText("sizes"));
     // Two designed header rows above one body row.
     InterfacePtr<ITableModel> table = Table(3, 2, 2, 0);
     int32 start = 0;
     fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(0, 0)), &start);
-    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text("Sizes and prices"), start));
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), PopulationText("Sizes and prices"), start));
 
     InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     int32 populated = 0;
@@ -637,7 +637,7 @@ TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsP
     UID old = kInvalidUID;
     InterfacePtr<ITBTablePopulationData> population(NewPopulationData());
     population->SetType(ITBTablePopulationData::kTabularField);
-    population->GetTabularFieldSettings().fFieldName = Text("Sizes");
+    population->GetTabularFieldSettings().fFieldName = PopulationText("Sizes");
     population->GetTabularFieldSettings().fUseDesignHeader = kFalse;
     const std::string before = [&] {
         InterfacePtr<ITableModel> table(
@@ -664,7 +664,7 @@ TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsP
             Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->GetType(), ITBTablePopulationData::kTabularField);
-        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+        EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, PopulationText("Sizes"));
     }
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step brings the old table back";
@@ -688,16 +688,16 @@ protected:
         const std::u16string text{0xFEFF, u'x', 0xFEFF};
         PMString command;
         ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(text), start));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + 2, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"), Text("P1"), Text("Sizes"), 0, 1));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->SetTabularFieldIDs(fStory.get(), start, Text("?"), Text(fieldID), command));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + 2, ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->SetTabularFieldIDs(fStory.get(), start, PopulationText("?"), PopulationText(fieldID), command));
     }
 
     void PlainText(ITableModel* table, int32 row, int32 col, const char* text)
     {
         int32 start = 0;
         fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
-        ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), Text(text), start));
+        ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), PopulationText(text), start));
     }
 
     TBRefCountedPtr<TBFieldDefinition> fDefinition{new TBFieldDefinition, kTrue};
@@ -732,8 +732,8 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(5, 1)), &start);
     PMString recordID, fieldID, command;
     EXPECT_TRUE(Utils<ITBTextMarkers>()->GetTabularFieldIDs(fStory.get(), start, recordID, fieldID, command));
-    EXPECT_EQ(recordID, Text("L"));
-    EXPECT_EQ(fieldID, Text("1"));
+    EXPECT_EQ(recordID, PopulationText("L"));
+    EXPECT_EQ(fieldID, PopulationText("1"));
 
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the population back";
@@ -770,11 +770,11 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(TBTabularPopulationTest::SetUp());
         IDataBase* db = fDocument.GetDataBase();
-        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, Text("Paper"), ISwatch::Color{}));
+        InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, PopulationText("Paper"), ISwatch::Color{}));
         ASSERT_EQ(CmdUtils::ProcessCommand(paper), kSuccess);
         using A = ITableCellAttributes;
-        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, Text("Header"), {{A::kFill, Text("Paper")}, {A::kFillTint, Text("90")}}).IsValid());
-        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, Text("Price, special"), {{A::kFillTint, Text("50")}}).IsValid());
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, PopulationText("Header"), {{A::kFill, PopulationText("Paper")}, {A::kFillTint, PopulationText("90")}}).IsValid());
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, PopulationText("Price, special"), {{A::kFillTint, PopulationText("50")}}).IsValid());
     }
 
     // What the cell shows of its style, as "style attribute=value ...".
@@ -796,7 +796,7 @@ protected:
 
     static PMString Remembered(ITableModel* table, const GridAddress& cell)
     {
-        PMString key = Text("TBCELLSTYLE/");
+        PMString key = PopulationText("TBCELLSTYLE/");
         key.AppendNumber(table->GetGridID(cell));
         return TBTableUtils::GetTableScriptLabel(table, key);
     }
@@ -832,21 +832,21 @@ TEST_F(TBCellStyleTest, TextsApplyStyleNamesAndCodesAndRememberCodes)
         InterfacePtr<ITableModel> table = Table(1, 1, 0, 0);
         bool16 remembered = kFalse;
         PMString error;
-        EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), Text(c.fText), kFalse, &error,
+        EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), PopulationText(c.fText), kFalse, &error,
                                              &remembered, c.fNames, c.fCodes),
                   c.fResult)
             << error.GetUTF8String();
         EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), c.fLook);
         EXPECT_EQ(remembered, c.fRemembered ? kTrue : kFalse);
-        EXPECT_EQ(Remembered(table.get(), GridAddress(0, 0)), c.fRemembered ? Text(c.fText) : PMString());
+        EXPECT_EQ(Remembered(table.get(), GridAddress(0, 0)), c.fRemembered ? PopulationText(c.fText) : PMString());
     }
     // The error names the style and the cell, column first.
     InterfacePtr<ITableModel> table = Table(1, 3, 0, 0);
     PMString error;
-    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 2), Text("Missing"), kFalse, &error, nullptr,
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 2), PopulationText("Missing"), kFalse, &error, nullptr,
                                          kTrue, kTrue),
               kTBCellStyleNotFoundErr);
-    EXPECT_EQ(error, Text("The cell style \"Missing\" of the cell (2, 0) does not exist."));
+    EXPECT_EQ(error, PopulationText("The cell style \"Missing\" of the cell (2, 0) does not exist."));
 }
 
 TEST_F(TBCellStyleTest, MergedCellsTakeCodesWholeAndRememberedStylesComeBackUnderTheirCodes)
@@ -856,23 +856,23 @@ TEST_F(TBCellStyleTest, MergedCellsTakeCodesWholeAndRememberedStylesComeBackUnde
     ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
     Utils<ITBTableAttributeUtils> attributes;
     bool16 remembered = kFalse;
-    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 1), Text("TINT:20"), kFalse, nullptr, &remembered,
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 1), PopulationText("TINT:20"), kFalse, nullptr, &remembered,
                                          kTrue, kTrue),
               kFailure)
         << "inside a merged cell, not its anchor";
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "-");
-    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), Text("Header,TINT:20"), kFalse, nullptr,
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), PopulationText("Header,TINT:20"), kFalse, nullptr,
                                          &remembered, kTrue, kTrue),
               kSuccess);
-    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(1, 1), Text("Header,TINT:20"), kFalse, nullptr,
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(1, 1), PopulationText("Header,TINT:20"), kFalse, nullptr,
                                          &remembered, kTrue, kTrue),
               kSuccess);
     // An address alone colours the one cell at it.
-    ASSERT_EQ(attributes->ApplyCellColor(table.get(), GridAddress(1, 2), Text("Paper")), kSuccess);
+    ASSERT_EQ(attributes->ApplyCellColor(table.get(), GridAddress(1, 2), PopulationText("Paper")), kSuccess);
 
     // Styles applied anew take the tints away; the remembered texts bring them back.
     using A = ITableCellAttributes;
-    const UID plain = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), Text("Plain"), {{A::kFillTint, Text("0")}});
+    const UID plain = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), PopulationText("Plain"), {{A::kFillTint, PopulationText("0")}});
     InterfacePtr<ICommand> restyle(TableStyleUtils::CreateApplyCellStyleCmd(
         ::GetUIDRef(table.get()), table->GetTotalArea(), UIDRef(fDocument.GetDataBase(), plain), kTrue));
     ASSERT_EQ(CmdUtils::ProcessCommand(restyle), kSuccess);
@@ -884,22 +884,22 @@ TEST_F(TBCellStyleTest, MergedCellsTakeCodesWholeAndRememberedStylesComeBackUnde
 
 TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
 {
-    fRecord->AddField(new TBField(Text("Look"), Text("Header")));
-    fRecord->GetFieldByName(Text("Look"))->SetFormattedContentAsOK(Text("Header"));
+    fRecord->AddField(new TBField(PopulationText("Look"), PopulationText("Header")));
+    fRecord->GetFieldByName(PopulationText("Look"))->SetFormattedContentAsOK(PopulationText("Header"));
     InterfacePtr<ITableModel> table = Table(2, 1, 0, 0);
     Utils<ITBTableAttributeUtils> attributes;
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), fRecord, nullptr, nullptr), kSuccess)
         << "a cell without a style field is left alone";
-    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(0, 0), Text("Look")), kSuccess);
-    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(1, 0), Text("Colour")), kSuccess);
-    EXPECT_EQ(attributes->GetCellStyleFieldName(table.get(), GridAddress(0, 0)), Text("Look"));
+    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(0, 0), PopulationText("Look")), kSuccess);
+    ASSERT_EQ(attributes->SetCellStyleFieldName(table.get(), GridAddress(1, 0), PopulationText("Colour")), kSuccess);
+    EXPECT_EQ(attributes->GetCellStyleFieldName(table.get(), GridAddress(0, 0)), PopulationText("Look"));
 
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), fRecord, nullptr, nullptr), kSuccess);
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
     PMString error;
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), fRecord, &error, nullptr),
               kTBCellStyleFieldMissingErr);
-    EXPECT_EQ(error, Text("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
+    EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), nullptr, &error, nullptr),
               kTBUnhandledExceptionErr);
 }
@@ -909,11 +909,11 @@ TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
 TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
 {
     using A = ITableCellAttributes;
-    ASSERT_TRUE(TableStyleUtils::CreateTableStyle(fDocument.GetDataBase(), Text("Grid"), {{A::kFillTint, Text("5")}}).IsValid());
+    ASSERT_TRUE(TableStyleUtils::CreateTableStyle(fDocument.GetDataBase(), PopulationText("Grid"), {{A::kFillTint, PopulationText("5")}}).IsValid());
     Fill({{"Size"}, {"S"}}, 1, 0);
-    fData->SetTableStyle(Text("Grid"));
+    fData->SetTableStyle(PopulationText("Grid"));
     TBRefCountedPtr<TBCellFormattingOptions> header(new TBCellFormattingOptions, kTrue);
-    header->SetCellStyleName(Text("Header"));
+    header->SetCellStyleName(PopulationText("Header"));
     fData->GetCell(0, 0)->SetFormattingOptions(header.get());
     InterfacePtr<ITableModel> table = Table(2, 1, 1, 0);
     const std::string before = DocumentDumper::Dump(fDocument);
@@ -924,7 +924,7 @@ TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
     CmdUtils::EndCommandSequence(sequence);
     EXPECT_EQ(TableStyleUtils::GetTableStyle(table.get()),
               InterfacePtr<IStyleGroupManager>(StyleUtils::QueryStyleGroupManager(fDocument.GetDataBase(), IStyleInfo::kTableStyle))
-                  ->FindByName(Text("Grid")));
+                  ->FindByName(PopulationText("Grid")));
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
     EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
@@ -950,11 +950,11 @@ TEST_F(TBTableFromTabularFieldTest, FillsByTheStrategyAndRecordsTheField)
     settings.fUseDesignHeader = kFalse;
     PMString error;
 
-    settings.fFieldName = Text("Colours");
+    settings.fFieldName = PopulationText("Colours");
     EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 1);
-    EXPECT_EQ(error, Text("The field \"Colours\" was not found."));
+    EXPECT_EQ(error, PopulationText("The field \"Colours\" was not found."));
 
-    settings.fFieldName = Text("Sizes");
+    settings.fFieldName = PopulationText("Sizes");
     const std::string before = DocumentDumper::Dump(fDocument);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     ASSERT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 0)
@@ -964,16 +964,16 @@ TEST_F(TBTableFromTabularFieldTest, FillsByTheStrategyAndRecordsTheField)
     EXPECT_EQ(CellText(table.get(), 3, 1), "|14|");
     InterfacePtr<ITBTablePopulationData> stored(Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(table.get()));
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetTabularFieldSettings().fDataSource, Text("Shop"));
-    EXPECT_EQ(stored->GetTabularFieldSettings().fRecord, Text("P1"));
-    EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, Text("Sizes"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fDataSource, PopulationText("Shop"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fRecord, PopulationText("P1"));
+    EXPECT_EQ(stored->GetTabularFieldSettings().fFieldName, PopulationText("Sizes"));
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 
     // A filter that no row passes leaves nothing to show.
     settings.fApplyFilter = kTrue;
     settings.fFilterColumn = 1;
-    settings.fFilterValue = Text("XL");
+    settings.fFilterValue = PopulationText("XL");
     EXPECT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), kTBTableDataMismatchErr);
 }
 

@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr char16_t kMarker = 0xFEFF;
+constexpr char16_t kFieldUtilsMarker = 0xFEFF;
 
-InterfacePtr<IPMUnknown> Marker(int16 type, const char* field, const char* dataSource)
+InterfacePtr<IPMUnknown> FieldUtilsMarker(int16 type, const char* field, const char* dataSource)
 {
     InterfacePtr<ITBTagBoundsAttrData> data(
         static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
@@ -54,7 +54,7 @@ void AddStory(DocumentBuilder& builder, const std::string& text, const std::vect
         if (c == '[' || c == ']') {
             markers.emplace_back(static_cast<int32>(units.size()),
                                  c == '[' ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eFieldEnd);
-            units.push_back(kMarker);
+            units.push_back(kFieldUtilsMarker);
         } else {
             units.push_back(static_cast<char16_t>(c));
         }
@@ -64,7 +64,7 @@ void AddStory(DocumentBuilder& builder, const std::string& text, const std::vect
     const char* open = nullptr;
     for (const auto& [at, type] : markers) {
         if (type == ITBTagBoundsAttrData::eFieldStart) open = fields.at(next++);
-        builder.Run(at, 1, {Marker(type, open, dataSource)});
+        builder.Run(at, 1, {FieldUtilsMarker(type, open, dataSource)});
     }
 }
 
@@ -113,8 +113,8 @@ TEST_F(TBDocumentFieldUtilsTest, FieldNamesOfTheListedDataSources)
     AddStory(builder, "[Lamp] [12.50]", {"Name", "Price"}, 36, "Catalogue");
     AddStory(builder, "[7]", {"Stock"}, 136, "Stock");
     builder.TextFrame(0, PMRect(36, 236, 300, 316), "\xEF\xBB\xBF\xEF\xBB\xBF");
-    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eSpecifierStart, "Notes", "")});
-    builder.Run(1, 1, {Marker(ITBTagBoundsAttrData::eSpecifierEnd, "Notes", "")});
+    builder.Run(0, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eSpecifierStart, "Notes", "")});
+    builder.Run(1, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eSpecifierEnd, "Notes", "")});
     const UIDRef document = builder.Build();
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     Utils<ITBUtils> utils;
@@ -263,12 +263,12 @@ TEST_F(TBDocumentFieldUtilsTest, PageHasTaggedContentLooksOnlyAtTheItemsOfThatPa
     builder.Pages(3, 2);
     builder.TextFrame(0, PMRect(36, 36, 300, 100), "plain");
     builder.TextFrame(1, PMRect(36, 36, 300, 100), WideString(std::u16string(u"\uFEFFLamp\uFEFF")));
-    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
-    builder.Run(5, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
+    builder.Run(0, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
+    builder.Run(5, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
     builder.TextFrame(2, PMRect(36, 36, 300, 100), "plain too");
     builder.TextFrame(0, PMRect(-400, 36, -200, 100), WideString(std::u16string(u"\uFEFFOff\uFEFF")));
-    builder.Run(0, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
-    builder.Run(4, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
+    builder.Run(0, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eFieldStart, "Name", "DS")});
+    builder.Run(4, 1, {FieldUtilsMarker(ITBTagBoundsAttrData::eFieldEnd, "Name", "DS")});
     const UIDRef document = builder.Build();
     ASSERT_TRUE(document.GetDataBase());
     Utils<ITBUtils> utils;

@@ -112,7 +112,7 @@ Sample TrickySample()
     return sample;
 }
 
-std::string Read(const fs::path& file)
+std::string ReadDocumentText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -124,7 +124,7 @@ std::string TextOf(const MemoryStream& stream)
 }
 
 template <class Action>
-std::string ViolationOf(Action action)
+std::string DocumentViolationOf(Action action)
 {
     try {
         action();
@@ -155,9 +155,9 @@ TEST_F(TBXMLDocumentTest, RootMapperFindsOrMakesTheDocumentElement)
 {
     InterfacePtr<ITBXMLParser> parser = NewParser();
     ASSERT_TRUE(parser);
-    EXPECT_EQ(ViolationOf([&] { TBXMLClassMapper(parser.get(), "", ITBXMLClassMapper::eRead); }),
+    EXPECT_EQ(DocumentViolationOf([&] { TBXMLClassMapper(parser.get(), "", ITBXMLClassMapper::eRead); }),
               "Mandatory node <tabrova> is missing.");
-    EXPECT_EQ(ViolationOf([] { TBXMLClassMapper(static_cast<ITBXMLParser*>(nullptr), "", ITBXMLClassMapper::eRead); }),
+    EXPECT_EQ(DocumentViolationOf([] { TBXMLClassMapper(static_cast<ITBXMLParser*>(nullptr), "", ITBXMLClassMapper::eRead); }),
               "No Parser");
 
     ITBXMLNode* old = parser->GetRootNode()->NewChild("tabrova");
@@ -181,14 +181,14 @@ TEST_F(TBXMLDocumentTest, RootMapperFindsOrMakesTheDocumentElement)
     old->SetAttribute("major", 1);
     TBXMLClassMapper reader(parser.get(), "settings", ITBXMLClassMapper::eRead);
     EXPECT_EQ(old->GetAttributeByName("major")->GetValue(), PMString("1"));
-    EXPECT_EQ(ViolationOf([&] { TBXMLClassMapper(parser.get(), "other", ITBXMLClassMapper::eRead); }),
+    EXPECT_EQ(DocumentViolationOf([&] { TBXMLClassMapper(parser.get(), "other", ITBXMLClassMapper::eRead); }),
               "Mandatory node <other> is missing.");
 
     // A document whose element is not "tabrova" is not ours.
     const std::string foreign = "<config/>";
     ASSERT_TRUE(
         parser->ParseBuffer(reinterpret_cast<const uchar*>(foreign.data()), static_cast<int32>(foreign.size())));
-    EXPECT_EQ(ViolationOf([&] { TBXMLClassMapper(parser.get(), "", ITBXMLClassMapper::eRead); }),
+    EXPECT_EQ(DocumentViolationOf([&] { TBXMLClassMapper(parser.get(), "", ITBXMLClassMapper::eRead); }),
               "Mandatory node <tabrova> is missing.");
 }
 
@@ -277,7 +277,7 @@ TEST_F(TBXMLDocumentTest, TrickyTextSurvivesPlainAndKeyedFiles)
             copy.ReadWriteXML(&mapper);
             ASSERT_TRUE(writer->WriteToFile(IDFile(file), withKey));
         }
-        const std::string bytes = Read(file);
+        const std::string bytes = ReadDocumentText(file);
         if (withKey) {
             EXPECT_EQ(bytes.substr(0, 3), "\x24\xC2\xA3");
         } else {

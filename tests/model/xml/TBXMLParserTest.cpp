@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& file)
+std::string ReadParserText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -162,7 +162,7 @@ TEST_F(TBXMLParserTest, PlainFileIsWellFormedAndReadsBackTheSame)
     ITBXMLNode* config = fParser->GetRootNode()->GetNthChild(0);
     config->SetContent(PMString(""));  // whitespace between children is not written back as such
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("out.xml"))));
-    EXPECT_EQ(Read(Path("out.xml")),
+    EXPECT_EQ(ReadParserText(Path("out.xml")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<config name = \"A &amp; B\" empty = \"\">\n"
               "\t<item id = \"1\">caf\xC3\xA9 &lt;tea&gt;</item>\n"
@@ -263,7 +263,7 @@ TEST_F(TBXMLParserTest, KeyedFileStartsWithTheMarkerAndOpensOnlyWithItsKey)
     ASSERT_TRUE(Parse("<config name=\"A &amp; B\"><item id=\"1\">caf\xC3\xA9 &lt;tea&gt;</item><leaf/></config>"));
     PMString key("data source key \u00A3");
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("keyed.xml")), &key));
-    const std::string bytes = Read(Path("keyed.xml"));
+    const std::string bytes = ReadParserText(Path("keyed.xml"));
     ASSERT_GT(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), "\x24\xC2\xA3");
     EXPECT_EQ(bytes.find("<?xml"), std::string::npos);
@@ -279,7 +279,7 @@ TEST_F(TBXMLParserTest, KeyedFileStartsWithTheMarkerAndOpensOnlyWithItsKey)
     // declaration's line, scrambled with the key.
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("plain.xml"))));
     std::string body = Unscrambled(bytes, key);
-    const std::string plain = Read(Path("plain.xml"));
+    const std::string plain = ReadParserText(Path("plain.xml"));
     const size_t check = body.find("<?tabrova-keycheck value=\"");
     ASSERT_NE(check, std::string::npos) << body;
     const size_t checkEnd = body.find("\n", check) + 1;
@@ -315,9 +315,9 @@ TEST_F(TBXMLParserTest, TheKeyCheckTellsAnotherKeyExactlyAndOlderFilesStillOpen)
     // The same document writes the same bytes (an unchanged file stays unchanged); another
     // document gets another salt.
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("again.xml")), &key));
-    EXPECT_EQ(Read(Path("again.xml")), Read(Path("keyed.xml")));
+    EXPECT_EQ(ReadParserText(Path("again.xml")), ReadParserText(Path("keyed.xml")));
     const auto checkOf = [&](const char* name) {
-        const std::string body = Unscrambled(Read(Path(name)), key);
+        const std::string body = Unscrambled(ReadParserText(Path(name)), key);
         const size_t at = body.find("value=\"") + 7;
         return body.substr(at, body.find(':', at) - at);
     };
@@ -327,7 +327,7 @@ TEST_F(TBXMLParserTest, TheKeyCheckTellsAnotherKeyExactlyAndOlderFilesStillOpen)
 
     // A file written before the check existed: the marker and the scrambled document alone.
     ASSERT_TRUE(fParser->WriteToFile(IDFile(Path("plain.xml"))));
-    std::string old = Read(Path("plain.xml"));
+    std::string old = ReadParserText(Path("plain.xml"));
     TBEncryption::Encrypt(reinterpret_cast<unsigned char*>(old.data()), static_cast<int>(old.size()), &key);
     Write(Path("old.xml"), "\x24\xC2\xA3" + old);
     ASSERT_TRUE(reader->ParseFile(IDFile(Path("old.xml")), 0, &key, kTrue, &wasEncrypted));
@@ -335,10 +335,10 @@ TEST_F(TBXMLParserTest, TheKeyCheckTellsAnotherKeyExactlyAndOlderFilesStillOpen)
     EXPECT_EQ(Dump(reader->GetRootNode()->GetNthChild(0)->GetNthChild(0)), "item id=[2] {two}\n");
     // Rewritten, it carries the check.
     ASSERT_TRUE(reader->WriteToFile(IDFile(Path("old.xml")), &key));
-    EXPECT_NE(Unscrambled(Read(Path("old.xml")), key).find("<?tabrova-keycheck"), std::string::npos);
+    EXPECT_NE(Unscrambled(ReadParserText(Path("old.xml")), key).find("<?tabrova-keycheck"), std::string::npos);
 
     // A check that a key does not pass refuses the file even when the scrambling matches.
-    std::string forged = Unscrambled(Read(Path("keyed.xml")), key);
+    std::string forged = Unscrambled(ReadParserText(Path("keyed.xml")), key);
     const size_t digest = forged.find(':', forged.find("value=\"")) + 1;
     forged[digest] = forged[digest] == 'A' ? 'B' : 'A';
     TBEncryption::Encrypt(reinterpret_cast<unsigned char*>(forged.data()), static_cast<int>(forged.size()), &key);
@@ -357,7 +357,7 @@ TEST_F(TBXMLParserTest, FailedWritesKeepTheOldFileAndReportFailure)
         bool16 result = kTrue;
         WithSmallDisk([&] { result = fParser->WriteToFile(IDFile(Path("old.xml")), k); });
         EXPECT_FALSE(result);
-        EXPECT_EQ(Read(Path("old.xml")), "<old/>");
+        EXPECT_EQ(ReadParserText(Path("old.xml")), "<old/>");
         EXPECT_EQ(std::distance(fs::directory_iterator(fSandbox / "files"), fs::directory_iterator()), 1);
         EXPECT_FALSE(fParser->WriteToFile(IDFile(Path("no folder/new.xml")), k));
     }
@@ -365,7 +365,7 @@ TEST_F(TBXMLParserTest, FailedWritesKeepTheOldFileAndReportFailure)
     WithSmallDisk(
         [&] { result = fParser->WriteToFileWithIntructions(IDFile(Path("old.xml")), PMString("<?pi?>"), kTrue); });
     EXPECT_FALSE(result);
-    EXPECT_EQ(Read(Path("old.xml")), "<old/>");
+    EXPECT_EQ(ReadParserText(Path("old.xml")), "<old/>");
 }
 
 TEST_F(TBXMLParserTest, InstructionsStreamsAndText)
@@ -374,7 +374,7 @@ TEST_F(TBXMLParserTest, InstructionsStreamsAndText)
 
     const PMString instructions("<?xml-stylesheet type=\"text/xsl\" href=\"report.xsl\"?>");
     ASSERT_TRUE(fParser->WriteToFileWithIntructions(IDFile(Path("report.xml")), instructions, kFalse));
-    EXPECT_EQ(Read(Path("report.xml")),
+    EXPECT_EQ(ReadParserText(Path("report.xml")),
               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
               "<?xml-stylesheet type=\"text/xsl\" href=\"report.xsl\"?>\n"
               "<a k = \"v\">\n\t<b/>\n</a>\n");

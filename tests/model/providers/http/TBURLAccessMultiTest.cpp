@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file)
+std::string ReadAllMulti(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -66,7 +66,7 @@ TEST_F(TBURLAccessMultiTest, DownloadsRunAtMostTheAllowedNumberAtOnce)
     EXPECT_GE(server.MostAtOnce(), 2) << "the transfers overlap";
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(requests[i].fStatus, 0) << i;
-        EXPECT_EQ(ReadAll(fSandbox / ("img" + std::to_string(i) + ".jpg")), "image " + std::to_string(i));
+        EXPECT_EQ(ReadAllMulti(fSandbox / ("img" + std::to_string(i) + ".jpg")), "image " + std::to_string(i));
     }
     EXPECT_EQ(requests[3].fModificationTime, IDTime::FromUnixTime(1500000000));
     EXPECT_EQ(AFile(requests[3].fLocalFile).GetModificationTime(), IDTime::FromUnixTime(1500000000));
@@ -160,7 +160,7 @@ TEST_F(TBURLAccessMultiTest, FailuresAndChecksLeaveCachedFilesAsTheyWere)
               std::string::npos)
         << endless[0].fErrorText.GetUTF8String();
     for (const char* name : {"gone.jpg", "checked.jpg", "big.jpg", "endless.jpg", "skipped.jpg"}) {
-        EXPECT_EQ(ReadAll(fSandbox / name), "cached") << name;
+        EXPECT_EQ(ReadAllMulti(fSandbox / name), "cached") << name;
         EXPECT_FALSE(std::filesystem::exists(fSandbox / (std::string(name) + ".part"))) << name;
     }
     K2Vector<TBURLRequest> none;
