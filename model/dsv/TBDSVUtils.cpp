@@ -203,17 +203,17 @@ void TBDSVUtils::AdoptFieldDefinitions(ITBFieldDefinitionList* definitions)
 {
     InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
     if (!definitions || !columns) return;
-    // Sort criteria hold positions in the field definition list the view was made with;
-    // their names are taken before the columns change, while they still say which field
-    // each position meant.
+    // A sort criterion names its field, except one read back from the workspace, which
+    // stores only the field's position among the definitions, as the organisers read it.
+    // Columns move, so their order says nothing about which field a position meant.
     InterfacePtr<ITBDSVSortOptions> sort(this, IID_ITBDSVSORTOPTIONS);
     std::vector<std::pair<PMString, bool16>> sortFields;
     if (sort) {
         for (const ITBDSVSortOptions::SortCriteria& criterion : sort->GetCriteriaList()) {
             PMString name = criterion.fName;
-            if (name.empty()) {
-                const ITBDSVFieldView* column = columns->GetByIndex(criterion.fIndex);
-                if (column) name = column->GetName();
+            if (name.empty() && criterion.fIndex >= 0) {
+                const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(criterion.fIndex));
+                if (definition) name = definition->GetName();
             }
             sortFields.emplace_back(name, criterion.fAscending);
         }

@@ -374,8 +374,10 @@ TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSo
     MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "DE"}});
     InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
     columns->SetHeaderCount(5);
-    // As read from the workspace: positions only, no names.
-    SortBy({{2, false}, {1, true}});
+    // Sorted through the view: each criterion keeps its field's name.
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(view->Sort("Country", kFalse, kFalse));
+    ASSERT_TRUE(view->Sort("Price", kTrue, kTrue));
     GroupBy({"Country"});
     Organise();
     ASSERT_EQ(Rows(), "[DE] [FR]");
@@ -406,6 +408,33 @@ TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSo
     EXPECT_EQ(columns->GetByIndex(2)->GetName().GetUTF8String(), "Country");
     EXPECT_TRUE(utils->IsGrouped());
     EXPECT_EQ(sort->GetCriteriaList().size(), 2u);
+}
+
+// A sort read back from the workspace knows its fields only by their positions among the
+// field definitions, not among the columns: a moved column changes nothing it sorts by.
+TEST_F(DSVViewTest, AdoptingDefinitionsKeepsAnUnnamedSortOnItsFieldWhateverTheColumnOrder)
+{
+    MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "SE"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->Move(columns->GetByName("Price"), columns->GetByName("Country"));
+    SortBy({{1, false}});
+    Organise();
+    ASSERT_EQ(Rows(), "a b c");
+
+    InterfacePtr<ICommand> adopt(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(adopt.get()), kSuccess);
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fName.GetUTF8String(), "Price");
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 1);
+    EXPECT_EQ(Rows(), "a b c");
+
+    // Named now, the criterion follows its field to another position.
+    FillProject({{"Country"}, {"Name"}, kPrice}, {{"DE", "b", "2"}, {"FR", "a", "3"}, {"SE", "c", "1"}});
+    InterfacePtr<ICommand> again(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(again.get()), kSuccess);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 2);
+    EXPECT_EQ(Rows(1), "a b c");
 }
 
 TEST_F(DSVViewTest, AViewIsFilteredByItsFiltersUnlessItShowsItsCachedRecords)
