@@ -17,14 +17,19 @@ TBDSVApplyFilterCmd::TBDSVApplyFilterCmd(IPMUnknown* boss) : Command(boss)
 
 void TBDSVApplyFilterCmd::Do()
 {
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     InterfacePtr<ITBDSVFilter> wanted(this, IID_ITBDSVFILTER);
     InterfacePtr<ITBDSVFilter> current(TBDSVCommandUtils::QueryViewPart<ITBDSVFilter>(this));
     InterfacePtr<IBoolData> apply(this, IID_IBOOLDATA);
-    if (!wanted || !current || !apply) return;
-    current->Clone(wanted);
     InterfacePtr<ITBDSV> view(current, IID_ITBDSV);
-    if (!view || !apply->Get()) return;
+    // A filter to be applied where there are no rows to filter is refused before the
+    // current filter changes.
+    if (!wanted || !current || !apply || (apply->Get() && !view)) {
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return;
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    current->Clone(wanted);
+    if (!apply->Get()) return;
     TBDSVCommandUtils::RebuildRows(view);
 }
 
