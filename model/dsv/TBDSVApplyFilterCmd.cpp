@@ -1,6 +1,7 @@
 #include "TBDSVApplyFilterCmd.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVFilter.h"
 #include "TBDSVCommandUtils.h"
 #include "TBID.h"
@@ -30,6 +31,9 @@ void TBDSVApplyFilterCmd::Do()
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     current->Clone(wanted);
     if (!apply->Get()) return;
+    // A filter over the entire data source looks beyond the records the view was narrowed to.
+    InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
+    if (cache && cache->IsPermanent() && current->GetSearchEntire()) cache->Flush();
     TBDSVCommandUtils::RebuildRows(view);
 }
 

@@ -319,6 +319,16 @@ void TBDSVUtils::ApplyFilter()
 
 void TBDSVUtils::ShowAll()
 {
+    // All records: beyond those a permanent cache narrowed the view to as well.
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    Utils<ITBCommands> commands;
+    if (cache && cache->IsPermanent() && commands) {
+        InterfacePtr<ICommand> flush(commands->QueryTBDSVFlushCacheCmd(cache.get()));
+        if (!flush || commands->ProcessCommand(flush.get()) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return;
+        }
+    }
     KeepingSelection([this] { PopulateWith(nullptr, kFalse, kFalse, kTrue, kFalse); });
     Draw();
 }

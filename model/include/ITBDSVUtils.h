@@ -60,7 +60,8 @@ public:
     virtual void ApplySort() = 0;
     // Fills the rows again through the view's filters.
     virtual void ApplyFilter() = 0;
-    // Every record of the project, unfiltered; no record at all.
+    // Every record of the project, unfiltered, a permanent row cache emptied first; no
+    // record at all.
     virtual void ShowAll() = 0;
     virtual void ShowNone() = 0;
     // Shows or hides the field's column as one undoable step.
