@@ -515,8 +515,9 @@ bool16 TBDSVUtils::Close(int16 confirm, int16 closeProject)
                 PMString("0x53500kTBConfirmClosePanelStringKey"), kTBConfirmClosePanelAlertID, kTrue,
                 CAlert::kQuestionIcon, PMString(), PMString("0x53500kTBYesStringKey"),
                 PMString("0x53500kTBNoStringKey"));
-        // The second button, with or without "don't show again", keeps the view.
-        if (answer > CAlert::kFirstButtonDontShowAgain) return kTrue;
+        // The second button, with or without "don't show again", keeps the view: the answer
+        // says it is still there, and no error follows.
+        if (answer > CAlert::kFirstButtonDontShowAgain) return kFalse;
     }
 
     UIDRef view = ::GetUIDRef(this);
