@@ -22,27 +22,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every path below `folder` with its content, to tell that nothing changed.
-std::string Tree(const fs::path& folder)
-{
-    std::string text;
-    std::error_code error;
-    std::set<std::string> lines;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string line = fs::relative(it->path(), folder).string();
-        if (it->is_regular_file()) line += " " + std::to_string(fs::file_size(it->path()));
-        lines.insert(line);
-    }
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 class TBProjectPackagesTest : public ScriptedWorkspaceFixture {
 protected:
@@ -187,6 +171,17 @@ TEST_F(TBProjectPackagesTest, AFolderTreeWithoutAManifestInstallsUnderTheNameIts
 
     fs::create_directories(fSandbox / "Nothing/Here");
     EXPECT_EQ(Import(fSandbox / "Nothing", error), kTBPackageDataSourceNotFoundErr);
+
+    // A data source named like the group folder that now holds Prices is refused, not
+    // offered as one to replace.
+    fs::create_directories(fSandbox / "Other/Workspace");
+    fs::copy(First() / "Catalogues/2024/Prices", fSandbox / "Other/Workspace/Catalogues", fs::copy_options::recursive);
+    const std::string before = Tree(First());
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Import(fSandbox / "Other", error), kTBBadProjectNameErr);
+    EXPECT_NE(error.find("\"Catalogues\" names a folder that is no data source"), std::string::npos) << error;
+    EXPECT_EQ(Tree(First()), before);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 TEST_F(TBProjectPackagesTest, HostileOrBrokenManifestsAreRefusedBeforeAnythingIsInstalled)
