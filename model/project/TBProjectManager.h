@@ -96,11 +96,11 @@ public:
     int32 Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages) override;
     bool16 Package_AnythingInImagesFolder(const PMString& projectName) override;
     int32 ImportFromPackage(const IDFile& chosenFolder, PMString& error) override;
-    // The data source folder `source` (a package's copy) installed under `name` with its
-    // sub-projects; raises TBError.
-    void InstallDataSourceWithThrow(const IDFile& source, const PMString& name);
     // The translated text of the string key `key` with "~1" replaced by `name`.
     static PMString TextNaming(const char* key, const PMString& name);
+    // False when `folder`, its links resolved, is the workspace folder, lies inside it or
+    // holds it: a package there would be copied over the data sources it comes from.
+    bool IsApartFromWorkspace(const IDFile& folder) const;
     // `path` without the package folder's path at its front.
     static PMString GetPackageRelativePath(const PMString& packageFolder, const PMString& path);
 

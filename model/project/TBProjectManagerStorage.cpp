@@ -145,6 +145,20 @@ PMString TBProjectManager::TextNaming(const char* key, const PMString& name)
     return message;
 }
 
+bool TBProjectManager::IsApartFromWorkspace(const IDFile& folder) const
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const PMString home = preferences ? preferences->GetProjectHome() : PMString();
+    IDFile rootFolder;
+    if (home.IsEmpty() || !FileUtils::PMStringToIDFile(home, rootFolder) || folder.GetPath().empty()) return false;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(rootFolder.GetPath(), error);
+    if (error) return false;
+    const fs::path resolved = fs::weakly_canonical(folder.GetPath(), error);
+    if (error) return false;
+    return !IsWithin(resolved, root) && !IsWithin(root, resolved);
+}
+
 ErrorCode TBProjectManager::WorkspaceExists(PMString& error)
 {
     try {
