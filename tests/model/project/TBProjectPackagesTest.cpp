@@ -314,16 +314,25 @@ TEST_F(TBProjectPackagesTest, AnImportThatFailsKeepsTheDataSourcesItWouldHaveRep
 TEST_F(TBProjectPackagesTest, InAMultiUserWorkspaceTheLocalFilesAreReplacedTogetherWithTheRest)
 {
     ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
+    // With a sub-project, whose own files come along into both places.
+    fs::copy(Package() / "Workspace/Shop", fSandbox / "Europe", fs::copy_options::recursive);
+    fs::create_directories(Package() / "Workspace/Shop/Data/Data Sources");
+    fs::rename(fSandbox / "Europe", Package() / "Workspace/Shop/Data/Data Sources/Europe");
     SetWorkspace(Second(), true);
     std::string error;
     ASSERT_EQ(Import(Package(), error), kSuccess) << error;
     fManager->CloseAllOpenProjects();
-    PMString snapshot;
-    fManager->GetPathToFile(PMString("Shop"), ITBProjectManager::eSnapshotFile, &snapshot, nullptr);
-    IDFile snapshotFile;
-    FileUtils::PMStringToIDFile(snapshot, snapshotFile);
-    const fs::path local = snapshotFile.GetPath().parent_path().parent_path();
-    ASSERT_TRUE(fs::is_regular_file(snapshotFile.GetPath())) << "the user's own files lie in the local cache";
+    const auto snapshotOf = [this](const char* name) {
+        PMString snapshot;
+        fManager->GetPathToFile(PMString(name), ITBProjectManager::eSnapshotFile, &snapshot, nullptr);
+        IDFile file;
+        FileUtils::PMStringToIDFile(snapshot, file);
+        return file.GetPath();
+    };
+    const fs::path snapshot = snapshotOf("Shop"), local = snapshot.parent_path().parent_path();
+    ASSERT_TRUE(fs::is_regular_file(snapshot)) << "the user's own files lie in the local cache";
+    EXPECT_TRUE(fs::is_regular_file(snapshotOf("Shop/Europe")));
+    EXPECT_TRUE(fs::is_regular_file(Second() / "Shop/Data/Data Sources/Europe/Data/Fields.xml"));
     EXPECT_FALSE(fs::exists(Second() / "Shop/Data/Snapshot.dat"));
     WriteBytes(Second() / "Shop/Images/mine.png", "mine");
     WriteBytes(local / "Data/mine.txt", "mine too");
@@ -338,7 +347,7 @@ TEST_F(TBProjectPackagesTest, InAMultiUserWorkspaceTheLocalFilesAreReplacedToget
     ASSERT_EQ(Import(Package(), error), kSuccess) << error;
     EXPECT_FALSE(fs::exists(Second() / "Shop/Images/mine.png"));
     EXPECT_FALSE(fs::exists(local / "Data/mine.txt"));
-    EXPECT_TRUE(fs::is_regular_file(snapshotFile.GetPath()));
+    EXPECT_TRUE(fs::is_regular_file(snapshot));
     for (const fs::path& folder : {Second(), local.parent_path()})
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             EXPECT_NE(entry.path().filename().string().front(), '.') << "nothing left beside: " << entry.path();
