@@ -148,27 +148,28 @@ UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMStr
     return project;
 }
 
+ErrorCode TBProjectManager::CloseUnshownProject(const PMString& fullName, PMString& error) const
+{
+    InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
+    if (!open) return kSuccess;
+    if (IsShownByAView(open)) {
+        error = AlreadyOpenText();
+        return kTBProjectNameAlreadyOpenErr;
+    }
+    UIDRef ref = ::GetUIDRef(open);
+    open.reset();
+    const_cast<TBProjectManager*>(this)->CloseProject(ref);
+    InterfacePtr<ITBProject> still(QueryProjectByName(fullName, 0));
+    if (!still) return kSuccess;
+    error = AlreadyOpenText();
+    return kTBProjectNameAlreadyOpenErr;
+}
+
 ErrorCode TBProjectManager::CanCreateProject(const PMString& fullName, PMString& error) const
 {
-    try {
-        InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
-        if (open) {
-            if (IsShownByAView(open))
-                throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
-            UIDRef ref = ::GetUIDRef(open);
-            open.reset();
-            const_cast<TBProjectManager*>(this)->CloseProject(ref);
-            InterfacePtr<ITBProject> still(QueryProjectByName(fullName, 0));
-            if (still) throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
-        }
-        PMString message;
-        const ErrorCode deleted = DeleteStorageWithConfirm(fullName, message);
-        if (deleted != kSuccess) throw TBError(deleted, message, kTrue);
-    } catch (const TBError& failure) {
-        error = failure.GetErrorText();
-        return failure.GetErrorCode();
-    }
-    return kSuccess;
+    const ErrorCode closed = CloseUnshownProject(fullName, error);
+    if (closed != kSuccess) return closed;
+    return DeleteStorageWithConfirm(fullName, error);
 }
 
 ErrorCode TBProjectManager::CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,

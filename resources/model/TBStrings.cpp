@@ -101,10 +101,20 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBCombinedLinkedDataSourceCouldntBeCopiedStringKey",
              "The linked data source \"~1\" could not be copied into the package."},
             {"0x53500kTBPackageInsideWorkspaceKey",
-             "The package folder \"~1\" is the workspace folder or lies inside it: choose a folder outside the workspace."},
+             "The package folder \"~1\" is the workspace folder, lies inside it or holds it: choose a folder that "
+             "is apart from the workspace."},
+            {"0x53500kTBPackageHoldsLinkKey",
+             "The package holds \"~1\", which is neither a file nor a folder (a link or a special file). Only "
+             "files and folders are imported; nothing was changed."},
             {"0x53500kTBProjectNameAlreadyOpenTextKey",
              "A data source of that name is open in a panel: close the panel first."},
-            {"0x53500kTBConfimOverwriteProjectKey", "A data source of that name exists. Replace it?"},
+            {"0x53500kTBConfimOverwriteProjectKey",
+             "The data source \"~1\" exists. Replace it? Its folder is deleted with everything in it."},
+            {"0x53500kTBConfirmOverwriteTemplateKey",
+             "The template \"~1\" exists. Replace it? Its folder is deleted with everything in it."},
+            {"0x53500kTBFolderIsNoDataSourceKey",
+             "\"~1\" names a folder that is no data source of this workspace. It is left as it is: choose "
+             "another name."},
             {"0x53500kTBNewProjectDialogTitleKey", "New Data Source"},
             {"0x53500kTBConfirmDeleteWorkspaceKey",
              "This is the last panel of its data source. Close it?"},

@@ -145,10 +145,10 @@ TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("a:b"), error), kTBBadProjectNameErr);
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("SHOP"), error), kTBProjectExistsErr);
     EXPECT_TRUE(fs::exists(Folder("Shop/Data/Snapshot.dat")));
-    fs::create_directories(Folder("Other/Data"));
+    WriteBytes(Folder("Other/Data/Datasource.xml"), "<tabrova/>");
     HeadlessUser::Get().QueueAlertAnswer(2);
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("Other"), error), kCancel);
-    EXPECT_TRUE(fs::exists(Folder("Other/Data")));
+    EXPECT_TRUE(fs::exists(Folder("Other/Data/Datasource.xml")));
     EXPECT_EQ(made->GetProjectName().GetUTF8String(), "Shop");
 
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("Copy"), error), kSuccess) << error.GetUTF8String();
