@@ -10,12 +10,13 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordFieldUtils.h"
 #include "TBRefCountedPtr.h"
 #include "base/FileReplacer.h"
+#include "base/FileStream.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
-#include "base/FileStream.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -34,6 +35,19 @@ constexpr int32 kLongestShortContent = 65535;
 bool Good(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
+// version's reader drops the mark already, and a larger version read and written as the
+// smaller one must not change the file it saves.
+void ForgetFormattedContentOfSnapshotRecord(ITBRecord* record)
+{
+    for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+        ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+        if (field)
+            field->SetFormattedFlags(
+                static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~ITBField::kFormattedBuilt));
+    }
 }
 
 }  // namespace
@@ -235,6 +249,7 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         if (!Good(stream)) throw failed();
         record->ResetAllFieldsPlacedStatus();
         record->ResetAllFieldsContentDiffersStatus();
+        ForgetFormattedContentOfSnapshotRecord(record.get());
         if (record->GetIndex() == -1) missingIndex = true;
         if (record->GetNumberOfFields() != fieldCount) throw TBError(kTBUnexpectedErr);
         read.Append(record.get());

@@ -706,6 +706,37 @@ TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableSti
     EXPECT_EQ(Contents(), written);
 }
 
+// Each seed of the snapshot fuzz target (its first byte the number of fields) either is
+// refused or, once read and written, writes itself again byte for byte: a save after a
+// reopen keeps the data.
+TEST_F(TBProjectSnapshotTest, EverySnapshotSeedIsRefusedOrWrittenBackUnchanged)
+{
+    const auto read = [this](const std::vector<uint8>& bytes, int32 fields) {
+        MemoryStream stream(bytes);
+        fProject->FreeTabularLocalUpdate();
+        int32 version = 0;
+        return Thrown([&] { fProject->_ReadSnapshot_Internal(&stream, fields, PMString("Snapshot.dat"), version); });
+    };
+    const auto write = [this] {
+        MemoryStream out;
+        EXPECT_EQ(fProject->_WriteSnapshot_Internal(&out), 1);
+        return out.GetBytes();
+    };
+    int32 seeds = 0;
+    for (const auto& entry : fs::directory_iterator(TZ_SNAPSHOT_SEEDS)) {
+        const std::string name = entry.path().filename().string();
+        const std::string whole = ReadBytes(entry.path());
+        ASSERT_FALSE(whole.empty()) << name;
+        const int32 fields = static_cast<uint8>(whole[0]) % 16;
+        if (read(std::vector<uint8>(whole.begin() + 1, whole.end()), fields).first != 0) continue;
+        ++seeds;
+        const std::vector<uint8> first = write();
+        EXPECT_EQ(read(first, fields).first, 0) << name;
+        EXPECT_EQ(write(), first) << name;
+    }
+    EXPECT_GT(seeds, 0) << "no seed was read";
+}
+
 // ---- Loading a stored project: its configuration files, then its snapshot or its source.
 
 class TBProjectLoadTest : public TBProjectSynchroniseTest {
