@@ -229,7 +229,10 @@ public:
     bool16 NeedSnapshot_V3() const;
     // The single-source layout to an open stream; 1 on success.
     int16 _WriteSnapshot_Internal(IPMStream* stream);
-    void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    // `endsTheStream`: the snapshot is the whole stream, as in its file, so nothing may follow
+    // it; an archive carries more after it.
+    void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                bool16 endsTheStream = kTrue);
 
     // ---- Tabular local updates: cells of tabular fields edited in documents, per record.
     struct TBFieldUpdate {
@@ -421,7 +424,8 @@ public:
     void ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID implementation);
 
 private:
-    void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                              bool16 endsTheStream);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised

@@ -206,7 +206,8 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 
-void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                       bool16 endsTheStream)
 {
     // The counters are read before the records; a file that fails after them must not
     // leave them changed.
@@ -214,7 +215,7 @@ void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, cons
     const uint32 synchronised = fSynchroniseCount;
     const GlobalTime time = fLastSynchroniseTime;
     try {
-        _ReadSnapshotRecords(stream, fieldCount, path, version);
+        _ReadSnapshotRecords(stream, fieldCount, path, version, endsTheStream);
     } catch (...) {
         fRevisionNumber = revision;
         fSynchroniseCount = synchronised;
@@ -223,7 +224,8 @@ void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, cons
     }
 }
 
-void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                     bool16 endsTheStream)
 {
     const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
     uchar mark = 0;
@@ -292,6 +294,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         }
     }
     if (!Good(stream)) throw failed();
+    // The file ends with its last block: bytes past it mean a record count that is too small
+    // (a damaged count would otherwise open fewer records without a word).
+    if (endsTheStream) {
+        const int64 end = stream->GetPosition();
+        if (stream->Seek(0, IPMStream::kSeekFromEnd) != end) throw failed();
+    }
 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);

@@ -677,6 +677,37 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
 }
 
+TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
+{
+    Fill({{"SKU", "Name", "Price"}});
+    fProject->_WriteSnapshot();
+    const size_t countAt = ReadBytes(SnapshotFile()).size() - 4;  // an empty snapshot ends with its count
+    Fill({{"SKU", "Name", "Price"},
+          {"1", "a", "1"},
+          {"2", "b", "2"},
+          {"3", "c", "3"},
+          {"4", "d", "4"},
+          {"5", "e", "5"}});
+    for (const bool larger : {false, true}) {
+        SCOPED_TRACE(larger ? "larger version" : "smaller version");
+        if (larger) fProject->GetTabularLocalUpdates().push_back({PMString("1"), {}});
+        fProject->_WriteSnapshot();
+        const std::string whole = ReadBytes(SnapshotFile());
+        ASSERT_EQ(whole.substr(countAt, 4), std::string("\0\0\0\5", 4));
+        const std::vector<std::string> before = Contents();
+        for (const char count : {'\1', '\4', '\6'}) {
+            std::string damaged = whole;
+            damaged[countAt + 3] = count;
+            WriteBytes(SnapshotFile(), damaged);
+            EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << int(count);
+            EXPECT_EQ(Contents(), before) << int(count);
+        }
+        WriteBytes(SnapshotFile(), whole);
+        EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
 TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableStillSavesReadably)
 {
     Fill({{"SKU", "Name", "Sizes"}, {"1", "Lamp", "x"}});
