@@ -22,6 +22,7 @@ class IDFile;
 class IPMStream;
 class ITBXMLParser;
 class RangeProgressBar;
+class TBError;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -304,6 +305,10 @@ public:
     void _SaveThese(int32 mask, int16 force);
     // A full refresh from the data source, raising its failure.
     void _LoadDataFromSource(eSynchronizeType type);
+    // The same when the snapshot could not be used (`failure` says why): the file is kept
+    // beside its place under a name of its own and the user told what the records lost;
+    // when the refresh fails the file is put back and the failure raised.
+    void _LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failure);
     bool16 IsConfigurationEncrypted() const { return fConfigurationEncrypted; }
 
     // ---- Configuration encryption: while the flag is set every configuration file is

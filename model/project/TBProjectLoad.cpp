@@ -6,6 +6,7 @@
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBDynamicData.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationOptions.h"
 #include "ITBProjectManager.h"
@@ -13,19 +14,86 @@
 #include "ITBTextTagCollection.h"
 #include "ITBUserDataProviderData.h"
 #include "TBError.h"
+#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void Log(const std::string& text)
 {
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog(text.c_str());
+}
+
+// "Snapshot.dat.damaged", or with a number when earlier damaged files are kept there already.
+fs::path FreeNameBesideUnusableSnapshot(const fs::path& snapshot)
+{
+    std::error_code error;
+    fs::path candidate = snapshot;
+    candidate += ".damaged";
+    for (int32 n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++n) {
+        candidate = snapshot;
+        candidate += ".damaged " + std::to_string(n);
+    }
+    return candidate;
+}
+
+// The fields whose values a read of the data source does not bring back: custom fields
+// without a program (typed by hand) and fields kept on synchronising; ", "-separated.
+PMString FieldsHeldOnlyInTheSnapshot(ITBFieldDefinitionList* definitions)
+{
+    PMString names;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) continue;
+        const bool typed = definition->IsCustomField() && !definition->HasCustomFieldContent();
+        if (!typed && !definition->GetExcludeFromSynchronize()) continue;
+        if (!names.IsEmpty()) names.Append(", ");
+        names.Append(definition->GetName());
+    }
+    return Untranslatable(names);
+}
+
+PMString TranslatedUnusableSnapshotText(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    return text;
+}
+
+// What happened, where the file went and what is not in the records now.
+PMString UnusableSnapshotMessage(const PMString& project, const PMString& path, const TBError& failure,
+                                 const PMString& kept, const PMString& lostFields)
+{
+    PMString message = TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideKey");
+    PMString reason = failure.GetErrorCode() == kTBUnexpectedErr
+                          ? failure.GetErrorText()
+                          : TranslatedUnusableSnapshotText("0x53500kTBSnapshotDamagedKey");
+    TBStringUtils::Replace(message, Untranslatable("~1"), project);
+    TBStringUtils::Replace(message, Untranslatable("~2"), path);
+    TBStringUtils::Replace(message, Untranslatable("~3"), reason);
+    TBStringUtils::Replace(message, Untranslatable("~4"), kept);
+    if (!lostFields.IsEmpty()) {
+        PMString fields = TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideFieldsKey");
+        TBStringUtils::Replace(fields, Untranslatable("~1"), lostFields);
+        message.Append(" ");
+        message.Append(fields);
+    }
+    message.Append(" ");
+    message.Append(TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideTablesKey"));
+    return Untranslatable(message);
 }
 
 }  // namespace
@@ -99,6 +167,32 @@ void TBProject::_LoadDataFromSource(eSynchronizeType type)
     _DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, type, 1);
 }
 
+void TBProject::_LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failure)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!manager || !definitions) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    const fs::path snapshot = file.GetPath();
+    const fs::path kept = FreeNameBesideUnusableSnapshot(snapshot);
+    std::error_code error;
+    fs::rename(snapshot, kept, error);
+    // A file that cannot be put aside must not be written over: the load fails as the read did.
+    if (error) throw failure;
+    const PMString lost = FieldsHeldOnlyInTheSnapshot(definitions);
+    try {
+        _LoadDataFromSource(eForceRefresh);
+    } catch (...) {
+        // The load failed before a new snapshot took the name: the file goes back to its place.
+        if (!fs::exists(snapshot, error)) fs::rename(kept, snapshot, error);
+        throw;
+    }
+    CAlert::WarningAlert(
+        UnusableSnapshotMessage(fName, path, failure, FileUtils::SysFileToPMString(IDFile(kept)), lost));
+}
+
 void TBProject::_LoadAll(int32 flags)
 {
     const bool16 multiUser = _IsMultiUserWorkspace();
@@ -146,10 +240,14 @@ void TBProject::_LoadAll(int32 flags)
                 int32 version = 0;
                 _ReadSnapshot(definitions->Length(), version);
                 contentCurrent = ShouldCacheFormattedData() && _ReadFormattedContent();
-            } catch (const TBError&) {
-                // An unusable snapshot is replaced by what the data source holds now; only
-                // the source's own failure reaches the caller.
-                _LoadDataFromSource(eForceRefresh);
+            } catch (const TBError& failure) {
+                // Without a snapshot there is nothing to lose: the data source holds the
+                // records. A snapshot that is there but cannot be used may hold what only it
+                // has (values typed into fields): it is kept and the user told.
+                if (failure.GetErrorCode() == kTBFileNotFoundErr)
+                    _LoadDataFromSource(eForceRefresh);
+                else
+                    _LoadDataFromSourceKeepingUnusableSnapshot(failure);
                 fromSource = true;
             }
         }

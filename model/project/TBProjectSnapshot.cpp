@@ -12,6 +12,8 @@
 #include "TBRecord.h"
 #include "TBRecordFieldUtils.h"
 #include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -35,6 +37,21 @@ constexpr int32 kLongestShortContent = 65535;
 bool Good(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// A snapshot written for other field definitions than the project's: its records cannot be
+// linked to them.
+TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
+{
+    PMString message("0x53500kTBInconsistentFieldsTextKey");
+    message.Translate();
+    PMString found;
+    found.AppendNumber(fields);
+    PMString defined;
+    defined.AppendNumber(expected);
+    TBStringUtils::Replace(message, Untranslatable("~1"), found);
+    TBStringUtils::Replace(message, Untranslatable("~2"), defined);
+    return TBError(kTBUnexpectedErr, Untranslatable(message));
 }
 
 // The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
@@ -253,7 +270,8 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         record->ResetAllFieldsContentDiffersStatus();
         ForgetFormattedContentOfSnapshotRecord(record.get());
         if (record->GetIndex() == -1) missingIndex = true;
-        if (record->GetNumberOfFields() != fieldCount) throw TBError(kTBUnexpectedErr);
+        if (record->GetNumberOfFields() != fieldCount)
+            throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
         read.Append(record.get());
     }
     if (version == 2) {

@@ -798,6 +798,42 @@ protected:
         InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
         return provider->GetSpecifier().GetUTF8String();
     }
+    // A custom field without a program: its values are typed by hand and kept only in the
+    // snapshot. Added and saved.
+    void AddTypedField(const char* name)
+    {
+        TBRefCountedPtr<ITBFieldDefinition> typed(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        typed->SetName(PMString(name));
+        typed->SetIsCustomField(kTrue);
+        ASSERT_EQ(fProject->AddCustomField(typed.get()), 0);
+    }
+    std::string Note(const char* key) const
+    {
+        ITBRecord* record = fProject->FindRecord(PMString(key));
+        ITBField* note = record ? record->GetFieldByName(PMString("Note")) : nullptr;
+        return note ? note->GetContent().GetUTF8String() : std::string("(none)");
+    }
+    // The keys of the records of a snapshot file of the project's data folder, read into a
+    // project of its own; the read's error code when it cannot be read.
+    std::string ReadBack(const char* name) const
+    {
+        InterfacePtr<ITBProject> other(OpenTestProject("Other"), IID_ITBPROJECT);
+        auto* reader = dynamic_cast<TBProject*>(other.get());
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        const std::string bytes = ReadBytes(DataFile(name));
+        MemoryStream stream(std::vector<uint8>(bytes.begin(), bytes.end()));
+        int32 version = 0;
+        try {
+            reader->_ReadSnapshot_Internal(&stream, definitions->Length(), PMString(name), version);
+        } catch (const TBError& error) {
+            return "error " + std::to_string(error.GetErrorCode());
+        }
+        InterfacePtr<ITBRecordList> records(other, IID_ITBRECORDLIST);
+        std::string keys;
+        for (ITBRecord* record : *records)
+            keys += (keys.empty() ? "" : " ") + record->GetFieldByIndex(0)->GetContent().GetUTF8String();
+        return keys;
+    }
 };
 
 TEST_F(TBProjectLoadTest, AStoredProjectOpensFromItsSnapshotWithoutReadingTheSource)
@@ -981,21 +1017,64 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
     }
 }
 
-TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
+// A snapshot that is there but cannot be used is never written over: it is kept beside its
+// place, the records come from the source, and the user is told what they lost.
+TEST_F(TBProjectLoadTest, AnUnusableSnapshotIsKeptAsideAndTheUserToldWhatTheRecordsLost)
 {
+    const std::string beforeNote = ReadBytes(DataFile("Snapshot.dat"));
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kSuccess) << message.GetUTF8String();
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    ASSERT_EQ(Note("1"), "fragile") << "the typed value lives in the snapshot";
     const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
-    const std::string formatting = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_FALSE(formatting.empty());
-    WriteBytes(DataFile("Snapshot.dat"), whole.substr(0, whole.size() / 2));
-    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
 
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
+    const struct {
+        const char* fWhat;
+        std::string fBytes;
+        const char* fReason;
+        const char* fKeptAs;
+    } rows[] = {
+        {"cut", whole.substr(0, whole.size() / 2), "the file is damaged or incomplete.", "Snapshot.dat.damaged"},
+        {"emptied", "", "the file is damaged or incomplete.", "Snapshot.dat.damaged 2"},
+        {"of the fields before the typed one", beforeNote, "A record has 3 fields where the data source has 4.",
+         "Snapshot.dat.damaged 3"},
+    };
+    for (const auto& row : rows) {
+        WriteBytes(DataFile("Snapshot.dat"), row.fBytes);
+        HeadlessUser::Get().ClearRecord();
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << row.fWhat;
+        EXPECT_EQ(Records(), std::vector<std::string>{"7"}) << row.fWhat;
+        EXPECT_EQ(ReadBytes(DataFile(row.fKeptAs)), row.fBytes) << row.fWhat << ": kept, earlier ones untouched";
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), 1u) << row.fWhat;
+        const std::string text = alerts[0].fText.GetUTF8String();
+        for (const std::string& part :
+             {std::string("\"Shop\""), std::string(":Shop:Data:Snapshot.dat\": ") + row.fReason,
+              std::string(":Shop:Data:") + row.fKeptAs + "\".", std::string("not in the records now: Note.")})
+            EXPECT_NE(text.find(part), std::string::npos) << row.fWhat << ": " << part << " in\n" << text;
+        EXPECT_EQ(ReadBack("Snapshot.dat"), "7") << row.fWhat << ": written anew from the source";
+    }
+
+    // A source that cannot be read leaves the file where it was, and nothing is kept aside.
+    WriteBytes(DataFile("Snapshot.dat"), rows[0].fBytes);
+    HeadlessUser::Get().ClearRecord();
+    TestProviderScript().fAnswer = 6;
+    TestProviderScript().fErrorText = "offline";
+    EXPECT_EQ(Reopen().first, kTBSyncErr);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), rows[0].fBytes);
+    EXPECT_FALSE(fs::exists(DataFile("Snapshot.dat.damaged 4")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+
+    // Without a snapshot there is nothing to keep or to tell.
+    TestProviderScript().fAnswer = 0;
+    fs::remove(DataFile("Snapshot.dat"));
     EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(Records(), std::vector<std::string>{"7"});
-    EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
-    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
-    const std::string rewritten = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    EXPECT_FALSE(rewritten.empty());
-    EXPECT_NE(rewritten, formatting) << "the formatted content of the source's records is cached";
+    EXPECT_FALSE(fs::exists(DataFile("Snapshot.dat.damaged 4")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
