@@ -195,6 +195,11 @@ void TBProject::_LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failur
 
 void TBProject::_LoadAll(int32 flags)
 {
+    // A save cut short between Fields.xml and the snapshot is finished before either is read.
+    if (flags & (eFieldDefinitions | eRecords)) {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        if (manager) _FinishInterruptedSave();
+    }
     const bool16 multiUser = _IsMultiUserWorkspace();
     if (flags == eAllParts) fConfigurationEncrypted = kFalse;
     Log("_LoadAll '" + fName.GetUTF8String() + "' ");
@@ -291,6 +296,8 @@ void TBProject::_SaveThese(int32 mask, int16 force)
     // place for their files.
     if (folder.IsEmpty()) return;
 
+    _FinishInterruptedSave();
+    _RemoveStaleTemporaries();
     // A configuration written without the records must not make the snapshot look stale.
     bool touch = false;
     if (mask & eDatasource) {
@@ -300,15 +307,38 @@ void TBProject::_SaveThese(int32 mask, int16 force)
                                        force);
         touch = touch || !(mask & eRecords);
     }
-    if (mask & eFieldDefinitions) {
-        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-        if (list && (force || _ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFieldsFile))) {
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    // Saved with the records, new field definitions take their place together with them.
+    bool fieldsStaged = false;
+    if ((mask & eFieldDefinitions) && list &&
+        (force || _ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFieldsFile))) {
+        if (mask & eRecords) {
+            fieldsStaged = _StageXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile,
+                                                             fConfigurationEncrypted, force);
+            if (!fieldsStaged) _SetXMLTimestampFromFile<ITBFieldDefinitionList>(this, ITBProjectManager::eFieldsFile);
+        } else {
             _WriteXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile,
                                               fConfigurationEncrypted, force);
-            list->SetDirty(kFalse, kTrue);
         }
-        touch = touch || !(mask & eRecords);
+        if (!fieldsStaged) list->SetDirty(kFalse, kTrue);
     }
+    if (mask & eFieldDefinitions) touch = touch || !(mask & eRecords);
+    try {
+        _SaveTheseAfterFields(mask, force, fieldsStaged);
+    } catch (...) {
+        if (fieldsStaged) {
+            IDFile fields;
+            manager->GetPathToFile(fName, ITBProjectManager::eFieldsFile, nullptr, &fields);
+            std::error_code ignored;
+            std::filesystem::remove(StagedPathOf(fields.GetPath()), ignored);
+        }
+        throw;
+    }
+    if (touch) TouchSnapshotFile();
+}
+
+void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)
+{
     if (mask & eUserDataSourceData) {
         InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
         if (settings)
@@ -327,7 +357,14 @@ void TBProject::_SaveThese(int32 mask, int16 force)
             _WriteXML<ITBPaginationOptions>(this, "pagination", ITBProjectManager::ePaginationFile,
                                             fConfigurationEncrypted, force);
     }
-    if (mask & eRecords) _WriteSnapshot();
+    if (fieldsStaged) {
+        _ReplaceFieldsAndSnapshotTogether();
+        _SetXMLTimestampFromFile<ITBFieldDefinitionList>(this, ITBProjectManager::eFieldsFile);
+        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+        if (list) list->SetDirty(kFalse, kTrue);
+    } else if (mask & eRecords) {
+        _WriteSnapshot();
+    }
     if ((mask & eFormattedContent) && ShouldCacheFormattedData()) _WriteFormattedContent();
     if (mask & eDynamicData) {
         InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
@@ -335,5 +372,4 @@ void TBProject::_SaveThese(int32 mask, int16 force)
             _WriteXML<ITBDynamicData>(this, "dynamicdata", ITBProjectManager::eDynamicDataFile, fConfigurationEncrypted,
                                       force);
     }
-    if (touch) TouchSnapshotFile();
 }

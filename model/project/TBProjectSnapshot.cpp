@@ -171,6 +171,11 @@ void TBProject::_WriteSnapshot()
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    _WriteSnapshotTo(file, path);
+}
+
+void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
+{
     // The local data folder of a multi-user workspace is made on demand, so the folder is
     // made here when it is missing.
     std::error_code ignored;

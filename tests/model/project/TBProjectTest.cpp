@@ -11,6 +11,7 @@
 #include "TBTestProjects.h"
 #include "TBProject.h"
 #include "TBDataField.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
@@ -55,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -807,6 +809,28 @@ protected:
         typed->SetIsCustomField(kTrue);
         ASSERT_EQ(fProject->AddCustomField(typed.get()), 0);
     }
+    // The same, added in memory only, with a field in every record.
+    void AddTypedFieldInMemory(const char* name)
+    {
+        TBRefCountedPtr<ITBFieldDefinition> typed(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        typed->SetName(PMString(name));
+        typed->SetIsCustomField(kTrue);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        ASSERT_EQ(fProject->AddCustomField(typed.get(), definitions, records), 0);
+    }
+    // Names in the data folder that only a save under way may leave there.
+    std::string Leftovers() const
+    {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(DataFile(""))) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".new") != std::string::npos || name.find(".tztmp") != std::string::npos ||
+                name.find("journal") != std::string::npos)
+                names += name + " ";
+        }
+        return names;
+    }
     std::string Note(const char* key) const
     {
         ITBRecord* record = fProject->FindRecord(PMString(key));
@@ -1075,6 +1099,96 @@ TEST_F(TBProjectLoadTest, AnUnusableSnapshotIsKeptAsideAndTheUserToldWhatTheReco
     EXPECT_EQ(Records(), std::vector<std::string>{"7"});
     EXPECT_FALSE(fs::exists(DataFile("Snapshot.dat.damaged 4")));
     EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+// A record whose stream form cannot be written: a snapshot with it fails part-way.
+class UnwritableRecord : public TBRecord {
+public:
+    void ReadWrite(IPMStream* stream) override { stream->SetStreamState(IPMStream::kStreamStateFailure); }
+    void Write_V3(IPMStream* stream, int32, DataFieldPositions&) override
+    {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+    }
+};
+
+// A save that adds a field writes Fields.xml and the snapshot both or neither: the records of
+// a snapshot fit only the definitions they were saved with.
+TEST_F(TBProjectLoadTest, ASaveOfNewFieldsThatFailsPartWayLeavesBothFilesAsTheyWere)
+{
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kSuccess) << message.GetUTF8String();
+    const std::string fields = ReadBytes(DataFile("Fields.xml"));
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+
+    AddTypedFieldInMemory("Label");
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBRecord> unwritable(new UnwritableRecord, kTrue);
+    records->Append(unwritable.get());
+    EXPECT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kTBErrorWritingStorageErr);
+    EXPECT_EQ(ReadBytes(DataFile("Fields.xml")), fields);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
+    EXPECT_EQ(Leftovers(), "");
+
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Note("1"), "fragile");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+// Cut short between its two files (here: the snapshot cannot take its place), such a save is
+// finished by the next open, which reads the new pair.
+TEST_F(TBProjectLoadTest, ASaveOfNewFieldsCutShortBetweenItsFilesIsFinishedByTheNextOpen)
+{
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    AddTypedFieldInMemory("Label");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Label"))->SetContent_Raw(PMString("blue"));
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::create_directories(DataFile("Snapshot.dat") / "in the way");
+    PMString message;
+    EXPECT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kTBErrorWritingStorageErr);
+    EXPECT_NE(ReadBytes(DataFile("Fields.xml")).find("Label"), std::string::npos) << "the first file moved";
+
+    fs::remove_all(DataFile("Snapshot.dat"));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Note("1"), "fragile");
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Label"))->GetContent().GetUTF8String(), "blue");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_EQ(Leftovers(), "");
+}
+
+// What cut-short writes leave of the project's files goes at the next save; nothing else in
+// the folder does. In the shared folder of a multi-user workspace only what no other machine
+// can still be writing goes.
+TEST_F(TBProjectLoadTest, StaleTemporariesOfTheProjectsFilesGoAtTheNextSave)
+{
+    const char* const stale[] = {"Snapshot.dat.tztmpa1b2c3", "Fields.xml.new", "Fields.xml.new.tztmpzz9zz9",
+                                 "SnapshotFormatting.dat.tztmp000000", "Datasource.xml.new"};
+    const char* const kept[] = {"Snapshot.dat.damaged",  "Notes.txt",          "Fields.xml.bak",
+                                "Other.dat.tztmpa1b2c3", "Snapshot.dat.tztmp", "Fields.xml.newer"};
+    for (const char* name : stale) WriteBytes(DataFile(name), "left");
+    for (const char* name : kept) WriteBytes(DataFile(name), "mine");
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(DataFile(name))) << name;
+    for (const char* name : kept) EXPECT_EQ(ReadBytes(DataFile(name)), "mine") << name;
+
+    SetWorkspace(fSandbox / "Workspace", /*multiUser=*/true);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile local;
+    manager->GetPathToFile(PMString("Shop"), ITBProjectManager::eSnapshotFile, nullptr, &local);
+    const fs::path localTemporary = local.GetPath().string() + ".tztmpa1b2c3";
+    WriteBytes(localTemporary, "left");
+    WriteBytes(DataFile("Fields.xml.new"), "another machine's, being written");
+    WriteBytes(DataFile("Tags.xml.new"), "another machine's, cut short");
+    fs::last_write_time(DataFile("Tags.xml.new"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    EXPECT_FALSE(fs::exists(localTemporary));
+    EXPECT_TRUE(fs::exists(DataFile("Fields.xml.new")));
+    EXPECT_FALSE(fs::exists(DataFile("Tags.xml.new")));
 }
 
 TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
