@@ -157,12 +157,13 @@ public:
     // changed. A successful one ends with the deleted records purged.
     int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         PMString& error, eSynchronizeType type, int16 flag) override;
-    // Purges the deleted records when the settings ask for it (they always do).
+    // Purges the deleted records when the settings ask for it (they always do); raises the
+    // purge's failure.
     void AutoPurgeDeletedIfNeeded();
     bool16 ShouldAutoPurgeDeleted() const { return kTrue; }
     void SortRecordListByIndex();
-    // Removes the records the last synchronisation marked deleted, saves and reloads the
-    // configuration; 0, or the failure's code and message.
+    // Removes the records the last synchronisation marked deleted and saves the records; the
+    // configuration in memory stays as it is. 0, or the failure's code and message.
     int32 PurgeDeleted(PMString& error) override;
     int32 Delete(PMString& error) override;
     int32 GetRecordsAssetFile(ITBRecord* record, IDFile& file, PMString& error) override;

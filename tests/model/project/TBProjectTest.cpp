@@ -1564,6 +1564,35 @@ TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
     EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\nsync 1 revision 2\n");
 }
 
+// A purge saves the records it keeps and leaves the rest of the project as it is in memory:
+// changes not saved yet are not replaced by what the files hold.
+TEST_F(TBProjectCompareTest, APurgeKeepsUnsavedChangesOfTheConfiguration)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}};
+    ASSERT_EQ(Run().fCode, 0);
+    fProject->FindRecord("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    Definition("Price")->SetType(ITBFieldDefinition::kNumeric);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(Records(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Definition("Price")->GetType(), ITBFieldDefinition::kNumeric);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_TRUE(definitions->GetDirty()) << "still to be saved";
+}
+
+// The purge that ends a synchronisation is part of it: its failure is the synchronisation's.
+TEST_F(TBProjectCompareTest, APurgeThatFailsFailsTheSynchronisation)
+{
+    DefineShop();
+    const fs::path script = fSandbox / "Workspace/Scripts/PostPurgeDeleted.lua";
+    WriteBytes(script, "error('the archive is offline')\n");
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}};
+    const Counts c = Run();
+    EXPECT_NE(c.fCode, 0);
+    EXPECT_NE(c.fError.find("the archive is offline"), std::string::npos) << c.fError;
+}
+
 // ---- A view against its saved presets.
 
 class TBProjectViewPresetTest : public TBProjectTest {
