@@ -6,6 +6,7 @@
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBDynamicData.h"
+#include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationOptions.h"
@@ -13,7 +14,10 @@
 #include "ITBRecordList.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUserDataProviderData.h"
+#include "TBComboCustomField.h"
 #include "TBError.h"
+#include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
 #include "base/FileUtils.h"
@@ -35,6 +39,35 @@ void Log(const std::string& text)
 {
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog(text.c_str());
+}
+
+// Each record takes one field per definition, in the definitions' order: its own field of
+// that name (found through the definition it is still linked to), or an empty one.
+void FitRecordsToReloadedDefinitions(ITBRecordList* records, ITBFieldDefinitionList* definitions)
+{
+    const int32 count = definitions->Length();
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        bool fits = record->GetNumberOfFields() == count;
+        for (int32 i = 0; fits && i < count; ++i) {
+            const ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            fits = field && field->GetName().IsEqual(definitions->GetByIndex(static_cast<uint32>(i))->GetName(), false);
+        }
+        if (fits) continue;
+        TBRefCountedList<ITBField> fitted;
+        for (int32 i = 0; i < count; ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            if (ITBField* own = record->GetFieldByName(definition->GetName())) {
+                fitted.Append(own);
+                continue;
+            }
+            TBRefCountedPtr<ITBField> empty(definition->IsCustomField() ? new TBComboCustomField : new TBField, kTrue);
+            empty->SetFieldDefinition(definition);
+            fitted.Append(empty.get());
+        }
+        for (int32 i = record->GetNumberOfFields() - 1; i >= 0; --i) record->RemoveFieldByIndex(static_cast<int16>(i));
+        for (int32 i = 0; i < fitted.Length(); ++i) record->AddField(fitted.GetAt(static_cast<uint32>(i)));
+    }
 }
 
 // "Snapshot.dat.damaged", or with a number when earlier damaged files are kept there already.
@@ -264,6 +297,9 @@ void TBProject::_LoadAll(int32 flags)
         if (ShouldCacheFormattedData()) _WriteFormattedContent();
         return;
     }
+    // Records kept from before follow the definitions just read by field name: another
+    // machine may have added or removed fields since they were read.
+    if (!(flags & eRecords)) FitRecordsToReloadedDefinitions(records, definitions);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
     if (contentCurrent) {
