@@ -636,26 +636,6 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
 
-TEST_F(TBProjectSnapshotTest, ALongContentForcesTheLargerVersionAndLocalUpdatesSurvive)
-{
-    Fill({{"SKU", "Name", "Text"}, {"1", "Lamp", std::string(70000, 'x')}});
-    fProject->GetTabularLocalUpdates().push_back({PMString("1"), {{PMString("Text"), PMString("r1"), PMString("y"), kTrue}}});
-    fProject->_WriteSnapshot();
-    const std::vector<std::string> written = Contents();
-    fProject->FreeTabularLocalUpdate();
-    Fill({{"SKU", "Name", "Text"}});
-
-    EXPECT_EQ(ReadBack(), 6);
-    EXPECT_EQ(Contents(), written);
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    EXPECT_EQ(records->GetAt(0)->GetFieldByIndex(2)->GetContent().CharCount(), 70000);
-    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 1u);
-    const TBProject::TBFieldUpdate& update = fProject->GetTabularLocalUpdates()[0].fUpdates.at(0);
-    EXPECT_EQ(update.fCellKey.GetUTF8String(), "r1");
-    EXPECT_EQ(update.fContent.GetUTF8String(), "y");
-    EXPECT_TRUE(update.fRemoved);
-}
-
 TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
 {
     Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
@@ -1039,6 +1019,31 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
         EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << row.what;
         EXPECT_EQ(ReadBytes(log), row.ran) << row.what;
     }
+}
+
+// Tabular local updates (kept until write-back reaches the data source) and contents longer
+// than the smaller version holds are saved in the larger version and come back on reopening.
+TEST_F(TBProjectLoadTest, LocalUpdatesAndLongContentsAreSavedInTheLargerVersionAndReopen)
+{
+    fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetContent_Raw(PMString(std::string(70000, 'x')));
+    // Nothing makes local updates yet but picking content up from documents, which is still to come.
+    fProject->GetTabularLocalUpdates().push_back({PMString("1"),
+                                                  {{PMString("Sizes"), PMString("r1"), PMString("XL"), kFalse},
+                                                   {PMString("Sizes"), PMString("r2"), PMString(), kTrue}}});
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).substr(1, 4), std::string("\0\0\0\6", 4)) << "the larger version";
+
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetContent().CharCount(), 70000);
+    std::string updates;
+    for (const TBProject::TBRecordFieldUpdates& record : fProject->GetTabularLocalUpdates())
+        for (const TBProject::TBFieldUpdate& update : record.fUpdates)
+            updates += record.fRecordKey.GetUTF8String() + " " + update.fFieldName.GetUTF8String() + " " +
+                       update.fCellKey.GetUTF8String() + "=" + update.fContent.GetUTF8String() +
+                       (update.fRemoved ? " removed" : "") + "\n";
+    EXPECT_EQ(updates, "1 Sizes r1=XL\n1 Sizes r2= removed\n");
 }
 
 // A snapshot that is there but cannot be used is never written over: it is kept beside its
