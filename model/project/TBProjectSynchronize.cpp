@@ -162,8 +162,9 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 void TBProject::AutoPurgeDeletedIfNeeded()
 {
     if (!ShouldAutoPurgeDeleted()) return;
-    PMString ignored;
-    PurgeDeleted(ignored);
+    PMString error;
+    const int32 purged = PurgeDeleted(error);
+    if (purged != kSuccess) throw TBError(purged, error, kTrue);
 }
 
 void TBProject::SortRecordListByIndex()
