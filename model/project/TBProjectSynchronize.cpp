@@ -294,7 +294,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         Log(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
         _DoSynchronizeFieldMismatch(kFalse, records, definitions, newRecords, newDefinitions, unchanged, newCount,
-                                    updated, deleted);
+                                    updated, deleted, type);
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         fieldsChanged = 1;
     } else if (!_FieldSetsMatch(definitions, newDefinitions)) {
@@ -308,7 +308,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         if (!first) _MarkNewFieldsAsUpdated(newRecords, definitions, newDefinitions);
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
         _DoSynchronizeFieldMismatch(kTrue, records, definitions, newRecords, newDefinitions, unchanged, newCount,
-                                    updated, deleted);
+                                    updated, deleted, type);
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         definitions->SetDirty(kTrue, kFalse);
         fieldsChanged = 1;
@@ -318,6 +318,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _CheckForEmptyFieldNames(definitions);
         _HandleRemoveDuplicates(newRecords);
         _CheckUniqueIdentifiers(newRecords);
+        _ConfirmDeletions(newRecords, type);
         _SetPreSynchroniseStates(records);
         if (type == eReplace) {
             _ResetUpdatedByUserFlag(records);

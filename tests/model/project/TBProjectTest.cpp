@@ -38,6 +38,7 @@
 #include "commands/CmdUtils.h"
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
+#include "ITBPreferenceManager.h"
 #include "ITBPaginationOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
@@ -314,7 +315,9 @@ TEST_F(TBProjectSynchroniseTest, AFullRefreshTakesTheSourceKeepingTheProjectsSet
     definitions->GetByIndex(0)->SetKeyField(kTrue);
     const PMString name = definitions->GetByIndex(0)->GetName();
 
+    HeadlessUser::Get().QueueAlertAnswer(1);
     EXPECT_EQ(Synchronise(), std::make_pair(0, std::string("untouched")));
+    ASSERT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "deleting \"old\" was agreed to";
     EXPECT_EQ(Records(), (std::vector<std::string>{"2||Mug", "1||Lamp"}));
     EXPECT_EQ(KeyFields(), "SKU Name ") << "the source's key and the project's own";
     EXPECT_EQ(definitions->GetByIndex(1)->GetName(), name) << "the project's definition keeps its place by name";
@@ -1307,6 +1310,70 @@ TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
     EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\nsync 1 revision 2\n");
+}
+
+TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBeforeAnythingIsPurged)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price"};
+    const std::vector<std::vector<std::string>> all{header, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"},
+                                                    {"4", "Bowl", "7"}};
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    ASSERT_TRUE(settings);
+    const PMString limitKey("MaxPercentDeletedBySynchronize"), scope("Tabrova");
+    const std::string noRecord =
+        "The data source delivered no record: this synchronisation would delete all 4 records of \"Shop\".";
+    const std::string threeOfFour = "This synchronisation would delete 3 of the 4 records of \"Shop\", more than 50%.";
+    struct Case {
+        const char* fName;
+        std::vector<std::vector<std::string>> fSource;
+        ITBProject::eSynchronizeType fType;
+        int16 fAnswer;       // 0: nothing scripted, the default button
+        const char* fLimit;  // the setting, or nil for its default
+        int32 fCode;
+        std::string fAsked;  // the question, or empty when none is asked
+        std::string fError;
+        std::vector<std::string> fKept;
+    } cases[] = {
+        {"only the header, asked", {header}, ITBProject::eNormal, 0, nullptr, kCancel, noRecord + " Delete them?",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"only the header, nobody to ask", {header}, ITBProject::eSilent, 0, nullptr, kTBMessageErr, "",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, asked", {header, all[1]}, ITBProject::eNormal, 0, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a full refresh", {header, all[1]}, ITBProject::eForceRefresh, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a replacing one", {header, all[1]}, ITBProject::eReplace, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, answered yes", {header, all[1]}, ITBProject::eNormal, 1, nullptr, kSuccess,
+         threeOfFour + " Delete them?", "", {"1"}},
+        {"half of them is within the share", {header, all[1], all[2]}, ITBProject::eNormal, 0, nullptr, kSuccess, "",
+         "", {"1", "2"}},
+        {"a larger share set", {header, all[1]}, ITBProject::eSilent, 0, "80", kSuccess, "", "", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        DefineShop();
+        TestProviderScript().fTable = all;
+        ASSERT_EQ(Run().fCode, 0);
+        const std::string before = Dump();
+        if (c.fLimit) settings->SetKeyValue(limitKey, PMString(c.fLimit), scope, kFalse);
+        HeadlessUser::Get().ClearRecord();
+        if (c.fAnswer) HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        TestProviderScript().fTable = c.fSource;
+
+        const Counts run = Run(c.fType);
+        settings->SetKeyValue(limitKey, PMString("50"), scope, kFalse);
+        EXPECT_EQ(std::make_pair(run.fCode, run.fError), std::make_pair(c.fCode, c.fError));
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), c.fAsked.empty() ? 0u : 1u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.fAsked);
+            EXPECT_EQ(alerts[0].fDefault, 2) << "No is the default";
+        }
+        EXPECT_EQ(Records(), c.fKept);
+        if (c.fCode != kSuccess) EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged";
+    }
 }
 
 // ---- A view against its saved presets.
