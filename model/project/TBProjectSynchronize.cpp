@@ -321,8 +321,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _ConfirmDeletions(newRecords, type);
         _SetPreSynchroniseStates(records);
         if (type == eReplace) {
-            _ResetUpdatedByUserFlag(records);
-            IndexRecords(records);
+            // The records taken are numbered in the source's order, which the sort by index
+            // after the purge keeps.
+            _ResetUpdatedByUserFlag(newRecords);
+            IndexRecords(newRecords);
             records->Copy(newRecords, kFalse);
         } else {
             _ResetUpdatedByUserFlag(newRecords);

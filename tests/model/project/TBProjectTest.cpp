@@ -56,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -1374,6 +1375,35 @@ TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBef
         EXPECT_EQ(Records(), c.fKept);
         if (c.fCode != kSuccess) EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged";
     }
+}
+
+TEST_F(TBProjectCompareTest, AReplacingSynchronisationKeepsTheSourcesOrderAndNumbersTheRecords)
+{
+    DefineShop();
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    std::vector<std::string> order;
+    for (int i = 0; i < 40; ++i) {
+        // Neither key order nor its reverse.
+        const std::string key = std::to_string((i * 17) % 40);
+        table.push_back({key, "Item " + key, "1"});
+        order.push_back(key);
+    }
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Run().fCode, 0);
+    std::rotate(table.begin() + 1, table.begin() + 14, table.end());
+    std::rotate(order.begin(), order.begin() + 13, order.end());
+    TestProviderScript().fTable = table;
+
+    const Counts replaced = Run(ITBProject::eReplace);
+    EXPECT_EQ(replaced.fCode, 0) << replaced.fError;
+    EXPECT_EQ(Records(), order);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<int32> indexes, expected;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        indexes.push_back(records->GetAt(i)->GetIndex());
+        expected.push_back(i);
+    }
+    EXPECT_EQ(indexes, expected);
 }
 
 // ---- A view against its saved presets.
