@@ -50,6 +50,9 @@ public:
     void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
     // Lets go of every cached table.
     void FlushTabularDataCache();
+    // The same for this project and every project of the session, whose tables may read
+    // this one's records.
+    void FlushAllTabularDataCaches();
     // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;

@@ -125,6 +125,12 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
                                uint32& deleted, PMString& error, eSynchronizeType type, int16 flag)
 {
     LogStamped("Starting synchronize of " + fName.GetUTF8String() + "\r\n");
+    // Tables of tabular fields were made from records as they were, this project's and those
+    // that other projects' tables read: none may outlive the synchronisation.
+    struct TabularTablesDropper {
+        TBProject* fProject;
+        ~TabularTablesDropper() { fProject->FlushAllTabularDataCaches(); }
+    } dropTables{this};
     try {
         // What another machine changed is read first; the records then follow it whole.
         if (_ReloadConfigurationIfChanged()) type = eForceRefresh;
@@ -337,6 +343,8 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 
 void TBProject::_FinishSynchronize()
 {
+    // The custom fields built below may read tables of tabular fields: not the old ones.
+    FlushAllTabularDataCaches();
     BuildIndex();
     SetSynchroniseTimeAsNow();
     RecreateFormattedContent(1);

@@ -39,6 +39,7 @@
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
 #include "ITBPreferenceManager.h"
+#include "ITBTabularData.h"
 #include "ITBPaginationOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
@@ -1404,6 +1405,74 @@ TEST_F(TBProjectCompareTest, AReplacingSynchronisationKeepsTheSourcesOrderAndNum
         expected.push_back(i);
     }
     EXPECT_EQ(indexes, expected);
+}
+
+// The tables of tabular fields follow the records they are made from: a synchronisation
+// drops those of every project (another project's table may read this one's records), and
+// a change of the field's text makes its table again.
+TEST_F(TBProjectCompareTest, TablesOfTabularFieldsAreMadeAgainAfterASynchronisationOrAnEdit)
+{
+    Fill({{"SKU", "Name", "Price", "Sizes"}}, {"SKU"});
+    ITBFieldDefinition* sizes = Definition("Sizes");
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    sizes->SetTabularRow(PMString(";"));
+    sizes->SetTabularColumn(PMString(":"));
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "9", "S:10;M:12"}};
+    ASSERT_EQ(Run().fCode, 0);
+
+    // "Cat" shows the name and price of Shop's product of its code.
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBProject> cat(OpenTestProject(PMString("Cat")), IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> catDefinitions(cat, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> catRecords(cat, IID_ITBRECORDLIST);
+    ASSERT_TRUE(cat && catDefinitions && catRecords);
+    TBRefCountedPtr<ITBRecord> product(factory->NewRecord(), kTrue);
+    for (const char* name : {"Code", "Stock"}) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+        definition->SetName(PMString(name));
+        if (std::string(name) == "Stock") {
+            definition->SetType(ITBFieldDefinition::kTabular);
+            definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+            definition->SetTabularDataSource(PMString("Shop"));
+            definition->SetTabularMatchField(PMString("SKU"));
+            definition->SetTabularWithField(PMString("Code"));
+            definition->SetTabularFields({PMString("Name"), PMString("Price")});
+        }
+        catDefinitions->Append(definition.get());
+        ITBField* field = factory->NewField();
+        field->SetFieldDefinition(definition.get());
+        field->SetContent(PMString(std::string(name) == "Code" ? "1" : ""), ITBField::kContentSourceDefault, nullptr);
+        product->AddField(field);
+    }
+    product->BuildUniqueIdentifier();
+    catRecords->Append(product.get());
+
+    const auto table = [](ITBProject* project, ITBRecord* record, const char* name) {
+        int32 status = 1;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> data(
+            record->GetFieldByName(PMString(name))->QueryTabularData(project, record, status, error, 0), kFalse);
+        std::string text = error.GetUTF8String();
+        for (int32 r = 0; data && r < data->RowCount(); ++r) {
+            text += r ? "/" : "";
+            for (int32 c = 0; c < data->ColCount(); ++c)
+                text += (c ? "|" : "") + data->GetCell(r, c)->GetContent().GetUTF8String();
+        }
+        return text;
+    };
+    ASSERT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|10/M|12");
+    ASSERT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|9");
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12", "S:11;M:13;L:15"}};
+    ASSERT_EQ(Run().fCode, 0);
+    EXPECT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|11/M|13/L|15");
+    EXPECT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|12");
+
+    ITBRecord* lamp = fProject->FindRecord("1");
+    lamp->GetFieldByName(PMString("Sizes"))->SetContent(PMString("XL:20"), ITBField::kContentSourceDefault, lamp);
+    EXPECT_EQ(table(fProject, lamp, "Sizes"), "XL|20");
 }
 
 // ---- A view against its saved presets.
