@@ -57,12 +57,14 @@ bool16 IsPlacedAsInlineImages(const ITBFieldDefinition* definition)
 }
 
 // Whether the definition's text comparison is one this build can make: the plain text of
-// the field against the text between its markers.
-bool16 IsComparedAsText(const ITBFieldDefinition* definition)
+// the field against the text between its markers. A tabular field's cell is compared too:
+// its marker's command makes the field show that cell's content.
+bool16 IsComparedAsText(const ITBFieldDefinition* definition, bool16 isCell)
 {
     switch (definition->GetType()) {
-        case ITBFieldDefinition::kFormattingRule:
         case ITBFieldDefinition::kTabular:
+            return isCell;
+        case ITBFieldDefinition::kFormattingRule:
         case ITBFieldDefinition::kHyperlink:
         case ITBFieldDefinition::kImportedText:
             return kFalse;
@@ -107,7 +109,7 @@ bool16 TBSyncWithDocProcessor::ProcessTag(ITextModel* story, int32 start, int32 
     // A locked field is placed on purpose as it is: never compared.
     if (startMarker->IsFieldMarker()) {
         const RangeData content = length == 2 ? RangeData(start + 1, start + 1) : RangeData(start + 1, start + length - 1);
-        state = CheckStatus(story, content, project, record, field);
+        state = CheckStatus(story, content, project, record, field, context.HasCommand());
     }
     ScheduleUpdateIfNeeded(project, record, field, context.GetCommand(), state);
 
@@ -129,8 +131,8 @@ void TBSyncWithDocProcessor::SetMarkerError(ITextModel* story, int32 index, ITBT
     if (!additional.IsEmpty()) Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, additional);
 }
 
-ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range,
-                                                        ITBProject* project, ITBRecord* record, ITBField* field) const
+ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project,
+                                                        ITBRecord* record, ITBField* field, bool16 shownByCommand) const
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story || !record) return ITBField::kDocStateNotPlaced;
@@ -141,7 +143,7 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
         state = TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field)
                     ? ITBField::kDocStatePlaced
                     : ITBField::kDocStateContentDiffers;
-    } else if (IsComparedAsText(definition)) {
+    } else if (IsComparedAsText(definition, shownByCommand)) {
         const ITBTextOptions& options = definition->GetTextOptions();
         const PMString placed(story->GetText(range.Start(), range.Length()));
         state = ContentMatches(placed, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),

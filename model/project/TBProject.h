@@ -52,6 +52,9 @@ public:
     void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
     // Lets go of every cached table.
     void FlushTabularDataCache();
+    // The same for this project and every project of the session, whose tables may read
+    // this one's records.
+    void FlushAllTabularDataCaches();
     // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;
@@ -177,6 +180,12 @@ public:
     void _CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
                             uint32& newCount, uint32& updated, uint32& deleted);
     void _PurgeEmptyRecords(ITBRecordList* records);
+    // Before the project takes `newRecords` (their keys built): when they would delete more
+    // of its records than the setting "MaxPercentDeletedBySynchronize" of the scope
+    // "Tabrova" allows (default 50%), or every one of them because none was read, asks the
+    // user naming the count (default No; a silent synchronisation cannot ask and fails).
+    // Throws kCancel or kTBMessageErr with the count when the answer is no.
+    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type);
     void _TimeStampAsNow(ITBRecordList* records);
     void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
     void _HandleRemoveDuplicates(ITBRecordList* records);
@@ -195,7 +204,7 @@ public:
     void _DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projectRecords,
                                      ITBFieldDefinitionList* projectDefinitions, ITBRecordList* newRecords,
                                      ITBFieldDefinitionList* newDefinitions, uint32& unchanged, uint32& newCount,
-                                     uint32& updated, uint32& deleted);
+                                     uint32& updated, uint32& deleted, eSynchronizeType type);
     void _CreateNewFieldDefinitions(ITBFieldDefinitionList* newDefinitions);
     void _MarkNewFieldsAsUpdated(ITBRecordList* newRecords, ITBFieldDefinitionList* projectDefinitions,
                                  ITBFieldDefinitionList* newDefinitions);

@@ -15,6 +15,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -143,8 +144,15 @@ UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMStr
     InterfacePtr<ITBUIDataProvider> ui(project, IID_ITBUIDATAPROVIDER);
     InterfacePtr<ITBProject> made(project, IID_ITBPROJECT);
     if (!ui || !made) return discard();
-    if (provider->Preconfigure() != kSuccess) return discard();
-    if (ui->PrepareNewDataSource() != 0 || ui->ConfigureNewDataSource() != 0) return discard();
+    // The provider says why in its last error: the caller finds it in the global error state.
+    const auto refuse = [&provider, &discard]() {
+        const PMString why = provider->GetLastErrorText();
+        discard();
+        if (!why.IsEmpty()) ErrorUtils::PMSetGlobalErrorCode(kTBSyncErr, &why);
+        return UIDRef(nullptr, kInvalidUID);
+    };
+    if (provider->Preconfigure() != kSuccess) return refuse();
+    if (ui->PrepareNewDataSource() != 0 || ui->ConfigureNewDataSource() != 0) return refuse();
     return project;
 }
 

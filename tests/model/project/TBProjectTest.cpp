@@ -39,6 +39,8 @@
 #include "commands/CmdUtils.h"
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
+#include "ITBPreferenceManager.h"
+#include "ITBTabularData.h"
 #include "ITBPaginationOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
@@ -56,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -316,7 +319,9 @@ TEST_F(TBProjectSynchroniseTest, AFullRefreshTakesTheSourceKeepingTheProjectsSet
     definitions->GetByIndex(0)->SetKeyField(kTrue);
     const PMString name = definitions->GetByIndex(0)->GetName();
 
+    HeadlessUser::Get().QueueAlertAnswer(1);
     EXPECT_EQ(Synchronise(), std::make_pair(0, std::string("untouched")));
+    ASSERT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "deleting \"old\" was agreed to";
     EXPECT_EQ(Records(), (std::vector<std::string>{"2||Mug", "1||Lamp"}));
     EXPECT_EQ(KeyFields(), "SKU Name ") << "the source's key and the project's own";
     EXPECT_EQ(definitions->GetByIndex(1)->GetName(), name) << "the project's definition keeps its place by name";
@@ -1596,6 +1601,167 @@ TEST_F(TBProjectCompareTest, APurgeThatFailsFailsTheSynchronisation)
     const Counts c = Run();
     EXPECT_NE(c.fCode, 0);
     EXPECT_NE(c.fError.find("the archive is offline"), std::string::npos) << c.fError;
+}
+
+TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBeforeAnythingIsPurged)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price"};
+    const std::vector<std::vector<std::string>> all{header, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"},
+                                                    {"4", "Bowl", "7"}};
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    ASSERT_TRUE(settings);
+    const PMString limitKey("MaxPercentDeletedBySynchronize"), scope("Tabrova");
+    const std::string noRecord =
+        "The data source delivered no record: this synchronisation would delete all 4 records of \"Shop\".";
+    const std::string threeOfFour = "This synchronisation would delete 3 of the 4 records of \"Shop\", more than 50%.";
+    struct Case {
+        const char* fName;
+        std::vector<std::vector<std::string>> fSource;
+        ITBProject::eSynchronizeType fType;
+        int16 fAnswer;       // 0: nothing scripted, the default button
+        const char* fLimit;  // the setting, or nil for its default
+        int32 fCode;
+        std::string fAsked;  // the question, or empty when none is asked
+        std::string fError;
+        std::vector<std::string> fKept;
+    } cases[] = {
+        {"only the header, asked", {header}, ITBProject::eNormal, 0, nullptr, kCancel, noRecord + " Delete them?",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"only the header, nobody to ask", {header}, ITBProject::eSilent, 0, nullptr, kTBMessageErr, "",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, asked", {header, all[1]}, ITBProject::eNormal, 0, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a full refresh", {header, all[1]}, ITBProject::eForceRefresh, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a replacing one", {header, all[1]}, ITBProject::eReplace, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, answered yes", {header, all[1]}, ITBProject::eNormal, 1, nullptr, kSuccess,
+         threeOfFour + " Delete them?", "", {"1"}},
+        {"half of them is within the share", {header, all[1], all[2]}, ITBProject::eNormal, 0, nullptr, kSuccess, "",
+         "", {"1", "2"}},
+        {"a larger share set", {header, all[1]}, ITBProject::eSilent, 0, "80", kSuccess, "", "", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        DefineShop();
+        TestProviderScript().fTable = all;
+        ASSERT_EQ(Run().fCode, 0);
+        const std::string before = Dump();
+        if (c.fLimit) settings->SetKeyValue(limitKey, PMString(c.fLimit), scope, kFalse);
+        HeadlessUser::Get().ClearRecord();
+        if (c.fAnswer) HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        TestProviderScript().fTable = c.fSource;
+
+        const Counts run = Run(c.fType);
+        settings->SetKeyValue(limitKey, PMString("50"), scope, kFalse);
+        EXPECT_EQ(std::make_pair(run.fCode, run.fError), std::make_pair(c.fCode, c.fError));
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), c.fAsked.empty() ? 0u : 1u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.fAsked);
+            EXPECT_EQ(alerts[0].fDefault, 2) << "No is the default";
+        }
+        EXPECT_EQ(Records(), c.fKept);
+        if (c.fCode != kSuccess) EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged";
+    }
+}
+
+TEST_F(TBProjectCompareTest, AReplacingSynchronisationKeepsTheSourcesOrderAndNumbersTheRecords)
+{
+    DefineShop();
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    std::vector<std::string> order;
+    for (int i = 0; i < 40; ++i) {
+        // Neither key order nor its reverse.
+        const std::string key = std::to_string((i * 17) % 40);
+        table.push_back({key, "Item " + key, "1"});
+        order.push_back(key);
+    }
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Run().fCode, 0);
+    std::rotate(table.begin() + 1, table.begin() + 14, table.end());
+    std::rotate(order.begin(), order.begin() + 13, order.end());
+    TestProviderScript().fTable = table;
+
+    const Counts replaced = Run(ITBProject::eReplace);
+    EXPECT_EQ(replaced.fCode, 0) << replaced.fError;
+    EXPECT_EQ(Records(), order);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<int32> indexes, expected;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        indexes.push_back(records->GetAt(i)->GetIndex());
+        expected.push_back(i);
+    }
+    EXPECT_EQ(indexes, expected);
+}
+
+// The tables of tabular fields follow the records they are made from: a synchronisation
+// drops those of every project (another project's table may read this one's records), and
+// a change of the field's text makes its table again.
+TEST_F(TBProjectCompareTest, TablesOfTabularFieldsAreMadeAgainAfterASynchronisationOrAnEdit)
+{
+    Fill({{"SKU", "Name", "Price", "Sizes"}}, {"SKU"});
+    ITBFieldDefinition* sizes = Definition("Sizes");
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    sizes->SetTabularRow(PMString(";"));
+    sizes->SetTabularColumn(PMString(":"));
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "9", "S:10;M:12"}};
+    ASSERT_EQ(Run().fCode, 0);
+
+    // "Cat" shows the name and price of Shop's product of its code.
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBProject> cat(OpenTestProject(PMString("Cat")), IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> catDefinitions(cat, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> catRecords(cat, IID_ITBRECORDLIST);
+    ASSERT_TRUE(cat && catDefinitions && catRecords);
+    TBRefCountedPtr<ITBRecord> product(factory->NewRecord(), kTrue);
+    for (const char* name : {"Code", "Stock"}) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+        definition->SetName(PMString(name));
+        if (std::string(name) == "Stock") {
+            definition->SetType(ITBFieldDefinition::kTabular);
+            definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+            definition->SetTabularDataSource(PMString("Shop"));
+            definition->SetTabularMatchField(PMString("SKU"));
+            definition->SetTabularWithField(PMString("Code"));
+            definition->SetTabularFields({PMString("Name"), PMString("Price")});
+        }
+        catDefinitions->Append(definition.get());
+        ITBField* field = factory->NewField();
+        field->SetFieldDefinition(definition.get());
+        field->SetContent(PMString(std::string(name) == "Code" ? "1" : ""), ITBField::kContentSourceDefault, nullptr);
+        product->AddField(field);
+    }
+    product->BuildUniqueIdentifier();
+    catRecords->Append(product.get());
+
+    const auto table = [](ITBProject* project, ITBRecord* record, const char* name) {
+        int32 status = 1;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> data(
+            record->GetFieldByName(PMString(name))->QueryTabularData(project, record, status, error, 0), kFalse);
+        std::string text = error.GetUTF8String();
+        for (int32 r = 0; data && r < data->RowCount(); ++r) {
+            text += r ? "/" : "";
+            for (int32 c = 0; c < data->ColCount(); ++c)
+                text += (c ? "|" : "") + data->GetCell(r, c)->GetContent().GetUTF8String();
+        }
+        return text;
+    };
+    ASSERT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|10/M|12");
+    ASSERT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|9");
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12", "S:11;M:13;L:15"}};
+    ASSERT_EQ(Run().fCode, 0);
+    EXPECT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|11/M|13/L|15");
+    EXPECT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|12");
+
+    ITBRecord* lamp = fProject->FindRecord("1");
+    lamp->GetFieldByName(PMString("Sizes"))->SetContent(PMString("XL:20"), ITBField::kContentSourceDefault, lamp);
+    EXPECT_EQ(table(fProject, lamp, "Sizes"), "XL|20");
 }
 
 // ---- A view against its saved presets.

@@ -6,6 +6,7 @@
 #include "../project/TBTestProjects.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
@@ -486,12 +487,8 @@ protected:
         TBUpdateDocumentTagProcessorTest::TearDown();
     }
 
-    // As a synchronise leaves it: the new content, the project's parsed tables dropped.
-    void SetSizes(const char* content)
-    {
-        fSizes->SetFormattedContentAsOK(Text(content));
-        fProject->FlushTabularDataCache();
-    }
+    // The field's new content; the project is left to notice that its table changed.
+    void SetSizes(const char* content) { fSizes->SetFormattedContentAsOK(Text(content)); }
 
     // A new document whose first story ends in the table of "S,10 / M,12", placed with
     // `strategy` and, for strategy 3, the rule "Sizes rule".
@@ -605,6 +602,32 @@ TEST_F(TBUpdateDocumentTablesTest, RepopulationIsPartOfTheRunsUndoStep)
     EXPECT_EQ(Cells(), "S|||10|||M|||12|||");
     ASSERT_EQ(History()->Redo(fDocument), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
+}
+
+TEST_F(TBUpdateDocumentTablesTest, TheCheckComparesAPlacedTablesCellsAndAnUpdateFillsThemAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kRecreateTable));
+    // The cells' contents are compared here, not where their rows were composed.
+    fSizesDefinition->SetCheckForOvermatter(kFalse);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_TRUE(manager);
+    const auto check = [&]() {
+        manager->NewSynchroniseWithDocument(fDocument);
+        return fSizes->GetDocState();
+    };
+    EXPECT_EQ(check(), ITBField::kDocStatePlaced);
+    EXPECT_EQ(fSizes->GetPlacedCount(), 4) << "each cell a placement";
+
+    SetSizes("S,11\nM,13\n");
+    EXPECT_EQ(check(), ITBField::kDocStateContentDiffers);
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("<FEFF>11<FEFF>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<FEFF>13<FEFF>"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("<FEFF>12<FEFF>"), std::string::npos) << dump;
 }
 
 TEST_F(TBUpdateDocumentTablesTest, TableOfAFormattingRuleThatCannotBeFoundIsReportedAndKept)
