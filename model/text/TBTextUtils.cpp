@@ -38,6 +38,8 @@
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -48,6 +50,18 @@ constexpr textchar kZeroWidthSpace = 0x200B;
 bool IsMarkerCharacter(textchar c)
 {
     return c == kZeroWidthNoBreakSpace || c == kZeroWidthSpace;
+}
+
+// The first marker character met walking from `from` to `to` (either way, both included), or -1.
+int32 MarkerCharacterBetween(const ITextModel* model, int32 from, int32 to)
+{
+    const int32 low = std::min(from, to);
+    const WideString text = model->GetText(low, std::abs(to - from) + 1);
+    const int32 step = from <= to ? 1 : -1;
+    for (int32 i = from - low; i >= 0 && i < text.Length(); i += step) {
+        if (IsMarkerCharacter(text[i])) return low + i;
+    }
+    return -1;
 }
 
 // The first marker character before the final paragraph mark, or -1.
@@ -386,13 +400,16 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
         int32 count = 0;
         int32 runStart = -1;
         InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, &runStart));
-        if (marker) {
-            Log(processor, "WalkFindMarker: pData != nil");
-            const bool accepted = marker->GetType() != ITBTagBoundsAttrData::eUnspecified &&
-                                  (!zeroWidthOnly || IsZeroWidthNoBreakChar(story, p));
-            if (accepted) {
-                position = p;
-                runCount = count;
+        if (marker) Log(processor, "WalkFindMarker: pData != nil");
+        if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
+            // A marker's attribute that spread onto text typed beside it puts the marker
+            // character somewhere inside the run, not at the end the walk arrived at.
+            const int32 last = direction == eForwards ? std::min(p + count - 1, std::max(limit, p))
+                                                      : std::max(runStart, std::min(limit, p));
+            const int32 at = zeroWidthOnly ? MarkerCharacterBetween(story, p, last) : p;
+            if (at >= 0) {
+                position = at;
+                runCount = count - (at - p);
                 data = marker.forget();
                 return kTrue;
             }
@@ -574,7 +591,14 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         p = at - 1;
         if (!IsZeroWidthNoBreakChar(story, at)) {
-            Utils<ITBTextMarkers>()->ClearAttribute(story, at, count);
+            // Only the ordinary characters before `at` in its run: the run may begin with the
+            // marker character whose attribute spread onto them, and that one stays.
+            InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+            int32 first = at;
+            const int32 runStart = std::max(start, strand ? strand->GetRunStart(at) : at);
+            while (first > runStart && !IsZeroWidthNoBreakChar(story, first - 1)) --first;
+            Utils<ITBTextMarkers>()->ClearAttribute(story, first, at - first + 1);
+            p = first - 1;
             continue;
         }
         if (marker->IsEndMarker()) {

@@ -90,7 +90,8 @@ public:
                                            int32 flags);
 
     // Marker searches. `processor` only receives log lines and may be nil. Found marker
-    // data is a new reference for the caller.
+    // data is a new reference for the caller. With `zeroWidthOnly` a run carrying marker
+    // data is searched for its marker character, wherever in the run it stands.
     static bool16 WalkFindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
                                  eWalkDirection direction, int32& position, int32& runCount,
                                  ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly);

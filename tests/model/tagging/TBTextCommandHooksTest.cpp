@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 namespace {
 
 class TBTextCommandHooksTest : public PlacedFieldFixture {
@@ -96,6 +99,56 @@ TEST_F(TBTextCommandHooksTest, APastedCopyCountsAndLosesItsMarkersInsideAnotherF
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     EXPECT_EQ(Drawn(), "a[Lamp]b");
     EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+// New text takes the attributes of the character before it (at 0: of the first one). Beside
+// a marker that would make it part of the marker and cut the field out of every walk: text
+// typed or put beside a marker is the field's content or text outside it, never a marker.
+TEST_F(TBTextCommandHooksTest, TextBesideAMarkerNeverTakesItsAttribute)
+{
+    PlaceLamp();
+    ASSERT_EQ(PlaceField(1, "Name", 0), kSuccess);
+    ASSERT_EQ(Drawn(), "[Desk]a[Lamp]b");
+    const auto text = [](const char16_t* units) {
+        return boost::shared_ptr<WideString>(new WideString(std::u16string(units)));
+    };
+    const auto several = [&](std::initializer_list<std::tuple<int32, int32, const char16_t*>> entries) {
+        auto list = boost::shared_ptr<ITextModelCmds::ReplacementList>(new ITextModelCmds::ReplacementList);
+        for (const auto& [at, length, units] : entries) {
+            ITextModel::SingleReplacementInfo info;
+            info.fPosition = at;
+            info.fLength = length;
+            info.fText = WideString(std::u16string(units));
+            list->push_back(info);
+        }
+        return Run(Commands()->ReplaceCmd(list));
+    };
+    struct Case {
+        const char* fName;
+        std::function<ErrorCode()> fEdit;
+        const char* fDrawn;
+    };
+    const Case cases[] = {
+        {"typed before a field at the story's start", [&] { return Insert(0, u"X"); }, "X[Desk]a[Lamp]b"},
+        {"typed after a start marker", [&] { return Insert(8, u"X"); }, "[Desk]a[XLamp]b"},
+        {"typed after an end marker", [&] { return Insert(6, u"X"); }, "[Desk]Xa[Lamp]b"},
+        {"replacing nothing after a start marker", [&] { return Run(Commands()->ReplaceCmd(8, 0, text(u"X"))); },
+         "[Desk]a[XLamp]b"},
+        {"a multiple replacement",
+         [&] {
+             return several({{8, 0, u"X"}, {11, 1, u"Y"}, {12, 0, u"Z"}});
+         },
+         "[Desk]a[XLamYZ]b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_EQ(c.fEdit(), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 1);
+        EXPECT_EQ(Placed(1, "Name"), 1);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), "[Desk]a[Lamp]b");
+    }
 }
 
 // Suspensions nest: the hook acts again only when the last one ended. Tracking suspended
