@@ -64,34 +64,20 @@ int32 MarkerCharacterBetween(const ITextModel* model, int32 from, int32 to)
     return -1;
 }
 
-// The first marker character before the final paragraph mark, or -1.
-int32 FindFirstMarker(const ITextModel* model)
-{
-    const int32 limit = model->TotalLength() - 1;
-    const WideString text = model->GetText(0, limit);
-    for (int32 i = 0; i < text.Length(); ++i) {
-        if (IsMarkerCharacter(text[i])) return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 bool16 TBTextUtils::StoryContainsTags(const UIDRef& story)
 {
     InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
-    if (!model) return kFalse;
-    const int32 at = FindFirstMarker(model);
-    if (at < 0) return kFalse;
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    if (!strand) return kFalse;
-    auto overrides = strand->GetLocalOverrides(at);
-    if (!overrides) return kFalse;
-    InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    if (!marker) return kFalse;
-    return marker->IsMarkerTypeSpecified();
+    if (!model || model->TotalLength() < 2) return kFalse;
+    // Every marker character counts, not only the first: a stray zero-width character
+    // before the first field is no field, but neither does it hide the fields after it.
+    int32 at = -1;
+    int32 count = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    const bool16 hit = WalkFindMarker(nullptr, model, 0, model->TotalLength() - 2, eForwards, at, count, found, kTrue);
+    InterfacePtr<ITBTagBoundsAttrData> marker(found);
+    return hit && marker && marker->IsMarkerTypeSpecified() ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::DocumentContainsTags(IDocument* document)

@@ -49,8 +49,8 @@ public:
     using DiffList = std::list<Diff>;
     using ReplacementList = K2Vector<ITextModel::SingleReplacementInfo>;
 
-    // True when the story's first marker character carries field-marker data of a
-    // specified kind.
+    // True when a marker character of the story carries field-marker data of a specified
+    // kind (not necessarily the first marker character: stray ones do not count).
     static bool16 StoryContainsTags(const UIDRef& story);
     // True at the first story of the document's story list that holds a field marker;
     // false for none, for a nil document and for a document without a story list.
