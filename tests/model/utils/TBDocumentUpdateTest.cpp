@@ -452,6 +452,22 @@ TEST_F(TBWriteBackTest, TheUpdateWritesTheFieldsFormattedContent)
     EXPECT_EQ(Text(), "N |Lamp| P |$14 each|");
 }
 
+// A field placed empty is filled by the next update and stays a field: later updates still
+// reach it and the check after each update counts it.
+TEST_F(TBWriteBackTest, AFieldFilledFromEmptyStaysAField)
+{
+    const UIDRef document = Show(u"", u"12.50");
+    ITBField* name = fProject->FindRecord("A1")->GetFieldByName("Name");
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Lamp| P |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+
+    name->SetContent("Desk", ITBField::kContentSourceDefault, nullptr);
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Desk| P |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+}
+
 TEST_F(TBWriteBackTest, LockedFieldsAreNeverWrittenBack)
 {
     const UIDRef document =
