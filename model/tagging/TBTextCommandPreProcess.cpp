@@ -85,13 +85,17 @@ ErrorCode TBTextCommandPreProcess::GetSubRangePreProcess(ITextModel* model, int3
             break;
         }
         if (marker->IsStartMarker()) {
+            // The partner search looks at its first position even past the range: a range
+            // ending on a start marker would find the end marker just outside it.
             int32 endAt = -1;
             ITBTagBoundsAttrData* end = nullptr;
-            if (!TBTextUtils::WalkForwardsFindEndMarker(nullptr, model, at + 1, last, marker, endAt, end)) {
+            const bool16 closed = at + 1 <= last &&
+                                  TBTextUtils::WalkForwardsFindEndMarker(nullptr, model, at + 1, last, marker, endAt, end);
+            InterfacePtr<ITBTagBoundsAttrData> held(end);
+            if (!closed || endAt > last) {
                 length = at - start;
                 break;
             }
-            InterfacePtr<ITBTagBoundsAttrData> held(end);
             i = endAt + 1;
         } else {
             i = at + 1;

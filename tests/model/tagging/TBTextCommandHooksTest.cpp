@@ -244,6 +244,17 @@ TEST_F(TBTextCommandHooksTest, ACopiedRangeNeverEndsInsideAField)
         const int32 copied = scrap ? scrap->fText.Length() : 0;
         EXPECT_EQ(copied, c.copied) << c.start << "+" << c.length;
     }
+
+    // An empty field "a[]b": a copy ending just after its start marker takes the "a" alone,
+    // and what is pasted of it leaves no unclosed field.
+    ASSERT_EQ(Delete(2, 4), kSuccess);
+    ASSERT_EQ(Drawn(), "a[]b\xEF\xBB\xBF[Desk]");
+    for (const Case& c : {Case{0, 2, 1}, Case{1, 2, 2}, Case{0, 3, 3}}) {
+        const boost::shared_ptr<TextScrap> scrap = Copy(c.start, c.length);
+        EXPECT_EQ(scrap ? scrap->fText.Length() : 0, c.copied) << c.start << "+" << c.length;
+    }
+    ASSERT_EQ(Paste(11, Copy(0, 2)), kSuccess);
+    EXPECT_EQ(Drawn(), "a[]b\xEF\xBB\xBF[Desk]a");
 }
 
 }  // namespace
