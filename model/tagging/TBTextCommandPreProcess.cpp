@@ -35,8 +35,17 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
     TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 0);
 }
 
+void TBTextCommandPreProcess::TakeWholeFields(ITextModel* model, int32& start, int32& length)
+{
+    if (!model || length <= 0 || IsSuspended()) return;
+    // An edit between one field's markers changes its content and cuts nothing.
+    if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
+    TBTextUtils::WidenToWholeFields(model, start, length);
+}
+
 ErrorCode TBTextCommandPreProcess::DeletePreProcess(ITextModel* model, int32& start, int32& length)
 {
+    TakeWholeFields(model, start, length);
     Unplaced(model, start, length);
     return kSuccess;
 }
@@ -44,6 +53,7 @@ ErrorCode TBTextCommandPreProcess::DeletePreProcess(ITextModel* model, int32& st
 ErrorCode TBTextCommandPreProcess::ReplacePreProcess(ITextModel* model, int32& start, int32& length,
                                                      const WideString* text, const ILanguage* language)
 {
+    TakeWholeFields(model, start, length);
     Unplaced(model, start, length);
     return CTextCommandPreProcess::ReplacePreProcess(model, start, length, text, language);
 }

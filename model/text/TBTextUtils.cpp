@@ -511,6 +511,45 @@ bool16 TBTextUtils::RangeContainsTags(ITextModel* story, const RangeData& range)
     return hit;
 }
 
+bool16 TBTextUtils::WidenToWholeFields(ITextModel* story, int32& start, int32& length)
+{
+    if (!story || length <= 0) return kFalse;
+    const int32 storyLast = story->TotalLength() - 2;
+    int32 first = start;
+    int32 last = start + length - 1;
+    // A partner taken in may bring markers of its own whose partners lie further out.
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (int32 i = first; i <= last;) {
+            int32 at = -1;
+            int32 count = 0;
+            ITBTagBoundsAttrData* found = nullptr;
+            if (!WalkFindMarker(nullptr, story, i, last, eForwards, at, count, found, kTrue)) break;
+            InterfacePtr<ITBTagBoundsAttrData> marker(found);
+            if (at > last) break;
+            int32 partnerAt = -1;
+            ITBTagBoundsAttrData* partner = nullptr;
+            if (marker->IsStartMarker())
+                WalkForwardsFindEndMarker(nullptr, story, at + 1, storyLast, marker, partnerAt, partner);
+            else if (marker->IsEndMarker())
+                WalkBackwardsFindStartMarker(nullptr, story, at - 1, 0, marker, partnerAt, partner);
+            InterfacePtr<ITBTagBoundsAttrData> held(partner);
+            if (partner && partnerAt > last) {
+                last = partnerAt;
+                widened = true;
+            } else if (partner && partnerAt < first) {
+                first = partnerAt;
+                widened = true;
+            }
+            i = at + 1;
+        }
+    }
+    if (first == start && last == start + length - 1) return kFalse;
+    start = first;
+    length = last - first + 1;
+    return kTrue;
+}
+
 bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker)
 {
     if (!story || !marker) return kFalse;

@@ -114,6 +114,9 @@ public:
     static bool16 IsRangeInsideOfTag(ITextModel* story, int32 start, int32 length);
     // The range holds a marker; false when empty.
     static bool16 RangeContainsTags(ITextModel* story, const RangeData& range);
+    // Widens [start, start + length) until each marker in it has its partner in it too, so
+    // that taking the range out never leaves half a field behind. True when it widened.
+    static bool16 WidenToWholeFields(ITextModel* story, int32& start, int32& length);
     // The field of the start marker `marker` came from: the first start marker carrying
     // equal data (the story's runs hand out copies, never their own objects) and its end
     // marker; their positions.

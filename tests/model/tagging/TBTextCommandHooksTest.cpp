@@ -71,6 +71,42 @@ TEST_F(TBTextCommandHooksTest, DeletingAWholeFieldLowersItsCountDeletingInsideCh
     EXPECT_EQ(Placed(0, "Name"), 0);
 }
 
+// A deletion or replacement that takes one marker of a field takes the whole field and its
+// count, so no marker is left without its partner; undo gives both back with the count.
+TEST_F(TBTextCommandHooksTest, AnEditThatCutsAFieldTakesTheWholeField)
+{
+    PlaceLamp();
+    struct Case {
+        const char* fName;
+        std::function<ErrorCode()> fEdit;
+        const char* fDrawn;
+    };
+    const Case cases[] = {
+        {"the start marker and text after it", [&] { return Delete(0, 3); }, "b"},
+        {"text before the end marker and after it", [&] { return Delete(4, 4); }, "a"},
+        {"the start marker alone", [&] { return Delete(1, 1); }, "ab"},
+        {"the end marker alone", [&] { return Delete(6, 1); }, "ab"},
+        {"a replacement of the start marker",
+         [&] {
+             return Run(Commands()->ReplaceCmd(0, 2, boost::shared_ptr<WideString>(new WideString(std::u16string(u"X")))));
+         },
+         "Xb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_EQ(c.fEdit(), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 0);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), "a[Lamp]b");
+        EXPECT_EQ(Placed(0, "Name"), 1);
+        ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 0);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    }
+}
+
 TEST_F(TBTextCommandHooksTest, ReplacingAWholeFieldLowersItsCount)
 {
     PlaceLamp();
