@@ -11,15 +11,16 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "TBFrameProcessorManager.h"
+#include "TBID.h"
+#include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
 #include "TBTextUtils.h"
-#include "commands/CmdUtils.h"
-#include "commands/ICommandSequence.h"
-#include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -324,6 +325,9 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    // The counts are set anew outside any command: what they were goes into the step, so
+    // that undoing it gives them back.
+    const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -334,5 +338,6 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
         TBFrameProcessorManager frames(document);
         frames.ProcessFrames(&processor);
     }
+    counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

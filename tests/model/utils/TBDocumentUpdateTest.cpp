@@ -193,6 +193,30 @@ TEST_F(TBDocumentUpdateTest, EachUpdateIsOneNamedUndoStepBetweenItsScriptEvents)
     EXPECT_EQ(Text(), "Name: |Old| Price: |0|");
 }
 
+// The automatic check after an update recounts every placement; the recount belongs to the
+// update's undo step, so undo gives back the counts the update began with and redo the new.
+TEST_F(TBDocumentUpdateTest, TheChecksRecountIsUndoneWithTheUpdate)
+{
+    const UIDRef document = BuildDocument();
+    ITBField* name = fProject->FindRecord("A1")->GetFieldByName("Name");
+    name->SetPlacedCount(3);
+    const int32 stepsBefore = History()->CountUndoSteps(document);
+
+    Update(document, fProject);
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 1);
+    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 1) << "one step for the update and its check";
+
+    ASSERT_EQ(History()->Undo(document), kSuccess);
+    EXPECT_EQ(Text(), "Name: |Old| Price: |0|");
+    EXPECT_EQ(name->GetPlacedCount(), 3);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 0);
+    ASSERT_EQ(History()->Redo(document), kSuccess);
+    EXPECT_EQ(Text(), "Name: |Lamp| Price: |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 1);
+}
+
 TEST_F(TBDocumentUpdateTest, FailedPreUpdateScriptShowsOneAlertAndStopsEverything)
 {
     MapEvent("PreUpdateDocument", 42, "Prices are being revised");
