@@ -511,6 +511,28 @@ bool16 TBTextUtils::RangeContainsTags(ITextModel* story, const RangeData& range)
     return hit;
 }
 
+int32 TBTextUtils::PositionOutsideFields(ITextModel* story, int32 position)
+{
+    if (!story) return position;
+    while (IsPositionInsideOfTag(story, position)) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!WalkFindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue)) break;
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        if (marker->IsEndMarker()) {
+            position = at + 1;
+            continue;
+        }
+        int32 endAt = -1;
+        ITBTagBoundsAttrData* partner = nullptr;
+        if (!WalkForwardsFindEndMarker(nullptr, story, at + 1, story->TotalLength() - 2, marker, endAt, partner)) break;
+        InterfacePtr<ITBTagBoundsAttrData> held(partner);
+        position = endAt + 1;
+    }
+    return position;
+}
+
 bool16 TBTextUtils::WidenToWholeFields(ITextModel* story, int32& start, int32& length)
 {
     if (!story || length <= 0) return kFalse;

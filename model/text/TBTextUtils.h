@@ -114,6 +114,9 @@ public:
     static bool16 IsRangeInsideOfTag(ITextModel* story, int32 start, int32 length);
     // The range holds a marker; false when empty.
     static bool16 RangeContainsTags(ITextModel* story, const RangeData& range);
+    // A caret between a field's markers (after its start marker, up to its end marker) moves
+    // to just after the end marker of the outermost field around it; others stay.
+    static int32 PositionOutsideFields(ITextModel* story, int32 position);
     // Widens [start, start + length) until each marker in it has its partner in it too, so
     // that taking the range out never leaves half a field behind. True when it widened.
     static bool16 WidenToWholeFields(ITextModel* story, int32& start, int32& length);
