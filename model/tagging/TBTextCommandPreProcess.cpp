@@ -29,8 +29,8 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
 {
     if (!model || length <= 0 || IsSuspended() || IsPlaceCountTrackingSuspended()) return;
     if (!IsOfFrontDocument(model, kTrue)) return;
-    // An edit between one field's markers changes its content, not what is placed.
-    if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
+    // An edit that takes no marker changes content, not what is placed.
+    if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
     TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kDecrement);
     TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 0);
 }
@@ -38,8 +38,9 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
 void TBTextCommandPreProcess::TakeWholeFields(ITextModel* model, int32& start, int32& length)
 {
     if (!model || length <= 0 || IsSuspended()) return;
-    // An edit between one field's markers changes its content and cuts nothing.
-    if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
+    // An edit that takes no marker cuts no field. Whether the range lies inside a field says
+    // nothing here: "][" between two placements of one field lies "inside" the pair around it.
+    if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
     TBTextUtils::WidenToWholeFields(model, start, length);
 }
 

@@ -105,6 +105,14 @@ TEST_F(TBTextCommandHooksTest, AnEditThatCutsAFieldTakesTheWholeField)
         EXPECT_EQ(Placed(0, "Name"), 0);
         ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     }
+
+    // Between two placements of one field, "][" lies inside the outer pair of markers: taking
+    // it takes both placements, not the two markers that would join them into one.
+    ASSERT_EQ(PlaceField(0, "Name", 7), kSuccess);
+    ASSERT_EQ(Drawn(), "a[Lamp][Lamp]b");
+    ASSERT_EQ(Delete(6, 3), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
 }
 
 TEST_F(TBTextCommandHooksTest, ReplacingAWholeFieldLowersItsCount)
