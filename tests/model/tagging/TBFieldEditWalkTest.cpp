@@ -9,34 +9,30 @@
 // The normal run walks a few seeds. TZ_LONG_RUN=1 walks 200 of them (TZ_LONG_RUN=<n>: n);
 // TZ_SEED=<n> walks seed n alone, to replay a failure.
 
-#include "../text/TextProjectFixture.h"
+#include "PlacedFieldFixture.h"
 
 #include "ITBCommands.h"
 #include "ITBPlaceFieldCmdData.h"
 #include "ITBPreferences.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
-#include "ITBTextOptions.h"
 #include "ITBUtils.h"
-#include "TBPreferences.h"
-#include "TBProject.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
-#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/DocumentDumper.h"
-#include "text/ITextModelCmds.h"
 #include "text/TextScrap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
@@ -65,10 +61,12 @@ std::vector<uint32> FieldEditSeeds()
     return seeds;
 }
 
-class TBFieldEditWalkTest : public TextProjectFixture {
+class TBFieldEditWalkTest : public PlacedFieldFixture {
 protected:
-    TBFieldEditWalkTest() : TextProjectFixture("fieldedits") {}
+    TBFieldEditWalkTest() : PlacedFieldFixture("fieldedits") {}
 
+    // K3's fields are empty: placed empty, filled and emptied by updates.
+    std::vector<Row> Rows() const override { return {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}, {"K3", "", ""}}; }
     void HostStarted() override
     {
         const std::filesystem::path workspace = fSandbox / "Workspace Folder";
@@ -76,20 +74,7 @@ protected:
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
         preferences->SetAutoCheckForErrors(kTrue);
-        // K3's fields are empty: placed empty, filled and emptied by updates.
-        MakeProject({"Name", "Price"}, {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}, {"K3", "", ""}});
-        dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
-        for (const char* name : kFieldNames) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
-        fTagging = TBPreferences::fIsTagging;
-        fTracking = TBPreferences::fIsTracking;
-        TBPreferences::fIsTagging = kTrue;
-        TBPreferences::fIsTracking = kTrue;
-    }
-    void TearDown() override
-    {
-        TBPreferences::fIsTagging = fTagging;
-        TBPreferences::fIsTracking = fTracking;
-        TextProjectFixture::TearDown();
+        PlacedFieldFixture::HostStarted();
     }
 
     ITBRecord* RecordByKey(const std::string& key) const { return fProject->FindRecord(PMString(key.c_str())); }
@@ -153,15 +138,6 @@ protected:
         return out;
     }
 
-    ErrorCode Run(ICommand* made)
-    {
-        InterfacePtr<ICommand> command(made);
-        if (!command) return kFailure;
-        const ErrorCode result = CmdUtils::ProcessCommand(command);
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return result;
-    }
-    InterfacePtr<ITextModelCmds> Commands() const { return InterfacePtr<ITextModelCmds>(fStory, IID_ITEXTMODELCMDS); }
     static boost::shared_ptr<WideString> Units(const std::string& text)
     {
         return boost::shared_ptr<WideString>(new WideString(PMString(text.c_str()).Units()));
@@ -297,9 +273,6 @@ protected:
         EXPECT_EQ(Counts(), endCounts) << "seed " << seed;
         EXPECT_EQ(CheckMarkers(complete), "") << "seed " << seed;
     }
-
-    bool16 fTagging = kFalse;
-    bool16 fTracking = kFalse;
 };
 
 TEST_F(TBFieldEditWalkTest, MarkersStayPairedAndCountsFollowEveryEditUndoAndRedo)

@@ -33,12 +33,6 @@ protected:
         ASSERT_EQ(Drawn(), "a[Lamp]b");
         ASSERT_EQ(Placed(0, "Name"), 1);
     }
-    ErrorCode Run(ICommand* made)
-    {
-        InterfacePtr<ICommand> command(made);
-        return CmdUtils::ProcessCommand(command);
-    }
-    InterfacePtr<ITextModelCmds> Commands() const { return InterfacePtr<ITextModelCmds>(fStory, IID_ITEXTMODELCMDS); }
     ErrorCode Delete(int32 start, int32 length) { return Run(Commands()->DeleteCmd(start, length)); }
     ErrorCode Insert(int32 at, const char16_t* text)
     {
