@@ -18,12 +18,13 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
-#include "commands/ErrorUtils.h"
+#include "text/TextRange.h"
 
 #include <filesystem>
 #include <system_error>
@@ -144,10 +145,10 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
                     ? ITBField::kDocStatePlaced
                     : ITBField::kDocStateContentDiffers;
     } else if (IsComparedAsText(definition, shownByCommand)) {
+        // The update's own comparison: what an update leaves alone never shows as differing.
         const ITBTextOptions& options = definition->GetTextOptions();
-        const PMString placed(story->GetText(range.Start(), range.Length()));
-        state = ContentMatches(placed, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),
-                               options.GetIgnoreWhitespaceChars())
+        state = ContentMatches(InDesign::TextRange(story, range.Start(), range.Length()), field->GetFormattedContent(),
+                               options.GetIgnoreWhiteSpaceChanges() ? 1 : 0, options.GetIgnoreWhitespaceChars())
                     ? ITBField::kDocStatePlaced
                     : ITBField::kDocStateContentDiffers;
     }

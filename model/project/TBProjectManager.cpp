@@ -13,6 +13,7 @@
 #include "ITBUtils.h"
 #include "TBFrameProcessorManager.h"
 #include "TBID.h"
+#include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
 #include "TBTextUtils.h"
 #include "base/FileUtils.h"
@@ -341,6 +342,9 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    // The counts are set anew outside any command: what they were goes into the step, so
+    // that undoing it gives them back.
+    const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -351,5 +355,6 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
         TBFrameProcessorManager frames(document);
         frames.ProcessFrames(&processor);
     }
+    counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

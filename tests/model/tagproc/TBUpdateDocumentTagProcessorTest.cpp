@@ -681,6 +681,24 @@ size_t Count(const std::string& text, const std::string& part)
 
 }  // namespace
 
+// A tabular field placed as a table: the table takes the place of the field's text and only
+// its markers go, the text around it stays.
+TEST_F(TBUpdateDocumentTagProcessorTest, ATableTakesTheFieldsPlaceAndOnlyItsMarkersGo)
+{
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(Text("\n"));
+    fDefinition->SetTabularColumn(Text(","));
+    fProject->FindRecord(Text("k1"))->GetFieldByName(Text("Price"))->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+    Build({{{"k1", "old"}}});
+
+    TBUpdateDocumentTagProcessor processor(nullptr);
+    Run(processor);
+    const std::string shown = Shown(0);
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), "P: \x16 ") << "the primary thread, the cells' text after it";
+}
+
 TEST_F(TBUpdateDocumentTagProcessorTest, CellsTakeTheirRecordsStyleExceptOnLockedLayers)
 {
     Build({{{"k1", "14.00"}}, {{"k2", "9.00"}}});
