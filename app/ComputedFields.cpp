@@ -1,14 +1,19 @@
 #include "ComputedFields.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/WideString.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -30,44 +35,20 @@ constexpr CustomField kCustomFields[] = {
     {"Total", "GROUPSUM('','Price')"},
 };
 
-void AddDefinition(ITBClassFactory* factory, ITBFieldDefinitionList* list, const std::string& name)
-{
-    TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
-    definition->SetName(PMString(name.c_str()));
-    definition->SetType(name == "Price" ? ITBFieldDefinition::kNumeric : ITBFieldDefinition::kAlpha);
-    definition->SetKeyField(name == "SKU" ? kTrue : kFalse);
-    list->Append(definition.get());
-}
-
-void AddRecord(ITBClassFactory* factory, ITBFieldDefinitionList* list, ITBRecordList* records,
-               const std::vector<std::string>& row)
-{
-    TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
-    for (int32 c = 0; c < list->Length(); ++c) {
-        ITBField* field = factory->NewField();
-        field->SetFieldDefinition(list->GetByIndex(static_cast<uint32>(c)));
-        field->SetContent(PMString(static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)].c_str() : ""),
-                          ITBField::kContentSourceDefault, nullptr);
-        record->AddField(field);
-    }
-    record->BuildUniqueIdentifier();
-    record->SetIndex(records->Length());
-    records->Append(record.get());
-}
-
 std::string Content(ITBRecord* record, const char* name)
 {
     ITBField* field = record->GetFieldByName(PMString(name));
     return field ? field->GetFormattedContent().GetUTF8String() : std::string("(no field)");
 }
 
-// The run's data source lives in the workspace only while the fields are shown.
+// The run's data source lives in the workspace only while the fields are shown: a project
+// of the provider's class, never saved.
 class TemporaryProject {
 public:
-    explicit TemporaryProject(IDataBase* db) : fDataBase(db)
+    TemporaryProject(IDataBase* db, ClassID providerClass) : fDataBase(db)
     {
         if (!db) return;
-        fUID = db->NewUID(kTBProjectBoss);
+        fUID = db->NewUID(providerClass);
         fProject = InterfacePtr<ITBProject>(db, fUID, IID_ITBPROJECT);
     }
     ~TemporaryProject()
@@ -88,19 +69,33 @@ private:
 
 }  // namespace
 
-bool ShowComputedFields(const std::vector<std::vector<std::string>>& rows, std::ostream& out)
+bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out)
 {
     Utils<ITBClassFactory> factory;
     ISession* session = GetExecutionContextSession();
-    TemporaryProject project(session ? session->GetWorkspaceDataBase() : nullptr);
-    InterfacePtr<ITBFieldDefinitionList> list(project.get(), IID_ITBFIELDDEFINITIONLIST);
-    InterfacePtr<ITBRecordList> records(project.get(), IID_ITBRECORDLIST);
-    if (!factory || !list || !records || rows.empty()) {
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ClassID fileProvider;
+    if (!factory || !session || !manager || !manager->GetDataProviderClassID(PMString("File"), fileProvider)) {
         out << "The model plug-in's data sources are not available.\n";
         return false;
     }
-    for (const std::string& name : rows[0]) AddDefinition(factory.get(), list.get(), name);
-    for (size_t r = 1; r < rows.size(); ++r) AddRecord(factory.get(), list.get(), records.get(), rows[r]);
+    TemporaryProject project(session->GetWorkspaceDataBase(), fileProvider);
+    InterfacePtr<ITBDataProvider> provider(project.get(), IID_ITBDATAPROVIDER);
+    InterfacePtr<ITBFieldDefinitionList> list(project.get(), IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(project.get(), IID_ITBRECORDLIST);
+    if (!provider || !list || !records) {
+        out << "The model plug-in's data sources are not available.\n";
+        return false;
+    }
+    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(products)));
+    provider->SetOption(WideString("KeyFields"), WideString("SKU"));
+    PMString error;
+    if (provider->LoadRecords(records, list, ITBProject::eForceRefresh, &error) != 0) {
+        out << "The products could not be read: " << error.GetUTF8String() << "\n";
+        return false;
+    }
+    // Plain numbers, unlike the catalogue's currency texts: group totals add prices.
+    if (ITBFieldDefinition* price = list->GetByName(PMString("Price"))) price->SetType(ITBFieldDefinition::kNumeric);
 
     out << "Custom fields computed over the catalogue:\n";
     for (const CustomField& custom : kCustomFields) {

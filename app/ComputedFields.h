@@ -1,12 +1,12 @@
 #pragma once
 // Custom fields of the example's products computed by the field command language over a
-// data source held in the workspace for the run: one text per product, and a group total
-// that every product of its group shows.
+// data source made from the products file through the File provider and held in the
+// workspace for the run: one text per product, and a group total that every product of its
+// group shows.
 
+#include <filesystem>
 #include <iosfwd>
-#include <string>
-#include <vector>
 
-// `rows[0]` names the columns. Prints each product's computed fields to `out`; false (with
-// the reason printed) when the plug-in cannot compute them.
-bool ShowComputedFields(const std::vector<std::vector<std::string>>& rows, std::ostream& out);
+// Reads `products` (key field SKU) and prints each product's computed fields to `out`; false
+// (with the reason printed) when the file cannot be read or the plug-in cannot compute them.
+bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out);

@@ -32,38 +32,9 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-// One CSV field list per line; quoted fields may hold commas and doubled quotes.
-std::vector<std::vector<std::string>> ReadCsv(const std::filesystem::path& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::vector<std::string> fields(1);
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            char c = line[i];
-            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                fields.emplace_back();
-            } else {
-                fields.back() += c;
-            }
-        }
-        rows.push_back(std::move(fields));
-    }
-    return rows;
-}
 
 // "Name  Price" paragraphs, one per product, from the content the model formatted.
 std::string CatalogueText(const CatalogueLines& records)
@@ -179,9 +150,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCatalogueView(out)) return 1;
     if (!SynchroniseCatalogue(example / "products.csv", again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCombinedStock(workspace, out)) return 1;
-    // The computed fields run over a data source of their own, made from the raw rows, so that
-    // group totals add prices rather than their formatted texts.
-    if (!ShowComputedFields(ReadCsv(example / "products.csv"), out)) return 1;
+    // The computed fields run over a second data source made from the example's products
+    // through the File provider, its prices plain numbers, so that group totals add prices
+    // rather than the catalogue's currency texts.
+    if (!ShowComputedFields(example / "products.csv", out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);

@@ -435,18 +435,27 @@ void TBEmbeddedCommandParser::ExecuteNEWIF(ITBRecord* record, TBCommandAndParams
 }
 
 // Runs the last parameter first so that every branch of every command is read: the names
-// of all fields a text may read are recorded, whichever branch a record would take.
+// of all fields a text may read are recorded, whichever branch a record would take. A
+// command that fails on the one record read gives the empty text and the reading goes on:
+// the fields read past it count as much as those before.
 void TBEmbeddedCommandParser::ExecuteCollectingDependencies(ITBRecord* record, TBCommandSequence& sequence)
 {
+    const auto call = [this, record](TBCommandAndParams& command) {
+        try {
+            CallCommand(record, command);
+        } catch (const TBError&) {
+            command.SetResult(PMString());
+        }
+    };
     for (int32 i = sequence.Length() - 1; i >= 0; --i) {
         TBCommandAndParams& element = sequence[static_cast<size_t>(i)];
         const TBCommandAndParams* previous = nullptr;
         while (TBCommandAndParams* pending = element.FindLastCommandInParams()) {
             if (pending == previous) Raise(kTBCmdStalledErr, TBCommandTable::GetCommandName(pending->GetCommand()));
             previous = pending;
-            CallCommand(record, *pending);
+            call(*pending);
         }
-        if (element.IsPending()) CallCommand(record, element);
+        if (element.IsPending()) call(element);
     }
 }
 

@@ -25,10 +25,12 @@ bool NumberIsTrue(const PMString& text)
     return text.IsEqual(kTBTrue, false);
 }
 
+// A quotient such as 0.3 / 0.1 lies just below the decimal it stands for: the last decimal
+// shown is rounded, as cutting would show 2.99 for 3.
 PMString NumberText(double value, int32 precision = -1, bool trailingZeros = false)
 {
     PMString out;
-    out.AppendNumber(value, precision, trailingZeros ? kTrue : kFalse, kFalse);
+    out.AppendNumber(value, precision, trailingZeros ? kTrue : kFalse, kTrue);
     out.SetTranslatable(kFalse);
     return out;
 }
@@ -240,10 +242,12 @@ void HandleDECTOFRAC(const TBCommandCall& call)
         call.SetResult(PMString());
         return;
     }
-    value = std::floor(value / 0.00001 + 0.5) * 0.00001;
-    double whole = 0;
-    const double fraction = std::modf(value, &whole);
-    const auto n = static_cast<int64>(fraction * 100000);
+    // Counted in hundred-thousandths, exactly: splitting the rounded value into whole and
+    // fraction would leave 2.21 as 2 and 0.20999...
+    const double steps = std::floor(value / 0.00001 + 0.5);
+    const double remainder = std::fmod(steps, 100000.0);
+    const double whole = (steps - remainder) / 100000.0;
+    const auto n = static_cast<int64>(remainder);
     const int64 divisor = n == 0 ? 100000 : std::gcd<int64, int64>(100000, n);
     const int64 numerator = n / divisor;
     const int64 denominator = 100000 / divisor;

@@ -225,11 +225,10 @@ bool16 TBRegExUtils::ProcessRegExReplacement_NEW(const PMString& pattern, const 
         const boost::wregex expression(ToWide(pattern));
         const std::wstring before = ToWide(text);
         std::wstring after;
-        // Empty matches are passed over, as the first generation never replaces one: each
-        // would insert the replacement once more, and a few such pairs in a row grow a text
-        // geometrically.
+        // Empty matches count ("^", "$", look-aheads): a few pairs that each insert at every
+        // position grow a text geometrically, which the bound stops.
         boost::regex_replace(BoundedAppender(after, LengthLimit(before.size())), before.begin(), before.end(),
-                             expression, ToWide(replacement), boost::match_default | boost::match_not_null);
+                             expression, ToWide(replacement), boost::match_default);
         if (after == before) return kFalse;
         const bool16 translatable = text.GetTranslatable();
         text = FromWide(after);

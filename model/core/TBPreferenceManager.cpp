@@ -117,6 +117,9 @@ constexpr OptionRow kOptionRows[] = {
      "The longest time one image download may take before it is stopped and reported"},
     {"AllowImagePathsOutsideImageFolders", Option::kBoolean, "", 0, "", "Security",
      "Image paths in the data may name files outside the image folders (not for data sources with web images)"},
+    {"MaxPercentDeletedBySynchronize", Option::kInteger, "", 50, "", "Miscellaneous",
+     "The largest share of a data source's records, in percent, that one synchronisation deletes without asking; "
+     "where nobody can be asked, a larger one stops the synchronisation"},
 };
 
 Option MakeOption(const OptionRow& row)

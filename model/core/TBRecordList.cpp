@@ -113,5 +113,6 @@ uint32 TBRecordList::GetMaximumTimeStamp() const
 
 void TBRecordList::SortByIndex()
 {
-    fRecords.Sort(IndexBefore);
+    // Records of one index (none numbered yet) stay in list order.
+    fRecords.StableSort(IndexBefore);
 }

@@ -5,6 +5,7 @@
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBTableController.h"
@@ -127,13 +128,14 @@ bool16 TBDSV::NewCriteria(const PMString& fieldName, bool16 ascending, bool16 ad
     InterfacePtr<ITBFieldDefinitionList> definitions(QueryFieldDefinitions());
     InterfacePtr<ITBDSVSortOptions> options(this, IID_ITBDSVSORTOPTIONS);
     if (!definitions || !options) return kFalse;
-    // A criterion names its field by the position in the definition list, as the
-    // organisers read it.
+    // The organisers read the position in the definition list; the name keeps the field
+    // when new definitions move it.
     const int32 index = definitions->GetIndexByName(fieldName);
     if (index < 0) return kFalse;
     ITBDSVSortOptions::SortCriteria criterion;
     criterion.fIndex = index;
     criterion.fAscending = ascending;
+    criterion.fName = definitions->GetByIndex(static_cast<uint32>(index))->GetName();
     if (addToExisting) criteria = options->GetCriteriaList();
     criteria.Append(criterion);
     return kTrue;

@@ -1,6 +1,7 @@
 #include "TBDSVApplyFilterCmd.h"
 
 #include "ITBDSV.h"
+#include "ITBDSVCache.h"
 #include "ITBDSVFilter.h"
 #include "TBDSVCommandUtils.h"
 #include "TBID.h"
@@ -17,14 +18,22 @@ TBDSVApplyFilterCmd::TBDSVApplyFilterCmd(IPMUnknown* boss) : Command(boss)
 
 void TBDSVApplyFilterCmd::Do()
 {
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     InterfacePtr<ITBDSVFilter> wanted(this, IID_ITBDSVFILTER);
     InterfacePtr<ITBDSVFilter> current(TBDSVCommandUtils::QueryViewPart<ITBDSVFilter>(this));
     InterfacePtr<IBoolData> apply(this, IID_IBOOLDATA);
-    if (!wanted || !current || !apply) return;
-    current->Clone(wanted);
     InterfacePtr<ITBDSV> view(current, IID_ITBDSV);
-    if (!view || !apply->Get()) return;
+    // A filter to be applied where there are no rows to filter is refused before the
+    // current filter changes.
+    if (!wanted || !current || !apply || (apply->Get() && !view)) {
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return;
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    current->Clone(wanted);
+    if (!apply->Get()) return;
+    // A filter over the entire data source looks beyond the records the view was narrowed to.
+    InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
+    if (cache && cache->IsPermanent() && current->GetSearchEntire()) cache->Flush();
     TBDSVCommandUtils::RebuildRows(view);
 }
 

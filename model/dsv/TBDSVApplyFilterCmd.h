@@ -1,6 +1,8 @@
 #pragma once
 // Makes the carried filter the view's current filter and, when its flag says so, filters
-// the view's rows again. Never fails: a view without a current filter is left alone.
+// the view's rows again (a filter over the entire data source empties a permanent row cache
+// first). Fails, changing nothing, without the carried filter, the flag or
+// the view's current filter, and when it is to filter an object that is no view.
 
 #include "commands/Command.h"
 

@@ -31,24 +31,29 @@ constexpr int32 kMaximumBlock = 1 << 30;
 
 TBDSVCache::TBDSVCache(IPMUnknown* boss) : CPMUnknown<ITBDSVCache>(boss) {}
 
-void TBDSVCache::Save()
+bool16 TBDSVCache::Save()
 {
     InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
     InterfacePtr<ITBDSVSearchResults> search(this, IID_ITBDSVSEARCHRESULTS);
-    // The rows a quick search shows are not the view's rows.
-    if (!utils || !search || search->IsApplied()) return;
+    if (!utils || !search) return kFalse;
+    if (search->IsApplied()) {
+        // The view's rows have changed under the search: what was cached is older than them.
+        if (!IsPermanent() && (IsActive() || !IsEmpty())) Flush();
+        return kFalse;
+    }
     InterfacePtr<ITBTableController> table(utils->QueryTableController());
-    if (!table) return;
+    if (!table) return kFalse;
     PreDirty();
     fBlock.clear();
     size_t length = 0;
     for (const TBTableRow* row : table->GetRows())
         if (row && !row->GetParent()) length += static_cast<size_t>(row->CacheSize());
-    if (length == 0) return;
+    if (length == 0) return kTrue;
     fBlock.resize(length);
     uint8* at = fBlock.data();
     for (const TBTableRow* row : table->GetRows())
         if (row && !row->GetParent()) at = row->ToCache(at);
+    return kTrue;
 }
 
 void TBDSVCache::SetState(int16 state)

@@ -15,7 +15,7 @@ class TBDSVCache : public CPMUnknown<ITBDSVCache> {
 public:
     explicit TBDSVCache(IPMUnknown* boss);
 
-    void Save() override;
+    bool16 Save() override;
     bool16 IsEmpty() const override { return fBlock.empty() ? kTrue : kFalse; }
     bool16 IsActive() const override { return fState != 0 ? kTrue : kFalse; }
     bool16 IsPermanent() const override { return fState == 1 ? kTrue : kFalse; }

@@ -14,6 +14,7 @@
 #include "ITBTextOptions.h"
 #include "TBGroupRow.h"
 #include "TBID.h"
+#include "TBLanguageCollator.h"
 #include "TBRecordRow.h"
 #include "TBRowOrder.h"
 
@@ -22,8 +23,6 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
-#include "text/ILanguage.h"
-#include "text/ILanguageList.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -92,13 +91,7 @@ private:
         const std::string name = languageName.GetUTF8String();
         if (auto found = fCollators.find(name); found != fCollators.end()) return found->second.get();
         std::unique_ptr<icu::Collator>& collator = fCollators[name];
-        InterfacePtr<ILanguageList> languages(QuerySessionPreferences<ILanguageList>());
-        InterfacePtr<ILanguage> language(languages ? languages->QueryLanguageByName(languageName) : nullptr);
-        if (!language) return nullptr;
-        UErrorCode status = U_ZERO_ERROR;
-        collator.reset(icu::Collator::createInstance(icu::Locale(language->GetICULocaleName().GetUTF8String().c_str()),
-                                                     status));
-        if (U_FAILURE(status)) collator.reset();
+        collator = TBLanguageCollator::Create(languageName);
         return collator.get();
     }
 

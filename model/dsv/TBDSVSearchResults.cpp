@@ -81,6 +81,15 @@ bool SameAsciiFolded(const std::u16string& text, size_t at, const std::u16string
     return true;
 }
 
+// A view narrowed to its permanent cache is searched within those records only; otherwise
+// among all of its project's. With a reference for the caller.
+ITBRecordList* QuerySearchedRecords(const IPMUnknown* view, ITBProject* project)
+{
+    InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
+    if (cache && cache->IsPermanent()) return cache->QueryCachedProducts();
+    return project ? static_cast<ITBRecordList*>(project->QueryInterface(IID_ITBRECORDLIST)) : nullptr;
+}
+
 bool Holds(const TBRefCountedList<ITBFieldDefinition>& list, const ITBFieldDefinition* definition)
 {
     for (int32 i = 0; i < list.Length(); ++i)
@@ -186,7 +195,7 @@ void TBDSVSearchResults::Search(const PMString& given)
     TBRefCountedList<ITBFieldDefinition> searchable;
     utils->GetSearchableFieldDefinitions(searchable);
     InterfacePtr<ITBProject> project(utils->QueryProject());
-    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> records(QuerySearchedRecords(this, project.get()));
     if (!project || !records) return;
     InterfacePtr<ITBTableController> table(utils->QueryTableController());
     if (!table) return;

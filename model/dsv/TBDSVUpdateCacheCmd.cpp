@@ -20,10 +20,8 @@ TBDSVUpdateCacheCmd::TBDSVUpdateCacheCmd(IPMUnknown* boss) : Command(boss)
 void TBDSVUpdateCacheCmd::Do()
 {
     InterfacePtr<ITBDSVCache> cache(TBDSVCommandUtils::QueryViewPart<ITBDSVCache>(this));
-    if (cache) {
-        cache->Save();
-        InterfacePtr<IIntData> state(this, IID_IINTDATA);
-        if (state) cache->SetState(static_cast<int16>(state->Get()));
-    }
+    InterfacePtr<IIntData> state(this, IID_IINTDATA);
+    // Rows that could not be written give the cache no state: it would claim rows it lacks.
+    if (cache && cache->Save() && state) cache->SetState(static_cast<int16>(state->Get()));
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

@@ -203,17 +203,17 @@ void TBDSVUtils::AdoptFieldDefinitions(ITBFieldDefinitionList* definitions)
 {
     InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
     if (!definitions || !columns) return;
-    // Sort criteria hold positions in the field definition list the view was made with;
-    // their names are taken before the columns change, while they still say which field
-    // each position meant.
+    // A sort criterion names its field, except one read back from the workspace, which
+    // stores only the field's position among the definitions, as the organisers read it.
+    // Columns move, so their order says nothing about which field a position meant.
     InterfacePtr<ITBDSVSortOptions> sort(this, IID_ITBDSVSORTOPTIONS);
     std::vector<std::pair<PMString, bool16>> sortFields;
     if (sort) {
         for (const ITBDSVSortOptions::SortCriteria& criterion : sort->GetCriteriaList()) {
             PMString name = criterion.fName;
-            if (name.empty()) {
-                const ITBDSVFieldView* column = columns->GetByIndex(criterion.fIndex);
-                if (column) name = column->GetName();
+            if (name.empty() && criterion.fIndex >= 0) {
+                const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(criterion.fIndex));
+                if (definition) name = definition->GetName();
             }
             sortFields.emplace_back(name, criterion.fAscending);
         }
@@ -319,6 +319,16 @@ void TBDSVUtils::ApplyFilter()
 
 void TBDSVUtils::ShowAll()
 {
+    // All records: beyond those a permanent cache narrowed the view to as well.
+    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
+    Utils<ITBCommands> commands;
+    if (cache && cache->IsPermanent() && commands) {
+        InterfacePtr<ICommand> flush(commands->QueryTBDSVFlushCacheCmd(cache.get()));
+        if (!flush || commands->ProcessCommand(flush.get()) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return;
+        }
+    }
     KeepingSelection([this] { PopulateWith(nullptr, kFalse, kFalse, kTrue, kFalse); });
     Draw();
 }
@@ -505,8 +515,9 @@ bool16 TBDSVUtils::Close(int16 confirm, int16 closeProject)
                 PMString("0x53500kTBConfirmClosePanelStringKey"), kTBConfirmClosePanelAlertID, kTrue,
                 CAlert::kQuestionIcon, PMString(), PMString("0x53500kTBYesStringKey"),
                 PMString("0x53500kTBNoStringKey"));
-        // The second button, with or without "don't show again", keeps the view.
-        if (answer > CAlert::kFirstButtonDontShowAgain) return kTrue;
+        // The second button, with or without "don't show again", keeps the view: the answer
+        // says it is still there, and no error follows.
+        if (answer > CAlert::kFirstButtonDontShowAgain) return kFalse;
     }
 
     UIDRef view = ::GetUIDRef(this);

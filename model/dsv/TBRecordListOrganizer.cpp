@@ -7,11 +7,11 @@
 #include "ITBRecordList.h"
 #include "ITBTextOptions.h"
 #include "TBID.h"
+#include "TBLanguageCollator.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
 #include <unicode/coll.h>
-#include <unicode/locid.h>
 
 #include "base/UnicodeUtils.h"
 
@@ -25,21 +25,6 @@
 REGISTER_IMPLEMENTATION(TBRecordListOrganizer, kTBRecordListOrganizerImpl)
 
 namespace {
-
-// The collator of the field's language, when the language names a locale ICU knows; nil
-// leaves the field to the case-insensitive comparison.
-std::unique_ptr<icu::Collator> CollatorOf(const ITBFieldDefinition* definition)
-{
-    if (!definition) return nullptr;
-    const PMString& language = definition->GetTextOptions().GetLanguage();
-    if (language.IsEmpty()) return nullptr;
-    const icu::Locale locale(language.GetUTF8String().c_str());
-    if (locale.isBogus()) return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
-    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING) return nullptr;
-    return collator;
-}
 
 // One criterion prepared for comparing: its field's position, direction, numeric flag and
 // collator, resolved once per sort.
@@ -60,7 +45,8 @@ IndexedCriterion Index(const PMString& name, bool ascending, ITBFieldDefinitionL
     if (definition) {
         const auto type = definition->GetType();
         criterion.fIsNumeric = type == ITBFieldDefinition::kNumeric || type == ITBFieldDefinition::kDateTime;
-        criterion.fCollator = CollatorOf(definition);
+        // The field names its language as the host does ("German"), not as ICU does.
+        criterion.fCollator = TBLanguageCollator::Create(definition->GetTextOptions().GetLanguage());
     }
     return criterion;
 }

@@ -14,9 +14,12 @@ class ITBDSVCache : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBDSVCACHE;
 
-    // Writes the panel's present rows into the block; leaves it alone while a quick search
-    // is applied. The state stays as it is.
-    virtual void Save() = 0;
+    // Writes the panel's present rows into the block; the state stays as it is. While a
+    // quick search is applied the rows shown are not the view's and nothing is written: a
+    // permanent cache keeps its records, an ordinary one, no longer holding the view's
+    // rows, is emptied and made inactive so that no start shows it. True when the rows
+    // were written.
+    virtual bool16 Save() = 0;
     virtual bool16 IsEmpty() const = 0;
     virtual bool16 IsActive() const = 0;
     virtual bool16 IsPermanent() const = 0;

@@ -60,7 +60,8 @@ public:
     virtual void ApplySort() = 0;
     // Fills the rows again through the view's filters.
     virtual void ApplyFilter() = 0;
-    // Every record of the project, unfiltered; no record at all.
+    // Every record of the project, unfiltered, a permanent row cache emptied first; no
+    // record at all.
     virtual void ShowAll() = 0;
     virtual void ShowNone() = 0;
     // Shows or hides the field's column as one undoable step.
@@ -84,7 +85,7 @@ public:
     // Deletes the view. With `confirm` 1 the user is asked first (deleting the last view of
     // a project warns that the project goes too); with `closeProject` the project is closed
     // when this was its last view. Sub-projects are neither asked about nor closed. True
-    // when the view is gone or the user kept it; false when something failed. The caller
-    // must not use the view after a true answer.
+    // when the view is gone; false when it is still there, because the user kept it or
+    // something failed. The caller must not use the view after a true answer.
     virtual bool16 Close(int16 confirm, int16 closeProject) = 0;
 };

@@ -51,8 +51,9 @@ public:
     virtual void ScriptingOut(K2Vector<PMString>& out) const = 0;
     // Takes a script's list: an empty list clears the tag at once; anything else goes
     // through the set-page-item-data command, so placed counts follow. A list whose version
-    // or type is not a number, or that is shorter than its type needs, changes nothing.
-    virtual void ScriptingIn(const K2Vector<PMString>& in) = 0;
+    // or type is not a number, whose type is unknown, or that is shorter than its type
+    // needs, changes nothing and answers false.
+    virtual bool16 ScriptingIn(const K2Vector<PMString>& in) = 0;
 
     virtual bool16 IsFieldOrSpecifier() const = 0;    // type 1 or 2
     virtual bool16 IsFieldOrLockedField() const = 0;  // type 1 or 3

@@ -61,7 +61,8 @@ public:
     // failure's code with its message in `error`.
 
     // A new project of the provider set up by its user-interface side; UIDRef::gNull when
-    // any step fails (the project is discarded then).
+    // any step fails (the project is discarded then, and the provider's reason, when it gave
+    // one, is the global error string with kTBSyncErr).
     virtual UIDRef CreateProject(const PMString& providerName, const PMString& parentName,
                                  const PMString& specifier) = 0;
     // The project loaded (state 3), through a load command when needed; the command's code

@@ -19,9 +19,11 @@ public:
     // Writes the project's field definitions as a field definitions file; true when the
     // project has no definitions to write.
     virtual bool16 SaveFieldDefinitions(const IDFile& file) = 0;
-    // Applies a field definitions file (XML, or the older binary form) to the project;
-    // `count` receives the number of definitions updated and custom fields added. Failures
-    // are shown to the user; false then.
+    // Applies a field definitions file (XML, or the older binary form) to the project, then,
+    // when that changed the definitions, builds the records' content again and saves the
+    // project; `count` receives the number of definitions updated and custom fields added. A
+    // file is read whole before anything is applied. Failures are shown to the user; false
+    // then.
     virtual bool16 LoadFieldDefinitions(const IDFile& file, int32& count) = 0;
     // The project's data source panels show new counts and states: they are redrawn at
     // the next idle time.

@@ -50,6 +50,6 @@ public:
     virtual int32 IndexOf(ITBRecord* record) const = 0;
     // The latest time stamp of the records; 0 for an empty list.
     virtual uint32 GetMaximumTimeStamp() const = 0;
-    // Ascending record index; records with equal indices keep no particular order.
+    // Ascending record index; records with equal indices keep their order.
     virtual void SortByIndex() = 0;
 };

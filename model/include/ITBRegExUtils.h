@@ -42,8 +42,8 @@ public:
     // already: such a replacement is not made (see WasLastReplacementTooLong).
     virtual bool16 ProcessRegExReplacement_OLD(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
-    // Every non-empty match replaced with the Perl format `replacement`; true when the text
-    // changed. A pattern that does not compile changes nothing.
+    // Every match, empty ones included, replaced with the Perl format `replacement`; true
+    // when the text changed. A pattern that does not compile changes nothing.
     virtual bool16 ProcessRegExReplacement_NEW(const PMString& pattern, const PMString& replacement,
                                                PMString& text) = 0;
     // Whether the last replacement was not made because its result would have been longer than

@@ -85,6 +85,12 @@ public:
         std::sort(fElements.begin(), fElements.end(),
                   [compare](const T* a, const T* b) { return compare(a, b); });
     }
+    // Elements that compare equal keep their order.
+    void StableSort(CompareProc compare)
+    {
+        std::stable_sort(fElements.begin(), fElements.end(),
+                         [compare](const T* a, const T* b) { return compare(a, b); });
+    }
 
     // Puts `element` at `index` in place of the element there, which is released after the new
     // reference is taken (so replacing an element by itself keeps it alive).

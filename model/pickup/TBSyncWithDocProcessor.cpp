@@ -18,12 +18,13 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
-#include "commands/ErrorUtils.h"
+#include "text/TextRange.h"
 
 #include <filesystem>
 #include <system_error>
@@ -57,12 +58,14 @@ bool16 IsPlacedAsInlineImages(const ITBFieldDefinition* definition)
 }
 
 // Whether the definition's text comparison is one this build can make: the plain text of
-// the field against the text between its markers.
-bool16 IsComparedAsText(const ITBFieldDefinition* definition)
+// the field against the text between its markers. A tabular field's cell is compared too:
+// its marker's command makes the field show that cell's content.
+bool16 IsComparedAsText(const ITBFieldDefinition* definition, bool16 isCell)
 {
     switch (definition->GetType()) {
-        case ITBFieldDefinition::kFormattingRule:
         case ITBFieldDefinition::kTabular:
+            return isCell;
+        case ITBFieldDefinition::kFormattingRule:
         case ITBFieldDefinition::kHyperlink:
         case ITBFieldDefinition::kImportedText:
             return kFalse;
@@ -107,7 +110,7 @@ bool16 TBSyncWithDocProcessor::ProcessTag(ITextModel* story, int32 start, int32 
     // A locked field is placed on purpose as it is: never compared.
     if (startMarker->IsFieldMarker()) {
         const RangeData content = length == 2 ? RangeData(start + 1, start + 1) : RangeData(start + 1, start + length - 1);
-        state = CheckStatus(story, content, project, record, field);
+        state = CheckStatus(story, content, project, record, field, context.HasCommand());
     }
     ScheduleUpdateIfNeeded(project, record, field, context.GetCommand(), state);
 
@@ -129,8 +132,8 @@ void TBSyncWithDocProcessor::SetMarkerError(ITextModel* story, int32 index, ITBT
     if (!additional.IsEmpty()) Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, additional);
 }
 
-ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range,
-                                                        ITBProject* project, ITBRecord* record, ITBField* field) const
+ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project,
+                                                        ITBRecord* record, ITBField* field, bool16 shownByCommand) const
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story || !record) return ITBField::kDocStateNotPlaced;
@@ -141,11 +144,11 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
         state = TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field)
                     ? ITBField::kDocStatePlaced
                     : ITBField::kDocStateContentDiffers;
-    } else if (IsComparedAsText(definition)) {
+    } else if (IsComparedAsText(definition, shownByCommand)) {
+        // The update's own comparison: what an update leaves alone never shows as differing.
         const ITBTextOptions& options = definition->GetTextOptions();
-        const PMString placed(story->GetText(range.Start(), range.Length()));
-        state = ContentMatches(placed, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),
-                               options.GetIgnoreWhitespaceChars())
+        state = ContentMatches(InDesign::TextRange(story, range.Start(), range.Length()), field->GetFormattedContent(),
+                               options.GetIgnoreWhiteSpaceChanges() ? 1 : 0, options.GetIgnoreWhitespaceChars())
                     ? ITBField::kDocStatePlaced
                     : ITBField::kDocStateContentDiffers;
     }

@@ -5,9 +5,10 @@
 // and asks the field's project to refresh its panels. One processor serves one run: a
 // field found differing stays differing for the rest of the run.
 //
-// Placements whose comparison this build cannot make (formatting-rule, tabular, hyperlink,
-// styled and imported-text fields, inline images; barcode, base64, live-URL and custom
+// Placements whose comparison this build cannot make (formatting-rule, hyperlink, styled and
+// imported-text fields, a tabular field placed whole; barcode, base64, live-URL and custom
 // image frames) are counted and stay unchecked, so nothing reports a match it never made.
+// The cells of a placed tabular field are compared one by one.
 
 #include "ITBField.h"
 #include "ITBPageItemData.h"
@@ -39,9 +40,10 @@ public:
     bool16 ProcessTable(ITableModel*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
 
-    // The state of one placed text range (the characters between its markers).
-    ITBField::eDocState CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project,
-                                    ITBRecord* record, ITBField* field) const;
+    // The state of one placed text range (the characters between its markers);
+    // `shownByCommand` when the marker's command gave the field what it shows (a table cell).
+    ITBField::eDocState CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project, ITBRecord* record,
+                                    ITBField* field, bool16 shownByCommand = kFalse) const;
     // Records one placement: counted always; the state is stored unless the field already
     // differed in this run.
     void ScheduleUpdateIfNeeded(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& command,

@@ -95,6 +95,16 @@ void TBProject::FlushTabularDataCache()
     for (auto& [unused, data] : cache) data->Release();
 }
 
+void TBProject::FlushAllTabularDataCaches()
+{
+    FlushTabularDataCache();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    for (int32 i = 0; manager && i < manager->CountProjects(); ++i) {
+        InterfacePtr<ITBProject> project(manager->GetProjectByIndex(i), IID_ITBPROJECT);
+        if (auto* other = dynamic_cast<TBProject*>(project.get())) other->FlushTabularDataCache();
+    }
+}
+
 bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                               int16&) const
 {

@@ -13,6 +13,7 @@
 #include "base/K2Vector.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -22,6 +23,7 @@ class IDFile;
 class IPMStream;
 class ITBXMLParser;
 class RangeProgressBar;
+class TBError;
 
 class TBProject : public CPMUnknown<ITBProject> {
 public:
@@ -50,6 +52,9 @@ public:
     void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
     // Lets go of every cached table.
     void FlushTabularDataCache();
+    // The same for this project and every project of the session, whose tables may read
+    // this one's records.
+    void FlushAllTabularDataCaches();
     // Only host scripts (".jsx") run so far; a Lua script of the event is not looked for.
     TBError ExecuteScriptEvent(const PMString& eventName, ITBRecord* record, ITBField* field, UIDRef* item,
                                IDocument* document, ITBProductGroupWrapper* wrapper, PMString* path) override;
@@ -155,12 +160,13 @@ public:
     // changed. A successful one ends with the deleted records purged.
     int32 DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         PMString& error, eSynchronizeType type, int16 flag) override;
-    // Purges the deleted records when the settings ask for it (they always do).
+    // Purges the deleted records when the settings ask for it (they always do); raises the
+    // purge's failure.
     void AutoPurgeDeletedIfNeeded();
     bool16 ShouldAutoPurgeDeleted() const { return kTrue; }
     void SortRecordListByIndex();
-    // Removes the records the last synchronisation marked deleted, saves and reloads the
-    // configuration; 0, or the failure's code and message.
+    // Removes the records the last synchronisation marked deleted and saves the records; the
+    // configuration in memory stays as it is. 0, or the failure's code and message.
     int32 PurgeDeleted(PMString& error) override;
     int32 Delete(PMString& error) override;
     int32 GetRecordsAssetFile(ITBRecord* record, IDFile& file, PMString& error) override;
@@ -174,6 +180,12 @@ public:
     void _CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
                             uint32& newCount, uint32& updated, uint32& deleted);
     void _PurgeEmptyRecords(ITBRecordList* records);
+    // Before the project takes `newRecords` (their keys built): when they would delete more
+    // of its records than the setting "MaxPercentDeletedBySynchronize" of the scope
+    // "Tabrova" allows (default 50%), or every one of them because none was read, asks the
+    // user naming the count (default No; a silent synchronisation cannot ask and fails).
+    // Throws kCancel or kTBMessageErr with the count when the answer is no.
+    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type);
     void _TimeStampAsNow(ITBRecordList* records);
     void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
     void _HandleRemoveDuplicates(ITBRecordList* records);
@@ -192,7 +204,7 @@ public:
     void _DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projectRecords,
                                      ITBFieldDefinitionList* projectDefinitions, ITBRecordList* newRecords,
                                      ITBFieldDefinitionList* newDefinitions, uint32& unchanged, uint32& newCount,
-                                     uint32& updated, uint32& deleted);
+                                     uint32& updated, uint32& deleted, eSynchronizeType type);
     void _CreateNewFieldDefinitions(ITBFieldDefinitionList* newDefinitions);
     void _MarkNewFieldsAsUpdated(ITBRecordList* newRecords, ITBFieldDefinitionList* projectDefinitions,
                                  ITBFieldDefinitionList* newDefinitions);
@@ -219,6 +231,8 @@ public:
     // ---- Snapshot ("Snapshot.dat"): the records, counters and local updates, so that a
     // project opens without reading its data source. Both raise TBError.
     void _WriteSnapshot();
+    // The snapshot to `file` (`path` names it in messages), replaced whole.
+    void _WriteSnapshotTo(const IDFile& file, const PMString& path);
     // `fieldCount` is the number of the project's field definitions; `version` receives the
     // version read.
     void _ReadSnapshot(int32 fieldCount, int32& version);
@@ -229,7 +243,10 @@ public:
     bool16 NeedSnapshot_V3() const;
     // The single-source layout to an open stream; 1 on success.
     int16 _WriteSnapshot_Internal(IPMStream* stream);
-    void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    // `endsTheStream`: the snapshot is the whole stream, as in its file, so nothing may follow
+    // it; an archive carries more after it.
+    void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                bool16 endsTheStream = kTrue);
 
     // ---- Tabular local updates: cells of tabular fields edited in documents, per record.
     struct TBFieldUpdate {
@@ -297,10 +314,31 @@ public:
     // Converts a project of the older generation into the current files and deletes
     // "Info.pif"; nothing without one. Raises TBError, leaving the old file in place.
     void _ConvertPIF();
-    // Writes the parts of `mask`; raises TBError.
+    // Writes the parts of `mask`; raises TBError. A save that replaces Fields.xml and the
+    // snapshot together replaces both or neither, as far as its files go: a save cut short
+    // between the two is finished by the next load or save (see TBProjectSaveJournal.cpp).
     void _SaveThese(int32 mask, int16 force);
+    // The parts of _SaveThese after the field definitions; with `fieldsStaged` the new
+    // Fields.xml waits to take its place with the snapshot.
+    void _SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged);
+    // Where the new content of one of the project's files waits before it takes its place (beside
+    // the file a link stands for, which is the one replaced).
+    static std::filesystem::path StagedPathOf(const std::filesystem::path& file);
+    // The staged file of `selector` moved over the file; raises TBError when it cannot be.
+    void _ReplaceByStagedFile(ITBProjectManager::eFileSelector selector) const;
+    // Fields.xml and the snapshot, both staged, take their places together.
+    void _ReplaceFieldsAndSnapshotTogether();
+    // Finishes a save of both files that was cut short; raises TBError when it cannot.
+    void _FinishInterruptedSave() const;
+    // Removes what cut-short writes left of the project's files; in the shared folder of a
+    // multi-user workspace only what no other machine can still be writing.
+    void _RemoveStaleTemporaries() const;
     // A full refresh from the data source, raising its failure.
     void _LoadDataFromSource(eSynchronizeType type);
+    // The same when the snapshot could not be used (`failure` says why): the file is kept
+    // beside its place under a name of its own and the user told what the records lost;
+    // when the refresh fails the file is put back and the failure raised.
+    void _LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failure);
     bool16 IsConfigurationEncrypted() const { return fConfigurationEncrypted; }
 
     // ---- Configuration encryption: while the flag is set every configuration file is
@@ -367,6 +405,11 @@ public:
     template <class I>
     void _WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
                    bool16 encrypt, bool16 force);
+    // The first half of _WriteXML: the new content is written beside the file (StagedPathOf)
+    // and true answered when it is to replace it; an unchanged file has nothing staged.
+    template <class I>
+    bool16 _StageXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
+                     bool16 encrypt, bool16 force);
     // _ReadXML when the project carries I; a missing file leaves I as it is.
     template <class I>
     void _ReadOptionalXML(const char* nodeName, ITBProjectManager::eFileSelector selector);
@@ -421,7 +464,8 @@ public:
     void ReadWriteSnapshotInfo(IPMStream* stream, ImplementationID implementation);
 
 private:
-    void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
+    void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                              bool16 endsTheStream);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised

@@ -148,7 +148,7 @@ ITBProject* TBProject::_QueryArchive(const PMString& path)
     if (!definitions) throw TBError(__FILE__, __LINE__);
 
     int32 version = 0;
-    project->_ReadSnapshot_Internal(stream, definitions->Length(), path, version);
+    project->_ReadSnapshot_Internal(stream, definitions->Length(), path, version, kFalse);
     InterfacePtr<ITBRecordList> records(archived, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);
     project->_ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);

@@ -126,6 +126,7 @@ void TBProject::_DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged,
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(rows, gatheredDefinitions);
     _HandleRemoveDuplicates(rows);
     _CheckUniqueIdentifiers(rows);
+    _ConfirmDeletions(rows, type);
     if (type != eReplace && type != eForceRefresh)
         _CompareCombinedRecords_Multi(rows, records, unchanged, newCount, updated, deleted);
 

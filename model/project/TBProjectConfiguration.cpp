@@ -224,8 +224,8 @@ bool16 TBProject::_ShouldWriteXML(ITBProjectManager::eFileSelector selector)
 }
 
 template <class I>
-void TBProject::_WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
-                          bool16 encrypt, bool16 force)
+bool16 TBProject::_StageXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
+                            bool16 encrypt, bool16 force)
 {
     InterfacePtr<ITBProjectManager> manager(QueryManager());
     InterfacePtr<ITBXMLParser> parser(NewParser());
@@ -239,8 +239,7 @@ void TBProject::_WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectMa
     // The new content goes beside the file first: an unchanged file keeps its time, and a
     // changed one is replaced whole or not at all.
     const fs::path target = file.GetPath();
-    fs::path written = target;
-    written += ".new";
+    const fs::path written = StagedPathOf(target);
     PMString key = ConfigurationKey();
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
@@ -249,15 +248,16 @@ void TBProject::_WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectMa
         throw TBError(kTBErrorWritingStorageErr, fName, path);
     }
     const bool same = !force && fs::is_regular_file(target, error) && ReadBytes(written) == ReadBytes(target);
-    if (same) {
-        fs::remove(written, error);
-    } else {
-        fs::rename(written, target, error);
-        if (error) {
-            fs::remove(written, error);
-            throw TBError(kTBErrorWritingStorageErr, fName, path);
-        }
-    }
+    if (!same) return kTrue;
+    fs::remove(written, error);
+    return kFalse;
+}
+
+template <class I>
+void TBProject::_WriteXML(IPMUnknown* object, const char* nodeName, ITBProjectManager::eFileSelector selector,
+                          bool16 encrypt, bool16 force)
+{
+    if (_StageXML<I>(object, nodeName, selector, encrypt, force)) _ReplaceByStagedFile(selector);
     _SetXMLTimestampFromFile<I>(object, selector);
 }
 
@@ -268,6 +268,10 @@ template void TBProject::_WriteXML<ITBDataProvider>(IPMUnknown*, const char*, IT
                                                     bool16);
 template void TBProject::_WriteXML<ITBFieldDefinitionList>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector,
                                                            bool16, bool16);
+template bool16 TBProject::_StageXML<ITBFieldDefinitionList>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector,
+                                                             bool16, bool16);
+template void TBProject::_SetXMLTimestampFromFile<ITBFieldDefinitionList>(IPMUnknown*,
+                                                                          ITBProjectManager::eFileSelector);
 template bool16 TBProject::_ShouldWriteXML<ITBDataProvider>(ITBProjectManager::eFileSelector);
 template bool16 TBProject::_ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFileSelector);
 template void TBProject::_WriteXML<ITBDynamicData>(IPMUnknown*, const char*, ITBProjectManager::eFileSelector, bool16,

@@ -236,8 +236,8 @@ void TBProject::_CopyCustomFieldContent(ITBFieldDefinitionList* projectDefinitio
 
 void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projectRecords,
                                             ITBFieldDefinitionList* projectDefinitions, ITBRecordList* newRecords,
-                                            ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
-                                            uint32& newCount, uint32& updated, uint32& deleted)
+                                            ITBFieldDefinitionList* newDefinitions, uint32& unchanged, uint32& newCount,
+                                            uint32& updated, uint32& deleted, eSynchronizeType type)
 {
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     if (!provider || !projectRecords || !projectDefinitions) throw TBError(__FILE__, __LINE__);
@@ -247,6 +247,7 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     _CheckForEmptyFieldNames(newDefinitions);
     _HandleRemoveDuplicates(newRecords);
     _CheckUniqueIdentifiers(newRecords);
+    _ConfirmDeletions(newRecords, type);
     if (compare) _CompareRecordSets(newRecords, newDefinitions, unchanged, newCount, updated, deleted);
     _CopyCustomFieldContent(projectDefinitions, projectRecords, newDefinitions, newRecords);
     IndexRecords(newRecords);

@@ -6,26 +6,127 @@
 #include "ITBDataProvider.h"
 #include "ITBDebugUtils.h"
 #include "ITBDynamicData.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPaginationOptions.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUserDataProviderData.h"
+#include "TBComboCustomField.h"
 #include "TBError.h"
+#include "TBRefCountedList.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
 #include "TBUntranslatable.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "user/CAlert.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 void Log(const std::string& text)
 {
     Utils<ITBDebugUtils> log;
     if (log && log->IsLogging()) log->SuperLog(text.c_str());
+}
+
+// Each record takes one field per definition, in the definitions' order: its own field of
+// that name (found through the definition it is still linked to), or an empty one.
+void FitRecordsToReloadedDefinitions(ITBRecordList* records, ITBFieldDefinitionList* definitions)
+{
+    const int32 count = definitions->Length();
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        bool fits = record->GetNumberOfFields() == count;
+        for (int32 i = 0; fits && i < count; ++i) {
+            const ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+            fits = field && field->GetName().IsEqual(definitions->GetByIndex(static_cast<uint32>(i))->GetName(), false);
+        }
+        if (fits) continue;
+        TBRefCountedList<ITBField> fitted;
+        for (int32 i = 0; i < count; ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            if (ITBField* own = record->GetFieldByName(definition->GetName())) {
+                fitted.Append(own);
+                continue;
+            }
+            TBRefCountedPtr<ITBField> empty(definition->IsCustomField() ? new TBComboCustomField : new TBField, kTrue);
+            empty->SetFieldDefinition(definition);
+            fitted.Append(empty.get());
+        }
+        for (int32 i = record->GetNumberOfFields() - 1; i >= 0; --i) record->RemoveFieldByIndex(static_cast<int16>(i));
+        for (int32 i = 0; i < fitted.Length(); ++i) record->AddField(fitted.GetAt(static_cast<uint32>(i)));
+    }
+}
+
+// "Snapshot.dat.damaged", or with a number when earlier damaged files are kept there already.
+fs::path FreeNameBesideUnusableSnapshot(const fs::path& snapshot)
+{
+    std::error_code error;
+    fs::path candidate = snapshot;
+    candidate += ".damaged";
+    for (int32 n = 2; fs::symlink_status(candidate, error).type() != fs::file_type::not_found; ++n) {
+        candidate = snapshot;
+        candidate += ".damaged " + std::to_string(n);
+    }
+    return candidate;
+}
+
+// The fields whose values a read of the data source does not bring back: custom fields
+// without a program (typed by hand) and fields kept on synchronising; ", "-separated.
+PMString FieldsHeldOnlyInTheSnapshot(ITBFieldDefinitionList* definitions)
+{
+    PMString names;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) continue;
+        const bool typed = definition->IsCustomField() && !definition->HasCustomFieldContent();
+        if (!typed && !definition->GetExcludeFromSynchronize()) continue;
+        if (!names.IsEmpty()) names.Append(", ");
+        names.Append(definition->GetName());
+    }
+    return Untranslatable(names);
+}
+
+PMString TranslatedUnusableSnapshotText(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    return text;
+}
+
+// What happened, where the file went and what is not in the records now.
+PMString UnusableSnapshotMessage(const PMString& project, const PMString& path, const TBError& failure,
+                                 const PMString& kept, const PMString& lostFields)
+{
+    PMString message = TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideKey");
+    PMString reason = failure.GetErrorCode() == kTBUnexpectedErr
+                          ? failure.GetErrorText()
+                          : TranslatedUnusableSnapshotText("0x53500kTBSnapshotDamagedKey");
+    TBStringUtils::Replace(message, Untranslatable("~1"), project);
+    TBStringUtils::Replace(message, Untranslatable("~2"), path);
+    TBStringUtils::Replace(message, Untranslatable("~3"), reason);
+    TBStringUtils::Replace(message, Untranslatable("~4"), kept);
+    if (!lostFields.IsEmpty()) {
+        PMString fields = TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideFieldsKey");
+        TBStringUtils::Replace(fields, Untranslatable("~1"), lostFields);
+        message.Append(" ");
+        message.Append(fields);
+    }
+    message.Append(" ");
+    message.Append(TranslatedUnusableSnapshotText("0x53500kTBSnapshotKeptAsideTablesKey"));
+    return Untranslatable(message);
 }
 
 }  // namespace
@@ -99,8 +200,39 @@ void TBProject::_LoadDataFromSource(eSynchronizeType type)
     _DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, type, 1);
 }
 
+void TBProject::_LoadDataFromSourceKeepingUnusableSnapshot(const TBError& failure)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!manager || !definitions) throw TBError(__FILE__, __LINE__);
+    IDFile file;
+    PMString path;
+    manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    const fs::path snapshot = file.GetPath();
+    const fs::path kept = FreeNameBesideUnusableSnapshot(snapshot);
+    std::error_code error;
+    fs::rename(snapshot, kept, error);
+    // A file that cannot be put aside must not be written over: the load fails as the read did.
+    if (error) throw failure;
+    const PMString lost = FieldsHeldOnlyInTheSnapshot(definitions);
+    try {
+        _LoadDataFromSource(eForceRefresh);
+    } catch (...) {
+        // The load failed before a new snapshot took the name: the file goes back to its place.
+        if (!fs::exists(snapshot, error)) fs::rename(kept, snapshot, error);
+        throw;
+    }
+    CAlert::WarningAlert(
+        UnusableSnapshotMessage(fName, path, failure, FileUtils::SysFileToPMString(IDFile(kept)), lost));
+}
+
 void TBProject::_LoadAll(int32 flags)
 {
+    // A save cut short between Fields.xml and the snapshot is finished before either is read.
+    if (flags & (eFieldDefinitions | eRecords)) {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        if (manager) _FinishInterruptedSave();
+    }
     const bool16 multiUser = _IsMultiUserWorkspace();
     if (flags == eAllParts) fConfigurationEncrypted = kFalse;
     Log("_LoadAll '" + fName.GetUTF8String() + "' ");
@@ -146,10 +278,14 @@ void TBProject::_LoadAll(int32 flags)
                 int32 version = 0;
                 _ReadSnapshot(definitions->Length(), version);
                 contentCurrent = ShouldCacheFormattedData() && _ReadFormattedContent();
-            } catch (const TBError&) {
-                // An unusable snapshot is replaced by what the data source holds now; only
-                // the source's own failure reaches the caller.
-                _LoadDataFromSource(eForceRefresh);
+            } catch (const TBError& failure) {
+                // Without a snapshot there is nothing to lose: the data source holds the
+                // records. A snapshot that is there but cannot be used may hold what only it
+                // has (values typed into fields): it is kept and the user told.
+                if (failure.GetErrorCode() == kTBFileNotFoundErr)
+                    _LoadDataFromSource(eForceRefresh);
+                else
+                    _LoadDataFromSourceKeepingUnusableSnapshot(failure);
                 fromSource = true;
             }
         }
@@ -161,6 +297,9 @@ void TBProject::_LoadAll(int32 flags)
         if (ShouldCacheFormattedData()) _WriteFormattedContent();
         return;
     }
+    // Records kept from before follow the definitions just read by field name: another
+    // machine may have added or removed fields since they were read.
+    if (!(flags & eRecords)) FitRecordsToReloadedDefinitions(records, definitions);
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (flags & eRecords) BuildIndex();
     if (contentCurrent) {
@@ -193,6 +332,8 @@ void TBProject::_SaveThese(int32 mask, int16 force)
     // place for their files.
     if (folder.IsEmpty()) return;
 
+    _FinishInterruptedSave();
+    _RemoveStaleTemporaries();
     // A configuration written without the records must not make the snapshot look stale.
     bool touch = false;
     if (mask & eDatasource) {
@@ -202,15 +343,38 @@ void TBProject::_SaveThese(int32 mask, int16 force)
                                        force);
         touch = touch || !(mask & eRecords);
     }
-    if (mask & eFieldDefinitions) {
-        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-        if (list && (force || _ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFieldsFile))) {
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    // Saved with the records, new field definitions take their place together with them.
+    bool fieldsStaged = false;
+    if ((mask & eFieldDefinitions) && list &&
+        (force || _ShouldWriteXML<ITBFieldDefinitionList>(ITBProjectManager::eFieldsFile))) {
+        if (mask & eRecords) {
+            fieldsStaged = _StageXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile,
+                                                             fConfigurationEncrypted, force);
+            if (!fieldsStaged) _SetXMLTimestampFromFile<ITBFieldDefinitionList>(this, ITBProjectManager::eFieldsFile);
+        } else {
             _WriteXML<ITBFieldDefinitionList>(this, "fielddefinitions", ITBProjectManager::eFieldsFile,
                                               fConfigurationEncrypted, force);
-            list->SetDirty(kFalse, kTrue);
         }
-        touch = touch || !(mask & eRecords);
+        if (!fieldsStaged) list->SetDirty(kFalse, kTrue);
     }
+    if (mask & eFieldDefinitions) touch = touch || !(mask & eRecords);
+    try {
+        _SaveTheseAfterFields(mask, force, fieldsStaged);
+    } catch (...) {
+        if (fieldsStaged) {
+            IDFile fields;
+            manager->GetPathToFile(fName, ITBProjectManager::eFieldsFile, nullptr, &fields);
+            std::error_code ignored;
+            std::filesystem::remove(StagedPathOf(fields.GetPath()), ignored);
+        }
+        throw;
+    }
+    if (touch) TouchSnapshotFile();
+}
+
+void TBProject::_SaveTheseAfterFields(int32 mask, int16 force, bool fieldsStaged)
+{
     if (mask & eUserDataSourceData) {
         InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
         if (settings)
@@ -229,7 +393,14 @@ void TBProject::_SaveThese(int32 mask, int16 force)
             _WriteXML<ITBPaginationOptions>(this, "pagination", ITBProjectManager::ePaginationFile,
                                             fConfigurationEncrypted, force);
     }
-    if (mask & eRecords) _WriteSnapshot();
+    if (fieldsStaged) {
+        _ReplaceFieldsAndSnapshotTogether();
+        _SetXMLTimestampFromFile<ITBFieldDefinitionList>(this, ITBProjectManager::eFieldsFile);
+        InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+        if (list) list->SetDirty(kFalse, kTrue);
+    } else if (mask & eRecords) {
+        _WriteSnapshot();
+    }
     if ((mask & eFormattedContent) && ShouldCacheFormattedData()) _WriteFormattedContent();
     if (mask & eDynamicData) {
         InterfacePtr<ITBDynamicData> dynamicData(this, IID_ITBDYNAMICDATA);
@@ -237,5 +408,4 @@ void TBProject::_SaveThese(int32 mask, int16 force)
             _WriteXML<ITBDynamicData>(this, "dynamicdata", ITBProjectManager::eDynamicDataFile, fConfigurationEncrypted,
                                       force);
     }
-    if (touch) TouchSnapshotFile();
 }

@@ -10,16 +10,18 @@
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBUtils.h"
 #include "TBFrameProcessorManager.h"
+#include "TBID.h"
+#include "TBPlacedCountSnapshot.h"
 #include "TBSyncWithDocProcessor.h"
 #include "TBTextUtils.h"
-#include "commands/CmdUtils.h"
-#include "commands/ICommandSequence.h"
-#include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/PMString.h"
+#include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -58,6 +60,20 @@ constexpr const char* kFolderNames[] = {"Images", "Assets", "Data", "Configurati
 
 // The per-user cache of a multi-user workspace lies in the host's local cached-data folder.
 constexpr const char* kLocalCacheFolderName = "Tabrova Workspace";
+
+// The folder of one workspace inside the local cache: data sources of the same name in two
+// workspaces must not share their cached records. The workspace folder's name keeps it
+// recognisable, a digest of its whole path tells same-named folders apart.
+std::string LocalCacheKeyOfWorkspace(const PMString& workspace)
+{
+    Utils<ITBUtils> utils;
+    if (!utils || workspace.IsEmpty()) return std::string();
+    IDFile folder;
+    FileUtils::PMStringToIDFile(workspace, folder);
+    const std::string digest = utils->SHA256Encode(workspace.GetUTF8String()).substr(0, 16);
+    const std::string name = folder.GetPath().filename().string();
+    return name.empty() ? digest : name + " " + digest;
+}
 
 bool IsLocalCacheFile(ITBProjectManager::eFileSelector selector)
 {
@@ -237,7 +253,9 @@ bool TBProjectManager::GetBaseFolder(bool local, PMString& base) const
     }
     IDFile cache;
     if (!FileUtils::GetAppLocalCachedDataFolder(cache, kLocalCacheFolderName)) return false;
-    base = FileUtils::SysFileToPMString(cache);
+    const std::string key = LocalCacheKeyOfWorkspace(Untranslatable(preferences->GetProjectHome()));
+    if (key.empty()) return false;
+    base = FileUtils::SysFileToPMString(IDFile(cache.GetPath() / key));
     return true;
 }
 
@@ -324,6 +342,9 @@ bool16 TBProjectManager::SetAllRecordsUnplaced() const
 
 void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
 {
+    // The counts are set anew outside any command: what they were goes into the step, so
+    // that undoing it gives them back.
+    const TBPlacedCountSnapshot counts(this);
     SetAllRecordsUnplaced();
     if (document == UIDRef::gNull || !document.GetDataBase()) return;
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -334,5 +355,6 @@ void TBProjectManager::NewSynchroniseWithDocument(const UIDRef& document) const
         TBFrameProcessorManager frames(document);
         frames.ProcessFrames(&processor);
     }
+    counts.CommitDifferences(document);
     if (sequence) CmdUtils::EndCommandSequence(sequence);
 }

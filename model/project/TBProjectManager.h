@@ -96,9 +96,11 @@ public:
     int32 Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages) override;
     bool16 Package_AnythingInImagesFolder(const PMString& projectName) override;
     int32 ImportFromPackage(const IDFile& chosenFolder, PMString& error) override;
-    // The data source folder `source` (a package's copy) installed under `name` with its
-    // sub-projects; raises TBError.
-    void InstallDataSourceWithThrow(const IDFile& source, const PMString& name);
+    // The translated text of the string key `key` with "~1" replaced by `name`.
+    static PMString TextNaming(const char* key, const PMString& name);
+    // False when `folder`, its links resolved, is the workspace folder, lies inside it or
+    // holds it: a package there would be copied over the data sources it comes from.
+    bool IsApartFromWorkspace(const IDFile& folder) const;
     // `path` without the package folder's path at its front.
     static PMString GetPackageRelativePath(const PMString& packageFolder, const PMString& path);
 
@@ -139,6 +141,15 @@ private:
     // The project folder's path, or false for a name that names no folder of its own (an
     // empty name, or one that climbs out of the workspace).
     bool ProjectFolder(const PMString& projectName, PMString& path) const;
+    // Refuses (0x53503, naming it) a name under which a data source may not replace what
+    // is stored: a folder that holds no data source, or one of the workspace's own folders.
+    // `exists` tells whether a data source is stored under the name.
+    ErrorCode CheckReplaceableStorage(const PMString& projectName, bool16& exists, PMString& error) const;
+    // CheckReplaceableStorage, then for a stored data source the question naming it; a
+    // declined question answers kCancel with an empty error. Deletes nothing.
+    ErrorCode ConfirmReplaceStorage(const PMString& projectName, bool16& replace, PMString& error) const;
+    // The loaded project of that name closed; one that a view shows is refused (0x53526).
+    ErrorCode CloseUnshownProject(const PMString& fullName, PMString& error) const;
     // A stored project: tasted as one, or holding the marker file when not tasting.
     bool IsStoredProject(const PMString& pathedName, bool16 taste, eFileSelector marker) const;
     // The projects below `folderPath` (a pathed name): sub-folders that taste as projects,

@@ -15,6 +15,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
@@ -143,32 +144,40 @@ UIDRef TBProjectManager::CreateProject(const PMString& providerName, const PMStr
     InterfacePtr<ITBUIDataProvider> ui(project, IID_ITBUIDATAPROVIDER);
     InterfacePtr<ITBProject> made(project, IID_ITBPROJECT);
     if (!ui || !made) return discard();
-    if (provider->Preconfigure() != kSuccess) return discard();
-    if (ui->PrepareNewDataSource() != 0 || ui->ConfigureNewDataSource() != 0) return discard();
+    // The provider says why in its last error: the caller finds it in the global error state.
+    const auto refuse = [&provider, &discard]() {
+        const PMString why = provider->GetLastErrorText();
+        discard();
+        if (!why.IsEmpty()) ErrorUtils::PMSetGlobalErrorCode(kTBSyncErr, &why);
+        return UIDRef(nullptr, kInvalidUID);
+    };
+    if (provider->Preconfigure() != kSuccess) return refuse();
+    if (ui->PrepareNewDataSource() != 0 || ui->ConfigureNewDataSource() != 0) return refuse();
     return project;
+}
+
+ErrorCode TBProjectManager::CloseUnshownProject(const PMString& fullName, PMString& error) const
+{
+    InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
+    if (!open) return kSuccess;
+    if (IsShownByAView(open)) {
+        error = AlreadyOpenText();
+        return kTBProjectNameAlreadyOpenErr;
+    }
+    UIDRef ref = ::GetUIDRef(open);
+    open.reset();
+    const_cast<TBProjectManager*>(this)->CloseProject(ref);
+    InterfacePtr<ITBProject> still(QueryProjectByName(fullName, 0));
+    if (!still) return kSuccess;
+    error = AlreadyOpenText();
+    return kTBProjectNameAlreadyOpenErr;
 }
 
 ErrorCode TBProjectManager::CanCreateProject(const PMString& fullName, PMString& error) const
 {
-    try {
-        InterfacePtr<ITBProject> open(QueryProjectByName(fullName, 0));
-        if (open) {
-            if (IsShownByAView(open))
-                throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
-            UIDRef ref = ::GetUIDRef(open);
-            open.reset();
-            const_cast<TBProjectManager*>(this)->CloseProject(ref);
-            InterfacePtr<ITBProject> still(QueryProjectByName(fullName, 0));
-            if (still) throw TBError(kTBProjectNameAlreadyOpenErr, AlreadyOpenText(), kTrue);
-        }
-        PMString message;
-        const ErrorCode deleted = DeleteStorageWithConfirm(fullName, message);
-        if (deleted != kSuccess) throw TBError(deleted, message, kTrue);
-    } catch (const TBError& failure) {
-        error = failure.GetErrorText();
-        return failure.GetErrorCode();
-    }
-    return kSuccess;
+    const ErrorCode closed = CloseUnshownProject(fullName, error);
+    if (closed != kSuccess) return closed;
+    return DeleteStorageWithConfirm(fullName, error);
 }
 
 ErrorCode TBProjectManager::CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,

@@ -1,7 +1,9 @@
 // Importing a package into the workspace: the data source a manifest names, with its
 // linked data sources and pagination library, or the data source folder found in a folder
 // tree without a manifest. A manifest is checked whole before anything is installed, and
-// every path it gives must stay inside the package folder.
+// every path it gives must stay inside the package folder. Each data source is copied
+// beside the one it replaces and put in its place only once the whole import stands, so
+// a failure or a declined question leaves the workspace as it was.
 
 #include "ITBProjectUtils.h"
 #include "TBUntranslatable.h"
@@ -18,7 +20,8 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
-#include "TBStringUtils.h"
+#include "TBStagedFolderSwap.h"
+#include "base/CoreFileUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/WideString.h"
@@ -60,6 +63,36 @@ bool IsWithin(const fs::path& inner, const fs::path& outer)
         ++at;
     }
     return true;
+}
+
+// The path with its links and "." and ".." resolved, as far as it exists.
+fs::path ResolvedPath(const fs::path& path)
+{
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
+// A package folder that is, holds or lies inside the workspace would have the import copy
+// a data source over the very folder it copies from.
+void ThrowIfOverlapsWorkspace(const TBProjectManager& manager, const fs::path& folder)
+{
+    if (!manager.IsApartFromWorkspace(IDFile(folder))) throw TBError(kTBPackageInsideWorkspaceErr, HostPath(folder));
+}
+
+// What lies at `path` itself, not what a link there points to; not_found when nothing does.
+fs::file_type PackagedType(const fs::path& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type();
+}
+
+// Only files and folders come out of a package: a link could make the workspace reach
+// outside itself (a later clean-up would delete there), and a special file is no data.
+[[noreturn]] void ThrowPackagedNonFile(const fs::path& path)
+{
+    throw TBError(kTBErrorCopyingStorageErr,
+                  TBProjectManager::TextNaming("0x53500kTBPackageHoldsLinkKey", HostPath(path)), kTrue);
 }
 
 // A data source name of a package: ":"-separated levels, each a name a user could give.
@@ -178,7 +211,10 @@ private:
             resolved = file.GetPath();
         }
         resolved = resolved.lexically_normal();
-        if (!IsWithin(resolved, fFolder) || resolved == fFolder.lexically_normal())
+        // Lexically inside is not enough: a linked folder on the way may lead anywhere.
+        const fs::path real = ResolvedPath(resolved), realFolder = ResolvedPath(fFolder);
+        if (!IsWithin(resolved, fFolder) || resolved == fFolder.lexically_normal() || !IsWithin(real, realFolder) ||
+            real == realFolder)
             Fail(Untranslatable("the package path \"" + text + "\" leads outside the package"));
         return resolved;
     }
@@ -255,45 +291,186 @@ std::string Lower(std::string text)
     return text;
 }
 
-}  // namespace
-
-void TBProjectManager::InstallDataSourceWithThrow(const IDFile& source, const PMString& name)
+// The entries of `from` copied into the folder `to`, files and folders only.
+void CopyPackagedTreeWithThrow(const fs::path& from, const fs::path& to)
 {
-    PMString message;
-    ErrorCode code = CanCreateProject(name, message);
-    if (code != kSuccess) throw TBError(code, message, kTrue);
-    code = CreateStorage(name, message);
-    if (code != kSuccess) throw TBError(code, message, kTrue);
-    Utils<ITBFileUtils> fileUtils;
-    if (!fileUtils) throw TBError(__FILE__, __LINE__);
-    const fs::path from = source.GetPath();
     std::error_code error;
-    for (int32 selector = eSnapshotFile; selector <= eSnapshotFormattingFile; ++selector) {
-        const fs::path file = from / "Data" / FileSelectorToFileName(static_cast<eFileSelector>(selector));
-        if (!fs::is_regular_file(file, error)) continue;
+    for (fs::directory_iterator it(from, error), end; it != end; it.increment(error)) {
+        if (error) break;
+        const fs::path source = it->path();
+        const fs::path target = to / source.filename();
+        const fs::file_type type = PackagedType(source);
+        if (type == fs::file_type::directory) {
+            fs::create_directory(target, error);
+            if (error) break;
+            CopyPackagedTreeWithThrow(source, target);
+        } else if (type == fs::file_type::regular) {
+            if (CoreFileUtils::CopyFile(IDFile(source), IDFile(target), kTrue) != kSuccess)
+                throw TBError(kTBErrorCopyingStorageErr, HostPath(source), HostPath(target));
+        } else {
+            ThrowPackagedNonFile(source);
+        }
+    }
+    if (error) throw TBError(kTBErrorCopyingStorageErr, HostPath(from), HostPath(to));
+}
+
+// False when nothing lies at `path`; a folder when true; refuses anything else.
+bool IsPackagedFolderWithThrow(const fs::path& path)
+{
+    const fs::file_type type = PackagedType(path);
+    if (type == fs::file_type::not_found) return false;
+    if (type != fs::file_type::directory) ThrowPackagedNonFile(path);
+    return true;
+}
+
+// The data source folder `source` of a package copied into new storage under `name`: the
+// files of its "Data" folder, its other folders, then its sub-projects, each the same way.
+void CopyPackagedDataSourceWithThrow(TBProjectManager& manager, const fs::path& source, const PMString& name)
+{
+    if (!IsPackagedFolderWithThrow(source)) throw TBError(kTBErrorCopyingStorageErr, HostPath(source), name);
+    PMString message;
+    const ErrorCode created = manager.CreateStorage(name, message);
+    if (created != kSuccess) throw TBError(created, message, kTrue);
+    const fs::path data = source / "Data";
+    const bool hasData = IsPackagedFolderWithThrow(data);
+    for (int32 selector = ITBProjectManager::eSnapshotFile;
+         hasData && selector <= ITBProjectManager::eSnapshotFormattingFile; ++selector) {
+        const auto fileSelector = static_cast<ITBProjectManager::eFileSelector>(selector);
+        const fs::path file = data / manager.FileSelectorToFileName(fileSelector);
+        const fs::file_type type = PackagedType(file);
+        if (type == fs::file_type::not_found) continue;
+        if (type != fs::file_type::regular) ThrowPackagedNonFile(file);
         PMString target;
-        GetPathToFile(name, static_cast<eFileSelector>(selector), &target, nullptr);
-        if (target.IsEmpty() || !fileUtils->CopyFile(HostPath(file), target, false))
+        IDFile targetFile;
+        manager.GetPathToFile(name, fileSelector, &target, &targetFile);
+        if (target.IsEmpty() || CoreFileUtils::CopyFile(IDFile(file), targetFile, kFalse) != kSuccess)
             throw TBError(kTBErrorCopyingStorageErr, HostPath(file), target);
     }
-    for (int32 selector = eImagesFolder; selector <= eXSLTFolder; ++selector) {
-        if (selector == eDataFolder) continue;
-        const fs::path folder = from / FolderSelectorToFolderName(static_cast<eFolderSelector>(selector));
-        if (!fs::is_directory(folder, error)) continue;
+    for (int32 selector = ITBProjectManager::eImagesFolder; selector <= ITBProjectManager::eXSLTFolder; ++selector) {
+        if (selector == ITBProjectManager::eDataFolder) continue;
+        const auto folderSelector = static_cast<ITBProjectManager::eFolderSelector>(selector);
+        const fs::path folder = source / manager.FolderSelectorToFolderName(folderSelector);
+        if (!IsPackagedFolderWithThrow(folder)) continue;
         PMString target;
-        GetPathToFolder(name, static_cast<eFolderSelector>(selector), &target, nullptr);
-        if (target.IsEmpty() || !fileUtils->CopyFolder(HostPath(folder), target, kTrue))
-            throw TBError(kTBErrorCopyingStorageErr, HostPath(folder), target);
+        IDFile targetFolder;
+        manager.GetPathToFolder(name, folderSelector, &target, &targetFolder);
+        if (target.IsEmpty()) throw TBError(kTBErrorCopyingStorageErr, HostPath(folder), target);
+        CopyPackagedTreeWithThrow(folder, targetFolder.GetPath());
     }
     // Sub-projects follow their parent, each before its own.
-    for (const auto& entry : Entries(from / "Data" / "Data Sources")) {
-        if (!entry.is_directory(error)) continue;
-        InstallDataSourceWithThrow(IDFile(entry.path()),
-                                   GetFullPathToProject(name, Untranslatable(entry.path().filename().string())));
+    const fs::path subProjects = data / "Data Sources";
+    if (!hasData || !IsPackagedFolderWithThrow(subProjects)) return;
+    for (const auto& entry : Entries(subProjects)) {
+        if (PackagedType(entry.path()) == fs::file_type::regular) continue;
+        CopyPackagedDataSourceWithThrow(
+            manager, entry.path(),
+            manager.GetFullPathToProject(name, Untranslatable(entry.path().filename().string())));
     }
 }
 
-namespace {
+// The data sources of one import. Each is copied into new storage beside the one it
+// replaces, and they are put in their places together once every copy is complete; until
+// Commit, Rollback (also on destruction) leaves the workspace as it was before the import.
+class PackageInstall {
+public:
+    explicit PackageInstall(TBProjectManager& manager) : fManager(manager) {}
+    PackageInstall(const PackageInstall&) = delete;
+    PackageInstall& operator=(const PackageInstall&) = delete;
+    ~PackageInstall() { Rollback(); }
+
+    void Add(const fs::path& source, const PMString& name) { fParts.push_back({source, name, {}, {}, {}}); }
+
+    void InstallWithThrow()
+    {
+        for (Part& part : fParts) Stage(part);
+        for (const Part& part : fParts) {
+            const std::vector<fs::path> targets = StorageRoots(part.fName);
+            for (size_t i = 0; i < part.fStaged.size() && i < targets.size(); ++i) {
+                if (PackagedType(part.fStaged[i]) == fs::file_type::not_found) continue;
+                if (!fSwap.SwapIn(part.fStaged[i], targets[i]))
+                    throw TBError(kTBErrorCopyingStorageErr, HostPath(part.fStaged[i]), HostPath(targets[i]));
+            }
+        }
+    }
+    // What was replaced goes for good.
+    void Commit()
+    {
+        fSwap.Commit();
+        fParts.clear();
+    }
+    void Rollback()
+    {
+        for (const Part& part : fParts) {
+            InterfacePtr<ITBProject> loaded(fManager.QueryProjectByName(part.fName, 0));
+            if (!loaded) continue;
+            const UIDRef ref = ::GetUIDRef(loaded);
+            loaded.reset();
+            PMString ignored;
+            fManager.DoCommandCloseProject(ref, ignored);
+        }
+        fSwap.Rollback();
+        std::error_code ignored;
+        for (const Part& part : fParts)
+            for (const fs::path& made : part.fMade) fs::remove_all(made, ignored);
+        fParts.clear();
+    }
+
+private:
+    struct Part {
+        fs::path fSource;
+        PMString fName;
+        PMString fStaging;
+        std::vector<fs::path> fStaged;
+        // The outermost folders the staging created, which the rollback removes.
+        std::vector<fs::path> fMade;
+    };
+
+    // The project folder, and in a multi-user workspace the folder of its files in the
+    // local cache: the places a data source's storage takes.
+    std::vector<fs::path> StorageRoots(const PMString& name) const
+    {
+        std::vector<fs::path> roots;
+        PMString folder;
+        IDFile file;
+        fManager.GetPathToProjectStorage(name, folder);
+        if (folder.IsEmpty() || !FileUtils::PMStringToIDFile(folder, file)) return roots;
+        roots.push_back(file.GetPath().lexically_normal());
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        if (!preferences || !preferences->GetIsMultiUserWorkspace()) return roots;
+        IDFile local;
+        fManager.GetPathToFolder(name, ITBProjectManager::eLocalDataFolder, nullptr, &local);
+        const fs::path localRoot = local.GetPath().lexically_normal().parent_path();
+        if (!localRoot.empty() && localRoot != roots.front()) roots.push_back(localRoot);
+        return roots;
+    }
+
+    void Stage(Part& part)
+    {
+        PMString leaf, folders;
+        TBProjectManager::SplitPath(part.fName, leaf, folders);
+        for (int n = 1;; ++n) {
+            std::string staging = folders.IsEmpty() ? std::string() : folders.GetUTF8String() + ":";
+            staging.append(".").append(leaf.GetUTF8String()).append(".import-").append(std::to_string(n));
+            part.fStaging = Untranslatable(staging);
+            part.fStaged = StorageRoots(part.fStaging);
+            if (part.fStaged.empty()) throw TBError(kTBBadProjectNameErr, part.fName);
+            if (std::none_of(part.fStaged.begin(), part.fStaged.end(),
+                             [](const fs::path& root) { return PackagedType(root) != fs::file_type::not_found; }))
+                break;
+        }
+        for (fs::path root : part.fStaged) {
+            std::error_code error;
+            while (root.has_relative_path() && !fs::exists(fs::symlink_status(root.parent_path(), error)))
+                root = root.parent_path();
+            part.fMade.push_back(root);
+        }
+        CopyPackagedDataSourceWithThrow(fManager, part.fSource, part.fStaging);
+    }
+
+    TBProjectManager& fManager;
+    std::vector<Part> fParts;
+    TBStagedFolderSwap fSwap;
+};
 
 // The data source loaded through the load command.
 InterfacePtr<ITBProject> LoadInstalled(const PMString& name)
@@ -320,6 +497,7 @@ void TakeOverLibrary(ITBProjectManager& manager, ITBProject* project, const fs::
     manager.GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, &assets, nullptr);
     Utils<ITBFileUtils> fileUtils;
     if (!fileUtils || assets.IsEmpty() || !fileUtils->DoesFolderExist(assets)) return;
+    if (PackagedType(library) != fs::file_type::regular) ThrowPackagedNonFile(library);
     PMString target(assets);
     fileUtils->BuildPath(Untranslatable(library.filename().string()), target);
     if (!fileUtils->CopyFile(HostPath(library), target, true))
@@ -348,28 +526,43 @@ void OpenPanel(ITBProject* project, const PMString& name, const fs::path& file)
 
 int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& error)
 {
+    PackageInstall install(*this);
     try {
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         if (!preferences) throw TBError(__FILE__, __LINE__);
         const PMString home = preferences->GetProjectHome();
-        IDFile root;
-        if (home.IsEmpty() || !FileUtils::PMStringToIDFile(home, root))
+        IDFile rootFolder;
+        if (home.IsEmpty() || !FileUtils::PMStringToIDFile(home, rootFolder))
             throw TBError(kTBWorkspaceFolderNotFoundErr, home);
-        const fs::path chosen = chosenFolder.GetPath();
-        if (IsWithin(chosen, root.GetPath()))
-            throw TBError(kTBPackageInsideWorkspaceErr, FileUtils::SysFileToPMString(chosenFolder));
+        const fs::path chosen = ResolvedPath(chosenFolder.GetPath());
+        ThrowIfOverlapsWorkspace(*this, chosenFolder.GetPath());
+
+        // Every question comes before anything is copied: a declined one leaves the
+        // workspace as it was.
+        const auto addMain = [this, &install](const fs::path& folder, const PMString& name) {
+            PMString message;
+            bool16 replace = kFalse;
+            ErrorCode code = CloseUnshownProject(name, message);
+            if (code == kSuccess) code = ConfirmReplaceStorage(name, replace, message);
+            if (code != kSuccess) throw TBError(code, message, kTrue);
+            install.Add(folder, name);
+        };
 
         fs::path manifestFile;
         if (FindManifestLookingUp(chosen, manifestFile)) {
+            ThrowIfOverlapsWorkspace(*this, manifestFile.parent_path());
             // Checked whole first: a hostile or broken manifest leaves the workspace as it was.
             const Manifest manifest = ManifestReader(manifestFile).Read();
-            InstallDataSourceWithThrow(IDFile(manifest.fMain.fFolder), manifest.fMain.fName);
+            addMain(manifest.fMain.fFolder, manifest.fMain.fName);
             for (const ManifestEntry& linked : manifest.fLinked) {
+                PMString message;
+                bool16 exists = kFalse;
+                const ErrorCode checked = CheckReplaceableStorage(linked.fName, exists, message);
+                if (checked != kSuccess) throw TBError(checked, message, kTrue);
                 InterfacePtr<ITBProject> open(QueryProjectByName(linked.fName, 0));
-                if (open || ProjectExists(linked.fName)) {
-                    PMString question("0x53500kTBPackageImportLinkedDataSourceAlreadyExistsStringKey");
-                    question.Translate();
-                    TBStringUtils::Replace(question, Untranslatable("~1"), linked.fName);
+                if (open || exists) {
+                    const PMString question =
+                        TextNaming("0x53500kTBPackageImportLinkedDataSourceAlreadyExistsStringKey", linked.fName);
                     const int16 answer = CAlert::ModalAlert(question, PMString("Yes"), PMString("No"),
                                                             PMString("Cancel"), 1, CAlert::kQuestionIcon);
                     if (answer == 3) throw TBError(kCancel);
@@ -377,19 +570,17 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
                     if (open) {
                         UIDRef ref = ::GetUIDRef(open);
                         open.reset();
-                        PMString message;
                         const ErrorCode closed = DoCommandCloseProject(ref, message);
                         if (closed != kSuccess) throw TBError(closed, message, kTrue);
                     }
-                    PMString message;
-                    const ErrorCode deleted = DeleteStorage(linked.fName, message);
-                    if (deleted != kSuccess) throw TBError(deleted, message, kTrue);
                 }
-                InstallDataSourceWithThrow(IDFile(linked.fFolder), linked.fName);
+                install.Add(linked.fFolder, linked.fName);
             }
+            install.InstallWithThrow();
             InterfacePtr<ITBProject> project = LoadInstalled(manifest.fMain.fName);
             if (manifest.fLibrary) TakeOverLibrary(*this, project, *manifest.fLibrary);
             for (const ManifestEntry& panel : manifest.fPanels) OpenPanel(project, panel.fName, panel.fFolder);
+            install.Commit();
             return kSuccess;
         }
 
@@ -409,12 +600,14 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
             levels.insert(levels.begin(), walk.filename().string());
             walk = walk.parent_path();
         }
+        if (!packageFolder.empty()) ThrowIfOverlapsWorkspace(*this, packageFolder);
         std::string joined;
         if (!packageFolder.empty())
             for (const std::string& level : levels) joined += level + ":";
         const PMString name = Untranslatable(joined + folder.filename().string());
         if (!IsPackagedName(name)) throw TBError(kTBBadProjectNameErr, name);
-        InstallDataSourceWithThrow(IDFile(folder), name);
+        addMain(folder, name);
+        install.InstallWithThrow();
         InterfacePtr<ITBProject> project = LoadInstalled(name);
         int32 panels = 0;
         if (!packageFolder.empty()) {
@@ -435,7 +628,9 @@ int32 TBProjectManager::ImportFromPackage(const IDFile& chosenFolder, PMString& 
             if (!utils) throw TBError(__FILE__, __LINE__);
             utils->NewDSV(name, kTrue, 1);
         }
+        install.Commit();
     } catch (const TBError& failure) {
+        install.Rollback();
         error = failure.GetErrorCode() == kCancel ? PMString() : failure.GetErrorText();
         return failure.GetErrorCode();
     }

@@ -245,10 +245,9 @@ int32 TBProjectManager::Package(const PMString& projectName, const PMString& pac
     Utils<ITBFileUtils> fileUtils;
     if (!project || !highLevel || !preferences || !factory || !fileUtils) return 1;
     // Packaging deletes what an earlier packaging left in the package folder: a folder that
-    // is, or lies inside, the workspace would lose data sources.
-    const fs::path package = SysPath(packageFolder).lexically_normal();
-    const fs::path root = SysPath(preferences->GetProjectHome()).lexically_normal();
-    if (package.empty() || root.empty() || fs::path(package).lexically_relative(root).native().rfind("..", 0) != 0) {
+    // is, lies inside or holds the workspace would lose data sources (the package's own
+    // "Workspace" folder may be the workspace itself).
+    if (!IsApartFromWorkspace(IDFile(SysPath(packageFolder)))) {
         PMString message("0x53500kTBPackageInsideWorkspaceKey");
         message.Translate();
         TBStringUtils::Replace(message, Untranslatable("~1"), packageFolder);

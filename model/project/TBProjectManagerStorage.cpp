@@ -3,6 +3,7 @@
 
 #include "TBProjectManager.h"
 #include "TBProject.h"
+#include "TBStagedFolderSwap.h"
 #include "TBUntranslatable.h"
 
 #include "ITBFileUtils.h"
@@ -12,6 +13,7 @@
 #include "ITBXMLParser.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBStringUtils.h"
 #include "base/CoreFileUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -23,7 +25,6 @@
 #include "user/CAlert.h"
 
 #include <filesystem>
-#include <cstdint>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -115,18 +116,48 @@ bool StorageIsWithin(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
-// A name beside `target` that nothing uses yet, for a copy that replaces it only once done.
-fs::path SiblingFor(const fs::path& target, const char* purpose)
+// True when a ":"-level of the name is a folder the workspace keeps for itself: a data
+// source there would be hidden from every list, or be taken for a template.
+bool NamesAWorkspaceFolder(const PMString& projectName)
 {
-    std::error_code error;
-    for (int n = 1;; ++n) {
-        fs::path candidate = target.parent_path() / ("." + target.filename().string() + "." + purpose + "-" +
-                                                     std::to_string(n));
-        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
+    PMString parent, child;
+    TBProjectManager::SplitName(projectName, parent, child);
+    const std::u16string& units = parent.Units();
+    size_t start = 0;
+    while (start <= units.size()) {
+        size_t end = units.find(u':', start);
+        if (end == std::u16string::npos) end = units.size();
+        if (TBProjectManager::IsTabrovaInternalFolder(PMString(WideString(units.substr(start, end - start)))))
+            return true;
+        start = end + 1;
     }
+    return false;
 }
 
 }  // namespace
+
+PMString TBProjectManager::TextNaming(const char* key, const PMString& name)
+{
+    PMString message(key);
+    message.Translate();
+    TBStringUtils::Replace(message, Untranslatable("~1"), name);
+    message.SetTranslatable(kFalse);
+    return message;
+}
+
+bool TBProjectManager::IsApartFromWorkspace(const IDFile& folder) const
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const PMString home = preferences ? preferences->GetProjectHome() : PMString();
+    IDFile rootFolder;
+    if (home.IsEmpty() || !FileUtils::PMStringToIDFile(home, rootFolder) || folder.GetPath().empty()) return false;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(rootFolder.GetPath(), error);
+    if (error) return false;
+    const fs::path resolved = fs::weakly_canonical(folder.GetPath(), error);
+    if (error) return false;
+    return !IsWithin(resolved, root) && !IsWithin(root, resolved);
+}
 
 ErrorCode TBProjectManager::WorkspaceExists(PMString& error)
 {
@@ -155,31 +186,15 @@ ErrorCode TBProjectManager::CopyStorage(const PMString& sourceName, const PMStri
         std::error_code failed;
         if (!fs::is_directory(source, failed)) throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
         fs::create_directories(target.parent_path(), failed);
-        const fs::path copy = SiblingFor(target, "copy");
-        if (CoreFileUtils::CopyObject(IDFile(source), IDFile(copy.parent_path()), copy.filename().string(),
-                                      kFalse) != kSuccess) {
+        const fs::path copy = TBStagedFolderSwap::FreeSiblingOf(target, "copy");
+        TBStagedFolderSwap swap;
+        if (CoreFileUtils::CopyObject(IDFile(source), IDFile(copy.parent_path()), copy.filename().string(), kFalse) !=
+                kSuccess ||
+            !swap.SwapIn(copy, target)) {
             fs::remove_all(copy, failed);
             throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
         }
-        // The old target goes aside first, and only once the copy stands in its place is it
-        // removed: a failure on the way leaves the old target as it was.
-        fs::path aside;
-        if (fs::exists(fs::symlink_status(target, failed))) {
-            aside = SiblingFor(target, "old");
-            fs::rename(target, aside, failed);
-            if (failed) {
-                fs::remove_all(copy, failed);
-                throw TBError(kTBErrorDeletingStorageErr, targetName, targetPath);
-            }
-        }
-        fs::rename(copy, target, failed);
-        if (failed) {
-            if (!aside.empty()) fs::rename(aside, target, failed);
-            fs::remove_all(copy, failed);
-            throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
-        }
-        if (!aside.empty() && fs::remove_all(aside, failed) == static_cast<std::uintmax_t>(-1))
-            throw TBError(kTBErrorDeletingStorageErr, targetName, targetPath);
+        if (!swap.Commit()) throw TBError(kTBErrorDeletingStorageErr, targetName, targetPath);
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
         return failure.GetErrorCode();
@@ -290,16 +305,41 @@ ErrorCode TBProjectManager::DeleteStorage(const PMString& projectName, PMString&
     return kSuccess;
 }
 
+ErrorCode TBProjectManager::CheckReplaceableStorage(const PMString& projectName, bool16& exists, PMString& error) const
+{
+    exists = kFalse;
+    // Only a folder that holds a data source is one: a group of data sources, a folder of
+    // the user's or of the workspace's own is never offered for replacement.
+    if (NamesAWorkspaceFolder(projectName) || (DoesStorageExist(projectName) && !ProjectExists(projectName))) {
+        error = TextNaming("0x53500kTBFolderIsNoDataSourceKey", projectName);
+        return kTBBadProjectNameErr;
+    }
+    exists = DoesStorageExist(projectName);
+    return kSuccess;
+}
+
+ErrorCode TBProjectManager::ConfirmReplaceStorage(const PMString& projectName, bool16& replace, PMString& error) const
+{
+    replace = kFalse;
+    bool16 exists = kFalse;
+    const ErrorCode checked = CheckReplaceableStorage(projectName, exists, error);
+    if (checked != kSuccess || !exists) return checked;
+    const int16 answer = CAlert::ModalAlert(TextNaming("0x53500kTBConfimOverwriteProjectKey", projectName),
+                                            PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
+    if (answer != 1) {
+        error.clear();
+        return kCancel;
+    }
+    replace = kTrue;
+    return kSuccess;
+}
+
 ErrorCode TBProjectManager::DeleteStorageWithConfirm(const PMString& projectName, PMString& error) const
 {
-    if (DoesStorageExist(projectName)) {
-        const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBConfimOverwriteProjectKey"), PMString("Yes"),
-                                                PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
-        if (answer != 1) {
-            error.clear();
-            return kCancel;
-        }
-    }
+    bool16 replace = kFalse;
+    const ErrorCode confirmed = ConfirmReplaceStorage(projectName, replace, error);
+    if (confirmed != kSuccess) return confirmed;
+    // Without a stored data source this only checks that the workspace is there.
     return DeleteStorage(projectName, error);
 }
 

@@ -14,8 +14,10 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBStagedFolderSwap.h"
 #include "TBTabrovaSettings.h"
 #include "TBUntranslatable.h"
+#include "base/CoreFileUtils.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "database/IDataBase.h"
@@ -124,6 +126,25 @@ ITBXMLParser* QueryParsedTemplateFile(const PMString& path, PMString& key)
         throw TBError(kTBErrorReadingXMLErr, path, Untranslatable(reason));
     }
     return parser.forget();
+}
+
+// A copy of the folder `source` takes the place of `target`, whose old folder goes only
+// once the copy stands there; `name` and `targetText` name the target in errors.
+void CopyTemplateFolderOver(const PMString& source, const fs::path& target, const PMString& name,
+                            const PMString& targetText)
+{
+    IDFile sourceFolder;
+    FileUtils::PMStringToIDFile(source, sourceFolder);
+    const fs::path copy = TBStagedFolderSwap::FreeSiblingOf(target, "copy");
+    TBStagedFolderSwap swap;
+    std::error_code failed;
+    if (CoreFileUtils::CopyObject(sourceFolder, IDFile(copy.parent_path()), copy.filename().string(), kFalse) !=
+            kSuccess ||
+        !swap.SwapIn(copy, target)) {
+        fs::remove_all(copy, failed);
+        throw TBError(kTBErrorCopyingStorageErr, source, targetText);
+    }
+    if (!swap.Commit()) throw TBError(kTBErrorDeletingStorageErr, name, targetText);
 }
 
 }  // namespace
@@ -237,31 +258,14 @@ ErrorCode TBProjectManager::CopyTemplateToStorage(const PMString& templateName, 
         if (!IsFolder(source)) throw TBError(kTBFileNotFoundErr, source);
         PMString target;
         if (!ProjectFolder(projectName, target)) throw TBError(kTBBadProjectNameErr, projectName);
-        // The project's folder is replaced whole through the copy-then-swap of the
-        // storage copy: the old folder goes only once the template's copy stands.
+        // The project's folder is replaced whole: the old folder goes only once the
+        // template's copy stands in its place.
         IDFile targetFile;
         FileUtils::PMStringToIDFile(target, targetFile);
         std::error_code failed;
         fs::create_directories(targetFile.GetPath().parent_path(), failed);
         if (failed) throw TBError(kTBErrorCreatingStorageErr, projectName, target);
-        PMString copyPath(target);
-        copyPath.Append(".template-copy");
-        IDFile copyFile;
-        FileUtils::PMStringToIDFile(copyPath, copyFile);
-        fs::remove_all(copyFile.GetPath(), failed);
-        if (!fileUtils->CopyFolder(source, copyPath, kFalse)) {
-            fs::remove_all(copyFile.GetPath(), failed);
-            throw TBError(kTBErrorCopyingStorageErr, source, target);
-        }
-        if (fs::exists(fs::symlink_status(targetFile.GetPath(), failed)) && !fileUtils->DeleteFolder(target)) {
-            fs::remove_all(copyFile.GetPath(), failed);
-            throw TBError(kTBErrorDeletingStorageErr, projectName, target);
-        }
-        fs::rename(copyFile.GetPath(), targetFile.GetPath(), failed);
-        if (failed) {
-            fs::remove_all(copyFile.GetPath(), failed);
-            throw TBError(kTBErrorCopyingStorageErr, source, target);
-        }
+        CopyTemplateFolderOver(source, targetFile.GetPath(), projectName, target);
     } catch (const TBError& failure) {
         error = failure.GetErrorText();
         return failure.GetErrorCode();
@@ -286,23 +290,38 @@ ErrorCode TBProjectManager::CanCreateProjectFromTemplate(const PMString& project
 ErrorCode TBProjectManager::SaveAsTemplate(const PMString& projectName, const PMString& templateName, PMString& error)
 {
     try {
-        if (!ProjectNameIsValid(templateName)) throw TBError(kTBBadProjectNameErr, templateName);
+        // Every check comes before anything is touched: "." or ".." would name the template
+        // folder itself or the workspace, and the question would offer either for deletion.
+        if (!ProjectNameIsValid(templateName) || !IsTemplateName(templateName))
+            throw TBError(kTBBadProjectNameErr, templateName);
         Utils<ITBFileUtils> fileUtils;
         if (!fileUtils) throw TBError(__FILE__, __LINE__);
         const PMString templates = GetTemplateFolderPath();
-        if (templates.IsEmpty() || !fileUtils->CreateFolderIfNeeded(templates, kTrue))
-            throw TBError(kTBErrorCreatingStorageErr, templateName, templates);
+        if (templates.IsEmpty()) throw TBError(kTBErrorCreatingStorageErr, templateName, templates);
         PMString source;
         if (!ProjectFolder(projectName, source)) throw TBError(kTBBadProjectNameErr, projectName);
-        if (!IsFolder(source)) throw TBError(kTBFileNotFoundErr, source);
+        IDFile sourceFolder, templatesFolder;
+        FileUtils::PMStringToIDFile(source, sourceFolder);
+        FileUtils::PMStringToIDFile(templates, templatesFolder);
+        if (!IsFolder(source) || !HoldsDataSource(sourceFolder.GetPath())) throw TBError(kTBFileNotFoundErr, source);
         const PMString target = TemplatePathJoined(templates, templateName);
-        if (fileUtils->DoesFolderExist(target)) {
-            const int16 answer = CAlert::ModalAlert(PMString("0x53500kTBConfimOverwriteProjectKey"), PMString("Yes"),
-                                                    PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
+        const fs::path targetPath = templatesFolder.GetPath() / fs::path(templateName.GetUTF8String());
+        if (targetPath.lexically_normal().parent_path() != templatesFolder.GetPath().lexically_normal())
+            throw TBError(kTBBadProjectNameErr, templateName);
+        std::error_code failed;
+        if (fs::exists(fs::symlink_status(targetPath, failed))) {
+            // A group of templates, or anything else that is no template, is not one to replace.
+            if (fs::is_symlink(fs::symlink_status(targetPath, failed)) || !HoldsDataSource(targetPath))
+                throw TBError(kTBBadProjectNameErr,
+                              TBProjectManager::TextNaming("0x53500kTBFolderIsNoDataSourceKey", templateName), kTrue);
+            const int16 answer =
+                CAlert::ModalAlert(TBProjectManager::TextNaming("0x53500kTBConfirmOverwriteTemplateKey", templateName),
+                                   PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
             if (answer != 1) throw TBError(kCancel);
-            if (!fileUtils->DeleteFolder(target)) throw TBError(kTBErrorDeletingStorageErr, templateName, target);
         }
-        if (!fileUtils->CopyFolder(source, target, kFalse)) throw TBError(kTBErrorCopyingStorageErr, source, target);
+        if (!fileUtils->CreateFolderIfNeeded(templates, kTrue))
+            throw TBError(kTBErrorCreatingStorageErr, templateName, templates);
+        CopyTemplateFolderOver(source, targetPath, templateName, target);
     } catch (const TBError& failure) {
         error = failure.GetErrorCode() == kCancel ? PMString() : failure.GetErrorText();
         return failure.GetErrorCode();

@@ -1,27 +1,11 @@
-// Purging the records the last synchronisation marked deleted: they leave the record list,
-// the snapshot is written without them and the configuration is read again.
+// Purging the records the last synchronisation marked deleted: they leave the record list
+// and the snapshot is written without them.
 
 #include "TBProject.h"
 
-#include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "objectmodel/InterfacePtr.h"
-#include "session/ISession.h"
-
-namespace {
-
-// A project of a session without a workspace folder lives in memory only.
-bool HasStorage(const PMString& name)
-{
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return false;
-    PMString path;
-    manager->GetPathToFile(name, ITBProjectManager::eDatasourceFile, &path, nullptr);
-    return !path.IsEmpty();
-}
-
-}  // namespace
 
 int32 TBProject::PurgeDeleted(PMString& error)
 {
@@ -37,8 +21,8 @@ int32 TBProject::PurgeDeleted(PMString& error)
             if (record->GetSynchroniseStatus() != ITBRecord::kDeleted) kept.Append(record);
         if (kept.Length() != before) {
             records->Copy(kept);
+            // Only the records change: the configuration in memory, saved or not, stays.
             _SaveThese(eRecords | eFormattedContent, kFalse);
-            if (HasStorage(fName)) _LoadAll(eAllParts & ~(eRecords | eFormattedContent));
         }
         BuildIndex();
         _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));

@@ -9,14 +9,18 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "TBUntranslatable.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "user/CAlert.h"
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <unordered_set>
 
 namespace {
@@ -34,6 +38,18 @@ ITBRecord::eSynchroniseStatus PreSynchroniseStatus(ITBRecord::eSynchroniseStatus
     case ITBRecord::kInserted: return ITBRecord::eSyncWasNew;
     default: return ITBRecord::eSyncWasDeleted;
     }
+}
+
+// The share of a project's records, in percent, that one synchronisation deletes without asking.
+int32 DeletionLimitPercent()
+{
+    int32 percent = 50;
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    if (settings)
+        settings->GetKeyValueAsInt(Untranslatable("MaxPercentDeletedBySynchronize"), percent,
+                                   Untranslatable("Tabrova"));
+    return std::clamp<int32>(percent, 0, 100);
 }
 
 // The user chose one of several images of the field: the choice survives the new content.
@@ -221,6 +237,39 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
         newRecords->Append(gone);
         ++deleted;
     }
+}
+
+void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type)
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || !newRecords) throw TBError(__FILE__, __LINE__);
+    std::unordered_set<std::u16string> delivered;
+    delivered.reserve(static_cast<size_t>(newRecords->Length()));
+    for (ITBRecord* record : *newRecords)
+        if (record) delivered.insert(record->GetUniqueIdentifier().Units());
+    int64 held = 0;
+    int64 gone = 0;
+    for (ITBRecord* record : *records) {
+        if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
+        ++held;
+        if (!delivered.count(record->GetUniqueIdentifier().Units())) ++gone;
+    }
+    const int32 limit = DeletionLimitPercent();
+    const bool noneRead = newRecords->Length() == 0;
+    if (gone == 0 || (!noneRead && gone * 100 <= held * limit)) return;
+
+    const std::string project = "\"" + fName.GetUTF8String() + "\"";
+    const std::string what = noneRead ? "The data source delivered no record: this synchronisation would delete all " +
+                                            std::to_string(gone) + " records of " + project + "."
+                                      : "This synchronisation would delete " + std::to_string(gone) + " of the " +
+                                            std::to_string(held) + " records of " + project + ", more than " +
+                                            std::to_string(limit) + "%.";
+    const PMString refused = Untranslatable(PMString((what + " Nothing was changed.").c_str()));
+    if (type == eSilent) throw TBError(kTBMessageErr, refused, kTrue);
+    const PMString question = Untranslatable(PMString((what + " Delete them?").c_str()));
+    const int16 answer =
+        CAlert::ModalAlert(question, PMString("Yes"), PMString("No"), PMString(), 2, CAlert::kWarningIcon);
+    if (answer != 1) throw TBError(kCancel, refused, kTrue);
 }
 
 void TBProject::_PurgeEmptyRecords(ITBRecordList* records)

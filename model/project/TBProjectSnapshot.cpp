@@ -10,12 +10,15 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordFieldUtils.h"
 #include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
+#include "TBUntranslatable.h"
 #include "base/FileReplacer.h"
+#include "base/FileStream.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
-#include "base/FileStream.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
@@ -34,6 +37,34 @@ constexpr int32 kLongestShortContent = 65535;
 bool SnapshotStreamIsGood(IPMStream* stream)
 {
     return stream->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// A snapshot written for other field definitions than the project's: its records cannot be
+// linked to them.
+TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
+{
+    PMString message("0x53500kTBInconsistentFieldsTextKey");
+    message.Translate();
+    PMString found;
+    found.AppendNumber(fields);
+    PMString defined;
+    defined.AppendNumber(expected);
+    TBStringUtils::Replace(message, Untranslatable("~1"), found);
+    TBStringUtils::Replace(message, Untranslatable("~2"), defined);
+    return TBError(kTBUnexpectedErr, Untranslatable(message));
+}
+
+// The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
+// version's reader drops the mark already, and a larger version read and written as the
+// smaller one must not change the file it saves.
+void ForgetFormattedContentOfSnapshotRecord(ITBRecord* record)
+{
+    for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+        ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+        if (field)
+            field->SetFormattedFlags(
+                static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~ITBField::kFormattedBuilt));
+    }
 }
 
 }  // namespace
@@ -140,6 +171,11 @@ void TBProject::_WriteSnapshot()
     IDFile file;
     PMString path;
     manager->GetPathToFile(fName, ITBProjectManager::eSnapshotFile, &path, &file);
+    _WriteSnapshotTo(file, path);
+}
+
+void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
+{
     // The local data folder of a multi-user workspace is made on demand, so the folder is
     // made here when it is missing.
     std::error_code ignored;
@@ -192,7 +228,8 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
     _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 
-void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                       bool16 endsTheStream)
 {
     // The counters are read before the records; a file that fails after them must not
     // leave them changed.
@@ -200,7 +237,7 @@ void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, cons
     const uint32 synchronised = fSynchroniseCount;
     const GlobalTime time = fLastSynchroniseTime;
     try {
-        _ReadSnapshotRecords(stream, fieldCount, path, version);
+        _ReadSnapshotRecords(stream, fieldCount, path, version, endsTheStream);
     } catch (...) {
         fRevisionNumber = revision;
         fSynchroniseCount = synchronised;
@@ -209,7 +246,8 @@ void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, cons
     }
 }
 
-void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
+                                     bool16 endsTheStream)
 {
     const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
     uchar mark = 0;
@@ -235,8 +273,10 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         if (!SnapshotStreamIsGood(stream)) throw failed();
         record->ResetAllFieldsPlacedStatus();
         record->ResetAllFieldsContentDiffersStatus();
+        ForgetFormattedContentOfSnapshotRecord(record.get());
         if (record->GetIndex() == -1) missingIndex = true;
-        if (record->GetNumberOfFields() != fieldCount) throw TBError(kTBUnexpectedErr);
+        if (record->GetNumberOfFields() != fieldCount)
+            throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
         read.Append(record.get());
     }
     if (version == 2) {
@@ -277,6 +317,12 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
         }
     }
     if (!SnapshotStreamIsGood(stream)) throw failed();
+    // The file ends with its last block: bytes past it mean a record count that is too small
+    // (a damaged count would otherwise open fewer records without a word).
+    if (endsTheStream) {
+        const int64 end = stream->GetPosition();
+        if (stream->Seek(0, IPMStream::kSeekFromEnd) != end) throw failed();
+    }
 
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) throw TBError(__FILE__, __LINE__);

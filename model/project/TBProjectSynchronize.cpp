@@ -125,6 +125,12 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
                                uint32& deleted, PMString& error, eSynchronizeType type, int16 flag)
 {
     LogStamped("Starting synchronize of " + fName.GetUTF8String() + "\r\n");
+    // Tables of tabular fields were made from records as they were, this project's and those
+    // that other projects' tables read: none may outlive the synchronisation.
+    struct TabularTablesDropper {
+        TBProject* fProject;
+        ~TabularTablesDropper() { fProject->FlushAllTabularDataCaches(); }
+    } dropTables{this};
     try {
         // What another machine changed is read first; the records then follow it whole.
         if (_ReloadConfigurationIfChanged()) type = eForceRefresh;
@@ -162,8 +168,9 @@ int32 TBProject::DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 void TBProject::AutoPurgeDeletedIfNeeded()
 {
     if (!ShouldAutoPurgeDeleted()) return;
-    PMString ignored;
-    PurgeDeleted(ignored);
+    PMString error;
+    const int32 purged = PurgeDeleted(error);
+    if (purged != kSuccess) throw TBError(purged, error, kTrue);
 }
 
 void TBProject::SortRecordListByIndex()
@@ -294,7 +301,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         LogSynchronise(ITBDebugUtils::kLogWarning, "pSynchronizeType == eForceRefresh");
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
         _DoSynchronizeFieldMismatch(kFalse, records, definitions, newRecords, newDefinitions, unchanged, newCount,
-                                    updated, deleted);
+                                    updated, deleted, type);
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         fieldsChanged = 1;
     } else if (!_FieldSetsMatch(definitions, newDefinitions)) {
@@ -308,7 +315,7 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         if (!first) _MarkNewFieldsAsUpdated(newRecords, definitions, newDefinitions);
         LogStamped("_DoSynchronizeFieldMismatch starts\r\n");
         _DoSynchronizeFieldMismatch(kTrue, records, definitions, newRecords, newDefinitions, unchanged, newCount,
-                                    updated, deleted);
+                                    updated, deleted, type);
         LogStamped("_DoSynchronizeFieldMismatch ends\r\n");
         definitions->SetDirty(kTrue, kFalse);
         fieldsChanged = 1;
@@ -318,10 +325,13 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _CheckForEmptyFieldNames(definitions);
         _HandleRemoveDuplicates(newRecords);
         _CheckUniqueIdentifiers(newRecords);
+        _ConfirmDeletions(newRecords, type);
         _SetPreSynchroniseStates(records);
         if (type == eReplace) {
-            _ResetUpdatedByUserFlag(records);
-            IndexRecords(records);
+            // The records taken are numbered in the source's order, which the sort by index
+            // after the purge keeps.
+            _ResetUpdatedByUserFlag(newRecords);
+            IndexRecords(newRecords);
             records->Copy(newRecords, kFalse);
         } else {
             _ResetUpdatedByUserFlag(newRecords);
@@ -334,6 +344,8 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
 
 void TBProject::_FinishSynchronize()
 {
+    // The custom fields built below may read tables of tabular fields: not the old ones.
+    FlushAllTabularDataCaches();
     BuildIndex();
     SetSynchroniseTimeAsNow();
     RecreateFormattedContent(1);

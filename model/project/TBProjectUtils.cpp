@@ -10,21 +10,25 @@
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
-#include "commands/ICommand.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "TBProject.h"
+#include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
 #include "TBXMLFDEF.h"
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
 #include "base/StreamUtil.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
+
+#include <vector>
 
 REGISTER_IMPLEMENTATION(TBProjectUtils, kTBProjectUtilsImpl)
 
@@ -49,41 +53,80 @@ int16 Swapped(int16 value)
     return static_cast<int16>(static_cast<uint16>((bits << 8) | (bits >> 8)));
 }
 
-// The older binary form: entries of the project's definitions are read into them, which keep
-// their logical positions; others are read and dropped.
-bool16 ReadBinaryForm(IPMStream* stream, ITBFieldDefinitionList* list, int32& count)
+// The entries of the older binary form: each definition's settings under the name it applies to.
+struct TBBinaryFieldDefinitionEntries {
+    std::vector<PMString> fNames;
+    TBRefCountedList<ITBFieldDefinition> fSettings;
+};
+
+// Reads every entry of the older binary form aside; false, with the user told, when the file
+// is of a later version or does not hold what it says.
+bool16 ReadBinaryForm(IPMStream* stream, TBBinaryFieldDefinitionEntries& read)
 {
     Utils<ITBClassFactory> factory;
     if (!factory) return kFalse;
     int32 entries = 0;
     stream->XferInt32(entries);
+    if (!UtilsStreamIsGood(stream) || entries < 0) {
+        ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
+        return kFalse;
+    }
     for (int32 i = 0; i < entries; ++i) {
         int16 version = 0;
         stream->XferInt16(version);
-        if (!UtilsStreamIsGood(stream) || version != kBinaryEntryVersion) {
+        if (UtilsStreamIsGood(stream) && version != kBinaryEntryVersion) {
             ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
             return kFalse;
         }
         PMString name;
         name.ReadWrite(stream);
+        name.SetTranslatable(kFalse);
+        TBRefCountedPtr<ITBFieldDefinition> settings(factory->NewFieldDefinition(), kTrue);
+        settings->ReadWrite(stream);
         if (!UtilsStreamIsGood(stream)) {
-            ShowAlert("0x53500kTBFieldDefinitionFileTooNewKey");
+            ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
             return kFalse;
         }
-        name.SetTranslatable(kFalse);
-        ITBFieldDefinition* target = list->GetByName(name);
-        if (!target) {
-            TBRefCountedPtr<ITBFieldDefinition> scratch(factory->NewFieldDefinition(), kTrue);
-            scratch->ReadWrite(stream);
-            continue;
-        }
-        const int16 position = target->GetLogicalPosition();
-        target->ReadWrite(stream);
-        target->SetLogicalPosition(position);
-        target->SetName(name);
-        ++count;
+        read.fNames.push_back(name);
+        read.fSettings.Append(settings.get());
     }
     return kTrue;
+}
+
+// The settings of the binary form go into the project's namesake, which keeps its place and
+// whether it is a key field (the file's business is the settings, not the project's keys),
+// and takes the entry's spelling of the name. Answers how many definitions were updated.
+int32 ApplyBinaryForm(const TBBinaryFieldDefinitionEntries& read, ITBFieldDefinitionList* list)
+{
+    int32 count = 0;
+    for (size_t i = 0; i < read.fNames.size(); ++i) {
+        ITBFieldDefinition* target = list->GetByName(read.fNames[i]);
+        if (!target) continue;
+        const ITBFieldDefinition* settings = read.fSettings.GetAt(static_cast<uint32>(i));
+        target->SetType(settings->GetType());
+        target->SetStripWhiteSpace(settings->GetStripWhiteSpace());
+        target->SetNumericOptions(settings->GetNumericOptions());
+        target->SetTextOptions(&settings->GetTextOptions());
+        target->SetPictureOptions(settings->GetPictureOptions());
+        target->SetDatabaseOptions(settings->GetDatabaseOptions());
+        target->SetName(read.fNames[i]);
+        ++count;
+    }
+    return count;
+}
+
+// Definitions changed by a file change what the records show: their content is built again
+// and the project saved with it. False, with the user told, when the save fails.
+bool16 RebuildAndSaveLoadedFieldDefinitions(ITBProject* project, ITBFieldDefinitionList* list)
+{
+    if (!list->GetDirty()) return kTrue;
+    project->RecreateFormattedContent(kFalse);
+    project->AdoptFieldDefinitionsToAllDSVs();
+    PMString message;
+    const int32 parts = TBProject::eRecords | TBProject::eFieldDefinitions | TBProject::eFormattedContent;
+    if (project->Save(parts, message, kFalse) == kSuccess) return kTrue;
+    CAlert::ErrorAlert(message);
+    return kFalse;
 }
 
 }  // namespace
@@ -113,13 +156,18 @@ bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
         version = Swapped(version);
     }
     if (version == kBinaryFormVersion) {
-        const bool16 read = ReadBinaryForm(stream.get(), list.get(), count);
+        // Nothing is applied before the whole file has been read.
+        TBBinaryFieldDefinitionEntries read;
+        const bool16 complete = ReadBinaryForm(stream.get(), read);
         stream->Close();
-        return read;
+        if (!complete) return kFalse;
+        count = ApplyBinaryForm(read, list.get());
+        return RebuildAndSaveLoadedFieldDefinitions(project.get(), list.get());
     }
     stream->Close();
     bool16 alerted = kFalse;
-    if (TBXMLFDEF::Merge(file, project.get(), list.get(), count, alerted)) return kTrue;
+    if (TBXMLFDEF::Merge(file, project.get(), list.get(), count, alerted))
+        return RebuildAndSaveLoadedFieldDefinitions(project.get(), list.get());
     if (!alerted) ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
     return kFalse;
 }

@@ -1,11 +1,15 @@
 #include "TBScriptProvider.h"
 
+#include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "TBID.h"
 
 #include "base/K2Vector.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
 #include "scripting/IScriptRequestData.h"
 #include "scripting/ScriptObject.h"
@@ -17,20 +21,28 @@ namespace {
 // 'TBpi': the tag data of a page item.
 constexpr ScriptID kTBPageItemDataProperty = 0x54427069;
 
-// The strings of a put's list, up to the first value that is not a string; a value that is
-// no list gives none.
-K2Vector<PMString> ReadStrings(ScriptID property, const IScriptRequestData* request)
+// The strings of a put's list; false for a value that is no list or holds a value that is
+// no string.
+bool ReadPageItemDataStrings(ScriptID property, const IScriptRequestData* request, K2Vector<PMString>& strings)
 {
-    K2Vector<PMString> strings;
     ScriptData value;
     ScriptListData list;
-    if (request->ExtractRequestData(property, value) != kSuccess || value.GetList(list) != kSuccess) return strings;
+    if (request->ExtractRequestData(property, value) != kSuccess || value.GetList(list) != kSuccess) return false;
     for (const ScriptData& element : list) {
         PMString text;
-        if (element.GetPMString(text) != kSuccess) break;
+        if (element.GetPMString(text) != kSuccess) return false;
         strings.push_back(text);
     }
-    return strings;
+    return true;
+}
+
+// Clearing moves the placed count and is undone like any other change of the tag.
+ErrorCode ClearPageItemData(IScript* object)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> clear(commands ? commands->QueryClearPageItemDataCmd(::GetUIDRef(object)) : nullptr);
+    if (!clear) return kFailure;
+    return commands->ProcessCommand(clear.get()) == kSuccess ? kSuccess : kFailure;
 }
 
 }  // namespace
@@ -47,11 +59,13 @@ ErrorCode TBScriptProvider::AccessPageItemDataProperty(ScriptID property, IScrip
         return kScriptPropertyNotFoundErr;
     InterfacePtr<ITBPageItemData> tag(object, IID_ITBPAGEITEMDATA);
     if (request->IsPropertyPut()) {
-        // An unreadable value reaches the tag as an empty list, which clears it, as a script
-        // that puts nothing asks.
-        const K2Vector<PMString> strings = ReadStrings(property, request);
-        if (tag) tag->ScriptingIn(strings);
-        return kSuccess;
+        // A value the tag cannot take is refused whole: read as far as it goes, it would
+        // clear the tag or set part of it.
+        K2Vector<PMString> strings;
+        if (!ReadPageItemDataStrings(property, request, strings)) return kScriptWrongTypeErr;
+        if (!tag) return kSuccess;
+        if (strings.empty()) return ClearPageItemData(object);
+        return tag->ScriptingIn(strings) ? kSuccess : kScriptWrongTypeErr;
     }
     if (!request->IsPropertyGet()) return kFailure;
     K2Vector<PMString> strings;

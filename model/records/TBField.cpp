@@ -16,6 +16,7 @@
 #include "TBError.h"
 #include "TBNumericOptions.h"
 #include "TBStringUtils.h"
+#include "TBTabularData.h"
 #include "TBTextServices.h"
 
 #include "base/IPMStream.h"
@@ -93,6 +94,16 @@ std::unordered_map<const TBField*, PMString>& OwnNames()
 {
     static std::unordered_map<const TBField*, PMString> names;
     return names;
+}
+
+// Counts the changes of every tabular field's text and definition. A table made from a
+// field's text remembers the count it was made at; a count moved on since makes it stale.
+// One count for all fields keeps the millions of fields a project holds a word smaller,
+// at the price of making again, when next asked for, tables whose field did not change.
+uint64& TabularTextRevision()
+{
+    static uint64 revision = 0;
+    return revision;
 }
 
 }  // namespace
@@ -174,6 +185,7 @@ void TBField::SetCustomFieldContent(const PMString& content)
     DetachFormattedFromContent();
     fContent = NotTranslated(content);
     SetFlag(kFormattedValid, kFalse);
+    NoteTabularChange();
 }
 
 void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* record)
@@ -182,6 +194,7 @@ void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* rec
     DetachFormattedFromContent();
     fContent = NotTranslated(content);
     SetFlag(kFormattedValid, kFalse);
+    NoteTabularChange();
     if (!record) return;
     record->CreateRegularFieldsFormattedContent();
     record->SetTimeStampAsNow();
@@ -189,7 +202,10 @@ void TBField::SetContent(const PMString& content, eContentSource, ITBRecord* rec
 
 void TBField::SetContent_Raw(const PMString& content)
 {
-    if (!(content == fContent)) DetachFormattedFromContent();
+    if (!(content == fContent)) {
+        DetachFormattedFromContent();
+        NoteTabularChange();
+    }
     fContent = NotTranslated(content);
 }
 
@@ -201,6 +217,12 @@ PMReal TBField::GetContentAsReal() const
 void TBField::SetFormattedContent(const PMString& text)
 {
     StoreFormatted(text);
+    NoteTabularChange();
+}
+
+void TBField::NoteTabularChange() const
+{
+    if (fFieldDefinition && fFieldDefinition->GetType() == ITBFieldDefinition::kTabular) ++TabularTextRevision();
 }
 
 void TBField::StoreFormatted(PMString text)
@@ -263,6 +285,7 @@ void TBField::ForceClearAllContent()
     StoreFormatted(PMString());
     fContent.Clear();
     fFlags &= static_cast<Flags>(~(kFormattedValid | kRealValid));
+    NoteTabularChange();
 }
 
 void TBField::SetFieldDefinition(ITBFieldDefinition* definition)
@@ -271,6 +294,7 @@ void TBField::SetFieldDefinition(ITBFieldDefinition* definition)
     if (definition) definition->AddRef();
     if (fFieldDefinition) fFieldDefinition->Release();
     fFieldDefinition = definition;
+    NoteTabularChange();
 }
 
 bool16 TBField::IsCustom() const
@@ -430,6 +454,7 @@ void TBField::ReadWrite(IPMStream* stream)
              static_cast<Flags>(fFlags & kDataField);
     fDocState = static_cast<eDocState>(state);
     fContent.SetTranslatable(kFalse);
+    NoteTabularChange();
 }
 
 void TBField::CloneBase(ITBField* target) const
@@ -481,6 +506,7 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     PMString formatted(GetFormattedContentText());
     FormatInto(record, formatted);
     StoreFormatted(std::move(formatted));
+    NoteTabularChange();
 }
 
 void TBField::FormatInto(ITBRecord* record, PMString& formatted)
@@ -1009,7 +1035,9 @@ ITBTabularData* TBField::QueryTabularData(ITBProject* project, ITBRecord* record
     ITBTabularData* cached = IsDataField() ? project->QueryTransientTabularData(key, name)
                                            : project->QueryCachedTabularData(key, name);
     if (cached) {
-        status = 0;
+        // Made from the field's text before it changed: filled again in place, so that whoever
+        // holds the table sees the new rows too.
+        status = IsMadeFromOlderText(cached) ? PopulateTabularData(cached, project, record, error) : 0;
         cached->SetProject(project);
         cached->SetRecord(record);
         cached->SetField(this);
@@ -1049,9 +1077,30 @@ int32 TBField::RefreshTabularData(ITBProject* project, ITBRecord* record, PMStri
     return result;
 }
 
+bool16 TBField::IsMadeFromOlderText(ITBTabularData* data) const
+{
+    // A data field's table is the one stored with it, not made from its text.
+    const auto* table = dynamic_cast<const TBTabularData*>(data);
+    return table && !IsDataField() &&
+                   fFieldDefinition->GetTabularSourceType() == ITBFieldDefinition::kTabularSourceContent &&
+                   table->GetTextRevision() != TabularTextRevision()
+               ? kTrue
+               : kFalse;
+}
+
 int32 TBField::PopulateTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error)
 {
     if (!data || !fFieldDefinition) return 1;
+    const int32 result = FillTabularData(data, project, record, error);
+    // Taken after the filling, as what its own programs change is no reason to fill it again;
+    // a table that failed keeps the older count, so the next query tries again.
+    if (auto* table = dynamic_cast<TBTabularData*>(data); table && result == 0)
+        table->SetTextRevision(TabularTextRevision());
+    return result;
+}
+
+int32 TBField::FillTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error)
+{
     data->Reset();
     switch (fFieldDefinition->GetTabularSourceType()) {
     case ITBFieldDefinition::kTabularSourceDataSource:

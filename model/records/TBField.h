@@ -198,6 +198,15 @@ protected:
 private:
     // The open project whose definitions hold `definition`, with a reference; nil when none.
     static ITBProject* QueryProjectOf(ITBFieldDefinition* definition);
+    // Called after the text or the definition of the field changed: when it is a tabular
+    // field, the tables made from tabular text so far are stale. A content context's
+    // SetContentTexts does not call it: what it shows for a while is no change of the field.
+    void NoteTabularChange() const;
+    // The table was made from this field's text before the last change of a tabular text
+    // (never so for a data field's stored table).
+    bool16 IsMadeFromOlderText(ITBTabularData* data) const;
+    // PopulateTabularData without the table's note of when it was made.
+    int32 FillTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error);
 
     void BuildFormattedContent(ITBRecord* record);
     void FormatInto(ITBRecord* record, PMString& formatted);

@@ -232,6 +232,10 @@ public:
     bool16 IsFieldBound() const { return fFieldBound; }
     void SetFieldBound(bool16 bound) { fFieldBound = bound; }
 
+    // The count of tabular text changes when a field last filled the table (TBField keeps it).
+    void SetTextRevision(uint64 revision) { fTextRevision = revision; }
+    uint64 GetTextRevision() const { return fTextRevision; }
+
     static PMString _GetComputedFieldCommand(const PMString& fieldID, const PMString& recordID);
     static bool16 _GetComputedFieldCommandIDs(const PMString& command, PMString& fieldID, PMString& recordID);
 
@@ -256,4 +260,5 @@ private:
     IPMUnknown* fAttachedObject = nullptr;
     int32 fReserved = 0;
     ITBRefCountedObject* fAttachedData = nullptr;
+    uint64 fTextRevision = 0;
 };

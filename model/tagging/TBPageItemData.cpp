@@ -110,7 +110,7 @@ void TBPageItemData::ScriptingOut(K2Vector<PMString>& out) const
     out.push_back(PMString(fSpiderImport ? "1" : "0"));
 }
 
-void TBPageItemData::ScriptingIn(const K2Vector<PMString>& in)
+bool16 TBPageItemData::ScriptingIn(const K2Vector<PMString>& in)
 {
     if (in.empty()) {
         SetType(kUntagged);
@@ -118,15 +118,15 @@ void TBPageItemData::ScriptingIn(const K2Vector<PMString>& in)
         SetUniqueIdentifier(PMString());
         SetFieldName(PMString());
         SetSpiderImport(kFalse);
-        return;
+        return kTrue;
     }
     int32 version = 0;
     int32 type = 0;
-    if (in.size() < 2 || !ReadsAsNumber(in[0], version) || !ReadsAsNumber(in[1], type)) return;
+    if (in.size() < 2 || !ReadsAsNumber(in[0], version) || !ReadsAsNumber(in[1], type)) return kFalse;
 
     const UIDRef item = ::GetUIDRef(this);
     Utils<ITBCommands> commands;
-    if (!commands) return;
+    if (!commands) return kFalse;
     InterfacePtr<ICommand> command;
     if ((type == kFieldFrame || type == kLockedFieldFrame) && in.size() >= 6) {
         command.reset(commands->QueryTBSetPageItemDataCmd(item, in[2], in[3], in[4], in[5] == PMString("1")));
@@ -136,10 +136,11 @@ void TBPageItemData::ScriptingIn(const K2Vector<PMString>& in)
     } else if (type == kFieldSpecifierFrame && in.size() >= 3) {
         command.reset(commands->QueryTBSetPageItemDataCmd(item, in[2], PMString()));
     }
-    if (!command) return;
+    if (!command) return kFalse;
     // A script learns nothing of a failed command; the data then stays as it was.
     commands->ProcessCommand(command);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kTrue;
 }
 
 void TBPageItemData::ReadWrite(IPMStream* stream, ImplementationID)

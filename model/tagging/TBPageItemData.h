@@ -26,7 +26,7 @@ public:
     bool16 GetSpiderImport() const override { return fSpiderImport; }
 
     void ScriptingOut(K2Vector<PMString>& out) const override;
-    void ScriptingIn(const K2Vector<PMString>& in) override;
+    bool16 ScriptingIn(const K2Vector<PMString>& in) override;
 
     bool16 IsFieldOrSpecifier() const override;
     bool16 IsFieldOrLockedField() const override;

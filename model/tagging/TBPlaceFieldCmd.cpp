@@ -10,6 +10,7 @@
 #include "ITBTextOptions.h"
 #include "TBID.h"
 #include "TBPreferences.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -45,7 +46,9 @@ void TBPlaceFieldCmd::Do()
         return;
     }
     const bool16 tagged = TBPreferences::IsTagging() && definition->GetTextOptions().GetTagged();
-    const int32 at = data->GetTextPos();
+    // Never inside another field: the next update would delete the inner one and write-back
+    // would store it in the outer field's record. A caret there places it after that field.
+    const int32 at = tagged ? TBTextUtils::PositionOutsideFields(story.get(), data->GetTextPos()) : data->GetTextPos();
     if (!markers->InsertTag(project, record, field, story.get(), RangeData(at, at), tagged ? 1 : 0, nullptr, nullptr)) {
         ErrorUtils::PMSetGlobalErrorCode(kFailure);
         return;

@@ -36,14 +36,45 @@ namespace {
 
 constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
 
+// Where a marked field may go instead of `requested`, never inside another field: a caret
+// there moves after that field, a range cutting fields takes them whole. A range inside a
+// field is refused: the answer starts at -1 and `error` says which field.
+RangeData RangeOutsideFieldsForInsertion(ITextModel* story, const RangeData& requested, PMString* error)
+{
+    if (requested.IsEmpty()) {
+        const int32 at = TBTextUtils::PositionOutsideFields(story, requested.Start());
+        return RangeData(at, at);
+    }
+    int32 start = requested.Start();
+    int32 length = requested.Length();
+    TBTextUtils::WidenToWholeFields(story, start, length);
+    if (!TBTextUtils::IsRangeInsideOfTag(story, start, length)) return RangeData(start, start + length);
+    if (error) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        TBTextUtils::WalkFindMarker(nullptr, story, start - 1, 0, TBTextUtils::eBackwards, at, count, found, kTrue);
+        InterfacePtr<ITBTagBoundsAttrData> outer(found);
+        PMString message("0x53500kTBFieldInsideFieldKey");
+        message.Translate();
+        std::u16string text(message.Units());
+        if (const auto name = text.find(u"~1"); name != std::u16string::npos)
+            text.replace(name, 2, outer ? outer->GetFieldName().Units() : std::u16string());
+        *error = PMString(WideString(text));
+    }
+    return RangeData(-1, -1);
+}
+
 }  // namespace
 
-int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& range, ITBProject* project, ITBRecord* record,
+int32 TBTagUtils::InsertField(ITextModel* story, const RangeData& requested, ITBProject* project, ITBRecord* record,
                               ITBField* field, PMString* error) const
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story) return 1;
     const bool16 countPlacement = TBPreferences::IsTagging() && definition->GetTextOptions().GetTagged();
+    const RangeData range = countPlacement ? RangeOutsideFieldsForInsertion(story, requested, error) : requested;
+    if (range.Start() < 0) return 1;
     if (definition->GetPictureOptions().InsertAsInline() &&
         definition->GetType() != ITBFieldDefinition::kFormattingRule) {
         // The old text goes with the inlines when they fail, thrown errors included.

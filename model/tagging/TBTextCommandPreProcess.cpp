@@ -29,14 +29,24 @@ void TBTextCommandPreProcess::Unplaced(ITextModel* model, int32 start, int32 len
 {
     if (!model || length <= 0 || IsSuspended() || IsPlaceCountTrackingSuspended()) return;
     if (!IsOfFrontDocument(model, kTrue)) return;
-    // An edit between one field's markers changes its content, not what is placed.
-    if (TBTextUtils::IsRangeInsideOfTag(model, start, length)) return;
+    // An edit that takes no marker changes content, not what is placed.
+    if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
     TBAdjustPlaceCountProcessor processor(TBAdjustPlaceCountProcessor::kDecrement);
     TBTextUtils::ProcessTextModelRange(model, start, start + length - 1, &processor, 0);
 }
 
+void TBTextCommandPreProcess::TakeWholeFields(ITextModel* model, int32& start, int32& length)
+{
+    if (!model || length <= 0 || IsSuspended()) return;
+    // An edit that takes no marker cuts no field. Whether the range lies inside a field says
+    // nothing here: "][" between two placements of one field lies "inside" the pair around it.
+    if (!TBTextUtils::RangeContainsTags(model, RangeData(start, start + length))) return;
+    TBTextUtils::WidenToWholeFields(model, start, length);
+}
+
 ErrorCode TBTextCommandPreProcess::DeletePreProcess(ITextModel* model, int32& start, int32& length)
 {
+    TakeWholeFields(model, start, length);
     Unplaced(model, start, length);
     return kSuccess;
 }
@@ -44,6 +54,7 @@ ErrorCode TBTextCommandPreProcess::DeletePreProcess(ITextModel* model, int32& st
 ErrorCode TBTextCommandPreProcess::ReplacePreProcess(ITextModel* model, int32& start, int32& length,
                                                      const WideString* text, const ILanguage* language)
 {
+    TakeWholeFields(model, start, length);
     Unplaced(model, start, length);
     return CTextCommandPreProcess::ReplacePreProcess(model, start, length, text, language);
 }
@@ -85,13 +96,17 @@ ErrorCode TBTextCommandPreProcess::GetSubRangePreProcess(ITextModel* model, int3
             break;
         }
         if (marker->IsStartMarker()) {
+            // The partner search looks at its first position even past the range: a range
+            // ending on a start marker would find the end marker just outside it.
             int32 endAt = -1;
             ITBTagBoundsAttrData* end = nullptr;
-            if (!TBTextUtils::WalkForwardsFindEndMarker(nullptr, model, at + 1, last, marker, endAt, end)) {
+            const bool16 closed = at + 1 <= last &&
+                                  TBTextUtils::WalkForwardsFindEndMarker(nullptr, model, at + 1, last, marker, endAt, end);
+            InterfacePtr<ITBTagBoundsAttrData> held(end);
+            if (!closed || endAt > last) {
                 length = at - start;
                 break;
             }
-            InterfacePtr<ITBTagBoundsAttrData> held(end);
             i = endAt + 1;
         } else {
             i = at + 1;

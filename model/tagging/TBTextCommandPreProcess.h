@@ -1,7 +1,8 @@
 #pragma once
 // The field markers' hook before every text command: deleting or replacing text that holds
-// whole placed fields lowers their placed counts, clearing overrides never takes the
-// markers' attribute, and a part taken out of a story never ends inside a placed field.
+// whole placed fields lowers their placed counts, a range that cuts a field takes all of it,
+// clearing overrides never takes the markers' attribute, and a part taken out of a story
+// never ends inside a placed field.
 //
 // The plug-in's own edits of tagged text suspend the hook through counters, so that
 // suspensions nest; the scope classes TBTextCommandPreProcessDisabler and
@@ -37,6 +38,9 @@ public:
                                     const K2Vector<Text::StoryRange>& ranges, int32 flags) override;
 
 private:
+    // A range that takes one marker of a field is widened to take the whole field, so that no
+    // marker is left without its partner and the count goes with the field.
+    static void TakeWholeFields(ITextModel* model, int32& start, int32& length);
     // Lowers the counts of the placed fields wholly inside [start, start + length).
     static void Unplaced(ITextModel* model, int32 start, int32 length);
 

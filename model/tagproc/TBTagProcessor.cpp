@@ -34,14 +34,6 @@
 
 namespace {
 
-// Characters that typesetting leaves in text and that a field ignoring white-space changes
-// passes over besides its own list: zero width space (a discretionary break), the anchored
-// object, the page-number character and a private-use character of the host's.
-const textchar kIgnorableInvisibles[] = {0x200B, 0xFFFC, 0xE02C, 0x0018};
-
-// The marker character never counts as a difference: it carries markers, not text.
-constexpr textchar kMarkerCharacter = 0xFEFF;
-
 // The alert whose "don't show again" choice silences every processor's key-update warning.
 constexpr int32 kKeyUpdateWarningID = 0x53506;
 
@@ -101,21 +93,6 @@ PMString TBTagProcessor::WithoutCharacters(const PMString& text, const PMString&
         if (characters.IndexOfWChar(out.Units()[static_cast<size_t>(i)]) >= 0) out.Remove(i);
     }
     return out;
-}
-
-bool16 TBTagProcessor::ContentMatches(const PMString& placed, const PMString& formatted,
-                                      bool16 ignoreWhiteSpaceChanges, const PMString& ignoredCharacters)
-{
-    if (placed == formatted) return kTrue;
-    PMString ignored;
-    ignored.SetXString(&kMarkerCharacter, 1);
-    if (ignoreWhiteSpaceChanges) {
-        ignored.Append(ignoredCharacters);
-        PMString invisibles;
-        invisibles.SetXString(kIgnorableInvisibles, static_cast<int32>(std::size(kIgnorableInvisibles)));
-        ignored.Append(invisibles);
-    }
-    return WithoutCharacters(placed, ignored) == WithoutCharacters(formatted, ignored) ? kTrue : kFalse;
 }
 
 bool16 TBTagProcessor::ProcessFormattingRule(const UIDRef&)

@@ -56,12 +56,6 @@ public:
     bool16 HasError() override { return fHasError; }
     const PMString& GetErrorMessage() override { return fErrorMessage; }
 
-    // Whether text placed in a document shows `formatted`. Marker characters never count;
-    // with `ignoreWhiteSpaceChanges` neither do `ignoredCharacters` nor the invisible
-    // characters typesetting leaves in text.
-    static bool16 ContentMatches(const PMString& placed, const PMString& formatted, bool16 ignoreWhiteSpaceChanges,
-                                 const PMString& ignoredCharacters);
-
     // Writes the field's content between its markers (`range` in: the content between them;
     // out: the same start, the new content's length). `update`: bring existing content up to
     // date (compare first, merge); else place it. Answers 0 (nothing written, or a merge in

@@ -26,6 +26,7 @@
 #include "TBError.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTableUtils.h"
+#include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
@@ -263,6 +264,9 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
     }
     if (record->GetSynchroniseStatus() == ITBRecord::kDeleted && fStats) fStats->FieldNeedsRemoving();
     if (removeMarkers) {
+        // Only the markers go, not the table between them: a lone marker is taken out with
+        // the markers' hook, which would take the whole field, suspended.
+        TBTextCommandPreProcessDisabler markersOnly;
         // The end marker first, so that the start marker's index stays where it is.
         TBTextUtils::DeleteText(story, range.End(), 1);
         TBTextUtils::DeleteText(story, range.Start() - 1, 1);

@@ -66,14 +66,54 @@ std::string GetNodeName(const GumboNode* node)
     return std::string(written.data + 1, written.length - 2);
 }
 
-// Attribute values are written as decoded, between single quotes, escaping nothing.
+// The parser hands text and values decoded: written back as they are, "&lt;B&gt;" would
+// become a live tag and a quote would end its value early.
+std::u16string EscapedText(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text) {
+        switch (c) {
+            case u'&':
+                out += u"&amp;";
+                break;
+            case u'<':
+                out += u"&lt;";
+                break;
+            case u'>':
+                out += u"&gt;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// Between single quotes only the quote and the ampersand need a reference.
+std::string EscapedAttributeValue(std::string_view value)
+{
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '\'')
+            out += "&#39;";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// Attribute values are written between single quotes.
 std::string NodeToString(const GumboNode* node)
 {
     std::string text = "<" + GetNodeName(node);
     const GumboVector& attributes = node->v.element.attributes;
     for (unsigned int i = 0; i < attributes.length; ++i) {
         const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
-        text += std::string(" ") + attribute->name + "='" + attribute->value + "'";
+        text += std::string(" ") + attribute->name + "='" + EscapedAttributeValue(attribute->value) + "'";
     }
     return text + ">";
 }
@@ -158,13 +198,13 @@ void CleanupText::AppendLeaf(const GumboNode* node)
             fText += u"<!-- " + FromUTF8(node->v.text.text) + u" -->";
             return;
         case GUMBO_NODE_TEXT: {
-            const std::u16string text = CleanupUsingHTMLRules(FromUTF8(node->v.text.text));
+            const std::u16string text = EscapedText(CleanupUsingHTMLRules(FromUTF8(node->v.text.text)));
             AddElement(Element::kText, node, Length(), Length() + static_cast<int32>(text.size()));
             fText += text;
             return;
         }
         case GUMBO_NODE_CDATA: {
-            const std::u16string text = FromUTF8(node->v.text.text);
+            const std::u16string text = EscapedText(FromUTF8(node->v.text.text));
             AddElement(Element::kText, node, Length(), Length() + static_cast<int32>(text.size()));
             fText += text;
             return;
@@ -334,7 +374,7 @@ std::u16string Reserialise(const GumboNode* body, bool preserveWhiteSpace)
             }
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_CDATA:
-                out += CleanupUsingHTMLRules(FromUTF8(node->v.text.text));
+                out += EscapedText(CleanupUsingHTMLRules(FromUTF8(node->v.text.text)));
                 return;
             case GUMBO_NODE_WHITESPACE:
                 if (preserveWhiteSpace) out += FromUTF8(node->v.text.text);

@@ -1,7 +1,8 @@
 #pragma once
 // One piece of HTML field content parsed as HTML5 (Gumbo) and written back as text. Two
 // clean-ups: `CleanupHTML` re-serialises the body (tags lower-case, attribute values
-// single-quoted, every element closed), as field content is compared with document text;
+// single-quoted, every element closed, "&", "<" and ">" of text and "&" and "'" of values
+// as references), as field content is compared with document text;
 // `ParseForCleanup` also places paragraph and line breaks as the text styling places them
 // when it inserts HTML, and keeps comments. Either way the result is read with `GetText`.
 

@@ -38,6 +38,8 @@
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,13 +52,14 @@ bool IsMarkerCharacter(textchar c)
     return c == kZeroWidthNoBreakSpace || c == kZeroWidthSpace;
 }
 
-// The first marker character before the final paragraph mark, or -1.
-int32 FindFirstMarker(const ITextModel* model)
+// The first marker character met walking from `from` to `to` (either way, both included), or -1.
+int32 MarkerCharacterBetween(const ITextModel* model, int32 from, int32 to)
 {
-    const int32 limit = model->TotalLength() - 1;
-    const WideString text = model->GetText(0, limit);
-    for (int32 i = 0; i < text.Length(); ++i) {
-        if (IsMarkerCharacter(text[i])) return i;
+    const int32 low = std::min(from, to);
+    const WideString text = model->GetText(low, std::abs(to - from) + 1);
+    const int32 step = from <= to ? 1 : -1;
+    for (int32 i = from - low; i >= 0 && i < text.Length(); i += step) {
+        if (IsMarkerCharacter(text[i])) return low + i;
     }
     return -1;
 }
@@ -66,18 +69,15 @@ int32 FindFirstMarker(const ITextModel* model)
 bool16 TBTextUtils::StoryContainsTags(const UIDRef& story)
 {
     InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
-    if (!model) return kFalse;
-    const int32 at = FindFirstMarker(model);
-    if (at < 0) return kFalse;
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(model->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    if (!strand) return kFalse;
-    auto overrides = strand->GetLocalOverrides(at);
-    if (!overrides) return kFalse;
-    InterfacePtr<ITBTagBoundsAttrData> marker(static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
-    if (!marker) return kFalse;
-    return marker->IsMarkerTypeSpecified();
+    if (!model || model->TotalLength() < 2) return kFalse;
+    // Every marker character counts, not only the first: a stray zero-width character
+    // before the first field is no field, but neither does it hide the fields after it.
+    int32 at = -1;
+    int32 count = 0;
+    ITBTagBoundsAttrData* found = nullptr;
+    const bool16 hit = WalkFindMarker(nullptr, model, 0, model->TotalLength() - 2, eForwards, at, count, found, kTrue);
+    InterfacePtr<ITBTagBoundsAttrData> marker(found);
+    return hit && marker && marker->IsMarkerTypeSpecified() ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::DocumentContainsTags(IDocument* document)
@@ -386,13 +386,16 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
         int32 count = 0;
         int32 runStart = -1;
         InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, &runStart));
-        if (marker) {
-            Log(processor, "WalkFindMarker: pData != nil");
-            const bool accepted = marker->GetType() != ITBTagBoundsAttrData::eUnspecified &&
-                                  (!zeroWidthOnly || IsZeroWidthNoBreakChar(story, p));
-            if (accepted) {
-                position = p;
-                runCount = count;
+        if (marker) Log(processor, "WalkFindMarker: pData != nil");
+        if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
+            // A marker's attribute that spread onto text typed beside it puts the marker
+            // character somewhere inside the run, not at the end the walk arrived at.
+            const int32 last = direction == eForwards ? std::min(p + count - 1, std::max(limit, p))
+                                                      : std::max(runStart, std::min(limit, p));
+            const int32 at = zeroWidthOnly ? MarkerCharacterBetween(story, p, last) : p;
+            if (at >= 0) {
+                position = at;
+                runCount = count - (at - p);
                 data = marker.forget();
                 return kTrue;
             }
@@ -508,6 +511,67 @@ bool16 TBTextUtils::RangeContainsTags(ITextModel* story, const RangeData& range)
     return hit;
 }
 
+int32 TBTextUtils::PositionOutsideFields(ITextModel* story, int32 position)
+{
+    if (!story) return position;
+    while (IsPositionInsideOfTag(story, position)) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        if (!WalkFindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue)) break;
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        if (marker->IsEndMarker()) {
+            position = at + 1;
+            continue;
+        }
+        int32 endAt = -1;
+        ITBTagBoundsAttrData* partner = nullptr;
+        if (!WalkForwardsFindEndMarker(nullptr, story, at + 1, story->TotalLength() - 2, marker, endAt, partner)) break;
+        InterfacePtr<ITBTagBoundsAttrData> held(partner);
+        position = endAt + 1;
+    }
+    return position;
+}
+
+bool16 TBTextUtils::WidenToWholeFields(ITextModel* story, int32& start, int32& length)
+{
+    if (!story || length <= 0) return kFalse;
+    const int32 storyLast = story->TotalLength() - 2;
+    int32 first = start;
+    int32 last = start + length - 1;
+    // A partner taken in may bring markers of its own whose partners lie further out.
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (int32 i = first; i <= last;) {
+            int32 at = -1;
+            int32 count = 0;
+            ITBTagBoundsAttrData* found = nullptr;
+            if (!WalkFindMarker(nullptr, story, i, last, eForwards, at, count, found, kTrue)) break;
+            InterfacePtr<ITBTagBoundsAttrData> marker(found);
+            if (at > last) break;
+            int32 partnerAt = -1;
+            ITBTagBoundsAttrData* partner = nullptr;
+            if (marker->IsStartMarker())
+                WalkForwardsFindEndMarker(nullptr, story, at + 1, storyLast, marker, partnerAt, partner);
+            else if (marker->IsEndMarker())
+                WalkBackwardsFindStartMarker(nullptr, story, at - 1, 0, marker, partnerAt, partner);
+            InterfacePtr<ITBTagBoundsAttrData> held(partner);
+            if (partner && partnerAt > last) {
+                last = partnerAt;
+                widened = true;
+            } else if (partner && partnerAt < first) {
+                first = partnerAt;
+                widened = true;
+            }
+            i = at + 1;
+        }
+    }
+    if (first == start && last == start + length - 1) return kFalse;
+    start = first;
+    length = last - first + 1;
+    return kTrue;
+}
+
 bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker)
 {
     if (!story || !marker) return kFalse;
@@ -574,7 +638,14 @@ bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef, int32 start, int32 lengt
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         p = at - 1;
         if (!IsZeroWidthNoBreakChar(story, at)) {
-            Utils<ITBTextMarkers>()->ClearAttribute(story, at, count);
+            // Only the ordinary characters before `at` in its run: the run may begin with the
+            // marker character whose attribute spread onto them, and that one stays.
+            InterfacePtr<IAttributeStrand> strand(QueryCharStrand(story));
+            int32 first = at;
+            const int32 runStart = std::max(start, strand ? strand->GetRunStart(at) : at);
+            while (first > runStart && !IsZeroWidthNoBreakChar(story, first - 1)) --first;
+            Utils<ITBTextMarkers>()->ClearAttribute(story, first, at - first + 1);
+            p = first - 1;
             continue;
         }
         if (marker->IsEndMarker()) {

@@ -49,8 +49,8 @@ public:
     using DiffList = std::list<Diff>;
     using ReplacementList = K2Vector<ITextModel::SingleReplacementInfo>;
 
-    // True when the story's first marker character carries field-marker data of a
-    // specified kind.
+    // True when a marker character of the story carries field-marker data of a specified
+    // kind (not necessarily the first marker character: stray ones do not count).
     static bool16 StoryContainsTags(const UIDRef& story);
     // True at the first story of the document's story list that holds a field marker;
     // false for none, for a nil document and for a document without a story list.
@@ -90,7 +90,8 @@ public:
                                            int32 flags);
 
     // Marker searches. `processor` only receives log lines and may be nil. Found marker
-    // data is a new reference for the caller.
+    // data is a new reference for the caller. With `zeroWidthOnly` a run carrying marker
+    // data is searched for its marker character, wherever in the run it stands.
     static bool16 WalkFindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
                                  eWalkDirection direction, int32& position, int32& runCount,
                                  ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly);
@@ -113,6 +114,12 @@ public:
     static bool16 IsRangeInsideOfTag(ITextModel* story, int32 start, int32 length);
     // The range holds a marker; false when empty.
     static bool16 RangeContainsTags(ITextModel* story, const RangeData& range);
+    // A caret between a field's markers (after its start marker, up to its end marker) moves
+    // to just after the end marker of the outermost field around it; others stay.
+    static int32 PositionOutsideFields(ITextModel* story, int32 position);
+    // Widens [start, start + length) until each marker in it has its partner in it too, so
+    // that taking the range out never leaves half a field behind. True when it widened.
+    static bool16 WidenToWholeFields(ITextModel* story, int32& start, int32& length);
     // The field of the start marker `marker` came from: the first start marker carrying
     // equal data (the story's runs hand out copies, never their own objects) and its end
     // marker; their positions.

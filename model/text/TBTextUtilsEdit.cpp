@@ -87,7 +87,8 @@ bool16 TBTextUtils::BetterReplaceText(ITextModel* story, const boost::shared_ptr
         tableAttributes->GetTextRanges2(story, RangeData(start, start + length), pieces);
     else
         pieces.push_back(RangeData(start, start + length));
-    if (pieces.empty()) return kTrue;
+    // An empty range holds no piece: the text goes in at its start.
+    if (pieces.empty()) pieces.push_back(RangeData(start, start));
 
     // The pieces after the first change move, so the walk goes from the last piece down; an
     // abortable sequence puts back what was done when a later piece fails.

@@ -22,20 +22,26 @@
 #include "layout/IGeometryFacade.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
 #include "layout/ILayoutUtils.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "text/AttributeBossList.h"
+#include "text/IAnchoredObjectData.h"
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/ItemCopyUtils.h"
 #include "text/TextIDs.h"
 
 #include <algorithm>
@@ -195,6 +201,92 @@ int32 TBTextUtils::GetPageTypeForTextIndex(ITextModel* story, int32 index)
     return layout->GetPageType(UIDRef(story->GetUIDRef().GetDataBase(), page));
 }
 
+namespace {
+
+// Each paragraph the copied text ends takes the formatting of the paragraph it ended in the
+// source; the last, unfinished one keeps the formatting of the paragraph it joined.
+ErrorCode CopyParagraphFormattingForCopyText(const TBTextUtils::TextRange& source, ITextModel* destination,
+                                             int32 position)
+{
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(source.fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    InterfacePtr<ITextModelCmds> commands(destination, IID_ITEXTMODELCMDS);
+    if (!paragraphs || !commands) return kSuccess;
+    const WideString text = source.fStory->GetText(source.fStart, source.Length());
+    for (int32 i = 0; i < text.Length(); ++i) {
+        if (text[i] != u'\r') continue;
+        const auto overrides = paragraphs->GetLocalOverrides(source.fStart + i);
+        if (!overrides || overrides->CountBosses() == 0) continue;
+        InterfacePtr<ICommand> apply(
+            commands->ApplyCmd(position + i, 0, boost::shared_ptr<AttributeBossList>(new AttributeBossList(*overrides)),
+                               kParaAttrStrandBoss));
+        const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
+        if (result != kSuccess) return result;
+    }
+    return kSuccess;
+}
+
+// Processes and releases `made`; its copies (the item list afterwards) through `items`.
+ErrorCode ProcessForCopyText(ICommand* made, UIDList* items = nullptr)
+{
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result == kSuccess && items) *items = command->GetItemListReference();
+    return result;
+}
+
+// A copy of every frame anchored in the source range hangs on its anchor character's copy,
+// with the anchored-object settings of the original.
+ErrorCode CopyAnchoredFramesForCopyText(const TBTextUtils::TextRange& source, ITextModel* destination, int32 position)
+{
+    InterfacePtr<IItemStrand> strand(
+        static_cast<IItemStrand*>(source.fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    if (!strand) return kSuccess;
+    OwnedItemDataList items;
+    strand->CollectOwnedItems(source.fStart, source.Length(), &items);
+    IDataBase* from = ::GetDataBase(source.fStory);
+    IDataBase* to = ::GetDataBase(destination);
+    Utils<ITBCommands> commands;
+    for (const OwnedItemData& item : items) {
+        if (item.fClassID != kInlineBoss) continue;
+        InterfacePtr<IHierarchy> anchor(from, item.fUID, IID_IHIERARCHY);
+        if (!anchor || anchor->GetChildCount() == 0 || !commands) return kFailure;
+        const UIDRef original(from, anchor->GetChildUID(0));
+        // Pasted on the destination's first spread, then taken off it to hang in the text.
+        InterfacePtr<ISpreadList> spreads(to, to->GetRootUID(), IID_ISPREADLIST);
+        InterfacePtr<ILayerList> layers(to, to->GetRootUID(), IID_ILAYERLIST);
+        InterfacePtr<ISpread> spread(spreads && spreads->GetSpreadCount() > 0
+                                         ? InterfacePtr<ISpread>(to, spreads->GetNthSpreadUID(0), IID_ISPREAD)
+                                         : InterfacePtr<ISpread>());
+        if (!spread || !layers) return kFailure;
+        UIDList copies(to);
+        ErrorCode result = ProcessForCopyText(
+            ItemCopyUtils::CreatePasteCmd(UIDList(original),
+                                          UIDRef(to, spread->GetSpreadLayerUID(layers->GetActiveLayerUID()))),
+            &copies);
+        if (result != kSuccess || copies.Length() != 1) return result != kSuccess ? result : kFailure;
+        const UIDRef copy = copies.GetRef(0);
+        const int32 at = position + item.fAt - source.fStart;
+        result = ProcessForCopyText(commands->QueryRemoveFromHierarchyCommand(UIDList(copy)));
+        if (result == kSuccess) result = ProcessForCopyText(commands->QueryChangeToILGCommand(copy, destination, at));
+        if (result != kSuccess) return result;
+        InterfacePtr<IAnchoredObjectData> settings(from, item.fUID, IID_IANCHOREDOBJECTDATA);
+        InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kChangeAnchoredObjectDataCmdBoss));
+        InterfacePtr<IAnchoredObjectData> changed(change, IID_IANCHOREDOBJECTDATA);
+        InterfacePtr<IIntData> mask(change, IID_IINTDATA);
+        if (!settings || !changed || !mask) continue;
+        changed->CopyFrom(settings);
+        mask->Set(-1);
+        change->SetItemList(UIDList(copy));
+        result = CmdUtils::ProcessCommand(change);
+        if (result != kSuccess) return result;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
 ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destination)
 {
     if (!source.fStory || !destination.fStory) return kFailure;
@@ -204,7 +296,8 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
     if (!commands || !chars || source.Length() <= 0) return kFailure;
     const int32 length = source.Length();
     const WideString text = source.fStory->GetText(source.fStart, length);
-    // The text, then each run's formatting over its copy: one sequence, all or nothing.
+    // The text, then each run's formatting over its copy, the paragraphs' formatting and the
+    // anchored frames: one sequence, all or nothing.
     IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
     InterfacePtr<ICommand> insert(
         commands->InsertCmd(destination.fStart, boost::shared_ptr<WideString>(new WideString(text)), nullptr, kTrue));
@@ -221,6 +314,8 @@ ErrorCode TBTextUtils::CopyText(const TextRange& source, const TextRange& destin
         }
         at += run;
     }
+    if (result == kSuccess) result = CopyParagraphFormattingForCopyText(source, destination.fStory, destination.fStart);
+    if (result == kSuccess) result = CopyAnchoredFramesForCopyText(source, destination.fStory, destination.fStart);
     if (result != kSuccess) {
         if (sequence) CmdUtils::AbortCommandSequence(sequence);
         return result;

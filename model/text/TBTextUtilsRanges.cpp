@@ -11,6 +11,8 @@
 #include "TBDocumentReportTagProcessor.h"
 #include "TBID.h"
 #include "TBTableAttrTextCommandPreProcess.h"
+#include "TBTextCommandPostProcessDisabler.h"
+#include "TBTextCommandPreProcessDisabler.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -110,8 +112,11 @@ void TBTextUtils::RemoveAllZeroWidthCharacters(const UIDRef& storyRef)
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     Utils<ITBCommands> commands;
     if (!story || !commands) return;
-    // Marker characters go without any marker bookkeeping.
+    // Marker characters go without any marker bookkeeping: with the field markers' hooks
+    // running, a lone marker taken out would take its whole field along and change counts.
     TBTableAttrTextCommandPreProcess::Suspend suspend;
+    TBTextCommandPreProcessDisabler markersPreProcessOff;
+    TBTextCommandPostProcessDisabler markersPostProcessOff;
 
     std::vector<int32> found;
     const int32 end = story->TotalLength() - 1;

@@ -21,6 +21,8 @@
 #include "TBTextConversions.h"
 #include "TBTextUtils.h"
 
+#include "TBNumericOptions.h"
+
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -29,7 +31,36 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <unicode/uchar.h>
+
+#include <string>
+
 namespace {
+
+// Text a numeric format can have written: digits with signs, parentheses, separators and
+// white space, and the literal text of the format's mask (a currency, a unit). Empty text
+// empties the field and counts as a number; text without a digit is none.
+bool IsNumberTextForFieldUpdate(const ITBFieldDefinition& definition, const PMString& text)
+{
+    const TBNumericOptions& options = definition.GetNumericOptions();
+    const std::u16string& mask = options.GetMask().Units();
+    const std::u16string known = std::u16string(u"-+()%") + static_cast<char16_t>(options.GetDecimalSeparator()) +
+                                 static_cast<char16_t>(options.GetThousandsSeparator()) +
+                                 definition.GetImportDecimalSeparator().Units() +
+                                 definition.GetImportThousandsSeparator().Units();
+    bool digit = false;
+    bool empty = true;
+    for (const char16_t c : text.Units()) {
+        const bool space = u_isUWhiteSpace(c) != 0;
+        empty = empty && space;
+        if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else if (!space && known.find(c) == std::u16string::npos && mask.find(c) == std::u16string::npos) {
+            return false;
+        }
+    }
+    return digit || empty;
+}
 
 // A prefix or suffix as the document shows it for `record`: meta-characters converted and
 // its record-only commands run. Empty when the commands fail, so nothing is stripped then.
@@ -70,6 +101,17 @@ K2Vector<PMString> Gather(IDocument* document, TBGetFieldNameListTagProcessor& p
     TBFrameProcessorManager frames(documentRef);
     frames.ProcessFrames(&processor);
     return processor.GetFieldNameList();
+}
+
+// The steps before the format is undone: the suffix, then the prefix, then the cleansing,
+// the reverse of the order they were put on.
+void StripDocDecorationForFieldUpdate(ITBRecord* record, const ITBFieldDefinition& definition, PMString& content)
+{
+    const ITBTextOptions& options = definition.GetTextOptions();
+    StripSuffix(content, ExpandDecoration(record, options.GetSuffix()));
+    StripPrefix(content, ExpandDecoration(record, options.GetPrefix()));
+    PMString uncleansed;
+    if (options.UnApplyCleansing(content, uncleansed) == kTrue) content = uncleansed;
 }
 
 }  // namespace
@@ -118,13 +160,23 @@ void TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, IT
 {
     ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition) return;
-    const ITBTextOptions& options = definition->GetTextOptions();
-    StripSuffix(content, ExpandDecoration(record, options.GetSuffix()));
-    StripPrefix(content, ExpandDecoration(record, options.GetPrefix()));
-    PMString uncleansed;
-    if (options.UnApplyCleansing(content, uncleansed) == kTrue) content = uncleansed;
+    StripDocDecorationForFieldUpdate(record, *definition, content);
     if (definition->GetType() == ITBFieldDefinition::kNumeric) field->UnApplyNumericFormat(content);
     if (definition->GetType() == ITBFieldDefinition::kDateTime) field->UnApplyDateTimeFormat(content);
+}
+
+bool16 TBDocumentFieldUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content)
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    if (!definition || definition->GetType() != ITBFieldDefinition::kNumeric) {
+        PrepareDocContentForFieldUpdate(record, field, content);
+        return kTrue;
+    }
+    StripDocDecorationForFieldUpdate(record, *definition, content);
+    // The format's mask keeps only what it knows: "N/A" would become "" and "1e3" 13.
+    if (!IsNumberTextForFieldUpdate(*definition, content)) return kFalse;
+    field->UnApplyNumericFormat(content);
+    return kTrue;
 }
 
 bool16 TBDocumentFieldUtils::UpdateFieldFromDocument(const UIDRef& document, const PMString& dataSourceName,

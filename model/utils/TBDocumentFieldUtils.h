@@ -37,6 +37,10 @@ public:
     // cleansing replacements back, then undoes the number or date and time format. Decoration is undone in the reverse order it is put on.
     // A field without a definition keeps its text.
     static void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content);
+    // The same for text to be written into the field, false when that text is no value of
+    // it: a numeric field's text that is not a number (`content` then holds it without its
+    // decoration, no format undone).
+    static bool16 PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content);
 
     // Writes the document's text of one field of one record back into the data source:
     // every story, then every frame of the document. False when the document, the data

@@ -54,7 +54,7 @@ UIDRef DocumentOf(const UIDRef& selection)
     return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
 }
 
-// The update as one undo step, its error check and its statistics. The sequence is ended
+// The update and its error check as one undo step, and its statistics. The sequence is ended
 // when the update succeeded and aborted on every other way out, an exception included, so
 // the document never keeps an open sequence or a half-done update.
 void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names,
@@ -67,9 +67,11 @@ void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names,
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
         suite.DownloadImages(downloadImages);
         suite.Update(names, paginationRules, formattingRules, updateFlag);
+        // Inside the step: the check recounts every placement, and undoing the update must
+        // give back the counts it began with.
+        TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(selection));
         sequence.SetState(kSuccess);
     }
-    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(selection));
     CAlert::InformationAlert(suite.GetStatistics().GetDocumentMessage());
 }
 

@@ -6,16 +6,27 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
-#include "ITBTextOptions.h"
-#include "ITBUtils.h"
-#include "TBProjectRecordHelper.h"
 #include "ITBTextMarkers.h"
+#include "ITBTextOptions.h"
+#include "TBDocumentFieldUtils.h"
+#include "TBProjectRecordHelper.h"
+#include "TBTextUtils.h"
 
 #include "base/WideString.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/ILanguage.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
+#include "user/CAlert.h"
+
+#include <array>
+#include <string>
+#include <string_view>
 
 namespace {
+
+constexpr textchar kMarkerCharacterForWriteBack = 0xFEFF;
 
 bool ProjectMatches(const ITBProject* project, const PMString& projectName)
 {
@@ -59,6 +70,56 @@ bool IsWrittenBack(const ITBFieldDefinition* definition)
     // written back yet.
     return type != ITBFieldDefinition::kImportedText && type != ITBFieldDefinition::kFormattingRule &&
            type != ITBFieldDefinition::kTabular;
+}
+
+// The text of a field's placement as its own: marker characters left out, and fields placed
+// inside it (as older documents may hold) left out whole, markers and text.
+WideString FieldOwnTextForWriteBack(ITextModel* story, int32 start, int32 length)
+{
+    const WideString text = story->GetText(start, length);
+    std::u16string own;
+    const int32 last = start + length - 1;
+    for (int32 p = start; p <= last;) {
+        int32 at = -1;
+        int32 count = 0;
+        ITBTagBoundsAttrData* found = nullptr;
+        const bool16 hit =
+            TBTextUtils::WalkFindMarker(nullptr, story, p, last, TBTextUtils::eForwards, at, count, found, kTrue);
+        InterfacePtr<ITBTagBoundsAttrData> marker(found);
+        const int32 until = hit && at <= last ? at : last + 1;
+        for (int32 i = p; i < until; ++i) {
+            const textchar c = text[i - start];
+            if (c != kMarkerCharacterForWriteBack) own.push_back(c);
+        }
+        if (until > last) break;
+        int32 endAt = at;
+        ITBTagBoundsAttrData* partner = nullptr;
+        if (marker->IsStartMarker() &&
+            TBTextUtils::WalkForwardsFindEndMarker(nullptr, story, at + 1, last, marker, endAt, partner)) {
+            InterfacePtr<ITBTagBoundsAttrData> held(partner);
+            if (endAt > last) endAt = at;
+        }
+        p = endAt + 1;
+    }
+    return WideString(std::u16string_view(own));
+}
+
+// Fills "~1".."~3" in one pass, so that no inserted text is searched again.
+PMString FillWriteBackMessage(const PMString& message, const std::array<const PMString*, 3>& values)
+{
+    std::u16string filled;
+    const std::u16string& units = message.Units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (units[i] == u'~' && i + 1 < units.size() && units[i + 1] >= u'1' && units[i + 1] <= u'3') {
+            filled += values[static_cast<size_t>(units[i + 1] - u'1')]->Units();
+            ++i;
+        } else {
+            filled.push_back(units[i]);
+        }
+    }
+    PMString out{WideString(std::u16string_view(filled))};
+    out.SetTranslatable(kFalse);
+    return out;
 }
 
 }  // namespace
@@ -120,16 +181,28 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromTextContent(ITBProje
                                                                         int32 start, int32 length)
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
-    Utils<ITBUtils> utils;
-    if (!definition || !story || !utils) return kFalse;
+    if (!definition || !story) return kFalse;
+    WrittenField& written = fFields.try_emplace(field, WrittenField{field->GetFormattedContent()}).first->second;
     const ITBTextOptions& options = definition->GetTextOptions();
-    PMString text(story->GetText(start, length));
-    if (ContentMatches(text, field->GetFormattedContent(), options.GetIgnoreWhiteSpaceChanges(),
+    const WideString shown = FieldOwnTextForWriteBack(story, start, length);
+    // Compared as the update and the document check compare, against the content before
+    // any placement was written: an earlier write must not make an unedited placement an edit.
+    InterfacePtr<ILanguage> language(QueryLanguage(InDesign::TextRange(story, start, length)));
+    if (_ContentMatches(language, shown, written.fBefore, options.GetIgnoreWhiteSpaceChanges() ? 1 : 0,
                         options.GetIgnoreWhitespaceChars()))
         return kTrue;
 
-    utils->PrepareDocContentForFieldUpdate(record, field, text);
+    PMString text(shown);
+    if (!TBDocumentFieldUtils::PrepareDocContentForWriteBack(record, field, text)) {
+        Refuse(written, "0x53500kTBWriteBackNotANumberKey", PMString(shown), field->GetName(), PMString());
+        return kTrue;
+    }
     if (options.GetStripOnUpdateDataSource()) text = WithoutCharacters(text, options.GetStripOnUpdateDataSourceChars());
+    if (written.fWritten) {
+        if (text != written.fValue)
+            Refuse(written, "0x53500kTBWriteBackPlacementsDisagreeKey", field->GetName(), written.fValue, text);
+        return kTrue;
+    }
     if (field->GetContent() == text) return kTrue;
     if (definition->IsKeyField()) {
         WarnAboutKeyUpdates();
@@ -137,7 +210,18 @@ bool16 TBUpdateListFromDocumentTagProcessor::UpdateFieldFromTextContent(ITBProje
     }
     field->SetContent(text, ITBField::kContentSourceRelatedFields, record);
     field->SetUpdatedByUser(kTrue);
+    written.fWritten = true;
+    written.fValue = text;
     ++fWritten;
     return kTrue;
 }
 
+void TBUpdateListFromDocumentTagProcessor::Refuse(WrittenField& written, const char* key, const PMString& first,
+                                                  const PMString& second, const PMString& third)
+{
+    if (written.fReported) return;
+    written.fReported = true;
+    PMString message(key);
+    message.Translate();
+    CAlert::WarningAlert(FillWriteBackMessage(message, {&first, &second, &third}));
+}

@@ -2,18 +2,25 @@
 // The reverse of a document update: the text the user edited between a field's markers is
 // written back into the record's field, limited to the fields a product/group wrapper
 // selects. Key fields are never written; the first attempt shows a warning the user can
-// silence. The records change in memory only: saving the data source is the caller's.
+// silence. Marker characters and fields placed inside the field are never part of its text.
+// Of a field placed more than once, the placement that differs from the field's content is
+// the edit; placements edited differently, and numeric text that is no number, are shown
+// to the user and leave the field as it is. The records change in memory only: saving the
+// data source is the caller's.
 //
 // So far only text fields are written back: tabular cells, pictures and live URLs of
 // tagged frames are left as they are.
 
 #include "TBTagProcessor.h"
 
+#include "base/PMString.h"
+
+#include <map>
+
 class ITBField;
 class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
-class PMString;
 
 class TBUpdateListFromDocumentTagProcessor : public TBTagProcessor {
 public:
@@ -36,8 +43,21 @@ public:
     int32 CountWritten() const { return fWritten; }
 
 private:
+    // One field in this write-back: its content before any placement was read (a placement
+    // that differs from it is an edit) and the value an edited placement wrote.
+    struct WrittenField {
+        PMString fBefore;
+        bool fWritten = false;
+        PMString fValue;
+        bool fReported = false;
+    };
+
     bool16 IsUpdateField(const PMString& projectName, const PMString& key, const PMString& fieldName) const;
+    // Tells the user once per field why a placement's text was not written.
+    void Refuse(WrittenField& written, const char* key, const PMString& first, const PMString& second,
+                const PMString& third);
 
     ITBProductGroupWrapper* fWrapper;
     int32 fWritten = 0;
+    std::map<const ITBField*, WrittenField> fFields;
 };

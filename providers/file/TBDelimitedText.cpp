@@ -24,17 +24,31 @@ int64_t CountCharacters(std::string_view text, size_t from, size_t to)
     return count;
 }
 
-// Line and column of `at`, counting LF as the line break; for text that may not be valid
-// UTF-8 beyond `at`, only what lies before it is read.
+// Line and column of `at`, a line ending in LF, CRLF or a lone CR; for text that may not be
+// valid UTF-8 beyond `at`, only what lies before it is read (and the byte just after a CR).
 Error PlaceOf(std::string_view text, size_t at, const char* what)
 {
     Error error;
-    error.fLine = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-    const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const size_t start = (lineStart == std::string_view::npos || at == 0) ? 0 : lineStart + 1;
+    error.fLine = 1;
+    size_t start = 0;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
+            ++error.fLine;
+            start = i + 1;
+        }
+    }
     error.fColumn = 1 + CountCharacters(text, start, at);
     error.fWhat = what;
     return error;
+}
+
+constexpr const char* kNulCharacter = "a NUL character: the file is not text, or UTF-16 without its byte order mark";
+
+// Any zero byte among the eight.
+bool HasZeroByte(uint64_t word)
+{
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
 }
 
 bool CheckUTF8(std::string_view text, Error& error)
@@ -51,15 +65,15 @@ bool CheckUTF8(std::string_view text, Error& error)
         while (i + 8 <= length) {
             uint64_t word;
             std::memcpy(&word, bytes + i, 8);
-            if (word & 0x8080808080808080ull) break;
+            if ((word & 0x8080808080808080ull) || HasZeroByte(word)) break;
             i += 8;
         }
         if (i >= length) break;
         const int32_t start = i;
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            error = PlaceOf(text, static_cast<size_t>(start), "invalid UTF-8");
+        if (c <= 0) {
+            error = PlaceOf(text, static_cast<size_t>(start), c == 0 ? kNulCharacter : "invalid UTF-8");
             return false;
         }
     }
@@ -83,9 +97,9 @@ bool UTF16ToUTF8(std::string_view bytes, bool bigEndian, std::string& utf8, Erro
     while (i < length) {
         UChar32 c;
         U16_NEXT(text.data(), i, length, c);
-        if (U_IS_SURROGATE(c)) {
+        if (U_IS_SURROGATE(c) || c == 0) {
             // utf8 holds everything before the bad unit: its place is the end of that text.
-            error = PlaceOf(utf8, utf8.size(), "invalid UTF-16");
+            error = PlaceOf(utf8, utf8.size(), c == 0 ? kNulCharacter : "invalid UTF-16");
             return false;
         }
         uint8_t encoded[4];
@@ -146,7 +160,18 @@ public:
             SkipBlankLines();
             if (fAt >= fText.size()) return true;
             const size_t before = fTable.fEnds.size();
-            if (!ReadRow(nullptr, error)) return false;
+            const size_t rowStart = fAt;
+            bool lineEnded = false;
+            if (!ReadRow(nullptr, error, &lineEnded)) return false;
+            const size_t fields = fTable.fEnds.size() - before;
+            // A short row is padded, but not one the text ends in without its line break:
+            // that is what a file cut inside its last row looks like.
+            if (fields < fTable.fColumns && !lineEnded) {
+                error = PlaceOf(fText, rowStart, "");
+                error.fWhat = "the last row has " + std::to_string(fields) + " of the header's " +
+                              std::to_string(fTable.fColumns) + " fields and no line break: the file seems cut short";
+                return false;
+            }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
         }
     }
@@ -160,25 +185,29 @@ private:
     void ReserveCells()
     {
         const char* end = fText.data() + fText.size();
-        size_t lineBreaks = 0;
-        for (const char* p = fText.data() + fAt;
-             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))) != nullptr; ++p)
-            ++lineBreaks;
+        const auto count = [this, end](char lineEnd) {
+            size_t found = 0;
+            for (const char* p = fText.data() + fAt;
+                 (p = static_cast<const char*>(std::memchr(p, lineEnd, static_cast<size_t>(end - p)))) != nullptr; ++p)
+                ++found;
+            return found;
+        };
+        size_t lineBreaks = count('\n');
+        if (lineBreaks == 0) lineBreaks = count('\r');
         const size_t rows = lineBreaks + 1;
         const size_t cap = fText.size() / 2 + fTable.fColumns;
         const size_t cells = rows > cap / std::max<size_t>(fTable.fColumns, 1) ? cap : rows * fTable.fColumns;
         fTable.fEnds.reserve(cells);
     }
 
-    bool AtLineEnd(size_t at) const
+    bool AtLineEnd(size_t at) const { return at >= fText.size() || fText[at] == '\n' || fText[at] == '\r'; }
+    // Past the line break at fAt (LF, CRLF or a lone CR); false when there is none.
+    bool ConsumeLineEnd()
     {
-        return at >= fText.size() || fText[at] == '\n' || (fText[at] == '\r' && at + 1 < fText.size() && fText[at + 1] == '\n');
-    }
-    // Past the line break at fAt (LF or CRLF).
-    void ConsumeLineEnd()
-    {
+        const size_t start = fAt;
         if (fAt < fText.size() && fText[fAt] == '\r') ++fAt;
         if (fAt < fText.size() && fText[fAt] == '\n') ++fAt;
+        return fAt != start;
     }
     void SkipBlankLines()
     {
@@ -194,7 +223,7 @@ private:
             const char c = fText[i];
             if (c == '"') quoted = !quoted;
             if (quoted) continue;
-            if (c == '\n') break;
+            if (c == '\n' || c == '\r') break;
             for (int k = 0; k < 3; ++k)
                 if (c == kCandidates[k]) ++counts[k];
         }
@@ -238,8 +267,7 @@ private:
         size_t i = fAt;
         while (i < size) {
             const char c = data[i];
-            if (c == fDelimiter || c == '\n') break;
-            if (c == '\r' && i + 1 < size && data[i + 1] == '\n') break;
+            if (c == fDelimiter || c == '\n' || c == '\r') break;
             ++i;
         }
         sink.append(data + start, i - start);
@@ -247,7 +275,8 @@ private:
         return true;
     }
 
-    bool ReadRow(std::vector<std::string>* header, Error& error)
+    // `lineEnded`, when given, tells whether a line break ended the row.
+    bool ReadRow(std::vector<std::string>* header, Error& error, bool* lineEnded = nullptr)
     {
         size_t fields = 0;
         while (true) {
@@ -264,7 +293,8 @@ private:
                 ++fAt;
                 continue;
             }
-            ConsumeLineEnd();
+            const bool ended = ConsumeLineEnd();
+            if (lineEnded) *lineEnded = ended;
             return true;
         }
     }

@@ -4,9 +4,11 @@
 // place, so it can be fuzzed and measured on its own.
 //
 // Rules: the first non-blank line names the fields; a field in double quotes may hold
-// delimiters, doubled quotes and line breaks; lines end in LF or CRLF; blank lines are
-// skipped; a short row gets empty fields; a row with more fields than the header is an
-// error. Input is UTF-8 with or without its byte order mark, or UTF-16 with its mark.
+// delimiters, doubled quotes and line breaks; lines end in LF, CRLF or a lone CR; blank
+// lines are skipped; a short row gets empty fields, unless it is the last one and the text
+// ends without its line break (a cut file); a row with more fields than the header is an
+// error. Input is UTF-8 with or without its byte order mark, or UTF-16 with its mark; a
+// NUL character is an error.
 
 #include <cstdint>
 #include <string>
@@ -45,7 +47,7 @@ private:
 };
 
 // The bytes as UTF-8 without a byte order mark: UTF-8 is checked, UTF-16 (by its mark)
-// converted. False with the place of the first bad sequence.
+// converted. False with the place of the first bad sequence or NUL character.
 bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error);
 
 // Reads UTF-8 text. False with the error; `table` is then of no use.

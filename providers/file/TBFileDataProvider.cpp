@@ -8,8 +8,12 @@
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
 #include <sstream>
 
 REGISTER_IMPLEMENTATION(TBFileDataProvider, kTBFileDataProviderImpl)
@@ -35,6 +39,54 @@ std::string Trimmed(const std::string& text)
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using SourceFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The source file open for reading; nil with why it cannot be read. A folder or a device
+// is refused before it is opened: reading one fails half way or waits for ever.
+SourceFile OpenSourceFile(const std::string& path, std::string& why)
+{
+    if (path.empty()) {
+        why = "no file is named";
+        return nullptr;
+    }
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        why = "it does not exist";
+        return nullptr;
+    }
+    if (error) {
+        why = error.message();
+        return nullptr;
+    }
+    if (std::filesystem::is_directory(status)) {
+        why = "it is a folder";
+        return nullptr;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "it is not a regular file";
+        return nullptr;
+    }
+    SourceFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) why = std::strerror(errno);
+    return file;
+}
+
+bool ReadSourceFile(const std::string& path, std::string& bytes, std::string& why)
+{
+    SourceFile file = OpenSourceFile(path, why);
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    while (const size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, read);
+    if (!std::ferror(file.get())) return true;
+    why = std::strerror(errno);
+    return false;
 }
 
 }  // namespace
@@ -82,23 +134,39 @@ std::vector<PMString> TBFileDataProvider::KeyFields() const
     return keys;
 }
 
+PMString TBFileDataProvider::FileError(const std::string& why) const
+{
+    PMString error = fPath;
+    error.Append(Untranslatable(why));
+    error.SetTranslatable(kFalse);
+    return error;
+}
+
+bool TBFileDataProvider::CheckReadable(PMString& error) const
+{
+    std::string why;
+    if (OpenSourceFile(FileSystemPath(), why)) return true;
+    error = FileError(": the file cannot be read: " + why);
+    return false;
+}
+
 bool TBFileDataProvider::ReadTable(TBDelimitedText::Table& table, PMString& error) const
 {
-    const std::string path = FileSystemPath();
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        error = fPath;
-        error.Append(Untranslatable(": the file cannot be read"));
-        error.SetTranslatable(kFalse);
-        return false;
+    try {
+        std::string bytes, why;
+        if (!ReadSourceFile(FileSystemPath(), bytes, why)) {
+            error = FileError(": the file cannot be read: " + why);
+            return false;
+        }
+        TBDelimitedText::Error failure;
+        if (TBDelimitedText::Read(bytes, DelimiterChar(), table, failure)) return true;
+        error = FileError(", line " + std::to_string(failure.fLine) + ", column " + std::to_string(failure.fColumn) +
+                          ": " + failure.fWhat);
+    } catch (const std::bad_alloc&) {
+        error = FileError(": not enough memory to read the file");
+    } catch (const std::exception& failure) {
+        error = FileError(std::string(": the file cannot be read: ") + failure.what());
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    TBDelimitedText::Error failure;
-    if (TBDelimitedText::Read(bytes, DelimiterChar(), table, failure)) return true;
-    error = fPath;
-    error.Append(Untranslatable(", line " + std::to_string(failure.fLine) + ", column " +
-                                std::to_string(failure.fColumn) + ": " + failure.fWhat));
-    error.SetTranslatable(kFalse);
     return false;
 }
 
@@ -106,30 +174,27 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
                                       ITBProject::eSynchronizeType, PMString* error)
 {
     PMString failure;
-    TBDelimitedText::Table table;
-    bool read = false;
     try {
-        read = ReadTable(table, failure);
+        TBDelimitedText::Table table;
+        if (ReadTable(table, failure)) {
+            std::vector<PMString> header;
+            for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
+            TBRecordTableBuilder builder(std::move(header), KeyFields());
+            // The cells become fields straight from the table: a copy of the whole file as
+            // strings would take more than the fields themselves.
+            builder.AddRows(table.Rows(), [&table](size_t r, std::vector<PMString>& row) {
+                row.resize(table.Columns());
+                for (size_t c = 0; c < table.Columns(); ++c) {
+                    row[c].SetUTF8String(table.Cell(r, c));
+                    row[c].SetTranslatable(kFalse);
+                }
+            });
+            if (builder.Deliver(records, definitions, failure)) return 0;
+        }
     } catch (const std::bad_alloc&) {
-        failure = fPath;
-        failure.Append(Untranslatable(": not enough memory to read the file"));
-    }
-    if (read) {
-        std::vector<PMString> header;
-        for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
-        TBRecordTableBuilder builder(std::move(header), KeyFields());
-        // The cells become fields straight from the table: a copy of the whole file as
-        // strings would take more than the fields themselves.
-        builder.AddRows(table.Rows(), [&table](size_t r, std::vector<PMString>& row) {
-            row.resize(table.Columns());
-            for (size_t c = 0; c < table.Columns(); ++c) {
-                // The text ends at a NUL character, as everywhere a C string is taken.
-                const std::string_view cell = table.Cell(r, c);
-                row[c].SetUTF8String(cell.substr(0, cell.find('\0')));
-                row[c].SetTranslatable(kFalse);
-            }
-        });
-        if (builder.Deliver(records, definitions, failure)) return 0;
+        failure = FileError(": not enough memory to read the file");
+    } catch (const std::exception& unexpected) {
+        failure = FileError(std::string(": the records cannot be made: ") + unexpected.what());
     }
     failure.SetTranslatable(kFalse);
     SetLastErrorText(failure);

@@ -15,7 +15,8 @@ public:
     explicit TBFileDataProvider(IPMUnknown* boss);
 
     void SetOptions(int16) override {}
-    // 0, or 6 with "<file>, line L, column C: <what>" in `error`; nothing is appended then.
+    // 0, or 6 with "<file>, line L, column C: <what>" or "<file>: the file cannot be read:
+    // <why>" in `error`; nothing is appended then. No exception leaves it.
     int32 LoadRecords(ITBRecordList* records, ITBFieldDefinitionList* definitions, ITBProject::eSynchronizeType type,
                       PMString* error) override;
     int32 Reserved1(void*, void*, void*, void*) override { return 0; }
@@ -35,7 +36,11 @@ public:
     bool16 GetOption(const WideString& key, WideString& value) override;
     void GetAvailableOptions(K2Vector<Option>& options) override;
 
-    // The file's text as a table; false with the error text.
+    // Whether the file can be opened for reading; false with the error text, which names the
+    // file and why.
+    bool CheckReadable(PMString& error) const;
+    // The file's text as a table; false with the error text, which names the file and why
+    // or where reading stopped.
     bool ReadTable(TBDelimitedText::Table& table, PMString& error) const;
     // The key field names the options give; empty for the first column.
     std::vector<PMString> KeyFields() const;
@@ -44,6 +49,8 @@ public:
 
 private:
     char DelimiterChar() const;
+    // The path followed by `text`, not translated.
+    PMString FileError(const std::string& text) const;
 
     PMString fPath;
     WideString fDelimiter;

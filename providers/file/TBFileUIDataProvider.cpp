@@ -9,8 +9,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "user/CAlert.h"
 
-#include <filesystem>
-#include <fstream>
+#include <exception>
+#include <string>
 
 REGISTER_IMPLEMENTATION(TBFileUIDataProvider, kTBFileUIDataProviderImpl)
 
@@ -19,6 +19,15 @@ namespace {
 PMString UntranslatableUI(const std::string& text)
 {
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
+}
+
+// A data source that cannot be made is the user's to hear of; the caller finds the same text
+// as the provider's last error.
+int32 RefuseNewDataSource(ITBDataProvider* provider, const PMString& error)
+{
+    provider->SetLastErrorText(error);
+    CAlert::ErrorAlert(error);
+    return 6;
 }
 
 }  // namespace
@@ -30,43 +39,34 @@ int32 TBFileUIDataProvider::PrepareNewDataSource()
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     auto* file = dynamic_cast<TBFileDataProvider*>(provider.get());
     if (!file) return 6;
-    const std::string path = file->FileSystemPath();
-    std::error_code ignored;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ignored) && std::ifstream(path, std::ios::binary))
-        return 0;
-    PMString error = file->GetSpecifier();
-    error.Append(UntranslatableUI(": the file cannot be read"));
-    error.SetTranslatable(kFalse);
-    file->SetLastErrorText(error);
-    return 6;
+    PMString error;
+    if (file->CheckReadable(error)) return 0;
+    return RefuseNewDataSource(file, error);
 }
 
 int32 TBFileUIDataProvider::ConfigureNewDataSource()
 {
     InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
-    auto* file = dynamic_cast<TBFileDataProvider*>(provider.get());
-    if (!file || !definitions) return 6;
-    TBDelimitedText::Table table;
-    PMString error;
-    if (!file->ReadTable(table, error)) {
-        file->SetLastErrorText(error);
-        return 6;
-    }
-    std::vector<PMString> header;
-    for (const std::string& name : table.Header()) header.push_back(UntranslatableUI(name));
-    // Only the header: no record is appended to the project's (empty) list.
-    TBRecordTableBuilder builder(std::move(header), file->KeyFields());
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
-    if (!records) return 6;
-    if (!builder.CanDeliver(error)) {
-        file->SetLastErrorText(error);
-        return 6;
-    }
-    definitions->EmptyList();
-    if (!builder.Deliver(records, definitions, error)) {
-        file->SetLastErrorText(error);
-        return 6;
+    auto* file = dynamic_cast<TBFileDataProvider*>(provider.get());
+    if (!file || !definitions || !records) return 6;
+    PMString error;
+    try {
+        TBDelimitedText::Table table;
+        if (!file->ReadTable(table, error)) return RefuseNewDataSource(file, error);
+        std::vector<PMString> header;
+        for (const std::string& name : table.Header()) header.push_back(UntranslatableUI(name));
+        // Only the header: no record is appended to the project's (empty) list.
+        TBRecordTableBuilder builder(std::move(header), file->KeyFields());
+        if (!builder.CanDeliver(error)) return RefuseNewDataSource(file, error);
+        definitions->EmptyList();
+        if (!builder.Deliver(records, definitions, error)) return RefuseNewDataSource(file, error);
+    } catch (const std::exception& failure) {
+        error = file->GetSpecifier();
+        error.Append(UntranslatableUI(std::string(": the fields cannot be made: ") + failure.what()));
+        error.SetTranslatable(kFalse);
+        return RefuseNewDataSource(file, error);
     }
     return 0;
 }

@@ -12,10 +12,11 @@ public:
     bool16 SupportsTemplates() override { return kTrue; }
     // The name is the caller's to give: 0 without filling it.
     int32 AskNewProjectName(PMString&) override { return 0; }
-    // 0 when the file can be read, else 6 with the reason as the provider's last error.
+    // 0 when the file can be read, else 6 with the reason as the provider's last error,
+    // shown to the user as an error alert.
     int32 PrepareNewDataSource() override;
     // Reads the file's header into the project's field definitions, the key fields
-    // flagged; 6 with the provider's last error when the file cannot be read.
+    // flagged; 6 when the file cannot be read, its reason as with PrepareNewDataSource.
     int32 ConfigureNewDataSource() override;
     // A failure is shown to the user as an error alert and answered 2 (already reported).
     int32 LoadRecordsWithUI(ITBRecordList* records, ITBFieldDefinitionList* definitions,

@@ -46,6 +46,11 @@ void AddDocumentUpdateResources(PlugInResources& r)
                         {"0x53500kTBMissingRuleSetsTextKey", "These rule sets do not exist: "},
                         {"0x53500kTBMissingOrInvalidTableFormattingRuleTextKey",
                          "These formatting rules are missing or could not be applied: "},
+                        {"0x53500kTBWriteBackNotANumberKey",
+                         "The text \"~1\" of the numeric field \"~2\" is not a number: the field keeps its value."},
+                        {"0x53500kTBWriteBackPlacementsDisagreeKey",
+                         "The field \"~1\" is placed more than once and its placements were edited differently: "
+                         "\"~2\" was written back, \"~3\" was not."},
                         {"0x53500kTBWarnAttemptedKeyUpdate",
                          "A key field was changed in the document. Key fields are not written back to the data "
                          "source."},

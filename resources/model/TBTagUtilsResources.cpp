@@ -22,6 +22,8 @@ void AddTagUtilsResources(PlugInResources& r)
     AddTBStrings(r, {
                         {"0x53500kTBFormattingRuleCannotInsertItself",
                          "The formatting rule of the tabular field ~1 would place the field inside itself."},
+                        {"0x53500kTBFieldInsideFieldKey",
+                         "A field cannot be placed inside the field \"~1\": place it before or after that field."},
                     });
 }
 

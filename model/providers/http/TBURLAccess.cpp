@@ -1126,11 +1126,26 @@ int32 TBURLAccess::ProcessMultiMessage(CURLcode result, CURL* handle)
     return request.fStatus;
 }
 
+namespace {
+
+void FailMultiRequestAtStart(TBURLRequest& request)
+{
+    request.fStatus = CURLE_FAILED_INIT;
+    request.fErrorText = Untranslatable(curl_easy_strerror(CURLE_FAILED_INIT));
+}
+
+}  // namespace
+
 int32 TBURLAccess::HTTPGetToFileMulti(K2Vector<TBURLRequest>& requests)
 {
     if (requests.empty()) return kSuccess;
     CURLM* multi = curl_multi_init();
-    if (!multi) return kFailed;
+    if (!multi) {
+        // A request left at status 0 reads as fetched.
+        for (TBURLRequest& request : requests)
+            if (request.fStatus == 0 && request.fKind != TBURLRequest::kSkip) FailMultiRequestAtStart(request);
+        return kFailed;
+    }
     const int32 allowed = ListContainsVerboseFlag(requests) ? 1 : GetMaxNumberSimultaneousConnections();
     RangeProgressBar bar(Untranslatable(std::string()), 0, static_cast<int32>(requests.size()), kFalse, kTrue);
     std::vector<CURL*> running;
@@ -1170,8 +1185,7 @@ int32 TBURLAccess::HTTPGetToFileMulti(K2Vector<TBURLRequest>& requests)
                 if (stream) std::fclose(stream);
                 std::error_code ignored;
                 if (!part.empty()) std::filesystem::remove(part, ignored);
-                request.fStatus = CURLE_FAILED_INIT;
-                request.fErrorText = Untranslatable(curl_easy_strerror(CURLE_FAILED_INIT));
+                FailMultiRequestAtStart(request);
                 failed = true;
                 continue;
             }

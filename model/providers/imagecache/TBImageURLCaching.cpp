@@ -154,6 +154,16 @@ void RecordDownloads(const K2Vector<TBURLRequest>& requests)
     }
 }
 
+// Whether `folder`, its links resolved, is `realBase` (itself resolved) or lies below it.
+bool IsReallyInside(const std::filesystem::path& realBase, const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, error);
+    if (error) return false;
+    const std::filesystem::path relative = real.lexically_relative(realBase);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 PMString TranslatedWithCount(const char* key, int32 count)
 {
     PMString text(key);
@@ -628,6 +638,9 @@ void TBImageURLCaching::DeleteUnusedImages(ITBProject* project)
     // Only what the cache downloaded is its to delete; files put there by hand or by
     // folder-based image fields stay.
     std::vector<std::string> left;
+    std::error_code unresolved;
+    const std::filesystem::path realBase = std::filesystem::canonical(base, unresolved);
+    if (unresolved) return;
     for (const std::string& entry : ReadManifest(folder)) {
         const std::filesystem::path relative = std::filesystem::path(entry).lexically_normal();
         if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") continue;
@@ -635,6 +648,9 @@ void TBImageURLCaching::DeleteUnusedImages(ITBProject* project)
             left.push_back(entry);
             continue;
         }
+        // A linked folder on the way would lead the deletion out of the image folder: only
+        // a file whose folder really lies inside it is deleted.
+        if (!IsReallyInside(realBase, (base / relative).parent_path())) continue;
         std::error_code ignored;
         std::filesystem::remove(base / relative, ignored);
         // Folders the deletion left empty go too, up to the image folder.

@@ -62,6 +62,27 @@ TEST_F(RunTest, DependencyCollectionReadsEveryBranchLastParameterFirst)
     EXPECT_EQ(names, (std::vector<std::string>{"Price", "Name", "Category"}));
 }
 
+// A command that fails while the fields are collected still read its fields, and the
+// commands around it are read on: their fields decide the order custom fields are built in.
+TEST_F(RunTest, DependencyCollectionReadsOnPastACommandThatFails)
+{
+    const struct {
+        const char* fText;
+        std::vector<std::string> fNames;
+    } cases[] = {
+        {"FIELDSTR(A) SUM(FIELDSTR(Name)) DEPENDSON(C)", {"C", "Name", "A"}},
+        {"SUM(FIELDSTR(B),SUM(FIELDSTR(Name)))", {"Name", "B"}},
+        {"IF(FIELDSTR(A),'=','x',SUM(FIELDSTR(Name)),FIELDSTR(C))", {"C", "Name", "A"}},
+    };
+    for (const auto& c : cases) {
+        TBEmbeddedCommandParser parser(fProject.get(), PMString("Result"), 1);
+        parser.ParseAndExecuteProjectWideCommands(c.fText);
+        std::vector<std::string> names;
+        for (const PMString& name : parser.GetFieldNamesFound()) names.push_back(name.GetUTF8String());
+        EXPECT_EQ(names, c.fNames) << c.fText;
+    }
+}
+
 TEST_F(RunTest, ProjectWideRunsWriteEveryRecordAndErrorsReachEveryRecord)
 {
     EXPECT_EQ(RunOverAll("UPPER(Name)/SUM(DEPENDSON(Price),2)"),

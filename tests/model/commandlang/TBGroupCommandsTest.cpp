@@ -145,7 +145,7 @@ TEST_F(GroupCommandsTest, TextsSortInTheFieldsLanguageOrIgnoringCase)
     EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "b,c,z,a"))
         << "letter case ignored, ties in record order, other letters by their code";
     InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-    definitions->GetByIndex(1)->GetTextOptionsPtr()->SetLanguage(PMString("de_DE"));
+    definitions->GetByIndex(1)->GetTextOptionsPtr()->SetLanguage(PMString("German"));
     EXPECT_EQ(RunOverAll("GROUPLIST('','Fruit',Name,',',',',',',TRUE)"), Results(4, "a,b,c,z"));
     EXPECT_EQ(RunOverAll("GROUPLIST('','<Fruit',Name,',',',',',',TRUE)"), Results(4, "z,c,b,a"));
 }

@@ -71,6 +71,19 @@ TEST_F(NumberCommandsTest, RoundingAndFractions)
     Check(cases);
 }
 
+// 0.3 / 0.1 is 2.9999999999999996 in binary: the decimals shown round, they do not cut.
+TEST_F(NumberCommandsTest, DecimalsRoundToTheNumberTheBinaryValueStandsFor)
+{
+    const CommandCase cases[] = {
+        {"DIV(0.3,0.1,2)", "3.00"},        {"DIV(0.7,0.1)", "7.0000000"},
+        {"DIV(0.7,0.1,-1)", "7"},          {"DIV(2,3,2)", "0.67"},
+        {"DIV(-2,3,2)", "-0.67"},          {"FRACTODEC('2/3',2)", "0.67"},
+        {"FRACTODEC('1 1/3',3)", "1.333"}, {"DECTOFRAC(2.21)", "2 21/100"},
+        {"DECTOFRAC(0.29)", " 29/100"},    {"DECTOFRAC(4.99999)", "4 99999/100000"},
+    };
+    Check(cases);
+}
+
 TEST_F(NumberCommandsTest, RandomNumbersStayInTheirRangeAlsoWhenItIsWide)
 {
     EXPECT_EQ(RunFor(0, "RANDOM(5,5)"), "5");

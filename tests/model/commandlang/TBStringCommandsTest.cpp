@@ -70,6 +70,8 @@ TEST_F(StringCommandsTest, BuildingTexts)
         {"REPLACE('aXa','a','aa')", "aaXaa"},
         {"REPLACE('abc','','x')", "abc"},
         {"REGEX('xabyab','(a)(b)','$2$1')", "xbayba"},
+        {"REGEX('12','$',' cm')", "12 cm"},
+        {"HTMLCLEAN('&lt;B&gt;x')", "<body>&lt;B&gt;x</body>"},
         {"REGEXV1('xaby','(a)(b)','\\U\\1')", "xAy"},
         {"REGEXESCAPE('a.b[1]')", "a\\.b\\[1]"},
         {"FORMATSTRBOOST('%.2f-%.2f','4',float,'3',float)", "4.00-3.00"},

@@ -20,9 +20,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <system_error>
 
 class FilesHostFixture : public ModelHostTest {
 protected:
@@ -69,5 +72,31 @@ protected:
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // A short content as it is, a longer one by its size and a hash of it.
+    static std::string DescribeContent(const std::string& content)
+    {
+        if (content.size() <= 40) return " = " + content;
+        return " (" + std::to_string(content.size()) + " bytes #" + std::to_string(std::hash<std::string>{}(content)) +
+               ")";
+    }
+    // Every path below `folder` (hidden ones too, links not followed), a file with its
+    // content: to tell that nothing changed, and see what did.
+    static std::string Tree(const std::filesystem::path& folder)
+    {
+        std::set<std::string> lines;
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::string line = it->path().lexically_relative(folder).generic_string();
+            if (it->is_symlink(error))
+                line += " -> " + std::filesystem::read_symlink(it->path(), error).generic_string();
+            else if (it->is_regular_file(error))
+                line += DescribeContent(ReadBytes(it->path()));
+            lines.insert(line);
+        }
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
     }
 };

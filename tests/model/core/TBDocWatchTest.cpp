@@ -250,6 +250,14 @@ protected:
         Tag(fBuilder.GetFrame(1), "Closed Source", "A1", "Price");
         fRecorder.Clear();
     }
+    // The placed count of A1's field in Products.
+    int32 Placed(const char* field) const
+    {
+        InterfacePtr<ITBProject> project(fProducts, IID_ITBPROJECT);
+        const ITBRecord* record = project ? project->FindRecord("A1") : nullptr;
+        const ITBField* found = record ? record->GetFieldByName(field) : nullptr;
+        return found ? found->GetPlacedCount() : -1;
+    }
     void SetTaggingAndTracking(bool tagging, bool tracking)
     {
         Preferences()->SetContentTagging(tagging ? kTrue : kFalse);
@@ -272,7 +280,7 @@ TEST_F(PlacedCountTest, AddedFieldFramesAreCountedOnlyWhileTaggingAndTracking)
         const char* fName;
         bool fTagging;
         bool fTracking;
-        int32 fIncrements;
+        int32 fPlaced;
     };
     const Case cases[] = {
         {"both on", true, true, 1},
@@ -282,19 +290,25 @@ TEST_F(PlacedCountTest, AddedFieldFramesAreCountedOnlyWhileTaggingAndTracking)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
         SetTaggingAndTracking(c.fTagging, c.fTracking);
-        fRecorder.Clear();
         ASSERT_EQ(Duplicate({0}), kSuccess) << "a placed-count failure never fails the duplicate";
-        EXPECT_EQ(fRecorder.Count(kTBIncrementPlacedCountCmdBoss), c.fIncrements);
+        EXPECT_EQ(Placed("Price"), c.fPlaced);
+        ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+        EXPECT_EQ(Placed("Price"), 0);
     }
     SetTaggingAndTracking(true, true);
 }
 
-TEST_F(PlacedCountTest, OneCommandCountsEveryResolvedFieldFrameOfTheAddition)
+// Every resolved field frame the addition brings is counted in the addition's own step: one
+// undo takes the frames and their counts back.
+TEST_F(PlacedCountTest, EveryResolvedFieldFrameOfTheAdditionIsCountedInItsStep)
 {
     ASSERT_EQ(Duplicate({0, 1, 2}), kSuccess);
-    ASSERT_EQ(fRecorder.fPlacedCountEntries.size(), 1u);
-    EXPECT_EQ(fRecorder.fPlacedCountEntries[0], std::vector<std::string>{"Products/A1/Price"})
-        << "the frame of a data source that is not open is skipped";
+    EXPECT_EQ(Placed("Price"), 1) << "the frame of a data source that is not open is not counted";
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Placed("Price"), 0);
+    ASSERT_EQ(CmdUtils::Redo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(Placed("Price"), 1);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
 
     struct Case {
         const char* fName;
@@ -314,13 +328,13 @@ TEST_F(PlacedCountTest, OneCommandCountsEveryResolvedFieldFrameOfTheAddition)
     for (const Case& c : skipped) {
         SCOPED_TRACE(c.fName);
         Tag(fBuilder.GetFrame(2), c.fProject, c.fKey, c.fField, c.fType);
-        fRecorder.Clear();
         ASSERT_EQ(Duplicate({2}), kSuccess);
-        EXPECT_EQ(fRecorder.Count(kTBIncrementPlacedCountCmdBoss), 0);
+        EXPECT_EQ(Placed("Price"), 0);
+        EXPECT_EQ(Placed("Name"), 0);
     }
 }
 
-// A computed field's frame is counted with the command that computes it.
+// A computed field's frame is counted, with the command that computes it.
 TEST_F(PlacedCountTest, TheCountOfAComputedFieldFrameCarriesItsCommand)
 {
     TBRuleFieldData rule;
@@ -330,6 +344,7 @@ TEST_F(PlacedCountTest, TheCountOfAComputedFieldFrameCarriesItsCommand)
     label->SetTag("TBRuleFieldDataKey", rule.GetAsString());
 
     ASSERT_EQ(Duplicate({0}), kSuccess);
+    EXPECT_EQ(Placed("Price"), 1);
     EXPECT_EQ(fRecorder.fPlacedCountEntries,
               (std::vector<std::vector<std::string>>{{"Products/A1/Price UPPER(Price)"}}));
 }
@@ -343,12 +358,11 @@ TEST_F(PlacedCountTest, PastedFramesAreCountedButFramesMovedWithinTheDocumentAre
     const UIDRef layer = ParentOf(fBuilder.GetFrame(2));
 
     ASSERT_EQ(Process(ItemCopyUtils::CreatePasteCmd(UIDList(source.GetFrame(0)), layer)), kSuccess);
-    EXPECT_EQ(fRecorder.fPlacedCountEntries, (std::vector<std::vector<std::string>>{{"Products/A1/Name"}}));
+    EXPECT_EQ(Placed("Name"), 1);
 
-    fRecorder.Clear();
     ASSERT_EQ(Process(HierarchyUtils::CreateAddToHierarchyCmd(UIDList(fBuilder.GetFrame(0)), layer, 0)), kSuccess);
-    EXPECT_EQ(fRecorder.Count(kAddToHierarchyCmdBoss), 1);
-    EXPECT_EQ(fRecorder.Count(kTBIncrementPlacedCountCmdBoss), 0);
+    EXPECT_EQ(Placed("Price"), 0) << "the moved frame was in the document already";
+    EXPECT_EQ(Placed("Name"), 1);
 }
 
 TEST_F(PlacedCountTest, TableToTextConversionsAreCountedWhileTheyRun)

@@ -71,6 +71,12 @@ protected:
     }
     std::string Root() const { return HostPath(fWorkspace).GetUTF8String(); }
     std::string Cache() const { return HostPath(fSandbox / "Caches/Tabrova Workspace").GetUTF8String(); }
+    // The local cache of the current multi-user workspace.
+    std::string LocalCache()
+    {
+        const std::string data = FolderPath("", ITBProjectManager::eLocalDataFolder);
+        return data.substr(0, data.size() - std::string(":Data").size());
+    }
 
     fs::path fWorkspace;
     InterfacePtr<ITBProjectManager> fManager;
@@ -88,9 +94,10 @@ TEST_F(TBProjectManagerTest, FilesOfADataSource)
     fManager->GetPathToFile(PMString("Shop"), ITBProjectManager::eFieldsFile, nullptr, nullptr);
 
     SetWorkspace(fWorkspace, /*multiUser=*/true);
-    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFile), Cache() + ":Shop:Data:Snapshot.dat");
+    EXPECT_EQ(LocalCache().rfind(Cache() + ":Workspace ", 0), 0u) << "the workspace's own folder in the cache";
+    EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFile), LocalCache() + ":Shop:Data:Snapshot.dat");
     EXPECT_EQ(FilePath("Shop", ITBProjectManager::eSnapshotFormattingFile),
-              Cache() + ":Shop:Data:SnapshotFormatting.dat");
+              LocalCache() + ":Shop:Data:SnapshotFormatting.dat");
     EXPECT_EQ(FilePath("Shop", ITBProjectManager::eFieldsFile), Root() + ":Shop:Data:Fields.xml");
 }
 
@@ -109,7 +116,7 @@ TEST_F(TBProjectManagerTest, FoldersOfADataSource)
     EXPECT_EQ(folder, IDFile(fs::canonical(fSandbox / "Elsewhere")));
 
     SetWorkspace(fWorkspace, /*multiUser=*/true);
-    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eLocalDataFolder), Cache() + ":Shop:Data");
+    EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eLocalDataFolder), LocalCache() + ":Shop:Data");
     EXPECT_EQ(FolderPath("Shop", ITBProjectManager::eDataFolder), Root() + ":Shop:Data");
 }
 

@@ -132,7 +132,8 @@ TEST_F(DSVCloseTest, AViewClosesAsTheUserAnswersAndTakesItsProjectWhenAsked)
         UIDRef view;
         for (int i = 0; i < row.views; ++i) view = View(row.project, ("View " + std::to_string(i)).c_str());
 
-        EXPECT_TRUE(Close(view, row.confirm, row.closeProject)) << row.what;
+        // True exactly when the view is gone: a caller must not take a kept view for closed.
+        EXPECT_EQ(Close(view, row.confirm, row.closeProject) != kFalse, !row.viewStays) << row.what;
         EXPECT_EQ(AlertsShown(), row.asked) << row.what;
         EXPECT_EQ(IsOpen(view), row.viewStays) << row.what;
         EXPECT_EQ(IsOpen(project), row.projectStays) << row.what;

@@ -660,15 +660,24 @@ TEST_F(DSVCommandsTest, MissingNamedFiltersFailAndChangeNothing)
     EXPECT_EQ(DumpView(view), before);
 }
 
-// Applying a filter never fails: an object that has a current filter but is no view still
-// takes the filter.
-TEST_F(DSVCommandsTest, ApplyingAFilterToAnObjectWithoutAViewSucceeds)
+// Applying a filter that cannot be applied fails and leaves the current filter as it was:
+// an object with a current filter but no view to filter, or a command naming no object.
+// Storing a filter without applying it needs no view.
+TEST_F(DSVCommandsTest, ApplyingAFilterWithoutAViewOrAFilterFailsAndChangesNothing)
 {
     const UIDRef filterObject(DataBase(), DataBase()->NewUID(kTBDSVFilterBoss));
     InterfacePtr<ITBDSVFilter> target(filterObject, IID_ITBDSVFILTER);
+    const std::string before = DumpFilter(target);
     InterfacePtr<ITBDSVFilter> red(NewFilter("Red", "Colour", ITBDSVFilter::kEquals, "Red"));
-    InterfacePtr<ICommand> command(Commands()->QueryTBDSVApplyFilterCmd(target, red, kTrue));
-    EXPECT_EQ(Commands()->ProcessCommand(command), kSuccess);
+    InterfacePtr<ICommand> apply(Commands()->QueryTBDSVApplyFilterCmd(target, red, kTrue));
+    EXPECT_EQ(ProcessFailing(apply), "");
+    EXPECT_EQ(DumpFilter(target), before);
+
+    InterfacePtr<ICommand> nowhere(CmdUtils::CreateCommand(kTBDSVApplyFilterCmdBoss));
+    EXPECT_EQ(ProcessFailing(nowhere), "");
+
+    InterfacePtr<ICommand> store(Commands()->QueryTBDSVApplyFilterCmd(target, red, kFalse));
+    EXPECT_EQ(Commands()->ProcessCommand(store), kSuccess);
     EXPECT_TRUE(target->Compare(red));
 }
 

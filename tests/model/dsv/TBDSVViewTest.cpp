@@ -43,6 +43,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -374,8 +375,10 @@ TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSo
     MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "DE"}});
     InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
     columns->SetHeaderCount(5);
-    // As read from the workspace: positions only, no names.
-    SortBy({{2, false}, {1, true}});
+    // Sorted through the view: each criterion keeps its field's name.
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    ASSERT_TRUE(view->Sort("Country", kFalse, kFalse));
+    ASSERT_TRUE(view->Sort("Price", kTrue, kTrue));
     GroupBy({"Country"});
     Organise();
     ASSERT_EQ(Rows(), "[DE] [FR]");
@@ -406,6 +409,33 @@ TEST_F(DSVViewTest, AdoptingNewFieldDefinitionsFollowsThemInColumnsGroupingAndSo
     EXPECT_EQ(columns->GetByIndex(2)->GetName().GetUTF8String(), "Country");
     EXPECT_TRUE(utils->IsGrouped());
     EXPECT_EQ(sort->GetCriteriaList().size(), 2u);
+}
+
+// A sort read back from the workspace knows its fields only by their positions among the
+// field definitions, not among the columns: a moved column changes nothing it sorts by.
+TEST_F(DSVViewTest, AdoptingDefinitionsKeepsAnUnnamedSortOnItsFieldWhateverTheColumnOrder)
+{
+    MakeView({{"Name"}, kPrice, {"Country"}}, {{"b", "2", "DE"}, {"a", "3", "FR"}, {"c", "1", "SE"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->Move(columns->GetByName("Price"), columns->GetByName("Country"));
+    SortBy({{1, false}});
+    Organise();
+    ASSERT_EQ(Rows(), "a b c");
+
+    InterfacePtr<ICommand> adopt(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(adopt.get()), kSuccess);
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_EQ(sort->GetCriteriaList().size(), 1u);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fName.GetUTF8String(), "Price");
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 1);
+    EXPECT_EQ(Rows(), "a b c");
+
+    // Named now, the criterion follows its field to another position.
+    FillProject({{"Country"}, {"Name"}, kPrice}, {{"DE", "b", "2"}, {"FR", "a", "3"}, {"SE", "c", "1"}});
+    InterfacePtr<ICommand> again(Utils<ITBCommands>()->QueryTBDSVAdoptFieldDefinitionsCmd(fView));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(again.get()), kSuccess);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 2);
+    EXPECT_EQ(Rows(1), "a b c");
 }
 
 TEST_F(DSVViewTest, AViewIsFilteredByItsFiltersUnlessItShowsItsCachedRecords)
@@ -602,7 +632,8 @@ TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
     Start();
     EXPECT_EQ(Rows(), "[DE] .[Berlin] .[Bonn] [FR]");
 
-    // A permanent cache is what the view shows, whatever the filter lets through.
+    // A permanent cache is what the view shows, whatever the filter lets through, until
+    // Show All empties it.
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
     group->SetCriteriaList({});
     Start();
@@ -614,16 +645,76 @@ TEST_F(DSVViewTest, TheRowCacheBringsBackGroupedRowsAndALockedViewsRecords)
     InterfacePtr<ITBRecordList> cached(cache->QueryCachedProducts());
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->Length(), 1);
+    Start();
+    EXPECT_EQ(Rows(), "1");
     InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
     utils->ShowAll();
-    EXPECT_EQ(Rows(), "1");
+    EXPECT_EQ(Rows(), "1 2");
+    EXPECT_FALSE(cache->IsActive());
+    EXPECT_TRUE(cache->IsEmpty());
 
+    cache->Save();
+    cache->SetState(1);
     InterfacePtr<ICommand> flush(Utils<ITBCommands>()->QueryTBDSVFlushCacheCmd(cache.get()));
     ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(flush.get()), kSuccess);
     EXPECT_FALSE(cache->IsActive());
     EXPECT_TRUE(cache->IsEmpty());
-    utils->ShowAll();
+}
+
+// The rows a quick search shows are not the view's: the row cache cannot take them, and the
+// groups it held before grow old. The next start groups the records afresh.
+TEST_F(DSVViewTest, ARowCacheThatAQuickSearchKeptFromBeingRewrittenIsNotShownAgain)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}});
+    GroupBy({"Country"});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->ApplyFilter();
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    ASSERT_EQ(cache->GetState(), 2);
+    InterfacePtr<ITBDSVSearchResults> search(fView, IID_ITBDSVSEARCHRESULTS);
+    search->Search("DE");
+    ASSERT_EQ(Rows(), "[DE]");
+
+    // A synchronisation brings a record from Sweden while the search is applied.
+    FillProject({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}, {"3", "SE"}});
+    utils->DoUpdates(0x38);
+    ASSERT_EQ(Rows(), "[DE]");
+
+    // Started again, as after a restart: no search, every group.
+    search->Reset();
+    Start();
+    EXPECT_EQ(Rows(), "[DE] [FR] [SE]");
+}
+
+// A permanent cache holds the records the view is narrowed to: a quick search looks only
+// among them, and a filter that searches the entire data source looks beyond them again.
+TEST_F(DSVViewTest, APermanentCacheBoundsTheQuickSearchButNotAFilterOverEverything)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "DE"}, {"3", "FR"}});
+    dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->Remove(1);
+    InterfacePtr<ITBDSVCache> cache(fView, IID_ITBDSVCACHE);
+    cache->Save();
+    cache->SetState(1);
+    Start();
+    ASSERT_EQ(Rows(), "1 3");
+
+    InterfacePtr<ITBDSVSearchResults> search(fView, IID_ITBDSVSEARCHRESULTS);
+    search->Search("DE");
+    EXPECT_EQ(Rows(), "1");
+    search->Search("");
+    EXPECT_EQ(Rows(), "1 3");
+
+    InterfacePtr<ITBDSVFilter> current(fView, IID_ITBDSVFILTER);
+    InterfacePtr<ITBDSVFilter> german(static_cast<ITBDSVFilter*>(CreateObject(kTBDSVFilterBoss, IID_ITBDSVFILTER)));
+    german->SetParameterCount(1);
+    german->SetParameter(0, "Country", ITBDSVFilter::kEquals, "DE");
+    ASSERT_TRUE(german->GetSearchEntire());
+    InterfacePtr<ICommand> apply(Utils<ITBCommands>()->QueryTBDSVApplyFilterCmd(current, german, kTrue));
+    ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(apply.get()), kSuccess);
     EXPECT_EQ(Rows(), "1 2");
+    EXPECT_FALSE(cache->IsPermanent());
 }
 
 TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)

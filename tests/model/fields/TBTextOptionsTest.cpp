@@ -340,16 +340,21 @@ TEST_F(TBTextOptionsHostTest, RegularExpressionPairsUseTheirGeneration)
     ExpectCleansed(cases);
 }
 
-// Seven pairs whose expression matches the empty text once grew "abc" elevenfold each.
-TEST_F(TBTextOptionsHostTest, EmptyMatchesOfSecondGenerationPairsReplaceNothing)
+TEST_F(TBTextOptionsHostTest, EmptyMatchesOfSecondGenerationPairsAreReplaced)
 {
-    std::string sevenPairs;
-    for (int i = 0; i < 7; ++i) sevenPairs += "REGEXV2:()=XXXXXXXXXX;";
     const CleansingCase cases[] = {
-        {sevenPairs.c_str(), "abc", false, "untouched"},
-        {"REGEXV2:x*=-;", "axxb", true, "a-b"},
+        {"REGEXV2:^=> ;", "abc", true, "> abc"},
+        {"REGEXV2:$= cm;", "12", true, "12 cm"},
+        {"REGEXV2:\\b=|;", "ab cd", true, "|ab| |cd|"},
+        {"REGEXV2:x*=-;", "axxb", true, "-a--b-"},
     };
     ExpectCleansed(cases);
+    // Each pair that matches the empty text grows "abc" elevenfold: the bound stops it.
+    std::string sevenPairs;
+    for (int i = 0; i < 7; ++i) sevenPairs += "REGEXV2:()=XXXXXXXXXX;";
+    const std::pair<bool, std::string> grown = Cleansed(WithCleansing(sevenPairs.c_str()), "abc");
+    EXPECT_TRUE(grown.first);
+    EXPECT_NE(grown.second.find("would make the text longer than"), std::string::npos) << grown.second.size();
 }
 
 // Cleansing that would make a text longer than the bound stops there, and the text it

@@ -5,6 +5,7 @@
 
 #include "ITBField.h"
 #include "ITBProjectUtils.h"
+#include "TBError.h"
 #include "TBFieldDefinition.h"
 #include "TBProject.h"
 #include "TBRecord.h"
@@ -13,6 +14,7 @@
 
 #include "base/IDFile.h"
 #include "base/IPMStream.h"
+#include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "objectmodel/ObjectModel.h"
 
@@ -94,6 +96,59 @@ protected:
     }
 
     std::vector<UserEvent> Alerts() const { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
+
+    std::filesystem::path FieldsFile() const
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        IDFile saved;
+        manager->GetPathToFile("Products", ITBProjectManager::eFieldsFile, nullptr, &saved);
+        return saved.GetPath();
+    }
+
+    // The stored project read anew from its files into a project object of its own.
+    InterfacePtr<ITBProject> Reloaded() const
+    {
+        InterfacePtr<ITBProject> other(static_cast<ITBProject*>(CreateObject(kTBProjectBoss, IID_ITBPROJECT)));
+        auto* project = dynamic_cast<TBProject*>(other.get());
+        project->SetProjectName(PMString("Products"));
+        try {
+            project->_LoadAll(TBProject::eFieldDefinitions | TBProject::eRecords);
+        } catch (const TBError& error) {
+            ADD_FAILURE() << "the project does not reload: " << error.GetErrorText().GetUTF8String();
+        }
+        return other;
+    }
+
+    // The formatted content of the first record's Label.
+    static std::string LabelOf(ITBProject* project)
+    {
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        ITBField* label = records->Length() ? records->GetAt(0)->GetFieldByName("Label") : nullptr;
+        return label ? label->GetFormattedContent().GetUTF8String() : std::string("(none)");
+    }
+
+    // A file of the older binary form: its version, then each entry's version, name and
+    // definition (of the given type).
+    static std::string OlderBinaryForm(
+        const std::vector<std::pair<const char*, ITBFieldDefinition::eFieldType>>& entries)
+    {
+        InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+        int16 version = 1;
+        int32 count = static_cast<int32>(entries.size());
+        out->XferInt16(version);
+        out->XferInt32(count);
+        for (const auto& [name, type] : entries) {
+            int16 entry = 1;
+            out->XferInt16(entry);
+            PMString text(name);
+            text.ReadWrite(out.get());
+            TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinition(name), kTrue);
+            definition->SetType(type);
+            definition->ReadWrite(out.get());
+        }
+        const auto& bytes = out->GetBytes();
+        return std::string(bytes.begin(), bytes.end());
+    }
 
     InterfacePtr<ITBRecordList> fRecords;
 };
@@ -293,56 +348,73 @@ TEST_F(TBXMLFDEFTest, CustomFieldsCaughtInACycleShowTheCycle)
     EXPECT_EQ(record->GetFieldByName("C")->GetFormattedContent(), PMString("NAME"));
 }
 
-TEST_F(TBXMLFDEFTest, ProjectUtilsSaveAndLoadTheProjectsDefinitions)
+// Loading a definitions file changes what the records show: they are built again, and the
+// project is saved, so that it opens again as the file made it.
+TEST_F(TBXMLFDEFTest, LoadingADefinitionsFileRebuildsTheRecordsAndSavesTheProject)
 {
     MakeProducts();
-    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
-    ASSERT_TRUE(utils);
-    const IDFile file(fSandbox / "saved.xml");
-    ASSERT_TRUE(utils->SaveFieldDefinitions(file));
-    fList->GetByName("Price")->SetType(ITBFieldDefinition::kNumeric);
-    int32 count = 0;
-    EXPECT_TRUE(utils->LoadFieldDefinitions(file, count));
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(fList->GetByName("Price")->GetType(), ITBFieldDefinition::kAlpha);
+    AddCustom("Label", "UPPER(Name)");
+    fProject->CustomFieldsAddedOrRemoved();
+    ASSERT_EQ(LabelOf(fProject), "NAME");
+    InterfacePtr<ITBFieldDefinitionList> edited = NewList();
+    edited->Clone(fList.get());
+    edited->GetByName("Price")->SetType(ITBFieldDefinition::kNumeric);
+    edited->GetByName("Label")->SetCustomFieldContent(PMString("LOWER(Name)"));
+    const IDFile file = SaveList(edited.get(), "edited.xml");
 
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    int32 count = 0;
+    ASSERT_TRUE(utils->LoadFieldDefinitions(file, count));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(LabelOf(fProject), "name") << "the records show the file's program";
+    EXPECT_FALSE(fList->GetDirty()) << "saved";
+
+    InterfacePtr<ITBProject> reloaded = Reloaded();
+    InterfacePtr<ITBFieldDefinitionList> definitions(reloaded, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(definitions->GetByName("Price")->GetType(), ITBFieldDefinition::kNumeric);
+    EXPECT_EQ(definitions->GetByName("Label")->GetCustomFieldContent(), PMString("LOWER(Name)"));
+    EXPECT_EQ(LabelOf(reloaded), "name");
+
+    // A file that cannot be read changes nothing and says so once.
+    const std::string saved = ReadText(FieldsFile());
     const std::filesystem::path wrong = fSandbox / "wrong.xml";
     std::ofstream(wrong) << "not xml";
     EXPECT_FALSE(utils->LoadFieldDefinitions(IDFile(wrong), count));
     EXPECT_EQ(Alerts().size(), 1u) << "one alert, the parser's or the loader's";
+    EXPECT_EQ(ReadText(FieldsFile()), saved);
 }
 
-TEST_F(TBXMLFDEFTest, LoadReadsTheOlderBinaryForm)
+// The older binary form: its entries change the settings of the project's namesakes, which
+// keep their places and keys; a file cut short is refused whole before anything changed.
+TEST_F(TBXMLFDEFTest, LoadingTheOlderBinaryFormSavesItsSettingsOrRefusesACutFileWhole)
 {
     MakeProducts();
-    const std::filesystem::path path = fSandbox / "old.fdef";
-    {
-        InterfacePtr<IPMStream> out(StreamUtil::CreateFileStreamWrite(path));
-        ASSERT_TRUE(out);
-        int16 version = 1;
-        int32 entries = 2;
-        out->XferInt16(version);
-        out->XferInt32(entries);
-        for (const char* name : {"PRICE", "Unknown"}) {
-            int16 entry = 1;
-            out->XferInt16(entry);
-            PMString text(name);
-            text.ReadWrite(out.get());
-            TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinition(name), kTrue);
-            definition->SetType(ITBFieldDefinition::kDateTime);
-            definition->ReadWrite(out.get());
-        }
-        out->Close();
-    }
     InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const std::string whole =
+        OlderBinaryForm({{"PRICE", ITBFieldDefinition::kDateTime}, {"Unknown", ITBFieldDefinition::kNumeric}});
+    const std::filesystem::path path = fSandbox / "old.fdef";
+    std::ofstream(path, std::ios::binary) << whole;
     int32 count = 0;
     ASSERT_TRUE(utils->LoadFieldDefinitions(IDFile(path), count));
     EXPECT_EQ(count, 1);
-    const ITBFieldDefinition* price = fList->GetByIndex(1);
+    InterfacePtr<ITBProject> reloaded = Reloaded();
+    InterfacePtr<ITBFieldDefinitionList> definitions(reloaded, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_EQ(definitions->Length(), 2);
+    const ITBFieldDefinition* price = definitions->GetByIndex(1);
     EXPECT_EQ(price->GetType(), ITBFieldDefinition::kDateTime);
     EXPECT_EQ(price->GetName(), PMString("PRICE")) << "the entry's spelling";
-    EXPECT_EQ(price->GetLogicalPosition(), 5);
-    EXPECT_EQ(fList->Length(), 2);
+    EXPECT_TRUE(price->IsKeyField());
+    EXPECT_EQ(fList->GetByIndex(1)->GetLogicalPosition(), 5) << "the project's definition keeps its place";
+
+    const std::string saved = ReadText(FieldsFile());
+    const std::string cut =
+        OlderBinaryForm({{"Name", ITBFieldDefinition::kDateTime}, {"PRICE", ITBFieldDefinition::kNumeric}});
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << cut.substr(0, cut.size() - 3);
+    EXPECT_FALSE(utils->LoadFieldDefinitions(IDFile(path), count));
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(fList->GetByName("Name")->GetType(), ITBFieldDefinition::kAlpha) << "the first entry was not applied";
+    EXPECT_EQ(fList->GetByName("PRICE")->GetType(), ITBFieldDefinition::kDateTime);
+    EXPECT_EQ(ReadText(FieldsFile()), saved);
 }
 
 }  // namespace

@@ -185,6 +185,23 @@ TEST_F(TBSyncWithDocProcessorTest, ASecondRunStartsAfreshAndFollowsTheData)
     EXPECT_EQ(States(lamp), "Name:0/0 Note:0/0") << "every record is unplaced even without a document to check";
 }
 
+// The check matches text as the update does: what the update leaves alone (typographic
+// quotes for straight ones, a soft hyphen in a field that ignores white-space changes) is
+// no difference.
+TEST_F(TBSyncWithDocProcessorTest, WhatTheUpdateLeavesAloneMatches)
+{
+    TBRecord* lamp =
+        Record("A1", {Field("Quote", "\"Lamp\" 'S'"),
+                      Field("Word", "Lampshade",
+                            [](TBFieldDefinition& d) { d.GetTextOptionsPtr()->SetIgnoreWhiteSpaceChanges(kTrue); }),
+                      Field("Name", "Lampshade")});
+    const UIDRef document = Document({{"A1", "Quote", "\xE2\x80\x9CLamp\xE2\x80\x9D \xE2\x80\x98S\xE2\x80\x99"},
+                                      {"A1", "Word", "Lamp\xC2\xADshade"},
+                                      {"A1", "Name", "Lamp\xC2\xADshade"}});
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Quote:1/1 Word:1/1 Name:1/2") << "a soft hyphen counts where white space does";
+}
+
 TEST_F(TBSyncWithDocProcessorTest, TaggedEmptyFramesMatchOnlyAnEmptyField)
 {
     auto emptyIsFine = [](TBFieldDefinition& d) { d.SetMissingImageContentIsError(kFalse); };

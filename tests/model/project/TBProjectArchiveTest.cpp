@@ -115,7 +115,7 @@ TEST_F(TBProjectArchiveTest, AnArchiveReadsBackAsTheDataOfItsSynchroniseAndAppli
     EXPECT_EQ(dynamic_cast<TBProject*>(read.get())->GetSynchroniseCount(), fProject->GetSynchroniseCount());
 
     // The source moves on; applying the archive brings its data back, the counters stay.
-    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"3", "Jug", "9"}};
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"2", "Mug", "5"}, {"3", "Jug", "9"}};
     ASSERT_EQ(Synchronise(), kSuccess);
     const uint32 count = fProject->GetSynchroniseCount();
     ASSERT_NE(Dump(fProject), archived);

@@ -5,6 +5,7 @@
 #include "ScriptedWorkspaceFixture.h"
 #include "ITBCommands.h"
 #include "ITBDataProvider.h"
+#include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
 #include "ITBProjectUtils.h"
@@ -23,10 +24,12 @@
 #include "SubjectRecorder.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
+#include "TBXMLFDEF.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
 #include "user/HeadlessUser.h"
@@ -145,10 +148,10 @@ TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("a:b"), error), kTBBadProjectNameErr);
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("SHOP"), error), kTBProjectExistsErr);
     EXPECT_TRUE(fs::exists(Folder("Shop/Data/Snapshot.dat")));
-    fs::create_directories(Folder("Other/Data"));
+    WriteBytes(Folder("Other/Data/Datasource.xml"), "<tabrova/>");
     HeadlessUser::Get().QueueAlertAnswer(2);
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("Other"), error), kCancel);
-    EXPECT_TRUE(fs::exists(Folder("Other/Data")));
+    EXPECT_TRUE(fs::exists(Folder("Other/Data/Datasource.xml")));
     EXPECT_EQ(made->GetProjectName().GetUTF8String(), "Shop");
 
     EXPECT_EQ(fManager->DoCommandSaveAs(made, PMString("Copy"), error), kSuccess) << error.GetUTF8String();
@@ -413,6 +416,103 @@ TEST_F(TBProjectLifecycleTest, AMultiUserProjectFollowsConfigurationChangedByAno
     InterfacePtr<ITBDataProvider> provider(reopened, IID_ITBDATAPROVIDER);
     EXPECT_EQ(provider->GetSpecifier().GetUTF8String(), "other.test");
     EXPECT_FALSE(opened->HasConfigurationFileChangedSinceLoad(ITBProjectManager::eDatasourceFile));
+}
+
+// Another machine adds a field while the project is open here: the synchronisation reads the
+// new definitions, the records follow them by name (none a field short, even when the source
+// then fails), values typed here stay, and the new field is computed.
+TEST_F(TBProjectLifecycleTest, FieldsAnotherMachineAddedJoinTheOpenProjectsRecords)
+{
+    SetWorkspace(Workspace(), /*multiUser=*/true);
+    UIDRef project = NewProject();
+    ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+    InterfacePtr<ITBProject> shop(project, IID_ITBPROJECT);
+    auto* opened = dynamic_cast<TBProject*>(shop.get());
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    TBRefCountedPtr<ITBFieldDefinition> note(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    note->SetName(PMString("Note"));
+    note->SetIsCustomField(kTrue);
+    ASSERT_EQ(opened->AddCustomField(note.get()), 0);
+    opened->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    PMString error;
+    ASSERT_EQ(shop->Save(TBProject::eAllParts, error, kFalse), kSuccess) << error.GetUTF8String();
+
+    // The other machine's Fields.xml: the same fields and a computed one, written after this
+    // machine read it.
+    const fs::path fields = Folder("Shop/Data/Fields.xml");
+    const auto read = fs::last_write_time(fields);
+    InterfacePtr<ITBFieldDefinitionList> theirs(
+        static_cast<ITBFieldDefinitionList*>(CreateObject(kTBRecordListBoss, IID_ITBFIELDDEFINITIONLIST)));
+    theirs->Clone(definitions);
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    label->SetCustomFieldContent(PMString("UPPER(Name)"));
+    theirs->Append(label.get());
+    ASSERT_TRUE(TBXMLFDEF::SaveAs(IDFile(fields), theirs));
+    fs::last_write_time(fields, read + std::chrono::microseconds(1));
+
+    const auto fieldCounts = [&] {
+        std::string counts;
+        InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+        for (ITBRecord* record : *records) counts += std::to_string(record->GetNumberOfFields()) + " ";
+        return counts + "of " + std::to_string(definitions->Length());
+    };
+    int16 fieldsChanged = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    TestProviderScript().fAnswer = 6;
+    TestProviderScript().fErrorText = "offline";
+    EXPECT_EQ(shop->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0),
+              kTBSyncErr)
+        << error.GetUTF8String();
+    EXPECT_EQ(fieldCounts(), "4 4 of 4");
+    EXPECT_EQ(opened->FindRecord("1")->GetFieldByName(PMString("Note"))->GetContent().GetUTF8String(), "fragile");
+
+    TestProviderScript().fAnswer = 0;
+    ASSERT_EQ(shop->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error, ITBProject::eNormal, 0),
+              kSuccess)
+        << error.GetUTF8String();
+    const auto shown = [](ITBProject* in) {
+        InterfacePtr<ITBRecordList> records(in, IID_ITBRECORDLIST);
+        std::string rows;
+        for (ITBRecord* record : *records)
+            rows += record->GetUniqueIdentifier().GetUTF8String() + " " +
+                    record->GetFieldByName(PMString("Label"))->GetFormattedContent().GetUTF8String() + " " +
+                    record->GetFieldByName(PMString("Note"))->GetContent().GetUTF8String() + "\n";
+        return rows;
+    };
+    EXPECT_EQ(shown(shop), "2 MUG \n1 LAMP fragile\n");
+
+    fManager->CloseProject(project);
+    shop.reset();
+    definitions.reset();
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(shown(reopened), "2 MUG \n1 LAMP fragile\n");
+}
+
+// A multi-user workspace keeps the local cache of its data sources apart from any other
+// workspace's: a data source of the same name elsewhere never lends it its records.
+TEST_F(TBProjectLifecycleTest, ADataSourceOfAnotherMultiUserWorkspaceNeverLendsItsCachedRecords)
+{
+    const auto stored = [this](const fs::path& workspace, std::vector<std::vector<std::string>> table) {
+        SetWorkspace(workspace, /*multiUser=*/true);
+        TestProviderScript().fTable = std::move(table);
+        UIDRef project = NewProject();
+        ASSERT_EQ(SaveAs(project, "Shop").first, kSuccess);
+        fManager->CloseProject(project);
+    };
+    stored(fSandbox / "First/Workspace", {{"SKU", "Name"}, {"1", "Lamp"}});
+    stored(fSandbox / "Second/Workspace", {{"SKU", "Name"}, {"9", "Vase"}});
+    const int32 loads = TestProviderScript().fLoadCalls;
+
+    SetWorkspace(fSandbox / "First/Workspace", /*multiUser=*/true);
+    InterfacePtr<ITBProject> reopened(fManager->QueryProjectByName(PMString("Shop"), 1));
+    ASSERT_TRUE(reopened);
+    InterfacePtr<ITBRecordList> records(reopened, IID_ITBRECORDLIST);
+    ASSERT_EQ(records->Length(), 1);
+    EXPECT_EQ(records->GetAt(0)->GetUniqueIdentifier().GetUTF8String(), "1");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, loads) << "from its own cached snapshot";
 }
 
 TEST_F(TBProjectLifecycleTest, DeletingAProjectClosesItAndRemovesItsFolder)

@@ -157,6 +157,43 @@ TEST_F(TBProjectManagerWorkspaceTest, StorageIsCopiedRenamedAndBackedUpWithoutLo
     EXPECT_EQ(fManager->CopyStorage(PMString("Prices"), PMString("New"), error), kTBWorkspaceFolderNotFoundErr);
 }
 
+TEST_F(TBProjectManagerWorkspaceTest, OnlyAStoredDataSourceIsOfferedForReplacementAndTheQuestionNamesIt)
+{
+    StoreProject(fWorkspace / "Catalogues/2024/Prices");
+    StoreProject(fWorkspace / "Shop");
+    WriteBytes(fWorkspace / "Loose/notes.txt", "mine");
+    WriteBytes(fWorkspace / "Tabrova Zodi Reports/errors.xml", "<report/>");
+    StoreProject(fWorkspace / "Tabrova Zodi Data Source Templates/Flyer");
+    const std::string before = Tree(fWorkspace);
+
+    // Groups of data sources, the user's folders and the workspace's own are refused with a
+    // message naming them; the question, whose default is Yes, is never asked.
+    for (const char* name : {"Catalogues", "Catalogues:2024", "Loose", "Tabrova Zodi Reports",
+                             "Tabrova Zodi Data Source Templates:Flyer", "Tabrova Zodi Data Source Templates"}) {
+        PMString error;
+        EXPECT_EQ(fManager->CanCreateProject(PMString(name), error), kTBBadProjectNameErr) << name;
+        EXPECT_NE(error.GetUTF8String().find(std::string("\"") + name + "\" names a folder that is no data source"),
+                  std::string::npos)
+            << error.GetUTF8String();
+        EXPECT_EQ(Tree(fWorkspace), before) << name;
+    }
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+
+    // A stored data source is asked for by name; "No" keeps it, "Yes" lets it go.
+    PMString error;
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(fManager->CanCreateProject(PMString("Catalogues:2024:Prices"), error), kCancel);
+    EXPECT_EQ(Tree(fWorkspace), before);
+    EXPECT_EQ(fManager->CanCreateProject(PMString("Shop"), error), kSuccess) << error.GetUTF8String();
+    EXPECT_FALSE(fs::exists(fWorkspace / "Shop"));
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(),
+              "The data source \"Catalogues:2024:Prices\" exists. Replace it? Its folder is deleted with everything "
+              "in it.");
+    EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Shop\""), std::string::npos);
+}
+
 TEST_F(TBProjectManagerWorkspaceTest, EveryStoredProjectIsListedWithTheRegisteredOnes)
 {
     StoreProject(fWorkspace / "Shop");

@@ -13,6 +13,7 @@
 #include "TBProject.h"
 #include "TBTestDataProvider.h"
 #include "TBTestViews.h"
+#include "base/FileUtils.h"
 #include "commands/ICommand.h"
 #include "libraries/ILibrary.h"
 #include "libraries/ILibraryService.h"
@@ -22,27 +23,15 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every path below `folder` with its content, to tell that nothing changed.
-std::string Tree(const fs::path& folder)
-{
-    std::string text;
-    std::error_code error;
-    std::set<std::string> lines;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::string line = fs::relative(it->path(), folder).string();
-        if (it->is_regular_file()) line += " " + std::to_string(fs::file_size(it->path()));
-        lines.insert(line);
-    }
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
 
 class TBProjectPackagesTest : public ScriptedWorkspaceFixture {
 protected:
@@ -62,6 +51,14 @@ protected:
         PMString error;
         EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
         return project;
+    }
+    // "Shop" stored, packaged into Package() and closed.
+    void PackageStoredShop(bool16 includeImages)
+    {
+        StoreProject("Shop");
+        fs::create_directories(Package());
+        ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), includeImages), 0);
+        fManager->CloseAllOpenProjects();
     }
     int32 Import(const fs::path& folder, std::string& error)
     {
@@ -168,6 +165,192 @@ TEST_F(TBProjectPackagesTest, PackagesAreNeverWrittenIntoOrImportedFromTheWorksp
     EXPECT_EQ(Import(First() / "Shop", error), kTBPackageInsideWorkspaceErr);
     EXPECT_EQ(Import(First(), error), kTBPackageInsideWorkspaceErr);
     EXPECT_EQ(Tree(First()), before);
+
+    // Nor from a folder that holds the workspace: chosen, or found by its manifest above
+    // the chosen folder, it would name the workspace's own data source as the source.
+    EXPECT_EQ(Import(fSandbox, error), kTBPackageInsideWorkspaceErr);
+    EXPECT_EQ(Tree(First()), before);
+    WriteBytes(fSandbox / "manifest.xml",
+               "<?xml version=\"1.0\"?><tabrova major=\"17\"><manifest><datasource "
+               "name=\"Shop\" packagepath=\":First:Shop\"/></manifest></tabrova>");
+    fs::create_directories(fSandbox / "Chosen");
+    EXPECT_EQ(Import(fSandbox / "Chosen", error), kTBPackageInsideWorkspaceErr);
+    EXPECT_EQ(Tree(First()), before);
+    fs::remove(fSandbox / "manifest.xml");
+
+    // Packaging into the folder that holds a workspace named "Workspace" would copy the
+    // data source's folders over themselves.
+    fManager->CloseAllOpenProjects();
+    SetWorkspace(fSandbox / "Nest/Workspace");
+    StoreProject("Lamps");
+    WriteBytes(fSandbox / "Nest/Workspace/Lamps/Images/photo.png", "png");
+    WriteBytes(fSandbox / "Nest/Workspace/Lamps/Assets/Catalogue.indl", "library");
+    const std::string nest = Tree(fSandbox / "Nest");
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(fManager->Package(PMString("Lamps"), HostPath(fSandbox / "Nest"), kTrue), 1);
+    EXPECT_EQ(Tree(fSandbox / "Nest"), nest);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find(HostPath(fSandbox / "Nest").GetUTF8String()), std::string::npos)
+        << alerts[0].fText.GetUTF8String();
+}
+
+TEST_F(TBProjectPackagesTest, OnlyFilesAndFoldersComeOutOfAPackage)
+{
+    ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kTrue));
+    fs::remove_all(First() / "Shop");
+    fs::copy(Package(), fSandbox / "Pristine", fs::copy_options::recursive);
+    WriteBytes(fSandbox / "Outside/victim.txt", "precious");
+    fs::create_directories(fSandbox / "Outside/photos");
+    const fs::path outside = fSandbox / "Outside", shop = Package() / "Workspace/Shop";
+    const std::string before = Tree(First()), kept = Tree(outside);
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"an image folder linking outside",
+         [&] {
+             fs::remove_all(shop / "Images");
+             fs::create_directory_symlink(outside, shop / "Images");
+         },
+         kTBErrorCopyingStorageErr},
+        {"a folder of images linking outside", [&] { fs::create_directory_symlink(outside, shop / "Images/photos"); },
+         kTBErrorCopyingStorageErr},
+        {"a script linking outside", [&] { fs::create_symlink(outside / "victim.txt", shop / "Scripts/a.lua"); },
+         kTBErrorCopyingStorageErr},
+        {"a data file linking outside",
+         [&] {
+             fs::remove(shop / "Data/Fields.xml");
+             fs::create_symlink(outside / "victim.txt", shop / "Data/Fields.xml");
+         },
+         kTBErrorCopyingStorageErr},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo((shop / "Assets/pipe").c_str(), 0600), 0); },
+         kTBErrorCopyingStorageErr},
+        {"the data source reached through a link out of the package",
+         [&] {
+             fs::rename(Package() / "Workspace", outside / "Workspace");
+             fs::create_directory_symlink(outside / "Workspace", Package() / "Workspace");
+         },
+         kTBErrorReadingXMLErr},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Package());
+        fs::remove_all(outside / "Workspace");
+        fs::copy(fSandbox / "Pristine", Package(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(c.arrange()) << c.what;
+        std::string error;
+        EXPECT_EQ(Import(Package(), error), c.expected) << c.what << ": " << error;
+        EXPECT_EQ(Tree(First()), before) << c.what;
+        EXPECT_EQ(fManager->CountProjects(), 0) << c.what;
+    }
+    fs::remove_all(outside / "Workspace");
+    EXPECT_EQ(Tree(outside), kept);
+}
+
+TEST_F(TBProjectPackagesTest, AnImportThatFailsKeepsTheDataSourcesItWouldHaveReplaced)
+{
+    ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
+    StoreProject("Other");
+    fs::copy(Package() / "Workspace/Shop", Package() / "Workspace/Other", fs::copy_options::recursive);
+    WriteBytes(Package() / "manifest.xml",
+               "<?xml version=\"1.0\"?><tabrova major=\"17\"><manifest><datasource name=\"Shop\" "
+               "packagepath=\":Workspace:Shop\"/><linkeddatasources><datasource name=\"Other\" "
+               "packagepath=\":Workspace:Other\"/></linkeddatasources></manifest></tabrova>");
+    fs::copy(Package(), fSandbox / "Pristine", fs::copy_options::recursive);
+    // The workspace's own copies hold what the package does not.
+    WriteBytes(First() / "Shop/Images/mine.png", "mine");
+    WriteBytes(First() / "Other/Scripts/mine.lua", "mine too");
+    const std::string before = Tree(First());
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<int16> answers;
+    };
+    const fs::path packaged = Package() / "Workspace";
+    const Case cases[] = {
+        {"a named pipe in the data source",
+         [&] { ASSERT_EQ(mkfifo((packaged / "Shop/Assets/pipe").c_str(), 0600), 0); },
+         {1, 1}},
+        {"a named pipe in the linked data source",
+         [&] { ASSERT_EQ(mkfifo((packaged / "Other/Assets/pipe").c_str(), 0600), 0); },
+         {1, 1}},
+        {"an XML error in a packaged file",
+         [&] { WriteBytes(packaged / "Shop/Data/Datasource.xml", "<tabrova><da"); },
+         {1, 1}},
+        {"the linked data source's question cancelled", [] {}, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Package());
+        fs::copy(fSandbox / "Pristine", Package(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(c.arrange()) << c.what;
+        for (int16 answer : c.answers) HeadlessUser::Get().QueueAlertAnswer(answer);
+        std::string error;
+        EXPECT_NE(Import(Package(), error), kSuccess) << c.what;
+        EXPECT_EQ(Tree(First()), before) << c.what;
+        EXPECT_EQ(HeadlessUser::Get().CountPendingAnswers(), 0u) << c.what;
+    }
+
+    // Agreed to and complete, the import replaces both whole.
+    fs::remove_all(Package());
+    fs::copy(fSandbox / "Pristine", Package(), fs::copy_options::recursive);
+    HeadlessUser::Get().ClearRecord();
+    std::string error;
+    ASSERT_EQ(Import(Package(), error), kSuccess) << error;
+    EXPECT_FALSE(fs::exists(First() / "Shop/Images/mine.png"));
+    EXPECT_FALSE(fs::exists(First() / "Other/Scripts/mine.lua"));
+    EXPECT_TRUE(fs::is_regular_file(First() / "Other/Data/Datasource.xml"));
+    for (const fs::directory_entry& entry : fs::directory_iterator(First()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "nothing left beside: " << entry.path();
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("\"Shop\""), std::string::npos) << alerts[0].fText.GetUTF8String();
+    EXPECT_NE(alerts[1].fText.GetUTF8String().find("\"Other\""), std::string::npos) << alerts[1].fText.GetUTF8String();
+}
+
+TEST_F(TBProjectPackagesTest, InAMultiUserWorkspaceTheLocalFilesAreReplacedTogetherWithTheRest)
+{
+    ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
+    // With a sub-project, whose own files come along into both places.
+    fs::copy(Package() / "Workspace/Shop", fSandbox / "Europe", fs::copy_options::recursive);
+    fs::create_directories(Package() / "Workspace/Shop/Data/Data Sources");
+    fs::rename(fSandbox / "Europe", Package() / "Workspace/Shop/Data/Data Sources/Europe");
+    SetWorkspace(Second(), true);
+    std::string error;
+    ASSERT_EQ(Import(Package(), error), kSuccess) << error;
+    fManager->CloseAllOpenProjects();
+    const auto snapshotOf = [this](const char* name) {
+        PMString snapshot;
+        fManager->GetPathToFile(PMString(name), ITBProjectManager::eSnapshotFile, &snapshot, nullptr);
+        IDFile file;
+        FileUtils::PMStringToIDFile(snapshot, file);
+        return file.GetPath();
+    };
+    const fs::path snapshot = snapshotOf("Shop"), local = snapshot.parent_path().parent_path();
+    ASSERT_TRUE(fs::is_regular_file(snapshot)) << "the user's own files lie in the local cache";
+    EXPECT_TRUE(fs::is_regular_file(snapshotOf("Shop/Europe")));
+    EXPECT_TRUE(fs::is_regular_file(Second() / "Shop/Data/Data Sources/Europe/Data/Fields.xml"));
+    EXPECT_FALSE(fs::exists(Second() / "Shop/Data/Snapshot.dat"));
+    WriteBytes(Second() / "Shop/Images/mine.png", "mine");
+    WriteBytes(local / "Data/mine.txt", "mine too");
+    const std::string shared = Tree(Second()), own = Tree(local.parent_path());
+
+    ASSERT_EQ(mkfifo((Package() / "Workspace/Shop/Assets/pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Import(Package(), error), kTBErrorCopyingStorageErr);
+    EXPECT_EQ(Tree(Second()), shared);
+    EXPECT_EQ(Tree(local.parent_path()), own);
+
+    fs::remove(Package() / "Workspace/Shop/Assets/pipe");
+    ASSERT_EQ(Import(Package(), error), kSuccess) << error;
+    EXPECT_FALSE(fs::exists(Second() / "Shop/Images/mine.png"));
+    EXPECT_FALSE(fs::exists(local / "Data/mine.txt"));
+    EXPECT_TRUE(fs::is_regular_file(snapshot));
+    for (const fs::path& folder : {Second(), local.parent_path()})
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << "nothing left beside: " << entry.path();
 }
 
 TEST_F(TBProjectPackagesTest, AFolderTreeWithoutAManifestInstallsUnderTheNameItsFoldersGive)
@@ -187,14 +370,22 @@ TEST_F(TBProjectPackagesTest, AFolderTreeWithoutAManifestInstallsUnderTheNameIts
 
     fs::create_directories(fSandbox / "Nothing/Here");
     EXPECT_EQ(Import(fSandbox / "Nothing", error), kTBPackageDataSourceNotFoundErr);
+
+    // A data source named like the group folder that now holds Prices is refused, not
+    // offered as one to replace.
+    fs::create_directories(fSandbox / "Other/Workspace");
+    fs::copy(First() / "Catalogues/2024/Prices", fSandbox / "Other/Workspace/Catalogues", fs::copy_options::recursive);
+    const std::string before = Tree(First());
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(Import(fSandbox / "Other", error), kTBBadProjectNameErr);
+    EXPECT_NE(error.find("\"Catalogues\" names a folder that is no data source"), std::string::npos) << error;
+    EXPECT_EQ(Tree(First()), before);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 TEST_F(TBProjectPackagesTest, HostileOrBrokenManifestsAreRefusedBeforeAnythingIsInstalled)
 {
-    StoreProject("Shop");
-    fs::create_directories(Package());
-    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
-    fManager->CloseAllOpenProjects();
+    ASSERT_NO_FATAL_FAILURE(PackageStoredShop(kFalse));
     fs::remove_all(First() / "Shop");
     WriteBytes(fSandbox / "Outside/Data/Datasource.xml", ReadBytes(Package() / "Workspace/Shop/Data/Datasource.xml"));
     const std::string before = Tree(First());

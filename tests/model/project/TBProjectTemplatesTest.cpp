@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -194,6 +196,38 @@ TEST_F(TBProjectTemplatesTest, FailuresLeaveNoFolderBehindAndTemplatesAreReplace
     ASSERT_TRUE(made);
     EXPECT_EQ(made->GetProjectName().GetUTF8String(), "Made");
     EXPECT_FALSE(fs::exists(Root() / "Made.template-copy")) << "the copy was swapped into place";
+}
+
+TEST_F(TBProjectTemplatesTest, SavingATemplateReplacesOnlyATemplateOfThatNameAndOnlyOnceItsCopyStands)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTemplate("Shop"));
+    ASSERT_NO_FATAL_FAILURE(MakeTemplate("Catalogue", "Print"));
+    ASSERT_NO_FATAL_FAILURE(StoreProject("Other", "other.test"));
+    WriteBytes(Templates() / "Notes/read me.txt", "mine");
+    const std::string before = Tree(Root());
+
+    // "." is the template folder, ".." the workspace, "Print" a group and "Notes" the
+    // user's: none is offered for replacement (the question's default is Yes).
+    HeadlessUser::Get().ClearRecord();
+    for (const char* name : {".", "..", "Print", "Notes"}) {
+        PMString error;
+        EXPECT_EQ(fManager->SaveAsTemplate(PMString("Other"), PMString(name), error), kTBBadProjectNameErr) << name;
+        EXPECT_NE(error.GetUTF8String().find(std::string("\"") + name + "\""), std::string::npos)
+            << name << ": " << error.GetUTF8String();
+        EXPECT_EQ(Tree(Root()), before) << name;
+    }
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing was asked";
+
+    // A copy that fails keeps the template it was to replace, though the user agreed.
+    ASSERT_EQ(mkfifo((Root() / "Other/Assets/pipe").c_str(), 0600), 0);
+    PMString error;
+    EXPECT_EQ(fManager->SaveAsTemplate(PMString("Other"), PMString("Shop"), error), kTBErrorCopyingStorageErr);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("\"Shop\""), std::string::npos)
+        << "the question names what goes: " << alerts[0].fText.GetUTF8String();
+    fs::remove(Root() / "Other/Assets/pipe");
+    EXPECT_EQ(Tree(Root()), before);
 }
 
 }  // namespace

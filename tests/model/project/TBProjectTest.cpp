@@ -11,6 +11,7 @@
 #include "TBTestProjects.h"
 #include "TBProject.h"
 #include "TBDataField.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBRecordTableBuilder.h"
 #include "TBTestDataProvider.h"
@@ -38,6 +39,8 @@
 #include "commands/CmdUtils.h"
 #include "session/ISubject.h"
 #include "ITBClassFactory.h"
+#include "ITBPreferenceManager.h"
+#include "ITBTabularData.h"
 #include "ITBPaginationOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
@@ -55,6 +58,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -314,7 +319,9 @@ TEST_F(TBProjectSynchroniseTest, AFullRefreshTakesTheSourceKeepingTheProjectsSet
     definitions->GetByIndex(0)->SetKeyField(kTrue);
     const PMString name = definitions->GetByIndex(0)->GetName();
 
+    HeadlessUser::Get().QueueAlertAnswer(1);
     EXPECT_EQ(Synchronise(), std::make_pair(0, std::string("untouched")));
+    ASSERT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "deleting \"old\" was agreed to";
     EXPECT_EQ(Records(), (std::vector<std::string>{"2||Mug", "1||Lamp"}));
     EXPECT_EQ(KeyFields(), "SKU Name ") << "the source's key and the project's own";
     EXPECT_EQ(definitions->GetByIndex(1)->GetName(), name) << "the project's definition keeps its place by name";
@@ -634,26 +641,6 @@ TEST_F(TBProjectSnapshotTest, RecordsAndCountersComeBackWithoutTheSource)
     EXPECT_EQ(fProject->GetSynchroniseCount(), 4u);
 }
 
-TEST_F(TBProjectSnapshotTest, ALongContentForcesTheLargerVersionAndLocalUpdatesSurvive)
-{
-    Fill({{"SKU", "Name", "Text"}, {"1", "Lamp", std::string(70000, 'x')}});
-    fProject->GetTabularLocalUpdates().push_back({PMString("1"), {{PMString("Text"), PMString("r1"), PMString("y"), kTrue}}});
-    fProject->_WriteSnapshot();
-    const std::vector<std::string> written = Contents();
-    fProject->FreeTabularLocalUpdate();
-    Fill({{"SKU", "Name", "Text"}});
-
-    EXPECT_EQ(ReadBack(), 6);
-    EXPECT_EQ(Contents(), written);
-    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-    EXPECT_EQ(records->GetAt(0)->GetFieldByIndex(2)->GetContent().CharCount(), 70000);
-    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 1u);
-    const TBProject::TBFieldUpdate& update = fProject->GetTabularLocalUpdates()[0].fUpdates.at(0);
-    EXPECT_EQ(update.fCellKey.GetUTF8String(), "r1");
-    EXPECT_EQ(update.fContent.GetUTF8String(), "y");
-    EXPECT_TRUE(update.fRemoved);
-}
-
 TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
 {
     Fill({{"SKU", "Name", "Price"}, {"2", "Mug", "4"}, {"1", "Lamp", "9"}});
@@ -675,6 +662,37 @@ TEST_F(TBProjectSnapshotTest, ADamagedSnapshotFailsAndLeavesTheProjectAsItWas)
 
     fs::remove(SnapshotFile());
     EXPECT_EQ(Thrown([&] { ReadBack(); }).first, kTBFileNotFoundErr);
+}
+
+TEST_F(TBProjectSnapshotTest, ARecordCountThatDoesNotFitTheFileIsRefused)
+{
+    Fill({{"SKU", "Name", "Price"}});
+    fProject->_WriteSnapshot();
+    const size_t countAt = ReadBytes(SnapshotFile()).size() - 4;  // an empty snapshot ends with its count
+    Fill({{"SKU", "Name", "Price"},
+          {"1", "a", "1"},
+          {"2", "b", "2"},
+          {"3", "c", "3"},
+          {"4", "d", "4"},
+          {"5", "e", "5"}});
+    for (const bool larger : {false, true}) {
+        SCOPED_TRACE(larger ? "larger version" : "smaller version");
+        if (larger) fProject->GetTabularLocalUpdates().push_back({PMString("1"), {}});
+        fProject->_WriteSnapshot();
+        const std::string whole = ReadBytes(SnapshotFile());
+        ASSERT_EQ(whole.substr(countAt, 4), std::string("\0\0\0\5", 4));
+        const std::vector<std::string> before = Contents();
+        for (const char count : {'\1', '\4', '\6'}) {
+            std::string damaged = whole;
+            damaged[countAt + 3] = count;
+            WriteBytes(SnapshotFile(), damaged);
+            EXPECT_NE(Thrown([&] { ReadBack(); }).first, 0) << int(count);
+            EXPECT_EQ(Contents(), before) << int(count);
+        }
+        WriteBytes(SnapshotFile(), whole);
+        EXPECT_EQ(Thrown([&] { ReadBack(); }).first, 0);
+        EXPECT_EQ(Contents(), before);
+    }
 }
 
 TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableStillSavesReadably)
@@ -706,6 +724,37 @@ TEST_F(TBProjectSnapshotTest, DataFieldsKeepTheirContentAndOneWithoutItsTableSti
     EXPECT_EQ(Contents(), written);
 }
 
+// Each seed of the snapshot fuzz target (its first byte the number of fields) either is
+// refused or, once read and written, writes itself again byte for byte: a save after a
+// reopen keeps the data.
+TEST_F(TBProjectSnapshotTest, EverySnapshotSeedIsRefusedOrWrittenBackUnchanged)
+{
+    const auto read = [this](const std::vector<uint8>& bytes, int32 fields) {
+        MemoryStream stream(bytes);
+        fProject->FreeTabularLocalUpdate();
+        int32 version = 0;
+        return Thrown([&] { fProject->_ReadSnapshot_Internal(&stream, fields, PMString("Snapshot.dat"), version); });
+    };
+    const auto write = [this] {
+        MemoryStream out;
+        EXPECT_EQ(fProject->_WriteSnapshot_Internal(&out), 1);
+        return out.GetBytes();
+    };
+    int32 seeds = 0;
+    for (const auto& entry : fs::directory_iterator(TZ_SNAPSHOT_SEEDS)) {
+        const std::string name = entry.path().filename().string();
+        const std::string whole = ReadBytes(entry.path());
+        ASSERT_FALSE(whole.empty()) << name;
+        const int32 fields = static_cast<uint8>(whole[0]) % 16;
+        if (read(std::vector<uint8>(whole.begin() + 1, whole.end()), fields).first != 0) continue;
+        ++seeds;
+        const std::vector<uint8> first = write();
+        EXPECT_EQ(read(first, fields).first, 0) << name;
+        EXPECT_EQ(write(), first) << name;
+    }
+    EXPECT_GT(seeds, 0) << "no seed was read";
+}
+
 // ---- Loading a stored project: its configuration files, then its snapshot or its source.
 
 class TBProjectLoadTest : public TBProjectSynchroniseTest {
@@ -735,6 +784,64 @@ protected:
     {
         InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
         return provider->GetSpecifier().GetUTF8String();
+    }
+    // A custom field without a program: its values are typed by hand and kept only in the
+    // snapshot. Added and saved.
+    void AddTypedField(const char* name)
+    {
+        TBRefCountedPtr<ITBFieldDefinition> typed(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        typed->SetName(PMString(name));
+        typed->SetIsCustomField(kTrue);
+        ASSERT_EQ(fProject->AddCustomField(typed.get()), 0);
+    }
+    // The same, added in memory only, with a field in every record.
+    void AddTypedFieldInMemory(const char* name)
+    {
+        TBRefCountedPtr<ITBFieldDefinition> typed(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        typed->SetName(PMString(name));
+        typed->SetIsCustomField(kTrue);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        ASSERT_EQ(fProject->AddCustomField(typed.get(), definitions, records), 0);
+    }
+    // Names in the data folder that only a save under way may leave there.
+    std::string Leftovers() const
+    {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(DataFile(""))) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".new") != std::string::npos || name.find(".tztmp") != std::string::npos ||
+                name.find("journal") != std::string::npos)
+                names += name + " ";
+        }
+        return names;
+    }
+    std::string Note(const char* key) const
+    {
+        ITBRecord* record = fProject->FindRecord(PMString(key));
+        ITBField* note = record ? record->GetFieldByName(PMString("Note")) : nullptr;
+        return note ? note->GetContent().GetUTF8String() : std::string("(none)");
+    }
+    // The keys of the records of a snapshot file of the project's data folder, read into a
+    // project of its own; the read's error code when it cannot be read.
+    std::string ReadBack(const char* name) const
+    {
+        InterfacePtr<ITBProject> other(OpenTestProject("Other"), IID_ITBPROJECT);
+        auto* reader = dynamic_cast<TBProject*>(other.get());
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        const std::string bytes = ReadBytes(DataFile(name));
+        MemoryStream stream(std::vector<uint8>(bytes.begin(), bytes.end()));
+        int32 version = 0;
+        try {
+            reader->_ReadSnapshot_Internal(&stream, definitions->Length(), PMString(name), version);
+        } catch (const TBError& error) {
+            return "error " + std::to_string(error.GetErrorCode());
+        }
+        InterfacePtr<ITBRecordList> records(other, IID_ITBRECORDLIST);
+        std::string keys;
+        for (ITBRecord* record : *records)
+            keys += (keys.empty() ? "" : " ") + record->GetFieldByIndex(0)->GetContent().GetUTF8String();
+        return keys;
     }
 };
 
@@ -919,21 +1026,179 @@ TEST_F(TBProjectLoadTest, TheProjectsLoadScriptHidesTheWorkspacesAndHostScriptsW
     }
 }
 
-TEST_F(TBProjectLoadTest, ADamagedSnapshotLoadsSilentlyFromTheSource)
+// Tabular local updates (kept until write-back reaches the data source) and contents longer
+// than the smaller version holds are saved in the larger version and come back on reopening.
+TEST_F(TBProjectLoadTest, LocalUpdatesAndLongContentsAreSavedInTheLargerVersionAndReopen)
 {
-    const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
-    const std::string formatting = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    ASSERT_FALSE(formatting.empty());
-    WriteBytes(DataFile("Snapshot.dat"), whole.substr(0, whole.size() / 2));
-    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
+    fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->SetContent_Raw(PMString(std::string(70000, 'x')));
+    // Nothing makes local updates yet but picking content up from documents, which is still to come.
+    fProject->GetTabularLocalUpdates().push_back({PMString("1"),
+                                                  {{PMString("Sizes"), PMString("r1"), PMString("XL"), kFalse},
+                                                   {PMString("Sizes"), PMString("r2"), PMString(), kTrue}}});
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).substr(1, 4), std::string("\0\0\0\6", 4)) << "the larger version";
 
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Name"))->GetContent().CharCount(), 70000);
+    std::string updates;
+    for (const TBProject::TBRecordFieldUpdates& record : fProject->GetTabularLocalUpdates())
+        for (const TBProject::TBFieldUpdate& update : record.fUpdates)
+            updates += record.fRecordKey.GetUTF8String() + " " + update.fFieldName.GetUTF8String() + " " +
+                       update.fCellKey.GetUTF8String() + "=" + update.fContent.GetUTF8String() +
+                       (update.fRemoved ? " removed" : "") + "\n";
+    EXPECT_EQ(updates, "1 Sizes r1=XL\n1 Sizes r2= removed\n");
+}
+
+// A snapshot that is there but cannot be used is never written over: it is kept beside its
+// place, the records come from the source, and the user is told what they lost.
+TEST_F(TBProjectLoadTest, AnUnusableSnapshotIsKeptAsideAndTheUserToldWhatTheRecordsLost)
+{
+    const std::string beforeNote = ReadBytes(DataFile("Snapshot.dat"));
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kSuccess) << message.GetUTF8String();
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    ASSERT_EQ(Note("1"), "fragile") << "the typed value lives in the snapshot";
+    const std::string whole = ReadBytes(DataFile("Snapshot.dat"));
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"7", "Vase", "3"}};
+    const struct {
+        const char* fWhat;
+        std::string fBytes;
+        const char* fReason;
+        const char* fKeptAs;
+    } rows[] = {
+        {"cut", whole.substr(0, whole.size() / 2), "the file is damaged or incomplete.", "Snapshot.dat.damaged"},
+        {"emptied", "", "the file is damaged or incomplete.", "Snapshot.dat.damaged 2"},
+        {"of the fields before the typed one", beforeNote, "A record has 3 fields where the data source has 4.",
+         "Snapshot.dat.damaged 3"},
+    };
+    for (const auto& row : rows) {
+        WriteBytes(DataFile("Snapshot.dat"), row.fBytes);
+        HeadlessUser::Get().ClearRecord();
+        EXPECT_EQ(Reopen(), std::make_pair(0, std::string())) << row.fWhat;
+        EXPECT_EQ(Records(), std::vector<std::string>{"7"}) << row.fWhat;
+        EXPECT_EQ(ReadBytes(DataFile(row.fKeptAs)), row.fBytes) << row.fWhat << ": kept, earlier ones untouched";
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), 1u) << row.fWhat;
+        const std::string text = alerts[0].fText.GetUTF8String();
+        for (const std::string& part :
+             {std::string("\"Shop\""), std::string(":Shop:Data:Snapshot.dat\": ") + row.fReason,
+              std::string(":Shop:Data:") + row.fKeptAs + "\".", std::string("not in the records now: Note.")})
+            EXPECT_NE(text.find(part), std::string::npos) << row.fWhat << ": " << part << " in\n" << text;
+        EXPECT_EQ(ReadBack("Snapshot.dat"), "7") << row.fWhat << ": written anew from the source";
+    }
+
+    // A source that cannot be read leaves the file where it was, and nothing is kept aside.
+    WriteBytes(DataFile("Snapshot.dat"), rows[0].fBytes);
+    HeadlessUser::Get().ClearRecord();
+    TestProviderScript().fAnswer = 6;
+    TestProviderScript().fErrorText = "offline";
+    EXPECT_EQ(Reopen().first, kTBSyncErr);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), rows[0].fBytes);
+    EXPECT_FALSE(fs::exists(DataFile("Snapshot.dat.damaged 4")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+
+    // Without a snapshot there is nothing to keep or to tell.
+    TestProviderScript().fAnswer = 0;
+    fs::remove(DataFile("Snapshot.dat"));
     EXPECT_EQ(Reopen(), std::make_pair(0, std::string()));
     EXPECT_EQ(Records(), std::vector<std::string>{"7"});
-    EXPECT_EQ(TestProviderScript().fLoadCalls, 2);
-    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")).size() > whole.size() / 2, true) << "written anew from the source";
-    const std::string rewritten = ReadBytes(DataFile("SnapshotFormatting.dat"));
-    EXPECT_FALSE(rewritten.empty());
-    EXPECT_NE(rewritten, formatting) << "the formatted content of the source's records is cached";
+    EXPECT_FALSE(fs::exists(DataFile("Snapshot.dat.damaged 4")));
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+// A record whose stream form cannot be written: a snapshot with it fails part-way.
+class UnwritableRecord : public TBRecord {
+public:
+    void ReadWrite(IPMStream* stream) override { stream->SetStreamState(IPMStream::kStreamStateFailure); }
+    void Write_V3(IPMStream* stream, int32, DataFieldPositions&) override
+    {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+    }
+};
+
+// A save that adds a field writes Fields.xml and the snapshot both or neither: the records of
+// a snapshot fit only the definitions they were saved with.
+TEST_F(TBProjectLoadTest, ASaveOfNewFieldsThatFailsPartWayLeavesBothFilesAsTheyWere)
+{
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kSuccess) << message.GetUTF8String();
+    const std::string fields = ReadBytes(DataFile("Fields.xml"));
+    const std::string snapshot = ReadBytes(DataFile("Snapshot.dat"));
+
+    AddTypedFieldInMemory("Label");
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBRecord> unwritable(new UnwritableRecord, kTrue);
+    records->Append(unwritable.get());
+    EXPECT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kTBErrorWritingStorageErr);
+    EXPECT_EQ(ReadBytes(DataFile("Fields.xml")), fields);
+    EXPECT_EQ(ReadBytes(DataFile("Snapshot.dat")), snapshot);
+    EXPECT_EQ(Leftovers(), "");
+
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Note("1"), "fragile");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
+}
+
+// Cut short between its two files (here: the snapshot cannot take its place), such a save is
+// finished by the next open, which reads the new pair.
+TEST_F(TBProjectLoadTest, ASaveOfNewFieldsCutShortBetweenItsFilesIsFinishedByTheNextOpen)
+{
+    AddTypedField("Note");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Note"))->SetContent_Raw(PMString("fragile"));
+    AddTypedFieldInMemory("Label");
+    fProject->FindRecord("1")->GetFieldByName(PMString("Label"))->SetContent_Raw(PMString("blue"));
+    fs::remove(DataFile("Snapshot.dat"));
+    fs::create_directories(DataFile("Snapshot.dat") / "in the way");
+    PMString message;
+    EXPECT_EQ(fProject->Save(TBProject::eAllParts, message, kFalse), kTBErrorWritingStorageErr);
+    EXPECT_NE(ReadBytes(DataFile("Fields.xml")).find("Label"), std::string::npos) << "the first file moved";
+
+    fs::remove_all(DataFile("Snapshot.dat"));
+    ASSERT_EQ(Reopen(), std::make_pair(0, std::string()));
+    EXPECT_EQ(Note("1"), "fragile");
+    EXPECT_EQ(fProject->FindRecord("1")->GetFieldByName(PMString("Label"))->GetContent().GetUTF8String(), "blue");
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    EXPECT_EQ(Leftovers(), "");
+}
+
+// What cut-short writes leave of the project's files goes at the next save; nothing else in
+// the folder does. In the shared folder of a multi-user workspace only what no other machine
+// can still be writing goes.
+TEST_F(TBProjectLoadTest, StaleTemporariesOfTheProjectsFilesGoAtTheNextSave)
+{
+    const char* const stale[] = {"Snapshot.dat.tztmpa1b2c3", "Fields.xml.new", "Fields.xml.new.tztmpzz9zz9",
+                                 "SnapshotFormatting.dat.tztmp000000", "Datasource.xml.new"};
+    const char* const kept[] = {"Snapshot.dat.damaged",  "Notes.txt",          "Fields.xml.bak",
+                                "Other.dat.tztmpa1b2c3", "Snapshot.dat.tztmp", "Fields.xml.newer"};
+    for (const char* name : stale) WriteBytes(DataFile(name), "left");
+    for (const char* name : kept) WriteBytes(DataFile(name), "mine");
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(DataFile(name))) << name;
+    for (const char* name : kept) EXPECT_EQ(ReadBytes(DataFile(name)), "mine") << name;
+
+    SetWorkspace(fSandbox / "Workspace", /*multiUser=*/true);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile local;
+    manager->GetPathToFile(PMString("Shop"), ITBProjectManager::eSnapshotFile, nullptr, &local);
+    const fs::path localTemporary = local.GetPath().string() + ".tztmpa1b2c3";
+    WriteBytes(localTemporary, "left");
+    WriteBytes(DataFile("Fields.xml.new"), "another machine's, being written");
+    WriteBytes(DataFile("Tags.xml.new"), "another machine's, cut short");
+    fs::last_write_time(DataFile("Tags.xml.new"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), kSuccess) << message.GetUTF8String();
+    EXPECT_FALSE(fs::exists(localTemporary));
+    EXPECT_TRUE(fs::exists(DataFile("Fields.xml.new")));
+    EXPECT_FALSE(fs::exists(DataFile("Tags.xml.new")));
 }
 
 TEST_F(TBProjectLoadTest, TheFormattedContentCacheIsUsedOnlyWhileItFitsTheSnapshot)
@@ -1307,6 +1572,196 @@ TEST_F(TBProjectCompareTest, PurgingAProjectWithoutDeletionsAnnouncesThePurge)
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].fMessage, MessageID{0x5350A});
     EXPECT_EQ(Dump(), "def SKU key\ndef Name\ndef Price\n1 [0] 1 Lamp 9\nsync 1 revision 2\n");
+}
+
+// A purge saves the records it keeps and leaves the rest of the project as it is in memory:
+// changes not saved yet are not replaced by what the files hold.
+TEST_F(TBProjectCompareTest, APurgeKeepsUnsavedChangesOfTheConfiguration)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}};
+    ASSERT_EQ(Run().fCode, 0);
+    fProject->FindRecord("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    Definition("Price")->SetType(ITBFieldDefinition::kNumeric);
+    PMString error;
+    ASSERT_EQ(fProject->PurgeDeleted(error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(Records(), std::vector<std::string>{"1"});
+    EXPECT_EQ(Definition("Price")->GetType(), ITBFieldDefinition::kNumeric);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_TRUE(definitions->GetDirty()) << "still to be saved";
+}
+
+// The purge that ends a synchronisation is part of it: its failure is the synchronisation's.
+TEST_F(TBProjectCompareTest, APurgeThatFailsFailsTheSynchronisation)
+{
+    DefineShop();
+    const fs::path script = fSandbox / "Workspace/Scripts/PostPurgeDeleted.lua";
+    WriteBytes(script, "error('the archive is offline')\n");
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}};
+    const Counts c = Run();
+    EXPECT_NE(c.fCode, 0);
+    EXPECT_NE(c.fError.find("the archive is offline"), std::string::npos) << c.fError;
+}
+
+TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBeforeAnythingIsPurged)
+{
+    const std::vector<std::string> header{"SKU", "Name", "Price"};
+    const std::vector<std::vector<std::string>> all{header, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"},
+                                                    {"4", "Bowl", "7"}};
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    ASSERT_TRUE(settings);
+    const PMString limitKey("MaxPercentDeletedBySynchronize"), scope("Tabrova");
+    const std::string noRecord =
+        "The data source delivered no record: this synchronisation would delete all 4 records of \"Shop\".";
+    const std::string threeOfFour = "This synchronisation would delete 3 of the 4 records of \"Shop\", more than 50%.";
+    struct Case {
+        const char* fName;
+        std::vector<std::vector<std::string>> fSource;
+        ITBProject::eSynchronizeType fType;
+        int16 fAnswer;       // 0: nothing scripted, the default button
+        const char* fLimit;  // the setting, or nil for its default
+        int32 fCode;
+        std::string fAsked;  // the question, or empty when none is asked
+        std::string fError;
+        std::vector<std::string> fKept;
+    } cases[] = {
+        {"only the header, asked", {header}, ITBProject::eNormal, 0, nullptr, kCancel, noRecord + " Delete them?",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"only the header, nobody to ask", {header}, ITBProject::eSilent, 0, nullptr, kTBMessageErr, "",
+         noRecord + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, asked", {header, all[1]}, ITBProject::eNormal, 0, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a full refresh", {header, all[1]}, ITBProject::eForceRefresh, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four in a replacing one", {header, all[1]}, ITBProject::eReplace, 2, nullptr, kCancel,
+         threeOfFour + " Delete them?", threeOfFour + " Nothing was changed.", {"1", "2", "3", "4"}},
+        {"three of four, answered yes", {header, all[1]}, ITBProject::eNormal, 1, nullptr, kSuccess,
+         threeOfFour + " Delete them?", "", {"1"}},
+        {"half of them is within the share", {header, all[1], all[2]}, ITBProject::eNormal, 0, nullptr, kSuccess, "",
+         "", {"1", "2"}},
+        {"a larger share set", {header, all[1]}, ITBProject::eSilent, 0, "80", kSuccess, "", "", {"1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        DefineShop();
+        TestProviderScript().fTable = all;
+        ASSERT_EQ(Run().fCode, 0);
+        const std::string before = Dump();
+        if (c.fLimit) settings->SetKeyValue(limitKey, PMString(c.fLimit), scope, kFalse);
+        HeadlessUser::Get().ClearRecord();
+        if (c.fAnswer) HeadlessUser::Get().QueueAlertAnswer(c.fAnswer);
+        TestProviderScript().fTable = c.fSource;
+
+        const Counts run = Run(c.fType);
+        settings->SetKeyValue(limitKey, PMString("50"), scope, kFalse);
+        EXPECT_EQ(std::make_pair(run.fCode, run.fError), std::make_pair(c.fCode, c.fError));
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), c.fAsked.empty() ? 0u : 1u);
+        if (!alerts.empty()) {
+            EXPECT_EQ(alerts[0].fText.GetUTF8String(), c.fAsked);
+            EXPECT_EQ(alerts[0].fDefault, 2) << "No is the default";
+        }
+        EXPECT_EQ(Records(), c.fKept);
+        if (c.fCode != kSuccess) EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged";
+    }
+}
+
+TEST_F(TBProjectCompareTest, AReplacingSynchronisationKeepsTheSourcesOrderAndNumbersTheRecords)
+{
+    DefineShop();
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    std::vector<std::string> order;
+    for (int i = 0; i < 40; ++i) {
+        // Neither key order nor its reverse.
+        const std::string key = std::to_string((i * 17) % 40);
+        table.push_back({key, "Item " + key, "1"});
+        order.push_back(key);
+    }
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Run().fCode, 0);
+    std::rotate(table.begin() + 1, table.begin() + 14, table.end());
+    std::rotate(order.begin(), order.begin() + 13, order.end());
+    TestProviderScript().fTable = table;
+
+    const Counts replaced = Run(ITBProject::eReplace);
+    EXPECT_EQ(replaced.fCode, 0) << replaced.fError;
+    EXPECT_EQ(Records(), order);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    std::vector<int32> indexes, expected;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        indexes.push_back(records->GetAt(i)->GetIndex());
+        expected.push_back(i);
+    }
+    EXPECT_EQ(indexes, expected);
+}
+
+// The tables of tabular fields follow the records they are made from: a synchronisation
+// drops those of every project (another project's table may read this one's records), and
+// a change of the field's text makes its table again.
+TEST_F(TBProjectCompareTest, TablesOfTabularFieldsAreMadeAgainAfterASynchronisationOrAnEdit)
+{
+    Fill({{"SKU", "Name", "Price", "Sizes"}}, {"SKU"});
+    ITBFieldDefinition* sizes = Definition("Sizes");
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    sizes->SetTabularRow(PMString(";"));
+    sizes->SetTabularColumn(PMString(":"));
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "9", "S:10;M:12"}};
+    ASSERT_EQ(Run().fCode, 0);
+
+    // "Cat" shows the name and price of Shop's product of its code.
+    Utils<ITBClassFactory> factory;
+    InterfacePtr<ITBProject> cat(OpenTestProject(PMString("Cat")), IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> catDefinitions(cat, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> catRecords(cat, IID_ITBRECORDLIST);
+    ASSERT_TRUE(cat && catDefinitions && catRecords);
+    TBRefCountedPtr<ITBRecord> product(factory->NewRecord(), kTrue);
+    for (const char* name : {"Code", "Stock"}) {
+        TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
+        definition->SetName(PMString(name));
+        if (std::string(name) == "Stock") {
+            definition->SetType(ITBFieldDefinition::kTabular);
+            definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+            definition->SetTabularDataSource(PMString("Shop"));
+            definition->SetTabularMatchField(PMString("SKU"));
+            definition->SetTabularWithField(PMString("Code"));
+            definition->SetTabularFields({PMString("Name"), PMString("Price")});
+        }
+        catDefinitions->Append(definition.get());
+        ITBField* field = factory->NewField();
+        field->SetFieldDefinition(definition.get());
+        field->SetContent(PMString(std::string(name) == "Code" ? "1" : ""), ITBField::kContentSourceDefault, nullptr);
+        product->AddField(field);
+    }
+    product->BuildUniqueIdentifier();
+    catRecords->Append(product.get());
+
+    const auto table = [](ITBProject* project, ITBRecord* record, const char* name) {
+        int32 status = 1;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> data(
+            record->GetFieldByName(PMString(name))->QueryTabularData(project, record, status, error, 0), kFalse);
+        std::string text = error.GetUTF8String();
+        for (int32 r = 0; data && r < data->RowCount(); ++r) {
+            text += r ? "/" : "";
+            for (int32 c = 0; c < data->ColCount(); ++c)
+                text += (c ? "|" : "") + data->GetCell(r, c)->GetContent().GetUTF8String();
+        }
+        return text;
+    };
+    ASSERT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|10/M|12");
+    ASSERT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|9");
+
+    TestProviderScript().fTable = {{"SKU", "Name", "Price", "Sizes"}, {"1", "Lamp", "12", "S:11;M:13;L:15"}};
+    ASSERT_EQ(Run().fCode, 0);
+    EXPECT_EQ(table(fProject, fProject->FindRecord("1"), "Sizes"), "S|11/M|13/L|15");
+    EXPECT_EQ(table(cat, product.get(), "Stock"), "Name|Price/Lamp|12");
+
+    ITBRecord* lamp = fProject->FindRecord("1");
+    lamp->GetFieldByName(PMString("Sizes"))->SetContent(PMString("XL:20"), ITBField::kContentSourceDefault, lamp);
+    EXPECT_EQ(table(fProject, lamp, "Sizes"), "XL|20");
 }
 
 // ---- A view against its saved presets.

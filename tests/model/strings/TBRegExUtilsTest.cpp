@@ -169,10 +169,14 @@ TEST_F(TBRegExUtilsTest, NewReplacementAndSearchUseBoostPerlSyntax)
         {"\\d+", "#", "a12b3", true, "a#b#"},
         {"", "x", "abc", false, "abc"},
         {"(", "x", "abc", false, "abc"},
-        // Empty matches are passed over: each would insert the replacement once more.
-        {"()", "XX", "abc", false, "abc"},
-        {"x*", "-", "axxb", true, "a-b"},
-        {"^", "> ", "abc", false, "abc"},
+        // Empty matches are matches: anchors and look-arounds insert where they match.
+        {"^", "> ", "abc", true, "> abc"},
+        {"^", "> ", "a\nb", true, "> a\n> b"},
+        {"$", "!", "abc", true, "abc!"},
+        {"(?=b)", "-", "abc", true, "a-bc"},
+        {"\\b", "|", "ab cd", true, "|ab| |cd|"},
+        {"()", "X", "ab", true, "XaXbX"},
+        {"x*", "-", "axxb", true, "-a--b-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fPattern) + " / " + c.fReplacement + " on " + c.fText);

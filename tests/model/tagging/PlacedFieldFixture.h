@@ -1,7 +1,7 @@
 #pragma once
-// A data source of two records (Name and Price tagged), a story "ab", tagging and tracking
-// on; fields are placed through the place-field command and the story is drawn with its
-// markers as "[" and "]".
+// A data source of two records (Name and Price tagged; a fixture may name others), a story
+// "ab", tagging and tracking on; fields are placed through the place-field command and the
+// story is drawn with its markers as "[" and "]".
 
 #include "../text/TextProjectFixture.h"
 
@@ -14,19 +14,25 @@
 #include "TBProject.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/ITextModelCmds.h"
 
 #include <string>
+#include <vector>
 
 class PlacedFieldFixture : public TextProjectFixture {
 protected:
     explicit PlacedFieldFixture(const char* folder) : TextProjectFixture(folder) {}
 
+    // The records, each row its key, Name and Price.
+    virtual std::vector<Row> Rows() const { return {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}}; }
+
     void HostStarted() override
     {
-        MakeProject({"Name", "Price"}, {{"K1", "Lamp", "10"}, {"K2", "Desk", "99"}});
+        MakeProject({"Name", "Price"}, Rows());
         // Markers find their records by key.
         dynamic_cast<TBProject*>(fProject.get())->BuildIndex();
         for (const char* name : {"Name", "Price"}) Definition(name)->GetTextOptionsPtr()->SetTagged(kTrue);
@@ -45,6 +51,17 @@ protected:
         TBPreferences::fIsTagging = tagging;
         TBPreferences::fIsTracking = tracking;
     }
+
+    // Processes a command of the story's factory; its code is answered and the global one cleared.
+    ErrorCode Run(ICommand* made)
+    {
+        InterfacePtr<ICommand> command(made);
+        if (!command) return kFailure;
+        const ErrorCode result = CmdUtils::ProcessCommand(command);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+    InterfacePtr<ITextModelCmds> Commands() const { return InterfacePtr<ITextModelCmds>(fStory, IID_ITEXTMODELCMDS); }
 
     ErrorCode PlaceField(int32 record, const char* field, int32 at)
     {

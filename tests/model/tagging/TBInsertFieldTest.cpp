@@ -7,6 +7,8 @@
 #include "TBError.h"
 #include "TBPictureOptions.h"
 
+#include "commands/ICommandSequence.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,37 @@ TEST_F(TBInsertFieldTest, PlacesAMarkedFieldOverTheRangeAndCountsIt)
     EXPECT_EQ(InsertField(1, "Price", RangeData(0, 0)), 0);
     EXPECT_EQ(Drawn(), "[99]a[Lamp]") << "tracking off: marked, not counted";
     EXPECT_EQ(Placed(1, "Price"), 0);
+}
+
+// A field is never placed inside another. A caret inside a field places the new field right
+// after it; a range inside a field is refused and changes nothing; a range that cuts a field
+// takes the whole field.
+TEST_F(TBInsertFieldTest, NeverPlacesAFieldInsideAnother)
+{
+    ASSERT_EQ(InsertField(0, "Name", RangeData(1, 1)), 0);
+    ASSERT_EQ(Drawn(), "a[Lamp]b");
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    EXPECT_EQ(InsertField(1, "Name", RangeData(3, 3)), 0);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(Drawn(), "a[Lamp][Desk]b");
+    EXPECT_EQ(Placed(1, "Name"), 1);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    ASSERT_EQ(Drawn(), "a[Lamp]b");
+
+    PMString error;
+    EXPECT_EQ(Utils<ITBTagUtils>()->InsertField(fStory.get(), RangeData(3, 5), fProject.get(), Record(1),
+                                                Record(1)->GetFieldByName(PMString("Name")), &error),
+              1);
+    EXPECT_EQ(error.GetUTF8String(),
+              "A field cannot be placed inside the field \"Name\": place it before or after that field.");
+    EXPECT_EQ(Drawn(), "a[Lamp]b");
+    EXPECT_EQ(Placed(1, "Name"), 0);
+
+    EXPECT_EQ(InsertField(1, "Name", RangeData(0, 3)), 0);
+    EXPECT_EQ(Drawn(), "[Desk]b");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+    EXPECT_EQ(Placed(1, "Name"), 1);
 }
 
 TEST_F(TBInsertInlineImageFieldTest, EachImageBecomesAnInlineInListOrderBetweenTheMarkers)

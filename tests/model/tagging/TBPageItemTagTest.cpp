@@ -370,19 +370,44 @@ TEST_F(TBPageItemDataPropertyTest, ScriptsReadAndWriteTheTagAsAListOfStrings)
     EXPECT_EQ(Get(), (std::vector<std::string>{"2", "1", "Cat", "k2", "Price", "0"}));
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 1, 0, 0}));
 
-    // A list broken by a value that is no string is read up to it: too short, nothing changes.
-    const ScriptData broken =
-        ListOf({ScriptData::String(Text("2")), ScriptData::String(Text("1")), ScriptData::String(Text("Cat")),
-                ScriptData::Int32(7), ScriptData::String(Text("Price")), ScriptData::String(Text("0"))});
-    ASSERT_EQ(Access(kPageItemData, &broken), kSuccess);
-    EXPECT_EQ(Get(), (std::vector<std::string>{"2", "1", "Cat", "k2", "Price", "0"}));
-
-    // A value that is no list reads as an empty list, which clears the tag.
-    const ScriptData notAList = ScriptData::String(Text("2"));
-    ASSERT_EQ(Access(kPageItemData, &notAList), kSuccess);
-    EXPECT_EQ(fTag->GetType(), ITBPageItemData::kUntagged);
-
     EXPECT_EQ(Access(0x54427878 /* 'TBxx' */, nullptr), kScriptPropertyNotFoundErr);
+}
+
+// A value that is no list of the tag's layout is refused and the tag stays; the empty list
+// clears the tag as an undoable step that moves the placed count.
+TEST_F(TBPageItemDataPropertyTest, BadValuesAreRefusedAndTheEmptyListClearsByCommand)
+{
+    const auto strings = [](std::initializer_list<const char*> texts) {
+        ScriptListData list;
+        for (const char* text : texts) list.push_back(ScriptData::String(Text(text)));
+        return ScriptData::List(list);
+    };
+    const ScriptData tag = strings({"2", "1", "Cat", "k2", "Price", "0"});
+    ASSERT_EQ(Access(kPageItemData, &tag), kSuccess);
+    const std::vector<std::string> tagged{"2", "1", "Cat", "k2", "Price", "0"};
+    ASSERT_EQ(Get(), tagged);
+
+    const ScriptData bad[] = {
+        ScriptData::String(Text("2")),
+        ListOf({ScriptData::String(Text("2")), ScriptData::String(Text("1")), ScriptData::String(Text("Cat")),
+                ScriptData::Int32(7), ScriptData::String(Text("Price")), ScriptData::String(Text("0"))}),
+        strings({"2", "1", "Cat", "k1"}),
+        strings({"2", "one", "Cat", "k1", "Price", "0"}),
+        strings({"2", "9", "Cat", "k1", "Price", "0"}),
+    };
+    for (const ScriptData& value : bad) {
+        EXPECT_EQ(Access(kPageItemData, &value), kScriptWrongTypeErr);
+        EXPECT_EQ(Get(), tagged);
+        EXPECT_EQ(Counts(), (std::vector<int32>{0, 1, 0, 0}));
+    }
+
+    const ScriptData empty = ScriptData::List({});
+    ASSERT_EQ(Access(kPageItemData, &empty), kSuccess);
+    EXPECT_EQ(fTag->GetType(), ITBPageItemData::kUntagged);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+    ASSERT_EQ(CmdUtils::Undo(DocumentDataBase()), kSuccess);
+    EXPECT_EQ(Get(), tagged);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 1, 0, 0}));
 }
 
 }  // namespace

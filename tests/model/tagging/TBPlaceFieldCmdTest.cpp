@@ -29,6 +29,26 @@ TEST_F(TBPlaceFieldCmdTest, CountsThePlacementAndFollowsUndoAndRedo)
     EXPECT_EQ(Placed(0, "Name"), 1);
 }
 
+// A field is never placed inside another: a caret anywhere between a field's markers places
+// the new field right after that field, and both stay whole and counted.
+TEST_F(TBPlaceFieldCmdTest, ACaretInsideAFieldPlacesTheNewOneAfterIt)
+{
+    ASSERT_EQ(PlaceField(0, "Name", 1), kSuccess);
+    ASSERT_EQ(Drawn(), "a[Lamp]b");
+    struct Case {
+        int32 fAt;
+        const char* fDrawn;
+    };
+    for (const Case& c : {Case{1, "a[Desk][Lamp]b"}, Case{2, "a[Lamp][Desk]b"}, Case{4, "a[Lamp][Desk]b"},
+                          Case{6, "a[Lamp][Desk]b"}, Case{7, "a[Lamp][Desk]b"}}) {
+        ASSERT_EQ(PlaceField(1, "Name", c.fAt), kSuccess) << c.fAt;
+        EXPECT_EQ(Drawn(), c.fDrawn) << c.fAt;
+        EXPECT_EQ(Placed(0, "Name"), 1) << c.fAt;
+        EXPECT_EQ(Placed(1, "Name"), 1) << c.fAt;
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    }
+}
+
 TEST_F(TBPlaceFieldCmdTest, TaggingAndTrackingDecideMarkersAndCounts)
 {
     Switches(kFalse, kTrue);

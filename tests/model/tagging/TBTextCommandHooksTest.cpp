@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
 namespace {
 
 class TBTextCommandHooksTest : public PlacedFieldFixture {
@@ -30,12 +33,6 @@ protected:
         ASSERT_EQ(Drawn(), "a[Lamp]b");
         ASSERT_EQ(Placed(0, "Name"), 1);
     }
-    ErrorCode Run(ICommand* made)
-    {
-        InterfacePtr<ICommand> command(made);
-        return CmdUtils::ProcessCommand(command);
-    }
-    InterfacePtr<ITextModelCmds> Commands() const { return InterfacePtr<ITextModelCmds>(fStory, IID_ITEXTMODELCMDS); }
     ErrorCode Delete(int32 start, int32 length) { return Run(Commands()->DeleteCmd(start, length)); }
     ErrorCode Insert(int32 at, const char16_t* text)
     {
@@ -68,6 +65,50 @@ TEST_F(TBTextCommandHooksTest, DeletingAWholeFieldLowersItsCountDeletingInsideCh
     EXPECT_EQ(Placed(0, "Name"), 0);
 }
 
+// A deletion or replacement that takes one marker of a field takes the whole field and its
+// count, so no marker is left without its partner; undo gives both back with the count.
+TEST_F(TBTextCommandHooksTest, AnEditThatCutsAFieldTakesTheWholeField)
+{
+    PlaceLamp();
+    struct Case {
+        const char* fName;
+        std::function<ErrorCode()> fEdit;
+        const char* fDrawn;
+    };
+    const Case cases[] = {
+        {"the start marker and text after it", [&] { return Delete(0, 3); }, "b"},
+        {"text before the end marker and after it", [&] { return Delete(4, 4); }, "a"},
+        {"the start marker alone", [&] { return Delete(1, 1); }, "ab"},
+        {"the end marker alone", [&] { return Delete(6, 1); }, "ab"},
+        {"a replacement of the start marker",
+         [&] {
+             return Run(Commands()->ReplaceCmd(0, 2, boost::shared_ptr<WideString>(new WideString(std::u16string(u"X")))));
+         },
+         "Xb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_EQ(c.fEdit(), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 0);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), "a[Lamp]b");
+        EXPECT_EQ(Placed(0, "Name"), 1);
+        ASSERT_EQ(CmdUtils::Redo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 0);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    }
+
+    // Between two placements of one field, "][" lies inside the outer pair of markers: taking
+    // it takes both placements, not the two markers that would join them into one.
+    ASSERT_EQ(PlaceField(0, "Name", 7), kSuccess);
+    ASSERT_EQ(Drawn(), "a[Lamp][Lamp]b");
+    ASSERT_EQ(Delete(6, 3), kSuccess);
+    EXPECT_EQ(Drawn(), "ab");
+    EXPECT_EQ(Placed(0, "Name"), 0);
+}
+
 TEST_F(TBTextCommandHooksTest, ReplacingAWholeFieldLowersItsCount)
 {
     PlaceLamp();
@@ -96,6 +137,56 @@ TEST_F(TBTextCommandHooksTest, APastedCopyCountsAndLosesItsMarkersInsideAnotherF
     ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
     EXPECT_EQ(Drawn(), "a[Lamp]b");
     EXPECT_EQ(Placed(0, "Name"), 1);
+}
+
+// New text takes the attributes of the character before it (at 0: of the first one). Beside
+// a marker that would make it part of the marker and cut the field out of every walk: text
+// typed or put beside a marker is the field's content or text outside it, never a marker.
+TEST_F(TBTextCommandHooksTest, TextBesideAMarkerNeverTakesItsAttribute)
+{
+    PlaceLamp();
+    ASSERT_EQ(PlaceField(1, "Name", 0), kSuccess);
+    ASSERT_EQ(Drawn(), "[Desk]a[Lamp]b");
+    const auto text = [](const char16_t* units) {
+        return boost::shared_ptr<WideString>(new WideString(std::u16string(units)));
+    };
+    const auto several = [&](std::initializer_list<std::tuple<int32, int32, const char16_t*>> entries) {
+        auto list = boost::shared_ptr<ITextModelCmds::ReplacementList>(new ITextModelCmds::ReplacementList);
+        for (const auto& [at, length, units] : entries) {
+            ITextModel::SingleReplacementInfo info;
+            info.fPosition = at;
+            info.fLength = length;
+            info.fText = WideString(std::u16string(units));
+            list->push_back(info);
+        }
+        return Run(Commands()->ReplaceCmd(list));
+    };
+    struct Case {
+        const char* fName;
+        std::function<ErrorCode()> fEdit;
+        const char* fDrawn;
+    };
+    const Case cases[] = {
+        {"typed before a field at the story's start", [&] { return Insert(0, u"X"); }, "X[Desk]a[Lamp]b"},
+        {"typed after a start marker", [&] { return Insert(8, u"X"); }, "[Desk]a[XLamp]b"},
+        {"typed after an end marker", [&] { return Insert(6, u"X"); }, "[Desk]Xa[Lamp]b"},
+        {"replacing nothing after a start marker", [&] { return Run(Commands()->ReplaceCmd(8, 0, text(u"X"))); },
+         "[Desk]a[XLamp]b"},
+        {"a multiple replacement",
+         [&] {
+             return several({{8, 0, u"X"}, {11, 1, u"Y"}, {12, 0, u"Z"}});
+         },
+         "[Desk]a[XLamYZ]b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        ASSERT_EQ(c.fEdit(), kSuccess);
+        EXPECT_EQ(Drawn(), c.fDrawn);
+        EXPECT_EQ(Placed(0, "Name"), 1);
+        EXPECT_EQ(Placed(1, "Name"), 1);
+        ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+        EXPECT_EQ(Drawn(), "[Desk]a[Lamp]b");
+    }
 }
 
 // Suspensions nest: the hook acts again only when the last one ended. Tracking suspended
@@ -191,6 +282,17 @@ TEST_F(TBTextCommandHooksTest, ACopiedRangeNeverEndsInsideAField)
         const int32 copied = scrap ? scrap->fText.Length() : 0;
         EXPECT_EQ(copied, c.copied) << c.start << "+" << c.length;
     }
+
+    // An empty field "a[]b": a copy ending just after its start marker takes the "a" alone,
+    // and what is pasted of it leaves no unclosed field.
+    ASSERT_EQ(Delete(2, 4), kSuccess);
+    ASSERT_EQ(Drawn(), "a[]b\xEF\xBB\xBF[Desk]");
+    for (const Case& c : {Case{0, 2, 1}, Case{1, 2, 2}, Case{0, 3, 3}}) {
+        const boost::shared_ptr<TextScrap> scrap = Copy(c.start, c.length);
+        EXPECT_EQ(scrap ? scrap->fText.Length() : 0, c.copied) << c.start << "+" << c.length;
+    }
+    ASSERT_EQ(Paste(11, Copy(0, 2)), kSuccess);
+    EXPECT_EQ(Drawn(), "a[]b\xEF\xBB\xBF[Desk]a");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../project/TBTestProjects.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
@@ -486,12 +487,8 @@ protected:
         TBUpdateDocumentTagProcessorTest::TearDown();
     }
 
-    // As a synchronise leaves it: the new content, the project's parsed tables dropped.
-    void SetSizes(const char* content)
-    {
-        fSizes->SetFormattedContentAsOK(Text(content));
-        fProject->FlushTabularDataCache();
-    }
+    // The field's new content; the project is left to notice that its table changed.
+    void SetSizes(const char* content) { fSizes->SetFormattedContentAsOK(Text(content)); }
 
     // A new document whose first story ends in the table of "S,10 / M,12", placed with
     // `strategy` and, for strategy 3, the rule "Sizes rule".
@@ -607,6 +604,32 @@ TEST_F(TBUpdateDocumentTablesTest, RepopulationIsPartOfTheRunsUndoStep)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
 }
 
+TEST_F(TBUpdateDocumentTablesTest, TheCheckComparesAPlacedTablesCellsAndAnUpdateFillsThemAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kRecreateTable));
+    // The cells' contents are compared here, not where their rows were composed.
+    fSizesDefinition->SetCheckForOvermatter(kFalse);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_TRUE(manager);
+    const auto check = [&]() {
+        manager->NewSynchroniseWithDocument(fDocument);
+        return fSizes->GetDocState();
+    };
+    EXPECT_EQ(check(), ITBField::kDocStatePlaced);
+    EXPECT_EQ(fSizes->GetPlacedCount(), 4) << "each cell a placement";
+
+    SetSizes("S,11\nM,13\n");
+    EXPECT_EQ(check(), ITBField::kDocStateContentDiffers);
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("<FEFF>11<FEFF>"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("<FEFF>13<FEFF>"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("<FEFF>12<FEFF>"), std::string::npos) << dump;
+}
+
 TEST_F(TBUpdateDocumentTablesTest, TableOfAFormattingRuleThatCannotBeFoundIsReportedAndKept)
 {
     ASSERT_NO_FATAL_FAILURE(PlaceTable(ITBTablePopulationData::kPopulateFromFormattingRule));
@@ -657,6 +680,24 @@ size_t Count(const std::string& text, const std::string& part)
 }
 
 }  // namespace
+
+// A tabular field placed as a table: the table takes the place of the field's text and only
+// its markers go, the text around it stays.
+TEST_F(TBUpdateDocumentTagProcessorTest, ATableTakesTheFieldsPlaceAndOnlyItsMarkersGo)
+{
+    fDefinition->SetType(ITBFieldDefinition::kTabular);
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(Text("\n"));
+    fDefinition->SetTabularColumn(Text(","));
+    fProject->FindRecord(Text("k1"))->GetFieldByName(Text("Price"))->SetFormattedContentAsOK(Text("S,10\nM,12\n"));
+    Build({{{"k1", "old"}}});
+
+    TBUpdateDocumentTagProcessor processor(nullptr);
+    Run(processor);
+    const std::string shown = Shown(0);
+    EXPECT_EQ(shown.substr(0, shown.find('\r')), "P: \x16 ") << "the primary thread, the cells' text after it";
+}
 
 TEST_F(TBUpdateDocumentTagProcessorTest, CellsTakeTheirRecordsStyleExceptOnLockedLayers)
 {

@@ -28,6 +28,7 @@ TEST(TBHTMLTextFragmentTest, CleanupReserialisesTheBody)
         {"a<br>b<br clear=all>c", 0, "<body>a</br>b<br clear='all'></br>c</body>"},
         {"<!-- note --><b>x</b>", 0, "<body><b>x</b></body>"},
         {"<footnote>n</footnote>", 0, "<body><footnote>n</footnote></body>"},
+        {"&lt;B&gt;&amp;<i title=\"a'b\">c</i>", 0, "<body>&lt;B&gt;&amp;<i title='a&#39;b'>c</i></body>"},
         {"<ul>\n<li>x</li>\n</ul>", 0, "<body><ul><li>x</li></ul></body>"},
         {"<ul>\n<li>x</li>\n</ul>", TBHTMLTextFragment::kHTMLPreserveWhitespace,
          "<body><ul>\n<li>x</li>\n</ul></body>"},

@@ -156,4 +156,35 @@ TEST_F(TBStoryWalkTest, CleanUpRemovesOrphansFlattensNestedFieldsAndKeepsKernedC
     EXPECT_EQ(DocumentDumper::EscapeText(plain->GetText(0, plain->TotalLength())), "nN<000D>");
 }
 
+// Text typed beside a marker in older documents carries the marker's attribute, so one run
+// holds the marker character and the text: "a[xy]bc[d]" with "[xy", "]b" and "c[" as single
+// runs. The searches find the marker character wherever it stands in its run, and the clean-up
+// takes the attribute off the text.
+TEST_F(TBStoryWalkTest, AMarkerIsFoundInsideARunItsAttributeSpreadOver)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 300, 136),
+                      WideString(std::u16string(u"a") + kMarker + u"xy" + kMarker + u"bc" + kMarker + u"d" + kMarker));
+    builder.Run(1, 3, {Marker(ITBTagBoundsAttrData::eFieldStart, "f1")});
+    builder.Run(4, 2, {Marker(ITBTagBoundsAttrData::eFieldEnd, "f1")});
+    builder.Run(6, 2, {Marker(ITBTagBoundsAttrData::eFieldStart, "f2")});
+    builder.Run(9, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "f2")});
+    ASSERT_NO_FATAL_FAILURE(Build(builder, 1));
+    InterfacePtr<ITextModel> story(fStories[0], IID_ITEXTMODEL);
+
+    Recorder recorder(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &recorder, TBTextUtils::eNone);
+    EXPECT_EQ(recorder.fEvents, (std::vector<std::string>{"story S0", "range 0+10", "tag f2 7+3", "tag f1 1+4"}));
+    EXPECT_FALSE(TBTextUtils::RangeContainsTags(story, RangeData(6, 7))) << "the typed c is no marker";
+    EXPECT_TRUE(TBTextUtils::RangeContainsTags(story, RangeData(6, 8)));
+    EXPECT_TRUE(TBTextUtils::IsRangeInsideOfTag(story, 2, 2));
+
+    ASSERT_TRUE(TBTextUtils::CleanUpTags(fStories[0]));
+    for (int32 at : {2, 3, 5, 6})
+        EXPECT_FALSE(InterfacePtr<ITBTagBoundsAttrData>(TBTextUtils::QueryBoundsData(story, at))) << at;
+    Recorder after(fNames);
+    TBTextUtils::ProcessTextModel(fStories[0], &after, TBTextUtils::eNone);
+    EXPECT_EQ(after.fEvents, recorder.fEvents);
+}
+
 }  // namespace

@@ -241,6 +241,15 @@ TEST_F(TBTextUtilsEditTest, BetterReplaceKeepsTableAttributeCharactersAndIsAllOr
     EXPECT_EQ(start, 1);
     EXPECT_EQ(length, 3);
 
+    // An empty range is a place to insert at.
+    start = 2;
+    length = 0;
+    ASSERT_TRUE(
+        TBTextUtils::BetterReplaceText(story, boost::shared_ptr<WideString>(new WideString("-")), start, length));
+    EXPECT_TRUE(story->GetText(0, story->TotalLength()).Units() == u"\uFEFFX-YZ\r");
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(length, 1);
+
     // A range reaching past the story's end fails at its last piece: nothing changes.
     const std::string before = Dump();
     start = 0;

@@ -13,7 +13,9 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
+#include "layout/IHierarchy.h"
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
@@ -21,8 +23,12 @@
 #include "tables/TableAnchorUtils.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
+#include "text/AttributeBossList.h"
+#include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
+#include "text/ITextAttributeUtils.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
 
 #include <string>
@@ -194,6 +200,52 @@ TEST_F(TBTextUtilsQueriesTest, CopiedTextKeepsItsFormattingAndReplacesNothing)
     EXPECT_NE(utils->InsertText(target, WideString("!"), 99), kSuccess);
     EXPECT_EQ(utils->CopyText(UIDRef::gNull, Text::StoryRange(0, 1), builder.GetStory(1), Text::StoryRange(0, 0)),
               kFailure);
+}
+
+// The copy keeps the formatting of the paragraphs the copied text ends and a copy of every
+// frame anchored in it; undone, nothing of it stays.
+TEST_F(TBTextUtilsQueriesTest, CopiedTextKeepsItsParagraphsAndAnchoredFrames)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(0, 0, 200, 100), WideString(std::u16string(u"big\r\uFFFCsmall")));
+    builder.TextFrame(0, PMRect(0, 120, 200, 200), "12");
+    builder.TextFrame(0, PMRect(0, 220, 40, 260), "inline");
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    ASSERT_NO_FATAL_FAILURE(Anchor(builder.GetStory(0), builder.GetFrame(2), 4));
+    InterfacePtr<ITextAttrRealNumber> space(static_cast<ITextAttrRealNumber*>(
+        Utils<ITextAttributeUtils>()->CreateTextAttribute(kTextAttrSpaceBeforeBoss, IID_ITEXTATTRREALNUMBER)));
+    space->Set(PMReal(12));
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(space);
+    InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+    InterfacePtr<ICommand> apply(commands->ApplyCmd(0, 0, list, kParaAttrStrandBoss));
+    ASSERT_EQ(CmdUtils::ProcessCommand(apply), kSuccess);
+    InterfacePtr<ITextModel> target(builder.GetStory(1), IID_ITEXTMODEL);
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    ASSERT_EQ(Utils<ITBTextUtils>()->CopyText(builder.GetStory(0), Text::StoryRange(0, 10), builder.GetStory(1),
+                                              Text::StoryRange(1, 1)),
+              kSuccess);
+    CmdUtils::EndCommandSequence(sequence);
+    EXPECT_EQ(Text(target), "1big<000D><FFFC>small2<000D>");
+    InterfacePtr<ITextAttrRealNumber> copied(static_cast<ITextAttrRealNumber*>(
+        StyleUtils::QueryEffectiveAttribute(target, 1, kTextAttrSpaceBeforeBoss, IID_ITEXTATTRREALNUMBER)));
+    ASSERT_TRUE(copied);
+    EXPECT_DOUBLE_EQ(ToDouble(copied->Get()), 12.0);
+    InterfacePtr<IItemStrand> owned(
+        static_cast<IItemStrand*>(target->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    const UID inlineUID = owned->GetOwnedUID(5, kInlineBoss);
+    ASSERT_TRUE(inlineUID.IsValid()) << DocumentDumper::DumpStory(builder.GetStory(1));
+    InterfacePtr<IHierarchy> anchor(fDocument.GetDataBase(), inlineUID, IID_IHIERARCHY);
+    ASSERT_EQ(anchor->GetChildCount(), 1);
+    EXPECT_NE(anchor->GetChildUID(0), builder.GetFrame(2).GetUID()) << "a copy, the original stays where it hangs";
+    InterfacePtr<IItemStrand> sourceOwned(
+        static_cast<IItemStrand*>(fStory->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+    EXPECT_TRUE(sourceOwned->GetOwnedUID(4, kInlineBoss).IsValid());
+
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 namespace {

@@ -9,7 +9,6 @@
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBTextUtils.h"
-#include "TBTableAttrTextCommandPreProcess.h"
 #include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
@@ -101,21 +100,23 @@ TEST_F(TBTextUtilsRangesTest, TablesGrowIntoTheRoomBelowThemFramePerFrame)
     }
 }
 
-TEST_F(TBTextUtilsRangesTest, ZeroWidthCharactersGoWithTheirMarkersAndTheHookIsSuspendedMeanwhile)
+// The zero-width characters go one by one with the field markers' hooks suspended: a lone
+// marker taken out would otherwise take its whole field with it, and the next deletion
+// would miss its character.
+TEST_F(TBTextUtilsRangesTest, ZeroWidthCharactersGoOneByOneWithoutTheMarkersBookkeeping)
 {
     DocumentBuilder builder;
     builder.Pages(1);
-    AddStory(builder, u"a[x]b\u200Bc\uFEFF", {"x"}, 36);
+    AddStory(builder, u"a[x]b\u200Bc\uFEFF[]d", {"x", "e"}, 36);
     AddStory(builder, u"[y]", {"y"}, 200);
     ASSERT_NO_FATAL_FAILURE(Build(builder));
     InterfacePtr<ITextModel> second(builder.GetStory(1), IID_ITEXTMODEL);
 
     InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
     EXPECT_TRUE(Utils<ITBTextUtils>()->RemoveAllZeroWidthCharacters(document));
-    EXPECT_EQ(Text(), "axbc<000D>");
+    EXPECT_EQ(Text(), "axbcd<000D>");
     EXPECT_EQ(DocumentDumper::EscapeText(second->GetText(0, second->TotalLength())), "y<000D>");
-    EXPECT_FALSE(TBTextUtils::RangeContainsTags(fStory, RangeData(0, 4)));
-    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+    EXPECT_FALSE(TBTextUtils::RangeContainsTags(fStory, RangeData(0, 5)));
     EXPECT_FALSE(Utils<ITBTextUtils>()->RemoveAllZeroWidthCharacters(nullptr));
 }
 

@@ -11,6 +11,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IDocument.h"
 #include "layout/IFrameListCompanion.h"
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
@@ -205,6 +206,35 @@ TEST_F(TBTextUtilsServiceTest, ForwardedMarkerQuestions)
     InterfacePtr<IPMUnknown> none = Marker(ITBTagBoundsAttrData::eFieldStart, "nowhere");
     EXPECT_FALSE((*fUtils)->FindMarker(fStory, start, end, InterfacePtr<ITBTagBoundsAttrData>(none, IID_ITBTAGBOUNDSATTRDATA)));
     EXPECT_FALSE((*fUtils)->IsTextModelLocked(fStory));
+}
+
+// A zero-width character before the first field (a discretionary break, a bare U+FEFF) is no
+// field, and it does not hide the fields after it; text with only such characters has none.
+TEST_F(TBTextUtilsServiceTest, ADocumentHoldsFieldsWhereverItsFirstZeroWidthCharacterIs)
+{
+    struct Case {
+        const char* fName;
+        std::u16string fFirstStory;
+        std::u16string fSecondStory;
+        bool fHoldsFields;
+    };
+    const Case cases[] = {
+        {"a field", u"a[x]", u"b", true},
+        {"a break before the field", u"a\u200Bb [x]", u"c", true},
+        {"a bare marker character before the field", u"\uFEFF[x]", u"c", true},
+        {"a field in the second story only", u"a\uFEFFb", u"[x]", true},
+        {"zero-width characters only", u"a\u200Bb\uFEFF", u"c", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        DocumentBuilder builder;
+        builder.Pages(1);
+        AddStory(builder, c.fFirstStory, {"x"}, 36);
+        AddStory(builder, c.fSecondStory, {"x"}, 300);
+        ASSERT_NO_FATAL_FAILURE(Build(builder));
+        InterfacePtr<IDocument> document(fDocument, IID_IDOCUMENT);
+        EXPECT_EQ((*fUtils)->DocumentContainsTags(document) != kFalse, c.fHoldsFields);
+    }
 }
 
 TEST_F(TBTextUtilsServiceTest, ATaggedTextFileArrivesWithItsAttributes)

@@ -193,6 +193,30 @@ TEST_F(TBDocumentUpdateTest, EachUpdateIsOneNamedUndoStepBetweenItsScriptEvents)
     EXPECT_EQ(Text(), "Name: |Old| Price: |0|");
 }
 
+// The automatic check after an update recounts every placement; the recount belongs to the
+// update's undo step, so undo gives back the counts the update began with and redo the new.
+TEST_F(TBDocumentUpdateTest, TheChecksRecountIsUndoneWithTheUpdate)
+{
+    const UIDRef document = BuildDocument();
+    ITBField* name = fProject->FindRecord("A1")->GetFieldByName("Name");
+    name->SetPlacedCount(3);
+    const int32 stepsBefore = History()->CountUndoSteps(document);
+
+    Update(document, fProject);
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 1);
+    EXPECT_EQ(History()->CountUndoSteps(document), stepsBefore + 1) << "one step for the update and its check";
+
+    ASSERT_EQ(History()->Undo(document), kSuccess);
+    EXPECT_EQ(Text(), "Name: |Old| Price: |0|");
+    EXPECT_EQ(name->GetPlacedCount(), 3);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 0);
+    ASSERT_EQ(History()->Redo(document), kSuccess);
+    EXPECT_EQ(Text(), "Name: |Lamp| Price: |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+    EXPECT_EQ(fPrice->GetPlacedCount(), 1);
+}
+
 TEST_F(TBDocumentUpdateTest, FailedPreUpdateScriptShowsOneAlertAndStopsEverything)
 {
     MapEvent("PreUpdateDocument", 42, "Prices are being revised");
@@ -412,6 +436,36 @@ protected:
         return document;
     }
 
+    // A document whose story is `text` with "[" and "]" standing for the markers of A1's
+    // fields named in the order of their "[".
+    UIDRef Marked(const std::u16string& text, const std::vector<const char*>& fields)
+    {
+        fProject->FindRecord("A1")->CreateRegularFieldsFormattedContent();
+        std::u16string units;
+        std::vector<std::pair<int32, InterfacePtr<IPMUnknown>>> markers;
+        std::vector<const char*> open;
+        size_t next = 0;
+        for (char16_t c : text) {
+            const int32 at = static_cast<int32>(units.size());
+            if (c == u'[') {
+                open.push_back(fields.at(next++));
+                markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldStart, "A1", open.back()));
+                c = kMarker;
+            } else if (c == u']') {
+                markers.emplace_back(at, Marker(ITBTagBoundsAttrData::eFieldEnd, "A1", open.back()));
+                open.pop_back();
+                c = kMarker;
+            }
+            units.push_back(c);
+        }
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 300, 136), WideString(units));
+        for (const auto& [at, marker] : markers) builder.Run(at, 1, {marker});
+        const UIDRef document = builder.Build();
+        fStory = builder.GetStory(0);
+        return document;
+    }
+
     ITBFieldDefinition* fName = nullptr;
     ITBFieldDefinition* fPriceDefinition = nullptr;
 };
@@ -450,6 +504,93 @@ TEST_F(TBWriteBackTest, TheUpdateWritesTheFieldsFormattedContent)
     fPrice->SetContent("14", ITBField::kContentSourceDefault, nullptr);
     Update(document, fProject);
     EXPECT_EQ(Text(), "N |Lamp| P |$14 each|");
+}
+
+// A field placed empty is filled by the next update and stays a field: later updates still
+// reach it and the check after each update counts it.
+TEST_F(TBWriteBackTest, AFieldFilledFromEmptyStaysAField)
+{
+    const UIDRef document = Show(u"", u"12.50");
+    ITBField* name = fProject->FindRecord("A1")->GetFieldByName("Name");
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Lamp| P |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+
+    name->SetContent("Desk", ITBField::kContentSourceDefault, nullptr);
+    Update(document, fProject);
+    EXPECT_EQ(Text(), "N |Desk| P |12.50|");
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+}
+
+// A field placed twice: the placement that differs from the field's content before the
+// write-back is the edit, whichever of them is read first; edits that disagree are reported
+// and the unedited placement never wins.
+TEST_F(TBWriteBackTest, TheEditedPlacementOfAFieldPlacedTwiceIsWritten)
+{
+    struct Case {
+        const char* fName;
+        std::u16string fFirst, fSecond;
+        const char* fStored;
+        bool fReported;
+    };
+    const Case cases[] = {
+        {"the later one edited", u"Lamp", u"Desk", "Desk", false},
+        {"the earlier one edited", u"Desk", u"Lamp", "Desk", false},
+        {"both edited alike", u"Desk", u"Desk", "Desk", false},
+        {"edits that disagree", u"Desk", u"Sofa", "Sofa", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        HeadlessUser::Get().Reset();
+        fProject->FindRecord("A1")->GetFieldByName("Name")->SetContent("Lamp", ITBField::kContentSourceDefault,
+                                                                       nullptr);
+        const UIDRef document = Marked(u"N [" + c.fFirst + u"] N [" + c.fSecond + u"]", {"Name", "Name"});
+        EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(document, "Products", "Name", "A1"));
+        EXPECT_EQ(Content(fProject, "A1", "Name"), c.fStored);
+        const std::vector<std::string> alerts = Alerts();
+        EXPECT_EQ(alerts.size(), c.fReported ? 1u : 0u);
+        if (c.fReported && !alerts.empty())
+            EXPECT_EQ(alerts[0],
+                      "The field \"Name\" is placed more than once and its placements were edited "
+                      "differently: \"Sofa\" was written back, \"Desk\" was not.");
+    }
+}
+
+// Text of a numeric field that is not a number keeps the old value and is reported; a number,
+// or nothing at all, is written.
+TEST_F(TBWriteBackTest, NumericTextThatIsNoNumberKeepsTheValue)
+{
+    fPriceDefinition->SetType(ITBFieldDefinition::kNumeric);
+    struct Case {
+        std::u16string fShown;
+        const char* fStored;
+    };
+    const Case cases[] = {{u"N/A", "12.50"}, {u"call us", "12.50"}, {u"1e3", "12.50"}, {u"14", "14"}, {u"", ""}};
+    for (const Case& c : cases) {
+        const std::string shown = PMString(WideString(c.fShown)).GetUTF8String();
+        SCOPED_TRACE(shown);
+        HeadlessUser::Get().Reset();
+        fPrice->SetContent("12.50", ITBField::kContentSourceDefault, nullptr);
+        EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(Show(u"Lamp", c.fShown), "Products", "Price", "A1"));
+        EXPECT_EQ(Content(fProject, "A1", "Price"), c.fStored);
+        const bool kept = std::string(c.fStored) == "12.50";
+        EXPECT_EQ(Alerts(), kept ? std::vector<std::string>{"The text \"" + shown +
+                                                            "\" of the numeric field \"Price\" is not a number: the "
+                                                            "field keeps its value."}
+                                 : std::vector<std::string>{});
+    }
+}
+
+// A field placed inside another (as older documents may hold): the inner field's markers and
+// text are never written into the outer field's record.
+TEST_F(TBWriteBackTest, AFieldInsideAnotherIsNotPartOfItsText)
+{
+    EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(Marked(u"N [La[12.50]mp]", {"Name", "Price"}), "Products",
+                                                           "Name", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Lamp");
+    EXPECT_TRUE(Utils<ITBUtils>()->UpdateFieldFromDocument(Marked(u"N [Lo[12.50]mp]", {"Name", "Price"}), "Products",
+                                                           "Name", "A1"));
+    EXPECT_EQ(Content(fProject, "A1", "Name"), "Lomp");
 }
 
 TEST_F(TBWriteBackTest, LockedFieldsAreNeverWrittenBack)

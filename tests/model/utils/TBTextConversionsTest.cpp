@@ -255,8 +255,12 @@ TEST(TBTextConversionsTest, CleanUpWritesTheBodyWithBreaksAndCleanText)
         {u"<h1>T</h1>x", u"<body><h1>\rT\r</h1>x</body>"},
         {u"<ul><li>1</li><li>2</li></ul>", u"<body><ul>\r<li>\r1\r</li><li>\r2</li></ul></body>"},
         {u"<footnote>n</footnote>", u"<body><footnote>n</footnote></body>"},
-        {u"a &amp; b", u"<body>a & b</body>"},
         {u"", u""},
+        // Escaped text stays text, and a value keeps its quotes inside its own.
+        {u"a &amp; b", u"<body>a &amp; b</body>"},
+        {u"&lt;B&gt;x&lt;/B&gt;", u"<body>&lt;B&gt;x&lt;/B&gt;</body>"},
+        {u"&amp;lt;", u"<body>&amp;lt;</body>"},
+        {u"<b title=\"it's &lt;5&gt; &amp; more\">x</b>", u"<body><b title='it&#39;s <5> &amp; more'>x</b></body>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Converted(c.input, TBTextConversions::CleanUpHTML), c.expected)

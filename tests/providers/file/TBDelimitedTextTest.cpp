@@ -32,6 +32,7 @@ std::string UTF16(const std::u16string& text, bool bigEndian)
 }
 
 const Rows kPlain{{"SKU", "Name"}, {"1", "Lamp"}, {"2", "Mug"}};
+const std::string kNul = "a NUL character: the file is not text, or UTF-16 without its byte order mark";
 
 const std::vector<Case>& Cases()
 {
@@ -54,6 +55,10 @@ const std::vector<Case>& Cases()
          {{"SKU", "Name"}, {"1", "L\xC3\xA4mpe"}}, ""},
         {"UTF16BigEndianWithAPair", UTF16(u"SKU,Name\n1,\U0001F600\n", true), ',',
          {{"SKU", "Name"}, {"1", "\xF0\x9F\x98\x80"}}, ""},
+        {"LoneCarriageReturnsEndLines", "SKU,Name\r1,Lamp\r\r2,Mug\r", ',', kPlain, ""},
+        {"LoneCarriageReturnsWithAutoDelimiter", "SKU;Name\r1;Lamp\r2;Mug", TBDelimitedText::kAuto, kPlain, ""},
+        {"AQuotedCarriageReturnStaysInItsField", "SKU,Text\r1,\"a\rb\"\r", ',', {{"SKU", "Text"}, {"1", "a\rb"}}, ""},
+        {"ALastRowOfAllItsFieldsNeedsNoLineBreak", "a,b\n1,2", ',', {{"a", "b"}, {"1", "2"}}, ""},
 
         {"Empty", "", ',', {}, "line 1, column 1: the file has no header line"},
         {"OnlyBlankLines", "\r\n\n", ',', {}, "line 1, column 1: the file has no header line"},
@@ -66,6 +71,17 @@ const std::vector<Case>& Cases()
         {"BadUTF8", "a,b\n1,ok\n2,\xC3\x28\n", ',', {}, "line 3, column 3: invalid UTF-8"},
         {"BadUTF16LoneSurrogate", UTF16(u"a,b\n1,x\xD800y\n", false), ',', {}, "line 2, column 4: invalid UTF-16"},
         {"BadUTF16OddLength", UTF16(u"a,b\n1,2", false) + "x", ',', {}, "line 2, column 4: invalid UTF-16"},
+        {"ErrorLinesCountLoneCarriageReturns", "a,b\r1,x\r2,\"open\rmore\r", ',', {},
+         "line 3, column 3: a quoted field is not closed"},
+        {"ACutLastRowStopsAtItsLine", "SKU,Name,Price\nTB-1,Lamp,4\nTB-2,Mu", ',', {},
+         "line 3, column 1: the last row has 2 of the header's 3 fields and no line break: the file seems cut short"},
+        {"ACutLastRowAfterLoneCarriageReturns", "a,b,c\r1,2,3\r4", ',', {},
+         "line 3, column 1: the last row has 1 of the header's 3 fields and no line break: the file seems cut short"},
+        {"NulInAnASCIIRun", std::string("SKU,Name\n1,Oak\0Lamp\n", 20), ',', {}, "line 2, column 6: " + kNul},
+        {"NulAtTheEnd", std::string("a,b\n1,\0", 7), ',', {}, "line 2, column 3: " + kNul},
+        {"NulAfterMultiByteText", std::string("a,b\n\xC3\xA4,\0", 8), ',', {}, "line 2, column 3: " + kNul},
+        {"NulInUTF16", UTF16(std::u16string(u"a,b\n1,x\0y\n", 10), false), ',', {}, "line 2, column 4: " + kNul},
+        {"UTF16WithoutItsMark", std::string("S\0K\0U\0\n\0" "1\0\n\0", 12), ',', {}, "line 1, column 2: " + kNul},
     };
     return cases;
 }

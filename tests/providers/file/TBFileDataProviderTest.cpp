@@ -2,20 +2,23 @@
 // found by name through the data provider service, reading fixture files.
 
 #include "ITBDataProvider.h"
-#include "ITBFieldDefinition.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "ITBUIDataProvider.h"
+#include "TBError.h"
 #include "TBFileProviderID.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "commands/ErrorUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
+#include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
 
@@ -178,12 +181,15 @@ TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
     EXPECT_EQ(PMString(provider->GetLastErrorText()).GetUTF8String(), loaded.fError);
     EXPECT_EQ(loaded.fDump, before);
 
-    const PMString missing = FileUtils::SysFileToPMString(IDFile(fSandbox / "missing.csv"));
-    provider->SetSpecifier(missing);
-    loaded = Load(*provider, records, definitions);
-    EXPECT_EQ(loaded.fResult, 6);
-    EXPECT_EQ(loaded.fError, missing.GetUTF8String() + ": the file cannot be read");
-    EXPECT_EQ(loaded.fDump, before);
+    for (const auto& [path, why] :
+         {std::make_pair(fSandbox / "missing.csv", "it does not exist"), std::make_pair(fSandbox, "it is a folder")}) {
+        const PMString unreadable = FileUtils::SysFileToPMString(IDFile(path));
+        provider->SetSpecifier(unreadable);
+        loaded = Load(*provider, records, definitions);
+        EXPECT_EQ(loaded.fResult, 6);
+        EXPECT_EQ(loaded.fError, unreadable.GetUTF8String() + ": the file cannot be read: " + why);
+        EXPECT_EQ(loaded.fDump, before);
+    }
 
     provider->SetSpecifier(Write("keys.csv", "a,b\n1,2\n"));
     provider->SetOption(WideString("KeyFields"), WideString("SKU"));
@@ -191,6 +197,80 @@ TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
     EXPECT_EQ(loaded.fResult, 6);
     EXPECT_EQ(loaded.fError, "The key field 'SKU' is not a column of the data.");
     EXPECT_EQ(loaded.fDump, before);
+}
+
+TEST_F(TBFileDataProviderTest, ASynchronisationFromAFaultyFileStopsWithItsReasonAndKeepsTheRecords)
+{
+    InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
+    InterfacePtr<ITBProject> project(provider, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(provider, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(provider, IID_ITBFIELDDEFINITIONLIST);
+    ASSERT_TRUE(project && records && definitions);
+    const auto synchronise = [&project](const PMString& file) {
+        InterfacePtr<ITBDataProvider>(project, IID_ITBDATAPROVIDER)->SetSpecifier(file);
+        int16 fields = 0;
+        uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+        PMString error;
+        const int32 code =
+            project->DoSynchronize(fields, unchanged, added, updated, deleted, error, ITBProject::eSilent, 0);
+        return std::make_pair(code, error.GetUTF8String());
+    };
+    // Lines ending in a lone carriage return, as some spreadsheets still write them.
+    ASSERT_EQ(synchronise(Write("shop.csv", "SKU,Name\rTB-1,Lamp\rTB-2,Mug\r")).first, kSuccess);
+    const std::vector<std::string> before = Dump(records, definitions);
+    ASSERT_EQ(before, (std::vector<std::string>{"SKU* Name", "TB-1: TB-1|Lamp", "TB-2: TB-2|Mug"}));
+
+    struct Case {
+        const char* fName;
+        PMString fFile;
+        std::string fError;  // after the file's path
+    };
+    const PMString folder = FileUtils::SysFileToPMString(IDFile(fSandbox));
+    const Case cases[] = {
+        {"a folder", folder, ": the file cannot be read: it is a folder"},
+        {"cut inside its last row", Write("cut.csv", "SKU,Name\nTB-1,Lamp\nTB-2"),
+         ", line 3, column 1: the last row has 1 of the header's 2 fields and no line break: the file seems cut short"},
+        {"a NUL byte", Write("nul.csv", std::string("SKU,Name\nTB-1,Oak\0Lamp\nTB-2,Mug\n", 32)),
+         ", line 2, column 9: a NUL character: the file is not text, or UTF-16 without its byte order mark"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        EXPECT_EQ(synchronise(c.fFile), std::make_pair(int32{kTBSyncErr}, "The data source could not be read: " +
+                                                                              c.fFile.GetUTF8String() + c.fError));
+        EXPECT_EQ(Dump(records, definitions), before);
+    }
+}
+
+TEST_F(TBFileDataProviderTest, ADataSourceThatCannotBeMadeTellsTheUserAndTheCallerWhy)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    ASSERT_TRUE(manager);
+    std::string utf16;
+    for (char c : std::string("SKU,Name\n1,Lamp\n")) utf16 += std::string{c, '\0'};
+    const struct {
+        PMString fFile;
+        std::string fError;  // after the file's path
+    } cases[] = {
+        {Write("empty.csv", ""), ", line 1, column 1: the file has no header line"},
+        {Write("utf16.csv", utf16),
+         ", line 1, column 2: a NUL character: the file is not text, or UTF-16 without its byte order mark"},
+        {FileUtils::SysFileToPMString(IDFile(fSandbox)), ": the file cannot be read: it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fError);
+        HeadlessUser::Get().ClearRecord();
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        const UIDRef made = manager->CreateProject(PMString("File"), PMString(), c.fFile);
+        EXPECT_EQ(made.GetDataBase(), nullptr);
+        const std::string expected = c.fFile.GetUTF8String() + c.fError;
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kTBSyncErr);
+        EXPECT_EQ(ErrorUtils::PMGetGlobalErrorString().GetUTF8String(), expected);
+        const std::vector<UserEvent> alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].fAction, "error");
+        EXPECT_EQ(alerts[0].fText.GetUTF8String(), expected);
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 TEST_F(TBFileDataProviderTest, TheHeadlessUserInterfaceSidePreparesAndConfiguresFromTheFile)

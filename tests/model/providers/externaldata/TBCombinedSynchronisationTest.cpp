@@ -209,6 +209,23 @@ TEST_F(TBCombinedSynchronisationTest, AJoinWithoutRowsLeavesTheProjectAsItWas)
     EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|10"}));
 }
 
+TEST_F(TBCombinedSynchronisationTest, ASourceThatLostItsRowsStopsTheSynchronisationBeforeRowsAreDeleted)
+{
+    const fs::path a = Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n");
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", a));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\nA2,20\n")));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+    const std::vector<std::string> rows = Rows(shop);
+    ASSERT_EQ(rows.size(), 2u);
+
+    Write("a.csv", "Code,Name\n");
+    const Counts stopped = Synchronise(shop);
+    EXPECT_NE(stopped.fResult, kSuccess);
+    EXPECT_NE(stopped.fError.find("delivered no record"), std::string::npos) << stopped.fError;
+    EXPECT_EQ(Rows(shop), rows);
+}
+
 // Made by provider name as a user makes it (the user-interface plug-in asks nothing for a
 // combined source), saved, and after a restart opened again from its snapshot with the
 // same rows and external data.

@@ -10,8 +10,26 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <curl/curl.h>
+#include <dlfcn.h>
+
 #include <fstream>
 #include <iterator>
+
+namespace {
+
+// While set, making a multi handle fails as it does when libcurl runs out of memory.
+bool gMultiInitFails = false;
+
+}  // namespace
+
+// Stands in front of libcurl's own, which it calls unless the test wants the failure.
+extern "C" CURLM* curl_multi_init()
+{
+    using Init = CURLM* (*)();
+    static const auto real = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "curl_multi_init"));
+    return gMultiInitFails || !real ? nullptr : real();
+}
 
 namespace {
 
@@ -116,6 +134,29 @@ TEST_F(TBURLAccessMultiTest, CancellingLeavesRequestsThatNeverStartedCancelled)
     EXPECT_GE(done, 1);
     EXPECT_GE(cancelled, 18);
     EXPECT_EQ(static_cast<int>(server.Requests().size()), done);
+}
+
+// Without a multi handle nothing is fetched: each request that was to run says so, and no
+// caller can count it as downloaded.
+TEST_F(TBURLAccessMultiTest, WithoutAMultiHandleEveryRequestFails)
+{
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/a.jpg", "a"}});
+    K2Vector<TBURLRequest> requests = {
+        Request(server, "/a.jpg", "a.jpg"),
+        Request(server, "/a.jpg", "checked.jpg", TBURLRequest::kCheckOnly),
+        Request(server, "/a.jpg", "skipped.jpg", TBURLRequest::kSkip),
+    };
+    gMultiInitFails = true;
+    const int32 result = fAccess->HTTPGetToFileMulti(requests);
+    gMultiInitFails = false;
+    EXPECT_EQ(result, ITBURLAccess::kFailed);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(requests[i].fStatus, CURLE_FAILED_INIT) << i;
+        EXPECT_FALSE(requests[i].fErrorText.IsEmpty()) << i;
+    }
+    EXPECT_EQ(requests[2].fStatus, 0) << "a skipped request was never to run";
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "a.jpg"));
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(TBURLAccessMultiTest, FailuresAndChecksLeaveCachedFilesAsTheyWere)

@@ -289,6 +289,26 @@ TEST_F(TBImageURLCachingTest, CleanUpDeletesOnlyImagesTheCacheDownloadedThatNoRe
     EXPECT_EQ(ReadAll(ImageFolder() / host / "p" / "placed.jpg"), "mine too");
 }
 
+TEST_F(TBImageURLCachingTest, CleanUpNeverFollowsALinkOutOfTheImageFolder)
+{
+    MakeShop({"http://127.0.0.1:1/kept.jpg"});
+    const std::filesystem::path outside = fSandbox / "Outside";
+    std::filesystem::create_directories(outside / "deep");
+    std::ofstream(outside / "victim.txt") << "precious";
+    std::ofstream(outside / "deep" / "victim.txt") << "precious too";
+    std::filesystem::create_directories(ImageFolder() / "inside");
+    std::ofstream(ImageFolder() / "inside" / "gone.jpg") << "cached";
+    std::filesystem::create_directory_symlink(outside, ImageFolder() / "out");
+    std::filesystem::create_directory_symlink(ImageFolder() / "inside", ImageFolder() / "alias");
+    std::ofstream(ImageFolder() / ".urlcache-manifest") << "out/victim.txt\nout/deep/victim.txt\nalias/gone.jpg\n";
+
+    fCache->DeleteUnusedImages(fProject.get());
+    EXPECT_EQ(ReadAll(outside / "victim.txt"), "precious");
+    EXPECT_EQ(ReadAll(outside / "deep" / "victim.txt"), "precious too");
+    EXPECT_FALSE(std::filesystem::exists(ImageFolder() / "inside" / "gone.jpg"))
+        << "a link that stays inside the image folder is no obstacle";
+}
+
 TEST_F(TBImageURLCachingTest, AProjectWithoutURLFieldsKeepsItsImageFolder)
 {
     MakeShop({"a.jpg"}, false, false);
