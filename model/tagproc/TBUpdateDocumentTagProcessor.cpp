@@ -17,7 +17,6 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
-#include "ITBTagUtils.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBUserDataProviderData.h"
@@ -211,6 +210,14 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         LogTag(startMarker, "Is on a locked layer and will not be updated");
         return kTrue;
     }
+    // Placing these kinds of field is not part of this build yet: the field keeps what it
+    // shows, is counted for the summary, and the update goes on with the others.
+    if (definition->GetType() == ITBFieldDefinition::kFormattingRule ||
+        definition->GetType() == ITBFieldDefinition::kImportedText) {
+        if (fStats) fStats->FieldSkipped();
+        LogTag(startMarker, "Fields of this kind cannot be updated yet and are left as they are");
+        return kTrue;
+    }
 
     // Aborted on every way out but the last line, an exception from population included,
     // so that a failing field keeps its old text and markers.
@@ -253,8 +260,6 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         }
         if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
-    if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
-        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field, &context);
     if (changed) {
         if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");

@@ -15,6 +15,7 @@
 #include "TBLogFile.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
@@ -401,6 +402,41 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCh
     InterfacePtr<ITBTagBoundsAttrData> untouched(TBTextUtils::QueryBoundsData(story, 9));
     ASSERT_TRUE(untouched);
     EXPECT_EQ(untouched->GetError(), 0);
+}
+
+TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfKindsThatCannotBeUpdatedYetAreSkippedAndCountedAndTheRestLands)
+{
+    // Formatting-rule and imported-text fields cannot be placed by this build: each stays as
+    // it is and is counted, and the fields around them are updated.
+    auto* k1 = dynamic_cast<TBRecord*>(fProject->FindRecord(Text("k1")));
+    ASSERT_TRUE(k1);
+    for (const auto& [name, type] : {std::pair{"Rule", ITBFieldDefinition::kFormattingRule},
+                                     std::pair{"Story", ITBFieldDefinition::kImportedText}}) {
+        TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
+        definition->SetName(Text(name));
+        definition->SetType(type);
+        auto* field = new TBField(Text(name), Text("new"));
+        field->SetFieldDefinition(definition.get());
+        field->SetFormattedContentAsOK(Text("new"));
+        k1->AddField(field);
+    }
+    Build({{{"k1", "12.50"}, {"k1", "old", "Cat", "Rule"}, {"k2", "8.00"}, {"k1", "old", "Cat", "Story"}}});
+
+    TBUpdateDocumentStats stats;
+    TBLogFile log(Text("Update Report"));
+    TBUpdateDocumentTagProcessor processor(&stats);
+    processor.SetLogFile(&log);
+    ASSERT_NO_THROW(Run(processor));
+
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |old| P: |9.00| P: |old| ");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 2);
+    EXPECT_EQ(stats.GetFieldsSkipped(), 2u);
+    EXPECT_FALSE(processor.HasError()) << processor.GetErrorMessage().GetUTF8String();
+    EXPECT_EQ(LogText(log).find("not available yet"), std::string::npos);
+    EXPECT_NE(stats.GetDocumentMessage().GetUTF8String().find(
+                  "2 formatting-rule or imported-text fields were left as they are"),
+              std::string::npos)
+        << stats.GetDocumentMessage().GetUTF8String();
 }
 
 TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDefinitionIsLoggedNotCounted)
