@@ -16,6 +16,7 @@
 #include "session/SessionIDs.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
 #include <fstream>
@@ -196,6 +197,58 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
                                    resaved.begin() + static_cast<std::ptrdiff_t>(resavedAt)))
                 << "the damaged count is kept";
         }
+    }
+}
+
+TEST_F(DocumentLifeCycleTest, StoryThreadsThatDisagreeWithTheStoredTextKeepTheStoryAsStored)
+{
+    // A story whose threads claim more or less text than it stores, as in a damaged file: the
+    // story stays as stored, so that nothing composes or walks it past the end of its text.
+    // Everything else opens and dumps (each column asked what it shows), and a save writes
+    // the story back as it was.
+    DocumentBuilder builder;
+    const UIDRef made = builder.Pages(1).TextFrame(0, PMRect(10, 10, 100, 100), "text").Build();
+    const UID story = builder.GetStory(0).GetUID();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(made, File("made.tzd")), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(made), kSuccess);
+    const std::vector<uint8> stored = BytesOf(fSandbox / "made.tzd");
+    const auto offsets = SlotOffsets(stored);
+    const auto slot = offsets.find({story.Get(), kTextModelImpl.Get()});
+    ASSERT_NE(slot, offsets.end());
+    // The text's unit count and units, the character strand, the thread count, then the
+    // primary thread's span.
+    size_t at = slot->second;
+    int32 units = 0;
+    for (int i = 0; i < 4; ++i) units = (units << 8) | stored[at + i];
+    ASSERT_EQ(units, 5);
+    at += 4 + 2 * static_cast<size_t>(units) + 4 + 4;
+
+    const struct {
+        int32 fSpan;
+        bool fOpens;
+    } cases[] = {{units, true}, {units + 0x40000, false}, {units - 1, false}, {0, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("span " + std::to_string(c.fSpan));
+        std::vector<uint8> damaged = stored;
+        for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<uint8>(static_cast<uint32>(c.fSpan) >> (24 - 8 * i));
+        WriteBytes(fSandbox / "damaged.tzd", damaged);
+        UIDRef document;
+        ASSERT_EQ(DocumentManager::Get().OpenDocument(File("damaged.tzd"), &document), kSuccess);
+        IDataBase* db = document.GetDataBase();
+        for (UID uid : db->GetUIDs()) InterfacePtr<IPMUnknown> object(db->Instantiate(uid, kInvalidInterfaceID));
+        EXPECT_EQ(InterfacePtr<ITextModel>(db, story, IID_ITEXTMODEL) != nullptr, c.fOpens);
+        EXPECT_FALSE(DocumentDumper::Dump(document).empty());
+        ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("resaved.tzd")), kSuccess);
+        ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+        const std::vector<uint8> resaved = BytesOf(fSandbox / "resaved.tzd");
+        const auto resavedOffsets = SlotOffsets(resaved);
+        const auto resavedSlot = resavedOffsets.find({story.Get(), kTextModelImpl.Get()});
+        ASSERT_NE(resavedSlot, resavedOffsets.end());
+        const size_t resavedAt = resavedSlot->second + (at - slot->second);
+        EXPECT_TRUE(std::equal(damaged.begin() + static_cast<std::ptrdiff_t>(at),
+                               damaged.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               resaved.begin() + static_cast<std::ptrdiff_t>(resavedAt)))
+            << "the stored span is kept";
     }
 }
 
