@@ -3,6 +3,8 @@
 
 #include "LayoutTestFixture.h"
 
+#include "base/FileReplacer.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "database/DataBaseIDs.h"
 #include "layout/IDocument.h"
@@ -19,6 +21,8 @@
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -282,6 +286,53 @@ TEST_F(DocumentLifeCycleTest, SavingAsWritesTheNewNameAndKeepsTheFilesPermission
     EXPECT_NE(DocumentManager::Get().SaveDocumentAs(reopened, File("no folder/f.tzd")), kSuccess);
     EXPECT_EQ(Name(reopened), "e.tzd");
     EXPECT_EQ(reopened.GetDataBase()->GetName(), "e.tzd");
+}
+
+TEST_F(DocumentLifeCycleTest, TemporariesThatKilledSavesLeftGoAtTheNextSaveAndOpen)
+{
+    // Saves killed part-way left temporaries beside the document: the next save and the next
+    // open remove them. Files that only look like them, another document's, and the temporary
+    // of a save of the document still being written stay.
+    const UIDRef document = NewDocument();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("doc.tzd")), kSuccess);
+    const auto place = [this](const char* name) { std::ofstream(fSandbox / name) << "half a document"; };
+    const std::vector<std::string> kept = {
+        "doc.tzd.tztmp",         "doc.tzd.tztmpABCDEF", "doc.tzd.tztmpab12",   "doc.tzd.tztmpab12cd3",
+        "other.tzd.tztmpab12cd", "doc.tzd.tztmpfolder", "doc.tzd.tztmplink00", "outside.txt"};
+    for (const std::string& name : kept) place(name.c_str());
+    std::filesystem::remove(fSandbox / "doc.tzd.tztmpfolder");
+    std::filesystem::create_directory(fSandbox / "doc.tzd.tztmpfolder");
+    std::filesystem::remove(fSandbox / "doc.tzd.tztmplink00");
+    std::filesystem::create_symlink(fSandbox / "outside.txt", fSandbox / "doc.tzd.tztmplink00");
+    FileReplacer writing{IDFile(fSandbox / "doc.tzd")};
+    ASSERT_NE(writing.GetStream(), nullptr);
+    const auto others = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fSandbox)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("doc.tzd.", 0) == 0 && std::find(kept.begin(), kept.end(), name) == kept.end())
+                names.push_back(name);
+        }
+        return names;
+    };
+    ASSERT_EQ(others().size(), 1u) << "the temporary being written";
+    const std::string live = others().front();
+
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        place("doc.tzd.tztmpk1lled");
+        place("doc.tzd.tztmp0a9b8c");
+        UIDRef opened;
+        if (save) {
+            ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+            ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+        } else {
+            ASSERT_EQ(DocumentManager::Get().OpenDocument(File("doc.tzd"), &opened), kSuccess);
+        }
+        EXPECT_EQ(others(), std::vector<std::string>{live});
+        for (const std::string& name : kept)
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(fSandbox / name))) << name;
+    }
 }
 
 TEST_F(DocumentLifeCycleTest, DocumentListTellsObserversAndKeepsTheFrontDocument)
