@@ -3,19 +3,15 @@
 // on a locked layer: (a) the automatic check after an update, every field checking for
 // overmatter; (b) an update that changes nothing. The time per field should stay flat.
 
+#include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
-#include "ITBTagBoundsAttrData.h"
+#include "ITBRecord.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBField.h"
-#include "TBFieldDefinition.h"
-#include "TBProject.h"
-#include "TBRecord.h"
 #include "TBUpdateSuite.h"
-#include "project/TBTestProjects.h"
-#include "text/MarkerData.h"
 
 #include "BenchHost.h"
+#include "PriceFields.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "commands/ICommandSequence.h"
@@ -42,22 +38,9 @@ namespace {
 
 constexpr int kFieldsPerFrame = 100;
 
-class Host : public BenchHost {
-public:
-    Host() : BenchHost("tz-bench-documentcheck") {}
-};
-
-// Both are ended by main while the host's own singletons still live.
-std::unique_ptr<Host>& HostSlot()
+BenchHost& TheHost()
 {
-    static std::unique_ptr<Host> host;
-    return host;
-}
-
-Host& TheHost()
-{
-    if (!HostSlot()) HostSlot() = std::make_unique<Host>();
-    return *HostSlot();
+    return ProgramHost("tz-bench-documentcheck");
 }
 
 std::string Value(int i)
@@ -88,25 +71,12 @@ UIDRef& PlacedFor(int fields)
     if (found != made.end()) return found->second;
     UIDRef& document = made[fields];
     const PMString name(("Check" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
-    InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
-    auto* catalogue = dynamic_cast<TBProject*>(project.get());
-    if (!catalogue) return document;
-    auto* definition = new TBFieldDefinition;
-    definition->AddRef();  // kept for the benchmark's life
-    definition->SetName(PMString("Price"));
-    definition->SetType(ITBFieldDefinition::kAlpha);
+    if (!AddPriceRecords(name, fields, Value)) return document;
 
     std::u16string text;
     std::vector<int32> starts;
     for (int i = 0; i < fields; ++i) {
         const std::string value = Value(i);
-        auto* record = new TBRecord(PMString(std::to_string(i).c_str()));
-        auto* field = new TBField(PMString("Price"), PMString(value.c_str()));
-        field->SetFieldDefinition(definition);
-        field->SetFormattedContentAsOK(PMString(value.c_str()));
-        record->AddField(field);
-        catalogue->AddRecord(record);
-
         starts.push_back(static_cast<int32>(text.size()));
         text += u'\uFEFF';
         text += std::u16string(value.begin(), value.end());
@@ -117,13 +87,8 @@ UIDRef& PlacedFor(int fields)
     DocumentBuilder builder;
     builder.Pages(frames).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
     for (int32 f = 1; f < frames; ++f) builder.ThreadedFrame(f, PMRect(36, 36, 576, 756));
-    for (int i = 0; i < fields; ++i) {
-        const PMString key(std::to_string(i).c_str());
-        const int32 start = starts[static_cast<size_t>(i)];
-        builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), key, name)});
-        builder.Run(start + 1 + static_cast<int32>(Value(i).size()), 1,
-                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), key, name)});
-    }
+    for (int i = 0; i < fields; ++i)
+        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], static_cast<int32>(Value(i).size()));
     const UIDRef built = builder.Build();
     if (!built.GetDataBase()) return document;
     IDataBase* db = built.GetDataBase();
@@ -198,7 +163,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
-    HostSlot().reset();
+    ProgramHostSlot().reset();
     benchmark::Shutdown();
     return 0;
 }
