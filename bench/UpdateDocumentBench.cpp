@@ -28,6 +28,7 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
 #include "BenchHost.h"
+#include "PriceFields.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
@@ -94,26 +95,13 @@ Placed& PlacedFor(int fields)
     if (found != made.end()) return found->second;
     Placed& placed = made[fields];
     const PMString name(("Bench" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
-    InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
-    auto* catalogue = dynamic_cast<TBProject*>(project.get());
-    if (!catalogue) return placed;
-    auto* definition = new TBFieldDefinition;
-    definition->AddRef();  // kept for the benchmark's life
-    definition->SetName(PMString("Price"));
-    definition->SetType(ITBFieldDefinition::kAlpha);
+    const auto now = [](int i) { return i % kChangedEvery == 0 ? NewValue(i) : OldValue(i); };
+    if (!AddPriceRecords(name, fields, now)) return placed;
 
     std::u16string text;
     std::vector<int32> starts;
     for (int i = 0; i < fields; ++i) {
         const std::string shown = OldValue(i);
-        const std::string now = i % kChangedEvery == 0 ? NewValue(i) : shown;
-        auto* record = new TBRecord(PMString(std::to_string(i).c_str()));
-        auto* field = new TBField(PMString("Price"), PMString(now.c_str()));
-        field->SetFieldDefinition(definition);
-        field->SetFormattedContentAsOK(PMString(now.c_str()));
-        record->AddField(field);
-        catalogue->AddRecord(record);
-
         text += u"P: ";
         starts.push_back(static_cast<int32>(text.size()));
         text += u'\uFEFF';
@@ -124,15 +112,8 @@ Placed& PlacedFor(int fields)
     }
     DocumentBuilder builder;
     builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-    for (int i = 0; i < fields; ++i) {
-        const std::string key = std::to_string(i);
-        const int32 start = starts[static_cast<size_t>(i)];
-        builder.Run(
-            start, 1,
-            {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), PMString(key.c_str()), name)});
-        builder.Run(start + 1 + static_cast<int32>(OldValue(i).size()), 1,
-                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), PMString(key.c_str()), name)});
-    }
+    for (int i = 0; i < fields; ++i)
+        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], static_cast<int32>(OldValue(i).size()));
     placed.fDocument = builder.Build();
     if (placed.fDocument != UIDRef::gNull)
         placed.fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
