@@ -50,13 +50,7 @@ PMString Part(const PMString& text, int32 start, int32 length)
 // Items 0, 1, 2 ... of a text cut at the separator, until there is none.
 StringList Items(const PMString& text, const PMString& separator)
 {
-    StringList items;
-    for (int32 index = 0;; ++index) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(text, separator, index));
-        if (!item) break;
-        items.push_back(*item);
-    }
-    return items;
+    return TBStringUtils::GetItems(text, separator);
 }
 
 PMString Join(const StringList& items, const PMString& separator)
