@@ -115,6 +115,20 @@ constexpr OptionRow kOptionRows[] = {
      "The largest image in megabytes that is downloaded; a larger one is reported and not kept"},
     {"Image Download Timeout(Seconds)", Option::kInteger, "", 600, "", "URL Image Links",
      "The longest time one image download may take before it is stopped and reported"},
+    {"Maximum HTTP Response Size(MB)", Option::kInteger, "", 100, "", "HTTP",
+     "The largest answer in megabytes (at most 2047) that an HTTP request reads into memory; a larger one is "
+     "reported and not kept"},
+    {"HTTP Request Timeout(Seconds)", Option::kInteger, "", 300, "", "HTTP",
+     "The longest time an HTTP request read into memory may take when CURLTimeout is not set"},
+    {"Link Status Connect Timeout(Seconds)", Option::kInteger, "", 10, "", "URL Image Links",
+     "The longest time a status request of a web image link may take to connect"},
+    {"Link Status Timeout(Seconds)", Option::kInteger, "", 30, "", "URL Image Links",
+     "The longest time a status request of a web image link may take"},
+    {"Maximum Table Rows", Option::kInteger, "", 10000, "", "Tabular Fields",
+     "The most rows an HTML or XML tabular field's table may take, its row spans included; a larger one is reported"},
+    {"Maximum Table Columns", Option::kInteger, "", 256, "", "Tabular Fields",
+     "The most columns an HTML or XML tabular field's table may take, its column spans included; a larger one is "
+     "reported"},
     {"AllowImagePathsOutsideImageFolders", Option::kBoolean, "", 0, "", "Security",
      "Image paths in the data may name files outside the image folders (not for data sources with web images)"},
 };
