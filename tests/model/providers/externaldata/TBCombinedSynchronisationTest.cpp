@@ -209,6 +209,55 @@ TEST_F(TBCombinedSynchronisationTest, AJoinWithoutRowsLeavesTheProjectAsItWas)
     EXPECT_EQ(Rows(shop), (std::vector<std::string>{"A|A1|Apple|A1|10"}));
 }
 
+// A combined source that takes records from itself, directly or through another combined
+// source that synchronises automatically, is refused with the chain it names, and its rows
+// stay as they were.
+TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\n")));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\n")));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+    const std::vector<std::string> rows = Rows(shop);
+    InterfacePtr<ITBExternalDataManager> external(shop, IID_ITBEXTERNALDATAMANAGER);
+    const auto addSource = [](ITBExternalDataManager* manager, const char* name) {
+        auto source = manager->NewExternalDataSource();
+        source->SetName(PMString(name));
+        source->SetFieldPrefix(PMString(name) + PMString("_"));
+        source->SetKeyPrefix(PMString(name));
+        source->SetSynchronizeAutomatically(kTrue);
+        manager->AddExternalDataSource(source);
+    };
+
+    addSource(external.get(), "Shop");
+    Counts refused = Synchronise(shop);
+    EXPECT_NE(refused.fResult, kSuccess);
+    EXPECT_NE(refused.fError.find("takes its records from itself: Shop -> Shop"), std::string::npos) << refused.fError;
+    EXPECT_EQ(Rows(shop), rows);
+    external->RemoveExternalDataSource(PMString("Shop"));
+
+    // "Mall" (saved over A) is made to take Shop's rows; then Shop takes Mall's.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    UIDRef mall;
+    PMString error;
+    ASSERT_EQ(manager->DoCommandNewProject(PMString("Combined"), mall, error), kSuccess);
+    InterfacePtr<ITBExternalDataManager> mallSources(mall, IID_ITBEXTERNALDATAMANAGER);
+    addSource(mallSources.get(), "A");
+    auto root = mallSources->NewExternalDataLink();
+    root->SetLinkID(1);
+    root->SetParentLinkID(-1);
+    root->SetDataSourceName(PMString("A"));
+    mallSources->AddExternalDataLink(root);
+    ASSERT_NO_FATAL_FAILURE(Save(mall, "Mall"));
+    mallSources->RemoveExternalDataSource(PMString("A"));
+    addSource(mallSources.get(), "Shop");
+    addSource(external.get(), "Mall");
+    refused = Synchronise(shop);
+    EXPECT_NE(refused.fResult, kSuccess);
+    EXPECT_NE(refused.fError.find("Shop -> Mall -> Shop"), std::string::npos) << refused.fError;
+    EXPECT_EQ(Rows(shop), rows);
+}
+
 // Made by provider name as a user makes it (the user-interface plug-in asks nothing for a
 // combined source), saved, and after a restart opened again from its snapshot with the
 // same rows and external data.
