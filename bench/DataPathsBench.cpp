@@ -38,23 +38,28 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+// Ended by main while the host's own singletons still live.
+std::unique_ptr<BenchHost>& HostSlot()
+{
+    static std::unique_ptr<BenchHost> host;
+    return host;
+}
+
 BenchHost& Host()
 {
-    static BenchHost host("tz-bench-datapaths");
-    static const bool workspace = [] {
-        std::filesystem::create_directories(host.Sandbox() / "Workspace");
-        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        if (preferences)
-            preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(host.Sandbox() / "Workspace")));
-        return true;
-    }();
-    (void)workspace;
-    return host;
+    if (HostSlot()) return *HostSlot();
+    HostSlot() = std::make_unique<BenchHost>("tz-bench-datapaths");
+    std::filesystem::create_directories(HostSlot()->Sandbox() / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (preferences)
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(HostSlot()->Sandbox() / "Workspace")));
+    return *HostSlot();
 }
 
 PMString Text(const std::string& text)
@@ -240,4 +245,12 @@ BENCHMARK(BM_WrapperRestriction)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMill
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    HostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

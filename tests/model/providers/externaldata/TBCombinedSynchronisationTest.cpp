@@ -82,6 +82,17 @@ protected:
         Save(project, name);
     }
 
+    // The data source `name` as a source, prefixed with its name, synchronised automatically.
+    static void AddSource(ITBExternalDataManager* manager, const char* name)
+    {
+        auto source = manager->NewExternalDataSource();
+        source->SetName(PMString(name));
+        source->SetFieldPrefix(PMString(name) + PMString("_"));
+        source->SetKeyPrefix(PMString(name));
+        source->SetSynchronizeAutomatically(kTrue);
+        manager->AddExternalDataSource(source);
+    }
+
     // "Shop": rows of A (Code, Name) with B's price merged by code.
     ITBProject* MakeCombined()
     {
@@ -95,14 +106,7 @@ protected:
     {
         InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
         if (!external) return nullptr;
-        for (const char* name : {"A", "B"}) {
-            auto source = external->NewExternalDataSource();
-            source->SetName(PMString(name));
-            source->SetFieldPrefix(PMString(name) + PMString("_"));
-            source->SetKeyPrefix(PMString(name));
-            source->SetSynchronizeAutomatically(kTrue);
-            external->AddExternalDataSource(source);
-        }
+        for (const char* name : {"A", "B"}) AddSource(external.get(), name);
         auto root = external->NewExternalDataLink();
         root->SetLinkID(1);
         root->SetParentLinkID(-1);
@@ -220,16 +224,8 @@ TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
     ASSERT_TRUE(shop);
     const std::vector<std::string> rows = Rows(shop);
     InterfacePtr<ITBExternalDataManager> external(shop, IID_ITBEXTERNALDATAMANAGER);
-    const auto addSource = [](ITBExternalDataManager* manager, const char* name) {
-        auto source = manager->NewExternalDataSource();
-        source->SetName(PMString(name));
-        source->SetFieldPrefix(PMString(name) + PMString("_"));
-        source->SetKeyPrefix(PMString(name));
-        source->SetSynchronizeAutomatically(kTrue);
-        manager->AddExternalDataSource(source);
-    };
 
-    addSource(external.get(), "Shop");
+    AddSource(external.get(), "Shop");
     Counts refused = Synchronise(shop);
     EXPECT_NE(refused.fResult, kSuccess);
     EXPECT_NE(refused.fError.find("takes its records from itself: Shop -> Shop"), std::string::npos) << refused.fError;
@@ -242,7 +238,7 @@ TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
     PMString error;
     ASSERT_EQ(manager->DoCommandNewProject(PMString("Combined"), mall, error), kSuccess);
     InterfacePtr<ITBExternalDataManager> mallSources(mall, IID_ITBEXTERNALDATAMANAGER);
-    addSource(mallSources.get(), "A");
+    AddSource(mallSources.get(), "A");
     auto root = mallSources->NewExternalDataLink();
     root->SetLinkID(1);
     root->SetParentLinkID(-1);
@@ -250,8 +246,8 @@ TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
     mallSources->AddExternalDataLink(root);
     ASSERT_NO_FATAL_FAILURE(Save(mall, "Mall"));
     mallSources->RemoveExternalDataSource(PMString("A"));
-    addSource(mallSources.get(), "Shop");
-    addSource(external.get(), "Mall");
+    AddSource(mallSources.get(), "Shop");
+    AddSource(external.get(), "Mall");
     refused = Synchronise(shop);
     EXPECT_NE(refused.fResult, kSuccess);
     EXPECT_NE(refused.fError.find("Shop -> Mall -> Shop"), std::string::npos) << refused.fError;
