@@ -67,7 +67,7 @@ int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDe
     // inside its own load until the stack runs out: refused before anything is read.
     const PMString cycle = _FindSourceCycle();
     if (!cycle.IsEmpty() || fLoading) {
-        InterfacePtr<ITBProject> own(this, IID_ITBPROJECT);
+        InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
         errorMessage = Text("The combined data source '");
         if (own) errorMessage.Append(own->GetProjectName());
         errorMessage.Append(Text("' takes its records from itself"));
@@ -105,7 +105,8 @@ int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDe
 
 PMString TBExternalDataManager::_FindSourceCycle() const
 {
-    InterfacePtr<ITBProject> own(this, IID_ITBPROJECT);
+    // A manager on no data source (as the join's tests make one) has no own name to meet.
+    InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
     InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
     if (!own || !projects) return PMString();
     const PMString start = own->GetProjectName();
