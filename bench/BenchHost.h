@@ -38,6 +38,21 @@ private:
     bool fStarted = false;
 };
 
+// The host of a benchmark program whose benchmarks share what they build in it: made at the
+// first call, ended by main (ProgramHostSlot().reset()) while the host's own singletons still
+// live.
+inline std::unique_ptr<BenchHost>& ProgramHostSlot()
+{
+    static std::unique_ptr<BenchHost> host;
+    return host;
+}
+
+inline BenchHost& ProgramHost(const std::string& name)
+{
+    if (!ProgramHostSlot()) ProgramHostSlot() = std::make_unique<BenchHost>(name);
+    return *ProgramHostSlot();
+}
+
 // The story of a new one-page document whose one text frame holds `text`; null when the
 // document cannot be built.
 inline InterfacePtr<ITextModel> NewStory(const std::u16string& text = std::u16string())

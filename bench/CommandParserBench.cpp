@@ -125,6 +125,35 @@ void BM_GroupSumOverAThousandGroups(benchmark::State& state)
 }
 BENCHMARK(BM_GroupSumOverAThousandGroups)->Unit(benchmark::kMillisecond);
 
+// A list command over one field holding `state.range(0)` items: the time per item has to
+// stay flat.
+void BM_ListCommandOverLongList(benchmark::State& state)
+{
+    ITBProject* project = Source().Project();
+    if (!project) return state.SkipWithError("the data source could not be built");
+    const int32 items = static_cast<int32>(state.range(0));
+    std::string list;
+    for (int32 i = 0; i < items; ++i) {
+        if (i > 0) list += '#';
+        list += std::to_string(i % (items / 2));
+    }
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(PMString("list")), kTrue);
+    auto* field = new TBField(PMString("List"), PMString(list));
+    record->AddField(field);
+    record->CreateRegularFieldsFormattedContent();
+    for (auto _ : state) {
+        TBEmbeddedCommandParser parser;
+        PMString result;
+        PMString error;
+        parser.ParseAndExecuteRecordOnlyCommands(project, record.get(), PMString("UNIQUESTR(FIELDSTR(List),#,-)"),
+                                                 result, &error);
+        if (result.CharCount() < items) state.SkipWithError("the list was not made");
+    }
+    state.counters["per item"] = benchmark::Counter(
+        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ListCommandOverLongList)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -20,9 +20,11 @@
 #include "TBDSVFieldView.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
+#include "TBGroupStateSaver.h"
 #include "TBID.h"
 #include "TBRecord.h"
 #include "TBTableRow.h"
+#include "TBTableSelection.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
@@ -250,6 +252,100 @@ BENCHMARK(BM_DissolveSingleEmptyGroups)
     ->Arg(kRecords)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// The table cut to its first `count` rows, grouped by `fields` with every group open or
+// closed; Ungroup puts every record back.
+void GroupFirstRows(ViewFixture& f, size_t count, std::initializer_list<const char*> fields, bool16 open)
+{
+    auto& rows = f.Part<ITBTableController>()->GetRows();
+    for (size_t i = count; i < rows.size(); ++i) rows[i]->Release();
+    rows.resize(std::min(count, rows.size()));
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+    for (const char* field : fields) {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = field;
+        level.fDisplay = field;
+        levels.Append(level);
+    }
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList(levels);
+    if (!levels.empty()) f.Part<ITBDSVRecordOrganizer>()->Group(open);
+}
+
+void Ungroup(ViewFixture& f)
+{
+    f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
+    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+}
+
+// Every one of the first `state.range(0)` rows selected, the selection kept and put back on
+// the rows, as after every sort, filter and update: the time per row has to stay flat.
+void BM_RestoreSelection(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    const int32 rows = static_cast<int32>(state.range(0));
+    GroupFirstRows(f, static_cast<size_t>(rows), {}, kFalse);
+    InterfacePtr<ITBTableController> table = f.Part<ITBTableController>();
+    for (int32 i = 0; i < table->GetNumberOfRows(); ++i) table->SelectRow(i, i > 0 ? 1 : 0);
+    for (auto _ : state) {
+        TBTableSelection selection;
+        selection.Save(table.get(), 0);
+        selection.Apply(table.get());
+    }
+    if (table->CountSelectedRows() != rows) state.SkipWithError("the selection was not put back");
+    state.counters["per row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Ungroup(f);
+}
+BENCHMARK(BM_RestoreSelection)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One open group per record of the first `state.range(0)`, their expansion kept, the groups
+// made anew closed, and the expansion put back: the time per group has to stay flat.
+void BM_RestoreExpandedGroups(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    const int32 groups = static_cast<int32>(state.range(0));
+    GroupFirstRows(f, static_cast<size_t>(groups), {"SKU"}, kFalse);
+    InterfacePtr<ITBTableController> table = f.Part<ITBTableController>();
+    table->Expand(nullptr, 1);  // opened as the user opens them
+    TBGroupStateSaver saved;
+    saved.Save(table.get());
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->Collapse(nullptr, 1);
+        TBGroupStateSaver saver(saved);
+        state.ResumeTiming();
+        saver.Restore(f.fProject.get(), table.get());
+    }
+    state.counters["rows"] = table->GetNumberOfRows();
+    if (table->GetNumberOfRows() != 2 * groups) state.SkipWithError("the groups were not opened again");
+    state.counters["per group"] = benchmark::Counter(
+        static_cast<double>(groups), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Ungroup(f);
+}
+BENCHMARK(BM_RestoreExpandedGroups)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Closing one open group of `state.range(0)` records: the time per row has to stay flat.
+void BM_CollapseLargeGroup(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    const int32 rows = static_cast<int32>(state.range(0));
+    GroupFirstRows(f, static_cast<size_t>(rows), {"Note"}, kTrue);
+    InterfacePtr<ITBTableController> table = f.Part<ITBTableController>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->Expand(0, 0);
+        state.ResumeTiming();
+        table->Collapse(0, 0);
+    }
+    if (table->GetNumberOfRows() != 1) state.SkipWithError("the group did not close");
+    state.counters["per row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    Ungroup(f);
+}
+BENCHMARK(BM_CollapseLargeGroup)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_QuickSearch(benchmark::State& state)
 {

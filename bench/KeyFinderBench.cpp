@@ -126,8 +126,34 @@ void BM_KeyFinderWholeStory(benchmark::State& state)
     }
 }
 
+// Keys holding a space ("SKU 100042"), `state.range(0)` of them, each occurring twice in a
+// text of 100 characters per key: text, keys and finds all grow together, so the time per
+// find has to stay flat.
+void BM_KeyFinderSearchKeysWithSpaces(benchmark::State& state)
+{
+    const int keys = static_cast<int>(state.range(0));
+    std::vector<std::u16string> queries;
+    for (int k = 0; k < keys; ++k) {
+        const std::string key = "SKU " + std::to_string(100000 + k);
+        queries.emplace_back(key.begin(), key.end());
+    }
+    std::mt19937 random(11);
+    std::u16string text;
+    for (int i = 0; i < 2 * keys; ++i) {
+        text += u"filler words between keys, filler words between keys, ";
+        text += queries[random() % static_cast<unsigned>(keys)];
+        text += u" ";
+    }
+    size_t finds = 0;
+    for (auto _ : state) finds = TBKeyFinderSearch::Run(text, queries).size();
+    state.counters["finds"] = static_cast<double>(finds);
+    state.counters["per find"] = benchmark::Counter(
+        static_cast<double>(finds), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_KeyFinderSearchKeysWithSpaces)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_KeyFinderSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyFinderWholeStory)->Unit(benchmark::kMillisecond)->Iterations(2);
 

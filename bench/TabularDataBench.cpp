@@ -4,6 +4,7 @@
 // headless host, since tables and documents are made through the host's commands.
 
 #include "ITBProject.h"
+#include "TBDelimitedTableSplitter.h"
 #include "TBField.h"
 #include "../tests/model/project/TBTestProjects.h"
 #include "TBProject.h"
@@ -112,8 +113,37 @@ void BM_PopulateTable(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Splitting `state.range(0)` lines of a single column (the column separator never occurs)
+// and of ten columns: the time per row should be the same at 1x and 10x for both.
+void BM_SplitRows(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool singleColumn = state.range(1) == 1;
+    std::u16string text;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < (singleColumn ? 1 : kColumns); ++c) {
+            if (c > 0) text += u',';
+            const std::string cell = "r" + std::to_string(r) + "c" + std::to_string(c);
+            text.append(cell.begin(), cell.end());
+        }
+        text += u'\n';
+    }
+    const TBDelimitedTableSplitter splitter(u"\n", u",");
+    for (auto _ : state) {
+        size_t cells = 0;
+        splitter.Split(text, [&](const TBDelimitedTableSplitter::Row& row) { cells += row.size(); });
+        benchmark::DoNotOptimize(cells);
+    }
+    state.counters["per row"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(BM_SplitRows)
+    ->ArgsProduct({{4000, 40000}, {1, 0}})
+    ->ArgNames({"rows", "single"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DelimitedTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulateTable)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 

@@ -4,7 +4,8 @@
 // text replaced by a host text command in an abortable sequence of its own inside one
 // outer sequence), and the undo of the update. N is 2,500, 10,000 and 40,000: the time per
 // field should stay flat. Beside them, the update of a document holding one table placed
-// from a tabular field of N rows whose every value changed, filled again in place.
+// from a tabular field of N rows whose every value changed, filled again in place
+// (strategy 1) or made anew (strategy 2): the time per row should stay flat for both.
 
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
@@ -28,6 +29,7 @@
 #include "testing/DocumentBuilder.h"
 #include "testing/HeadlessHost.h"
 #include "BenchHost.h"
+#include "PriceFields.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
@@ -94,26 +96,13 @@ Placed& PlacedFor(int fields)
     if (found != made.end()) return found->second;
     Placed& placed = made[fields];
     const PMString name(("Bench" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
-    InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
-    auto* catalogue = dynamic_cast<TBProject*>(project.get());
-    if (!catalogue) return placed;
-    auto* definition = new TBFieldDefinition;
-    definition->AddRef();  // kept for the benchmark's life
-    definition->SetName(PMString("Price"));
-    definition->SetType(ITBFieldDefinition::kAlpha);
+    const auto now = [](int i) { return i % kChangedEvery == 0 ? NewValue(i) : OldValue(i); };
+    if (!AddPriceRecords(name, fields, now)) return placed;
 
     std::u16string text;
     std::vector<int32> starts;
     for (int i = 0; i < fields; ++i) {
         const std::string shown = OldValue(i);
-        const std::string now = i % kChangedEvery == 0 ? NewValue(i) : shown;
-        auto* record = new TBRecord(PMString(std::to_string(i).c_str()));
-        auto* field = new TBField(PMString("Price"), PMString(now.c_str()));
-        field->SetFieldDefinition(definition);
-        field->SetFormattedContentAsOK(PMString(now.c_str()));
-        record->AddField(field);
-        catalogue->AddRecord(record);
-
         text += u"P: ";
         starts.push_back(static_cast<int32>(text.size()));
         text += u'\uFEFF';
@@ -124,15 +113,8 @@ Placed& PlacedFor(int fields)
     }
     DocumentBuilder builder;
     builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-    for (int i = 0; i < fields; ++i) {
-        const std::string key = std::to_string(i);
-        const int32 start = starts[static_cast<size_t>(i)];
-        builder.Run(
-            start, 1,
-            {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), PMString(key.c_str()), name)});
-        builder.Run(start + 1 + static_cast<int32>(OldValue(i).size()), 1,
-                    {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), PMString(key.c_str()), name)});
-    }
+    for (int i = 0; i < fields; ++i)
+        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], static_cast<int32>(OldValue(i).size()));
     placed.fDocument = builder.Build();
     if (placed.fDocument != UIDRef::gNull)
         placed.fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
@@ -228,17 +210,18 @@ std::string SizeRows(int rows, int price)
     return content;
 }
 
-std::map<int, PlacedTable>& PlacedTables()
+std::map<std::pair<int, int32>, PlacedTable>& PlacedTables()
 {
-    static std::map<int, PlacedTable> made;
+    static std::map<std::pair<int, int32>, PlacedTable> made;
     return made;
 }
 
-PlacedTable& PlacedTableFor(int rows)
+PlacedTable& PlacedTableFor(int rows, int32 strategy)
 {
-    PlacedTable& placed = PlacedTables()[rows];
+    PlacedTable& placed = PlacedTables()[{rows, strategy}];
     if (placed.fTable) return placed;
-    const PMString name(("BenchTable" + std::to_string(rows)).c_str(), PMString::kDontTranslateDuringCall);
+    const PMString name(("BenchTable" + std::to_string(rows) + "-" + std::to_string(strategy)).c_str(),
+                        PMString::kDontTranslateDuringCall);
     InterfacePtr<ITBProject> project(OpenTestProject(name), IID_ITBPROJECT);
     auto* catalogue = dynamic_cast<TBProject*>(project.get());
     InterfacePtr<ITBUserDataProviderData> options(project, IID_ITBUSERDATAPROVIDERDATA);
@@ -276,7 +259,7 @@ PlacedTable& PlacedTableFor(int rows)
     InterfacePtr<ITBTablePopulationData> population(
         Utils<ITBTableAttributeUtils>()->QueryTablePopulationData(placed.fTable.get()));
     if (!population) return placed;
-    population->GetTabularFieldSettings().fUpdateStrategy = ITBTablePopulationData::kPopulateRows;
+    population->GetTabularFieldSettings().fUpdateStrategy = strategy;
     population->Assign(placed.fTable.get());
     field->SetFormattedContentAsOK(PMString(SizeRows(rows, 900).c_str()));
     catalogue->FlushTabularDataCache();
@@ -287,11 +270,11 @@ void BM_UpdateTabularTable(benchmark::State& state)
 {
     if (!TheHost().Started()) return state.SkipWithError("no host");
     const int rows = static_cast<int>(state.range(0));
-    const PlacedTable& placed = PlacedTableFor(rows);
+    const PlacedTable& placed = PlacedTableFor(rows, static_cast<int32>(state.range(1)));
     if (!placed.fTable) return state.SkipWithError("no table");
     IDataBase* db = placed.fDocument.GetDataBase();
     for (auto _ : state) {
-        if (UpdateRun(Placed{placed.fDocument, {}, {}}) != 2 * rows)
+        if (UpdateRun(Placed{placed.fDocument, {}, {}}) <= 0)
             return state.SkipWithError("the table was not filled again");
         state.PauseTiming();
         if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
@@ -305,7 +288,11 @@ void BM_UpdateTabularTable(benchmark::State& state)
 
 BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_UpdateTabularTable)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateTabularTable)
+    ->ArgsProduct({{100, 1000, 4000}, {ITBTablePopulationData::kPopulateRows, ITBTablePopulationData::kRecreateTable}})
+    ->ArgNames({"rows", "strategy"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_UndoUpdateRun)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

@@ -2,6 +2,7 @@
 
 #include "ITBClassFactory.h"
 #include "ITBDSV.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -190,7 +191,12 @@ uint8* TBGroupRow::ToCache(uint8* at) const
 
 const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject* project)
 {
-    if (!at || end - at < 3) return nullptr;
+    return FromCache(at, end, project, 1);
+}
+
+const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject* project, int32 depth)
+{
+    if (!at || end - at < 3 || depth > ITBDSVGroupOptions::kMaxLevels) return nullptr;
     const int16 flags = static_cast<int16>(at[1] | (at[2] << 8));
     if (flags & kCachedExpanded) SetExpanded(kExpanded);
     if (flags & kCachedHasGeometry) fHasGeometry = 1;
@@ -212,7 +218,7 @@ const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject
         }
         case kCacheTag: {
             auto* group = new TBGroupRow;
-            at = group->FromCache(at, end, project);
+            at = group->FromCache(at, end, project, depth + 1);
             if (at) AddChild(group);
             if (group->GetRefCount() == 0) delete group;
             break;

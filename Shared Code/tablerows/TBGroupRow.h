@@ -76,6 +76,11 @@ public:
     const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project) override;
 
 private:
+    // Reads the entry of a group `depth` levels down (the top level is 1). A cache nests
+    // groups no deeper than a view groups them: deeper is damage, refused before the
+    // reading recursion can exhaust the stack.
+    const uint8* FromCache(const uint8* at, const uint8* end, ITBProject* project, int32 depth);
+
     // A group wrapper for this row with its field name, position and row number.
     ITBProductGroupWrapper* NewWrapper(int32 index, int32 rowNumber) const;
 

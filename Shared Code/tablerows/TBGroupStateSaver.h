@@ -8,11 +8,13 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+#include <unordered_set>
 #include <utility>
 
 class ITBProject;
 class ITBRecord;
 class ITBTableController;
+class TBTableRow;
 
 class TBGroupStateSaver {
 public:
@@ -31,6 +33,9 @@ public:
     const K2Vector<OpenFields>& GetExpandedRecords() const { return fExpandedRecords; }
 
 private:
+    // The groups `opened` (which showed no rows of theirs) get their rows shown after them.
+    static void ExposeOpenedGroups(ITBTableController* controller, const std::unordered_set<const TBTableRow*>& opened);
+
     K2Vector<PMString> fExpandedGroups;
     K2Vector<OpenFields> fExpandedRecords;
 };

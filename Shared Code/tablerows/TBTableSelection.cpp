@@ -5,7 +5,8 @@
 #include "TBGroupRow.h"
 #include "TBRecordRow.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_set>
 
 int32 TBTableSelection::Save(ITBTableController* controller, int16 includeGroupRecords)
 {
@@ -48,18 +49,22 @@ int32 TBTableSelection::Apply(ITBTableController* controller) const
         controller->SelectColumn(column, first ? 0 : 1);
         first = false;
     }
+    // Looked up rather than searched: every row asks, and a large selection would take
+    // time quadratic in the rows.
+    std::unordered_set<std::u16string> groupKeys;
+    for (const PMString& key : fGroupKeys) groupKeys.insert(key.Units());
+    std::unordered_set<const ITBRecord*> records;
+    records.reserve(static_cast<size_t>(fRecords.Length()));
+    for (int32 r = 0; r < fRecords.Length(); ++r) records.insert(fRecords.GetAt(static_cast<uint32>(r)));
     const int32 count = controller->GetNumberOfRows();
     for (int32 i = 0; i < count; ++i) {
         TBTableRow* row = controller->GetRow(i);
         if (!row) continue;
         if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
-            const PMString key = group->DescribeAsString();
-            row->SetSelected(std::find(fGroupKeys.begin(), fGroupKeys.end(), key) != fGroupKeys.end() ? 1 : 0);
+            const bool selected = !groupKeys.empty() && groupKeys.count(group->DescribeAsString().Units()) > 0;
+            row->SetSelected(selected ? 1 : 0);
         } else if (auto* recordRow = dynamic_cast<TBRecordRow*>(row)) {
-            bool found = false;
-            for (int32 r = 0; r < fRecords.Length() && !found; ++r)
-                found = fRecords.GetAt(static_cast<uint32>(r)) == recordRow->GetRecord();
-            row->SetSelected(found ? 1 : 0);
+            row->SetSelected(records.count(recordRow->GetRecord()) > 0 ? 1 : 0);
         }
     }
     return count;

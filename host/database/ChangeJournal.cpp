@@ -75,7 +75,10 @@ public:
 
     // Folds a later span into this one: what this span recorded first is the older state.
     // An implementation the later span goes back to by edits was not changed here before
-    // it began (else this span would hold it), so the edits take this span back too.
+    // it began (else this span would hold it), so the edits take this span back too. An
+    // image the later span holds of an implementation this span goes back to by edits shows
+    // it after edits of this span: the edits take it back from its state now, and only an
+    // object the later span deleted needs the image, to come back before its edits go back.
     void Adopt(const RecordSet& later)
     {
         later.ForEach([this](IDataBase* db, UID uid, const Record& theirs) {
@@ -87,7 +90,8 @@ public:
             if (!mine->fExisted || mine->fFull) return;
             for (ImplementationID impl : theirs.fEdited)
                 if (!mine->fSlots.count(impl)) mine->fEdited.insert(impl);
-            for (const auto& [impl, bytes] : theirs.fSlots) mine->fSlots.emplace(impl, bytes);
+            for (const auto& [impl, bytes] : theirs.fSlots)
+                if (theirs.fFull || !mine->fEdited.count(impl)) mine->fSlots.emplace(impl, bytes);
             mine->fFull = theirs.fFull;
         });
     }
@@ -442,6 +446,20 @@ void ChangeJournal::RollBackToMark(int32 mark)
     auto found = std::find_if(marks.begin(), marks.end(), [mark](const Mark& m) { return m.fID == mark; });
     if (found == marks.end()) return;
     fState->Revert(*found);
+    // Every object the mark found standing stands again. A span begun before the mark that
+    // recorded one of them deleted since holds an image of it taken after edits that are now
+    // taken back and gone from the log: it goes back to what it knew of the object at the
+    // mark, which its edits from before the mark and its older images restore.
+    const auto forgetDeletion = [&found](Span& span) {
+        found->fRecords.ForEach([&span](IDataBase* db, UID uid, const Record& atMark) {
+            Record* record = atMark.fExisted ? span.fRecords.Find(db, uid) : nullptr;
+            if (!record || !record->fExisted || !record->fFull) return;
+            record->fFull = false;
+            for (ImplementationID impl : record->fEdited) record->fSlots.erase(impl);
+        });
+    };
+    forgetDeletion(fState->fFrames.back());
+    for (auto earlier = marks.begin(); earlier != found; ++earlier) forgetDeletion(*earlier);
     found->fRecords = RecordSet();
     marks.erase(found + 1, marks.end());
 }

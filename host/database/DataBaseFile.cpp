@@ -142,6 +142,7 @@ namespace DataBaseFile {
 
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents)
 {
+    FileReplacer::RemoveStaleTemporaries(IDFile(file));
     FileReplacer replacer{IDFile(file)};
     IPMStream* out = replacer.GetStream();
     if (!out) return kDataBaseWriteError;
@@ -153,6 +154,7 @@ ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents)
 {
     InterfacePtr<IPMStream> in(StreamUtil::CreateFileStreamRead(file));
     if (!in) return kDataBaseFileNotFoundError;
+    FileReplacer::RemoveStaleTemporaries(IDFile(file));
     const int64 size = in->Seek(0, IPMStream::kSeekFromEnd);
     in->Seek(0, IPMStream::kSeekFromStart);
     contents = DataBaseContents{};

@@ -24,7 +24,8 @@ struct DataBaseContents {
 
 namespace DataBaseFile {
 // Writes the file through a FileReplacer: a temporary file beside `file`, synced, then
-// renamed over it, keeping its attributes; on any failure `file` stays as it was.
+// renamed over it, keeping its attributes; on any failure `file` stays as it was. Writing
+// and reading a file both remove the temporaries that saves of it killed part-way left.
 ErrorCode Write(const std::filesystem::path& file, const DataBaseContents& contents);
 ErrorCode Read(const std::filesystem::path& file, DataBaseContents& contents);
 // The same form inside another stream (a snippet), from and at the stream's position.

@@ -58,15 +58,18 @@ public:
 
     void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const override
     {
+        const FrameTextRange range = RangeOfFrame(Compose(), frameIndex);
+        if (start) *start = range.fStart;
+        if (span) *span = range.fSpan;
+    }
+
+    K2Vector<FrameTextRange> GetFrameTextRanges() const override
+    {
         const Layout layout = Compose();
-        int32 first = -1, count = 0;
-        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
-            if (layout.fSlots[s].fFrame != frameIndex) continue;
-            if (first < 0) first = layout.fComposed.fColumnStart[s];
-            count += layout.fComposed.fColumnSpan[s];
-        }
-        if (start) *start = first;
-        if (span) *span = count;
+        K2Vector<FrameTextRange> ranges;
+        const int32 frames = layout.fSlots.empty() ? 0 : layout.fSlots.back().fFrame + 1;
+        for (int32 f = 0; f < frames; ++f) ranges.push_back(RangeOfFrame(layout, f));
+        return ranges;
     }
 
     void GetColumnTextRange(UID column, int32* start, int32* span) const override
@@ -147,6 +150,18 @@ private:
             matrices.push_back(spline ? InnerToPasteboardMatrix(spline) : PMMatrix());
         }
         return matrices;
+    }
+
+    // A frame's columns are listed together and in order: its text runs from the first.
+    static FrameTextRange RangeOfFrame(const Layout& layout, int32 frameIndex)
+    {
+        FrameTextRange range;
+        for (size_t s = 0; s < layout.fSlots.size(); ++s) {
+            if (layout.fSlots[s].fFrame != frameIndex) continue;
+            if (range.fStart < 0) range.fStart = layout.fComposed.fColumnStart[s];
+            range.fSpan += layout.fComposed.fColumnSpan[s];
+        }
+        return range;
     }
 
     static int32 Find(const Layout& layout, int32 at)

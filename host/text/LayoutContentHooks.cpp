@@ -50,12 +50,29 @@ void ReleaseTextFrame(const UIDRef& object)
     if (last) DeleteStory(story);
 }
 
-// The story whose layout `changed` takes part in: the story itself, the story a text frame
-// shows, or that of a column's frame.
+// The story whose character or paragraph attribute strand `changed` is; null for another object.
+UIDRef StoryOfStrand(const UIDRef& changed)
+{
+    IDataBase* db = changed.GetDataBase();
+    const ClassID cls = db ? db->GetClass(changed.GetUID()) : kInvalidClass;
+    if (cls != kCharAttrStrandBoss && cls != kParaAttrStrandBoss) return UIDRef::gNull;
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
+    for (int32 i = 0; stories && i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
+        InterfacePtr<IPMUnknown> strand(story ? story->QueryStrand(cls, IID_IATTRIBUTESTRAND) : nullptr);
+        if (strand && ::GetUID(strand) == changed.GetUID()) return story->GetUIDRef();
+    }
+    return UIDRef::gNull;
+}
+
+// The story whose layout `changed` takes part in: the story itself, the story whose
+// attributes (sizes, and so line breaks) a strand holds, the story a text frame shows, or
+// that of a column's frame.
 UIDRef StoryLaidOutBy(const UIDRef& changed)
 {
     InterfacePtr<ITextModel> story(changed, IID_ITEXTMODEL);
     if (story) return changed;
+    if (const UIDRef owner = StoryOfStrand(changed); owner != UIDRef::gNull) return owner;
     InterfacePtr<IMultiColumnTextFrame> frame(changed, IID_IMULTICOLUMNTEXTFRAME);
     if (!frame) {
         InterfacePtr<ITextFrameColumn> column(changed, IID_ITEXTFRAMECOLUMN);

@@ -86,15 +86,17 @@ bool InlineTable(IDataBase* db, const IItemStrand* items, int32 at, LineComposer
 // runs change.
 std::vector<LineComposer::Unit> MeasureStoryRange(const ITextModel* story, int32 start, int32 length)
 {
+    if (!story || length <= 0) return {};
+    const WideString text = story->GetText(start, length);
+    // A range reaching past the story's end is measured as far as the text goes.
+    length = std::min(length, static_cast<int32>(text.Units().size()));
     std::vector<LineComposer::Unit> units(static_cast<size_t>(std::max(length, 0)));
-    if (!story || length <= 0) return units;
     InterfacePtr<IAttributeStrand> chars(
         static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     InterfacePtr<IAttributeStrand> paras(
         static_cast<IAttributeStrand*>(story->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     InterfacePtr<IItemStrand> items(static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
     IDataBase* db = story->GetUIDRef().GetDataBase();
-    const WideString text = story->GetText(start, length);
 
     const int32 stop = start + length;
     int32 at = start;

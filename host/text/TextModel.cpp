@@ -472,10 +472,23 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     if (stream->IsReading()) fParaStrand = kInvalidUID;
     stream->XferReference(fParaStrand);
     if (!stream->IsReading()) return;
+    if (threads.empty()) threads.assign(1, Thread{static_cast<int32>(text.Units().size()), kInvalidUID, 0});
+    // Every index of the text lies in exactly one thread, each ending in its own terminator:
+    // threads that claim more or less text than is stored would send the composer and every
+    // walk past the text's end.
+    int64 spans = 0;
+    for (const Thread& thread : threads) {
+        if (thread.fSpan < 1) spans = -1;
+        if (spans < 0) break;
+        spans += thread.fSpan;
+    }
+    if (spans != static_cast<int64>(text.Units().size())) {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+        throw StreamUtil::DamagedStream();
+    }
     fText = TextBuffer(std::move(text.Units()));
     RebuildMarks();
-    fThreads =
-        threads.empty() ? std::vector<Thread>(1, Thread{static_cast<int32>(fText.size()), kInvalidUID, 0}) : threads;
+    fThreads = std::move(threads);
 }
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TextModel, kTextModelImpl)

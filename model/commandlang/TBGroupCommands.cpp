@@ -133,12 +133,7 @@ void RunningTotal(const TBCommandCall& call, RecordIterator first, RecordIterato
 
 void Sequence(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    std::vector<PMString> items;
-    for (int32 index = 0;; ++index) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(call.Param(2), PMString(":"), index));
-        if (!item) break;
-        items.push_back(*item);
-    }
+    const TBStringUtils::StringList items = TBStringUtils::GetItems(call.Param(2), PMString(":"));
     const bool filtered = call.Count() > 3;
     size_t position = 0;
     for (RecordIterator at = first; at != end; ++at) {

@@ -205,7 +205,8 @@ void HandleMIN(const TBCommandCall& call)
 void HandleROUNDVAL(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
-    TBNumberCommands::RoundString(text, call.Param(1).GetAsNumber(), NumberIsTrue(call.Param(2)));
+    if (!TBNumberCommands::RoundString(text, call.Param(1).GetAsNumber(), NumberIsTrue(call.Param(2))))
+        throw TBError(kTBCmdDecimalPlacesErr, call.Param(1));
     text.SetTranslatable(kFalse);
     call.SetResult(text);
 }
@@ -337,10 +338,10 @@ double TBNumberCommands::GetAsDouble(const PMString& text)
     return value;
 }
 
-void TBNumberCommands::RoundString(PMString& value, int32 precision, bool removeZeros)
+bool16 TBNumberCommands::RoundString(PMString& value, int32 precision, bool removeZeros)
 {
     // A negative precision keeps no decimals and rounds on the first one, as the toolbox does.
-    TBStringUtils::RoundString(value, precision, removeZeros);
+    return TBStringUtils::RoundString(value, precision, removeZeros);
 }
 
 void TBNumberCommands::Register(TBCommandHandler* table)

@@ -18,5 +18,5 @@ public:
     // A checked real: the empty text is 0, a text that is no number the bad-number error.
     static double GetAsDouble(const PMString& text);
     // Rounds a decimal text half away from zero to `precision` decimals by digit arithmetic.
-    static void RoundString(PMString& text, int32 precision, bool removeZeros);
+    static bool16 RoundString(PMString& text, int32 precision, bool removeZeros);
 };

@@ -177,9 +177,10 @@ void HandleDOESDATASOURCEEXIST(const TBCommandCall& call)
         call.SetResult(kTBFalse);
         return;
     }
+    // Asked of the workspace, without loading: loading a large data source to answer, and
+    // again for every record when its load fails, is not what the question needs.
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(name, kTrue) : nullptr);
-    call.SetResult(project ? kTBTrue : kTBFalse);
+    call.SetResult(manager && manager->ProjectExists(name) ? kTBTrue : kTBFalse);
 }
 
 void HandleENV(const TBCommandCall& call)
@@ -450,12 +451,7 @@ void HandleGROUPXREFFIELDLIST(const TBCommandCall& call)
 
 void HandleLOOKUP(const TBCommandCall& call)
 {
-    TBStringUtils::StringList returnFields;
-    for (int32 index = 0;; ++index) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(call.Param(2), PMString(","), index));
-        if (!item) break;
-        returnFields.push_back(*item);
-    }
+    const TBStringUtils::StringList returnFields = TBStringUtils::GetItems(call.Param(2), PMString(","));
     TBEmbeddedCommandParser& parser = call.fParser;
     ITBProject* project =
         call.Count() < 4 || call.Param(3).IsEmpty() ? parser.GetProject() : parser.CacheDataSource(call.Param(3));

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -50,13 +51,7 @@ PMString Part(const PMString& text, int32 start, int32 length)
 // Items 0, 1, 2 ... of a text cut at the separator, until there is none.
 StringList Items(const PMString& text, const PMString& separator)
 {
-    StringList items;
-    for (int32 index = 0;; ++index) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(text, separator, index));
-        if (!item) break;
-        items.push_back(*item);
-    }
-    return items;
+    return TBStringUtils::GetItems(text, separator);
 }
 
 PMString Join(const StringList& items, const PMString& separator)
@@ -67,11 +62,6 @@ PMString Join(const StringList& items, const PMString& separator)
         joined.Append(items[i]);
     }
     return joined;
-}
-
-bool Contains(const StringList& items, const PMString& value)
-{
-    return std::find(items.begin(), items.end(), value) != items.end();
 }
 
 // ---- Cutting and case ------------------------------------------------------------------------
@@ -455,29 +445,43 @@ void HandlePARTSTR(const TBCommandCall& call)
     call.SetResult(Join(taken, call.Param(2)));
 }
 
+// Items in the order first met, each once (compared exactly): looked up rather than
+// searched, so a long list is made distinct in time linear in its items.
+class DistinctStringItems {
+public:
+    void Add(const PMString& item)
+    {
+        if (fSeen.insert(item.Units()).second) fKept.push_back(item);
+    }
+    const StringList& Kept() const { return fKept; }
+
+private:
+    StringList fKept;
+    std::unordered_set<std::u16string> fSeen;
+};
+
 void HandleUNIQUESTR(const TBCommandCall& call)
 {
-    StringList kept;
-    for (const PMString& item : Items(call.Param(0), call.Param(1)))
-        if (!Contains(kept, item)) kept.push_back(item);
-    call.SetResult(Join(kept, call.Param(2)));
+    DistinctStringItems kept;
+    for (const PMString& item : Items(call.Param(0), call.Param(1))) kept.Add(item);
+    call.SetResult(Join(kept.Kept(), call.Param(2)));
 }
 
 void HandleDISTINCTLIST(const TBCommandCall& call)
 {
-    StringList kept;
+    DistinctStringItems kept;
     for (int32 i = 1; i < call.Count(); ++i)
-        if (!call.Param(i).IsEmpty() && !Contains(kept, call.Param(i))) kept.push_back(call.Param(i));
-    call.SetResult(Join(kept, call.Param(0)));
+        if (!call.Param(i).IsEmpty()) kept.Add(call.Param(i));
+    call.SetResult(Join(kept.Kept(), call.Param(0)));
 }
 
 void HandleREMOVEDUPLICATES(const TBCommandCall& call)
 {
-    StringList kept;
+    DistinctStringItems kept;
     for (int32 i = 1; i < call.Count(); ++i)
         for (const PMString& item : Items(call.Param(i), call.Param(0)))
-            if (!item.IsEmpty() && !Contains(kept, item)) kept.push_back(item);
-    call.SetResult(Join(kept, call.Param(0)));
+            if (!item.IsEmpty()) kept.Add(item);
+    call.SetResult(Join(kept.Kept(), call.Param(0)));
 }
 
 StringList NonEmptyItems(const TBCommandCall& call, int32 from, const PMString& separator)

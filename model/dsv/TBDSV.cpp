@@ -1,5 +1,7 @@
 #include "TBDSV.h"
 
+#include <algorithm>
+
 #include "ITBCommands.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
@@ -115,7 +117,12 @@ bool16 TBDSV::Select(int32 first, int32 last, PMString* fieldName)
     } else {
         for (int32 i = 0; i < table->GetNumberOfColumns(); ++i) table->SelectColumn(i, i != 0 ? kTrue : kFalse);
     }
-    for (int32 j = first; j <= last; ++j) table->SelectRow(j, j != first ? kTrue : kFalse);
+    // The range comes from scripts: only the rows the table has are walked.
+    const int32 from = std::max(first, 0);
+    const int32 to = std::min(last, table->GetNumberOfRows() - 1);
+    // A range past the rows selects none of them: what was selected is let go all the same.
+    if (first <= last && from > to) table->SelectRow(-1, kFalse);
+    for (int32 j = from; j <= to; ++j) table->SelectRow(j, j != from ? kTrue : kFalse);
     utils->Draw();
     InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBFinaliseSelectionCmd(table));
     if (command) Utils<ITBCommands>()->ProcessCommand(command, kFalse, nullptr);

@@ -232,11 +232,21 @@ int16 TBTableController::Collapse(TBTwistableTableRow* row, int16 recursive)
     DeselectChildren(row);
     RowList descendants;
     GetExposedChildren(row, descendants);
-    for (TBTableRow* descendant : descendants) {
-        if (recursive == 1)
+    if (recursive == 1)
+        for (TBTableRow* descendant : descendants)
             if (TBTwistableTableRow* twistable = AsTwistable(descendant))
                 twistable->SetExpanded(TBTwistableTableRow::kCollapsed);
-        fStore->Remove(descendant);
+    // The shown descendants follow the row: they leave in one cut. Taking each out where it
+    // stands would search and move the rows once per descendant.
+    const int32 at = fStore->IndexOf(row);
+    const size_t first = static_cast<size_t>(at + 1);
+    const bool together = at >= 0 && first + descendants.size() <= fStore->size() &&
+                          std::equal(descendants.begin(), descendants.end(), fStore->begin() + first);
+    if (together) {
+        fStore->erase(fStore->begin() + first, fStore->begin() + first + descendants.size());
+        for (TBTableRow* descendant : descendants) descendant->Release();
+    } else {
+        for (TBTableRow* descendant : descendants) fStore->Remove(descendant);
     }
     row->SetExpanded(TBTwistableTableRow::kCollapsed);
     return 0;

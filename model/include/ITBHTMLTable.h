@@ -37,4 +37,11 @@ public:
     // inside TFOOT footer cells; COLSPAN and ROWSPAN give spans. False when the markup
     // holds no table.
     virtual bool16 PopTable(PMString& markup, int16 flag) = 0;
+    // The most rows and columns PopTable lays out, spans included: markup comes from data,
+    // and a span of thousands would otherwise allocate its whole grid. Cells past them are
+    // left out and WasCut answers true until the next PopTable.
+    static constexpr int32 kDefaultMaxRows = 10000;
+    static constexpr int32 kDefaultMaxColumns = 256;
+    virtual void SetGridLimits(int32 rows, int32 columns) = 0;
+    virtual bool16 WasCut() const = 0;
 };

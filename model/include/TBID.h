@@ -447,6 +447,7 @@ constexpr ErrorCode kTBFieldNotFoundErr = 0x5357D;              // ~1: a field n
 constexpr ErrorCode kTBDataSourceNotFoundErr = 0x53581;         // ~1: a data source name the workspace does not hold
 constexpr ErrorCode kTBExternalDataSourceErr = 0x535F3;        // an external source of a combined data source cannot be opened
 constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command that cannot run while the host starts
+constexpr ErrorCode kTBCmdDecimalPlacesErr = 0x1915A3;          // ~1: a number of decimal places past the most a command gives (number of our choosing)
 constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command whose handler is not part of this build (number of our choosing)
 constexpr ErrorCode kTBStyleNotFoundErr = 0x53591;             // a style name that matches no style of the document
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing

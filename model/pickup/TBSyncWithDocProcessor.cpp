@@ -13,7 +13,6 @@
 #include "TBPictureOptions.h"
 #include "TBProjectRecordHelper.h"
 #include "ITBTextMarkers.h"
-#include "TBTextUtils.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -153,9 +152,25 @@ ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const
                     : ITBField::kDocStateContentDiffers;
     }
     if (state != ITBField::kDocStateContentDiffers && definition->GetCheckForOvermatter() &&
-        TBTextUtils::IsAnyPartOfRangeOverset(story, range))
+        FramesOf(story).IsAnyPartOfRangeOverset(range))
         state = ITBField::kDocStateContentDiffers;
     return state;
+}
+
+const TBStoryFrameMap& TBSyncWithDocProcessor::FramesOf(ITextModel* story) const
+{
+    if (!fStoryFrames || fStoryFrames->GetStory() != story->GetUIDRef()) fStoryFrames.emplace(story);
+    return *fStoryFrames;
+}
+
+void TBSyncWithDocProcessor::PreProcessStory(const UIDRef&)
+{
+    fStoryFrames.reset();
+}
+
+void TBSyncWithDocProcessor::PostProcessStory(const UIDRef&)
+{
+    fStoryFrames.reset();
 }
 
 void TBSyncWithDocProcessor::ScheduleUpdateIfNeeded(ITBProject* project, ITBRecord* record, ITBField* field,

@@ -12,8 +12,10 @@
 
 #include "ITBField.h"
 #include "ITBPageItemData.h"
+#include "TBStoryFrameMap.h"
 #include "TBTagProcessor.h"
 
+#include <optional>
 #include <set>
 
 class ITBProject;
@@ -39,9 +41,12 @@ public:
     // Markers inside cells still reach ProcessTag.
     bool16 ProcessTable(ITableModel*) override { return kTrue; }
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
+    void PreProcessStory(const UIDRef& story) override;
+    void PostProcessStory(const UIDRef& story) override;
 
     // The state of one placed text range (the characters between its markers);
     // `shownByCommand` when the marker's command gave the field what it shows (a table cell).
+    // Within a walk of the story: where its text lies is asked of one composition per walk.
     ITBField::eDocState CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project, ITBRecord* record,
                                     ITBField* field, bool16 shownByCommand = kFalse) const;
     // Records one placement: counted always; the state is stored unless the field already
@@ -62,5 +67,10 @@ private:
     // Gives the marker at `index` the error value unless it has it already.
     static void SetMarkerError(ITextModel* story, int32 index, ITBTagBoundsAttrData* marker, int16 error);
 
+    // Which frame shows each index of the story being walked. The check changes no text, so
+    // one composition of the story answers every field's overmatter question.
+    const TBStoryFrameMap& FramesOf(ITextModel* story) const;
+
     std::set<ITBField*> fFieldsInErrorThisPass;
+    mutable std::optional<TBStoryFrameMap> fStoryFrames;
 };

@@ -57,6 +57,7 @@ void TBUpdateDocumentStats::Reset()
     fMissingProjects.clear();
     fFieldOnLockedLayer = kFalse;
     fFieldsNeedingRemoval = 0;
+    fFieldsSkipped = 0;
     fMissingRuleSets.clear();
     fRuleSetsUpdated = 0;
     fMissingRules.clear();
@@ -114,6 +115,9 @@ PMString TBUpdateDocumentStats::GetUpdateMessage(const char* location) const
         AppendSeparated(message, clause);
     }
     if (fFieldsNeedingRemoval != 0) AppendSeparated(message, Translated("0x53500kTBSomeFieldsNeedRemovingTextKey"));
+    if (fFieldsSkipped != 0)
+        AppendSeparated(message, CountedClause(fFieldsSkipped, "0x53500kTBOneFieldSkippedTextKey",
+                                               "0x53500kTBFieldsSkippedTextKey"));
     if (fRulesUpdated != 0)
         AppendSeparated(message, CountedClause(fRulesUpdated, "0x53500kTBOneRuleWasUpdatedTextKey",
                                                "0x53500kTBRulesUpdatedTextKey"));

@@ -22,6 +22,9 @@ public:
     void FieldsUpdated(int32 count) { fFieldsUpdated += count; }
     void FieldNotUpdatedDueToLockedLayer() { fFieldOnLockedLayer = kTrue; }
     void FieldNeedsRemoving() { ++fFieldsNeedingRemoval; }
+    // A field of a kind this build cannot update yet (formatting-rule and imported-text
+    // fields), left as it is.
+    void FieldSkipped() { ++fFieldsSkipped; }
     // Each name is kept once; the answer says whether it was new.
     bool16 AddToMissingProjects(const WideString& name) { return Insert(fMissingProjects, name); }
     bool16 AddOtherDataSource(const PMString& name) { return Insert(fOtherDataSources, name); }
@@ -35,6 +38,7 @@ public:
 
     int32 GetFieldsUpdated() const { return fFieldsUpdated; }
     uint32 GetFieldsNeedingRemoval() const { return fFieldsNeedingRemoval; }
+    uint32 GetFieldsSkipped() const { return fFieldsSkipped; }
     bool16 GetFieldOnLockedLayer() const { return fFieldOnLockedLayer; }
     const std::set<WideString>& GetMissingProjects() const { return fMissingProjects; }
     const std::set<PMString>& GetOtherDataSources() const { return fOtherDataSources; }
@@ -62,6 +66,7 @@ private:
     std::set<WideString> fMissingProjects;
     bool16 fFieldOnLockedLayer = kFalse;
     uint32 fFieldsNeedingRemoval = 0;
+    uint32 fFieldsSkipped = 0;
     std::set<WideString> fMissingRuleSets;
     uint32 fRuleSetsUpdated = 0;
     std::set<WideString> fMissingRules;

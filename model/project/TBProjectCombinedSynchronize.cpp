@@ -10,6 +10,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "TBFieldNameLookup.h"
 #include "TBID.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -55,6 +56,7 @@ void TBProject::_CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList
     for (ITBRecord* row : *projectRows)
         if (row->GetSynchroniseStatus() != ITBRecord::kDeleted) known.emplace(row->GetUniqueIdentifier().Units(), row);
     const bool firstSynchronisation = GetSynchroniseCount() == 0;
+    TBFieldNameLookup previousFields;
     for (ITBRecord* row : *rows) {
         const auto found = known.find(row->GetUniqueIdentifier().Units());
         if (found == known.end()) {
@@ -67,7 +69,7 @@ void TBProject::_CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList
         bool changed = false;
         const int32 count = std::min(row->GetNumberOfFields(), old->GetNumberOfFields());
         for (int32 i = 0; i < count; ++i) {
-            ITBField* previous = old->GetFieldByName(row->GetFieldByIndex(static_cast<int16>(i))->GetName());
+            ITBField* previous = previousFields.Find(old, row->GetFieldByIndex(static_cast<int16>(i))->GetName());
             if (FlagChange(previous, row->GetFieldByIndex(static_cast<int16>(i)))) changed = true;
         }
         if (changed) {

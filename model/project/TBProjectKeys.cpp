@@ -34,14 +34,7 @@ PMString Number(int32 value)
 // Items 0, 1, 2, ... of the "||"-separated text.
 K2Vector<PMString> KeyItems(const PMString& keys)
 {
-    K2Vector<PMString> items;
-    const PMString separator("||", PMString::kDontTranslateDuringCall);
-    for (int32 n = 0;; ++n) {
-        std::unique_ptr<PMString> item(TBStringUtils::GetItem(keys, separator, n));
-        if (!item) break;
-        items.push_back(Untranslatable(*item));
-    }
-    return items;
+    return TBStringUtils::GetItems(keys, PMString("||", PMString::kDontTranslateDuringCall));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ITBPreferenceManager.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "TBFieldNameLookup.h"
 #include "TBUntranslatable.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -186,6 +187,7 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
     std::vector<PMString> delivered;
     delivered.reserve(static_cast<size_t>(newRecords->Length()));
     const int32 readCount = newRecords->Length();
+    TBFieldNameLookup knownFields;
     for (int32 r = 0; r < readCount; ++r) {
         ITBRecord* fresh = newRecords->GetAt(r);
         fresh->BuildUniqueIdentifier();
@@ -197,7 +199,7 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
         } else {
             for (ITBField* source : *fresh) {
                 if (!source || source->IsCustom()) continue;
-                ITBField* old = known->GetFieldByName(source->GetName());
+                ITBField* old = knownFields.Find(known, source->GetName());
                 if (!old) continue;
                 ITBFieldDefinition* definition = old->GetFieldDefinition();
                 if (KeepsSelectedImage(old)) source->SetSelectedImage(old->GetSelectedImage(), fresh);
@@ -229,7 +231,7 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
             ITBFieldDefinition* definition = newDefinitions->GetByIndex(static_cast<uint32>(i));
             ITBField* field = factory->NewField();
             field->SetFieldDefinition(definition);
-            if (ITBField* old = entry.second->GetFieldByName(definition->GetName())) field->CopyContent(old);
+            if (ITBField* old = knownFields.Find(entry.second, definition->GetName())) field->CopyContent(old);
             gone->AddField(field);
         }
         gone->BuildUniqueIdentifier();

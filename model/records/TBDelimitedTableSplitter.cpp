@@ -1,5 +1,6 @@
 #include "TBDelimitedTableSplitter.h"
 
+#include <algorithm>
 #include <utility>
 
 TBDelimitedTableSplitter::TBDelimitedTableSplitter(std::u16string rowSeparator, const std::u16string& columnSeparator)
@@ -39,8 +40,14 @@ void TBDelimitedTableSplitter::Split(std::u16string_view content, const std::fun
         do {
             const std::u16string& separator = ColumnSeparator(cells.size());
             // An empty entry of a separator list ends the row's cell at the row's end, so
-            // the scan still moves on.
-            size_t cellEnd = separator.empty() ? std::u16string_view::npos : content.find(separator, cellStart);
+            // the scan still moves on. The search stops at the row's end (a separator that
+            // starts before it still counts): a rare separator would otherwise be looked for
+            // through the rest of the text on every row.
+            size_t cellEnd = std::u16string_view::npos;
+            if (!separator.empty()) {
+                const size_t reach = std::min(content.size(), rowEnd + separator.size() - 1);
+                cellEnd = content.substr(0, reach).find(separator, cellStart);
+            }
             if (cellEnd == std::u16string_view::npos || cellEnd > rowEnd) cellEnd = rowEnd;
             cells.push_back(content.substr(cellStart, cellEnd - cellStart));
             cellStart = cellEnd == rowEnd ? rowEnd : cellEnd + separator.size();

@@ -10,6 +10,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBHTMLTable.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
@@ -48,6 +49,34 @@ PMString ConvertedFromUI(const WideString& text)
     Utils<ITBUtils> utils;
     if (utils) utils->ConvertFromUI(converted);
     return converted;
+}
+
+// A whole number of at least 1 from the scope "Tabrova", else `fallback`.
+int32 TabularSourcesSetting(const char* key, int32 fallback)
+{
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    int32 value = 0;
+    if (!store || !store->GetKeyValueAsInt(Untranslatable(key), value, Untranslatable("Tabrova"))) return fallback;
+    return value >= 1 ? value : fallback;
+}
+
+// The first table of `markup` into `table`, within the grid the settings allow; a table
+// reaching past them is an error that names the limits rather than a table cut short.
+bool16 PopBoundedTable(ITBHTMLTable* table, PMString& markup)
+{
+    const int32 rows = TabularSourcesSetting("Maximum Table Rows", ITBHTMLTable::kDefaultMaxRows);
+    const int32 columns = TabularSourcesSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
+    table->SetGridLimits(rows, columns);
+    const bool16 found = table->PopTable(markup, 0);
+    if (found && table->WasCut()) {
+        PMString message = Untranslatable("The table's rows and spans reach past ");
+        message.AppendNumber(rows);
+        message.Append(Untranslatable(" rows or "));
+        message.AppendNumber(columns);
+        message.Append(Untranslatable(" columns (the settings \"Maximum Table Rows\" and \"Maximum Table Columns\")"));
+        throw TBError(1, message, kTrue);
+    }
+    return found;
 }
 
 ITBProjectManager* QueryManager()
@@ -149,7 +178,7 @@ int32 TBTabularData::Initialize_XML(const ITBFieldDefinition* definition, ITBPro
         xml->ReleaseDocument(document);
         if (!applied) throw TBError(1, utilityError, kTrue);
         TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
-        if (!table->PopTable(output, 0)) throw TBError(kTBTableDataMismatchErr);
+        if (!PopBoundedTable(table.get(), output)) throw TBError(kTBTableDataMismatchErr);
         FinishFromHTMLTable(definition, table.get());
         return 0;
     } catch (const TBError& failure) {
@@ -170,7 +199,7 @@ int32 TBTabularData::Initialize_HTML(const ITBFieldDefinition* definition, ITBPr
         // The first table of the content; content without one leaves the table empty.
         PMString markup(content);
         TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
-        if (!table->PopTable(markup, 0)) return 0;
+        if (!PopBoundedTable(table.get(), markup)) return 0;
         FinishFromHTMLTable(definition, table.get());
         return 0;
     } catch (const TBError& failure) {

@@ -180,6 +180,14 @@ PMString* TBStringUtils::GetItem(const PMString& text, const PMString& separator
     return new PMString(Untranslatable(items[static_cast<size_t>(index)]));
 }
 
+TBStringUtils::StringList TBStringUtils::GetItems(const PMString& text, const PMString& separator)
+{
+    StringList items;
+    if (text.IsEmpty()) return items;
+    for (std::u16string_view item : Split(text.Units(), separator.Units())) items.push_back(Untranslatable(item));
+    return items;
+}
+
 void TBStringUtils::GetParts(const PMString& text, const PMString& separator, StringList& parts)
 {
     if (text.IsEmpty() || separator.IsEmpty()) return;
@@ -406,8 +414,9 @@ void TBStringUtils::RoundString(PMString& digits)
     digits.Units() = std::move(rounded);
 }
 
-void TBStringUtils::RoundString(PMString& number, int32 places, bool16 removeTrailingZeros)
+bool16 TBStringUtils::RoundString(PMString& number, int32 places, bool16 removeTrailingZeros)
 {
+    if (places > kMaxRoundPlaces) return kFalse;
     places = std::max(places, 0);
     number.StripWhiteSpace(PMString::kLeadingAndTrailingWhiteSpace);
     std::u16string& units = number.Units();
@@ -434,6 +443,7 @@ void TBStringUtils::RoundString(PMString& number, int32 places, bool16 removeTra
     }
     if (!units.empty() && units.back() == u'.') units.pop_back();
     if (negative) units.insert(units.begin(), u'-');
+    return kTrue;
 }
 
 void TBStringUtils::ReplaceDecimalPointWithUserDecimal(PMString& number, const PMString& separator)

@@ -49,6 +49,8 @@ public:
     // deletes, or nil past the last item. Without a separator in the text item 0 is the
     // whole text (nil for an empty text); an item after a trailing separator is empty.
     static PMString* GetItem(const PMString& text, const PMString& separator, int32 index);
+    // Every item GetItem gives, in order (items 0, 1, ... until it gives nil), from one split.
+    static StringList GetItems(const PMString& text, const PMString& separator);
     // Every item GetItem gives, appended in order: empty items kept, also a trailing one.
     // Nothing for an empty text or separator.
     static void GetParts(const PMString& text, const PMString& separator, StringList& parts);
@@ -118,10 +120,15 @@ public:
     // non-digit is dropped, and a carry out of the first digit puts "1" in front. The
     // caller then removes the last digit.
     static void RoundString(PMString& digits);
+    // The most decimal places RoundString gives: places come from data, and each one is a
+    // character of the result.
+    static constexpr int32 kMaxRoundPlaces = 100;
     // The number text rounded half away from zero to `places` decimals (digit by digit, no
     // binary fractions): white space, leading zeros and grouping characters go, a leading
-    // minus stays, and with `removeTrailingZeros` the decimals end in a non-zero digit.
-    static void RoundString(PMString& number, int32 places, bool16 removeTrailingZeros);
+    // minus stays, and with `removeTrailingZeros` the decimals end in a non-zero digit. A
+    // negative `places` is 0; more than kMaxRoundPlaces leaves the number as it was and
+    // answers false.
+    static bool16 RoundString(PMString& number, int32 places, bool16 removeTrailingZeros);
     // The last "." of the number becomes `separator`.
     static void ReplaceDecimalPointWithUserDecimal(PMString& number, const PMString& separator);
     // Leading and trailing white space removed in place.

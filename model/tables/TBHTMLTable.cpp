@@ -187,8 +187,15 @@ void TBHTMLTable::SetAttachedObject(IPMUnknown* object)
     fAttachedObject = object;
 }
 
+void TBHTMLTable::SetGridLimits(int32 rows, int32 columns)
+{
+    fMaxRows = std::max(rows, 1);
+    fMaxColumns = std::max(columns, 1);
+}
+
 bool16 TBHTMLTable::PopTable(PMString& markup, int16)
 {
+    fCut = false;
     const Text& source = markup.Units();
     const Text lower = LowerCopy(source);
     Tag tag;
@@ -248,8 +255,18 @@ bool16 TBHTMLTable::PopTable(PMString& markup, int16)
             if (row < 0) row = 0;
             int32 column = 0;
             while (isOccupied(row, column)) ++column;
-            const int32 colSpan = SpanAttribute(tag.fAttributes, u"colspan");
-            const int32 rowSpan = SpanAttribute(tag.fAttributes, u"rowspan");
+            // A cell past the limits is left out; a span reaching past them ends at them.
+            if (row >= fMaxRows || column >= fMaxColumns) {
+                fCut = true;
+                continue;
+            }
+            int32 colSpan = SpanAttribute(tag.fAttributes, u"colspan");
+            int32 rowSpan = SpanAttribute(tag.fAttributes, u"rowspan");
+            if (colSpan > fMaxColumns - column || rowSpan > fMaxRows - row) {
+                fCut = true;
+                colSpan = std::min(colSpan, fMaxColumns - column);
+                rowSpan = std::min(rowSpan, fMaxRows - row);
+            }
             for (int32 r = row; r < row + rowSpan; ++r) {
                 for (int32 c = column; c < column + colSpan; ++c) {
                     occupy(r, c);

@@ -25,6 +25,8 @@ public:
     IPMUnknown* GetAttachedObject() const override { return fAttachedObject; }
     void SetAttachedObject(IPMUnknown* object) override;
     bool16 PopTable(PMString& markup, int16 flag) override;
+    void SetGridLimits(int32 rows, int32 columns) override;
+    bool16 WasCut() const override { return fCut ? kTrue : kFalse; }
 
 private:
     std::vector<std::vector<Cell>> fRows;
@@ -32,4 +34,7 @@ private:
     PMString fScriptLabel;
     K2Vector<TBTableColumnOptions> fColumnOptions;
     IPMUnknown* fAttachedObject = nullptr;
+    int32 fMaxRows = kDefaultMaxRows;
+    int32 fMaxColumns = kDefaultMaxColumns;
+    bool fCut = false;
 };

@@ -12,6 +12,7 @@
 #include "TBTabularData.h"
 #include "ITBTextMarkers.h"
 
+#include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
@@ -128,6 +129,14 @@ ITBProductGroupWrapper* TBFilteredUpdateTagProcessor::FindFieldsWrapper(ITBProdu
                                                                         const PMString& fieldName) const
 {
     if (!wrapper) return nullptr;
+    if (wrapper == fWrapper) {
+        if (!fFieldWrappersIndexed) {
+            IndexFields(fWrapper);
+            fFieldWrappersIndexed = true;
+        }
+        const auto found = fFieldWrappers.find(PlaceOf(projectName, key, fieldName));
+        return found == fFieldWrappers.end() ? nullptr : found->second;
+    }
     // Type 0 is a record wrapper as much as any other type that is not a group.
     if (wrapper->GetType() != kGroupWrapper) {
         for (int32 i = 0; i < wrapper->GetNumberOfFields(); ++i) {
@@ -144,6 +153,30 @@ ITBProductGroupWrapper* TBFilteredUpdateTagProcessor::FindFieldsWrapper(ITBProdu
             return found;
     }
     return nullptr;
+}
+
+TBFilteredUpdateTagProcessor::FieldPlace TBFilteredUpdateTagProcessor::PlaceOf(const PMString& projectName,
+                                                                               const PMString& key,
+                                                                               const PMString& fieldName)
+{
+    return {projectName.Units(), key.Units(), UnicodeUtils::FoldCase(fieldName.Units())};
+}
+
+void TBFilteredUpdateTagProcessor::IndexFields(ITBProductGroupWrapper* wrapper) const
+{
+    if (!wrapper) return;
+    if (wrapper->GetType() != kGroupWrapper) {
+        for (int32 i = 0; i < wrapper->GetNumberOfFields(); ++i) {
+            ITBField* field = wrapper->GetFieldByIndex(static_cast<uint32>(i));
+            if (!field) continue;
+            ITBProject* project = wrapper->GetProjectForFieldByIndex(static_cast<uint32>(i));
+            ITBRecord* record = wrapper->GetRecordForFieldByIndex(static_cast<uint32>(i));
+            fFieldWrappers.emplace(PlaceOf(project ? project->GetProjectName() : PMString(),
+                                           record ? record->GetUniqueIdentifier() : PMString(), field->GetName()),
+                                   wrapper);
+        }
+    }
+    for (int32 i = 0; i < wrapper->Length(); ++i) IndexFields(wrapper->GetByIndex(static_cast<uint32>(i)));
 }
 
 bool16 TBFilteredUpdateTagProcessor::ProjectMatches(ITBProject* project, const PMString& projectName) const
@@ -253,12 +286,15 @@ void TBFilteredUpdateTagProcessor::CreateRecordListFromWrapper(ITBProductGroupWr
                                                                K2Vector<ITBRecord*>& records) const
 {
     if (!wrapper) return;
-    for (int32 i = 0; i < wrapper->GetNumberOfFields(); ++i) {
-        ITBRecord* record = wrapper->GetRecordForFieldByIndex(static_cast<uint32>(i));
-        if (!record) continue;
-        const auto at = std::lower_bound(records.begin(), records.end(), record);
-        if (at == records.end() || *at != record) records.insert(at, record);
-    }
-    for (int32 i = 0; i < wrapper->Length(); ++i)
-        CreateRecordListFromWrapper(wrapper->GetByIndex(static_cast<uint32>(i)), records);
+    // Gathered, then sorted once: inserting each in its place would move the list once per
+    // record.
+    const auto gather = [&records](ITBProductGroupWrapper* node, const auto& self) -> void {
+        for (int32 i = 0; i < node->GetNumberOfFields(); ++i)
+            if (ITBRecord* record = node->GetRecordForFieldByIndex(static_cast<uint32>(i))) records.push_back(record);
+        for (int32 i = 0; i < node->Length(); ++i)
+            if (ITBProductGroupWrapper* child = node->GetByIndex(static_cast<uint32>(i))) self(child, self);
+    };
+    gather(wrapper, gather);
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
 }

@@ -14,6 +14,10 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+#include <map>
+#include <string>
+#include <tuple>
+
 class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
@@ -59,6 +63,12 @@ public:
     void CreateRecordListFromWrapper(ITBProductGroupWrapper* wrapper, K2Vector<ITBRecord*>& records) const;
 
 private:
+    // Where a field of the wrapper tree is: data source name, record key and case-folded
+    // field name (a missing data source or record gives an empty name or key).
+    using FieldPlace = std::tuple<std::u16string, std::u16string, std::u16string>;
+    static FieldPlace PlaceOf(const PMString& projectName, const PMString& key, const PMString& fieldName);
+    void IndexFields(ITBProductGroupWrapper* wrapper) const;
+
     bool16 ContainedInTabularData(const PMString& projectName, const PMString& key, const PMString& fieldName,
                                   const PMString& ruleFieldData) const;
 
@@ -69,4 +79,9 @@ private:
     PMString fFilterFieldName;
     TBRefCountedList<ITBTabularData> fTabularData;
     K2Vector<TBTabularFieldUpdateCriteria> fCriteria;
+    // The record wrapper of each field of fWrapper's tree, the first depth first, made when
+    // first asked: every marker asks, and searching the tree each time would take time
+    // quadratic in the records.
+    mutable std::map<FieldPlace, ITBProductGroupWrapper*> fFieldWrappers;
+    mutable bool fFieldWrappersIndexed = false;
 };

@@ -94,16 +94,14 @@ bool16 TBPreUpdateTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPage
     if (!cache || !cache->HasURLBasedContent(reference.GetField())) return kTrue;
     const PMString url =
         cache->GetURLFromField(reference.GetProject(), reference.GetRecord(), reference.GetField(), nullptr);
-    if (!FindProjectAndURL(reference.GetProject(), url))
+    if (fListed.emplace(reference.GetProject(), url.Units()).second)
         fImageURLs.push_back(TBImageURLEntry(reference.GetProject(), reference.GetField(), url));
     return kTrue;
 }
 
 bool16 TBPreUpdateTagProcessor::FindProjectAndURL(ITBProject* project, const PMString& url) const
 {
-    for (const TBImageURLEntry& entry : fImageURLs)
-        if (entry.GetProject() == project && entry.GetURL() == url) return kTrue;
-    return kFalse;
+    return fListed.count({project, url.Units()}) > 0 ? kTrue : kFalse;
 }
 
 void TBPreUpdateTagProcessor::DownloadImages(int16 checkMetadata) const

@@ -9,6 +9,10 @@
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 class ITBField;
 class ITBProductGroupWrapper;
 class ITBProject;
@@ -56,4 +60,7 @@ public:
 
 private:
     K2Vector<TBImageURLEntry> fImageURLs;
+    // What fImageURLs holds, by data source object and URL, so that each frame's check is a
+    // look-up.
+    std::set<std::pair<const ITBProject*, std::u16string>> fListed;
 };

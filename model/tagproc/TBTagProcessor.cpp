@@ -10,6 +10,7 @@
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
 #include "TBProjectRecordHelper.h"
+#include "TBStoryFrameMap.h"
 #include "TBTextUtils.h"
 
 #include "base/WideString.h"
@@ -18,8 +19,6 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/IDocumentLayer.h"
-#include "layout/IFrameList.h"
-#include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
 #include "layout/ILayerList.h"
 #include "layout/ISpreadLayer.h"
@@ -58,18 +57,8 @@ PMString FillParameters(const PMString& text, const PMString& first, const PMStr
 // composed. The stand-in's parcels are the frames of the story's thread.
 UID JudgedFrame(ITextModel* story, int32 start, int32 length)
 {
-    InterfacePtr<IFrameList> frames(story ? story->QueryFrameList() : nullptr);
-    InterfacePtr<IFrameListCompanion> parcels(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !parcels || frames->GetFrameCount() == 0) return kInvalidUID;
-    int32 first = parcels->GetFrameIndex(start);
-    int32 last = parcels->GetFrameIndex(length > 0 ? start + length - 1 : start);
-    if (first < 0 && last < 0)
-        first = last = frames->GetFrameCount() - 1;
-    else if (last < 0)
-        last = first;
-    else
-        first = last;
-    return frames->GetNthFrameUID(last);
+    const TBStoryFrameMap frames(story);
+    return frames.GetNthFrame(frames.GetJudgedFrameIndex(start, length)).GetUID();
 }
 
 InterfacePtr<ISpreadLayer> SpreadLayerOf(IDataBase* db, UID item)

@@ -17,7 +17,6 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
-#include "ITBTagUtils.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBUserDataProviderData.h"
@@ -32,7 +31,6 @@
 
 #include "database/IDataBase.h"
 #include "layout/IFrameList.h"
-#include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -155,7 +153,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         return kTrue;
     }
 
-    const bool16 onLockedLayer = StoryHasLockedFrame(story) && IsOnLockedLayer(story, position, length);
+    const bool16 onLockedLayer = IsFieldOnLockedLayer(story, position, length);
     if (length > 0 && TBTextUtils::RangeContainsOnlySpecialChars(story, position + 1, length - 2)) {
         LogTag(startMarker,
                "Content contains only 'special' characters, such as the 'page number' special char and will not be "
@@ -213,6 +211,14 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         LogTag(startMarker, "Is on a locked layer and will not be updated");
         return kTrue;
     }
+    // Placing these kinds of field is not part of this build yet: the field keeps what it
+    // shows, is counted for the summary, and the update goes on with the others.
+    if (definition->GetType() == ITBFieldDefinition::kFormattingRule ||
+        definition->GetType() == ITBFieldDefinition::kImportedText) {
+        if (fStats) fStats->FieldSkipped();
+        LogTag(startMarker, "Fields of this kind cannot be updated yet and are left as they are");
+        return kTrue;
+    }
 
     // Aborted on every way out but the last line, an exception from population included,
     // so that a failing field keeps its old text and markers.
@@ -255,8 +261,6 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         }
         if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
-    if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
-        Utils<ITBTagUtils>()->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field, &context);
     if (changed) {
         if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");
@@ -292,28 +296,43 @@ bool16 TBUpdateDocumentTagProcessor::ScanForShowHideActions(ITextModel* story)
     return kTrue;
 }
 
-bool16 TBUpdateDocumentTagProcessor::StoryHasLockedFrame(ITextModel* story)
+TBUpdateDocumentTagProcessor::StoryFrames& TBUpdateDocumentTagProcessor::FramesOf(ITextModel* story)
 {
-    const UID uid = ::GetUID(story);
-    if (uid == fLockCheckedStory) return fStoryHasLockedFrame;
-    fLockCheckedStory = uid;
-    fStoryHasLockedFrame = kFalse;
+    const UIDRef ref = story->GetUIDRef();
+    if (ref == fStoryFrames.fStory) return fStoryFrames;
+    fStoryFrames = StoryFrames{ref, {}, kFalse, std::nullopt};
     InterfacePtr<IFrameList> frames(story->QueryFrameList());
     IDataBase* db = ::GetDataBase(story);
-    for (int32 i = 0; frames && i < frames->GetFrameCount() && !fStoryHasLockedFrame; ++i)
-        fStoryHasLockedFrame = IsOnLockedLayer(UIDRef(db, frames->GetNthFrameUID(i)));
-    return fStoryHasLockedFrame;
+    for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) {
+        fStoryFrames.fLocked.push_back(IsOnLockedLayer(UIDRef(db, frames->GetNthFrameUID(i))));
+        if (fStoryFrames.fLocked.back()) fStoryFrames.fAnyLocked = kTrue;
+    }
+    return fStoryFrames;
 }
 
-UIDRef TBUpdateDocumentTagProcessor::GetSplineContaining(ITextModel* story, int32 position) const
+const TBStoryFrameMap& TBUpdateDocumentTagProcessor::FrameMapOf(ITextModel* story)
+{
+    StoryFrames& frames = FramesOf(story);
+    if (!frames.fMap) frames.fMap.emplace(story);
+    return *frames.fMap;
+}
+
+bool16 TBUpdateDocumentTagProcessor::IsFieldOnLockedLayer(ITextModel* story, int32 position, int32 length)
+{
+    // Without a locked frame the story is not composed at all.
+    if (!FramesOf(story).fAnyLocked) return kFalse;
+    const int32 judged = FrameMapOf(story).GetJudgedFrameIndex(position, length);
+    const std::vector<bool16>& locked = fStoryFrames.fLocked;
+    return judged >= 0 && judged < static_cast<int32>(locked.size()) ? locked[static_cast<size_t>(judged)] : kFalse;
+}
+
+UIDRef TBUpdateDocumentTagProcessor::GetSplineContaining(ITextModel* story, int32 position)
 {
     if (!story) return UIDRef::gNull;
-    InterfacePtr<IFrameList> frames(story->QueryFrameList());
-    InterfacePtr<IFrameListCompanion> shown(story, IID_IFRAMELISTCOMPANION);
-    if (!frames || !shown) return UIDRef::gNull;
-    const int32 index = shown->GetFrameIndex(position);
+    const TBStoryFrameMap& map = FrameMapOf(story);
+    const int32 index = map.GetFrameIndex(position);
     if (index < 0) return UIDRef::gNull;
-    return SplineOfFrame(::GetDataBase(story), frames->GetNthFrameUID(index));
+    return SplineOfFrame(::GetDataBase(story), map.GetNthFrame(index).GetUID());
 }
 
 void TBUpdateDocumentTagProcessor::ApplyPendingShowHideActions()
@@ -473,7 +492,7 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTable(ITableModel* table)
 
 void TBUpdateDocumentTagProcessor::PreProcessStory(const UIDRef&)
 {
-    fLockCheckedStory = kInvalidUID;
+    fStoryFrames = StoryFrames();
     LogMessage("PreProcessStory");
 }
 

@@ -9,12 +9,15 @@
 
 #include "TBFilteredUpdateTagProcessor.h"
 #include "TBProjectProductField.h"
+#include "TBStoryFrameMap.h"
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "base/UID.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ITBProductGroupWrapper;
 class ITBRecord;
@@ -66,8 +69,9 @@ public:
     void SetUpdateRules(bool16 update) { fUpdateRules = update; }
     bool16 GetUpdateRules() const { return fUpdateRules; }
 
-    // The spline (graphic frame) that shows the text position, or nil.
-    UIDRef GetSplineContaining(ITextModel* story, int32 position) const;
+    // The spline (graphic frame) that shows the text position, or nil; by the walk's
+    // composition of the story (StoryFrames below).
+    UIDRef GetSplineContaining(ITextModel* story, int32 position);
     // Carries out the spline's show/hide actions for the record; true when it showed or
     // hid the spline at least once.
     bool16 ApplyShowHideActions(const UIDRef& spline, ITBProject* project, ITBRecord* record);
@@ -104,10 +108,20 @@ private:
     // Shows or hides the spline through the host; false when that cannot be done.
     bool16 ShowHideSpline(const UIDRef& spline, bool16 show);
     void ApplyPendingShowHideActions();
-    // Whether a frame of the story lies on a locked layer: only then can one of its markers,
-    // and only then is the composer asked where each marker lies (a question that makes it
-    // compose the story anew after every change).
-    bool16 StoryHasLockedFrame(ITextModel* story);
+    // The frames of the story being walked: which lie on locked layers, and (when one does, or
+    // for show/hide actions) which shows each index, from one composition of the story. The
+    // walk goes from the end backwards and changes text only at and after the marker it is
+    // at, so what the composition says of the markers before stands for the whole walk.
+    struct StoryFrames {
+        UIDRef fStory;
+        std::vector<bool16> fLocked;  // per frame
+        bool16 fAnyLocked = kFalse;
+        std::optional<TBStoryFrameMap> fMap;
+    };
+    StoryFrames& FramesOf(ITextModel* story);
+    const TBStoryFrameMap& FrameMapOf(ITextModel* story);
+    // Whether the field at `position` is on a locked layer, judged as IsOnLockedLayer does.
+    bool16 IsFieldOnLockedLayer(ITextModel* story, int32 position, int32 length);
     void CreateProgressBar(int32 total);
     void DestroyProgressBar();
 
@@ -123,6 +137,5 @@ private:
     std::unique_ptr<RangeProgressBar> fProgressBar;
     TBUpdateDocumentStats* fStats = nullptr;  // the caller's
     bool16 fUpdateRules = kTrue;
-    UID fLockCheckedStory = kInvalidUID;
-    bool16 fStoryHasLockedFrame = kFalse;
+    StoryFrames fStoryFrames;
 };

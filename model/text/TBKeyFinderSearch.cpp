@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -34,18 +36,26 @@ public:
     std::vector<std::vector<int32>> FindAll(const std::u16string& text) const
     {
         std::vector<std::vector<int32>> occurrences(fPatterns.size());
+        FindIn(text, 0, static_cast<int32>(text.size()),
+               [&occurrences](int32 id, int32 start) { occurrences[static_cast<size_t>(id)].push_back(start); });
+        return occurrences;
+    }
+
+    // `found(id, start)` for every occurrence lying in [from, to) of the text, in the order
+    // of their ends.
+    template <class Found>
+    void FindIn(const std::u16string& text, int32 from, int32 to, Found&& found) const
+    {
         int32 node = 0;
-        for (int32 i = 0; i < static_cast<int32>(text.size()); ++i) {
+        for (int32 i = from; i < to; ++i) {
             node = Step(node, text[static_cast<size_t>(i)]);
-            for (int32 out = fNodes[static_cast<size_t>(node)].fPattern >= 0 ? node
-                                                                              : fNodes[static_cast<size_t>(node)].fOutput;
+            for (int32 out =
+                     fNodes[static_cast<size_t>(node)].fPattern >= 0 ? node : fNodes[static_cast<size_t>(node)].fOutput;
                  out > 0; out = fNodes[static_cast<size_t>(out)].fOutput) {
                 const int32 id = fNodes[static_cast<size_t>(out)].fPattern;
-                occurrences[static_cast<size_t>(id)].push_back(i + 1 -
-                                                               static_cast<int32>(fPatterns[static_cast<size_t>(id)].size()));
+                found(id, i + 1 - static_cast<int32>(fPatterns[static_cast<size_t>(id)].size()));
             }
         }
-        return occurrences;
     }
 
 private:
@@ -132,31 +142,81 @@ bool OnlyBlanks(const std::u16string& key)
     return std::all_of(key.begin(), key.end(), [](char16_t c) { return c == kBlank; });
 }
 
+// The search of one key that holds a space, in the text as blanking changes it. Blanking
+// turns characters into spaces, so it can break an occurrence of the original text for
+// good, or make a new one, which then overlaps a blanked range: the key's matches are its
+// unbroken original occurrences and the places found around each blanked range (the
+// candidates), so the text is read once, not once per key and pass.
+class BlankKeySearch {
+public:
+    BlankKeySearch(const std::u16string& key, const std::vector<int32>& occurrences)
+        : fKey(key), fOccurrences(occurrences)
+    {
+    }
+
+    void AddCandidate(int32 start) { fCandidates.insert(start); }
+
+    // The first place the key matches in `working`, or -1.
+    int32 Next(const std::u16string& working)
+    {
+        // A candidate or an occurrence that no longer matches is broken for good, unless a
+        // later blank makes it a candidate again.
+        while (!fCandidates.empty() && !Matches(working, *fCandidates.begin())) fCandidates.erase(fCandidates.begin());
+        while (fNext < fOccurrences.size() && !Matches(working, fOccurrences[fNext])) ++fNext;
+        const int32 candidate = fCandidates.empty() ? -1 : *fCandidates.begin();
+        const int32 original = fNext < fOccurrences.size() ? fOccurrences[fNext] : -1;
+        if (candidate < 0) return original;
+        if (original < 0) return candidate;
+        return std::min(candidate, original);
+    }
+
+private:
+    bool Matches(const std::u16string& working, int32 start) const
+    {
+        return static_cast<size_t>(start) + fKey.size() <= working.size() &&
+               working.compare(static_cast<size_t>(start), fKey.size(), fKey) == 0;
+    }
+
+    const std::u16string& fKey;
+    const std::vector<int32>& fOccurrences;
+    size_t fNext = 0;
+    std::set<int32> fCandidates;
+};
+
 }  // namespace
 
 std::vector<TBKeyFinderSearch::Find> TBKeyFinderSearch::Run(const std::u16string& text,
-                                                             const std::vector<std::u16string>& queries)
+                                                            const std::vector<std::u16string>& queries)
 {
-    // Distinct keys; those holding a space are searched in the blanked text itself,
-    // since blanking can make new matches for them. Blanking only ever takes matches away
-    // from the others, so their occurrences in the original text are all they can find.
+    // Distinct keys, all found in the original text in one pass. Blanking only ever takes
+    // matches away from the keys without a space, so their original occurrences are all
+    // they can find; those holding a space are followed through the blanking.
     std::unordered_map<std::u16string, int32> ids;
-    std::vector<std::u16string> plain;
+    std::vector<std::u16string> patterns;
     std::vector<int32> queryPattern(queries.size(), -1);
-    std::vector<bool> queryHasBlank(queries.size(), false);
     for (size_t q = 0; q < queries.size(); ++q) {
         const std::u16string& key = queries[q];
         if (key.empty() || OnlyBlanks(key)) continue;
-        if (key.find(kBlank) != std::u16string::npos) {
-            queryHasBlank[q] = true;
-            continue;
-        }
-        const auto [it, added] = ids.emplace(key, static_cast<int32>(plain.size()));
-        if (added) plain.push_back(key);
+        const auto [it, added] = ids.emplace(key, static_cast<int32>(patterns.size()));
+        if (added) patterns.push_back(key);
         queryPattern[q] = it->second;
     }
-    const std::vector<std::vector<int32>> occurrences = MultiPatternMatcher(plain).FindAll(text);
-    std::vector<size_t> next(plain.size(), 0);
+    const std::vector<std::vector<int32>> occurrences = MultiPatternMatcher(patterns).FindAll(text);
+    std::vector<size_t> next(patterns.size(), 0);
+    // Per key holding a space, its search (queries of the same key share one), and a
+    // matcher of those keys alone for the places around each blanked range.
+    std::vector<std::unique_ptr<BlankKeySearch>> blankSearches(patterns.size());
+    std::vector<std::u16string> blankKeys;
+    std::vector<int32> blankKeyPattern;
+    int32 longestBlankKey = 0;
+    for (size_t id = 0; id < patterns.size(); ++id) {
+        if (patterns[id].find(kBlank) == std::u16string::npos) continue;
+        blankSearches[id] = std::make_unique<BlankKeySearch>(patterns[id], occurrences[id]);
+        blankKeys.push_back(patterns[id]);
+        blankKeyPattern.push_back(static_cast<int32>(id));
+        longestBlankKey = std::max(longestBlankKey, static_cast<int32>(patterns[id].size()));
+    }
+    const MultiPatternMatcher blankMatcher(blankKeys);
 
     std::u16string working = text;
     BlankedPositions blanked(text.size());
@@ -166,10 +226,11 @@ std::vector<TBKeyFinderSearch::Find> TBKeyFinderSearch::Run(const std::u16string
         for (size_t q = 0; q < queries.size(); ++q) {
             const std::u16string& key = queries[q];
             int32 position = -1;
-            if (queryHasBlank[q]) {
-                const size_t at = working.find(key);
-                if (at != std::u16string::npos) position = static_cast<int32>(at);
-            } else if (const int32 id = queryPattern[q]; id >= 0) {
+            const int32 id = queryPattern[q];
+            if (id < 0) continue;
+            if (BlankKeySearch* search = blankSearches[static_cast<size_t>(id)].get()) {
+                position = search->Next(working);
+            } else {
                 const auto& list = occurrences[static_cast<size_t>(id)];
                 size_t& n = next[static_cast<size_t>(id)];
                 // An occurrence touched by a blank stays touched: skip it for good.
@@ -179,10 +240,21 @@ std::vector<TBKeyFinderSearch::Find> TBKeyFinderSearch::Run(const std::u16string
             if (position < 0) continue;
             found = true;
             finds.push_back({position, static_cast<int32>(q)});
-            for (int32 i = position; i < position + static_cast<int32>(key.size()); ++i) {
+            const int32 end = position + static_cast<int32>(key.size());
+            for (int32 i = position; i < end; ++i) {
                 working[static_cast<size_t>(i)] = kBlank;
                 blanked.Blank(i);
             }
+            if (blankKeys.empty()) continue;
+            // The keys holding a space that now match across the blanked range.
+            const int32 from = std::max(0, position - longestBlankKey + 1);
+            const int32 to = std::min(static_cast<int32>(working.size()), end + longestBlankKey - 1);
+            blankMatcher.FindIn(working, from, to, [&](int32 blankId, int32 start) {
+                const int32 length = static_cast<int32>(blankKeys[static_cast<size_t>(blankId)].size());
+                if (start < end && start + length > position)
+                    blankSearches[static_cast<size_t>(blankKeyPattern[static_cast<size_t>(blankId)])]->AddCandidate(
+                        start);
+            });
         }
     }
     return finds;

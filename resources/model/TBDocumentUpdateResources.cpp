@@ -33,6 +33,12 @@ void AddDocumentUpdateResources(PlugInResources& r)
                          "The document also holds fields of other data sources: ~1"},
                         {"0x53500kTBSomeFieldsNeedRemovingTextKey",
                          "Some fields show records or fields that no longer exist and need removing."},
+                        {"0x53500kTBOneFieldSkippedTextKey",
+                         "~1 formatting-rule or imported-text field was left as it is: fields of these kinds "
+                         "cannot be updated yet."},
+                        {"0x53500kTBFieldsSkippedTextKey",
+                         "~1 formatting-rule or imported-text fields were left as they are: fields of these "
+                         "kinds cannot be updated yet."},
                         {"0x53500kTBOneRuleWasUpdatedTextKey", "~1 formatting rule was updated."},
                         {"0x53500kTBRulesUpdatedTextKey", "~1 formatting rules were updated."},
                         {"0x53500kTBOneRuleWasLockedTextKey", "~1 formatting rule is locked and was not updated."},

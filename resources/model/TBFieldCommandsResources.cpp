@@ -25,6 +25,8 @@ void AddFieldCommandsResources(PlugInResources& r)
                         {"0x53500kTBCmdNotDuringStartupErrKey",
                          "The command ~1 cannot be run while the application starts."},
                         {"0x53500kTBCmdNotAvailableYetErrKey", "The command ~1 is not available yet."},
+                        {"0x53500kTBCmdDecimalPlacesErrKey",
+                         "\"~1\" decimal places are more than a number can be rounded to (at most 100)."},
                     });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
@@ -40,6 +42,7 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBDataSourceNotFoundErr, "0x53500kTBDataSourceNotFoundErrKey"});
         table.fEntries.push_back({kTBCmdNotDuringStartupErr, "0x53500kTBCmdNotDuringStartupErrKey"});
         table.fEntries.push_back({kTBCmdNotAvailableYetErr, "0x53500kTBCmdNotAvailableYetErrKey"});
+        table.fEntries.push_back({kTBCmdDecimalPlacesErr, "0x53500kTBCmdDecimalPlacesErrKey"});
     }
 }
 

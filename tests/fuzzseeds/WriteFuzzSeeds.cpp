@@ -8,10 +8,12 @@
 #include "records/RecordStreamForms.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDSVCache.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
 #include "ITBRuleFacade.h"
+#include "ITBTableController.h"
 #include "ITBTextOptions.h"
 #include "ITBVersionData.h"
 #include "TBID.h"
@@ -22,6 +24,9 @@
 #include "TBProject.h"
 #include "TBRecordSets.h"
 #include "TBCommandTable.h"
+#include "TBDSVCache.h"
+#include "TBGroupRow.h"
+#include "TBRecordRow.h"
 #include "TBXMLFDEF.h"
 
 #include "base/IDFile.h"
@@ -492,6 +497,59 @@ void Write(const fs::path& folder, const fs::path& dictionary)
 
 }  // namespace commands
 
+// ---- A view's row cache
+
+namespace rowcache {
+
+// The view's cache as its stream holds it, saved from these rows by the view itself.
+Bytes Saved(ITBTableController* table, ITBDSVCache* cache, const std::vector<TBTableRow*>& rows)
+{
+    table->Create(0, static_cast<int32>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) table->SetRow(static_cast<int32>(i), rows[i]);
+    cache->Save();
+    auto* own = dynamic_cast<TBDSVCache*>(cache);
+    if (!own) Fail("no row cache");
+    MemoryStream out;
+    own->ReadWrite(&out, kTBDSVCacheImpl);
+    table->TruncateRows();
+    return out.GetBytes();
+}
+
+// The fuzz target's project: "Products" with the records 1 to 5.
+void Write(const fs::path& folder)
+{
+    SeedHost host;
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!project || !records) Fail("no project");
+    for (const char* key : {"1", "2", "3", "4", "5"}) {
+        TBRefCountedPtr<TBRecord> record(new TBRecord(PMString(key)), kTrue);
+        records->Append(record.get());
+    }
+    if (auto* products = dynamic_cast<TBProject*>(project.get())) products->BuildIndex();
+    const UIDRef view = NewTestView(PMString("Products"));
+    InterfacePtr<ITBTableController> table(view, IID_ITBTABLECONTROLLER);
+    InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
+    if (!table || !cache) Fail("no view");
+    const auto recordRow = [&](int32 index) { return new TBRecordRow(records->GetAt(index)); };
+
+    WriteSeed(folder, "records", Saved(table.get(), cache.get(), {recordRow(0), recordRow(1), recordRow(4)}));
+    // An open group of records and a closed sub-group, then a record on its own.
+    auto* outer = new TBGroupRow(PMString("Lamps"), PMString("Category"), 0);
+    outer->AddChild(recordRow(1));
+    outer->AddChild(recordRow(2));
+    auto* inner = new TBGroupRow(PMString("Desk"), PMString("Kind"), 1);
+    inner->AddChild(recordRow(3));
+    outer->AddChild(inner);
+    outer->SetExpanded(TBTwistableTableRow::kExpanded);
+    WriteSeed(folder, "groups",
+              Saved(table.get(), cache.get(), {outer, outer->GetChild(0), outer->GetChild(1), inner, recordRow(4)}));
+    WriteSeed(folder, "empty", Saved(table.get(), cache.get(), {}));
+    DeleteTestView(view);
+}
+
+}  // namespace rowcache
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -509,6 +567,7 @@ int main(int argc, char** argv)
          [&] { preferences::Write(source / "tests/model/core/corpus/TBPreferenceManagerFuzz"); }},
         {"TBXMLFDEFFuzz", [&] { fielddefinitions::Write(source / "tests/model/fields/corpus/TBXMLFDEFFuzz"); }},
         {"TBHTMLCleanupFuzz", [&] { html::Write(source / "tests/model/utils/corpus/TBHTMLCleanupFuzz"); }},
+        {"TBDSVRowCacheFuzz", [&] { rowcache::Write(source / "tests/model/dsv/corpus/TBDSVRowCacheFuzz"); }},
         {"ImageHeaderReaderFuzz", [&] { images::Write(source / "tests/host/base/corpus/ImageHeaderReaderFuzz"); }},
         {"DocumentOpenFuzz", [&] { documents::Write(source / "tests/host/layout/corpus/DocumentOpenFuzz"); }},
         {"TBEmbeddedCommandParserFuzz",

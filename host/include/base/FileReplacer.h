@@ -32,13 +32,21 @@ public:
     // replaced. Later calls answer the first result.
     ErrorCode Commit();
 
+    // Removes what earlier replacements of `file` left beside it when their process ended
+    // while writing: regular files named as this class names its temporaries, that no
+    // replacer holds (each holds a lock on its temporary until it is done, so one still
+    // being written, in this process or another, stays). Answers how many went.
+    static int32 RemoveStaleTemporaries(const IDFile& file);
+
 private:
     void Discard();
+    void Unlock();
 
     std::filesystem::path fTarget;
     std::filesystem::path fTemporary;
     std::optional<std::filesystem::perms> fNewFilePermissions;
     IPMStream* fStream = nullptr;
+    int fLock = -1;  // the temporary, open and locked while it is being written
     bool fDone = false;
     ErrorCode fResult = kFailure;
 };

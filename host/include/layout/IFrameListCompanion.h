@@ -39,6 +39,13 @@ public:
     virtual void GetFrameTextRange(int32 frameIndex, int32* start, int32* span) const = 0;
     // The same for one column of one of the story's frames; (-1, 0) for another column.
     virtual void GetColumnTextRange(UID column, int32* start, int32* span) const = 0;
+    // What each frame of the list shows, as GetFrameTextRange answers it, in list order and
+    // from one composition: for callers that ask about many indices of one story.
+    struct FrameTextRange {
+        int32 fStart = -1;
+        int32 fSpan = 0;
+    };
+    virtual K2Vector<FrameTextRange> GetFrameTextRanges() const = 0;
 
     // Where characters were composed: from `start` on, the box of each character of
     // [start, start + length) (its advance wide, its line high) in pasteboard coordinates,

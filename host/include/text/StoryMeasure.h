@@ -8,5 +8,5 @@
 
 class ITextModel;
 
-// [start, start + length) of the story, one unit per code unit.
+// [start, start + length) of the story, one unit per code unit, as far as its text goes.
 std::vector<LineComposer::Unit> MeasureStoryRange(const ITextModel* story, int32 start, int32 length);

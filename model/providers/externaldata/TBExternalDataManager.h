@@ -57,6 +57,10 @@ private:
     using Range = std::pair<int32, int32>;
 
     void _LoadExternalData(const SourcePtr& source, ITBRecordList* records, ITBFieldDefinitionList* fields);
+    // The chain of sources through which this data source takes records from itself
+    // ("A -> B -> A"), read from the configurations of the combined sources alone; empty
+    // when there is none.
+    PMString _FindSourceCycle() const;
     [[noreturn]] void _ThrowVerboseErrorForDataSource(const SourcePtr& source, int32 code, const PMString& text) const;
     void _BuildDataSourceRecordMap(ITBRecordList* records);
     void _BuildDataSourceFieldMap(ITBFieldDefinitionList* fields);
@@ -75,6 +79,8 @@ private:
 
     std::vector<SourcePtr> fDataSources;
     std::vector<LinkPtr> fLinks;
+    // Set while LoadExternalData runs: a load reached again from inside it is a cycle.
+    bool fLoading = false;
     PMString fDataSourceFieldName;
     // Working state of the last join.
     std::map<std::u16string, Range> fDataSourceRecordMap;

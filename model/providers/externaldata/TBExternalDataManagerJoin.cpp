@@ -17,6 +17,7 @@
 #include "TBPlaceHolderField.h"
 #include "TBProxyRecord.h"
 #include "TBRefCountedPtr.h"
+#include "base/UnicodeUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -25,6 +26,9 @@
 #include "user/SubTaskFoldupProgressBar.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,26 @@ ITBField* NewPlaceHolder(ITBFieldDefinition* definition)
 int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDefinitionList* fields,
                                               PMString& errorMessage, RangeProgressBar* bar)
 {
+    // A data source that takes its records from itself would synchronise and load itself
+    // inside its own load until the stack runs out: refused before anything is read.
+    const PMString cycle = _FindSourceCycle();
+    if (!cycle.IsEmpty() || fLoading) {
+        InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
+        errorMessage = Text("The combined data source '");
+        if (own) errorMessage.Append(own->GetProjectName());
+        errorMessage.Append(Text("' takes its records from itself"));
+        if (!cycle.IsEmpty()) {
+            errorMessage.Append(Text(": "));
+            errorMessage.Append(cycle);
+        }
+        errorMessage.SetTranslatable(kFalse);
+        return kTBExternalDataSourceErr;
+    }
+    fLoading = true;
+    struct LoadingFlag {
+        bool& fFlag;
+        ~LoadingFlag() { fFlag = false; }
+    } loading{fLoading};
     int32 number = 0;
     // A copy: a source's synchronisation may run scripts that edit the manager.
     const std::vector<SourcePtr> sources = fDataSources;
@@ -77,6 +101,45 @@ int32 TBExternalDataManager::LoadExternalData(ITBRecordList* records, ITBFieldDe
         }
     }
     return kSuccess;
+}
+
+PMString TBExternalDataManager::_FindSourceCycle() const
+{
+    // A manager on no data source (as the join's tests make one) has no own name to meet.
+    InterfacePtr<ITBProject> own(GetBoss() ? static_cast<ITBProject*>(QueryInterface(IID_ITBPROJECT)) : nullptr);
+    InterfacePtr<ITBProjectManager> projects(QuerySessionPreferences<ITBProjectManager>());
+    if (!own || !projects) return PMString();
+    const PMString start = own->GetProjectName();
+    // Depth first over the sources' names; `path` holds the names from this data source down.
+    std::vector<PMString> path{start};
+    std::vector<std::u16string> visited;
+    const auto folded = [](const PMString& name) { return UnicodeUtils::FoldCase(name.Units()); };
+    std::function<bool(const ITBExternalDataManager&)> reaches = [&](const ITBExternalDataManager& manager) {
+        for (int32 i = 0; i < manager.GetExternalDataSourceCount(); ++i) {
+            const SourcePtr source = manager.GetNthExternalDataSource(i);
+            if (!source) continue;
+            const PMString& name = source->GetName();
+            path.push_back(name);
+            if (folded(name) == folded(start)) return true;
+            if (std::find(visited.begin(), visited.end(), folded(name)) == visited.end()) {
+                visited.push_back(folded(name));
+                // Only a combined source takes records from others; its configuration says which.
+                InterfacePtr<ITBProject> configuration(projects->QueryProjectConfigurationByName(name));
+                InterfacePtr<ITBExternalDataManager> inner(configuration, IID_ITBEXTERNALDATAMANAGER);
+                if (inner && inner->HasExternalDataSources() && reaches(*inner)) return true;
+            }
+            path.pop_back();
+        }
+        return false;
+    };
+    if (!reaches(*this)) return PMString();
+    PMString chain;
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i > 0) chain.Append(Text(" -> "));
+        chain.Append(path[i]);
+    }
+    chain.SetTranslatable(kFalse);
+    return chain;
 }
 
 void TBExternalDataManager::_ThrowVerboseErrorForDataSource(const SourcePtr& source, int32 code,

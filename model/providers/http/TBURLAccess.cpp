@@ -152,10 +152,25 @@ size_t WriteFileCallback(char* data, size_t size, size_t count, void* stream)
     return std::fwrite(data, size, count, static_cast<FILE*>(stream)) * size;
 }
 
-size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* buffer)
+// An answer read into memory, held to a size: taking less than was handed over makes
+// libcurl end the transfer.
+struct MemoryBody {
+    std::string fBytes;
+    int64 fMaxBytes = 0;
+    bool fTooLarge = false;
+    std::chrono::steady_clock::time_point fStarted = std::chrono::steady_clock::now();
+};
+
+size_t WriteMemoryCallback(char* data, size_t size, size_t count, void* body)
 {
-    static_cast<std::string*>(buffer)->append(data, size * count);
-    return size * count;
+    auto* into = static_cast<MemoryBody*>(body);
+    const size_t bytes = size * count;
+    if (static_cast<int64>(bytes) > into->fMaxBytes - static_cast<int64>(into->fBytes.size())) {
+        into->fTooLarge = true;
+        return 0;
+    }
+    into->fBytes.append(data, bytes);
+    return bytes;
 }
 
 struct ReadSource {
@@ -198,6 +213,59 @@ void HandOut(const std::string& bytes, char** data, int32* length)
         if (*data) std::memcpy(*data, bytes.data(), bytes.size());
     }
     if (length) *length = static_cast<int32>(bytes.size());
+}
+
+constexpr int64 kMemoryMegabyte = 1024 * 1024;
+
+// Answers read into memory are always bounded, in size (below 2 GB, so that the length
+// handed out holds it) and in time: a server that sends for ever would otherwise exhaust
+// memory or hold the caller.
+struct MemoryLimits {
+    int64 fMaxBytes = 100 * kMemoryMegabyte;
+    int32 fTimeoutSeconds = 300;
+};
+
+MemoryLimits ReadMemoryLimits()
+{
+    constexpr int32 kMostMegabytes = 2047;
+    MemoryLimits limits;
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    if (!store) return limits;
+    const PMString scope = Untranslatable("Tabrova");
+    int32 megabytes = 0;
+    if (store->GetKeyValueAsInt(Untranslatable("Maximum HTTP Response Size(MB)"), megabytes, scope) && megabytes >= 1)
+        limits.fMaxBytes = kMemoryMegabyte * std::min(megabytes, kMostMegabytes);
+    int32 seconds = 0;
+    // The older whole-transfer limit, where it is set, still rules.
+    if ((store->GetKeyValueAsInt(Untranslatable("CURLTimeout"), seconds, Untranslatable(std::string())) ||
+         store->GetKeyValueAsInt(Untranslatable("HTTP Request Timeout(Seconds)"), seconds, scope)) &&
+        seconds >= 1)
+        limits.fTimeoutSeconds = seconds;
+    return limits;
+}
+
+// Binds the handle to the limits, its answer going into `body`.
+void LimitMemoryTransfer(CURL* handle, const MemoryLimits& limits, MemoryBody& body)
+{
+    body.fMaxBytes = limits.fMaxBytes;
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.fMaxBytes));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(limits.fTimeoutSeconds));
+}
+
+// The error of a transfer into memory that a limit ended, or empty.
+std::string MemoryLimitError(CURLcode result, const MemoryLimits& limits, const MemoryBody& body)
+{
+    if (result == CURLE_FILESIZE_EXCEEDED || body.fTooLarge)
+        return "the answer is larger than the limit of " + std::to_string(limits.fMaxBytes / kMemoryMegabyte) + " MB";
+    // A connection or low-speed limit ends a transfer with the same code, earlier; curl's
+    // clock may run a little ahead of ours.
+    constexpr double kClockSlackSeconds = 0.05;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - body.fStarted;
+    if (result == CURLE_OPERATION_TIMEDOUT && took.count() + kClockSlackSeconds >= limits.fTimeoutSeconds)
+        return "the request took longer than the limit of " + std::to_string(limits.fTimeoutSeconds) + " seconds";
+    return std::string();
 }
 
 // The part file beside a download's target: the target is replaced only by a whole body.
@@ -737,11 +805,12 @@ int32 TBURLAccess::HTTPGetToMemory(const std::string& url, const K2Vector<PMStri
                                    K2Vector<PMString>* responseHeaders)
 {
     HandlePtr handle(CreatDefaultCURLHandle(url));
-    std::string buffer;
+    const MemoryLimits limits = ReadMemoryLimits();
+    MemoryBody body;
+    std::string& buffer = body.fBytes;
     ListPtr headerList = HeaderList(headers);
     if (handle) {
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &buffer);
+        LimitMemoryTransfer(handle.get(), limits, body);
         if (settings) SetOptions(handle.get(), *settings);
         curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 0L);
         fErrorBuffer[0] = 0;
@@ -752,12 +821,15 @@ int32 TBURLAccess::HTTPGetToMemory(const std::string& url, const K2Vector<PMStri
     CreateProgressBar(Untranslatable(url));
     const CURLcode result = Perform(handle.get());
     if (result != CURLE_OK && result != CURLE_ABORTED_BY_CALLBACK) {
-        ReportError(result, fErrorBuffer, error);
+        const std::string limited = MemoryLimitError(result, limits, body);
+        ReportError(result, limited.empty() ? fErrorBuffer : limited.c_str(), error);
         WithLog([&](ITBDebugUtils* log) {
             log->SuperLog("TBURLAccess::HTTPGetToMemory received an error: '%s'\r\n",
                           fErrorBuffer[0] ? fErrorBuffer : curl_easy_strerror(result));
         });
     }
+    // Part of an answer cut at its limit is not the answer.
+    if (body.fTooLarge || result == CURLE_FILESIZE_EXCEEDED) buffer.clear();
     if (result == CURLE_OK && responseHeaders) {
         ExtractResponseHeaders(handle.get(), responseHeaders, buffer);
         RemoveHeaderInfoFromResponse(handle.get(), buffer);
@@ -797,7 +869,9 @@ int32 TBURLAccess::HTTPPost(const std::string& url, const K2Vector<PMString>* he
                             bool16 showProgress)
 {
     HandlePtr handle(CreatDefaultCURLHandle(url));
-    std::string buffer;
+    const MemoryLimits limits = ReadMemoryLimits();
+    MemoryBody answer;
+    std::string& buffer = answer.fBytes;
     ReadSource source{body ? body : "", body ? static_cast<size_t>(std::max<int32>(length, 0)) : 0, 0};
     ListPtr headerList = HeaderList(headers);
     if (handle) {
@@ -814,14 +888,17 @@ int32 TBURLAccess::HTTPPost(const std::string& url, const K2Vector<PMString>* he
             curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(source.fLength));
         }
         if (response) curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 0L);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, WriteMemoryCallback);
-        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &buffer);
+        LimitMemoryTransfer(handle.get(), limits, answer);
         curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
         if (responseHeaders) curl_easy_setopt(handle.get(), CURLOPT_HEADER, 1L);
     }
     if (showProgress) CreateProgressBar(Untranslatable(url));
     const CURLcode result = Perform(handle.get());
-    if (result != CURLE_OK && result != CURLE_ABORTED_BY_CALLBACK) ReportError(result, fErrorBuffer, error);
+    if (result != CURLE_OK && result != CURLE_ABORTED_BY_CALLBACK) {
+        const std::string limited = MemoryLimitError(result, limits, answer);
+        ReportError(result, limited.empty() ? fErrorBuffer : limited.c_str(), error);
+    }
+    if (answer.fTooLarge || result == CURLE_FILESIZE_EXCEEDED) buffer.clear();
     if (result == CURLE_OK && responseHeaders) {
         ExtractResponseHeaders(handle.get(), responseHeaders, buffer);
         RemoveHeaderInfoFromResponse(handle.get(), buffer);

@@ -12,6 +12,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -26,8 +28,65 @@ using Wrapper = IHTTPLinkResourceServerAPIWrapper;
 
 constexpr int32 kDefaultStatusConnections = 10;
 
-// One batch at a time across every wrapper of the process.
-std::mutex connectionLockGuard;
+// The connections open at once across every batch of the process: each transfer holds
+// one while it runs, so a silent server keeps only its own until its time limit, never a
+// whole batch or the batches after it.
+class LinkConnectionSlots {
+public:
+    bool TryTake(int32 limit)
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        if (fTaken >= limit) return false;
+        ++fTaken;
+        return true;
+    }
+    void Give()
+    {
+        {
+            std::lock_guard<std::mutex> lock(fLock);
+            --fTaken;
+        }
+        fFreed.notify_all();
+    }
+    // Until a connection is given back or `most` has passed.
+    void Await(int32 limit, std::chrono::milliseconds most)
+    {
+        std::unique_lock<std::mutex> lock(fLock);
+        fFreed.wait_for(lock, most, [&] { return fTaken < limit; });
+    }
+
+private:
+    std::mutex fLock;
+    std::condition_variable fFreed;
+    int32 fTaken = 0;
+};
+
+LinkConnectionSlots& ConnectionSlots()
+{
+    static LinkConnectionSlots slots;
+    return slots;
+}
+
+// How long a status request may take to connect and in all, in seconds.
+struct LinkStatusLimits {
+    int32 fConnectSeconds = 10;
+    int32 fTotalSeconds = 30;
+};
+
+LinkStatusLimits ReadLinkStatusLimits()
+{
+    LinkStatusLimits limits;
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    if (!settings) return limits;
+    const PMString scope("Tabrova");
+    int32 seconds = 0;
+    if (settings->GetKeyValueAsInt(PMString("Link Status Connect Timeout(Seconds)"), seconds, scope) && seconds >= 1)
+        limits.fConnectSeconds = seconds;
+    if (settings->GetKeyValueAsInt(PMString("Link Status Timeout(Seconds)"), seconds, scope) && seconds >= 1)
+        limits.fTotalSeconds = seconds;
+    return limits;
+}
 
 // What a transfer carries as its private data.
 struct Transfer {
@@ -115,10 +174,12 @@ std::string MaskedAddress(const std::string& address)
            address.substr(at);
 }
 
-CURL* CreateCURLHandle(const std::string& text, int64 position)
+CURL* CreateCURLHandle(const std::string& text, int64 position, const LinkStatusLimits& limits)
 {
     CURL* handle = curl_easy_init();
     if (!handle) return nullptr;
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.fConnectSeconds));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(limits.fTotalSeconds));
     const std::string address = TBCusHttpLnkResourceServerAPIWrapper::ConvertInternalURIToExternalURL(URI(text));
     curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
     curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
@@ -173,7 +234,7 @@ Wrapper::StatusPtr GetMetadataFromCURLResponse(const URI& uri, CURL* handle, CUR
 
 Wrapper::StatusPtr GetAssetMetaDataFromURI(const URI& uri, ITBDebugUtils* log)
 {
-    CURL* handle = CreateCURLHandle(uri.GetURI(), 0);
+    CURL* handle = CreateCURLHandle(uri.GetURI(), 0, ReadLinkStatusLimits());
     if (!handle) return GetMetadataFromCURLResponse(uri, nullptr, CURLE_FAILED_INIT, log);
     const CURLcode result = curl_easy_perform(handle);
     Wrapper::StatusPtr status = GetMetadataFromCURLResponse(uri, handle, result, log);
@@ -182,14 +243,15 @@ Wrapper::StatusPtr GetAssetMetaDataFromURI(const URI& uri, ITBDebugUtils* log)
 }
 
 // On the worker thread: every transfer of the batch over one multi handle, at most
-// `connections` at once.
-Wrapper::BatchResult BatchGetAssetMetaDataFromURI(const std::vector<URI>& uris, ITBDebugUtils* log, int32 connections)
+// `connections` at once across every batch of the process.
+Wrapper::BatchResult BatchGetAssetMetaDataFromURI(const std::vector<URI>& uris, ITBDebugUtils* log, int32 connections,
+                                                  const LinkStatusLimits& limits)
 {
-    std::lock_guard<std::mutex> lock(connectionLockGuard);
     auto result = std::make_shared<std::vector<Wrapper::StatusPtr>>(uris.size());
     CURLM* multi = curl_multi_init();
     if (!multi) return result;
-    const size_t limit = static_cast<size_t>(std::max(connections, 1));
+    const int32 limit = std::max(connections, 1);
+    LinkConnectionSlots& slots = ConnectionSlots();
     size_t next = 0;
     size_t running = 0;
     const auto readDone = [&] {
@@ -205,16 +267,26 @@ Wrapper::BatchResult BatchGetAssetMetaDataFromURI(const std::vector<URI>& uris, 
             }
             curl_multi_remove_handle(multi, handle);
             ReleaseCURLHandle(handle);
+            slots.Give();
             --running;
         }
     };
     do {
-        while (next < uris.size() && running < limit) {
+        while (next < uris.size() && slots.TryTake(limit)) {
             const size_t position = next++;
-            CURL* handle = CreateCURLHandle(uris[position].GetURI(), static_cast<int64>(position));
-            if (!handle) continue;
+            CURL* handle = CreateCURLHandle(uris[position].GetURI(), static_cast<int64>(position), limits);
+            if (!handle) {
+                slots.Give();
+                continue;
+            }
             curl_multi_add_handle(multi, handle);
             ++running;
+        }
+        if (running == 0) {
+            if (next >= uris.size()) break;
+            // Every connection is another batch's: wait for one to be given back.
+            slots.Await(limit, std::chrono::milliseconds(1000));
+            continue;
         }
         int active = 0;
         curl_multi_perform(multi, &active);
@@ -222,7 +294,9 @@ Wrapper::BatchResult BatchGetAssetMetaDataFromURI(const std::vector<URI>& uris, 
         if (running == 0 && next >= uris.size()) break;
         if (curl_multi_wait(multi, nullptr, 0, 1000, nullptr) != CURLM_OK) break;
     } while (true);
-    // A failed wait leaves transfers unfinished: their entries stay empty.
+    // A failed wait leaves transfers unfinished: their entries stay empty, and their
+    // connections are given back.
+    for (; running > 0; --running) slots.Give();
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) (void)message;
     curl_multi_cleanup(multi);
@@ -277,9 +351,10 @@ bool16 TBCusHttpLnkResourceServerAPIWrapper::CommonRequestBatchAssetStatusWithMe
     int32 connections = kDefaultStatusConnections;
     int64 maxDelay = 0, pollDelay = 0;
     GetPollingSettings(nullptr, connections, maxDelay, pollDelay);
+    const LinkStatusLimits limits = ReadLinkStatusLimits();
     auto shared = std::make_shared<InterfacePtr<ITBDebugUtils>>(std::move(log));
-    std::thread([uris, callback = std::move(callback), shared, connections]() mutable {
-        BatchResult result = BatchGetAssetMetaDataFromURI(uris, shared->get(), connections);
+    std::thread([uris, callback = std::move(callback), shared, connections, limits]() mutable {
+        BatchResult result = BatchGetAssetMetaDataFromURI(uris, shared->get(), connections, limits);
         IDHTTPWrapper::HTTP::AsyncCallFromMainThread(
             [callback = std::move(callback), result, shared = std::move(shared)]() {
                 if (callback) callback(result);

@@ -2,8 +2,9 @@
 // The server side of the "tbhttp" and "tbhttps" link schemes: the status and metadata of an
 // asset come from a header-only request to the "http" or "https" address behind its URI.
 // Single requests run on the calling thread; every asynchronous request runs on a worker
-// thread of its own, one batch at a time across the process, and its result is handed back
-// to the main thread.
+// thread of its own, the batches of the process sharing the connection limit, and its
+// result is handed back to the main thread. Every request is bounded in time ("Link Status
+// Connect Timeout(Seconds)", 10, and "Link Status Timeout(Seconds)", 30, in "Tabrova").
 
 #include "links/IHTTPLinkResourceServerAPIWrapper.h"
 #include "objectmodel/CPMUnknown.h"

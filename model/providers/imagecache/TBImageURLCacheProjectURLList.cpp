@@ -2,15 +2,13 @@
 
 #include "ITBProject.h"
 
-#include <algorithm>
-
 TBImageURLCacheProjectURLList::TBImageURLCacheProjectURLList(ITBProject* project) : fProject(project)
 {
     if (fProject) fProject->AddRef();
 }
 
 TBImageURLCacheProjectURLList::TBImageURLCacheProjectURLList(const TBImageURLCacheProjectURLList& other)
-    : fProject(other.fProject), fUniqueURLList(other.fUniqueURLList)
+    : fProject(other.fProject), fUniqueURLList(other.fUniqueURLList), fLocalFiles(other.fLocalFiles)
 {
     if (fProject) fProject->AddRef();
 }
@@ -23,6 +21,7 @@ TBImageURLCacheProjectURLList& TBImageURLCacheProjectURLList::operator=(const TB
         fProject = other.fProject;
     }
     fUniqueURLList = other.fUniqueURLList;
+    fLocalFiles = other.fLocalFiles;
     return *this;
 }
 
@@ -33,7 +32,5 @@ TBImageURLCacheProjectURLList::~TBImageURLCacheProjectURLList()
 
 void TBImageURLCacheProjectURLList::AddURLIfNotExists(const TBURLRequest& request)
 {
-    const bool present = std::any_of(fUniqueURLList.begin(), fUniqueURLList.end(),
-                                     [&](const TBURLRequest& held) { return held.fLocalFile == request.fLocalFile; });
-    if (!present) fUniqueURLList.push_back(request);
+    if (fLocalFiles.insert(request.fLocalFile).second) fUniqueURLList.push_back(request);
 }

@@ -5,6 +5,9 @@
 #include "TBURLRequest.h"
 #include "base/K2Vector.h"
 
+#include <string>
+#include <unordered_set>
+
 class ITBProject;
 
 class TBImageURLCacheProjectURLList {
@@ -23,4 +26,6 @@ public:
 private:
     ITBProject* fProject = nullptr;
     K2Vector<TBURLRequest> fUniqueURLList;
+    // The cache files of the requests in the list, so that each addition is a look-up.
+    std::unordered_set<IDFile> fLocalFiles;
 };

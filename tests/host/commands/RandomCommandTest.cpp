@@ -1,6 +1,8 @@
 // A seeded random walk through the host's commands, as a property of the whole host: whatever
 // runs, no page item ever lies inside itself and every child list agrees with its children's
-// parents; a command or sequence that leaves no step leaves the document as it was; undoing
+// parents; a command or sequence that leaves no step leaves the document as it was; rolling
+// an open sequence back to a mark gives back the state at the mark, and aborting it the state
+// before it, whatever ran in between (nested sequences, other marks rolled back); undoing
 // every step gives back each state the walk passed, down to the start, and redoing them gives
 // them back up to the end (the document dump, its styles, its tables and the database image
 // byte for byte); the document comes back from its file as it was saved.
@@ -307,6 +309,7 @@ public:
             {"sequence", [this] { Sequence(); }},
             {"aborted sequence", [this] { AbortedSequence(); }},
             {"rolled back sequence", [this] { RolledBackSequence(); }},
+            {"marked sequence", [this] { MarkedSequence(); }},
         };
     }
 
@@ -991,6 +994,60 @@ private:
         for (int32 i = 1 + Pick(3); i > 0 && fFault.empty(); --i) RunAction();
         CmdUtils::RollBackCommandSequence(sequence, mark);
         CmdUtils::EndCommandSequence(sequence);
+        --fNesting;
+    }
+
+    // Inside one abortable sequence: a mark, a few actions (now and then a sequence editing a
+    // style among them), a second mark, more, back to the second mark, a few, back to the
+    // first, more; then the sequence ends or is aborted. Each rollback gives back the state
+    // at its mark whole, the abort the state before the sequence.
+    void MarkedSequence()
+    {
+        if (++fNesting > 3) return static_cast<void>(--fNesting);
+        const State before = Capture(DB());
+        IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+        const auto runSome = [this](int32 count) {
+            for (; count > 0 && fFault.empty(); --count) {
+                if (!Chance(20)) {
+                    RunAction();
+                    continue;
+                }
+                fTrail += ", style sequence";
+                CmdUtils::SequenceContext styles(PMString("Style Sequence"));
+                EditStyle();
+                RunAction();
+            }
+        };
+        const auto rollBack = [&](CmdUtils::SequenceMark mark, const State& atMark, const char* which) {
+            if (!fFault.empty()) return;
+            fTrail += std::string(", back to the ") + which + " mark";
+            if (CmdUtils::RollBackCommandSequence(sequence, mark) != kSuccess)
+                return static_cast<void>(Fail(std::string("rolling back to the ") + which + " mark refused"));
+            const State now = Capture(DB());
+            if (!(now == atMark))
+                Fail(std::string("back at the ") + which + " mark, " + Difference(atMark, now) + " differs");
+        };
+        runSome(Pick(3));
+        const CmdUtils::SequenceMark first = CmdUtils::SetSequenceMark(sequence);
+        fTrail += ", first mark";
+        const State atFirst = Capture(DB());
+        runSome(1 + Pick(4));
+        const CmdUtils::SequenceMark second = CmdUtils::SetSequenceMark(sequence);
+        fTrail += ", second mark";
+        const State atSecond = Capture(DB());
+        runSome(1 + Pick(4));
+        rollBack(second, atSecond, "second");
+        runSome(3);
+        rollBack(first, atFirst, "first");
+        runSome(Pick(4));
+        if (Chance(50)) {
+            fTrail += ", aborted";
+            CmdUtils::AbortCommandSequence(sequence);
+            const State now = Capture(DB());
+            if (fFault.empty() && !(now == before)) Fail("after the abort, " + Difference(before, now) + " differs");
+        } else {
+            CmdUtils::EndCommandSequence(sequence);
+        }
         --fNesting;
     }
 

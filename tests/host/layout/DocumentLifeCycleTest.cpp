@@ -3,6 +3,8 @@
 
 #include "LayoutTestFixture.h"
 
+#include "base/FileReplacer.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "database/DataBaseIDs.h"
 #include "layout/IDocument.h"
@@ -16,8 +18,11 @@
 #include "session/SessionIDs.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -199,6 +204,58 @@ TEST_F(DocumentLifeCycleTest, StoredCountsBeyondTheBytesLeftKeepTheObjectAsStore
     }
 }
 
+TEST_F(DocumentLifeCycleTest, StoryThreadsThatDisagreeWithTheStoredTextKeepTheStoryAsStored)
+{
+    // A story whose threads claim more or less text than it stores, as in a damaged file: the
+    // story stays as stored, so that nothing composes or walks it past the end of its text.
+    // Everything else opens and dumps (each column asked what it shows), and a save writes
+    // the story back as it was.
+    DocumentBuilder builder;
+    const UIDRef made = builder.Pages(1).TextFrame(0, PMRect(10, 10, 100, 100), "text").Build();
+    const UID story = builder.GetStory(0).GetUID();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(made, File("made.tzd")), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(made), kSuccess);
+    const std::vector<uint8> stored = BytesOf(fSandbox / "made.tzd");
+    const auto offsets = SlotOffsets(stored);
+    const auto slot = offsets.find({story.Get(), kTextModelImpl.Get()});
+    ASSERT_NE(slot, offsets.end());
+    // The text's unit count and units, the character strand, the thread count, then the
+    // primary thread's span.
+    size_t at = slot->second;
+    int32 units = 0;
+    for (int i = 0; i < 4; ++i) units = (units << 8) | stored[at + i];
+    ASSERT_EQ(units, 5);
+    at += 4 + 2 * static_cast<size_t>(units) + 4 + 4;
+
+    const struct {
+        int32 fSpan;
+        bool fOpens;
+    } cases[] = {{units, true}, {units + 0x40000, false}, {units - 1, false}, {0, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("span " + std::to_string(c.fSpan));
+        std::vector<uint8> damaged = stored;
+        for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<uint8>(static_cast<uint32>(c.fSpan) >> (24 - 8 * i));
+        WriteBytes(fSandbox / "damaged.tzd", damaged);
+        UIDRef document;
+        ASSERT_EQ(DocumentManager::Get().OpenDocument(File("damaged.tzd"), &document), kSuccess);
+        IDataBase* db = document.GetDataBase();
+        for (UID uid : db->GetUIDs()) InterfacePtr<IPMUnknown> object(db->Instantiate(uid, kInvalidInterfaceID));
+        EXPECT_EQ(InterfacePtr<ITextModel>(db, story, IID_ITEXTMODEL) != nullptr, c.fOpens);
+        EXPECT_FALSE(DocumentDumper::Dump(document).empty());
+        ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("resaved.tzd")), kSuccess);
+        ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+        const std::vector<uint8> resaved = BytesOf(fSandbox / "resaved.tzd");
+        const auto resavedOffsets = SlotOffsets(resaved);
+        const auto resavedSlot = resavedOffsets.find({story.Get(), kTextModelImpl.Get()});
+        ASSERT_NE(resavedSlot, resavedOffsets.end());
+        const size_t resavedAt = resavedSlot->second + (at - slot->second);
+        EXPECT_TRUE(std::equal(damaged.begin() + static_cast<std::ptrdiff_t>(at),
+                               damaged.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               resaved.begin() + static_cast<std::ptrdiff_t>(resavedAt)))
+            << "the stored span is kept";
+    }
+}
+
 TEST_F(DocumentLifeCycleTest, SavingAsWritesTheNewNameAndKeepsTheFilesPermissionsAndLink)
 {
     namespace fs = std::filesystem;
@@ -229,6 +286,53 @@ TEST_F(DocumentLifeCycleTest, SavingAsWritesTheNewNameAndKeepsTheFilesPermission
     EXPECT_NE(DocumentManager::Get().SaveDocumentAs(reopened, File("no folder/f.tzd")), kSuccess);
     EXPECT_EQ(Name(reopened), "e.tzd");
     EXPECT_EQ(reopened.GetDataBase()->GetName(), "e.tzd");
+}
+
+TEST_F(DocumentLifeCycleTest, TemporariesThatKilledSavesLeftGoAtTheNextSaveAndOpen)
+{
+    // Saves killed part-way left temporaries beside the document: the next save and the next
+    // open remove them. Files that only look like them, another document's, and the temporary
+    // of a save of the document still being written stay.
+    const UIDRef document = NewDocument();
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("doc.tzd")), kSuccess);
+    const auto place = [this](const char* name) { std::ofstream(fSandbox / name) << "half a document"; };
+    const std::vector<std::string> kept = {
+        "doc.tzd.tztmp",         "doc.tzd.tztmpABCDEF", "doc.tzd.tztmpab12",   "doc.tzd.tztmpab12cd3",
+        "other.tzd.tztmpab12cd", "doc.tzd.tztmpfolder", "doc.tzd.tztmplink00", "outside.txt"};
+    for (const std::string& name : kept) place(name.c_str());
+    std::filesystem::remove(fSandbox / "doc.tzd.tztmpfolder");
+    std::filesystem::create_directory(fSandbox / "doc.tzd.tztmpfolder");
+    std::filesystem::remove(fSandbox / "doc.tzd.tztmplink00");
+    std::filesystem::create_symlink(fSandbox / "outside.txt", fSandbox / "doc.tzd.tztmplink00");
+    FileReplacer writing{IDFile(fSandbox / "doc.tzd")};
+    ASSERT_NE(writing.GetStream(), nullptr);
+    const auto others = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fSandbox)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("doc.tzd.", 0) == 0 && std::find(kept.begin(), kept.end(), name) == kept.end())
+                names.push_back(name);
+        }
+        return names;
+    };
+    ASSERT_EQ(others().size(), 1u) << "the temporary being written";
+    const std::string live = others().front();
+
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        place("doc.tzd.tztmpk1lled");
+        place("doc.tzd.tztmp0a9b8c");
+        UIDRef opened;
+        if (save) {
+            ASSERT_EQ(DocumentManager::Get().SaveDocument(document), kSuccess);
+            ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+        } else {
+            ASSERT_EQ(DocumentManager::Get().OpenDocument(File("doc.tzd"), &opened), kSuccess);
+        }
+        EXPECT_EQ(others(), std::vector<std::string>{live});
+        for (const std::string& name : kept)
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(fSandbox / name))) << name;
+    }
 }
 
 TEST_F(DocumentLifeCycleTest, DocumentListTellsObserversAndKeepsTheFrontDocument)

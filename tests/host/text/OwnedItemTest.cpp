@@ -9,6 +9,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/AncestorWalk.h"
 #include "layout/DocumentManager.h"
 #include "layout/FrameUtils.h"
 #include "layout/IFrameList.h"
@@ -31,6 +32,8 @@
 #include "session/SessionSetup.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "testing/TestAttributes.h"
+#include "text/AttributeBossList.h"
 #include "text/IAnchoredObjectData.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -455,6 +458,31 @@ TEST_F(OwnedItemTest, NoLaterEditClosesALoopThroughAnchors)
     ASSERT_EQ(Run(PageItemCommandUtils::CreateDeleteCmd(UIDList(x1))), kFailure);
     EXPECT_EQ(Dump(), anchored);
     EXPECT_TRUE(DB()->IsValidUID(x1.GetUID()));
+}
+
+TEST_F(OwnedItemTest, NoAttributeChangeClosesALoopThroughAnchors)
+{
+    // X runs through X1 and X2; Y1 hangs in X1 below a line "A", X2 in Y. A point size that
+    // leaves no room for Y1 below "A" in X1 would move Y1 into X2, and X2 would lie inside
+    // itself through Y1: only the character strand changes, and the change is still refused.
+    fBuilder.Pages(2)
+        .TextFrame(0, PMRect(36, 36, 336, 236), WideString(WithAnchors("A\r@")))
+        .ThreadedFrame(1, PMRect(36, 36, 336, 186))
+        .TextFrame(0, PMRect(36, 300, 286, 450), WideString(WithAnchors("@")));
+    fDocument = fBuilder.Build();
+    const UIDRef x = fBuilder.GetStory(0), x2 = fBuilder.GetFrame(1), y1 = fBuilder.GetFrame(2);
+    Anchor(y1, 2, x);
+    Anchor(x2, 0, fBuilder.GetStory(1));
+    const std::string anchored = Dump();
+    InterfacePtr<ITextModelCmds> commands(x, IID_ITEXTMODELCMDS);
+    auto sizes = boost::make_shared<AttributeBossList>();
+    sizes->ApplyAttribute(TestAttributes::PointSize(50));
+    EXPECT_EQ(Run(commands->ApplyCmd(0, 1, sizes, kCharAttrStrandBoss)), kFailure);
+    EXPECT_EQ(Dump(), anchored);
+    InterfacePtr<IHierarchy> frame(x2, IID_IHIERARCHY);
+    AncestorWalk up(frame, AncestorWalk::kFromItself);
+    while (up) up.Next();
+    EXPECT_FALSE(up.EndedInLoop());
 }
 
 TEST_F(OwnedItemTest, WalksUpATreeHoldingALoopEndWhereAnItemComesRound)

@@ -221,6 +221,62 @@ TEST_F(StoryJournalTest, RollingBackToAMarkRestoresTheStoryAtTheMarkAndKeepsTheS
     EndExpectingOneStep(sequence);
 }
 
+// A story deleted after a second mark comes back when the sequence rolls back to that mark;
+// edited again, it rolls back to the first mark, and the whole sequence is taken back by an
+// abort, or ends as one step, as if the rolled-back work had never been.
+TEST_F(StoryJournalTest, AStoryBroughtBackByRollingBackToOneMarkRollsBackToAnEarlierOneAndTheSequenceHolds)
+{
+    for (const bool abort : {true, false}) {
+        SCOPED_TRACE(abort ? "aborted" : "ended");
+        IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+        const CmdUtils::SequenceMark first = CmdUtils::SetSequenceMark(sequence);
+        EditRound(0);
+        const std::string atSecond = Dump();
+        const CmdUtils::SequenceMark second = CmdUtils::SetSequenceMark(sequence);
+        EditRound(1);
+        fStory.reset();
+        Doc()->DeleteUID(fStoryRef.GetUID());
+        ASSERT_EQ(CmdUtils::RollBackCommandSequence(sequence, second), kSuccess);
+        ASSERT_EQ(Dump(), atSecond);
+
+        fStory = InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL);
+        EditRound(2);
+        ASSERT_EQ(CmdUtils::RollBackCommandSequence(sequence, first), kSuccess);
+        EXPECT_EQ(Dump(), fStart);
+        EditRound(3);
+        if (abort) {
+            ASSERT_EQ(CmdUtils::AbortCommandSequence(sequence), kSuccess);
+            EXPECT_EQ(Dump(), fStart);
+        } else {
+            EndExpectingOneStep(sequence);
+        }
+    }
+}
+
+// The same inside a sequence nested after a mark of the outer one: the story, edited since
+// the outer mark, is deleted and brought back by the inner sequence's rollback and edited
+// again; the outer sequence then rolls back to its mark.
+TEST_F(StoryJournalTest, AStoryBroughtBackInsideANestedSequenceRollsBackWithTheOuterSequence)
+{
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    const CmdUtils::SequenceMark outer = CmdUtils::SetSequenceMark(sequence);
+    EditRound(0);
+    IAbortableCmdSeq* nested = CmdUtils::BeginAbortableCmdSeq();
+    const CmdUtils::SequenceMark inner = CmdUtils::SetSequenceMark(nested);
+    const std::string atInner = Dump();
+    fStory.reset();
+    Doc()->DeleteUID(fStoryRef.GetUID());
+    ASSERT_EQ(CmdUtils::RollBackCommandSequence(nested, inner), kSuccess);
+    ASSERT_EQ(Dump(), atInner);
+    fStory = InterfacePtr<ITextModel>(fStoryRef, IID_ITEXTMODEL);
+    EditRound(1);
+    ASSERT_EQ(CmdUtils::EndCommandSequence(nested), kSuccess);
+    ASSERT_EQ(CmdUtils::RollBackCommandSequence(sequence, outer), kSuccess);
+    EXPECT_EQ(Dump(), fStart);
+    EditRound(2);
+    EndExpectingOneStep(sequence);
+}
+
 TEST_F(StoryJournalTest, OwnedThreadsAddedAndRemovedInAnAbortedSequenceComeBackAsTheyWere)
 {
     const UID owner = fStoryRef.GetUID();

@@ -84,6 +84,22 @@ TEST_F(NumberCommandsTest, DecimalsRoundToTheNumberTheBinaryValueStandsFor)
     Check(cases);
 }
 
+TEST_F(NumberCommandsTest, RoundingRefusesMorePlacesThanANumberCanHold)
+{
+    const std::string tooMany =
+        "error: \"4000000000\" decimal places are more than a number can be rounded to (at most 100).";
+    const CommandCase cases[] = {
+        {"ROUNDVAL(2.5,4000000000)", tooMany.c_str()},
+        {"ROUNDVAL(2.5,101)", "error: \"101\" decimal places are more than a number can be rounded to (at most 100)."},
+        {"ROUNDVAL(2.5,-3)", "3"},
+    };
+    Check(cases);
+    EXPECT_EQ(RunFor(0, "ROUNDVAL(2.5,100)"), "2.5" + std::string(99, '0'));
+    // A project-wide run shows the error in the field, as for any failing command.
+    for (const std::string& shown : RunOverAll("ROUNDVAL(1,999999)"))
+        EXPECT_EQ(shown, "\"999999\" decimal places are more than a number can be rounded to (at most 100).");
+}
+
 TEST_F(NumberCommandsTest, RandomNumbersStayInTheirRangeAlsoWhenItIsWide)
 {
     EXPECT_EQ(RunFor(0, "RANDOM(5,5)"), "5");

@@ -3,9 +3,11 @@
 
 #include "CatalogueFixture.h"
 #include "ITBIdleProcessList.h"
+#include "ITBProjectManager.h"
 #include "TBIdleTaskManager.h"
 #include "session/IApplication.h"
 #include "session/IIdleTask.h"
+#include "user/HeadlessUser.h"
 
 #include <cstdio>
 #include <ctime>
@@ -66,6 +68,22 @@ TEST_F(RecordCommandsTest, FieldReadsOfTheRecord)
     for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
     EXPECT_EQ(RunFor(0, "DSSTATUS(Colour)"), "error: The field \"Colour\" was not found.");
     EXPECT_EQ(RunFor(0, "ENV(weather)"), "error: The field \"weather\" was not found.");
+}
+
+TEST_F(RecordCommandsTest, DataSourceExistenceIsAnsweredByTheWorkspaceWithoutLoading)
+{
+    // A data source of the workspace whose configuration cannot be read: it exists, and the
+    // question loads nothing (a load would fail, once per record asked for).
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile file;
+    manager->GetPathToFile(PMString("Broken"), ITBProjectManager::eDatasourceFile, nullptr, &file);
+    std::filesystem::create_directories(file.GetPath().parent_path());
+    std::ofstream(file.GetPath()) << "not a configuration";
+    const std::vector<std::string> answers = RunOverAll("DOESDATASOURCEEXIST(Broken)/DOESDATASOURCEEXIST(Nowhere)");
+    for (const std::string& answer : answers) EXPECT_EQ(answer, "TRUE/FALSE");
+    InterfacePtr<ITBProject> loaded(manager->QueryProjectByName(PMString("Broken"), kFalse));
+    EXPECT_FALSE(loaded) << "asking loaded nothing";
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty());
 }
 
 TEST_F(RecordCommandsTest, EnvironmentDatesAreUTCDayFirstAndShiftByDays)

@@ -494,7 +494,7 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
 {
     K2Vector<ITBDataProvider::Option> options{ITBDataProvider::Option(WideString("Kept"), int32{1})};
     fStore->GetAvailableOptions(options);
-    ASSERT_EQ(options.size(), 37u) << "appended after what was there";
+    ASSERT_EQ(options.size(), 43u) << "appended after what was there";
     EXPECT_EQ(options[1].fName, WideString("MultiUserWorkspace"));
     EXPECT_EQ(options[30].fName, WideString("Maximum Number of Connections"));
     EXPECT_EQ(options[21].fType, ITBDataProvider::Option::kChoice);
@@ -515,6 +515,12 @@ TEST_F(TBPreferenceManagerTest, OptionTableDeclaresTheDefaults)
         {"Status Poll Max. Delay(Seconds)", "180"},
         {"Maximum Image Download Size(MB)", "500"},
         {"Image Download Timeout(Seconds)", "600"},
+        {"Maximum HTTP Response Size(MB)", "100"},
+        {"HTTP Request Timeout(Seconds)", "300"},
+        {"Link Status Connect Timeout(Seconds)", "10"},
+        {"Link Status Timeout(Seconds)", "30"},
+        {"Maximum Table Rows", "10000"},
+        {"Maximum Table Columns", "256"},
         {"AllowImagePathsOutsideImageFolders", "false"},
         {"MaxPercentDeletedBySynchronize", "50"},
         {"UpdateTabularFieldStructure", "default"},

@@ -52,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -732,6 +733,26 @@ TEST_F(DSVViewTest, SelectWithoutFieldSelectsEveryColumnAndNoRow)
     EXPECT_TRUE(view->Select(0, 1, &price));
     EXPECT_EQ(table->GetSelectedColumns(), (K2Vector<int32>{1}));
     EXPECT_EQ(table->CountSelectedRows(), 2);
+}
+
+TEST_F(DSVViewTest, SelectKeepsToTheRowsTheTableHas)
+{
+    MakeView({{"Name"}, kPrice}, {{"b", "2"}, {"a", "3"}, {"c", "4"}});
+    InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    const struct {
+        int32 fFirst, fLast;
+        K2Vector<int32> fSelected;
+    } cases[] = {
+        {1, INT32_MAX, {1, 2}},
+        {INT32_MIN, 0, {0}},
+        {INT32_MIN, INT32_MAX, {0, 1, 2}},
+        {3, INT32_MAX, {}},  // past the rows: nothing stays selected
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(view->Select(c.fFirst, c.fLast, nullptr));
+        EXPECT_EQ(table->GetSelectedRowIndexes(), c.fSelected) << c.fFirst << ".." << c.fLast;
+    }
 }
 
 TEST_F(DSVViewTest, QuickSearchMatchesByMarkersAndFoldedCase)

@@ -14,6 +14,8 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBDSVGroupOptions.h"
+
 #include "base/PMPoint.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -362,6 +364,34 @@ TEST_F(RowCacheTest, RecordRowsCacheTheirIdentifierInLittleEndianUTF16)
     auto empty = Hold(records.Record("", {{"Name", "x"}}));
     TBRecordRow emptyRow(empty.get());
     EXPECT_EQ(Cache(&emptyRow), (std::vector<uint8>{'p', 0, 0, 0, 0}));
+}
+
+// Groups nested `depth` deep, each the only child of the one above, the last one empty.
+std::vector<uint8> NestedGroups(int32 depth)
+{
+    std::vector<uint8> bytes;
+    for (int32 level = 0; level < depth; ++level) {
+        const uint8 children = level + 1 < depth ? 1 : 0;
+        const uint8 entry[] = {TBGroupRow::kCacheTag, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, children, 0, 0, 0};
+        bytes.insert(bytes.end(), std::begin(entry), std::end(entry));
+    }
+    return bytes;
+}
+
+TEST_F(RowCacheTest, GroupsNestedDeeperThanAViewGroupsAreRefused)
+{
+    const struct {
+        int32 fDepth;
+        bool fRead;
+    } cases[] = {{ITBDSVGroupOptions::kMaxLevels, true}, {ITBDSVGroupOptions::kMaxLevels + 1, false}, {100000, false}};
+    for (const auto& c : cases) {
+        const std::vector<uint8> bytes = NestedGroups(c.fDepth);
+        auto* group = new TBGroupRow;
+        group->AddRef();
+        const uint8* end = group->FromCache(bytes.data(), bytes.data() + bytes.size(), nullptr);
+        EXPECT_EQ(end, c.fRead ? bytes.data() + bytes.size() : nullptr) << c.fDepth;
+        group->Release();
+    }
 }
 
 TEST_F(RowCacheTest, ProviderRowsShowTheirRecordsFormattedFields)

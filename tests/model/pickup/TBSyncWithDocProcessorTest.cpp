@@ -85,8 +85,8 @@ protected:
         return record;
     }
 
-    // One story holding the placements, separated by spaces.
-    UIDRef Document(const std::vector<Placement>& placements)
+    // One story holding the placements, separated by spaces, in one frame of `bounds`.
+    UIDRef Document(const std::vector<Placement>& placements, const PMRect& bounds = PMRect(36, 36, 500, 500))
     {
         std::u16string text;
         struct At {
@@ -103,7 +103,7 @@ protected:
             text += kMarker;
         }
         DocumentBuilder builder;
-        builder.TextFrame(0, PMRect(36, 36, 500, 500), WideString(text));
+        builder.TextFrame(0, bounds, WideString(text));
         for (const At& at : marks) {
             const bool locked = at.fPlacement->fLocked;
             builder.Run(at.fStart, 1,
@@ -200,6 +200,18 @@ TEST_F(TBSyncWithDocProcessorTest, WhatTheUpdateLeavesAloneMatches)
                                       {"A1", "Name", "Lamp\xC2\xADshade"}});
     fManager->NewSynchroniseWithDocument(document);
     EXPECT_EQ(States(lamp), "Quote:1/1 Word:1/1 Name:1/2") << "a soft hyphen counts where white space does";
+}
+
+TEST_F(TBSyncWithDocProcessorTest, ContentNoFrameShowsDiffersUnlessItsFieldIgnoresOvermatter)
+{
+    // A frame one line high and a word wide: each placement takes a line of its own, and only
+    // the first is shown. The check composes the story once for all of them.
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Price", "12.50"),
+                                   Field("Code", "X", [](TBFieldDefinition& d) { d.SetCheckForOvermatter(kFalse); })});
+    const UIDRef document =
+        Document({{"A1", "Name", "Lamp"}, {"A1", "Price", "12.50"}, {"A1", "Code", "X"}}, PMRect(36, 36, 76, 51));
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:1/1 Price:1/2 Code:1/1");
 }
 
 TEST_F(TBSyncWithDocProcessorTest, TaggedEmptyFramesMatchOnlyAnEmptyField)

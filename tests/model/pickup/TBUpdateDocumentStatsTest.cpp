@@ -39,6 +39,7 @@ TEST_F(TBUpdateDocumentStatsTest, EveryClauseInItsPlaceWithNamesOnceAndSorted)
     stats.AddOtherDataSource(PMString("Archive", PMString::kDontTranslateDuringCall));
     stats.FieldNeedsRemoving();
     stats.FieldNeedsRemoving();
+    stats.FieldSkipped();
     stats.RuleUpdated();
     stats.RuleNotUpdatedAsLocked();
     stats.RuleNotUpdatedAsLocked();
@@ -55,6 +56,8 @@ TEST_F(TBUpdateDocumentStatsTest, EveryClauseInItsPlaceWithNamesOnceAndSorted)
         " Some fields are on locked layers and were not updated."
         "\r\rThe document also holds fields of other data sources: Archive, Prices"
         "\r\rSome fields show records or fields that no longer exist and need removing."
+        "\r\r1 formatting-rule or imported-text field was left as it is: fields of these kinds cannot be updated "
+        "yet."
         "\r\r1 formatting rule was updated."
         "\r\r2 formatting rules are locked and were not updated."
         "\r\rSome formatting rules are on locked layers and were not updated."
@@ -71,6 +74,7 @@ TEST_F(TBUpdateDocumentStatsTest, ResetKeepsTableRulesAndOtherDataSources)
 {
     TBUpdateDocumentStats stats;
     stats.FieldsUpdated(3);
+    stats.FieldSkipped();
     stats.AddToMissingProjects(Name("Cat"));
     stats.AddOtherDataSource(PMString("Prices", PMString::kDontTranslateDuringCall));
     stats.AddInvalidOrMissingTableRule(Name("Grid"));

@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBXPathUtils.h"
@@ -25,6 +26,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
+#include "session/ISession.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,33 @@ TEST_F(TBTabularDataSourcesTest, HTMLContentGivesItsFirstTable)
                                     WideString(SourcesText("no table")), 0, error),
               0);
     EXPECT_EQ(none->RowCount(), 0);
+}
+
+TEST_F(TBTabularDataSourcesTest, HTMLSpansPastTheTableLimitsAreRefusedWithTheLimits)
+{
+    // A row span of 9999999 (a fuzz input that took the parser past 4 GB) and one past a
+    // limit lowered in the settings.
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    const struct {
+        const char* fMarkup;
+        const char* fRows;
+    } cases[] = {
+        {"<table><tr><td rowspan=9999999 colspan=9999999>x</td></tr></table>", ""},
+        {"<table><tr><td rowspan=3>x</td></tr></table>", "2"},
+    };
+    for (const auto& c : cases) {
+        settings->SetKeyValue(PMString("Maximum Table Rows"), PMString(c.fRows), PMString("Tabrova"), kFalse);
+        TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+        PMString error;
+        EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
+                                         WideString(Text(c.fMarkup)), 0, error),
+                  1)
+            << c.fMarkup;
+        const std::string limit = *c.fRows ? c.fRows : "10000";
+        EXPECT_NE(error.GetUTF8String().find("past " + limit + " rows or 256 columns"), std::string::npos) << error;
+        EXPECT_TRUE(table->GetCell(0, 0)->HasState(ITBTabularData::kCellError)) << "an error table, no rows of data";
+    }
+    settings->SetKeyValue(PMString("Maximum Table Rows"), PMString(""), PMString("Tabrova"), kFalse);
 }
 
 TEST_F(TBTabularDataSourcesTest, XMLNeedsTheXMLModule)

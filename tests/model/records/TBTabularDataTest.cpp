@@ -229,6 +229,33 @@ TEST_F(TBTabularDataTest, FormattedContentStreamRoundTrips)
     EXPECT_EQ(Dump(*read), "Name|Price/A1|10");
 }
 
+TEST_F(TBTabularDataTest, HTMLTablesStayWithinTheirGridLimits)
+{
+    const struct {
+        const char* fWhy;
+        const char* fMarkup;
+        bool fCut;
+        int32 fRows, fColumns;
+    } cases[] = {
+        {"within the limits", "<table><tr><td colspan=2>a</td></tr><tr><td>b</td></tr></table>", false, 2, 2},
+        {"a row span past them", "<table><tr><td rowspan=9999999>a</td><td>b</td></tr></table>", true, 3, 2},
+        {"a column span past them", "<table><tr><td colspan=99999>a</td></tr></table>", true, 1, 2},
+        {"rows past them",
+         "<table><tr><td>1</td></tr><tr><td>2</td></tr><tr><td>3</td></tr><tr><td>4</td></tr></table>", true, 3, 1},
+        {"cells past them", "<table><tr><td>1</td><td>2</td><td>3</td></tr></table>", true, 1, 2},
+    };
+    for (const auto& c : cases) {
+        PMString markup(Text(c.fMarkup));
+        TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
+        html->SetGridLimits(3, 2);
+        ASSERT_TRUE(html->PopTable(markup, 0)) << c.fWhy;
+        EXPECT_EQ(html->WasCut() != kFalse, c.fCut) << c.fWhy;
+        EXPECT_EQ(html->GetRowCount(), c.fRows) << c.fWhy;
+        EXPECT_EQ(html->GetColCount(), c.fColumns) << c.fWhy;
+        EXPECT_TRUE(markup.IsEmpty()) << c.fWhy;
+    }
+}
+
 TEST_F(TBTabularDataTest, HashFollowsShapeAndProcessedContentOnly)
 {
     Fill(*fTable, {{"a", "b"}, {"c", "d"}});

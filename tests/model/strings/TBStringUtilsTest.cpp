@@ -329,6 +329,14 @@ TEST(TBStringUtilsEdit, RoundStringToPlacesRoundsTheWrittenDigits)
         TBStringUtils::RoundString(number, c.fPlaces, c.fRemoveZeros);
         EXPECT_EQ(number.GetUTF8String(), c.fExpected) << c.fNumber << " to " << c.fPlaces;
     }
+    // Places come from data: past the most, the number stays as it was.
+    PMString bounded(" 1.5 ");
+    EXPECT_FALSE(TBStringUtils::RoundString(bounded, TBStringUtils::kMaxRoundPlaces + 1, kFalse));
+    EXPECT_FALSE(TBStringUtils::RoundString(bounded, 2000000000, kFalse));
+    EXPECT_EQ(bounded.GetUTF8String(), " 1.5 ");
+    EXPECT_TRUE(TBStringUtils::RoundString(bounded, TBStringUtils::kMaxRoundPlaces, kFalse));
+    EXPECT_EQ(bounded.GetUTF8String().size(), 2u + TBStringUtils::kMaxRoundPlaces);
+
     PMString number("1.234.5");
     TBStringUtils::ReplaceDecimalPointWithUserDecimal(number, PMString(","));
     EXPECT_EQ(number.GetUTF8String(), "1.234,5");

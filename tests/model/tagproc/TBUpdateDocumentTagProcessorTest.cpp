@@ -16,6 +16,7 @@
 #include "TBLogFile.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
@@ -213,8 +214,8 @@ protected:
         return fDocument;
     }
 
-    // Moves the frame of story `index` to a new locked layer.
-    void LockStory(int32 index)
+    // Moves frame `frame` of story `index` to a new locked layer.
+    void LockStory(int32 index, int32 frame = 0)
     {
         IDataBase* db = fDocument.GetDataBase();
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
@@ -223,7 +224,7 @@ protected:
         const UIDRef layer = newLayer->GetItemList()->GetRef(0);
         InterfacePtr<ITextModel> story(fStories[index], IID_ITEXTMODEL);
         InterfacePtr<IFrameList> frames(story->QueryFrameList());
-        InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(0), IID_IHIERARCHY);
+        InterfacePtr<IHierarchy> column(db, frames->GetNthFrameUID(frame), IID_IHIERARCHY);
         const UIDRef spline(db, column->GetParentUID());
         InterfacePtr<IHierarchy> hierarchy(spline, IID_IHIERARCHY);
         InterfacePtr<ISpread> spread(db, hierarchy->GetSpreadUID(), IID_ISPREAD);
@@ -315,6 +316,38 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ChangedFieldIsUpdatedLockedAndOrphanedF
     EXPECT_EQ(DocumentDumper::Dump(fDocument), after);
 }
 
+TEST_F(TBUpdateDocumentTagProcessorTest, OnlyTheFieldsAFrameOnALockedLayerShowsKeepTheirText)
+{
+    // One story through three frames, a frame break after each field; the middle frame lies
+    // on a locked layer. The fields after it change first (the walk goes backwards) and
+    // their new text is longer, so nothing the walk meets later moves to another frame.
+    DocumentBuilder builder;
+    std::string text;
+    std::vector<std::pair<int32, const char*>> starts;
+    for (const auto& [key, shown] : {std::pair{"k1", "1"}, std::pair{"k2", "2"}, std::pair{"k1", "3"}}) {
+        text += "P: ";
+        starts.emplace_back(static_cast<int32>(PMString(text.c_str()).CharCount()), key);
+        text += std::string(kMarker) + shown + kMarker + "\x1D";
+    }
+    builder.Pages(3).TextFrame(0, PMRect(36, 36, 500, 300), text.c_str());
+    builder.ThreadedFrame(1, PMRect(36, 36, 500, 300)).ThreadedFrame(2, PMRect(36, 36, 500, 300));
+    for (const auto& [start, key] : starts) {
+        builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Text("Price"), Text(key), Text("Cat"))});
+        builder.Run(start + 2, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Text("Price"), Text(key), Text("Cat"))});
+    }
+    fDocument = builder.Build();
+    ASSERT_TRUE(fDocument.GetDataBase());
+    fStories = {builder.GetStory(0)};
+    ASSERT_NO_FATAL_FAILURE(LockStory(0, 1));
+
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor processor(&stats);
+    Run(processor);
+    EXPECT_EQ(Shown(0), "P: |14.00|\x1DP: |2|\x1DP: |14.00|\x1D");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 2);
+    EXPECT_TRUE(stats.GetFieldOnLockedLayer());
+}
+
 TEST_F(TBUpdateDocumentTagProcessorTest, MissingAndOtherDataSourcesAreRecordedOnceAndOnlyWhereTheyCount)
 {
     Build(
@@ -370,6 +403,41 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCh
     InterfacePtr<ITBTagBoundsAttrData> untouched(TBTextUtils::QueryBoundsData(story, 9));
     ASSERT_TRUE(untouched);
     EXPECT_EQ(untouched->GetError(), 0);
+}
+
+TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfKindsThatCannotBeUpdatedYetAreSkippedAndCountedAndTheRestLands)
+{
+    // Formatting-rule and imported-text fields cannot be placed by this build: each stays as
+    // it is and is counted, and the fields around them are updated.
+    auto* k1 = dynamic_cast<TBRecord*>(fProject->FindRecord(Text("k1")));
+    ASSERT_TRUE(k1);
+    for (const auto& [name, type] : {std::pair{"Rule", ITBFieldDefinition::kFormattingRule},
+                                     std::pair{"Story", ITBFieldDefinition::kImportedText}}) {
+        TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
+        definition->SetName(Text(name));
+        definition->SetType(type);
+        auto* field = new TBField(Text(name), Text("new"));
+        field->SetFieldDefinition(definition.get());
+        field->SetFormattedContentAsOK(Text("new"));
+        k1->AddField(field);
+    }
+    Build({{{"k1", "12.50"}, {"k1", "old", "Cat", "Rule"}, {"k2", "8.00"}, {"k1", "old", "Cat", "Story"}}});
+
+    TBUpdateDocumentStats stats;
+    TBLogFile log(Text("Update Report"));
+    TBUpdateDocumentTagProcessor processor(&stats);
+    processor.SetLogFile(&log);
+    ASSERT_NO_THROW(Run(processor));
+
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |old| P: |9.00| P: |old| ");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 2);
+    EXPECT_EQ(stats.GetFieldsSkipped(), 2u);
+    EXPECT_FALSE(processor.HasError()) << processor.GetErrorMessage().GetUTF8String();
+    EXPECT_EQ(LogText(log).find("not available yet"), std::string::npos);
+    EXPECT_NE(stats.GetDocumentMessage().GetUTF8String().find(
+                  "2 formatting-rule or imported-text fields were left as they are"),
+              std::string::npos)
+        << stats.GetDocumentMessage().GetUTF8String();
 }
 
 TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDefinitionIsLoggedNotCounted)

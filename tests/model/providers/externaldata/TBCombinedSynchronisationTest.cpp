@@ -82,6 +82,17 @@ protected:
         Save(project, name);
     }
 
+    // The data source `name` as a source, prefixed with its name, synchronised automatically.
+    static void AddSource(ITBExternalDataManager* manager, const char* name)
+    {
+        auto source = manager->NewExternalDataSource();
+        source->SetName(PMString(name));
+        source->SetFieldPrefix(PMString(name) + PMString("_"));
+        source->SetKeyPrefix(PMString(name));
+        source->SetSynchronizeAutomatically(kTrue);
+        manager->AddExternalDataSource(source);
+    }
+
     // "Shop": rows of A (Code, Name) with B's price merged by code.
     ITBProject* MakeCombined()
     {
@@ -95,14 +106,7 @@ protected:
     {
         InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
         if (!external) return nullptr;
-        for (const char* name : {"A", "B"}) {
-            auto source = external->NewExternalDataSource();
-            source->SetName(PMString(name));
-            source->SetFieldPrefix(PMString(name) + PMString("_"));
-            source->SetKeyPrefix(PMString(name));
-            source->SetSynchronizeAutomatically(kTrue);
-            external->AddExternalDataSource(source);
-        }
+        for (const char* name : {"A", "B"}) AddSource(external.get(), name);
         auto root = external->NewExternalDataLink();
         root->SetLinkID(1);
         root->SetParentLinkID(-1);
@@ -223,6 +227,47 @@ TEST_F(TBCombinedSynchronisationTest, ASourceThatLostItsRowsStopsTheSynchronisat
     const Counts stopped = Synchronise(shop);
     EXPECT_NE(stopped.fResult, kSuccess);
     EXPECT_NE(stopped.fError.find("delivered no record"), std::string::npos) << stopped.fError;
+    EXPECT_EQ(Rows(shop), rows);
+}
+
+// A combined source that takes records from itself, directly or through another combined
+// source that synchronises automatically, is refused with the chain it names, and its rows
+// stay as they were.
+TEST_F(TBCombinedSynchronisationTest, ASourceCycleIsRefusedAndChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", Write("a.csv", "Code,Name\nA1,Apple\n")));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", Write("b.csv", "Code,Price\nA1,10\n")));
+    InterfacePtr<ITBProject> shop(MakeCombined());
+    ASSERT_TRUE(shop);
+    const std::vector<std::string> rows = Rows(shop);
+    InterfacePtr<ITBExternalDataManager> external(shop, IID_ITBEXTERNALDATAMANAGER);
+
+    AddSource(external.get(), "Shop");
+    Counts refused = Synchronise(shop);
+    EXPECT_NE(refused.fResult, kSuccess);
+    EXPECT_NE(refused.fError.find("takes its records from itself: Shop -> Shop"), std::string::npos) << refused.fError;
+    EXPECT_EQ(Rows(shop), rows);
+    external->RemoveExternalDataSource(PMString("Shop"));
+
+    // "Mall" (saved over A) is made to take Shop's rows; then Shop takes Mall's.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    UIDRef mall;
+    PMString error;
+    ASSERT_EQ(manager->DoCommandNewProject(PMString("Combined"), mall, error), kSuccess);
+    InterfacePtr<ITBExternalDataManager> mallSources(mall, IID_ITBEXTERNALDATAMANAGER);
+    AddSource(mallSources.get(), "A");
+    auto root = mallSources->NewExternalDataLink();
+    root->SetLinkID(1);
+    root->SetParentLinkID(-1);
+    root->SetDataSourceName(PMString("A"));
+    mallSources->AddExternalDataLink(root);
+    ASSERT_NO_FATAL_FAILURE(Save(mall, "Mall"));
+    mallSources->RemoveExternalDataSource(PMString("A"));
+    AddSource(mallSources.get(), "Shop");
+    AddSource(external.get(), "Mall");
+    refused = Synchronise(shop);
+    EXPECT_NE(refused.fResult, kSuccess);
+    EXPECT_NE(refused.fError.find("Shop -> Mall -> Shop"), std::string::npos) << refused.fError;
     EXPECT_EQ(Rows(shop), rows);
 }
 

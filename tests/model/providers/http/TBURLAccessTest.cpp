@@ -4,6 +4,7 @@
 
 #include "HeldLoopbackPort.h"
 #include "ITBCookieList.h"
+#include "ITBPreferenceManager.h"
 #include "ITBURLAccess.h"
 #include "LocalHTTPServer.h"
 #include "ModelHostTest.h"
@@ -12,6 +13,7 @@
 
 #include "base/AFile.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -138,6 +140,45 @@ TEST_F(TBURLAccessTest, GetToMemoryDeliversErrorPagesAndTheFirstHeaderBlock)
     ASSERT_FALSE(headers.empty());
     EXPECT_EQ(headers[0].GetUTF8String(), "HTTP/1.1 302 Found");
     EXPECT_NE(std::find(headers.begin(), headers.end(), PMString("X-Hop: 1")), headers.end());
+}
+
+TEST_F(TBURLAccessTest, AnswersReadIntoMemoryAreBoundedInSizeAndTime)
+{
+    const std::string big(1024 * 1024 + 1, 'b');
+    LocalHTTPServer server(LocalHTTPServer::Bodies{{"/big", big}, {"/small", "fits"}},
+                           {{"/unannounced", "HTTP/1.1 200 OK\r\n\r\n" + big},
+                            {"/silent", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nstart"}},
+                           {"/silent"});
+    InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
+    settings->SetKeyValue(Text("Maximum HTTP Response Size(MB)"), Text("1"), Text("Tabrova"), kFalse);
+    settings->SetKeyValue(Text("HTTP Request Timeout(Seconds)"), Text("1"), Text("Tabrova"), kFalse);
+    const struct {
+        const char* fPath;
+        const char* fInError;
+    } cases[] = {
+        {"/big", "larger than the limit of 1 MB"},
+        {"/unannounced", "larger than the limit of 1 MB"},
+        {"/silent", "took longer than the limit of 1 seconds"},
+    };
+    for (const auto& c : cases) {
+        Block get;
+        PMString error;
+        EXPECT_EQ(fAccess->HTTPGetToMemory(Text(server.URL(c.fPath)), &get.fData, &get.fLength, &error, nullptr), 1)
+            << c.fPath;
+        EXPECT_NE(error.GetUTF8String().find(c.fInError), std::string::npos) << c.fPath << ": " << error;
+        if (std::string(c.fPath) != "/silent") EXPECT_EQ(get.fLength, 0) << "no part of an answer cut short";
+        Block posted;
+        error.clear();
+        EXPECT_EQ(fAccess->HTTPPost(Text(server.URL(c.fPath)), "x", 1, &error, nullptr, &posted.fData, &posted.fLength,
+                                    nullptr),
+                  1)
+            << c.fPath;
+        EXPECT_NE(error.GetUTF8String().find(c.fInError), std::string::npos) << c.fPath << ": " << error;
+    }
+    Block small;
+    PMString error;
+    EXPECT_EQ(fAccess->HTTPGetToMemory(Text(server.URL("/small")), &small.fData, &small.fLength, &error, nullptr), 0);
+    EXPECT_EQ(small.Text(), "fits");
 }
 
 TEST_F(TBURLAccessTest, IfNewerFetchesOnceThenAsksOnlyForTheTime)

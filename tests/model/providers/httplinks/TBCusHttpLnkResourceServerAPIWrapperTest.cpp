@@ -101,6 +101,40 @@ TEST_F(TBCusHttpLnkResourceServerAPIWrapperTest, ABatchKeepsToTheConnectionLimit
     EXPECT_LE(fServer.MostAtOnce(), 2);
 }
 
+TEST_F(TBCusHttpLnkResourceServerAPIWrapperTest, ASilentServerHoldsOnlyItsOwnRequestsAndOnlyUntilTheirLimit)
+{
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    settings->SetKeyValue(PMString("Link Status Timeout(Seconds)"), PMString("2"), PMString("Tabrova"), kFalse);
+    LocalHTTPServer silent{{{"/slow.png", "x"}}};
+    silent.SetDelay(std::chrono::seconds(30));
+    InterfacePtr<Wrapper> wrapper = NewWrapper();
+    const URI slow("tb" + silent.URL("/slow.png"));
+
+    const Wrapper::StatusPtr single = wrapper->RequestAssetStatusWithMetadata(nullptr, slow);
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->fStatus, Wrapper::kStatusFailed) << "the request ends at its limit";
+
+    // A batch to the silent server, then one to an answering server: the second answers
+    // first, while the first still waits for its limit.
+    std::vector<std::string> order;
+    Wrapper::BatchResult held, answered;
+    ASSERT_TRUE(wrapper->AsyncRequestBatchAssetStatusWithMetadata(nullptr, {slow}, [&](Wrapper::BatchResult result) {
+        order.push_back("silent");
+        held = result;
+    }));
+    ASSERT_TRUE(wrapper->AsyncRequestBatchAssetStatusWithMetadata(nullptr, {Internal("/a.png")},
+                                                                  [&](Wrapper::BatchResult result) {
+                                                                      order.push_back("answering");
+                                                                      answered = result;
+                                                                  }));
+    while (order.size() < 2 && IdlePump::WaitForPost(60000)) fHost->RunIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"answering", "silent"}));
+    ASSERT_TRUE(answered && held);
+    EXPECT_EQ((*answered)[0]->fStatus, Wrapper::kStatusAvailable);
+    EXPECT_EQ((*held)[0]->fStatus, Wrapper::kStatusFailed);
+}
+
 TEST_F(TBCusHttpLnkResourceServerAPIWrapperTest, ASingleRequestRunsAtOnceAndPrintsNothing)
 {
     InterfacePtr<Wrapper> wrapper = NewWrapper();
