@@ -10,6 +10,7 @@
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -70,11 +71,9 @@ public:
     ErrorCode DoCommandOpenProject(const PMString& projectName, int16 configurationOnly, UIDRef& project,
                                    PMString& error) override;
     ErrorCode DoCommandCloseProject(const UIDRef& project, PMString& error) override;
-    UIDRef CreateProject(const PMString& providerName, const PMString& parentName,
-                         const PMString& specifier) override;
+    UIDRef CreateProject(const PMString& providerName, const PMString& parentName, const PMString& specifier) override;
     ErrorCode CanCreateProject(const PMString& fullName, PMString& error) const override;
-    ErrorCode CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,
-                             PMString& error) override;
+    ErrorCode CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys, PMString& error) override;
     ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys, PMString& error,
                                  int16 synchronise) override;
     void CloseProject(const UIDRef& project) override;
@@ -120,6 +119,9 @@ public:
     static bool16 IsTabrovaInternalFolder(const PMString& folderName);
     // The project boss or a class derived from it (a provider's).
     static bool IsProjectClass(ClassID cls);
+    // True when `inner` is `outer` or lies below it, level by level after "." and ".." are
+    // resolved in the text (links are not followed).
+    static bool IsPathWithin(const std::filesystem::path& inner, const std::filesystem::path& outer);
     // Whether a data source view of the workspace shows this very project.
     bool IsShownByAView(const ITBProject* project) const;
     void FlushProjectCache() const;

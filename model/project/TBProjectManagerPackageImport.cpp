@@ -6,9 +6,9 @@
 // a failure or a declined question leaves the workspace as it was.
 
 #include "ITBProjectUtils.h"
+#include "TBProjectManager.h"
 #include "TBUntranslatable.h"
 #include "TBViewFile.h"
-#include "TBProjectManager.h"
 
 #include "ITBCommands.h"
 #include "ITBFileUtils.h"
@@ -51,18 +51,6 @@ PMString HostPath(const fs::path& path)
     PMString text = FileUtils::SysFileToPMString(IDFile(path));
     text.SetTranslatable(kFalse);
     return text;
-}
-
-bool IsWithin(const fs::path& inner, const fs::path& outer)
-{
-    const fs::path a = inner.lexically_normal(), b = outer.lexically_normal();
-    auto at = a.begin();
-    for (const fs::path& level : b) {
-        if (level.empty()) continue;
-        if (at == a.end() || *at != level) return false;
-        ++at;
-    }
-    return true;
 }
 
 // The path with its links and "." and ".." resolved, as far as it exists.
@@ -213,8 +201,8 @@ private:
         resolved = resolved.lexically_normal();
         // Lexically inside is not enough: a linked folder on the way may lead anywhere.
         const fs::path real = ResolvedPath(resolved), realFolder = ResolvedPath(fFolder);
-        if (!IsWithin(resolved, fFolder) || resolved == fFolder.lexically_normal() || !IsWithin(real, realFolder) ||
-            real == realFolder)
+        if (!TBProjectManager::IsPathWithin(resolved, fFolder) || resolved == fFolder.lexically_normal() ||
+            !TBProjectManager::IsPathWithin(real, realFolder) || real == realFolder)
             Fail(Untranslatable("the package path \"" + text + "\" leads outside the package"));
         return resolved;
     }

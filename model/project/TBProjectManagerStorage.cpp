@@ -1,8 +1,8 @@
 // A project's storage: its folder in the workspace with the fixed sub-folders, and the
 // tasting that tells whether a folder holds a data source and of which provider.
 
-#include "TBProjectManager.h"
 #include "TBProject.h"
+#include "TBProjectManager.h"
 #include "TBStagedFolderSwap.h"
 #include "TBUntranslatable.h"
 
@@ -40,8 +40,7 @@ void ThrowIfWorkspaceFolderMissing()
     IDFile root;
     if (!home.IsEmpty()) FileUtils::PMStringToIDFile(home, root);
     std::error_code error;
-    if (home.IsEmpty() || !fs::is_directory(root.GetPath(), error))
-        throw TBError(kTBWorkspaceFolderNotFoundErr, home);
+    if (home.IsEmpty() || !fs::is_directory(root.GetPath(), error)) throw TBError(kTBWorkspaceFolderNotFoundErr, home);
 }
 
 bool IsTrue(const PMString& value)
@@ -104,18 +103,6 @@ fs::path FolderOf(const PMString& path)
     return file.GetPath().lexically_normal();
 }
 
-// True when `inner` is `outer` or lies below it.
-bool StorageIsWithin(const fs::path& inner, const fs::path& outer)
-{
-    auto at = inner.begin();
-    for (const fs::path& level : outer) {
-        if (level.empty()) continue;
-        if (at == inner.end() || *at != level) return false;
-        ++at;
-    }
-    return true;
-}
-
 // True when a ":"-level of the name is a folder the workspace keeps for itself: a data
 // source there would be hidden from every list, or be taken for a template.
 bool NamesAWorkspaceFolder(const PMString& projectName)
@@ -156,7 +143,7 @@ bool TBProjectManager::IsApartFromWorkspace(const IDFile& folder) const
     if (error) return false;
     const fs::path resolved = fs::weakly_canonical(folder.GetPath(), error);
     if (error) return false;
-    return !IsWithin(resolved, root) && !IsWithin(root, resolved);
+    return !IsPathWithin(resolved, root) && !IsPathWithin(root, resolved);
 }
 
 ErrorCode TBProjectManager::WorkspaceExists(PMString& error)
@@ -181,7 +168,7 @@ ErrorCode TBProjectManager::CopyStorage(const PMString& sourceName, const PMStri
         const fs::path target = FolderOf(targetPath);
         // Deleting the target first, or copying a folder into itself, would destroy the
         // source: a target that is the source, inside it or around it is refused untouched.
-        if (StorageIsWithin(target, source) || StorageIsWithin(source, target))
+        if (IsPathWithin(target, source) || IsPathWithin(source, target))
             throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
         std::error_code failed;
         if (!fs::is_directory(source, failed)) throw TBError(kTBErrorCopyingStorageErr, sourcePath, targetPath);
@@ -215,7 +202,7 @@ ErrorCode TBProjectManager::RenameStorage(const PMString& oldName, const PMStrin
         if (!fs::is_directory(from, failed)) throw TBError(kTBWorkspaceFolderNotFoundErr, oldPath);
         // A folder cannot move into itself; a name that differs only in case is a real
         // rename on a file system that tells cases apart.
-        if (StorageIsWithin(to, from)) throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
+        if (IsPathWithin(to, from)) throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
         fs::create_directories(to.parent_path(), failed);
         if (CoreFileUtils::MoveObject(IDFile(from), IDFile(to.parent_path()), to.filename().string()) != kSuccess)
             throw TBError(kTBErrorRenamingStorageErr, oldName, newName);
@@ -355,8 +342,7 @@ ErrorCode TBProjectManager::TasteProject(const PMString& projectName, bool16 rea
     std::error_code error;
     if (fs::is_regular_file(datasource.GetPath(), error)) {
         if (!readProvider) return kSuccess;
-        InterfacePtr<ITBXMLParser> parser(
-            static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+        InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
         if (!parser) throw TBError(__FILE__, __LINE__);
         PMString key = TBProject::ConfigurationKeyFor(projectName);
         if (!parser->ParseFile(datasource, 0, &key, kTrue, nullptr)) {
@@ -378,4 +364,16 @@ ErrorCode TBProjectManager::TasteProject(const PMString& projectName, bool16 rea
         return kSuccess;
     }
     return TasteOldProjectFile(datasource.GetPath().parent_path() / "Info.pif", readProvider, providerName);
+}
+
+bool TBProjectManager::IsPathWithin(const fs::path& inner, const fs::path& outer)
+{
+    const fs::path a = inner.lexically_normal(), b = outer.lexically_normal();
+    auto at = a.begin();
+    for (const fs::path& level : b) {
+        if (level.empty()) continue;
+        if (at == a.end() || *at != level) return false;
+        ++at;
+    }
+    return true;
 }
