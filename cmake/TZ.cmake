@@ -31,11 +31,17 @@ file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
 target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
 
+# Test programs drive the optimised model and host libraries; their own code is fixtures and
+# gtest's assertion macros, which take three times as long to compile at -O3 as at -O0 and
+# spend no measurable part of a test run. Benchmarks and fuzz targets keep the build's level.
+set(TZ_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own code")
+
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.

@@ -24,6 +24,10 @@ set(TZ_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per batch of a unity build")
 if(TZ_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TZ_UNITY_BATCH_SIZE})
+  # A batch includes its sources, and GCC takes an included file for a header: its warning
+  # about header types that name a source's anonymous namespace would fire on every test
+  # case whose fixture is local to its source.
+  add_compile_options(-Wno-subobject-linkage)
 endif()
 
 option(TZ_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

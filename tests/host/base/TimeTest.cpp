@@ -25,7 +25,7 @@ TEST(IDTimeTest, CalendarFieldsRoundTrip)
     for (const auto& c : cases) {
         IDTime t;
         ASSERT_TRUE(t.SetTime(c.y, c.mo, c.d, c.h, c.mi, c.s)) << c.y << '-' << c.mo << '-' << c.d;
-        if (c.raw) EXPECT_EQ(t.GetTime(), c.raw);
+        if (c.raw) { EXPECT_EQ(t.GetTime(), c.raw); }
         int32 y, mo, d, h, mi, s;
         ASSERT_TRUE(t.GetTime(y, mo, d, h, mi, s));
         EXPECT_EQ((std::array<int32, 6>{y, mo, d, h, mi, s}), (std::array<int32, 6>{c.y, c.mo, c.d, c.h, c.mi, c.s}));

@@ -307,8 +307,8 @@ TEST_F(StoryJournalTest, StepsUndoAndRedoInTurnAgainAndAgain)
     for (int32 step = 0; step < 3; ++step) {
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         for (int32 round = 0; round < 4; ++round) EditRound(step * 4 + round);
-        if (step == 1) ASSERT_TRUE(fStory->AddOwnedThread(owner, 1));
-        if (step == 2) ASSERT_TRUE(fStory->RemoveOwnedThread(owner, 1));
+        if (step == 1) { ASSERT_TRUE(fStory->AddOwnedThread(owner, 1)); }
+        if (step == 2) { ASSERT_TRUE(fStory->RemoveOwnedThread(owner, 1)); }
         ASSERT_EQ(CmdUtils::EndCommandSequence(sequence), kSuccess);
         states.push_back(Dump());
     }

@@ -1663,7 +1663,7 @@ TEST_F(TBProjectCompareTest, ASourceThatWouldDeleteTooManyRecordsIsAskedAboutBef
             EXPECT_EQ(alerts[0].fDefault, 2) << "No is the default";
         }
         EXPECT_EQ(Records(), c.fKept);
-        if (c.fCode != kSuccess) EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged";
+        if (c.fCode != kSuccess) { EXPECT_EQ(Dump(), before) << "nothing changed, nothing purged"; }
     }
 }
 

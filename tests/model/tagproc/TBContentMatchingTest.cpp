@@ -124,7 +124,7 @@ TEST_F(TBContentMatchingTest, TablesAreSpelledCellByCell)
         int32 start = 0;
         int32 length = 0;
         ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, col), model, start, length));
-        if (*cells[col]) ASSERT_EQ(Utils<ITBTextUtils>()->InsertText(story, WideString(cells[col]), start), kSuccess);
+        if (*cells[col]) { ASSERT_EQ(Utils<ITBTextUtils>()->InsertText(story, WideString(cells[col]), start), kSuccess); }
     }
     WideString spelled;
     TBTagProcessor::GetContent_TABLE(story, InDesign::TextRange(story, 0, 3), spelled);

@@ -634,7 +634,7 @@ TEST_F(TBUpdateDocumentTablesTest, TabularTableIsRepopulatedOnlyWhenTheProviderA
         SCOPED_TRACE(c.fName);
         ASSERT_NO_FATAL_FAILURE(PlaceTable(c.fStrategy));
         ASSERT_EQ(Cells(), kUntouched);
-        if (c.fLocked) ASSERT_NO_FATAL_FAILURE(LockStory(0));
+        if (c.fLocked) { ASSERT_NO_FATAL_FAILURE(LockStory(0)); }
         ASSERT_NO_FATAL_FAILURE(AskForTableUpdates(c.fProviderAsks));
         SetSizes("S,11\nM,13\nL,15\n");
 
@@ -648,8 +648,8 @@ TEST_F(TBUpdateDocumentTablesTest, TabularTableIsRepopulatedOnlyWhenTheProviderA
 
         const bool repopulated = c.fCells == kRepopulated;
         EXPECT_EQ(fTable->GetTotalRows().count, repopulated ? 3 : 2);
-        if (c.fCells) EXPECT_EQ(Cells(), c.fCells);
-        if (repopulated) EXPECT_EQ(stats.GetFieldsUpdated(), 6) << "one for each cell filled";
+        if (c.fCells) { EXPECT_EQ(Cells(), c.fCells); }
+        if (repopulated) { EXPECT_EQ(stats.GetFieldsUpdated(), 6) << "one for each cell filled"; }
     }
 }
 

@@ -549,10 +549,11 @@ TEST_F(TBWriteBackTest, TheEditedPlacementOfAFieldPlacedTwiceIsWritten)
         EXPECT_EQ(Content(fProject, "A1", "Name"), c.fStored);
         const std::vector<std::string> alerts = Alerts();
         EXPECT_EQ(alerts.size(), c.fReported ? 1u : 0u);
-        if (c.fReported && !alerts.empty())
+        if (c.fReported && !alerts.empty()) {
             EXPECT_EQ(alerts[0],
                       "The field \"Name\" is placed more than once and its placements were edited "
                       "differently: \"Sofa\" was written back, \"Desk\" was not.");
+        }
     }
 }
 

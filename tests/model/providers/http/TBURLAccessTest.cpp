@@ -166,7 +166,7 @@ TEST_F(TBURLAccessTest, AnswersReadIntoMemoryAreBoundedInSizeAndTime)
         EXPECT_EQ(fAccess->HTTPGetToMemory(Text(server.URL(c.fPath)), &get.fData, &get.fLength, &error, nullptr), 1)
             << c.fPath;
         EXPECT_NE(error.GetUTF8String().find(c.fInError), std::string::npos) << c.fPath << ": " << error;
-        if (std::string(c.fPath) != "/silent") EXPECT_EQ(get.fLength, 0) << "no part of an answer cut short";
+        if (std::string(c.fPath) != "/silent") { EXPECT_EQ(get.fLength, 0) << "no part of an answer cut short"; }
         Block posted;
         error.clear();
         EXPECT_EQ(fAccess->HTTPPost(Text(server.URL(c.fPath)), "x", 1, &error, nullptr, &posted.fData, &posted.fLength,
