@@ -430,6 +430,57 @@ TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromThePr
     EXPECT_EQ(error, SourcesText("Not a tabular field"));
 }
 
+// Each query of a field's table makes its cells' commands only when something they are made
+// from changed since: the ID rules, a cell's content, the rows and cells, through whichever
+// table or row shares them.
+TEST_F(TBTabularDataSourcesTest, CachedTablesGiveCommandsOfTheTableAsItIsNow)
+{
+    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    fDefinition->SetTabularRow(SourcesText("\n"));
+    fDefinition->SetTabularColumn(SourcesText(","));
+    fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    ITBField* sizes = fP1->GetFieldByName("Sizes");
+    sizes->SetFieldDefinition(fDefinition);
+    sizes->SetFormattedContentAsOK(SourcesText("S,10\nM,12\n"));
+    const auto commandAt = [&](int32 row, int32 col) {
+        int32 status = 1;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+        ICell* cell = table ? table->GetCell(row, col) : nullptr;
+        return cell ? cell->GetCommand().GetUTF8String() : std::string("no cell");
+    };
+    ASSERT_EQ(commandAt(1, 1), "TABLESTR('1','M')");
+    int32 status = 1;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    ASSERT_TRUE(table);
+
+    table->GetCell(1, 0)->SetData(SourcesText("XL"));
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','XL')") << "a content the IDs are made of";
+
+    fDefinition->SetTabularRecordID(ITBTabularData::kRowNumber);
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','1')") << "the definition's ID rules";
+    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','XL')");
+
+    // A filtered table shares the rows: a cell removed through it is gone from both.
+    TBRefCountedPtr<ITBTabularData> filtered(table->QueryFilterTabularData(0, SourcesText("XL")), kFalse);
+    ASSERT_TRUE(filtered);
+    filtered->GetRow(0)->RemoveCell(0);
+    EXPECT_EQ(commandAt(1, 0), "TABLESTR('0','12')");
+    table->GetRow(1)->RemoveCell(0);
+    EXPECT_EQ(commandAt(1, 0), "TABLESTR('0','')") << "the row is padded again";
+
+    // Rows handed out as a list may change at any time after.
+    fDefinition->SetTabularRecordID(ITBTabularData::kRowNumber);
+    TBRefCountedList<ITBTabularData::IRow>& rows = table->GetRows();
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','1')");
+    rows.Remove(0);
+    EXPECT_EQ(commandAt(0, 1), "TABLESTR('1','0')");
+}
+
 TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)
 {
     fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceLua);
