@@ -1,8 +1,8 @@
 // Paths over a data source that must grow with their input, each at 1x and 10x: a project's
 // unique image URL list, the pre-update image pass over tagged frames, comparing the records
-// read with the project's across many fields, and the wrapper restriction of a filtered
-// update (finding each marker's record and listing the wrapper's records). Runs in a
-// headless host with a workspace of its own.
+// read with the project's across many fields, the wrapper restriction of a filtered update
+// (finding each marker's record and listing the wrapper's records), and the tables of every
+// record drawn from a linked data source. Runs in a headless host with a workspace of its own.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "BenchHost.h"
@@ -23,6 +23,7 @@
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
+#include "TBTabularData.h"
 
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
@@ -67,35 +68,46 @@ PMString Text(const std::string& text)
     return PMString(text.c_str(), PMString::kDontTranslateDuringCall);
 }
 
-// The data source `name` with `count` records "1".."count" of an "ID" field and an "Image"
-// field holding a URL of its own, pictures found by URL.
-InterfacePtr<ITBProject> ImageSource(const std::string& name, int32 count)
+// The data source `name` of one record per row of `rows`, each row the contents of `fields`.
+InterfacePtr<ITBProject> SourceOfRows(const std::string& name, const std::vector<std::string>& fields,
+                                      const std::vector<std::vector<std::string>>& rows)
 {
     InterfacePtr<ITBProject> project(OpenTestProject(Text(name)), IID_ITBPROJECT);
     if (!project) return project;
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    TBPictureOptions options;
-    options.SetLocationType(TBPictureOptions::kLocationURL);
-    for (const char* fieldName : {"ID", "Image"}) {
+    for (const std::string& fieldName : fields) {
         ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
         definition->SetName(Text(fieldName));
-        if (std::string(fieldName) == "Image") definition->SetPictureOptions(options);
         definitions->Append(definition);
     }
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
-    for (int32 i = 0; i < count; ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) {
         auto* record = new TBRecord(Text(std::to_string(i + 1)));
-        record->SetIndex(i);
-        const std::string contents[] = {std::to_string(i + 1),
-                                        "http://127.0.0.1:9/images/" + std::to_string(i) + ".jpg"};
-        for (uint32 f = 0; f < 2; ++f) {
-            auto* field = new TBField(definitions->GetByIndex(f)->GetName(), Text(contents[f]));
+        record->SetIndex(static_cast<int32>(i));
+        for (uint32 f = 0; f < fields.size(); ++f) {
+            auto* field = new TBField(definitions->GetByIndex(f)->GetName(), Text(rows[i][f]));
             field->SetFieldDefinition(definitions->GetByIndex(f));
             record->AddField(field);
         }
         records->Append(record);
     }
     if (auto* made = dynamic_cast<TBProject*>(project.get())) made->BuildIndex();
+    return project;
+}
+
+// The data source `name` with `count` records "1".."count" of an "ID" field and an "Image"
+// field holding a URL of its own, pictures found by URL.
+InterfacePtr<ITBProject> ImageSource(const std::string& name, int32 count)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int32 i = 0; i < count; ++i)
+        rows.push_back({std::to_string(i + 1), "http://127.0.0.1:9/images/" + std::to_string(i) + ".jpg"});
+    InterfacePtr<ITBProject> project = SourceOfRows(name, {"ID", "Image"}, rows);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!definitions) return project;
+    TBPictureOptions options;
+    options.SetLocationType(TBPictureOptions::kLocationURL);
+    definitions->GetByIndex(1)->SetPictureOptions(options);
     return project;
 }
 
@@ -242,6 +254,50 @@ void BM_WrapperRestriction(benchmark::State& state)
     PerItem(state, "per record", count);
 }
 BENCHMARK(BM_WrapperRestriction)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The tables of `state.range(0)` records, each drawn from a linked data source of two
+// records per record matched by code, as an update of a document holding them all makes
+// them: the time per record has to stay flat.
+void BM_LinkedSourceTables(benchmark::State& state)
+{
+    if (!Host().Started()) return state.SkipWithError("no host");
+    const int32 count = static_cast<int32>(state.range(0));
+    const std::string suffix = std::to_string(count);
+    std::vector<std::vector<std::string>> stock;
+    std::vector<std::vector<std::string>> products;
+    for (int32 i = 0; i < count; ++i) {
+        const std::string code = "p" + std::to_string(i);
+        for (const char* size : {"S", "L"}) stock.push_back({code, size, std::to_string(i)});
+        products.push_back({code, ""});
+    }
+    InterfacePtr<ITBProject> linked = SourceOfRows("Stock" + suffix, {"Product", "Size", "Price"}, stock);
+    InterfacePtr<ITBProject> project = SourceOfRows("Products" + suffix, {"Code", "Sizes"}, products);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!linked || !definitions || !records) return state.SkipWithError("no data source");
+    ITBFieldDefinition* sizes = definitions->GetByIndex(1);
+    sizes->SetType(ITBFieldDefinition::kTabular);
+    sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+    sizes->SetTabularDataSource(Text("Stock" + suffix));
+    sizes->SetTabularMatchField(Text("Product"));
+    sizes->SetTabularWithField(Text("Code"));
+    sizes->SetTabularFields({Text("Size"), Text("Price")});
+    int32 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (int32 i = 0; i < count; ++i) {
+            ITBRecord* record = records->GetAt(i);
+            TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+            PMString error;
+            if (table->Initialize_DataSource(project.get(), record, sizes, record->GetFieldByName(Text("Sizes")), 0,
+                                             error) == 0)
+                rows += table->RowCount() - 1;
+        }
+    }
+    if (rows != 2 * count) state.SkipWithError("rows missed");
+    PerItem(state, "per record", count);
+}
+BENCHMARK(BM_LinkedSourceTables)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -289,7 +289,8 @@ void BM_UpdateTabularTable(benchmark::State& state)
 BENCHMARK(BM_UpdateRun)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BareHostReplacements)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UpdateTabularTable)
-    ->ArgsProduct({{100, 1000, 4000}, {ITBTablePopulationData::kPopulateRows, ITBTablePopulationData::kRecreateTable}})
+    ->ArgsProduct({{100, 1000, 2000, 4000},
+                   {ITBTablePopulationData::kPopulateRows, ITBTablePopulationData::kRecreateTable}})
     ->ArgNames({"rows", "strategy"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

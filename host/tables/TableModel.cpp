@@ -8,6 +8,7 @@
 #include "objectmodel/InterfaceFactory.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,10 +34,14 @@ public:
 
     GridAddress GetGridAddress(GridID id) const override
     {
-        const auto found = std::find(fGridIDs.begin(), fGridIDs.end(), id);
-        if (id == kInvalidGridID || found == fGridIDs.end()) return GridAddress(-1, -1);
-        const int32 index = static_cast<int32>(found - fGridIDs.begin());
-        return GridAddress(index / fCols, index % fCols);
+        // Asked for every cell of a large table in turn: the cells are found through a map
+        // made at the first question after the grid changed.
+        if (fCellOfID.empty()) {
+            for (size_t i = 0; i < fGridIDs.size(); ++i) fCellOfID.try_emplace(fGridIDs[i], static_cast<int32>(i));
+        }
+        const auto found = fCellOfID.find(id);
+        if (id == kInvalidGridID || found == fCellOfID.end()) return GridAddress(-1, -1);
+        return GridAddress(found->second / fCols, found->second % fCols);
     }
 
     K2Vector<GridAddress> GetCellsInArea(const GridArea& area) const override
@@ -51,6 +56,7 @@ public:
     void SetGrid(int32 rows, int32 cols) override
     {
         PreDirty();
+        fCellOfID.clear();
         fRows = std::max(rows, 0);
         fCols = std::max(cols, 0);
         fGridIDs.resize(static_cast<size_t>(fRows * fCols));
@@ -61,6 +67,7 @@ public:
     {
         if (at < 0 || at > fRows || count <= 0) return;
         PreDirty();
+        fCellOfID.clear();
         std::vector<GridID> added(static_cast<size_t>(count * fCols));
         for (GridID& id : added) id = fNextGridID++;
         fGridIDs.insert(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols), added.begin(), added.end());
@@ -73,6 +80,7 @@ public:
     {
         if (at < 0 || count <= 0 || at + count > fRows) return;
         PreDirty();
+        fCellOfID.clear();
         fGridIDs.erase(fGridIDs.begin() + static_cast<std::ptrdiff_t>(at * fCols),
                        fGridIDs.begin() + static_cast<std::ptrdiff_t>((at + count) * fCols));
         const auto lost = [at, count](int32 first, int32 end) {
@@ -90,6 +98,7 @@ public:
     {
         if (at < 0 || at > fCols || count <= 0) return;
         PreDirty();
+        fCellOfID.clear();
         std::vector<GridID> grown;
         grown.reserve(static_cast<size_t>(fRows * (fCols + count)));
         for (int32 row = 0; row < fRows; ++row) {
@@ -106,6 +115,7 @@ public:
     {
         if (at < 0 || count <= 0 || at + count > fCols) return;
         PreDirty();
+        fCellOfID.clear();
         std::vector<GridID> kept;
         kept.reserve(static_cast<size_t>(fRows * (fCols - count)));
         for (int32 row = 0; row < fRows; ++row) {
@@ -137,6 +147,7 @@ public:
         stream->XferInt32(fCols);
         stream->XferInt32(fNextGridID);
         if (stream->IsReading()) {
+            fCellOfID.clear();
             const int64 cells = fRows < 0 || fCols < 0 ? -1 : int64{fRows} * fCols;
             StreamUtil::CheckStoredCount(stream, cells, StreamUtil::kInt32Bytes);
             fGridIDs.assign(static_cast<size_t>(cells), kInvalidGridID);
@@ -153,6 +164,8 @@ private:
     int32 fFooter = 0;
     GridID fNextGridID = 1;
     std::vector<GridID> fGridIDs;
+    // Position in fGridIDs of each grid ID; empty until asked for after a change.
+    mutable std::unordered_map<GridID, int32> fCellOfID;
 };
 
 }  // namespace

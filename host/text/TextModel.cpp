@@ -46,7 +46,7 @@ public:
     static std::unique_ptr<Edit> AddThread(const TextModel& story)
     {
         auto edit = Splice(story, story.TotalLength(), 0, 1, kThreadAdded);
-        edit->fThread = static_cast<int32>(story.fThreads.size());
+        edit->fThread = static_cast<int32>(story.fThreads.Size());
         return edit;
     }
     // Thread `thread`, starting at `at`, is to go with its text.
@@ -61,7 +61,7 @@ public:
     static std::unique_ptr<Edit> Whole(const TextModel& story)
     {
         auto edit = std::make_unique<Edit>();
-        edit->fWhole = Story{story.fText, story.fCharStrand, story.fParaStrand, story.fThreads};
+        edit->fWhole = Story{story.fText, story.fCharStrand, story.fParaStrand, story.fThreads.All()};
         return edit;
     }
 
@@ -72,7 +72,7 @@ public:
             std::swap(story->fText, fWhole->fText);
             std::swap(story->fCharStrand, fWhole->fCharStrand);
             std::swap(story->fParaStrand, fWhole->fParaStrand);
-            std::swap(story->fThreads, fWhole->fThreads);
+            story->fThreads.Swap(fWhole->fThreads);
             story->RebuildMarks();
             return;
         }
@@ -81,18 +81,21 @@ public:
         story->MarksReplaced(fAt, fInserted, fRemoved);
         fInserted = static_cast<int32>(fRemoved.size());
         fRemoved = std::move(inserted);
-        const auto thread = story->fThreads.begin() + fThread;
+        const auto thread = static_cast<size_t>(fThread);
         switch (fChange) {
-        case kSpanChanged:
-            std::swap(*thread, fThreadBefore);
+        case kSpanChanged: {
+            const Thread now = story->fThreads[thread];
+            story->fThreads.Replace(thread, fThreadBefore);
+            fThreadBefore = now;
             break;
+        }
         case kThreadAdded:
-            fThreadBefore = *thread;
-            story->fThreads.erase(thread);
+            fThreadBefore = story->fThreads[thread];
+            story->fThreads.Erase(thread);
             fChange = kThreadRemoved;
             break;
         case kThreadRemoved:
-            story->fThreads.insert(thread, fThreadBefore);
+            story->fThreads.Insert(thread, fThreadBefore);
             fChange = kThreadAdded;
             break;
         }
@@ -127,7 +130,7 @@ private:
     std::optional<Story> fWhole;
 };
 
-TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(std::u16string(1, kParagraphMark)), fThreads(1)
+TextModel::TextModel(IPMUnknown* boss) : CPMUnknown<ITextModel>(boss), fText(std::u16string(1, kParagraphMark))
 {
     fMarks.Assign({0});
 }
@@ -155,40 +158,33 @@ int32 TextModel::TotalLength() const
 
 int32 TextModel::GetPrimaryStoryThreadSpan() const
 {
-    return fThreads.front().fSpan;
+    return fThreads.Front().fSpan;
 }
 
 int32 TextModel::FindThread(int32 at, int32* threadStart) const
 {
-    int32 start = 0;
-    for (size_t i = 0; i < fThreads.size(); ++i) {
-        if (at >= start && at < start + fThreads[i].fSpan) {
-            if (threadStart) *threadStart = start;
-            return static_cast<int32>(i);
-        }
-        start += fThreads[i].fSpan;
-    }
-    if (threadStart) *threadStart = -1;
-    return -1;
+    return fThreads.Find(at, threadStart);
 }
 
 int32 TextModel::FindOwnedThread(UID owner, int32 key, int32* threadStart) const
 {
-    int32 start = 0;
-    for (size_t i = 0; i < fThreads.size(); ++i) {
-        if (i > 0 && fThreads[i].fOwner == owner && fThreads[i].fKey == key) {
-            if (threadStart) *threadStart = start;
-            return static_cast<int32>(i);
-        }
-        start += fThreads[i].fSpan;
-    }
-    return -1;
+    return fThreads.FindOwned(owner, key, threadStart);
 }
 
 int32 TextModel::GetStoryThreadSpan(int32 at, int32* threadStart) const
 {
     const int32 index = FindThread(at, threadStart);
     return index >= 0 ? fThreads[static_cast<size_t>(index)].fSpan : 0;
+}
+
+UID TextModel::GetThreadOwner(int32 at, int32* key, int32* threadStart) const
+{
+    int32 start = -1;
+    const int32 index = FindThread(at, &start);
+    const Thread* thread = index > 0 ? &fThreads[static_cast<size_t>(index)] : nullptr;
+    if (key) *key = thread ? thread->fKey : 0;
+    if (threadStart) *threadStart = start;
+    return thread ? thread->fOwner : kInvalidUID;
 }
 
 int32 TextModel::GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const
@@ -208,7 +204,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fMarks.Append(at);
-    fThreads.push_back(Thread{1, owner, key});
+    fThreads.Insert(fThreads.Size(), Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
     if (paragraphs) paragraphs->Inserted(at, 1);
     return kTrue;
@@ -225,7 +221,7 @@ bool16 TextModel::RemoveOwnedThread(UID owner, int32 key)
     PreDirty(Edit::RemoveThread(*this, at, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(span));
     MarksReplaced(at, span, {});
-    fThreads.erase(fThreads.begin() + thread);
+    fThreads.Erase(static_cast<size_t>(thread));
     if (strand) strand->Deleted(at, span);
     if (paragraphs) paragraphs->Deleted(at, span);
     if (ItemStrand* owned = ItemStrand::Of(this)) owned->Deleted(at, span);
@@ -323,7 +319,7 @@ bool TextModel::Insert(int32 at, const std::u16string& text)
     PreDirty(Edit::Replace(*this, at, 0, count, thread));
     fText.insert(static_cast<size_t>(at), text);
     MarksReplaced(at, 0, text);
-    fThreads[static_cast<size_t>(thread)].fSpan += count;
+    fThreads.AddToSpan(static_cast<size_t>(thread), count);
     if (strand) strand->Inserted(at, count);
     // New text belongs to the paragraph it lands in, whatever stands before it.
     if (paragraphs) paragraphs->Inserted(at, count, true);
@@ -338,8 +334,7 @@ bool TextModel::Delete(int32 at, int32 length)
     int32 start = 0;
     const int32 thread = FindThread(at, &start);
     if (thread < 0 || length < 0) return false;
-    Thread& owner = fThreads[static_cast<size_t>(thread)];
-    if (at + length > start + owner.fSpan - 1) return false;
+    if (at + length > start + fThreads[static_cast<size_t>(thread)].fSpan - 1) return false;
     if (length == 0) return true;
     // Hidden text held in the range goes with its anchor: its thread would be left behind.
     std::vector<UID> hiddenThreads;
@@ -354,7 +349,7 @@ bool TextModel::Delete(int32 at, int32 length)
     PreDirty(Edit::Replace(*this, at, length, 0, thread));
     fText.erase(static_cast<size_t>(at), static_cast<size_t>(length));
     MarksReplaced(at, length, {});
-    owner.fSpan -= length;
+    fThreads.AddToSpan(static_cast<size_t>(thread), -length);
     if (strand) strand->Deleted(at, length);
     if (paragraphs) paragraphs->Deleted(at, length);
     // Paragraphs joined by the deletion take the attributes of the first of them.
@@ -378,7 +373,7 @@ void TextModel::Initialize(UID charStrand, UID paraStrand)
     PreDirty(Edit::Whole(*this));
     fText = TextBuffer(std::u16string(1, kParagraphMark));
     fMarks.Assign({0});
-    fThreads.assign(1, Thread{});
+    fThreads.Assign({Thread{}});
     fCharStrand = charStrand;
     fParaStrand = paraStrand;
     if (AttributeStrand* strand = GetCharStrand()) strand->Reset(TotalLength());
@@ -458,9 +453,9 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     WideString text(fText.str());
     text.ReadWrite(stream);
     stream->XferReference(fCharStrand);
-    int32 count = static_cast<int32>(fThreads.size());
+    int32 count = static_cast<int32>(fThreads.Size());
     stream->XferInt32(count);
-    std::vector<Thread> threads = fThreads;
+    std::vector<Thread> threads = fThreads.All();
     if (stream->IsReading())
         StreamUtil::CheckStoredCount(stream, count, 2 * StreamUtil::kInt32Bytes + StreamUtil::kReferenceBytes);
     if (stream->IsReading()) threads.assign(static_cast<size_t>(std::max(count, 0)), Thread{});
@@ -488,7 +483,7 @@ void TextModel::ReadWrite(IPMStream* stream, ImplementationID)
     }
     fText = TextBuffer(std::move(text.Units()));
     RebuildMarks();
-    fThreads = std::move(threads);
+    fThreads.Assign(std::move(threads));
 }
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(TextModel, kTextModelImpl)

@@ -4,6 +4,7 @@
 // small) and keeps the strands in step.
 
 #include "ParagraphMarks.h"
+#include "StoryThreads.h"
 #include "TextBuffer.h"
 
 #include "text/ITextModel.h"
@@ -31,6 +32,7 @@ public:
     textchar GetChar(int32 at) const override;
     ErrorCode CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const override;
     int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const override;
+    UID GetThreadOwner(int32 at, int32* key, int32* threadStart) const override;
     bool16 AddOwnedThread(UID owner, int32 key) override;
     bool16 RemoveOwnedThread(UID owner, int32 key) override;
 
@@ -61,12 +63,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID impl);
 
 private:
-    // One thread of the text, in text order; the first is the primary thread.
-    struct Thread {
-        int32 fSpan = 1;
-        UID fOwner;
-        int32 fKey = 0;
-    };
+    using Thread = StoryThreads::Thread;
     class Edit;
     // Every change is journaled as an edit: one left out could not be taken back.
     void PreDirty() const = delete;
@@ -86,5 +83,5 @@ private:
     ParagraphMarks fMarks;
     UID fCharStrand;
     UID fParaStrand;
-    std::vector<Thread> fThreads;
+    StoryThreads fThreads;
 };

@@ -81,6 +81,16 @@ public:
     }
     // Keeps the table in the transient cache (the cache holds its own reference).
     virtual void CacheTabularData(const PMString& /*key*/, const PMString& /*fieldName*/, ITBTabularData* /*data*/) {}
+    // The positions in the record list, in list order, of the records whose field at
+    // `fieldIndex` had the formatted content `content` when the project indexed that field; the
+    // index is kept until records come or go or the cached tables are dropped (a
+    // synchronisation ends). Callers check each record they are given. kFalse when the project
+    // keeps no such index: the caller walks the records.
+    virtual bool16 FindRecordPositionsByField(int32 /*fieldIndex*/, const PMString& /*content*/,
+                                              K2Vector<int32>& /*positions*/) const
+    {
+        return kFalse;
+    }
     // The content the document gave the cell of a tabular field named by `command`, kept
     // until the data source takes it; `flag` 0 marks a change made by the user. Local
     // updates come from picking content up from documents: a project that keeps none has

@@ -90,6 +90,9 @@ void TBProject::CacheTabularData(const PMString& key, const PMString& fieldName,
 
 void TBProject::FlushTabularDataCache()
 {
+    // The tables drawn from this data source are made again from then on: so is the index
+    // they find their records through.
+    fFieldContentIndexes.clear();
     auto cache = std::move(fTabularDataCache);
     fTabularDataCache.clear();
     for (auto& [unused, data] : cache) data->Release();

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     ITBTabularData* QueryCachedTabularData(const PMString& key, const PMString& fieldName) const override;
     ITBTabularData* QueryTransientTabularData(const PMString& key, const PMString& fieldName) const override;
     void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
+    bool16 FindRecordPositionsByField(int32 fieldIndex, const PMString& content,
+                                      K2Vector<int32>& positions) const override;
     // Lets go of every cached table.
     void FlushTabularDataCache();
     // The same for this project and every project of the session, whose tables may read
@@ -528,4 +531,11 @@ private:
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
     // One reference held on each table.
     std::map<std::pair<PMString, PMString>, ITBTabularData*> fTabularDataCache;
+    // By field position: the positions of the records holding each formatted content, made at
+    // the first question about the field, for the length of the record list it was made from.
+    struct FieldContentIndex {
+        int32 fRecordCount = 0;
+        std::unordered_map<PMString, K2Vector<int32>> fPositions;
+    };
+    mutable std::map<int32, FieldContentIndex> fFieldContentIndexes;
 };

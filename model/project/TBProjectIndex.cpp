@@ -1,8 +1,10 @@
 // The project's record index: its records sorted by unique identifier, searched by binary
-// search behind a one-entry cache of the last hit.
+// search behind a one-entry cache of the last hit; and the indexes of single fields by
+// content that tables drawn from this data source match their records through.
 
 #include "TBProject.h"
 
+#include "ITBField.h"
 #include "ITBRecordList.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -51,6 +53,7 @@ void TBProject::ReleaseIndex()
 
 void TBProject::FlushProductCache() const
 {
+    fFieldContentIndexes.clear();
     ITBRecord* cached = fLastLookupRecord;
     fLastLookupRecord = nullptr;
     fLastLookupKey.Clear();
@@ -128,4 +131,26 @@ void TBProject::IndexRecords(ITBRecordList* list)
     int32 index = 0;
     for (ITBRecord* record : *list)
         if (record) record->SetIndex(index++);
+}
+
+bool16 TBProject::FindRecordPositionsByField(int32 fieldIndex, const PMString& content,
+                                             K2Vector<int32>& positions) const
+{
+    positions.clear();
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records || fieldIndex < 0) return kFalse;
+    // Every record of a document's tables asks: one walk of the records answers them all.
+    FieldContentIndex& index = fFieldContentIndexes[fieldIndex];
+    if (index.fRecordCount != records->Length() || index.fPositions.empty()) {
+        index.fPositions.clear();
+        index.fRecordCount = records->Length();
+        for (int32 r = 0; r < index.fRecordCount; ++r) {
+            ITBRecord* record = records->GetAt(r);
+            const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(fieldIndex)) : nullptr;
+            if (field) index.fPositions[field->GetFormattedContent()].push_back(r);
+        }
+    }
+    const auto found = index.fPositions.find(content);
+    if (found != index.fPositions.end()) positions = found->second;
+    return kTrue;
 }

@@ -20,6 +20,7 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <limits>
 
@@ -67,7 +68,23 @@ void XferString(IPMStream* stream, PMString& text)
     if (stream->IsReading()) text.SetTranslatable(kFalse);
 }
 
+std::atomic<uint64>& TabularDataChangeCount()
+{
+    static std::atomic<uint64> count{0};
+    return count;
+}
+
 }  // namespace
+
+void TBTabularData::NoteChange()
+{
+    TabularDataChangeCount().fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64 TBTabularData::GetChangeCount()
+{
+    return TabularDataChangeCount().load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------------------------------
 // Cells
@@ -87,6 +104,7 @@ void ITBTabularData::ICell::SetFormattingOptions(ITBCellFormattingOptions* optio
 
 void TBTabularData::DynamicCell::SetData(const PMString& data)
 {
+    NoteChange();
     fData = data;
     fData.SetTranslatable(kFalse);
     fContent = fData;
@@ -135,6 +153,7 @@ TBTabularData::DynamicCell* TBTabularData::DynamicCell::Copy() const
 
 void TBTabularData::DynamicCell::ReadWrite_ToFormattedContentFile(IPMStream* stream)
 {
+    if (stream->IsReading()) NoteChange();
     stream->XferInt32(fState);
     stream->XferInt16(fColSpan);
     stream->XferInt16(fRowSpan);
@@ -188,12 +207,15 @@ ICell* TBTabularData::Row::AddCell()
 {
     auto* cell = new DynamicCell;
     fCells.Append(cell);
+    NoteChange();
     return cell;
 }
 
 void TBTabularData::Row::RemoveCell(int32 index)
 {
-    if (index >= 0 && index < fCells.Length()) fCells.Remove(static_cast<uint32>(index));
+    if (index < 0 || index >= fCells.Length()) return;
+    fCells.Remove(static_cast<uint32>(index));
+    NoteChange();
 }
 
 int32 TBTabularData::Row::IndexOf(const ICell* cell) const
@@ -230,7 +252,10 @@ TBTabularData::~TBTabularData()
 ITBTabularData::IRow* TBTabularData::GetRow(int32 index)
 {
     if (index < 0) return nullptr;
-    while (fRows.Length() <= index) fRows.Append(new Row);
+    while (fRows.Length() <= index) {
+        fRows.Append(new Row);
+        NoteChange();
+    }
     return fRows.GetAt(static_cast<uint32>(index));
 }
 
@@ -334,9 +359,12 @@ void TBTabularData::GetCellIDAt(int32 row, int32 col, PMString& fieldID, PMStrin
 void TBTabularData::GetCellCoordinate(int32 idType, const PMString& id, int32& col, int32& row)
 {
     const int32 rows = RowCount();
-    const int32 cols = ColCount();
+    // The column count walks every row: the look-ups by number, cell by cell through a
+    // placed table, need none.
+    const auto columns = [this] { return ColCount(); };
     auto searchRow = [&](int32 r) {
         if (r < 0) return;
+        const int32 cols = columns();
         for (int32 i = 0; i < cols; ++i) {
             ICell* cell = GetCell(r, i, ICell::kDynamic);
             if (cell && cell->GetContent() == id) {
@@ -376,9 +404,9 @@ void TBTabularData::GetCellCoordinate(int32 idType, const PMString& id, int32& c
     case kFirstColumnContent: return searchColumn(0);
     case kSecondColumnContent: return searchColumn(1);
     case kThirdColumnContent: return searchColumn(2);
-    case kLastColumnContent: return searchColumn(cols - 1);
-    case kSecondLastColumnContent: return searchColumn(cols - 2);
-    case kThirdLastColumnContent: return searchColumn(cols - 3);
+    case kLastColumnContent: return searchColumn(columns() - 1);
+    case kSecondLastColumnContent: return searchColumn(columns() - 2);
+    case kThirdLastColumnContent: return searchColumn(columns() - 3);
     default: return;
     }
 }
@@ -503,6 +531,11 @@ void TBTabularData::InitializeCellInternals(ITBProject* project, ITBRecord* reco
 void TBTabularData::RebuildCommands(const ITBFieldDefinition* definition)
 {
     Setup(definition);
+    // Asked for at every look-up of a field's table, cell by cell through a placed table:
+    // commands are made again only when a table or the ID types changed since.
+    if (fCommandsMade && !fRowsHandedOut && fCommandsChangeCount == GetChangeCount() &&
+        fCommandsFieldIDType == fFieldIDType && fCommandsRecordIDType == fRecordIDType)
+        return;
     const int32 rows = RowCount();
     const int32 cols = ColCount();
     for (int32 r = 0; r < rows; ++r) {
@@ -515,6 +548,11 @@ void TBTabularData::RebuildCommands(const ITBFieldDefinition* definition)
             cell->SetCommand(_GetComputedFieldCommand(fieldID, recordID));
         }
     }
+    // Taken after the rows were padded above.
+    fCommandsMade = kTrue;
+    fCommandsChangeCount = GetChangeCount();
+    fCommandsFieldIDType = fFieldIDType;
+    fCommandsRecordIDType = fRecordIDType;
 }
 
 int32 TBTabularData::GetHeaderBodyFooterCount(int32& header, int32& body, int32& footer)
@@ -573,7 +611,10 @@ void TBTabularData::RemoveColumn(int32 col)
 void TBTabularData::RemoveHidden()
 {
     for (int32 r = RowCount() - 1; r >= 0; --r)
-        if (fRows.GetAt(static_cast<uint32>(r))->CellsMarkedAsHidden()) fRows.Remove(static_cast<uint32>(r));
+        if (fRows.GetAt(static_cast<uint32>(r))->CellsMarkedAsHidden()) {
+            fRows.Remove(static_cast<uint32>(r));
+            NoteChange();
+        }
     for (int32 c = ColCount() - 1; c >= 0; --c)
         if (IsColumnHidden(c)) RemoveColumn(c);
 }
@@ -598,6 +639,7 @@ void TBTabularData::ClipToField(const PMString& fieldID)
             row->RemoveCell(c);
             if (row->CellCount() == 0) {
                 fRows.Remove(static_cast<uint32>(r));
+                NoteChange();
                 break;
             }
         }
@@ -612,7 +654,10 @@ void TBTabularData::ClipToRecordID(const PMString& recordID)
     }
     for (int32 r = RowCount() - 1; r >= 0; --r) {
         ICell* first = GetCell(r, 0, ICell::kDynamic);
-        if (first->GetRecordID() != recordID) fRows.Remove(static_cast<uint32>(r));
+        if (first->GetRecordID() != recordID) {
+            fRows.Remove(static_cast<uint32>(r));
+            NoteChange();
+        }
     }
 }
 
@@ -894,6 +939,7 @@ void TBTabularData::ReadWrite_ToFormattedContentFile(IPMStream* stream)
             row->AddCell()->ReadWrite_ToFormattedContentFile(stream);
         }
         fRows.Append(row.get());
+        NoteChange();
     }
 }
 

@@ -31,7 +31,12 @@ public:
         bool16 Matches(const TBProjectProductFieldString& reference) const override;
         void SetData(const PMString& data) override;
         const PMString& GetData() const override { return fData; }
-        PMString& GetProcessedContent() override { return fContent; }
+        // Whoever takes the content to change it changes the table.
+        PMString& GetProcessedContent() override
+        {
+            NoteChange();
+            return fContent;
+        }
         bool16 IsDataEmpty() const override { return fData.IsEmpty(); }
         int32 InsertContent(ITBTabularData* table, ITextModel* story, int32 index) override;
         // Applies the cell's formatting options to the table cell. Cell styles, strokes, sizes
@@ -66,7 +71,11 @@ public:
         bool16 CellsMarkedAsHidden() const override;
 
         // Puts `cell` at the index (the row must be long enough), one reference.
-        void ReplaceCell(int32 index, ICell* cell) { fCells.Replace(static_cast<uint32>(index), cell); }
+        void ReplaceCell(int32 index, ICell* cell)
+        {
+            fCells.Replace(static_cast<uint32>(index), cell);
+            NoteChange();
+        }
 
     private:
         friend class TBTabularData;
@@ -101,7 +110,11 @@ public:
 
     bool16 ResolveLinkedTabularField(const PMString& command, TBProjectProductField& source,
                                      TBProjectProductField& out) override;
-    void RemoveAllRows() override { fRows.EmptyList(); }
+    void RemoveAllRows() override
+    {
+        fRows.EmptyList();
+        NoteChange();
+    }
     IRow* GetRow(int32 index) override;
     ICell* GetCell(int32 row, int32 col) const override;
     ICell* GetCell(int32 row, int32 col, ICell::eContentType type) override;
@@ -110,7 +123,11 @@ public:
     int32 GetHeaderBodyFooterCount(int32& header, int32& body, int32& footer) override;
     int32 RowCount() const override { return fRows.Length(); }
     int32 ColCount() const override;
-    void AddRow(IRow* row) override { fRows.Append(row); }
+    void AddRow(IRow* row) override
+    {
+        fRows.Append(row);
+        NoteChange();
+    }
     void ClearCellState(int32 mask) override;
     void AddCellState(int32 mask) override;
     bool16 RemoveEmptyColumns() override;
@@ -156,9 +173,20 @@ public:
     void SetAttachedObject(IPMUnknown* object) override;
     IPMUnknown* GetAttachedObject() const override { return fAttachedObject; }
     int32 CreateHash(PMString& out) override;
-    TBRefCountedList<IRow>& GetRows() override { return fRows; }
+    // The rows may be changed through the list at any time later: this table's commands are
+    // made again at every rebuild from then on.
+    TBRefCountedList<IRow>& GetRows() override
+    {
+        fRowsHandedOut = kTrue;
+        NoteChange();
+        return fRows;
+    }
     void GetFilteredRowList(int32 col, const PMString& pattern, TBRefCountedList<IRow>& out) override;
-    void SetRows(const TBRefCountedList<IRow>& rows) override { fRows = rows; }
+    void SetRows(const TBRefCountedList<IRow>& rows) override
+    {
+        fRows = rows;
+        NoteChange();
+    }
     ITBTabularData* QueryFilterTabularData(int32 col, const PMString& pattern) override;
     bool16 ResolveLinkedField(ICell* cell, TBProjectRecordHelper& out) override;
     ICell* ResolveLinkedField(const TBProjectRecordHelper& target) override;
@@ -236,6 +264,13 @@ public:
     void SetTextRevision(uint64 revision) { fTextRevision = revision; }
     uint64 GetTextRevision() const { return fTextRevision; }
 
+    // Every change of any table's rows, cells or cell contents moves the count on. Rows and
+    // cells are shared between tables (a selection or a filtered table holds the same ones),
+    // so a cell cannot tell which tables it changes: one count for all makes a table's
+    // commands again after any change, never serving ones made before it.
+    static void NoteChange();
+    static uint64 GetChangeCount();
+
     static PMString _GetComputedFieldCommand(const PMString& fieldID, const PMString& recordID);
     static bool16 _GetComputedFieldCommandIDs(const PMString& command, PMString& fieldID, PMString& recordID);
 
@@ -261,4 +296,10 @@ private:
     int32 fReserved = 0;
     ITBRefCountedObject* fAttachedData = nullptr;
     uint64 fTextRevision = 0;
+    // What the cells' commands were last made from: the change count and the ID types then.
+    bool16 fCommandsMade = kFalse;
+    bool16 fRowsHandedOut = kFalse;
+    uint64 fCommandsChangeCount = 0;
+    int32 fCommandsFieldIDType = kDefaultFieldIDType;
+    int32 fCommandsRecordIDType = kDefaultRecordIDType;
 };

@@ -269,9 +269,15 @@ int32 TBTabularData::Initialize_DataSource(ITBProject* project, ITBRecord* recor
             cell.fHeader = kTrue;
         }
         const PMString& key = withField->GetFormattedContent();
+        // The linked data source's index of the match field names the records to look at, as
+        // every record's table asks; each is still checked, as the records may have changed
+        // since the index was made. Without an index every record is looked at.
+        K2Vector<int32> positions;
+        const bool16 indexed = linked->FindRecordPositionsByField(keyColumn, key, positions);
+        const int32 candidates = indexed ? static_cast<int32>(positions.size()) : records->Length();
         int32 row = 1;
-        for (int32 r = 0; r < records->Length(); ++r) {
-            ITBRecord* candidate = records->GetAt(r);
+        for (int32 i = 0; i < candidates; ++i) {
+            ITBRecord* candidate = records->GetAt(indexed ? positions[static_cast<size_t>(i)] : i);
             if (!candidate || candidate->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
             const ITBField* match = candidate->GetFieldByIndex(static_cast<int16>(keyColumn));
             if (!match || match->GetFormattedContent() != key) continue;

@@ -140,27 +140,18 @@ int32 TBTextUtils::GetTagInstanceInFrame(const TextRange& range, const PMString&
 
 ITableModel* TBTextUtils::QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row)
 {
-    InterfacePtr<IItemStrand> items(
-        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
-    if (!items || story->GetStoryThreadSpan(index) <= 0) return nullptr;
-    OwnedItemDataList owned;
-    items->CollectOwnedItems(0, story->TotalLength(), &owned);
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    for (const OwnedItemData& item : owned) {
-        if (item.fClassID != kTableFrameBoss) continue;
-        InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME);
-        InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
-        if (!table) continue;
-        for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
-            int32 start = 0;
-            const int32 span = story->GetOwnedThreadSpan(::GetUID(table), table->GetGridID(cell), &start);
-            if (span <= 0 || index < start || index >= start + span) continue;
-            column = cell.Col();
-            row = cell.Row();
-            return table.forget();
-        }
-    }
-    return nullptr;
+    // A cell's text is a thread of the story owned by its table under the cell's grid ID.
+    int32 key = 0;
+    const UID owner = story ? story->GetThreadOwner(index, &key) : kInvalidUID;
+    IDataBase* db = owner.IsValid() ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (!db || !db->IsValidUID(owner)) return nullptr;
+    InterfacePtr<ITableModel> table(db, owner, IID_ITABLEMODEL);
+    if (!table) return nullptr;
+    const GridAddress cell = table->GetGridAddress(key);
+    if (!table->IsValidGridAddress(cell)) return nullptr;
+    column = cell.Col();
+    row = cell.Row();
+    return table.forget();
 }
 
 bool16 TBTextUtils::ComputeContainerDimensions(ITextModel* story, int32 index, PMPoint& size)

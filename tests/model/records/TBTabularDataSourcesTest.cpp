@@ -180,6 +180,32 @@ protected:
         return record;
     }
 
+    // P1's "Sizes" as comma-separated rows "S,10" and "M,12", cells named by column number and
+    // the row's first cell.
+    ITBField* DelimitedSizesOfP1()
+    {
+        fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        fDefinition->SetTabularRow(SourcesText("\n"));
+        fDefinition->SetTabularColumn(SourcesText(","));
+        fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+        fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+        ITBField* sizes = fP1->GetFieldByName("Sizes");
+        sizes->SetFieldDefinition(fDefinition);
+        sizes->SetFormattedContentAsOK(SourcesText("S,10\nM,12\n"));
+        return sizes;
+    }
+
+    // "Sizes" as the Size and Price of the Stock records whose Product is the record's Code.
+    void DrawSizesFromStock()
+    {
+        fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+        fDefinition->SetTabularDataSource(SourcesText("Stock"));
+        fDefinition->SetTabularMatchField(SourcesText("Product"));
+        fDefinition->SetTabularWithField(SourcesText("Code"));
+        fDefinition->SetTabularFields({SourcesText("Size"), SourcesText("Price")});
+    }
+
     int32 Delimited(TBTabularData& table, const char* row, const char* column, const char* content)
     {
         PMString error;
@@ -234,11 +260,7 @@ TEST_F(TBTabularDataSourcesTest, ErrorTablesShowOneLinePerRow)
 
 TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
 {
-    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
-    fDefinition->SetTabularDataSource(SourcesText("Stock"));
-    fDefinition->SetTabularMatchField(SourcesText("Product"));
-    fDefinition->SetTabularWithField(SourcesText("Code"));
-    fDefinition->SetTabularFields({SourcesText("Size"), SourcesText("Price")});
+    DrawSizesFromStock();
 
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
@@ -280,6 +302,40 @@ TEST_F(TBTabularDataSourcesTest, LinkedDataSourceGivesOneRowPerMatchingRecord)
         EXPECT_EQ(DumpSources(*failed), c.message) << "the error table shows the message";
         EXPECT_TRUE(failed->GetCell(0, 0)->HasState(ITBTabularData::kCellError));
     }
+}
+
+// Tables made after the linked records changed show them as they are now: the records
+// added, deleted or no longer matching at once, a record that came to match once the
+// synchronisation that changed it ends.
+TEST_F(TBTabularDataSourcesTest, LinkedTablesFollowTheLinkedRecords)
+{
+    DrawSizesFromStock();
+    const auto tableOfP1 = [&] {
+        TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
+        PMString error;
+        EXPECT_EQ(table->Initialize_DataSource(fShop.get(), fP1, fDefinition, fP1->GetFieldByName("Sizes"), 0, error),
+                  0);
+        return DumpSources(*table);
+    };
+    const auto stockRecord = [&](const char* key) {
+        return TBRefCountedPtr<ITBRecord>(fStock->QueryRecord(SourcesText(key)), kFalse);
+    };
+    ASSERT_EQ(tableOfP1(), "Size|Price/S|10/L|");
+
+    AddRecord(fStock.get(), "s4", {{"Product", "P1"}, {"Size", "XL"}, {"Price", "13"}});
+    EXPECT_EQ(tableOfP1(), "Size|Price/S|10/L|/XL|13") << "added";
+    stockRecord("s1")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    EXPECT_EQ(tableOfP1(), "Size|Price/L|/XL|13") << "deleted";
+    stockRecord("s3")
+        ->GetFieldByName(SourcesText("Product"))
+        ->SetContent(SourcesText("P9"), ITBField::kContentSourceDefault, nullptr);
+    EXPECT_EQ(tableOfP1(), "Size|Price/XL|13") << "no longer matching";
+
+    stockRecord("s2")
+        ->GetFieldByName(SourcesText("Product"))
+        ->SetContent(SourcesText("P1"), ITBField::kContentSourceDefault, nullptr);
+    dynamic_cast<TBProject*>(fStock.get())->FlushTabularDataCache();
+    EXPECT_EQ(tableOfP1(), "Size|Price/M|11/XL|13") << "matching after the synchronisation";
 }
 
 TEST_F(TBTabularDataSourcesTest, LuaSourceWithoutATableFailsVisibly)
@@ -393,15 +449,7 @@ TEST_F(TBTabularXMLTest, XSLTurnsXMLIntoATable)
 
 TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromTheProject)
 {
-    fDefinition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
-    fDefinition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
-    fDefinition->SetTabularRow(SourcesText("\n"));
-    fDefinition->SetTabularColumn(SourcesText(","));
-    fDefinition->SetTabularFieldID(ITBTabularData::kColumnNumber);
-    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
-    ITBField* sizes = fP1->GetFieldByName("Sizes");
-    sizes->SetFieldDefinition(fDefinition);
-    sizes->SetFormattedContentAsOK(SourcesText("S,10\nM,12\n"));
+    ITBField* sizes = DelimitedSizesOfP1();
 
     int32 status = 7;
     PMString error;
@@ -428,6 +476,49 @@ TEST_F(TBTabularDataSourcesTest, FieldsBuildTheirTablesOnceAndServeThemFromThePr
     EXPECT_EQ(code->QueryTabularData(fShop.get(), fP1, status, error, 0), nullptr);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(error, SourcesText("Not a tabular field"));
+}
+
+// Each query of a field's table makes its cells' commands only when something they are made
+// from changed since: the ID rules, a cell's content, the rows and cells, through whichever
+// table or row shares them.
+TEST_F(TBTabularDataSourcesTest, CachedTablesGiveCommandsOfTheTableAsItIsNow)
+{
+    ITBField* sizes = DelimitedSizesOfP1();
+    const auto commandAt = [&](int32 row, int32 col) {
+        int32 status = 1;
+        PMString error;
+        TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+        ICell* cell = table ? table->GetCell(row, col) : nullptr;
+        return cell ? cell->GetCommand().GetUTF8String() : std::string("no cell");
+    };
+    ASSERT_EQ(commandAt(1, 1), "TABLESTR('1','M')");
+    int32 status = 1;
+    PMString error;
+    TBRefCountedPtr<ITBTabularData> table(sizes->QueryTabularData(fShop.get(), fP1, status, error, 0), kFalse);
+    ASSERT_TRUE(table);
+
+    table->GetCell(1, 0)->SetData(SourcesText("XL"));
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','XL')") << "a content the IDs are made of";
+
+    fDefinition->SetTabularRecordID(ITBTabularData::kRowNumber);
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','1')") << "the definition's ID rules";
+    fDefinition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','XL')");
+
+    // A filtered table shares the rows: a cell removed through it is gone from both.
+    TBRefCountedPtr<ITBTabularData> filtered(table->QueryFilterTabularData(0, SourcesText("XL")), kFalse);
+    ASSERT_TRUE(filtered);
+    filtered->GetRow(0)->RemoveCell(0);
+    EXPECT_EQ(commandAt(1, 0), "TABLESTR('0','12')");
+    table->GetRow(1)->RemoveCell(0);
+    EXPECT_EQ(commandAt(1, 0), "TABLESTR('0','')") << "the row is padded again";
+
+    // Rows handed out as a list may change at any time after.
+    fDefinition->SetTabularRecordID(ITBTabularData::kRowNumber);
+    TBRefCountedList<ITBTabularData::IRow>& rows = table->GetRows();
+    EXPECT_EQ(commandAt(1, 1), "TABLESTR('1','1')");
+    rows.Remove(0);
+    EXPECT_EQ(commandAt(0, 1), "TABLESTR('1','0')");
 }
 
 TEST_F(TBTabularDataSourcesTest, FailedBuildsAreNotServedAsSuccesses)

@@ -21,6 +21,7 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
+#include "tables/TableCommandUtils.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
 #include "text/AttributeBossList.h"
@@ -30,6 +31,8 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/StyleUtils.h"
+
+#include <boost/make_shared.hpp>
 
 #include <string>
 
@@ -175,6 +178,44 @@ TEST_F(TBTextUtilsQueriesTest, TheCellOrFrameHoldingAnIndexGivesItsSize)
     // The table's rows went on to the second frame and the final mark is overset: the last frame.
     ASSERT_TRUE(utils->ComputeContainerDimensions(fStory, 2, size));
     EXPECT_EQ(size, PMPoint(150, 50));
+}
+
+// Every index of every cell finds its table and cell, also when a table grew after another
+// was made (its new cells' text then follows the other table's).
+TEST_F(TBTextUtilsQueriesTest, EveryCellIndexFindsItsTableAndCell)
+{
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(0, 0, 400, 400), "ab");
+    ASSERT_NO_FATAL_FAILURE(Build(builder));
+    const UIDRef first = TableAnchorUtils::CreateAnchoredTable(builder.GetStory(0), 1, 2, 2);
+    const UIDRef second = TableAnchorUtils::CreateAnchoredTable(builder.GetStory(0), 0, 1, 3);
+    ASSERT_NE(first, UIDRef::gNull);
+    ASSERT_NE(second, UIDRef::gNull);
+    ASSERT_EQ(CmdUtils::ProcessCommand(InterfacePtr<ICommand>(TableCommandUtils::CreateInsertRowsCmd(first, 1, 1))),
+              kSuccess);
+    InterfacePtr<ITextModelCmds> commands(fStory, IID_ITEXTMODELCMDS);
+    Utils<ITBTextUtils> utils;
+    for (const UIDRef& table : {first, second}) {
+        InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+        for (const GridAddress& cell : model->GetCellsInArea(model->GetTotalArea())) {
+            SCOPED_TRACE(std::to_string(cell.Row()) + "," + std::to_string(cell.Col()));
+            int32 start = 0, length = 0;
+            ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(cell, model, start, length));
+            ASSERT_EQ(CmdUtils::ProcessCommand(
+                          InterfacePtr<ICommand>(commands->InsertCmd(start, boost::make_shared<WideString>("xy")))),
+                      kSuccess);
+            for (const int32 at : {start, start + 2}) {
+                int32 column = -1, row = -1;
+                InterfacePtr<ITableModel> found(utils->QueryTablePos(fStory, at, column, row));
+                EXPECT_EQ(::GetUIDRef(found), table);
+                EXPECT_EQ(GridAddress(row, column), cell);
+            }
+        }
+    }
+    int32 column = 7, row = 7;
+    EXPECT_EQ(utils->QueryTablePos(fStory, fStory->GetPrimaryStoryThreadSpan() - 1, column, row), nullptr);
+    EXPECT_EQ(utils->QueryTablePos(fStory, fStory->TotalLength(), column, row), nullptr);
+    EXPECT_EQ(column, 7);
 }
 
 TEST_F(TBTextUtilsQueriesTest, CopiedTextKeepsItsFormattingAndReplacesNothing)

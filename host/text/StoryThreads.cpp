@@ -1,0 +1,150 @@
+#include "StoryThreads.h"
+
+#include <algorithm>
+#include <utility>
+
+int32 StoryThreads::Find(int32 at, int32* threadStart) const
+{
+    if (threadStart) *threadStart = -1;
+    if (at < 0) return -1;
+    // Spans are at least 1, so the known starts ascend strictly.
+    if (!fStarts.empty()) {
+        const size_t last = fStarts.size() - 1;
+        if (at < fStarts[last] + fThreads[last].fSpan) {
+            const auto next = std::upper_bound(fStarts.begin(), fStarts.end(), at);
+            const auto index = static_cast<size_t>(next - fStarts.begin()) - 1;
+            if (threadStart) *threadStart = fStarts[index];
+            return static_cast<int32>(index);
+        }
+    }
+    while (fStarts.size() < fThreads.size()) {
+        const size_t index = fStarts.size();
+        const int32 start = index == 0 ? 0 : fStarts[index - 1] + fThreads[index - 1].fSpan;
+        fStarts.push_back(start);
+        if (at < start + fThreads[index].fSpan) {
+            if (threadStart) *threadStart = start;
+            return static_cast<int32>(index);
+        }
+    }
+    return -1;
+}
+
+int32 StoryThreads::FindOwned(UID owner, int32 key, int32* threadStart) const
+{
+    const size_t index = fOwnedKnown ? LookUpOwned(owner, key) : ScanOwned(owner, key);
+    if (index == kNone) {
+        if (threadStart) *threadStart = -1;
+        return -1;
+    }
+    if (threadStart) *threadStart = StartOf(index);
+    return static_cast<int32>(index);
+}
+
+size_t StoryThreads::LookUpOwned(UID owner, int32 key) const
+{
+    const auto found = fOwned.find(OwnedKey(owner, key));
+    return found == fOwned.end() ? kNone : found->second;
+}
+
+size_t StoryThreads::ScanOwned(UID owner, int32 key) const
+{
+    // The map is made again only once the walks since it went stale have cost as much as
+    // making it: removing a table's cells one by one from the front costs no remaking each.
+    if (fScannedSinceStale >= fThreads.size()) {
+        fOwned.clear();
+        // The first thread of an (owner, key) is the one found, as the walk finds it.
+        for (size_t i = 1; i < fThreads.size(); ++i)
+            fOwned.try_emplace(OwnedKey(fThreads[i].fOwner, fThreads[i].fKey), i);
+        fOwnedKnown = true;
+        return LookUpOwned(owner, key);
+    }
+    for (size_t i = 1; i < fThreads.size(); ++i) {
+        if (fThreads[i].fOwner == owner && fThreads[i].fKey == key) {
+            fScannedSinceStale += i;
+            return i;
+        }
+    }
+    fScannedSinceStale += fThreads.size();
+    return kNone;
+}
+
+int32 StoryThreads::StartOf(size_t index) const
+{
+    while (fStarts.size() <= index) {
+        const size_t next = fStarts.size();
+        fStarts.push_back(next == 0 ? 0 : fStarts[next - 1] + fThreads[next - 1].fSpan);
+    }
+    return fStarts[index];
+}
+
+void StoryThreads::ForgetStartsFrom(size_t index)
+{
+    if (fStarts.size() > index) fStarts.resize(index);
+}
+
+void StoryThreads::ForgetOwned()
+{
+    fOwned.clear();
+    fOwnedKnown = false;
+    fScannedSinceStale = 0;
+}
+
+void StoryThreads::ForgetAll()
+{
+    fStarts.clear();
+    ForgetOwned();
+}
+
+void StoryThreads::AddToSpan(size_t index, int32 delta)
+{
+    fThreads[index].fSpan += delta;
+    ForgetStartsFrom(index + 1);
+}
+
+void StoryThreads::Replace(size_t index, const Thread& thread)
+{
+    Thread& old = fThreads[index];
+    if (old.fOwner != thread.fOwner || old.fKey != thread.fKey) ForgetOwned();
+    old = thread;
+    ForgetStartsFrom(index + 1);
+}
+
+void StoryThreads::Insert(size_t index, const Thread& thread)
+{
+    const bool appended = index == fThreads.size();
+    fThreads.insert(fThreads.begin() + static_cast<std::ptrdiff_t>(index), thread);
+    ForgetStartsFrom(index);
+    // Threads are added at the end; one put back in the middle moves those after it.
+    if (!fOwnedKnown) return;
+    if (appended && index > 0)
+        fOwned.try_emplace(OwnedKey(thread.fOwner, thread.fKey), index);
+    else
+        ForgetOwned();
+}
+
+void StoryThreads::Erase(size_t index)
+{
+    const Thread erased = fThreads[index];
+    fThreads.erase(fThreads.begin() + static_cast<std::ptrdiff_t>(index));
+    ForgetStartsFrom(index);
+    if (!fOwnedKnown) return;
+    // The last thread goes without moving any other (tables remove their cells from the back).
+    if (index != fThreads.size()) {
+        ForgetOwned();
+        return;
+    }
+    const auto found = fOwned.find(OwnedKey(erased.fOwner, erased.fKey));
+    if (found != fOwned.end() && found->second == index) fOwned.erase(found);
+}
+
+void StoryThreads::Assign(std::vector<Thread> threads)
+{
+    fThreads = std::move(threads);
+    ForgetAll();
+}
+
+void StoryThreads::Swap(std::vector<Thread>& threads)
+{
+    std::swap(fThreads, threads);
+    ForgetAll();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The threads of a story in text order, the primary one first, and what finds them without
+// walking them all: the start of each thread, known up to the first thread whose span
+// changed since, and a map from (owner, key) to the thread, made again after threads come or
+// go in the middle. A table of thousands of cells is edited and looked up cell by cell, front
+// to back: each look-up then extends what is known by a thread or two.
+
+#include "base/UID.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+class StoryThreads {
+public:
+    struct Thread {
+        int32 fSpan = 1;
+        UID fOwner;
+        int32 fKey = 0;
+    };
+
+    // The primary thread alone, holding its terminator.
+    StoryThreads() : fThreads(1) {}
+
+    size_t Size() const { return fThreads.size(); }
+    const Thread& operator[](size_t index) const { return fThreads[index]; }
+    const Thread& Front() const { return fThreads.front(); }
+    const std::vector<Thread>& All() const { return fThreads; }
+
+    // Index of the thread holding `at` with its start, or -1 (start -1) outside the threads.
+    int32 Find(int32 at, int32* threadStart) const;
+    // Index of the owned thread (owner, key) with its start, or -1; the primary thread has no owner.
+    int32 FindOwned(UID owner, int32 key, int32* threadStart) const;
+
+    void AddToSpan(size_t index, int32 delta);
+    void Replace(size_t index, const Thread& thread);
+    void Insert(size_t index, const Thread& thread);
+    void Erase(size_t index);
+    void Assign(std::vector<Thread> threads);
+    void Swap(std::vector<Thread>& threads);
+
+private:
+    static uint64_t OwnedKey(UID owner, int32 key)
+    {
+        return (static_cast<uint64_t>(owner.Get()) << 32) | static_cast<uint32_t>(key);
+    }
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // The start of thread `index`, extending the known starts up to it.
+    int32 StartOf(size_t index) const;
+    size_t LookUpOwned(UID owner, int32 key) const;
+    size_t ScanOwned(UID owner, int32 key) const;
+    void ForgetStartsFrom(size_t index);
+    void ForgetOwned();
+    void ForgetAll();
+
+    std::vector<Thread> fThreads;
+    // fStarts[i] is the start of thread i for every i < fStarts.size().
+    mutable std::vector<int32> fStarts;
+    mutable std::unordered_map<uint64_t, size_t> fOwned;
+    mutable bool fOwnedKnown = false;
+    // Threads walked by look-ups since the map went stale.
+    mutable size_t fScannedSinceStale = 0;
+};
