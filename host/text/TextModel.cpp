@@ -8,6 +8,7 @@
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
 #include "text/ConditionIDs.h"
+#include "text/StoryEditListeners.h"
 #include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
@@ -69,11 +70,13 @@ public:
     {
         auto* story = static_cast<TextModel*>(implementation);
         if (fWhole) {
+            const int32 before = story->TotalLength();
             std::swap(story->fText, fWhole->fText);
             std::swap(story->fCharStrand, fWhole->fCharStrand);
             std::swap(story->fParaStrand, fWhole->fParaStrand);
             std::swap(story->fThreads, fWhole->fThreads);
             story->RebuildMarks();
+            StoryEditListeners::Replaced(story, 0, before, story->TotalLength());
             return;
         }
         std::u16string inserted = story->fText.substr(static_cast<size_t>(fAt), static_cast<size_t>(fInserted));
@@ -138,6 +141,7 @@ void TextModel::MarksReplaced(int32 at, int32 removed, std::u16string_view inser
     for (size_t i = 0; i < inserted.size(); ++i)
         if (inserted[i] == kParagraphMark) added.push_back(at + static_cast<int32>(i));
     fMarks.Replaced(at, removed, static_cast<int32>(inserted.size()), added);
+    StoryEditListeners::Replaced(this, at, removed, static_cast<int32>(inserted.size()));
 }
 
 void TextModel::RebuildMarks()
@@ -199,6 +203,14 @@ int32 TextModel::GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) co
     return index >= 0 ? fThreads[static_cast<size_t>(index)].fSpan : 0;
 }
 
+UID TextModel::GetThreadOwner(int32 at, int32* key) const
+{
+    const int32 index = FindThread(at, nullptr);
+    const Thread* thread = index > 0 ? &fThreads[static_cast<size_t>(index)] : nullptr;
+    if (key) *key = thread ? thread->fKey : 0;
+    return thread ? thread->fOwner : kInvalidUID;
+}
+
 bool16 TextModel::AddOwnedThread(UID owner, int32 key)
 {
     if (!owner.IsValid() || FindOwnedThread(owner, key, nullptr) >= 0) return kFalse;
@@ -208,6 +220,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fMarks.Append(at);
+    StoryEditListeners::Replaced(this, at, 0, 1);
     fThreads.push_back(Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
     if (paragraphs) paragraphs->Inserted(at, 1);
@@ -376,7 +389,9 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty(Edit::Whole(*this));
+    const int32 before = TotalLength();
     fText = TextBuffer(std::u16string(1, kParagraphMark));
+    StoryEditListeners::Replaced(this, 0, before, 1);
     fMarks.Assign({0});
     fThreads.assign(1, Thread{});
     fCharStrand = charStrand;

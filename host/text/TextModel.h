@@ -31,6 +31,7 @@ public:
     textchar GetChar(int32 at) const override;
     ErrorCode CopyRange(int32 start, int32 length, boost::shared_ptr<TextScrap>& scrap) const override;
     int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart) const override;
+    UID GetThreadOwner(int32 at, int32* key) const override;
     bool16 AddOwnedThread(UID owner, int32 key) override;
     bool16 RemoveOwnedThread(UID owner, int32 key) override;
 

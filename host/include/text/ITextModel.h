@@ -55,6 +55,9 @@ public:
     // cell) under a key the owner chooses. The span of the thread (owner, key), its
     // terminator included, and its start through `threadStart`; 0 when there is none.
     virtual int32 GetOwnedThreadSpan(UID owner, int32 key, int32* threadStart = nullptr) const = 0;
+    // The owner and key of the thread holding `at`: kInvalidUID (and key 0) for the primary
+    // thread and outside the story.
+    virtual UID GetThreadOwner(int32 at, int32* key = nullptr) const = 0;
 
     // A change, for the commands of the threads' owners (journaled for undo): a new thread
     // holding only its terminator, after every other; kFalse when (owner, key) is taken or
