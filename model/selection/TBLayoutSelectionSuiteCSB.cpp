@@ -138,6 +138,14 @@ ErrorCode TBLayoutSelectionSuiteCSB::InsertProduct(ITBProject* project, ITBRecor
         if (!importer ||
             !importer->ImportPicture(first, project, record, field, nullptr, &content, nullptr, nullptr, 0, nullptr))
             return kFailure;
+        // The import places the picture; the frame is tagged with the record and field here.
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> tag(commands && project && record && field
+                                       ? commands->QueryTBSetPageItemDataCmd(first, project->GetProjectName(),
+                                                                             record->GetUniqueIdentifier(),
+                                                                             field->GetName(), 0)
+                                       : nullptr);
+        if (!tag || commands->ProcessCommand(tag) != kSuccess) return kFailure;
         sequence.SetState(kSuccess);
         return kSuccess;
     } catch (const TBError& error) {

@@ -8,15 +8,13 @@
 // export, related items, selected frames and the versions of frames are not in this
 // build: their actions answer 1 and their tests false.
 
-#include "ITBSelectionSuite.h"
-
-#include "objectmodel/CPMUnknown.h"
+#include "TBSelectionSuiteCSB.h"
 
 class ILayoutTarget;
 
-class TBLayoutSelectionSuiteCSB : public CPMUnknown<ITBSelectionSuite> {
+class TBLayoutSelectionSuiteCSB : public TBSelectionSuiteCSB {
 public:
-    explicit TBLayoutSelectionSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBSelectionSuite>(boss) {}
+    explicit TBLayoutSelectionSuiteCSB(IPMUnknown* boss) : TBSelectionSuiteCSB(boss) {}
 
     // Product and specifier insertion, page-item population.
     bool16 CanInsertProduct() const override { return IsOnlyGraphicFramesSelected(); }
@@ -38,11 +36,6 @@ public:
         type = kFrameSpecifier;
         return kSuccess;
     }
-    ErrorCode InsertFormattingRule(ITBRuleData*, ITBProductGroupWrapper*, PMString&) const override { return kFailure; }
-    bool16 CanInsertIntoTable() const override { return kFalse; }
-    ErrorCode InsertIntoTable(ITBProductGroupWrapper*, PMString&) const override { return kFailure; }
-    bool16 CanInsertTable() const override { return kFalse; }
-    ErrorCode InsertTable(ITBProductGroupWrapper*, int16, PMString&) const override { return kFailure; }
 
     // What a layout selection answers whatever the Parts not in this build do.
     ErrorCode GetSelectedText(PMString& text, InDesign::TextRange*) const override
@@ -55,38 +48,6 @@ public:
     {
         return kSuccess;
     }
-    bool16 CanSelectTextBetweenMarkers() const override { return kFalse; }
-    ErrorCode SelectTextBetweenMarkers() const override { return kFailure; }
-
-    // Not in this build.
-    ErrorCode InsertTabularData(ITBTabularData*) const override { return kFailure; }
-    ErrorCode MarkupAsField(ITBProductGroupWrapper*, int16) const override { return kFailure; }
-    bool16 CanAutoPickup() const override { return kFalse; }
-    ErrorCode AutoPickup(ITBProject*, const PMString&, const PMString&, int16) const override { return kFailure; }
-    ErrorCode AutoPickupPrototype(PMString&) const override { return kFailure; }
-    bool16 CanCopyAndRepeat() const override { return kFalse; }
-    ErrorCode CopyAndRepeat(ITBProductGroupWrapper*) const override { return kFailure; }
-    bool16 CanGetSelectedFields() const override { return kFalse; }
-    ErrorCode GetSelectedFields(const PMString&, K2Vector<TBProjectProductField>&) const override { return kFailure; }
-    ErrorCode GetSelectedFields(K2Vector<TBProjectProductFieldString>&) const override { return kFailure; }
-    ErrorCode ExportToIDMS(int16) const override { return kFailure; }
-    bool16 HasRuleOrRuleSetBoxes() const override { return kFalse; }
-    bool16 CanGetFieldData() const override { return kFalse; }
-    ErrorCode GetFieldData(TBRuleFieldData&, PMString&, PMString&, PMString&, InDesign::TextRange&) const override
-    {
-        return kFailure;
-    }
-    bool16 CanSetFieldData() const override { return kFalse; }
-    ErrorCode SetFieldData(const TBRuleFieldData&) const override { return kFailure; }
-    ErrorCode SelectRelated() const override { return kFailure; }
-    bool16 CanGetVersions() const override { return kFalse; }
-    void GetVersions(K2Vector<PMString>&, K2Vector<int16>*, int16&) const override {}
-    ErrorCode CreateVersion(const PMString&) const override { return kFailure; }
-    ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kFailure; }
-    bool16 CanSelectRelatedVersion() const override { return kFalse; }
-    ErrorCode SelectRelatedVersion() const override { return kFailure; }
-    bool16 CanGetSelectedFrames() const override { return kFalse; }
-    ErrorCode GetSelectedFrames(UIDList&) const override { return kFailure; }
 
     // The layout target of the suite's boss (one reference), or null.
     ILayoutTarget* QueryLayoutTarget() const;

@@ -9,19 +9,18 @@
 // Product tables, tabular data and the text queries and remaining operations are not in
 // this build: their actions answer 1 and their tests false.
 
-#include "ITBSelectionSuite.h"
+#include "TBSelectionSuiteCSB.h"
 
 #include "base/GridAddress.h"
 #include "base/RangeData.h"
-#include "objectmodel/CPMUnknown.h"
 
 class ITableModel;
 class ITextModel;
 class TBUpdateListFromDocumentTagProcessor;
 
-class TBTextSelectionSuiteCSB : public CPMUnknown<ITBSelectionSuite> {
+class TBTextSelectionSuiteCSB : public TBSelectionSuiteCSB {
 public:
-    explicit TBTextSelectionSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBSelectionSuite>(boss) {}
+    explicit TBTextSelectionSuiteCSB(IPMUnknown* boss) : TBSelectionSuiteCSB(boss) {}
 
     // Mark-up (one undo step, rolled back as a whole when it fails).
     ErrorCode MarkupAsField(ITBProductGroupWrapper* wrapper, int16 firstCellOnly) const override;
@@ -34,8 +33,6 @@ public:
     ErrorCode InsertFieldSpecifier(ITBFieldDefinition* definition) const override;
     ErrorCode InsertFormattingRule(ITBRuleData* rule, ITBProductGroupWrapper* wrapper,
                                    PMString& errorText) const override;
-    bool16 CanPopulatePageItems() const override { return kFalse; }
-    ErrorCode NewPopulatePageItems(const UIDRef&, ITBProductGroupWrapper*) override { return kFailure; }
     ErrorCode GetFieldSpecifierType(eSpecifierType& type) const override
     {
         type = kTextSpecifier;
@@ -43,47 +40,10 @@ public:
     }
 
     // What a text selection answers whatever the Parts not in this build do.
-    ErrorCode ExportToIDMS(int16) const override { return kFailure; }
-    bool16 HasRuleOrRuleSetBoxes() const override { return kFalse; }
-    bool16 CanGetVersions() const override { return kFalse; }
-    void GetVersions(K2Vector<PMString>&, K2Vector<int16>*, int16&) const override {}
     ErrorCode CreateVersion(const PMString&) const override { return kSuccess; }
     ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kSuccess; }
-    bool16 CanSelectRelatedVersion() const override { return kFalse; }
     ErrorCode SelectRelatedVersion() const override { return kSuccess; }
-    bool16 CanGetSelectedFrames() const override { return kFalse; }
     ErrorCode GetSelectedFrames(UIDList&) const override { return kSuccess; }
-
-    // Not in this build.
-    bool16 CanInsertIntoTable() const override { return kFalse; }
-    ErrorCode InsertIntoTable(ITBProductGroupWrapper*, PMString&) const override { return kFailure; }
-    bool16 CanInsertTable() const override { return kFalse; }
-    ErrorCode InsertTable(ITBProductGroupWrapper*, int16, PMString&) const override { return kFailure; }
-    ErrorCode InsertTabularData(ITBTabularData*) const override { return kFailure; }
-    bool16 CanAutoPickup() const override { return kFalse; }
-    ErrorCode AutoPickup(ITBProject*, const PMString&, const PMString&, int16) const override { return kFailure; }
-    ErrorCode AutoPickupPrototype(PMString&) const override { return kFailure; }
-    ErrorCode GetSelectedText(PMString&, InDesign::TextRange*) const override { return kFailure; }
-    ErrorCode GetMarkerAttribute(int16&, PMString&, PMString&, PMString&) const override { return kFailure; }
-    ErrorCode SetMarkerAttribute(int16, const PMString&, const PMString&, const PMString&) const override
-    {
-        return kFailure;
-    }
-    bool16 CanCopyAndRepeat() const override { return kFalse; }
-    ErrorCode CopyAndRepeat(ITBProductGroupWrapper*) const override { return kFailure; }
-    bool16 CanGetSelectedFields() const override { return kFalse; }
-    ErrorCode GetSelectedFields(const PMString&, K2Vector<TBProjectProductField>&) const override { return kFailure; }
-    ErrorCode GetSelectedFields(K2Vector<TBProjectProductFieldString>&) const override { return kFailure; }
-    bool16 CanSelectTextBetweenMarkers() const override { return kFalse; }
-    ErrorCode SelectTextBetweenMarkers() const override { return kFailure; }
-    bool16 CanGetFieldData() const override { return kFalse; }
-    ErrorCode GetFieldData(TBRuleFieldData&, PMString&, PMString&, PMString&, InDesign::TextRange&) const override
-    {
-        return kFailure;
-    }
-    bool16 CanSetFieldData() const override { return kFalse; }
-    ErrorCode SetFieldData(const TBRuleFieldData&) const override { return kFailure; }
-    ErrorCode SelectRelated() const override { return kFailure; }
 
     // Whether the selection starts or ends inside a field.
     bool16 IsCursorInsideOfTag() const;

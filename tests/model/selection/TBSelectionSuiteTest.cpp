@@ -12,16 +12,23 @@
 #include "ITBProductGroupWrapper.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
+#include "ITBTextUtils.h"
+#include "ITBUtils.h"
 #include "TBField.h"
 #include "TBID.h"
+#include "TBPictureOptions.h"
 #include "TBProject.h"
 #include "TBProjectProductFieldString.h"
 #include "TBRecord.h"
 #include "TBRuleFieldData.h"
+#include "TBTextSelectionSuiteCSB.h"
 #include "TBTextUtils.h"
 
+#include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "commands/ICommandHistory.h"
 #include "layout/FrameUtils.h"
@@ -29,6 +36,7 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "selection/IIntegratorTarget.h"
 #include "selection/ISelectionUtils.h"
 #include "session/ISession.h"
 #include "tables/ITableModel.h"
@@ -42,6 +50,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +72,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        // The session's first idle time settles the workspace, before the data source joins it.
+        fHost->RunIdle();
         InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(project.get());
         ASSERT_TRUE(fProject);
@@ -157,6 +169,32 @@ protected:
         InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY)->Undo(fDocument);
     }
 
+    // Each cell's text, row by row.
+    static void Fill(ITableModel* model, const std::vector<std::vector<const char*>>& texts)
+    {
+        InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+        InterfacePtr<ITextModelCmds> edit(cells, IID_ITEXTMODELCMDS);
+        // From the last cell back, so that the earlier cells' starts stay where they are.
+        for (int32 r = static_cast<int32>(texts.size()) - 1; r >= 0; --r)
+            for (int32 c = static_cast<int32>(texts[r].size()) - 1; c >= 0; --c) {
+                int32 start = 0, length = 0;
+                ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length));
+                InterfacePtr<ICommand> insert(edit->InsertCmd(start, boost::make_shared<WideString>(texts[r][c])));
+                ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+            }
+    }
+
+    // The cell's text, '|' for each marker character.
+    static std::string CellText(ITableModel* model, int32 r, int32 c)
+    {
+        InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+        int32 start = 0, length = 0;
+        TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length);
+        std::string text = PMString(cells->GetText(start, length - 1)).GetUTF8String();
+        for (size_t at = 0; (at = text.find("\xEF\xBB\xBF", at)) != std::string::npos;) text.replace(at, 3, "|");
+        return text;
+    }
+
     static std::vector<std::string> Alerts()
     {
         std::vector<std::string> texts;
@@ -189,6 +227,8 @@ TEST_F(TBSelectionSuiteTest, NothingSelectedOffersOnlyAutoPickup)
     Utils<ISelectionUtils>()->DeselectAll();
     ASSERT_TRUE(Suite());
     EXPECT_TRUE(fSuite->CanAutoPickup());
+    InterfacePtr<ITBSelectionSuite> viaText(Utils<ITBTextUtils>()->QueryOvtarSelectionSuite());
+    EXPECT_EQ(viaText.get(), fSuite.get()) << "the text utilities hand out the active selection's suite";
     const std::pair<const char*, bool16 (ITBSelectionSuite::*)() const> tests[] = {
         {"CanInsertProduct", &ITBSelectionSuite::CanInsertProduct},
         {"CanInsertIntoTable", &ITBSelectionSuite::CanInsertIntoTable},
@@ -301,24 +341,8 @@ TEST_F(TBSelectionSuiteTest, MarkingUpCellsGivesEachRowTheNextProduct)
     const UIDRef table = TableUtils::CreateTable(fCellStory, 3, 2);
     ASSERT_NE(table, UIDRef::gNull);
     InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
-    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
-    InterfacePtr<ITextModelCmds> edit(cells, IID_ITEXTMODELCMDS);
-    // Filled from the last cell back, so that the earlier cells' starts stay where they are.
-    const char* const texts[3][2] = {{"a", "b"}, {"Lamp", "9.50"}, {"Sofa", "99"}};
-    for (int32 r = 2; r >= 0; --r)
-        for (int32 c = 1; c >= 0; --c) {
-            int32 start = 0, length = 0;
-            ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length));
-            InterfacePtr<ICommand> insert(edit->InsertCmd(start, boost::make_shared<WideString>(texts[r][c])));
-            ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
-        }
-    const auto cellText = [&](int32 r, int32 c) {
-        int32 start = 0, length = 0;
-        TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length);
-        std::string text = PMString(cells->GetText(start, length - 1)).GetUTF8String();
-        for (size_t at = 0; (at = text.find("\xEF\xBB\xBF", at)) != std::string::npos;) text.replace(at, 3, "|");
-        return text;
-    };
+    ASSERT_NO_FATAL_FAILURE(Fill(model, {{"a", "b"}, {"Lamp", "9.50"}, {"Sofa", "99"}}));
+    const auto cellText = [&](int32 r, int32 c) { return CellText(model, r, c); };
     const auto wrapper = Wrapper({"TB-100", "TB-200", "TB-300"}, {kNameIndex, kPriceIndex});
 
     ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(1, 0, 3, 2)));
@@ -420,6 +444,151 @@ TEST_F(TBSelectionSuiteTest, SelectedGraphicFramesAreTaggedAsSpecifiers)
     EXPECT_FALSE(fSuite->CanInsertFieldSpecifier());
     EXPECT_FALSE(fSuite->CanInsertProduct());
     EXPECT_EQ(fSuite->InsertFieldSpecifier(Field("TB-100", "Category")->GetFieldDefinition()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Several cells selected: the field goes into the top-left one, replacing its text.
+TEST_F(TBSelectionSuiteTest, InsertingIntoCellsFillsTheTopLeftOneOnly)
+{
+    BuildDocument(u"Text");
+    const UIDRef table = TableUtils::CreateTable(fCellStory, 2, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    ASSERT_NO_FATAL_FAILURE(Fill(model, {{"a", "b"}, {"c", "d"}}));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 2, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertProduct());
+    PMString errorText;
+    ASSERT_EQ(fSuite->InsertProduct(fProject, Record("TB-100"), Field("TB-100", "Name"), PMString(), errorText),
+              kSuccess);
+    EXPECT_EQ(CellText(model, 0, 0), "|Lamp|");
+    EXPECT_EQ(CellText(model, 0, 1) + CellText(model, 1, 0) + CellText(model, 1, 1), "bcd");
+    EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 1);
+}
+
+// An image field goes into the selected graphic frame, which is tagged with it; an image
+// that cannot be placed fails and leaves the document as it was.
+TEST_F(TBSelectionSuiteTest, InsertingAnImageFieldPlacesAndTagsTheFrame)
+{
+    const std::filesystem::path images = fSandbox / "Images";
+    std::filesystem::create_directories(images);
+    {
+        std::ofstream out(images / "a.png", std::ios::binary);
+        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                     0,    0,   40,  0,   0,    0,    30,   8,    2, 0, 0, 0,  0,   0,   0,   0};
+        out.write(reinterpret_cast<const char*>(png), sizeof png);
+    }
+    ITBRecord* lamp = Record("TB-100");
+    auto* image = new TBField(PMString("Image"), PMString("a.png"));
+    lamp->AddField(image);
+    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+    definition->SetName(PMString("Image"));
+    TBPictureOptions options = definition->GetPictureOptions();
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(PMString(images.string()));
+    definition->SetPictureOptions(options);
+    definition->SetMissingImageContentIsError(kTrue);
+    InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
+    image->SetFieldDefinition(definition);
+
+    BuildDocument(u"Text");
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
+    const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(36, 520, 236, 720));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(frame)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertProduct());
+    PMString errorText;
+
+    image->SetContent(PMString("gone.png"), ITBField::kContentSourceDefault, nullptr);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(fSuite->InsertProduct(fProject, lamp, image, PMString(), errorText), 1);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    // The host clears the error of a failed action before the user's next one.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    image->SetContent(PMString("a.png"), ITBField::kContentSourceDefault, nullptr);
+    ASSERT_EQ(fSuite->InsertProduct(fProject, lamp, image, PMString(), errorText), kSuccess);
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldFrame);
+    EXPECT_EQ(tag->GetUniqueIdentifier().GetUTF8String(), "TB-100");
+    EXPECT_EQ(tag->GetFieldName().GetUTF8String(), "Image");
+    PMString placed;
+    ASSERT_TRUE(Utils<ITBUtils>()->GetGraphicPath(frame, placed));
+    EXPECT_EQ(FileUtils::PMStringToSysFile(placed).GetPath().filename(), "a.png");
+    EXPECT_EQ(StepName(), "0x53500kTBInsertFieldStringKey");
+}
+
+}  // namespace
+
+namespace {
+
+// Items dropped from a library are filled from the panel's products at idle time, once;
+// without products the drop is left as it came.
+TEST_F(TBSelectionSuiteTest, DroppedItemsAreFilledOnceAtIdleTime)
+{
+    BuildDocument(u"Name: \uFEFFold\uFEFF");
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    for (const auto& [at, type] :
+         {std::pair{6, ITBTagBoundsAttrData::eFieldStart}, {10, ITBTagBoundsAttrData::eFieldEnd}})
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(story, at, type, PMString("Products"),
+                                                                PMString("TB-100"), PMString("Name"), 0, 0));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(fTextFrame)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanPopulatePageItems());
+
+    EXPECT_EQ(fSuite->NewPopulatePageItems(fDocument, nullptr), kSuccess);
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |old|") << "no products: nothing to fill";
+
+    const auto wrapper = Wrapper({"TB-100"}, {kNameIndex});
+    EXPECT_EQ(fSuite->NewPopulatePageItems(fDocument, wrapper.get()), kSuccess);
+    EXPECT_EQ(Shown(fStory), "Name: |old|") << "filled later, at idle time";
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |Lamp|");
+    Field("TB-100", "Name")->SetContent(PMString("Desk"), ITBField::kContentSourceDefault, Record("TB-100"));
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |Lamp|") << "run once";
+}
+
+}  // namespace
+
+namespace {
+
+// The styles of several fields are checked together: the missing ones named once each
+// (case ignored), in one question; "No" stops.
+TEST_F(TBSelectionSuiteTest, MissingStylesOfSeveralFieldsAreAskedAboutOnce)
+{
+    BuildDocument(u"Text");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 0, 0));
+    ASSERT_TRUE(Suite());
+    InterfacePtr<IIntegratorTarget> integrator(fSuite, IID_IINTEGRATORTARGET);
+    ASSERT_TRUE(integrator);
+    const auto suites = integrator->GetConcreteSuites(IID_ITBSELECTIONSUITE);
+    ASSERT_EQ(suites.size(), 1u);
+    auto* text = dynamic_cast<TBTextSelectionSuiteCSB*>(static_cast<ITBSelectionSuite*>(suites[0].get()));
+    ASSERT_TRUE(text);
+
+    const char* const styles[] = {"Red", "red", "Blue"};
+    const char* const fields[] = {"Name", "Price", "Category"};
+    for (int i = 0; i < 3; ++i)
+        Field("TB-100", fields[i])->GetFieldDefinition()->GetTextOptionsPtr()->SetCharacterStyle(PMString(styles[i]));
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_FALSE(text->PreflightCharStyleSheets(Wrapper({"TB-100"}, {kNameIndex, kPriceIndex, kCategoryIndex}).get()));
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0],
+              "The character styles Red, Blue of the selected fields are not in the document. Go on anyway?");
+
+    for (const char* field : fields)
+        Field("TB-100", field)->GetFieldDefinition()->GetTextOptionsPtr()->SetCharacterStyle(PMString());
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_TRUE(text->PreflightCharStyleSheets(Wrapper({"TB-100"}, {kNameIndex, kPriceIndex}).get()));
+    EXPECT_TRUE(Alerts().empty()) << "no style named: nothing to ask";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ITBTabularData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
@@ -20,6 +21,7 @@
 #include "TBPictureOptions.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRuleFieldData.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
 
 #include "base/FileUtils.h"
@@ -323,6 +325,64 @@ TEST_F(TBUpdateListFromDocumentTagProcessorTest, LiveImageURIsLoseOnlyTheSystems
     EXPECT_FALSE(
         processor.UpdateFieldFromURLIVE(fProducts, fProducts->FindRecord(PMString("A1")), image, GraphicFrame()))
         << "an empty frame has no link to read";
+}
+
+// A tabular field's cell edited in the document: the cell takes the text as a local update
+// of the data source (the same text is nothing to do); a key field's cells are never
+// written.
+TEST_F(TBUpdateListFromDocumentTagProcessorTest, AnEditedTabularCellBecomesALocalUpdate)
+{
+    ITBRecord* record = fProducts->FindRecord(PMString("A1"));
+    auto* sizes = new TBField(PMString("Sizes"), PMString("S,10\nM,12\n"));
+    record->AddField(sizes);
+    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+    definition->SetName(PMString("Sizes"));
+    definition->SetType(ITBFieldDefinition::kTabular);
+    definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+    definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+    definition->SetTabularRow(PMString("\n"));
+    definition->SetTabularColumn(PMString(","));
+    definition->SetTabularFieldID(ITBTabularData::kColumnNumber);
+    definition->SetTabularRecordID(ITBTabularData::kFirstColumnContent);
+    InterfacePtr<ITBFieldDefinitionList>(fProducts, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
+    sizes->SetFieldDefinition(definition);
+    sizes->SetFormattedContentAsOK(PMString("S,10\nM,12\n"));
+    const PMString command("TABLESTR('1','M')");
+    TBRuleFieldData cell;
+    cell.SetCommand(WideString(command));
+
+    const auto edit = [&](const std::u16string& shown) {
+        const UIDRef document = Marked(u"[" + shown + u"]", {{"Products", "A1", "Sizes"}});
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        EXPECT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 0, cell.GetAsString()), kSuccess);
+        TBUpdateListFromDocumentTagProcessor processor;
+        return processor.UpdateFieldFromTextContent(fProducts, record, sizes, story, 1,
+                                                    static_cast<int32>(shown.size()));
+    };
+    const auto cellContent = [&] {
+        int32 status = 0;
+        PMString error;
+        InterfacePtr<ITBTabularData> table(sizes->QueryTabularData(fProducts, record, status, error, 0));
+        ITBTabularData::ICell* found = table ? table->FindByCommand(command) : nullptr;
+        return found ? found->GetContent().GetUTF8String() : std::string("<none>");
+    };
+    ASSERT_EQ(cellContent(), "12");
+
+    EXPECT_FALSE(edit(u"12")) << "the cell holds the text already";
+    EXPECT_TRUE(edit(u"13"));
+    EXPECT_EQ(cellContent(), "13");
+    PMString local;
+    int16 flag = -1;
+    ASSERT_TRUE(fProducts->GetLocalUpdateContent(record, sizes, command, local, flag));
+    EXPECT_EQ(local.GetUTF8String(), "13");
+    EXPECT_TRUE(sizes->UpdatedByUser());
+
+    definition->SetKeyField(kTrue);
+    EXPECT_TRUE(edit(u"14"));
+    EXPECT_EQ(cellContent(), "13");
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("Key fields"), std::string::npos) << alerts[0];
 }
 
 }  // namespace
