@@ -6,6 +6,7 @@
 #include "KeyFinderDemo.h"
 #include "FieldWalkDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "UpdateDocumentDemo.h"
 #include "HostRun.h"
@@ -164,6 +165,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The walk reprices a product in the data: after the update, which shows one field changed.
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
+    if (!ShowSelectionSuite(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

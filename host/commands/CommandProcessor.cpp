@@ -41,6 +41,9 @@ struct Scope {
         size_t fCommandCount;
     };
     std::vector<Mark> fMarks;
+    // The name of the first named sequence that ended inside this one: an unnamed sequence
+    // around a named one makes a step the user knows by the inner name.
+    std::string fInnerName;
 };
 
 struct Scheduled {
@@ -87,11 +90,13 @@ std::string NameOf(ICommand* command)
     return name.GetUTF8String();
 }
 
-// A sequence's step is named by the sequence, or else by its first named command.
+// A sequence's step is named by the sequence, or else by the first named sequence that
+// ended inside it, or else by its first named command.
 std::string SequenceStepName(const Scope& scope)
 {
     const PMString name = scope.fSequence->GetName();
     if (!name.empty()) return name.GetUTF8String();
+    if (!scope.fInnerName.empty()) return scope.fInnerName;
     for (const InterfacePtr<ICommand>& command : scope.fCommands) {
         std::string commandName = NameOf(command);
         if (!commandName.empty()) return commandName;
@@ -138,6 +143,10 @@ struct CommandProcessor::State {
         if (Scope* parent = Top()) {
             for (InterfacePtr<ICommand>& command : scope->fCommands) parent->fCommands.push_back(std::move(command));
             if (!parent->fTarget) parent->fTarget = scope->fTarget;
+            if (parent->fInnerName.empty() && scope->fSequence) {
+                const PMString own = scope->fSequence->GetName();
+                parent->fInnerName = own.empty() ? scope->fInnerName : own.GetUTF8String();
+            }
             return;
         }
         RecordStep(std::move(changes), *scope, name, undoability);

@@ -1,5 +1,7 @@
 #include "DataBase.h"
 
+#include "database/ObjectPresenceListeners.h"
+
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/JournalEdit.h"
@@ -184,6 +186,7 @@ void DataBase::RemoveObject(UID uid)
 {
     const std::unique_ptr<Entry> entry = TakeEntry(uid);
     if (!entry) return;
+    if (!fClosing) ObjectPresenceListeners::Changed(this, uid, false);
     Boss* boss = entry->fBoss;
     if (!boss) return;
     boss->SetHome(nullptr, nullptr, kInvalidUID);
@@ -339,6 +342,7 @@ void DataBase::RestoreObject(UID uid, const ObjectImage& image)
     }
     PutEntry(uid) = Entry{image.fClass, nullptr, image.fSlots};
     fNextUID = std::max(fNextUID, uid.Get() + 1);
+    if (!fClosing) ObjectPresenceListeners::Changed(this, uid, true);
 }
 
 int32 DataBase::SaveAs(const std::filesystem::path& file)

@@ -32,7 +32,10 @@
 #include "layout/ITextFrameColumn.h"
 #include "layout/ITextInset.h"
 #include "layout/ITransform.h"
+#include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
 #include "tables/ICellStyleAttributes.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/CellContentUtils.h"
@@ -586,12 +589,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// What the document's view has selected, when it has selected anything.
+std::string SelectionLine(IDataBase* db)
+{
+    Utils<ISelectionUtils> selections;
+    InterfacePtr<ISelectionManager> selection(
+        selections ? selections->QuerySelection(UIDRef(db, db->GetRootUID()), kFalse) : nullptr);
+    if (!selection || selection->GetSelectionKind() == ISelectionManager::kNothingSelected) return "";
+    return "Selection: " + DescribeSelection(selection.get()) + "\n";
+}
+
+}  // namespace
+
 namespace DocumentDumper {
 
 std::string Dump(IDataBase* db)
 {
     if (!db) return "";
-    return Dumper(db).Document();
+    return Dumper(db).Document() + SelectionLine(db);
 }
 
 std::string Dump(const UIDRef& document)

@@ -9,6 +9,9 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/PlugInManager.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionManager.h"
+#include "selection/ISelectionUtils.h"
 #include "session/ISession.h"
 #include "session/IdlePump.h"
 #include "session/SessionSetup.h"
@@ -114,7 +117,13 @@ std::string HeadlessHost::Summary() const
     out << "Documents open: " << documents.GetDocumentCount() << "\n";
     for (int32 i = 0; i < documents.GetDocumentCount(); ++i) {
         InterfacePtr<IDocument> document(documents.GetNthDocument(i), IID_IDOCUMENT);
-        out << "  " << (document ? document->GetName().GetUTF8String() : std::string("?")) << "\n";
+        out << "  " << (document ? document->GetName().GetUTF8String() : std::string("?"));
+        Utils<ISelectionUtils> selections;
+        InterfacePtr<ISelectionManager> selection(
+            selections ? selections->QuerySelection(documents.GetNthDocument(i), kFalse) : nullptr);
+        if (selection && selection->GetSelectionKind() != ISelectionManager::kNothingSelected)
+            out << ", selected: " << DescribeSelection(selection.get());
+        out << "\n";
     }
 
     const std::string asked = HeadlessUser::Get().Dump();

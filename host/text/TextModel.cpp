@@ -8,6 +8,7 @@
 #include "layout/IFrameList.h"
 #include "layout/LayoutIDs.h"
 #include "text/ConditionIDs.h"
+#include "text/StoryEditListeners.h"
 #include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
@@ -69,11 +70,13 @@ public:
     {
         auto* story = static_cast<TextModel*>(implementation);
         if (fWhole) {
+            const int32 before = story->TotalLength();
             std::swap(story->fText, fWhole->fText);
             std::swap(story->fCharStrand, fWhole->fCharStrand);
             std::swap(story->fParaStrand, fWhole->fParaStrand);
             story->fThreads.Swap(fWhole->fThreads);
             story->RebuildMarks();
+            StoryEditListeners::Replaced(story, 0, before, story->TotalLength());
             return;
         }
         std::u16string inserted = story->fText.substr(static_cast<size_t>(fAt), static_cast<size_t>(fInserted));
@@ -141,6 +144,7 @@ void TextModel::MarksReplaced(int32 at, int32 removed, std::u16string_view inser
     for (size_t i = 0; i < inserted.size(); ++i)
         if (inserted[i] == kParagraphMark) added.push_back(at + static_cast<int32>(i));
     fMarks.Replaced(at, removed, static_cast<int32>(inserted.size()), added);
+    StoryEditListeners::Replaced(this, at, removed, static_cast<int32>(inserted.size()));
 }
 
 void TextModel::RebuildMarks()
@@ -204,6 +208,7 @@ bool16 TextModel::AddOwnedThread(UID owner, int32 key)
     const int32 at = TotalLength();
     fText.push_back(kParagraphMark);
     fMarks.Append(at);
+    StoryEditListeners::Replaced(this, at, 0, 1);
     fThreads.Insert(fThreads.Size(), Thread{1, owner, key});
     if (strand) strand->Inserted(at, 1);
     if (paragraphs) paragraphs->Inserted(at, 1);
@@ -371,7 +376,9 @@ bool TextModel::IsDeletableRange(int32 at, int32 length) const
 void TextModel::Initialize(UID charStrand, UID paraStrand)
 {
     PreDirty(Edit::Whole(*this));
+    const int32 before = TotalLength();
     fText = TextBuffer(std::u16string(1, kParagraphMark));
+    StoryEditListeners::Replaced(this, 0, before, 1);
     fMarks.Assign({0});
     fThreads.Assign({Thread{}});
     fCharStrand = charStrand;

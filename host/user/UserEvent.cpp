@@ -116,6 +116,7 @@ std::string UserEvent::ToString() const
     case UserEventKind::kClipboard:
         return "clipboard " + fAction + (fAction == "read" ? " -> " : " ") + QuoteForRecord(fAnswerText);
     case UserEventKind::kExternal: return ExternalLine(*this);
+    case UserEventKind::kSelection: return "select " + fAction + " " + fDetail + " " + QuoteForRecord(fText);
     }
     return std::string();
 }

@@ -9,7 +9,9 @@
 class IDataBase;
 class IDFile;
 class ILink;
+class ITBField;
 class ITBProductGroupWrapper;
+class ITBRecord;
 class PMString;
 class URI;
 class WideString;
@@ -35,6 +37,16 @@ public:
     // The host path of the file linked to the frame's content (a URI for a linked resource
     // that is no file); false, with `path` unchanged, when the frame holds no linked content.
     static bool16 GetGraphicPath(const UIDRef& frame, PMString& path);
+
+    // Writes what the user did to the frame's placed image into the record's fields that
+    // the field's picture options name: the image's offset from the frame's top-left corner
+    // (points, "imagexoffset" and "imageyoffset"), its horizontal and vertical scale in
+    // percent ("scalefield", "scaleVfield", only when the options take the scale from
+    // fields) and its rotation in degrees ("rotationfield"). A field is written only when its
+    // content differs, and never when it is a key field (`keyAttempt` is set instead).
+    // `changed` tells whether a field was written; false when the frame holds no image.
+    static bool16 UpdateFieldsReleatedToPictureContent(ITBRecord* record, ITBField* field, const UIDRef& frame,
+                                                       int16& changed, int16& keyAttempt);
 
     // Links of placed graphics. `graphic` is the graphic or the frame holding it. Changes are
     // undoable commands; a failure is answered and leaves the host's error state clean.

@@ -15,6 +15,8 @@ class ITBDSV;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+template <class T>
+class TBRefCountedList;
 
 class ITBProductGroupWrapper : public ITBRefCountedObject {
 public:
@@ -91,4 +93,12 @@ public:
     // A record node's field at the n-th selected index (nil when that index is negative);
     // a group answers for its first record leaf.
     virtual ITBField* GetNthSelectedField(int32 n) const = 0;
+
+    // The selected record nodes of the tree below and including this node, depth first (a
+    // node before its children). The first, borrowed, or nil.
+    virtual ITBProductGroupWrapper* FindFirstSelectedWrapper() = 0;
+    // Appends them to `list` and answers it; with a null list, to a new list the caller
+    // owns (deletes).
+    virtual TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
+        TBRefCountedList<ITBProductGroupWrapper>* list) = 0;
 };

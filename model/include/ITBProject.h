@@ -100,6 +100,26 @@ public:
     {
         return kFalse;
     }
+    // Content written back from documents. The names of fields written in one run queue up
+    // (each once) until the run flushes them: their formatted content is rebuilt then, once.
+    // A project that keeps no records has nothing to queue or rebuild.
+    virtual void AddFieldToUpdatedQueue(const PMString& /*fieldName*/) {}
+    virtual void ClearUpdatedFieldsQueue() {}
+    // Rebuilds the formatted content of the queued fields (and of the fields computed from
+    // them) in every record; `freeTabularCache` first drops the cached tables of tabular
+    // fields, `rebuildPanels` has the panels rebuilt. The queue stays as it is.
+    virtual void FlushUpdatedFieldContentQueue(int16 /*freeTabularCache*/, int16 /*rebuildPanels*/, int32 /*flags*/) {}
+    // A tabular cell's content edited in a document, kept as a local update of the cell
+    // named by `command` (replacing an earlier one of that cell) until the data source
+    // takes it; Remove marks a cell's local update removed.
+    virtual void RegisterTabularLocalUpdate(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*command*/,
+                                            const PMString& /*text*/)
+    {
+    }
+    virtual void RemoveTabularLocalUpdate(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*command*/) {}
+    // Drops the cached table of the tabular field for the record (by the record's key, or by
+    // its group-path key when the field's tabular options name a group path).
+    virtual void RemoveTemporaryTabularData(ITBRecord* /*record*/, ITBField* /*field*/) {}
     // Counts one placement (increment 1) or one removal (0) of that cell or row.
     virtual void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                                 int16 increment, int16 contentDiffers) = 0;

@@ -3,9 +3,13 @@
 // a copy of the story.
 
 #include "TBID.h"
+#include "base/PMString.h"
 #include "base/UID.h"
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
+
+class ITBProductGroupWrapper;
+class ITBRuleData;
 
 class ITBRuleSetFacade : public IPMUnknown {
 public:
@@ -20,4 +24,9 @@ public:
     // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
     // 0 when scheduled; otherwise the error code, with the global error code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
+    // Places the formatting rule, for the wrapper's products, in the story over [start,
+    // start + length), which it updates to what it placed; true on success. Not in this
+    // build: raises TBError "not available yet".
+    virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
+                                      PMString& errorText) const = 0;
 };

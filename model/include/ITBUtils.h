@@ -233,4 +233,8 @@ public:
     virtual bool16 FileExists(const PMString& path) const = 0;
     virtual int32 GetBuildNumber() const = 0;
     virtual ErrorCode RunScriptTest(ITBProject* project, UIDRef& item) const = 0;
+    // PrepareDocContentForFieldUpdate for text written back into the data source, which a
+    // numeric field only takes when it is a number: false for numeric text that is no
+    // number (`content` then as it was read, its decoration taken off).
+    virtual bool16 PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content) const = 0;
 };

@@ -8,7 +8,9 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBProductGroupWrapper;
 class ITBProject;
+class UIDList;
 
 class ITBVersionData : public IPMUnknown {
 public:
@@ -36,4 +38,7 @@ public:
     virtual void Process_RefreshInternalData() = 0;
     // How often the internal data was rebuilt since the document was opened.
     virtual int32 GetRefreshCount() const = 0;
+    // Populates items dropped from an object library into a versioned document with the
+    // wrapper's products. Not in this build: raises TBError "not available yet".
+    virtual ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) = 0;
 };

@@ -112,7 +112,11 @@ constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatt
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
 
+constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
+constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
+
 // Boss classes.
+constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
 // The text attributes that hold the row, column and cell options of a table, one class per
@@ -389,6 +393,12 @@ constexpr ImplementationID kTBStringDataAttrCompareImpl{0x53569};       // IAttr
 constexpr ImplementationID kTBRulePersistDataImpl{0x191630};     // ITBRulePersistData, on page items (number of our choosing)
 constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormattingRulesMgr, on the document (persistent)
 constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
+
+constexpr ImplementationID kTBSelectionSuiteASBImpl{0x53526};        // ITBSelectionSuite on the abstract selection boss
+constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
+constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
+constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
+constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -2,6 +2,7 @@
 
 #include "ITBDSV.h"
 #include "ITBProject.h"
+#include "TBRefCountedList.h"
 
 TBProductGroupWrapperCommon::~TBProductGroupWrapperCommon()
 {
@@ -56,4 +57,34 @@ int32 TBProductGroupWrapperCommon::GetNthSelectedFieldIndex(int32 n) const
     if (!fSelectedColumns) return fParent ? fParent->GetNthSelectedFieldIndex(n) : -1;
     if (n < 0 || n >= fSelectedColumns->Length()) return -1;
     return (*fSelectedColumns)[n];
+}
+
+namespace {
+
+// Depth first, a node before its children; stops once `firstOnly` found one.
+void CollectSelectedRecordWrappers(ITBProductGroupWrapper* node, TBRefCountedList<ITBProductGroupWrapper>& found,
+                                   bool firstOnly)
+{
+    if (!node || (firstOnly && found.Length() > 0)) return;
+    if (node->GetType() == ITBProductGroupWrapper::kRecordWrapper && node->GetSelected()) found.Append(node);
+    for (int32 i = 0; i < node->Length(); ++i)
+        CollectSelectedRecordWrappers(node->GetByIndex(static_cast<uint32>(i)), found, firstOnly);
+}
+
+}  // namespace
+
+ITBProductGroupWrapper* TBProductGroupWrapperCommon::FindFirstSelectedWrapper()
+{
+    TBRefCountedList<ITBProductGroupWrapper> found;
+    CollectSelectedRecordWrappers(this, found, true);
+    // Borrowed: the tree keeps the node alive.
+    return found.GetAt(0);
+}
+
+TBRefCountedList<ITBProductGroupWrapper>* TBProductGroupWrapperCommon::GetListOfSelectedWrappers(
+    TBRefCountedList<ITBProductGroupWrapper>* list)
+{
+    TBRefCountedList<ITBProductGroupWrapper>* into = list ? list : new TBRefCountedList<ITBProductGroupWrapper>;
+    CollectSelectedRecordWrappers(this, *into, false);
+    return into;
 }

@@ -32,6 +32,9 @@ public:
     void SetSelectedColumns(const K2Vector<int32>& columns) override;
     int32 CountSelectedFields() const override;
     int32 GetNthSelectedFieldIndex(int32 n) const override;
+    ITBProductGroupWrapper* FindFirstSelectedWrapper() override;
+    TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
+        TBRefCountedList<ITBProductGroupWrapper>* list) override;
 
 protected:
     // The node's own project, without asking the parent.

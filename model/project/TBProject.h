@@ -46,6 +46,18 @@ public:
     void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                         int16 increment, int16 contentDiffers) override;
     void FreeTabularFieldPlacedStatus() override { fTabularPlacedCounts.clear(); }
+    // Fields written back from documents (TBProjectDocumentUpdates.cpp).
+    void AddFieldToUpdatedQueue(const PMString& fieldName) override;
+    void ClearUpdatedFieldsQueue() override { fUpdatedFieldsQueue.clear(); }
+    void FlushUpdatedFieldContentQueue(int16 freeTabularCache, int16 rebuildPanels, int32 flags) override;
+    const K2Vector<PMString>& GetUpdatedFieldsQueue() const { return fUpdatedFieldsQueue; }
+    void RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command,
+                                    const PMString& text) override;
+    void RemoveTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command) override;
+    void RemoveTemporaryTabularData(ITBRecord* record, ITBField* field) override;
+    // The content of a cell's local update that is not removed; flag 0 (the user's edit).
+    bool16 GetLocalUpdateContent(ITBRecord* record, ITBField* field, const PMString& command, PMString& content,
+                                 int16& flag) const override;
     // Tables of tabular fields, kept in memory by key and field name; no table is
     // persisted with the project yet, so the transient cache is the only one.
     ITBTabularData* QueryCachedTabularData(const PMString& key, const PMString& fieldName) const override;
@@ -522,6 +534,7 @@ private:
     GlobalTime fLastSynchroniseTime;
     // Emptied by a full build of the formatted content, filled by the builds that follow.
     K2Vector<PMString> fExternalDataSourcesUsed;
+    K2Vector<PMString> fUpdatedFieldsQueue;
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference

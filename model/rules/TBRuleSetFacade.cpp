@@ -1,5 +1,6 @@
 #include "TBRuleSetFacade.h"
 
+#include "TBError.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
@@ -62,4 +63,10 @@ void TBRuleSetFacade::ReadWrite(IPMStream* stream, ImplementationID)
     int16 version = 1;
     stream->XferInt16(version);
     fAppliedRuleSet.ReadWrite(stream);
+}
+
+// Placing a rule in text belongs to the rule placement subsystem, not in this build.
+bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData*, ITBProductGroupWrapper*, int32&, int32&, PMString&) const
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBRuleSetFacade::InsertRuleIntoText is not available yet."), kTrue);
 }

@@ -15,6 +15,8 @@ public:
     ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const override;
     WideString GetAppliedRuleSet() const override { return fAppliedRuleSet; }
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
+    bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
+                              PMString& errorText) const override;
 
     // For the set-applied-rule-set command (journaled).
     void SetRuleSetName(const WideString& name);

@@ -70,11 +70,6 @@ void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int
     NotAvailable("UpdateFurniture");
 }
 
-void TBTagUtils::UpdateFromDocument(const UIDRef&, ITBProductGroupWrapper*)
-{
-    NotAvailable("UpdateFromDocument");
-}
-
 void TBTagUtils::UpdatePagePositions(const UIDRef&, const UIDRef&, ITBProductGroupWrapper*, const PMString&, const PMString&, const PMString&, const PMString&, eOccuranceType, eTagType, const PMString&, eTagOrigin)
 {
     NotAvailable("UpdatePagePositions");

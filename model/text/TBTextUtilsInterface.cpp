@@ -7,6 +7,7 @@
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBRuleFacade.h"
+#include "ITBSelectionSuite.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -35,6 +36,7 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
 #include "tables/ITableModel.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -228,7 +230,11 @@ public:
     }
 
     // No selection exists in this build's host.
-    ITBSelectionSuite* QueryOvtarSelectionSuite() override { return nullptr; }
+    ITBSelectionSuite* QueryOvtarSelectionSuite() override
+    {
+        Utils<ISelectionUtils> selections;
+        return selections ? selections->QueryActiveSuite<ITBSelectionSuite>() : nullptr;
+    }
     ITBUpdateSuite* QueryOvtarUpdateSuite() override { return nullptr; }
     ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
     IScrapSuite* QueryScrapSuite() override { return nullptr; }

@@ -501,6 +501,11 @@ void TBUtils::PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field
     TBDocumentFieldUtils::PrepareDocContentForFieldUpdate(record, field, content);
 }
 
+bool16 TBUtils::PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content) const
+{
+    return TBDocumentFieldUtils::PrepareDocContentForWriteBack(record, field, content);
+}
+
 int16 TBUtils::PreprocessRecordsLUA(const PMString&, ITBFieldDefinitionList*, ITBRecordList*, PMString&,
                                     Availability) const
 {

@@ -108,6 +108,7 @@ public:
     K2Vector<PMString> GetFieldNamesInDocument(IDocument* document,
                                                const K2Vector<PMString>& projectNames) const override;
     void PrepareDocContentForFieldUpdate(ITBRecord* record, ITBField* field, PMString& content) const override;
+    bool16 PrepareDocContentForWriteBack(ITBRecord* record, ITBField* field, PMString& content) const override;
     ErrorCode DoTagProcessor(const UIDList& items, TBTagProcessor* processor, bool16 cleanUpTags) const override;
     void DoTagProcessor(IDocument* document, TBTagProcessor* processor) const override;
     int16 PreprocessRecordsLUA(const PMString& script, ITBFieldDefinitionList* definitions, ITBRecordList* records,

@@ -2,6 +2,7 @@
 
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
+#include "TBError.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "layout/IDocument.h"
@@ -64,6 +65,13 @@ ErrorCode TBVersionData::HandleSaveDocumentEvent()
 ErrorCode TBVersionData::HandleCloseDocumentEvent()
 {
     return RunScriptEvent("PreCloseVersionedDocument");
+}
+
+// The versions subsystem populates library drops from its version slots; it is not in this
+// build, so a drop into a versioned document is refused visibly instead of half done.
+ErrorCode TBVersionData::HandleLibraryDrag(const UIDList&, ITBProductGroupWrapper*)
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::HandleLibraryDrag is not available yet."), kTrue);
 }
 
 ErrorCode TBVersionData::RunScriptEvent(const char* eventName)

@@ -25,6 +25,7 @@ public:
 
     void Process_RefreshInternalData() override;
     int32 GetRefreshCount() const override { return fRefreshCount; }
+    ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-enum class UserEventKind { kAlert, kProgress, kChooser, kModifierKey, kClipboard, kExternal };
+enum class UserEventKind { kAlert, kProgress, kChooser, kModifierKey, kClipboard, kExternal, kSelection };
 
 // Where an answer came from.
 enum class UserAnswerSource {
@@ -37,6 +37,8 @@ enum class UserAnswerSource {
 //   clipboard: fAction "read" or "write"; fAnswerText the text.
 //   external:  fAction "show-file", "open-file", "open-url"; fText the path or URL;
 //              fAnswerText the application asked for, if any.
+//   selection: fAction what the user selected ("text"); fText the selected text;
+//              fDetail where it lies.
 struct UserEvent {
     UserEventKind fKind = UserEventKind::kAlert;
     std::string fAction;

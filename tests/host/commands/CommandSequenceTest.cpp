@@ -51,6 +51,29 @@ TEST_F(CommandSequenceTest, UnnamedSequenceTakesTheNameOfItsFirstNamedCommand)
     EXPECT_EQ(CmdUtils::GetUndoStepCount(Doc()), 2);
 }
 
+TEST_F(CommandSequenceTest, UnnamedSequenceTakesTheNameOfANamedSequenceEndedInsideIt)
+{
+    const UIDRef item = NewItem(0);
+    {
+        CmdUtils::SequenceContext outer;
+        Process(SetCounterCmd(item, 1, "Paste"));
+        {
+            CmdUtils::SequenceContext inner(PMString("Mark Up"));
+            Process(SetCounterCmd(item, 2, "Duplicate"));
+        }
+    }
+    EXPECT_EQ(CmdUtils::GetUndoStepName(Doc()), PMString("Mark Up")) << "the inner sequence names it, not a command";
+    {
+        CmdUtils::SequenceContext outer;
+        IAbortableCmdSeq* aborted = CmdUtils::BeginAbortableCmdSeq();
+        aborted->SetName("Gone");
+        Process(SetCounterCmd(item, 3));
+        CmdUtils::AbortCommandSequence(aborted);
+        Process(SetCounterCmd(item, 4, "Paste"));
+    }
+    EXPECT_EQ(CmdUtils::GetUndoStepName(Doc()), PMString("Paste")) << "an aborted sequence names nothing";
+}
+
 TEST_F(CommandSequenceTest, AbortedInnerSequenceRevertsOnlyItsOwnChanges)
 {
     const UIDRef a = NewItem(1);

@@ -1,0 +1,39 @@
+#pragma once
+// IDs of the selection module: the selection of each document view and of the application,
+// its targets, the abstract and concrete selection bosses and the selection utilities.
+// Numbers the plug-ins use keep their value; the module's own come from 0xF12000-0xF12FFF.
+
+#include "objectmodel/IDs.h"
+
+// Boss classes. The abstract boss carries the plug-ins' abstract suites (ASB add-ins), the
+// concrete bosses their concrete suites (CSB add-ins) and the targets those read.
+constexpr ClassID kAbstractSelectionBoss{0xF12001};  // one selection: its manager, integrator and subject
+constexpr ClassID kLayoutSuiteBoss{0xF12002};        // concrete: page items selected (layout target)
+constexpr ClassID kTextSuiteBoss{0xF12003};          // concrete: text or table cells selected (text and table targets)
+constexpr ClassID kDefaultSuiteBoss{0xF12004};       // concrete: a document with nothing selected
+
+// Interfaces.
+constexpr PMIID IID_ITEXTTARGET{0x27E};                // ITextTarget: a story and the selected range
+constexpr PMIID IID_ISELECTIONUTILS{0x16103};          // ISelectionUtils (utility boss): the active selection
+constexpr PMIID IID_ISELECTIONMANAGER{0xF12001};       // ISelectionManager: what one view has selected
+constexpr PMIID IID_ILAYOUTTARGET{0xF12002};           // ILayoutTarget: the selected page items
+constexpr PMIID IID_IINTEGRATORTARGET{0xF12003};       // IIntegratorTarget: the concrete suites of a selection
+constexpr PMIID IID_IDOCUMENTSELECTION{0xF12004};      // the selection a document's view keeps (module's own)
+constexpr PMIID IID_ISELECTIONEDITOBSERVER{0xF12005};  // the selection hearing of its own edits (module's own)
+
+// Messages. Every change of a selection is told once on the session's subject, protocol
+// IID_IACTIVECONTEXT (0x122); the changer is the ISelectionManager (null when an edit of
+// the document moved it, told at the end of the edit).
+constexpr MessageID kSelectionChangedMessage{0xF12001};
+// On the selection's own subject, protocol IID_ISELECTIONMANAGER: an edit touched what the
+// selection shows; it checks itself when the edit is done.
+constexpr MessageID kSelectionEditedMessage{0xF12002};
+
+// Implementations.
+constexpr ImplementationID kSelectionManagerImpl{0xF12010};
+constexpr ImplementationID kLayoutTargetImpl{0xF12011};
+constexpr ImplementationID kTextTargetImpl{0xF12012};
+constexpr ImplementationID kIntegratorTargetImpl{0xF12013};
+constexpr ImplementationID kSelectionUtilsImpl{0xF12014};
+constexpr ImplementationID kDocumentSelectionImpl{0xF12015};
+constexpr ImplementationID kSelectionEditObserverImpl{0xF12016};

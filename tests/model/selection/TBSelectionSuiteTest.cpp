@@ -1,0 +1,594 @@
+// The selection suite as the panels reach it, through the active selection's abstract suite:
+// what a document with nothing selected offers, marking up text and table cells, inserting
+// a field at a caret, and tagging selected frames as field specifiers.
+
+#include "ModelHostTest.h"
+
+#include "../project/TBTestProjects.h"
+#include "ITBClassFactory.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPageItemData.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBSelectionSuite.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextOptions.h"
+#include "ITBTextUtils.h"
+#include "ITBUtils.h"
+#include "TBField.h"
+#include "TBID.h"
+#include "TBPictureOptions.h"
+#include "TBProject.h"
+#include "TBProjectProductFieldString.h"
+#include "TBRecord.h"
+#include "TBRuleFieldData.h"
+#include "TBTextSelectionSuiteCSB.h"
+#include "TBTextUtils.h"
+
+#include "base/FileUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "commands/ICommandHistory.h"
+#include "layout/FrameUtils.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemUtils.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "selection/IIntegratorTarget.h"
+#include "selection/ISelectionUtils.h"
+#include "session/ISession.h"
+#include "tables/ITableModel.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextRange.h"
+#include "user/HeadlessUser.h"
+
+#include <boost/make_shared.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Field indices of every record: Name, Price, Category.
+constexpr int32 kNameIndex = 0;
+constexpr int32 kPriceIndex = 1;
+constexpr int32 kCategoryIndex = 2;
+
+class TBSelectionSuiteTest : public ModelHostTest {
+protected:
+    TBSelectionSuiteTest() : ModelHostTest("selsuite") {}
+
+    // "Products" with TB-100, TB-200 and TB-300, each { Name, Price, Category }, none placed;
+    // a document whose first story is `fText` and whose second receives the tables.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        // The session's first idle time settles the workspace, before the data source joins it.
+        fHost->RunIdle();
+        InterfacePtr<ITBProject> project(OpenTestProject(PMString("Products")), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(project.get());
+        ASSERT_TRUE(fProject);
+        const char* const rows[][4] = {{"TB-100", "Lamp", "9.00", "Lights"},
+                                       {"TB-200", "Cushion", "26.00", "Textiles"},
+                                       {"TB-300", "Kettle", "0", "Kitchen"}};
+        for (const auto& row : rows) {
+            auto* record = new TBRecord(PMString(row[0]));
+            record->AddField(new TBField(PMString("Name"), PMString(row[1])));
+            record->AddField(new TBField(PMString("Price"), PMString(row[2])));
+            record->AddField(new TBField(PMString("Category"), PMString(row[3])));
+            fProject->AddRecord(record);
+        }
+        InterfacePtr<ITBFieldDefinitionList> list(project, IID_ITBFIELDDEFINITIONLIST);
+        for (const char* name : {"Name", "Price", "Category"}) {
+            ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+            definition->SetName(PMString(name));
+            list->Append(definition);
+            for (const char* key : {"TB-100", "TB-200", "TB-300"})
+                fProject->FindRecord(PMString(key))->GetFieldByName(PMString(name))->SetFieldDefinition(definition);
+        }
+        for (const char* key : {"TB-100", "TB-200", "TB-300"})
+            fProject->FindRecord(PMString(key))->CreateRegularFieldsFormattedContent();
+    }
+
+    void TearDown() override
+    {
+        fSuite = InterfacePtr<ITBSelectionSuite>();
+        ModelHostTest::TearDown();
+    }
+
+    UIDRef BuildDocument(const std::u16string& text)
+    {
+        DocumentBuilder builder;
+        fDocument = builder.Pages(1)
+                        .TextFrame(0, PMRect(36, 36, 500, 200), WideString(text))
+                        .TextFrame(0, PMRect(36, 220, 500, 500), "Cells")
+                        .Build();
+        fStory = builder.GetStory(0);
+        fCellStory = builder.GetStory(1);
+        fTextFrame = builder.GetFrame(0);
+        return fDocument;
+    }
+
+    ITBSelectionSuite* Suite()
+    {
+        fSuite = InterfacePtr<ITBSelectionSuite>(Utils<ISelectionUtils>()->QueryActiveSuite<ITBSelectionSuite>());
+        return fSuite.get();
+    }
+
+    ITBRecord* Record(const char* key) const { return fProject->FindRecord(PMString(key)); }
+    ITBField* Field(const char* key, const char* name) const { return Record(key)->GetFieldByName(PMString(name)); }
+
+    // A panel's selection: the products given, each with the fields at `columns` selected.
+    std::shared_ptr<ITBProductGroupWrapper> Wrapper(const std::vector<const char*>& keys,
+                                                    const K2Vector<int32>& columns)
+    {
+        Utils<ITBClassFactory> factory;
+        ITBProductGroupWrapper* top = factory->NewTopLevelGroupWrapper(fProject);
+        top->AddRef();
+        std::shared_ptr<ITBProductGroupWrapper> root(top, [](ITBProductGroupWrapper* held) { held->Release(); });
+        for (const char* key : keys) {
+            ITBProductGroupWrapper* product = factory->NewProductWrapper(fProject, Record(key), 0);
+            product->SetSelected(kTrue);
+            product->SetSelectedColumns(columns);
+            root->Append(product);
+        }
+        return root;
+    }
+
+    // The story as text, '|' for each marker character.
+    static std::string Shown(const UIDRef& storyRef)
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        std::string text = PMString(story->GetText(0, story->TotalLength() - 1)).GetUTF8String();
+        for (size_t at = 0; (at = text.find("\xEF\xBB\xBF", at)) != std::string::npos;) text.replace(at, 3, "|");
+        return text;
+    }
+
+    // "type key field" of the marker at `position`, or "none".
+    static std::string MarkerAt(const UIDRef& storyRef, int32 position)
+    {
+        InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, position));
+        if (!marker) return "none";
+        return std::to_string(marker->GetType()) + " " + marker->GetUniqueIdentifier().GetUTF8String() + " " +
+               marker->GetFieldName().GetUTF8String();
+    }
+
+    std::string StepName() const { return CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(); }
+    void Undo() const
+    {
+        InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY)->Undo(fDocument);
+    }
+
+    // Each cell's text, row by row.
+    static void Fill(ITableModel* model, const std::vector<std::vector<const char*>>& texts)
+    {
+        InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+        InterfacePtr<ITextModelCmds> edit(cells, IID_ITEXTMODELCMDS);
+        // From the last cell back, so that the earlier cells' starts stay where they are.
+        for (int32 r = static_cast<int32>(texts.size()) - 1; r >= 0; --r)
+            for (int32 c = static_cast<int32>(texts[r].size()) - 1; c >= 0; --c) {
+                int32 start = 0, length = 0;
+                ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length));
+                InterfacePtr<ICommand> insert(edit->InsertCmd(start, boost::make_shared<WideString>(texts[r][c])));
+                ASSERT_EQ(CmdUtils::ProcessCommand(insert), kSuccess);
+            }
+    }
+
+    // The cell's text, '|' for each marker character.
+    static std::string CellText(ITableModel* model, int32 r, int32 c)
+    {
+        InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+        int32 start = 0, length = 0;
+        TBTextUtils::GetTableCellStartLength(GridAddress(r, c), model, start, length);
+        std::string text = PMString(cells->GetText(start, length - 1)).GetUTF8String();
+        for (size_t at = 0; (at = text.find("\xEF\xBB\xBF", at)) != std::string::npos;) text.replace(at, 3, "|");
+        return text;
+    }
+
+    static std::vector<std::string> Alerts()
+    {
+        std::vector<std::string> texts;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            texts.push_back(event.fText.GetUTF8String());
+        return texts;
+    }
+
+    TBProject* fProject = nullptr;  // borrowed from the workspace
+    UIDRef fDocument;
+    UIDRef fStory;
+    UIDRef fCellStory;
+    UIDRef fTextFrame;
+    InterfacePtr<ITBSelectionSuite> fSuite;
+};
+
+// With no document there is no concrete suite: every action fails and every test is false.
+// With a document and nothing selected, the default suite offers only auto pickup, which
+// is not in this build: it fails visibly and changes nothing.
+TEST_F(TBSelectionSuiteTest, NothingSelectedOffersOnlyAutoPickup)
+{
+    ASSERT_TRUE(Suite());
+    PMString errorText;
+    EXPECT_EQ(fSuite->InsertProduct(fProject, Record("TB-100"), Field("TB-100", "Name"), PMString(), errorText), 1);
+    EXPECT_EQ(fSuite->CreateVersion(PMString("v")), 1) << "no document: no suite to succeed";
+    EXPECT_FALSE(fSuite->CanAutoPickup());
+    EXPECT_FALSE(fSuite->CanInsertProduct());
+
+    BuildDocument(u"Plain text");
+    Utils<ISelectionUtils>()->DeselectAll();
+    ASSERT_TRUE(Suite());
+    EXPECT_TRUE(fSuite->CanAutoPickup());
+    InterfacePtr<ITBSelectionSuite> viaText(Utils<ITBTextUtils>()->QueryOvtarSelectionSuite());
+    EXPECT_EQ(viaText.get(), fSuite.get()) << "the text utilities hand out the active selection's suite";
+    const std::pair<const char*, bool16 (ITBSelectionSuite::*)() const> tests[] = {
+        {"CanInsertProduct", &ITBSelectionSuite::CanInsertProduct},
+        {"CanInsertIntoTable", &ITBSelectionSuite::CanInsertIntoTable},
+        {"CanInsertTable", &ITBSelectionSuite::CanInsertTable},
+        {"CanInsertFieldSpecifier", &ITBSelectionSuite::CanInsertFieldSpecifier},
+        {"CanPopulatePageItems", &ITBSelectionSuite::CanPopulatePageItems},
+        {"CanCopyAndRepeat", &ITBSelectionSuite::CanCopyAndRepeat},
+        {"CanGetSelectedFields", &ITBSelectionSuite::CanGetSelectedFields},
+        {"CanSelectTextBetweenMarkers", &ITBSelectionSuite::CanSelectTextBetweenMarkers},
+        {"HasRuleOrRuleSetBoxes", &ITBSelectionSuite::HasRuleOrRuleSetBoxes},
+        {"CanGetFieldData", &ITBSelectionSuite::CanGetFieldData},
+        {"CanSetFieldData", &ITBSelectionSuite::CanSetFieldData},
+        {"CanGetVersions", &ITBSelectionSuite::CanGetVersions},
+        {"CanSelectRelatedVersion", &ITBSelectionSuite::CanSelectRelatedVersion},
+        {"CanGetSelectedFrames", &ITBSelectionSuite::CanGetSelectedFrames},
+    };
+    for (const auto& [name, test] : tests) EXPECT_FALSE((fSuite.get()->*test)()) << name;
+
+    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kFrameSpecifier;
+    UIDList frames;
+    TBRuleFieldData data;
+    InDesign::TextRange range;
+    PMString a, b, c;
+    int16 markerType = 0;
+    K2Vector<TBProjectProductFieldString> strings;
+    const auto wrapper = Wrapper({"TB-100"}, {kNameIndex});
+    const std::pair<const char*, ErrorCode> actions[] = {
+        {"InsertProduct", fSuite->InsertProduct(fProject, Record("TB-100"), Field("TB-100", "Name"), a, errorText)},
+        {"InsertFieldSpecifier", fSuite->InsertFieldSpecifier(Field("TB-100", "Name")->GetFieldDefinition())},
+        {"NewPopulatePageItems", fSuite->NewPopulatePageItems(fDocument, wrapper.get())},
+        {"GetFieldSpecifierType", fSuite->GetFieldSpecifierType(type)},
+        {"MarkupAsField", fSuite->MarkupAsField(wrapper.get(), 0)},
+        {"GetSelectedText", fSuite->GetSelectedText(a, nullptr)},
+        {"GetMarkerAttribute", fSuite->GetMarkerAttribute(markerType, a, b, c)},
+        {"GetSelectedFields", fSuite->GetSelectedFields(strings)},
+        {"GetFieldData", fSuite->GetFieldData(data, a, b, c, range)},
+        {"SelectRelated", fSuite->SelectRelated()},
+        {"CreateVersion 0", fSuite->CreateVersion(PMString("v")) == 0 ? 1 : 0},
+        {"AddRemoveVersion 0", fSuite->AddRemoveVersion(PMString("v"), 1) == 0 ? 1 : 0},
+        {"SelectRelatedVersion 0", fSuite->SelectRelatedVersion() == 0 ? 1 : 0},
+        {"GetSelectedFrames 0", fSuite->GetSelectedFrames(frames) == 0 ? 1 : 0},
+    };
+    for (const auto& [name, result] : actions) EXPECT_EQ(result, 1) << name;
+    EXPECT_EQ(type, ITBSelectionSuite::kFrameSpecifier) << "left as it was";
+
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 1);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+// Selected text becomes the content of the first selected field of the panel's product:
+// enclosed in markers, written into the field, counted, as one undo step. Undo takes the
+// markers and the count back; the data written stays.
+TEST_F(TBSelectionSuiteTest, MarkingUpTextEnclosesItAndWritesItIntoTheField)
+{
+    BuildDocument(u"Price 12.50 each");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 6, 5));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const auto wrapper = Wrapper({"TB-300"}, {kPriceIndex, kNameIndex});
+    ASSERT_TRUE(Suite());
+    ASSERT_EQ(fSuite->MarkupAsField(wrapper.get(), 0), kSuccess);
+    EXPECT_EQ(Shown(fStory), "Price |12.50| each");
+    EXPECT_EQ(MarkerAt(fStory, 6), "2 TB-300 Price");
+    EXPECT_EQ(MarkerAt(fStory, 12), "3 TB-300 Price");
+    EXPECT_EQ(Field("TB-300", "Price")->GetContent().GetUTF8String(), "12.50");
+    EXPECT_EQ(Field("TB-300", "Price")->GetPlacedCount(), 1);
+    EXPECT_EQ(StepName(), "0x53500kTBMarkupFieldTextKey");
+
+    Undo();
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(Field("TB-300", "Price")->GetPlacedCount(), 0);
+    EXPECT_EQ(Field("TB-300", "Price")->GetContent().GetUTF8String(), "12.50") << "records are not undone";
+}
+
+// Zero-width characters of the selection do not survive into the field; text that holds a
+// field, or a selection that starts inside one, is refused without a change.
+TEST_F(TBSelectionSuiteTest, MarkUpDropsZeroWidthCharactersAndRefusesTextWithFields)
+{
+    BuildDocument(u"Price 12\u200B.5\uFEFF0 each");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 6, 7));
+    const auto wrapper = Wrapper({"TB-300"}, {kPriceIndex});
+    ASSERT_TRUE(Suite());
+    ASSERT_EQ(fSuite->MarkupAsField(wrapper.get(), 0), kSuccess);
+    EXPECT_EQ(Shown(fStory), "Price |12.50| each");
+    EXPECT_EQ(Field("TB-300", "Price")->GetContent().GetUTF8String(), "12.50");
+
+    const auto other = Wrapper({"TB-100"}, {kNameIndex});
+    const std::pair<int32, int32> refused[] = {{0, 10}, {8, 0}, {8, 6}};
+    for (const auto& [start, length] : refused) {
+        SCOPED_TRACE(std::to_string(start) + "+" + std::to_string(length));
+        ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, start, length));
+        ASSERT_TRUE(Suite());
+        const std::string marked = DocumentDumper::Dump(fDocument);
+        EXPECT_EQ(fSuite->MarkupAsField(other.get(), 0), 1);
+        EXPECT_EQ(DocumentDumper::Dump(fDocument), marked);
+    }
+    EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 0);
+}
+
+// Selected cells: the first selected row takes the first product, the next row the next;
+// within a row the n-th cell takes the n-th selected field. A cell holding a field keeps
+// its place in the count.
+TEST_F(TBSelectionSuiteTest, MarkingUpCellsGivesEachRowTheNextProduct)
+{
+    BuildDocument(u"Text");
+    const UIDRef table = TableUtils::CreateTable(fCellStory, 3, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    ASSERT_NO_FATAL_FAILURE(Fill(model, {{"a", "b"}, {"Lamp", "9.50"}, {"Sofa", "99"}}));
+    const auto cellText = [&](int32 r, int32 c) { return CellText(model, r, c); };
+    const auto wrapper = Wrapper({"TB-100", "TB-200", "TB-300"}, {kNameIndex, kPriceIndex});
+
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(1, 0, 3, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_EQ(fSuite->MarkupAsField(wrapper.get(), 1), kSuccess);
+    EXPECT_EQ(cellText(1, 0), "|Lamp|");
+    EXPECT_EQ(cellText(1, 1), "9.50") << "first cell only";
+    Undo();
+
+    // Row 1's first cell already holds a field: it keeps its slot, so Price still goes to
+    // the second cell.
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(1, 0, 2, 1)));
+    ASSERT_TRUE(Suite());
+    ASSERT_EQ(fSuite->MarkupAsField(Wrapper({"TB-300"}, {kCategoryIndex}).get(), 0), kSuccess);
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(1, 0, 3, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_EQ(fSuite->MarkupAsField(wrapper.get(), 0), kSuccess);
+    EXPECT_EQ(cellText(0, 0), "a") << "not selected";
+    EXPECT_EQ(cellText(1, 0), "|Lamp|");
+    EXPECT_EQ(cellText(1, 1), "|9.50|");
+    EXPECT_EQ(cellText(2, 0), "|Sofa|");
+    EXPECT_EQ(cellText(2, 1), "|99|");
+    EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 0) << "its cell already held a field";
+    EXPECT_EQ(Field("TB-100", "Price")->GetContent().GetUTF8String(), "9.50");
+    EXPECT_EQ(Field("TB-200", "Name")->GetContent().GetUTF8String(), "Sofa");
+    EXPECT_EQ(Field("TB-200", "Price")->GetPlacedCount(), 1);
+    EXPECT_EQ(Field("TB-300", "Price")->GetPlacedCount(), 0) << "the third product has no row";
+}
+
+// A field inserted at a caret is its formatted content between markers, counted, as one
+// undo step; a caret inside a field takes no field. A missing character style is asked
+// about, and "No" leaves the document as it was.
+TEST_F(TBSelectionSuiteTest, InsertingAtACaretPlacesTheFormattedField)
+{
+    BuildDocument(u"Price  each");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 6, 0));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertProduct());
+    PMString errorText;
+    ASSERT_EQ(fSuite->InsertProduct(fProject, Record("TB-200"), Field("TB-200", "Price"), PMString(), errorText),
+              kSuccess)
+        << errorText.GetUTF8String();
+    EXPECT_EQ(Shown(fStory), "Price |26.00| each");
+    EXPECT_EQ(Field("TB-200", "Price")->GetPlacedCount(), 1);
+    EXPECT_EQ(StepName(), "0x53500kTBInsertFieldStringKey");
+
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 9, 0));
+    ASSERT_TRUE(Suite());
+    EXPECT_FALSE(fSuite->CanInsertProduct()) << "inside the field";
+    EXPECT_FALSE(fSuite->CanInsertFieldSpecifier());
+
+    Field("TB-200", "Name")->GetFieldDefinition()->GetTextOptionsPtr()->SetCharacterStyle(PMString("Red"));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 0, 0));
+    ASSERT_TRUE(Suite());
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(fSuite->InsertProduct(fProject, Record("TB-200"), Field("TB-200", "Name"), PMString(), errorText), 1);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("\"Red\""), std::string::npos) << alerts[0];
+}
+
+// Three selected graphic frames become field specifiers of one field in one undo step,
+// named for several frames.
+TEST_F(TBSelectionSuiteTest, SelectedGraphicFramesAreTaggedAsSpecifiers)
+{
+    BuildDocument(u"Text");
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
+    UIDList frames(fDocument.GetDataBase());
+    for (int32 i = 0; i < 3; ++i)
+        frames.Append(FrameUtils::CreateSpline(layer, PMRect(36 + 100 * i, 520, 126 + 100 * i, 600)).GetUID());
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(frames));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertFieldSpecifier());
+    ITBSelectionSuite::eSpecifierType type = ITBSelectionSuite::kTextSpecifier;
+    EXPECT_EQ(fSuite->GetFieldSpecifierType(type), kSuccess);
+    EXPECT_EQ(type, ITBSelectionSuite::kFrameSpecifier);
+    ASSERT_EQ(fSuite->InsertFieldSpecifier(Field("TB-100", "Category")->GetFieldDefinition()), kSuccess);
+    for (int32 i = 0; i < 3; ++i) {
+        InterfacePtr<ITBPageItemData> tag(frames.GetRef(i), IID_ITBPAGEITEMDATA);
+        ASSERT_TRUE(tag);
+        EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldSpecifierFrame);
+        EXPECT_EQ(tag->GetFieldName().GetUTF8String(), "Category");
+    }
+    EXPECT_EQ(StepName(), "0x53500kTBTagFramesAsSpecifierKey");
+    Undo();
+    for (int32 i = 0; i < 3; ++i)
+        EXPECT_EQ(InterfacePtr<ITBPageItemData>(frames.GetRef(i), IID_ITBPAGEITEMDATA)->GetType(),
+                  ITBPageItemData::kUntagged);
+
+    // A text frame among them: no frame takes a specifier.
+    UIDList mixed(frames);
+    mixed.Append(fTextFrame.GetUID());
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(mixed));
+    ASSERT_TRUE(Suite());
+    EXPECT_FALSE(fSuite->CanInsertFieldSpecifier());
+    EXPECT_FALSE(fSuite->CanInsertProduct());
+    EXPECT_EQ(fSuite->InsertFieldSpecifier(Field("TB-100", "Category")->GetFieldDefinition()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Several cells selected: the field goes into the top-left one, replacing its text.
+TEST_F(TBSelectionSuiteTest, InsertingIntoCellsFillsTheTopLeftOneOnly)
+{
+    BuildDocument(u"Text");
+    const UIDRef table = TableUtils::CreateTable(fCellStory, 2, 2);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    ASSERT_NO_FATAL_FAILURE(Fill(model, {{"a", "b"}, {"c", "d"}}));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 2, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertProduct());
+    PMString errorText;
+    ASSERT_EQ(fSuite->InsertProduct(fProject, Record("TB-100"), Field("TB-100", "Name"), PMString(), errorText),
+              kSuccess);
+    EXPECT_EQ(CellText(model, 0, 0), "|Lamp|");
+    EXPECT_EQ(CellText(model, 0, 1) + CellText(model, 1, 0) + CellText(model, 1, 1), "bcd");
+    EXPECT_EQ(Field("TB-100", "Name")->GetPlacedCount(), 1);
+}
+
+// An image field goes into the selected graphic frame, which is tagged with it; an image
+// that cannot be placed fails and leaves the document as it was.
+TEST_F(TBSelectionSuiteTest, InsertingAnImageFieldPlacesAndTagsTheFrame)
+{
+    const std::filesystem::path images = fSandbox / "Images";
+    std::filesystem::create_directories(images);
+    {
+        std::ofstream out(images / "a.png", std::ios::binary);
+        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                     0,    0,   40,  0,   0,    0,    30,   8,    2, 0, 0, 0,  0,   0,   0,   0};
+        out.write(reinterpret_cast<const char*>(png), sizeof png);
+    }
+    ITBRecord* lamp = Record("TB-100");
+    auto* image = new TBField(PMString("Image"), PMString("a.png"));
+    lamp->AddField(image);
+    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+    definition->SetName(PMString("Image"));
+    TBPictureOptions options = definition->GetPictureOptions();
+    options.SetLocationType(TBPictureOptions::kLocationFolder);
+    options.SetImagePath(PMString(images.string()));
+    definition->SetPictureOptions(options);
+    definition->SetMissingImageContentIsError(kTrue);
+    InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
+    image->SetFieldDefinition(definition);
+
+    BuildDocument(u"Text");
+    InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(fDocument.GetDataBase(), pages->GetNthPageUID(0)));
+    const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(36, 520, 236, 720));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(frame)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanInsertProduct());
+    PMString errorText;
+
+    image->SetContent(PMString("gone.png"), ITBField::kContentSourceDefault, nullptr);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(fSuite->InsertProduct(fProject, lamp, image, PMString(), errorText), 1);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    // The host clears the error of a failed action before the user's next one.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    image->SetContent(PMString("a.png"), ITBField::kContentSourceDefault, nullptr);
+    ASSERT_EQ(fSuite->InsertProduct(fProject, lamp, image, PMString(), errorText), kSuccess);
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    EXPECT_EQ(tag->GetType(), ITBPageItemData::kFieldFrame);
+    EXPECT_EQ(tag->GetUniqueIdentifier().GetUTF8String(), "TB-100");
+    EXPECT_EQ(tag->GetFieldName().GetUTF8String(), "Image");
+    PMString placed;
+    ASSERT_TRUE(Utils<ITBUtils>()->GetGraphicPath(frame, placed));
+    EXPECT_EQ(FileUtils::PMStringToSysFile(placed).GetPath().filename(), "a.png");
+    EXPECT_EQ(StepName(), "0x53500kTBInsertFieldStringKey");
+}
+
+}  // namespace
+
+namespace {
+
+// Items dropped from a library are filled from the panel's products at idle time, once;
+// without products the drop is left as it came.
+TEST_F(TBSelectionSuiteTest, DroppedItemsAreFilledOnceAtIdleTime)
+{
+    BuildDocument(u"Name: \uFEFFold\uFEFF");
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    for (const auto& [at, type] :
+         {std::pair{6, ITBTagBoundsAttrData::eFieldStart}, {10, ITBTagBoundsAttrData::eFieldEnd}})
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(story, at, type, PMString("Products"),
+                                                                PMString("TB-100"), PMString("Name"), 0, 0));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(fTextFrame)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanPopulatePageItems());
+
+    EXPECT_EQ(fSuite->NewPopulatePageItems(fDocument, nullptr), kSuccess);
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |old|") << "no products: nothing to fill";
+
+    const auto wrapper = Wrapper({"TB-100"}, {kNameIndex});
+    EXPECT_EQ(fSuite->NewPopulatePageItems(fDocument, wrapper.get()), kSuccess);
+    EXPECT_EQ(Shown(fStory), "Name: |old|") << "filled later, at idle time";
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |Lamp|");
+    Field("TB-100", "Name")->SetContent(PMString("Desk"), ITBField::kContentSourceDefault, Record("TB-100"));
+    fHost->RunIdle();
+    EXPECT_EQ(Shown(fStory), "Name: |Lamp|") << "run once";
+}
+
+}  // namespace
+
+namespace {
+
+// The styles of several fields are checked together: the missing ones named once each
+// (case ignored), in one question; "No" stops.
+TEST_F(TBSelectionSuiteTest, MissingStylesOfSeveralFieldsAreAskedAboutOnce)
+{
+    BuildDocument(u"Text");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectText(fStory, 0, 0));
+    ASSERT_TRUE(Suite());
+    InterfacePtr<IIntegratorTarget> integrator(fSuite, IID_IINTEGRATORTARGET);
+    ASSERT_TRUE(integrator);
+    const auto suites = integrator->GetConcreteSuites(IID_ITBSELECTIONSUITE);
+    ASSERT_EQ(suites.size(), 1u);
+    auto* text = dynamic_cast<TBTextSelectionSuiteCSB*>(static_cast<ITBSelectionSuite*>(suites[0].get()));
+    ASSERT_TRUE(text);
+
+    const char* const styles[] = {"Red", "red", "Blue"};
+    const char* const fields[] = {"Name", "Price", "Category"};
+    for (int i = 0; i < 3; ++i)
+        Field("TB-100", fields[i])->GetFieldDefinition()->GetTextOptionsPtr()->SetCharacterStyle(PMString(styles[i]));
+    HeadlessUser::Get().ClearRecord();
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_FALSE(text->PreflightCharStyleSheets(Wrapper({"TB-100"}, {kNameIndex, kPriceIndex, kCategoryIndex}).get()));
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0],
+              "The character styles Red, Blue of the selected fields are not in the document. Go on anyway?");
+
+    for (const char* field : fields)
+        Field("TB-100", field)->GetFieldDefinition()->GetTextOptionsPtr()->SetCharacterStyle(PMString());
+    HeadlessUser::Get().ClearRecord();
+    EXPECT_TRUE(text->PreflightCharStyleSheets(Wrapper({"TB-100"}, {kNameIndex, kPriceIndex}).get()));
+    EXPECT_TRUE(Alerts().empty()) << "no style named: nothing to ask";
+}
+
+}  // namespace
