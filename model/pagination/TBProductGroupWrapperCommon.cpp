@@ -1,6 +1,8 @@
 #include "TBProductGroupWrapperCommon.h"
 
 #include "ITBDSV.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBProject.h"
 
 TBProductGroupWrapperCommon::~TBProductGroupWrapperCommon()
@@ -56,4 +58,18 @@ int32 TBProductGroupWrapperCommon::GetNthSelectedFieldIndex(int32 n) const
     if (!fSelectedColumns) return fParent ? fParent->GetNthSelectedFieldIndex(n) : -1;
     if (n < 0 || n >= fSelectedColumns->Length()) return -1;
     return (*fSelectedColumns)[n];
+}
+
+int32 TBProductGroupWrapperCommon::GetFieldType(const PMString& name, int16) const
+{
+    const ITBField* field = GetFieldByNameIgnoringWhiteSpace(name);
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    return definition ? definition->GetType() : ITBFieldDefinition::kAlpha;
+}
+
+int32 TBProductGroupWrapperCommon::GetSpecialFieldNameContent(const PMString&, PMString&, PMReal&,
+                                                              PMString* error) const
+{
+    if (error) *error = PMString("GetSpecialFieldNameContent is not available yet", PMString::kDontTranslateDuringCall);
+    return 1;
 }

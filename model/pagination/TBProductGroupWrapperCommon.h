@@ -32,6 +32,10 @@ public:
     void SetSelectedColumns(const K2Vector<int32>& columns) override;
     int32 CountSelectedFields() const override;
     int32 GetNthSelectedFieldIndex(int32 n) const override;
+    int32 GetFieldType(const PMString& name, int16 flag) const override;
+    // No special names are known yet: every name fails, saying so.
+    int32 GetSpecialFieldNameContent(const PMString& name, PMString& text, PMReal& number,
+                                     PMString* error) const override;
 
 protected:
     // The node's own project, without asking the parent.
