@@ -2,8 +2,14 @@
 // painted, PNG files decoded by the host's provider, and drawn with their placeholders and
 // overlays on a recording port.
 
+#include "../project/TBTestProjects.h"
+#include "LocalHTTPServer.h"
 #include "ModelHostTest.h"
+#include "SubjectRecorder.h"
 
+#include "ITBPreferenceManager.h"
+#include "ITBProject.h"
+#include "TBID.h"
 #include "TBUIImageCache.h"
 
 #include "base/IDFile.h"
@@ -24,6 +30,12 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
+#include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/IWorkspace.h"
+#include "session/IdlePump.h"
+#include "session/SessionIDs.h"
+#include "testing/HeadlessHost.h"
 
 #include <png.h>
 
@@ -335,6 +347,103 @@ TEST_F(ImageCacheTest, MarksDimCrossAndBadgeTheCellAndPreviewsAreCentred)
     list->Clear();
     cache.Draw(port, PMRect(100, 200, 220, 320), 1, 0);
     EXPECT_EQ(Paints(port), "image o1 m0 rgb0,0,0 w1: 60 x 40 at 130 240\n");
+}
+
+// A PNG of width x height as bytes.
+std::string ImageCachePNG(uint32 width, uint32 height)
+{
+    std::vector<uint8> rgb(size_t{width} * height * 3, 0x40);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+class URLPreviewTest : public ImageCacheTest {
+protected:
+    // Runs idle slices until the downloads queued so far have ended.
+    void RunDownloads()
+    {
+        while (IdlePump::CountPosts() > 0) fHost->RunIdle();
+        fHost->RunIdle();
+    }
+
+    LocalHTTPServer fServer{{{"/wide.png", ImageCachePNG(300, 150)}}};
+};
+
+TEST_F(URLPreviewTest, AddressesAreFetchedAtALaterIdleSliceAndPreviewedThen)
+{
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+    TBUIImageCache cache(1);
+    cache.SetIsURL(1);
+    cache.CachePreview(PMString(fServer.URL("/wide.png").c_str()), 80);
+    cache.Draw(port, PMRect(0, 0, 80, 80), 0, 0);
+    EXPECT_TRUE(fServer.Requests().empty()) << "nothing fetched while asking or drawing";
+    EXPECT_FALSE(cache.IsCached());
+    EXPECT_EQ(Count(Paints(port, "fill"), "rgb0.5,0.5,0.5"), 4u) << "the chevrons meanwhile";
+
+    RunDownloads();
+    ASSERT_EQ(fServer.Requests().size(), 1u);
+    EXPECT_EQ(cache.GetDownloadState(), 2);
+    ASSERT_TRUE(cache.IsCached());
+    EXPECT_EQ(cache.GetPreviewWidth(), 80);
+    EXPECT_EQ(cache.GetPreviewHeight(), 40);
+
+    // A second cache of the same address takes the kept asset at once.
+    TBUIImageCache again(1);
+    again.CachePreview(PMString(fServer.URL("/wide.png").c_str()), 40);
+    EXPECT_EQ(again.GetPreviewWidth(), 40);
+    EXPECT_EQ(fServer.Requests().size(), 1u);
+}
+
+TEST_F(URLPreviewTest, MissingAssetsKeepThePlaceholderAndReleasedCachesAreLeftAlone)
+{
+    TBUIImageCache missing(1);
+    missing.SetIsURL(1);
+    missing.CachePreview(PMString(fServer.URL("/missing.png").c_str()), 80);
+    auto* released = new TBUIImageCache(1);
+    released->AddRef();
+    released->CachePreview(PMString(fServer.URL("/wide.png").c_str()), 80);
+    released->Release();
+    RunDownloads();
+    EXPECT_EQ(fServer.Requests().size(), 2u);
+    EXPECT_EQ(missing.GetDownloadState(), 3);
+    EXPECT_FALSE(missing.IsCached());
+    InterfacePtr<IGraphicsPort> port(DrawingUtils::NewRecordingPort());
+    missing.Draw(port, PMRect(0, 0, 80, 80), 0, 0);
+    EXPECT_EQ(Count(Paints(port, "fillrect"), "fillrect"), 18u) << "the checkerboard";
+
+    // A later request of the missing address tries again.
+    missing.CachePreview(PMString(fServer.URL("/missing.png").c_str()), 80);
+    RunDownloads();
+    EXPECT_EQ(fServer.Requests().size(), 3u);
+}
+
+TEST_F(URLPreviewTest, AProjectsImageHasItsPanelsRedrawnOnceWhenItsDownloadEnds)
+{
+    InterfacePtr<ITBProject> project(OpenTestProject(PMString("Remote"), kTBCombinedProjectBoss), IID_ITBPROJECT);
+    ASSERT_TRUE(project);
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    SubjectRecorder panels(subject, IID_ITBPANELUPDATEPROTOCOL);
+
+    TBUIImageCache cache(1);
+    cache.SetIsURL(1);
+    cache.CacheURI(project, PMString(fServer.URL("/wide.png").c_str()), 80);
+    EXPECT_TRUE(fServer.Requests().empty());
+    RunDownloads();
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(cache.GetPreviewWidth(), 80);
+    EXPECT_EQ(panels.fHeard.size(), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include "TBUIImageCache.h"
 
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBObjectRegistry.h"
 #include "ITBPreferenceManager.h"
+#include "ITBProject.h"
 #include "ITBProjectProductField.h"
+#include "ITBProjectUtils.h"
+#include "ITBURLAccess.h"
 #include "ITBUtils.h"
 #include "TBPreviewPixels.h"
 
@@ -13,6 +17,7 @@
 #include "drawing/AGMImageRecord.h"
 #include "drawing/IDrawingMode.h"
 #include "drawing/IGraphicsPort.h"
+#include "links/IHTTPLinkAssetCache.h"
 #include "links/IImportPreview.h"
 #include "links/IImportProvider.h"
 #include "links/LinksIDs.h"
@@ -32,6 +37,8 @@ constexpr double kCheckerOpacity = 0.1;
 constexpr int32 kChevrons = 4;
 constexpr double kBadgeRadius = 6.0;
 constexpr double kBadgeStroke = 3.0;
+// What a finished download asks the project's panels for: a redraw.
+constexpr int16 kImageCacheRedrawFlags = 0x80;
 // The drawing mode that badges and crosses are drawn in.
 constexpr int32 kImageCacheOverlayMode = 2;
 
@@ -274,10 +281,79 @@ void TBUIImageCache::CacheFavicon(const std::string& domain, int32 size)
     CachePreview(service, size);
 }
 
-void TBUIImageCache::CacheAddress(ITBProject*, const PMString&, int32)
+void TBUIImageCache::CacheAddress(ITBProject* project, const PMString& text, int32 size)
 {
     DeleteBuffers();
-    fDownloadState = kDownloadUnavailable;
+    const uint32 side = static_cast<uint32>(std::clamp(size, 1, kMaxPreviewSize));
+    PMString address(text);
+    if (project) {
+        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+        if (!provider) return;
+        provider->AdjustURL(address);
+    }
+    Utils<ITBURLAccess> access;
+    Utils<IHTTPLinkAssetCache> assets;
+    if (!access || !assets) {
+        fDownloadState = kDownloadUnavailable;
+        return;
+    }
+    const URI uri = access->ConvertExternalURIToTBSchemeURI(WideString(address));
+    IHTTPLinkAssetCache::EntryPtr entry = assets->GetCachedAssetEntry(uri, kFalse, kFalse, {}, {});
+    if (!entry) {
+        // The project is held until the download has ended.
+        std::shared_ptr<ITBProject> held;
+        if (project) {
+            project->AddRef();
+            held = std::shared_ptr<ITBProject>(project, [](ITBProject* p) { p->Release(); });
+        }
+        assets->GetCachedAssetEntry(
+            uri, kTrue, kTrue,
+            [cache = this, size, held](const URI& downloaded,
+                                       const HTTPLinkSubsystemTypes::HTTPAssetDownloadState& state,
+                                       IHTTPLinkAssetCache::EntryPtr) {
+                if (held)
+                    ImageDownloadedCallback(downloaded, state, cache, size, held.get());
+                else
+                    ProviderImageDownloadedCallback(downloaded, state, cache, size);
+            },
+            {});
+        return;
+    }
+    PreviewAsset(entry.get(), side);
+}
+
+void TBUIImageCache::PreviewAsset(const IHTTPLinkCachedAssetEntry* entry, uint32 side)
+{
+    if (!entry || !entry->IsAssetAvailable()) return;
+    IPMStream* stream = entry->QueryReadStream();
+    if (!stream) return;
+    CreatePreview(stream, side, side);
+    stream->Release();
+}
+
+void TBUIImageCache::ProviderImageDownloadedCallback(const URI& uri,
+                                                     const HTTPLinkSubsystemTypes::HTTPAssetDownloadState& state,
+                                                     TBUIImageCache* cache, int32 size)
+{
+    InterfacePtr<ITBObjectRegistry> registry = QueryImageCacheRegistry();
+    if (!registry || !registry->IsRegistered(cache)) return;
+    cache->fDownloadState = state;
+    if (state != HTTPLinkSubsystemTypes::kAssetDownloaded) return;
+    Utils<IHTTPLinkAssetCache> assets;
+    if (!assets) return;
+    IHTTPLinkAssetCache::EntryPtr entry = assets->GetCachedAssetEntry(uri, kFalse, kFalse, {}, {});
+    cache->PreviewAsset(entry.get(), static_cast<uint32>(std::clamp(size, 1, kMaxPreviewSize)));
+}
+
+void TBUIImageCache::ImageDownloadedCallback(const URI& uri,
+                                             const HTTPLinkSubsystemTypes::HTTPAssetDownloadState& state,
+                                             TBUIImageCache* cache, int32 size, ITBProject* project)
+{
+    InterfacePtr<ITBObjectRegistry> registry = QueryImageCacheRegistry();
+    if (!registry || !registry->IsRegistered(cache)) return;
+    ProviderImageDownloadedCallback(uri, state, cache, size);
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    if (utils) utils->RedrawDSVs(kImageCacheRedrawFlags);
 }
 
 void TBUIImageCache::Draw(IGraphicsPort* port, const PMRect& cell, int16 highlighted, int16 withOverlays)

@@ -11,6 +11,8 @@
 #include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
+#include "base/URI.h"
+#include "links/IHTTPLinkAssetCache.h"
 
 #include <memory>
 
@@ -96,7 +98,17 @@ public:
     static void DrawCircleWithMinus(const PMPoint& centre, IGraphicsPort* port);
     static void DrawCircleWithPlus(const PMPoint& centre, IGraphicsPort* port);
 
+    // Completions of the downloads that CacheURI and CachePreview start: nothing when the cache
+    // is no longer registered; otherwise the state is kept and a downloaded asset previewed.
+    // The first then has the project's panels redrawn, whatever the state.
+    static void ImageDownloadedCallback(const URI& uri, const HTTPLinkSubsystemTypes::HTTPAssetDownloadState& state,
+                                        TBUIImageCache* cache, int32 size, ITBProject* project);
+    static void ProviderImageDownloadedCallback(const URI& uri,
+                                                const HTTPLinkSubsystemTypes::HTTPAssetDownloadState& state,
+                                                TBUIImageCache* cache, int32 size);
+
 private:
+    void PreviewAsset(const IHTTPLinkCachedAssetEntry* entry, uint32 side);
     void CacheAddress(ITBProject* project, const PMString& text, int32 size);
 
     int32 fRefCount = 0;
