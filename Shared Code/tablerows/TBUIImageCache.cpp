@@ -254,8 +254,9 @@ void TBUIImageCache::Cache(const ITBProjectProductField& reference, int32 size, 
     if (!preferences->GetKeyValueAsBool(PMString("DownloadImagePreviews"), download, PMString("Tabrova")))
         download = kTrue;
     if (!download) return;
+    Utils<ITBUtils> utils;
     PMString content(fImageText);
-    if (!Utils<ITBUtils>()->DownloadURLBasedImage(project, record, field, &content)) return;
+    if (!utils || !utils->DownloadURLBasedImage(project, record, field, &content)) return;
     if (field->GetImagePath(project, record, file, fImageText, nullptr, nullptr, nullptr))
         _CreatePreview(file, side, side);
 }

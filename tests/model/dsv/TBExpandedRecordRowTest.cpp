@@ -2,6 +2,7 @@
 // pictures of image fields laid out in component rows below the record, shown and hidden
 // with its group, kept through regrouping, sorting, rebuilding and the row cache.
 
+#include "InertProject.h"
 #include "ModelHostTest.h"
 
 #include "../project/TBTestProjects.h"
@@ -51,32 +52,17 @@ PMString Text(const char* text)
 }
 
 // A project whose saves fail.
-class RefusingProject : public ITBProject {
+class RefusingProject : public InertProject<ITBProject> {
 public:
     IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
     void AddRef() const override {}
     void Release() const override {}
     PMString GetProjectName() const override { return PMString("Refusing"); }
-    ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
-    bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
-    void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
-    int32 AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override { return 0; }
-    int32 RemoveCustomField(ITBFieldDefinition*, int16) override { return 0; }
-    int32 CustomFieldsAddedOrRemoved() override { return 0; }
-    void RecreateFormattedContent(int16) override {}
-    int32 AdoptFieldDefinitionsToAllDSVs() override { return 0; }
     int32 Save(int32, PMString& message, int16) override
     {
         ++fSaves;
         message = PMString("disk full");
         return 1;
-    }
-    TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
-                               PMString*) override
-    {
-        return TBError(0, PMString(), kTrue);
     }
     int32 fSaves = 0;
 };
