@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr double kCheckerCell = 20.0;
-constexpr double kCheckerOpacity = 0.1;
-constexpr int32 kChevrons = 4;
-constexpr double kBadgeRadius = 6.0;
-constexpr double kBadgeStroke = 3.0;
+constexpr double kImageCacheCheckerCell = 20.0;
+constexpr double kImageCacheCheckerOpacity = 0.1;
+constexpr int32 kImageCacheChevrons = 4;
+constexpr double kImageCacheBadgeRadius = 6.0;
+constexpr double kImageCacheBadgeStroke = 3.0;
 // What a finished download asks the project's panels for: a redraw.
 constexpr int16 kImageCacheRedrawFlags = 0x80;
 // The drawing mode that badges and crosses are drawn in.
@@ -50,17 +50,17 @@ InterfacePtr<ITBObjectRegistry> QueryImageCacheRegistry()
     return InterfacePtr<ITBObjectRegistry>(session, IID_ITBOBJECTREGISTRY);
 }
 
-uint32 ClampPreviewSide(uint32 side)
+uint32 ImageCacheClampSide(uint32 side)
 {
     return std::clamp<uint32>(side, 1, TBUIImageCache::kMaxPreviewSize);
 }
 
-void Rewind(IPMStream* stream, int64 start)
+void ImageCacheRewind(IPMStream* stream, int64 start)
 {
     stream->Seek(start, IPMStream::kSeekFromStart);
 }
 
-void StrokeRectangle(IGraphicsPort* port, const PMRect& rect)
+void ImageCacheStrokeRectangle(IGraphicsPort* port, const PMRect& rect)
 {
     port->newpath();
     port->rectpath(rect.Left(), rect.Top(), rect.Width(), rect.Height());
@@ -91,7 +91,7 @@ void DrawImageCacheBadge(const PMPoint& centre, IGraphicsPort* port, bool plus)
     ImageCacheModeSwitch mode(port, kImageCacheOverlayMode);
     const double x = ToDouble(centre.X());
     const double y = ToDouble(centre.Y());
-    const double r = kBadgeRadius;
+    const double r = kImageCacheBadgeRadius;
     port->newpath();
     port->moveto(x - r, y);
     port->curveto(x - r, y - r, x - r, y - r, x, y - r);
@@ -103,11 +103,11 @@ void DrawImageCacheBadge(const PMPoint& centre, IGraphicsPort* port, bool plus)
     port->setlinewidth(1);
     port->setrgbcolor(1, 1, 1);
     port->newpath();
-    port->moveto(x - kBadgeStroke, y);
-    port->lineto(x + kBadgeStroke, y);
+    port->moveto(x - kImageCacheBadgeStroke, y);
+    port->lineto(x + kImageCacheBadgeStroke, y);
     if (plus) {
-        port->moveto(x, y - kBadgeStroke);
-        port->lineto(x, y + kBadgeStroke);
+        port->moveto(x, y - kImageCacheBadgeStroke);
+        port->lineto(x, y + kImageCacheBadgeStroke);
     }
     port->stroke();
 }
@@ -137,8 +137,8 @@ void TBUIImageCache::SetFrameColor(const PMReal& red, const PMReal& green, const
 bool TBUIImageCache::AllocateBuffers(uint32 width, uint32 height)
 {
     DeleteBuffers();
-    width = ClampPreviewSide(width);
-    height = ClampPreviewSide(height);
+    width = ImageCacheClampSide(width);
+    height = ImageCacheClampSide(height);
     const int64 bytes = (3 * int64{width} + 4) * int64{height};
     fPixels.reset(new (std::nothrow) uint8[static_cast<size_t>(bytes)]);
     if (!fPixels) return false;
@@ -182,24 +182,24 @@ int32 TBUIImageCache::CreatePreview(IPMStream* stream, uint32 maxWidth, uint32 m
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IK2ServiceRegistry> registry(session, IID_IK2SERVICEREGISTRY);
     if (!registry || !stream) return 1;
-    maxWidth = ClampPreviewSide(maxWidth);
-    maxHeight = ClampPreviewSide(maxHeight);
+    maxWidth = ImageCacheClampSide(maxWidth);
+    maxHeight = ImageCacheClampSide(maxHeight);
     const int64 start = stream->GetPosition();
     const int32 count = registry->GetServiceProviderCount(kImportProviderService);
     for (int32 i = 0; i < count; ++i) {
         InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kImportProviderService, i));
         InterfacePtr<IImportProvider> provider(service, IID_IIMPORTPROVIDER);
         if (!provider || provider->CanImportThisStream(stream) != IImportProvider::kCanImport) {
-            Rewind(stream, start);
+            ImageCacheRewind(stream, start);
             continue;
         }
         InterfacePtr<IImportPreview> preview(service, IID_IIMPORTPREVIEW);
         if (!preview || !AllocateBuffers(maxWidth, maxHeight)) {
-            Rewind(stream, start);
+            ImageCacheRewind(stream, start);
             continue;
         }
         TBPreviewPixels::FillWithMarker(fPixels.get(), size_t{maxWidth} * maxHeight);
-        Rewind(stream, start);
+        ImageCacheRewind(stream, start);
         const ErrorCode painted = preview->GetPreview(stream, fPixels.get(), 3 * maxWidth, maxWidth, maxHeight, kFalse);
         if (painted != kSuccess) return painted;
         Normalize();
@@ -381,7 +381,7 @@ void TBUIImageCache::Draw(IGraphicsPort* port, const PMRect& cell, int16 highlig
             FillThumbWithCheckerBoard(port, r);
         port->setlinewidth(1);
         port->setopacity(0.5);
-        StrokeRectangle(port, r);
+        ImageCacheStrokeRectangle(port, r);
     }
     if (withOverlays) {
         if (fMark == 1 || fMark == 3) {
@@ -409,7 +409,7 @@ void TBUIImageCache::Draw(IGraphicsPort* port, const PMRect& cell, int16 highlig
         }
         port->setlinewidth(highlighted ? 2 : 1);
         port->setopacity(highlighted ? 1 : 0.5);
-        StrokeRectangle(port, r);
+        ImageCacheStrokeRectangle(port, r);
         if (fMark > 0) {
             const PMPoint corner(cell.Left(), cell.Top());
             if (fMark == 3)
@@ -423,10 +423,12 @@ void TBUIImageCache::Draw(IGraphicsPort* port, const PMRect& cell, int16 highlig
 
 void TBUIImageCache::FillThumbWithCheckerBoard(IGraphicsPort* port, const PMRect& rect)
 {
-    const int32 columns = std::max(1, static_cast<int32>(ToDouble(rect.Width())) / static_cast<int32>(kCheckerCell));
-    const int32 rows = std::max(1, static_cast<int32>(ToDouble(rect.Height())) / static_cast<int32>(kCheckerCell));
+    const int32 columns =
+        std::max(1, static_cast<int32>(ToDouble(rect.Width())) / static_cast<int32>(kImageCacheCheckerCell));
+    const int32 rows =
+        std::max(1, static_cast<int32>(ToDouble(rect.Height())) / static_cast<int32>(kImageCacheCheckerCell));
     port->gsave();
-    port->setopacity(kCheckerOpacity);
+    port->setopacity(kImageCacheCheckerOpacity);
     port->setrgbcolor(0, 0, 0);
     port->newpath();
     port->rectpath(rect.Left(), rect.Top(), rect.Width(), rect.Height());
@@ -443,7 +445,7 @@ void TBUIImageCache::FillThumbWithCheckerBoard(IGraphicsPort* port, const PMRect
         }
     }
     port->grestore();
-    StrokeRectangle(port, rect);
+    ImageCacheStrokeRectangle(port, rect);
 }
 
 void TBUIImageCache::DrawDownloadingState(IGraphicsPort* port, const PMRect& rect)
@@ -459,7 +461,7 @@ void TBUIImageCache::DrawDownloadingState(IGraphicsPort* port, const PMRect& rec
     const double h = (ToDouble(rect.Bottom()) - width / 8) - y;
     port->gsave();
     port->setrgbcolor(0.5, 0.5, 0.5);
-    for (int32 i = 0; i < kChevrons; ++i) {
+    for (int32 i = 0; i < kImageCacheChevrons; ++i) {
         // The topmost chevron is as strong as the next; the lower ones fade.
         port->setopacity(i == 0 ? 1.0 : 1.0 / i);
         port->newpath();
