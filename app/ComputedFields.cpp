@@ -28,11 +28,14 @@ struct CustomField {
     const char* fProgram;
 };
 
-// A label per product, and the total of every price (the empty group path makes all
-// records one group).
+// A label per product, the total of every price (the empty group path makes all records
+// one group), and the glyphs of the product's EAN-13 and Code 128 barcodes (of its SKU) in
+// the barcode fonts.
 constexpr CustomField kCustomFields[] = {
     {"Label", "CONCAT(UPPER(Name),': ',ROUNDVAL(FIELDSTR(Price),0))"},
     {"Total", "GROUPSUM('','Price')"},
+    {"EAN13", "EAN13(EAN)"},
+    {"Code128", "CODE128(FIELDSTR(SKU))"},
 };
 
 std::string Content(ITBRecord* record, const char* name)

@@ -1,7 +1,9 @@
 // The field command language over a data source of 100,000 records: a custom field's text of
-// ten commands run project-wide (one evaluation is the text for one record), and a group
-// total over 1,000 groups, as a project computes its custom fields.
+// ten commands run project-wide (one evaluation is the text for one record), a group total
+// over 1,000 groups, as a project computes its custom fields, and barcode glyph strings
+// beside the bare field they are made from.
 
+#include "../tests/model/project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
@@ -9,15 +11,14 @@
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
-#include "../tests/model/project/TBTestProjects.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 
+#include "BenchHost.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Utils.h"
 #include "testing/HeadlessHost.h"
-#include "BenchHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,10 +48,7 @@ public:
         fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Bench")), IID_ITBPROJECT);
         if (fProject) Fill();
     }
-    ~BenchSource()
-    {
-        fProject.reset();
-    }
+    ~BenchSource() { fProject.reset(); }
 
     ITBProject* Project() const { return fProject.get(); }
 
@@ -59,7 +57,7 @@ private:
     {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        const std::vector<std::string> names{"SKU", "Name", "Category", "Price", "Result"};
+        const std::vector<std::string> names{"SKU", "Name", "Category", "Price", "Result", "EAN"};
         for (const std::string& name : names) {
             TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
             definition->SetName(PMString(name));
@@ -75,8 +73,9 @@ private:
         for (int32 i = 0; i < kRecords; ++i) {
             std::string name;
             for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
-            const std::vector<std::string> values{std::to_string(i), name, "C" + std::to_string(group(random)),
-                                                  std::to_string(price(random)), ""};
+            std::string ean = std::to_string(400000000000LL + i);
+            const std::vector<std::string> values{
+                std::to_string(i), name, "C" + std::to_string(group(random)), std::to_string(price(random)), "", ean};
             auto* record = new TBRecord(PMString(values[0]));
             record->SetIndex(i);
             for (size_t f = 0; f < names.size(); ++f) {
@@ -124,6 +123,25 @@ void BM_GroupSumOverAThousandGroups(benchmark::State& state)
     RunProjectWide(state, "GROUPSUM('Category','Price')");
 }
 BENCHMARK(BM_GroupSumOverAThousandGroups)->Unit(benchmark::kMillisecond);
+
+// Barcode glyph strings against reading the field they are made from.
+void BM_FieldOnlyOverAllRecords(benchmark::State& state)
+{
+    RunProjectWide(state, "FIELDSTR(EAN)");
+}
+BENCHMARK(BM_FieldOnlyOverAllRecords)->Unit(benchmark::kMillisecond);
+
+void BM_EAN13OverAllRecords(benchmark::State& state)
+{
+    RunProjectWide(state, "EAN13(EAN)");
+}
+BENCHMARK(BM_EAN13OverAllRecords)->Unit(benchmark::kMillisecond);
+
+void BM_Code128OverAllRecords(benchmark::State& state)
+{
+    RunProjectWide(state, "CODE128(FIELDSTR(SKU))");
+}
+BENCHMARK(BM_Code128OverAllRecords)->Unit(benchmark::kMillisecond);
 
 // A list command over one field holding `state.range(0)` items: the time per item has to
 // stay flat.

@@ -12,8 +12,8 @@
 #include "TBRecordRow.h"
 #include "TBRefCountedPtr.h"
 
-#include "objectmodel/InterfacePtr.h"
 #include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "user/CAlert.h"
@@ -91,6 +91,13 @@ ITBRecord* TBGroupRow::GetFirstChildProduct() const
     return nullptr;
 }
 
+ITBRecord* TBGroupRow::QueryFirstChildProduct() const
+{
+    ITBRecord* record = GetFirstChildProduct();
+    if (record) record->AddRef();
+    return record;
+}
+
 void TBGroupRow::GetGroupsInto(K2Vector<TBGroupRow*>& out, int16 recursive) const
 {
     for (TBTableRow* child : GetChildren()) {
@@ -140,6 +147,43 @@ void TBGroupRow::RecursiveCounter(const TBGroupRow* group, int32& records)
     }
 }
 
+void TBGroupRow::RecursiveCounter(const TBGroupRow* group, int32& records, int32& deleted, int32& updated,
+                                  int32& inserted, int32& placed, int32& differing)
+{
+    for (const TBTableRow* child : group->GetChildren()) {
+        if (const TBGroupRow* inner = AsGroup(child)) {
+            RecursiveCounter(inner, records, deleted, updated, inserted, placed, differing);
+            continue;
+        }
+        const TBRecordRow* row = AsRecordRow(child);
+        if (!row) continue;
+        ++records;
+        const ITBRecord* record = row->GetRecord();
+        if (!record) continue;
+        int16 anyPlaced = 0;
+        int16 anyDiffers = 0;
+        record->AnyFieldsXXX(anyPlaced, anyDiffers);
+        const ITBRecord::eSynchroniseStatus status = record->GetSynchroniseStatus();
+        if (anyPlaced) ++placed;
+        if (anyDiffers) ++differing;
+        if (status == ITBRecord::kUpdated) ++updated;
+        if (status == ITBRecord::kInserted) ++inserted;
+        if (status == ITBRecord::kDeleted) ++deleted;
+    }
+}
+
+void TBGroupRow::ChildInfo(eChildPlacedStatus& placedStatus, eChildErrorStatus& errorStatus, int32& inserted,
+                           int32& updated, int32& deleted) const
+{
+    inserted = updated = deleted = 0;
+    int32 records = 0;
+    int32 placed = 0;
+    int32 differing = 0;
+    RecursiveCounter(this, records, deleted, updated, inserted, placed, differing);
+    if (records > 0 && placed > 0) placedStatus = placed == records ? kAllChildrenPlaced : kSomeChildrenPlaced;
+    errorStatus = differing == 0 ? kNoChildrenDiffer : kSomeChildrenDiffer;
+}
+
 void TBGroupRow::SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records)
 {
     for (TBTableRow* child : GetChildren()) {
@@ -156,7 +200,8 @@ void TBGroupRow::SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& r
 int32 TBGroupRow::CountSelectedChildren() const
 {
     int32 count = 0;
-    for (const TBTableRow* child : GetChildren()) count += (child->IsSelected() ? 1 : 0) + child->CountSelectedChildren();
+    for (const TBTableRow* child : GetChildren())
+        count += (child->IsSelected() ? 1 : 0) + child->CountSelectedChildren();
     return count;
 }
 
@@ -209,25 +254,25 @@ const uint8* TBGroupRow::FromCache(const uint8* at, const uint8* end, ITBProject
     for (int32 i = 0; i < count && at; ++i) {
         if (at >= end) return nullptr;
         switch (*at) {
-        case TBRecordRow::kCacheTag: {
-            auto* row = new TBRecordRow(nullptr);
-            at = row->FromCache(at, end, project);
-            if (at && row->GetRecord()) AddChild(row);
-            if (row->GetRefCount() == 0) delete row;
-            break;
-        }
-        case kCacheTag: {
-            auto* group = new TBGroupRow;
-            at = group->FromCache(at, end, project, depth + 1);
-            if (at) AddChild(group);
-            if (group->GetRefCount() == 0) delete group;
-            break;
-        }
-        case TBComponentRow::kCacheTag:
-            ++at;
-            break;
-        default:
-            return nullptr;
+            case TBRecordRow::kCacheTag: {
+                auto* row = new TBRecordRow(nullptr);
+                at = row->FromCache(at, end, project);
+                if (at && row->GetRecord()) AddChild(row);
+                if (row->GetRefCount() == 0) delete row;
+                break;
+            }
+            case kCacheTag: {
+                auto* group = new TBGroupRow;
+                at = group->FromCache(at, end, project, depth + 1);
+                if (at) AddChild(group);
+                if (group->GetRefCount() == 0) delete group;
+                break;
+            }
+            case TBComponentRow::kCacheTag:
+                ++at;
+                break;
+            default:
+                return nullptr;
         }
     }
     return at;
@@ -261,9 +306,8 @@ void TBGroupRow::AddToWrapper(ITBTableController* table, ITBProject* project, IT
     if (wrapper->Length() > 0) parent->Append(wrapper.get());
 }
 
-void TBGroupRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* project,
-                                        ITBProductGroupWrapper* parent, int32 flags, int32 index, int32& rowNumber,
-                                        int16 force)
+void TBGroupRow::AddToWrapperIfSelected(ITBTableController* table, ITBProject* project, ITBProductGroupWrapper* parent,
+                                        int32 flags, int32 index, int32& rowNumber, int16 force)
 {
     if (!parent) return;
     TBRefCountedPtr<ITBProductGroupWrapper> wrapper(NewWrapper(index, rowNumber), kTrue);
@@ -299,10 +343,17 @@ PMString TBGroupRow::GeometryFolderName(const PMString& value)
     std::u16string name;
     for (const char16_t unit : value.Units()) {
         switch (unit) {
-        case u':': name += u"[cn]"; break;
-        case u'\\': name += u"[bs]"; break;
-        case u'/': name += u"[fs]"; break;
-        default: name += unit;
+            case u':':
+                name += u"[cn]";
+                break;
+            case u'\\':
+                name += u"[bs]";
+                break;
+            case u'/':
+                name += u"[fs]";
+                break;
+            default:
+                name += unit;
         }
     }
     constexpr size_t kMaximum = 128;
@@ -339,7 +390,8 @@ int16 TBGroupRow::GetGeometryFile(ITBProject* project, IDFile& file, int16 creat
     std::error_code error;
     for (const PMString& value : values) {
         folder /= std::filesystem::path(GeometryFolderName(value).GetUTF8String());
-        if (create == 1 && !std::filesystem::is_directory(folder, error)) std::filesystem::create_directory(folder, error);
+        if (create == 1 && !std::filesystem::is_directory(folder, error))
+            std::filesystem::create_directory(folder, error);
     }
     if (!std::filesystem::is_directory(folder, error)) return 0;
     PMString name("0x53500kTBGroupGeometryFileNameText");
@@ -385,9 +437,9 @@ int16 TBGroupRow::CopyGeometryToChildren(ITBProject* project, int16 overwrite, i
             break;
         }
         std::error_code failure;
-        const bool copied =
-            !geometry.IsEmpty() && std::filesystem::copy_file(geometry.GetPath(), target.GetPath(),
-                                                              std::filesystem::copy_options::overwrite_existing, failure);
+        const bool copied = !geometry.IsEmpty() &&
+                            std::filesystem::copy_file(geometry.GetPath(), target.GetPath(),
+                                                       std::filesystem::copy_options::overwrite_existing, failure);
         if (!copied || failure) {
             CAlert::ErrorAlert(PMString("0x53500kTBGroupGeometryErrorCopyingText"));
             result = 0;

@@ -17,6 +17,10 @@ public:
     static constexpr int16 kCachedExpanded = 2;
     static constexpr int16 kCachedHasGeometry = 4;
 
+    // What ChildInfo tells of the records below a group.
+    enum eChildPlacedStatus : int32 { kSomeChildrenPlaced = 0, kAllChildrenPlaced = 1 };
+    enum eChildErrorStatus : int32 { kSomeChildrenDiffer = 0, kNoChildrenDiffer = 1 };
+
     TBGroupRow() = default;
     TBGroupRow(const PMString& value, const PMString& fieldName, uint8 hasGeometry)
         : fValue(value), fFieldName(fieldName), fHasGeometry(hasGeometry)
@@ -35,11 +39,23 @@ public:
     int16 HoldsProduct(const PMString& key) const;
     void GetProductsInto(TBRefCountedList<ITBRecord>& out, int16 recursive) const;
     ITBRecord* GetFirstChildProduct() const;
+    // The same with a reference for the caller.
+    ITBRecord* QueryFirstChildProduct() const;
     void GetGroupsInto(K2Vector<TBGroupRow*>& out, int16 recursive) const;
     void GetChildItemRows(K2Vector<TBRecordRow*>& out, int16 recursive) const;
     int16 IsGroupOfGroups() const;
     int32 CountChildGroups(int16 recursive) const;
     static void RecursiveCounter(const TBGroupRow* group, int32& records);
+    // Over every record row below `group`: one record more; one more placed when any of its
+    // fields is placed; one more differing when any field differs from the document (a placed
+    // field of a deleted record does); and one more in `updated`, `inserted` or `deleted` by its
+    // synchronise status.
+    static void RecursiveCounter(const TBGroupRow* group, int32& records, int32& deleted, int32& updated,
+                                 int32& inserted, int32& placed, int32& differing);
+    // The three counts of the records below, and when at least one is placed whether all are
+    // (`placed` is left alone when none is); `error` is kNoChildrenDiffer when none differs.
+    void ChildInfo(eChildPlacedStatus& placed, eChildErrorStatus& error, int32& inserted, int32& updated,
+                   int32& deleted) const;
     // Every record row below becomes selected exactly when its record is in the list.
     void SelectAnyInstanceofRecords(const TBRefCountedList<ITBRecord>& records);
 

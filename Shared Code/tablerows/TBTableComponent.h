@@ -14,6 +14,9 @@ public:
                      int32* leftPosition);
 
     bool16 IsPartOfPanelFixedHeader(ITBTableController* table) const override;
+    // Components that do nothing with clicks answer 0.
+    bool16 Click(IEvent*, ITBUITableController*, ITBTableController*, const PMPoint&, int16) override { return kFalse; }
+    bool16 DoubleClick(IEvent*, ITBUITableController*, ITBTableController*, const PMPoint&) override { return kFalse; }
     PMRect GetAdjustedDrawRect(ITBTableController* table, int16* fixed) const override;
 
     const PMString& GetFieldName() const override { return fFieldName; }

@@ -1,10 +1,13 @@
 #pragma once
-// The pictures of one image field of one record, side by side in square preview slots
-// under the record in the field's column. The previews themselves are not drawn yet: the
-// component knows its images, which one is selected, how many panel rows it spans and
-// which slot the user hit.
+// The pictures of one image field of one record, side by side in square preview slots under
+// the record in the field's column, each with a preview cache of its own. The component
+// answers tool tips and hit tests, prepares the drag of one image and makes a double-clicked
+// image the field's selected one.
 
+#include "../../model/records/TBProjectProductField.h"
+#include "TBRefCountedList.h"
 #include "TBTableComponent.h"
+#include "TBUIImageCache.h"
 
 class ITBProject;
 
@@ -13,13 +16,24 @@ public:
     // `record` and `field` are not referenced. `value` is kept for the owner.
     TBTableComponent_Images(ITBProject* project, ITBRecord* record, ITBField* field, const PMString& columnName,
                             int32 value, int32* leftPosition);
+    ~TBTableComponent_Images() override;
 
     // The edge of the preview slots of every panel table: the workspace's preview size 0,
-    // 1 or 2 for 80, 120 or 160 points, any other value as it stands; 80 without one.
+    // 1 or 2 for 80, 120 or 160 points, any other value as it stands within 1..1024; 80
+    // without a workspace.
     static int32 GetPanelImagePreviewSize();
 
     bool16 CanSelectCells() const override { return kFalse; }
     void SelectAllCells(int16) override {}
+    // With `prepareDrag`, the reference of the hit image ("GETIMAGE(n)", n from 1) goes to the
+    // user-interface controller for the drag. True when an image was hit.
+    bool16 Click(IEvent* event, ITBUITableController* ui, ITBTableController* table, const PMPoint& point,
+                 int16 prepareDrag) override;
+    // An image other than the selected one becomes the field's selected image: the content
+    // changes, the project is saved, the panels are told and the control redrawn. When the
+    // save fails the content goes back and the selection stays. Answers 0.
+    bool16 DoubleClick(IEvent* event, ITBUITableController* ui, ITBTableController* table,
+                       const PMPoint& point) override;
     // Whether the left edge of `area` lies inside an image's slot (its edges excluded).
     bool16 HitTest(ITBTableController* table, const PMRect& area) override;
     bool16 HitTestResizeArea(ITBTableController*, const PMRect&) override { return kFalse; }
@@ -27,20 +41,29 @@ public:
     {
         return kFalse;
     }
-    int16 GetToolTipText(ITBTableController*, const PMRect&, PMString&) override { return 0; }
+    // The image's text for a point in the first 80 points of its slot.
+    int16 GetToolTipText(ITBTableController* table, const PMRect& area, PMString& text) override;
     void ClearSelection() override {}
     ITBTabularData* GetTabularData() const override { return nullptr; }
     ITBRecord* GetRecord() const override { return fRecord; }
     ITBField* GetField() const override { return fField; }
 
     const K2Vector<PMString>& GetImagePaths() const { return fImagePaths; }
+    // One per image, in image order; the renderer draws cache i in slot i.
+    const TBRefCountedList<TBUIImageCache>& GetCaches() const { return fCaches; }
     // The field's selected image in the image list; 0 when none matches.
     int32 GetSelectedIndex() const { return fSelectedIndex; }
     int32 GetValue() const { return fValue; }
+    int32 GetPreviewSize() const { return fPreviewSize; }
 
 private:
+    // The slot that `x` lies strictly inside, or -1.
+    int32 SlotAt(ITBTableController* table, double x) const;
+
     ITBField* fField = nullptr;
     ITBRecord* fRecord = nullptr;
+    TBRefCountedList<TBUIImageCache> fCaches;
+    TBProjectProductField fProductField;
     int32 fValue = 0;
     int32 fPreviewSize = 0;
     int32 fSelectedIndex = 0;

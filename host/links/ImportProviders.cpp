@@ -1,16 +1,18 @@
 // The import providers of the stand-in: images (PNG, JPEG, GIF, BMP, EPS) become image items of
 // their size, plain text files new stories.
 
+#include "PNGPreview.h"
+
 #include "links/IImportPreview.h"
 #include "links/IImportProvider.h"
 
-#include "base/ImageHeaderReader.h"
 #include "base/IPMStream.h"
+#include "base/ImageHeaderReader.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
-#include "base/StreamUtil.h"
 #include "objectmodel/CServiceProvider.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -72,7 +74,8 @@ public:
     }
 };
 
-// A blank preview of the image's proportions.
+// PNG images previewed from their pixels; the other formats as a blank (mid-grey) image of
+// their proportions.
 class ImageImportPreview : public CPMUnknown<IImportPreview> {
 public:
     explicit ImageImportPreview(IPMUnknown* boss) : CPMUnknown<IImportPreview>(boss) {}
@@ -81,13 +84,21 @@ public:
                          bool16, uint32* width, uint32* height) override
     {
         ImageHeaderReader::Header header;
-        if (!pixels || maxWidth == 0 || maxHeight == 0 || bytesPerRow < 3 * maxWidth ||
-            !ImageHeaderReader::ReadHeader(stream, &header))
-            return kFailure;
-        const double scale = std::min({1.0, double(maxWidth) / header.fWidth, double(maxHeight) / header.fHeight});
-        const uint32 w = std::max<uint32>(1, static_cast<uint32>(header.fWidth * scale));
-        const uint32 h = std::max<uint32>(1, static_cast<uint32>(header.fHeight * scale));
-        for (uint32 row = 0; row < h; ++row) std::memset(pixels + row * bytesPerRow, 0x80, 3 * w);
+        if (!stream || !pixels || maxWidth == 0 || maxHeight == 0 || bytesPerRow < 3 * maxWidth) return kFailure;
+        const int64 start = stream->GetPosition();
+        if (!ImageHeaderReader::ReadHeader(stream, &header)) return kFailure;
+        uint32 w = 0;
+        uint32 h = 0;
+        if (header.fFormat == "PNG") {
+            stream->Seek(start, IPMStream::kSeekFromStart);
+            if (!PNGPreview::Paint(StreamUtil::ReadAll(stream), pixels, bytesPerRow, maxWidth, maxHeight, w, h))
+                return kFailure;
+        } else {
+            const double scale = std::min({1.0, double(maxWidth) / header.fWidth, double(maxHeight) / header.fHeight});
+            w = std::max<uint32>(1, static_cast<uint32>(header.fWidth * scale));
+            h = std::max<uint32>(1, static_cast<uint32>(header.fHeight * scale));
+            for (uint32 row = 0; row < h; ++row) std::memset(pixels + row * bytesPerRow, 0x80, 3 * w);
+        }
         if (width) *width = w;
         if (height) *height = h;
         return kSuccess;
@@ -161,10 +172,7 @@ public:
         return TaggedTextReader::IsTaggedText(StreamUtil::ReadAll(stream)) ? kCanImport : kCannotImport;
     }
 
-    PMString GetFormatName(IPMStream*) override
-    {
-        return PMString("Tagged Text", PMString::kDontTranslateDuringCall);
-    }
+    PMString GetFormatName(IPMStream*) override { return PMString("Tagged Text", PMString::kDontTranslateDuringCall); }
 
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable) override
     {

@@ -50,7 +50,10 @@ const PlugInResources& LinksResources()
         r.fAddIns = {
             {kDocBoss, {{IID_ILINKMANAGER, kLinkManagerImpl}}},
             {kImageItemBoss, {{IID_ILINKOBJECT, kLinkObjectImpl}}},
-            {kUtilsBoss, {{IID_ILINKFACADE, kLinkFacadeImpl}, {IID_IURIUTILS, kURIUtilsImpl}}},
+            {kUtilsBoss,
+             {{IID_ILINKFACADE, kLinkFacadeImpl},
+              {IID_IURIUTILS, kURIUtilsImpl},
+              {IID_IHTTPLINKASSETCACHE, kHTTPLinkAssetCacheImpl}}},
         };
         return r;
     }();

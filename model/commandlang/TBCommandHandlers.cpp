@@ -1,58 +1,27 @@
 #include "TBCommandHandlers.h"
 
+#include "TBBarcodeCommands.h"
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBGroupCommands.h"
 #include "TBNumberCommands.h"
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
+#include "TBTableCommands.h"
 
-#include "ITBField.h"
-#include "ITBTabularData.h"
 #include "TBError.h"
 #include "TBID.h"
-
-#include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-// The families whose handlers are not part of this build yet: barcodes, tables, files,
+// The families whose handlers are not part of this build yet: files,
 // URLs, SQL, XML, scripts, images and documents. Their calls compile; running one says so.
 void NotAvailableYet(const TBCommandCall& call)
 {
     throw TBError(kTBCmdNotAvailableYetErr, call.Name());
-}
-
-// A cell of the tabular field being computed, by its field and record IDs. The first ID is
-// kept before the cell is looked up, so that a caller learns which cell was asked for even
-// when the look-up fails.
-void TableString(const TBCommandCall& call)
-{
-    TBEmbeddedCommandParser& parser = call.fParser;
-    parser.GetFirstCellID() = call.Param(0);
-    const PMString& name = parser.GetFieldName();
-    ITBField* field = parser.GetFieldByName(parser.GetProject(), call.fRecord, name);
-    if (!field) {
-        if (parser.IsCollectingDependencies()) {
-            call.SetResult(PMString());
-            return;
-        }
-        throw TBError(kTBFieldNotFoundErr, name);
-    }
-    int32 status = 0;
-    PMString error;
-    InterfacePtr<ITBTabularData> data(
-        field->QueryTabularData(parser.GetProject(), call.fRecord, status, error, kFalse));
-    if (!data || status != 0) {
-        PMString message("Error accessing field data: ", PMString::kDontTranslateDuringCall);
-        message.Append(error);
-        throw TBError(1, message, kTrue);
-    }
-    const ITBTabularData::ICell* cell = data->GetCellByID(call.Param(0), call.Param(1));
-    call.SetResult(cell ? cell->GetContent() : PMString());
 }
 
 void Literal(const TBCommandCall& call)
@@ -69,11 +38,12 @@ const HandlerArray& Handlers()
         table.fill(&NotAvailableYet);
         table[0] = nullptr;
         table[36] = &Literal;
-        table[134] = &TableString;
         TBStringCommands::Register(table.data());
         TBNumberCommands::Register(table.data());
         TBRecordCommands::Register(table.data());
         TBGroupCommands::Register(table.data());
+        TBBarcodeCommands::Register(table.data());
+        TBTableCommands::Register(table.data());
         return table;
     }();
     return handlers;

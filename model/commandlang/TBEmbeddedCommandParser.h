@@ -26,7 +26,7 @@ class IGraphicsPort;
 class ITBField;
 class ITBProject;
 class ITBRecord;
-namespace Selection {
+namespace InDesign {
 class TextRange;
 }
 
@@ -55,8 +55,8 @@ public:
     void SetFieldName(const PMString& name) { fFieldName = name; }
     const PMString& GetFieldName() const { return fFieldName; }
     // The text of the placed field, for commands that act on it (borrowed).
-    void SetTextRange(Selection::TextRange* range) { fTextRange = range; }
-    Selection::TextRange* GetTextRange() const { return fTextRange; }
+    void SetTextRange(InDesign::TextRange* range) { fTextRange = range; }
+    InDesign::TextRange* GetTextRange() const { return fTextRange; }
     // The row argument of the last table-string or tabular-value command run; empty when none ran.
     const PMString& GetRowIdentifier() const { return fRowIdentifier; }
     PMString& GetFirstCellID() { return fRowIdentifier; }
@@ -161,7 +161,7 @@ private:
     void ProcessRecordCommandList(RecordCommandMap& map);
     void WriteErrorIntoField(ITBRecord* record, const PMString& message);
 
-    Selection::TextRange* fTextRange = nullptr;
+    InDesign::TextRange* fTextRange = nullptr;
     IGraphicsPort* fGraphicsPort = nullptr;
     PMRect fBounds;
     TBRecordListCache fRecordListCache{*this};

@@ -12,8 +12,6 @@
 // The core links none of these subsystems (the tables build on the core, and a link
 // would close a cycle): their classes are reached by path.
 #include "../dsv/TBDSVFieldView.h"
-#include "TBRecordRow.h"
-#include "../dsv/TBUIImageCache.h"
 #include "../fields/TBFieldDefinition.h"
 #include "../fields/TBNumericOptions.h"
 #include "../fields/TBTextOptions.h"
@@ -25,6 +23,8 @@
 #include "../reports/TBLogFile.h"
 #include "../tables/TBCellFormattingOptions.h"
 #include "../tables/TBHTMLTable.h"
+#include "TBRecordRow.h"
+#include "TBUIImageCache.h"
 
 #include "objectmodel/InterfaceFactory.h"
 

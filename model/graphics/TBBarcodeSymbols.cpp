@@ -34,7 +34,7 @@ constexpr std::array<const char*, 10> kSetL = {"0001101", "0011001", "0010011", 
                                                "0110001", "0101111", "0111011", "0110111", "0001011"};
 // For each leading digit of EAN-13, which of the next six digits take set G.
 constexpr std::array<const char*, 10> kEAN13Parity = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
-                                                      "LGGLLG", "LGGGLG", "LGLGLG", "LGLGGL", "LGGLGL"};
+                                                      "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
 constexpr const char* kGuard = "101";
 constexpr const char* kCentreGuard = "01010";
 
@@ -77,14 +77,28 @@ bool Digits(const std::u16string& data, size_t count, int evenWeight, int oddWei
         digits.push_back(c - u'0');
     }
     digits.resize(count - 1);
-    int sum = 0;
-    for (size_t i = 0; i < digits.size(); ++i) sum += digits[i] * (i % 2 == 0 ? evenWeight : oddWeight);
-    digits.push_back((10 - sum % 10) % 10);
+    digits.push_back(CheckDigit(digits, evenWeight, oddWeight));
     problem = Problem::kNone;
     return true;
 }
 
+// Interleaved 2 of 5, each digit's five elements: 'N' narrow, 'W' wide.
+constexpr std::array<const char*, 10> kITFDigits = {"NNWWN", "WNNNW", "NWNNW", "WWNNN", "NNWNW",
+                                                    "WNWNN", "NWWNN", "NNNWW", "WNNWN", "NWNWN"};
+
 }  // namespace
+
+int CheckDigit(const std::vector<int>& digits, int evenWeight, int oddWeight)
+{
+    int sum = 0;
+    for (size_t i = 0; i < digits.size(); ++i) sum += digits[i] * (i % 2 == 0 ? evenWeight : oddWeight);
+    return (10 - sum % 10) % 10;
+}
+
+const char* EAN13Parity(int leading)
+{
+    return leading >= 0 && leading <= 9 ? kEAN13Parity[static_cast<size_t>(leading)] : "";
+}
 
 const char* Code128Symbol(int value)
 {
@@ -131,26 +145,28 @@ Pattern UPCA(const std::u16string& data, Problem& problem)
     return out;
 }
 
-Pattern Code128(const std::u16string& data, bool withFNC1)
+std::vector<int> Code128Values(const std::u16string& data, bool withFNC1)
 {
     bool setC = data.size() % 2 == 0;
     for (char16_t c : data) setC = setC && IsDigit(c);
-    Pattern out;
-    int checksum = setC ? kStartC : kStartB;
-    int position = 1;
-    Put(out, kCode128[static_cast<size_t>(checksum)]);
-    const auto symbol = [&](int value) {
-        Put(out, kCode128[static_cast<size_t>(value)]);
-        checksum += value * position++;
-    };
-    if (withFNC1) symbol(kFNC1);
+    std::vector<int> values{setC ? kStartC : kStartB};
+    if (withFNC1) values.push_back(kFNC1);
     if (setC) {
-        for (size_t i = 0; i + 1 < data.size(); i += 2) symbol((data[i] - u'0') * 10 + (data[i + 1] - u'0'));
+        for (size_t i = 0; i + 1 < data.size(); i += 2) values.push_back((data[i] - u'0') * 10 + (data[i + 1] - u'0'));
     } else {
         for (char16_t c : data)
-            if (c >= 32 && c <= 127) symbol(c - 32);
+            if (c >= 32 && c <= 127) values.push_back(c - 32);
     }
-    Put(out, kCode128[static_cast<size_t>(checksum % 103)]);
+    int checksum = values.front();
+    for (size_t i = 1; i < values.size(); ++i) checksum += values[i] * static_cast<int>(i);
+    values.push_back(checksum % 103);
+    return values;
+}
+
+Pattern Code128(const std::u16string& data, bool withFNC1)
+{
+    Pattern out;
+    for (int value : Code128Values(data, withFNC1)) Put(out, kCode128[static_cast<size_t>(value)]);
     Put(out, kCode128Stop);
     return out;
 }
@@ -160,6 +176,34 @@ Pattern EAN14(const std::u16string& data)
     if (data.size() == 14) return Code128(u"01" + data, true);
     if (data.size() == 16 && data.compare(0, 2, u"01") == 0) return Code128(data, true);
     return {};
+}
+
+Pattern ITF(const std::u16string& data, Problem& problem)
+{
+    if (data.size() % 2 != 0) {
+        problem = Problem::kInvalidLength;
+        return {};
+    }
+    for (char16_t c : data) {
+        if (!IsDigit(c)) {
+            problem = Problem::kInvalidCharacter;
+            return {};
+        }
+    }
+    problem = Problem::kNone;
+    Pattern out;
+    Put(out, "1010");
+    // A pair's first digit gives the bars, its second the spaces between them.
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+        const char* bars = kITFDigits[static_cast<size_t>(data[i] - u'0')];
+        const char* spaces = kITFDigits[static_cast<size_t>(data[i + 1] - u'0')];
+        for (int element = 0; element < 5; ++element) {
+            Put(out, bars[element] == 'W' ? "11" : "1");
+            Put(out, spaces[element] == 'W' ? "00" : "0");
+        }
+    }
+    Put(out, "1101");
+    return out;
 }
 
 }  // namespace TBBarcodeSymbols

@@ -27,6 +27,19 @@ Pattern Code128(const std::u16string& data, bool withFNC1);
 // EAN-14 as GS1-128: 14 characters get the application identifier "01" in front, 16
 // starting with "01" are taken as they are; any other data gives no pattern.
 Pattern EAN14(const std::u16string& data);
+// Interleaved 2 of 5 of an even number of digits, taken as they are (no check digit is
+// added): narrow elements one module, wide ones two, start 1010, stop 1101.
+Pattern ITF(const std::u16string& data, Problem& problem);
+
+// The modulo-10 check digit of `digits` (each 0 to 9), weighting a digit `evenWeight` at the
+// even positions counted from 0 and `oddWeight` at the odd ones.
+int CheckDigit(const std::vector<int>& digits, int evenWeight, int oddWeight);
+// The sets of digits 2 to 7 of an EAN-13 symbol whose leading digit is `leading`: six
+// letters, each 'L' or 'G'; "" for another value.
+const char* EAN13Parity(int leading);
+// The symbol values Code128 draws for `data`, in order: the start code, FNC1 when asked,
+// the data's values and the check value. The stop code follows them in every symbol.
+std::vector<int> Code128Values(const std::u16string& data, bool withFNC1);
 
 // The 11-module pattern of a Code 128 symbol value (0 to 105).
 const char* Code128Symbol(int value);

@@ -9,6 +9,7 @@
 
 #include "ITBRefCountedObject.h"
 #include "base/K2Vector.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 
 class ITBDSV;
@@ -20,8 +21,14 @@ class TBRefCountedList;
 
 class ITBProductGroupWrapper : public ITBRefCountedObject {
 public:
-    // What GetType answers.
-    enum eWrapperType : int32 { kRecordWrapper = 0, kGroupWrapper = 1 };
+    // What GetType answers. The relational kinds are the nodes of a relational data source's
+    // records and groups; no node of this build is one.
+    enum eWrapperType : int32 {
+        kRecordWrapper = 0,
+        kGroupWrapper = 1,
+        kRelationalGroupWrapper = 2,
+        kRelationalRecordWrapper = 3,
+    };
 
     // 1 for group nodes (the top-level node included), 0 for record nodes.
     virtual int32 GetType() const = 0;
@@ -62,6 +69,17 @@ public:
     virtual ITBField* GetFieldByName(const PMString& name) const = 0;
     virtual ITBProject* GetProjectForField(const PMString& name) const = 0;
     virtual ITBRecord* GetRecordForField(const PMString& name) const = 0;
+    // The same, the name matched as the record matches names ignoring white space.
+    virtual ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString& name) const = 0;
+    // The ITBFieldDefinition::eFieldType of the named field (of the first record leaf for a
+    // group), or of a special name of the node; 1 (alpha) when nothing more is known of the
+    // name. `flag` is passed on to the special names.
+    virtual int32 GetFieldType(const PMString& name, int16 flag) const = 0;
+    // The text and number of a special name of the node, or of a field reached through a
+    // special prefix: 0 on success; 1 when the name cannot be resolved, with the reason
+    // copied into `error` when it is given.
+    virtual int32 GetSpecialFieldNameContent(const PMString& name, PMString& text, PMReal& number,
+                                             PMString* error) const = 0;
 
     virtual void SetSelected(bool16 selected) = 0;
     virtual bool16 GetSelected() const = 0;

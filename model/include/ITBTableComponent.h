@@ -8,12 +8,15 @@
 #include "ITBTabularData.h"
 #include "base/BaseTypes.h"
 #include "base/K2Vector.h"
+#include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
 
+class IEvent;
 class ITBField;
 class ITBRecord;
 class ITBTableController;
+class ITBUITableController;
 
 class ITBTableComponent : public ITBRefCountedObject {
 public:
@@ -22,6 +25,13 @@ public:
     // The field's column is one of the panel's fixed header columns.
     virtual bool16 IsPartOfPanelFixedHeader(ITBTableController* table) const = 0;
     virtual void SelectAllCells(int16 select) = 0;
+    // A click at `point` (panel coordinates) on the user-interface controller `ui` of
+    // `table`; `prepareDrag` when a drag may follow. True when it hit something of the
+    // component's. `event` may be nil.
+    virtual bool16 Click(IEvent* event, ITBUITableController* ui, ITBTableController* table, const PMPoint& point,
+                         int16 prepareDrag) = 0;
+    virtual bool16 DoubleClick(IEvent* event, ITBUITableController* ui, ITBTableController* table,
+                               const PMPoint& point) = 0;
     // Whether a cell (or its resize band) meets `area`, in panel coordinates.
     virtual bool16 HitTest(ITBTableController* table, const PMRect& area) = 0;
     virtual bool16 HitTestResizeArea(ITBTableController* table, const PMRect& area) = 0;

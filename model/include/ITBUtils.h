@@ -51,7 +51,7 @@ class TBScriptArg;
 class TBScriptEventResult;
 class TBTagProcessor;
 struct lua_State;
-namespace Selection {
+namespace InDesign {
 class TextRange;
 }
 
@@ -109,9 +109,9 @@ public:
     virtual bool16 CalculateEntireBounds(const UIDList& items, PMRect& bounds, K2Vector<PMRect>* rects) const = 0;
     virtual bool16 GetRectsForCollisionDetection(const UIDList& items, K2Vector<PMRect>* rects) const = 0;
     virtual void CleanUpHTML(PMString& text) const = 0;
-    virtual bool16 ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project,
-                                                     ITBRecord* record, const PMString& fieldName, const PMString& text,
-                                                     PMString& result, PMString* error, PMString& row) const = 0;
+    virtual bool16 ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project, ITBRecord* record,
+                                                     const PMString& fieldName, const PMString& text, PMString& result,
+                                                     PMString* error, PMString& row) const = 0;
     virtual bool16 ParseForTABLE(const WideString& html, int& columns, int& rows) const = 0;
     virtual std::string SHA1Encode(std::string& data, int16 hex) const = 0;
     virtual std::string SHA256Encode(const std::string& data) const = 0;

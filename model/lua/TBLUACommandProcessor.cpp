@@ -122,6 +122,12 @@ int16 TBLUACommandProcessor::RunCommand(const PMString& command, K2Vector<Variab
     }
     CurrentRun current(fCurrent, this);
     luaL_openlibs(state);
+    if (fWithoutSystemAccess) {
+        for (const char* name : {"os", "io", "package", "debug", "dofile", "loadfile", "require"}) {
+            lua_pushnil(state);
+            lua_setglobal(state, name);
+        }
+    }
     RegisterRecordObjects(state);
     SetVariables(state, variables);
 

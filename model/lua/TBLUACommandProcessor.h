@@ -65,6 +65,9 @@ public:
     void SetRecord(ITBRecord* record) { fRecord = record; }
     void SetField(ITBField* field) { fField = field; }
     void SetExecutionContext(ITBLUAExecutionContext* context) { fContext = context; }
+    // Runs without the libraries that reach outside the state: no os, io, package, debug,
+    // dofile, loadfile or require. For code that comes with the data, not from the user.
+    void SetWithoutSystemAccess(bool16 without) { fWithoutSystemAccess = without; }
     ITBProject* GetProject() const { return fProject; }
     ITBRecord* GetRecord() const { return fRecord; }
     ITBField* GetField() const { return fField; }
@@ -99,4 +102,5 @@ private:
     ITBRecord* fRecord = nullptr;
     ITBField* fField = nullptr;
     ITBLUAExecutionContext* fContext = nullptr;
+    bool16 fWithoutSystemAccess = kFalse;
 };

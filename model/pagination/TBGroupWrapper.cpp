@@ -47,6 +47,12 @@ ITBField* TBGroupWrapper::GetFieldByName(const PMString& name) const
     return record ? record->GetFieldByName(name) : nullptr;
 }
 
+ITBField* TBGroupWrapper::GetFieldByNameIgnoringWhiteSpace(const PMString& name) const
+{
+    ITBProductGroupWrapper* record = FirstRecord();
+    return record ? record->GetFieldByNameIgnoringWhiteSpace(name) : nullptr;
+}
+
 ITBProject* TBGroupWrapper::GetProjectForField(const PMString& name) const
 {
     ITBProductGroupWrapper* record = FirstRecord();

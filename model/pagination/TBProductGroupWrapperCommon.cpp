@@ -1,6 +1,8 @@
 #include "TBProductGroupWrapperCommon.h"
 
 #include "ITBDSV.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBProject.h"
 #include "TBRefCountedList.h"
 
@@ -87,4 +89,18 @@ TBRefCountedList<ITBProductGroupWrapper>* TBProductGroupWrapperCommon::GetListOf
     TBRefCountedList<ITBProductGroupWrapper>* into = list ? list : new TBRefCountedList<ITBProductGroupWrapper>;
     CollectSelectedRecordWrappers(this, *into, false);
     return into;
+}
+
+int32 TBProductGroupWrapperCommon::GetFieldType(const PMString& name, int16) const
+{
+    const ITBField* field = GetFieldByNameIgnoringWhiteSpace(name);
+    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    return definition ? definition->GetType() : ITBFieldDefinition::kAlpha;
+}
+
+int32 TBProductGroupWrapperCommon::GetSpecialFieldNameContent(const PMString&, PMString&, PMReal&,
+                                                              PMString* error) const
+{
+    if (error) *error = PMString("GetSpecialFieldNameContent is not available yet", PMString::kDontTranslateDuringCall);
+    return 1;
 }

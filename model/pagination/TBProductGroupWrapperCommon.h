@@ -35,6 +35,10 @@ public:
     ITBProductGroupWrapper* FindFirstSelectedWrapper() override;
     TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
         TBRefCountedList<ITBProductGroupWrapper>* list) override;
+    int32 GetFieldType(const PMString& name, int16 flag) const override;
+    // No special names are known yet: every name fails, saying so.
+    int32 GetSpecialFieldNameContent(const PMString& name, PMString& text, PMReal& number,
+                                     PMString* error) const override;
 
 protected:
     // The node's own project, without asking the parent.

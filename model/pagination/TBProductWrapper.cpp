@@ -28,6 +28,11 @@ ITBField* TBProductWrapper::GetFieldByName(const PMString& name) const
     return fRecord ? fRecord->GetFieldByName(name) : nullptr;
 }
 
+ITBField* TBProductWrapper::GetFieldByNameIgnoringWhiteSpace(const PMString& name) const
+{
+    return fRecord ? fRecord->GetFieldByNameIgnoringWhiteSpace(name) : nullptr;
+}
+
 ITBProject* TBProductWrapper::GetProjectForField(const PMString& name) const
 {
     return GetFieldByName(name) ? fProject : nullptr;

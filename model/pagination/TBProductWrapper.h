@@ -22,6 +22,7 @@ public:
     ITBField* GetFieldByName(const PMString& name) const override;
     ITBProject* GetProjectForField(const PMString& name) const override;
     ITBRecord* GetRecordForField(const PMString& name) const override;
+    ITBField* GetFieldByNameIgnoringWhiteSpace(const PMString& name) const override;
     int32 GetNumberOfFields() const override;
     ITBField* GetFieldByIndex(uint32 index) const override;
     ITBProject* GetProjectForFieldByIndex(uint32) const override { return fProject; }

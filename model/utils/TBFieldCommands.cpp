@@ -106,7 +106,7 @@ bool16 TBFieldCommands::ExecuteCommands(ITBProject* project, ITBRecord* record, 
     return parser.ParseAndExecuteRecordOnlyCommands(project, record, text, result, error);
 }
 
-bool16 TBFieldCommands::ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project,
+bool16 TBFieldCommands::ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project,
                                                           ITBRecord* record, const PMString& fieldName,
                                                           const PMString& text, PMString& result, PMString* error,
                                                           PMString& row)

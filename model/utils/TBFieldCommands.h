@@ -13,7 +13,7 @@
 class IGraphicsPort;
 class ITBProject;
 class ITBRecord;
-namespace Selection {
+namespace InDesign {
 class TextRange;
 }
 
@@ -30,10 +30,9 @@ public:
     static bool16 ExecuteCommands(ITBProject* project, ITBRecord* record, const PMString& text, PMString& result,
                                   PMString* error);
     // For a field placed at `range`; `row` receives the row the table commands used.
-    static bool16 ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project,
-                                                    ITBRecord* record, const PMString& fieldName,
-                                                    const PMString& text, PMString& result, PMString* error,
-                                                    PMString& row);
+    static bool16 ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project, ITBRecord* record,
+                                                    const PMString& fieldName, const PMString& text, PMString& result,
+                                                    PMString* error, PMString& row);
     // With a drawing target, for commands that draw.
     static bool16 ParseAndExecuteRecordOnlyCommands(IGraphicsPort* port, const PMRect& bounds, ITBProject* project,
                                                     ITBRecord* record, const PMString& fieldName,

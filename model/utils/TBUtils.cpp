@@ -272,9 +272,9 @@ void TBUtils::CleanUpHTML(PMString& text) const
     TBTextConversions::CleanUpHTML(text);
 }
 
-bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project,
-                                                  ITBRecord* record, const PMString& fieldName, const PMString& text,
-                                                  PMString& result, PMString* error, PMString& row) const
+bool16 TBUtils::ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project, ITBRecord* record,
+                                                  const PMString& fieldName, const PMString& text, PMString& result,
+                                                  PMString* error, PMString& row) const
 {
     return TBFieldCommands::ParseAndExecuteRecordOnlyCommands(range, project, record, fieldName, text, result, error,
                                                               row);

@@ -52,7 +52,7 @@ public:
     bool16 CalculateEntireBounds(const UIDList& items, PMRect& bounds, K2Vector<PMRect>* rects) const override;
     bool16 GetRectsForCollisionDetection(const UIDList& items, K2Vector<PMRect>* rects) const override;
     void CleanUpHTML(PMString& text) const override;
-    bool16 ParseAndExecuteRecordOnlyCommands(Selection::TextRange& range, ITBProject* project, ITBRecord* record,
+    bool16 ParseAndExecuteRecordOnlyCommands(InDesign::TextRange& range, ITBProject* project, ITBRecord* record,
                                              const PMString& fieldName, const PMString& text, PMString& result,
                                              PMString* error, PMString& row) const override;
     bool16 ParseForTABLE(const WideString& html, int& columns, int& rows) const override;

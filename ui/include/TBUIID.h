@@ -7,6 +7,8 @@
 constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
 
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};  // the interface colour palette, on the session
+constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};  // the user-interface half of a table control, on its boss
 
 // Implementations.
-constexpr ImplementationID kTBUICombinedDataProviderImpl{0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)
+constexpr ImplementationID kTBUICombinedDataProviderImpl{
+    0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)

@@ -1,7 +1,7 @@
 #pragma once
 // A preview of what an import provider reads, as 24-bit RGB pixels: the image's proportions
 // kept inside at most maxWidth x maxHeight, painted from the top-left corner; the rest of
-// the buffer is left as it was. The stand-in paints a blank (mid-grey) image of the size.
+// the buffer is left as it was. The stand-in decodes PNG images; the other formats get a blank (mid-grey) image of their size.
 
 #include "base/BaseTypes.h"
 #include "links/LinksIDs.h"

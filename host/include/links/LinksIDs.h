@@ -14,9 +14,9 @@ constexpr ClassID kEmbedLinkCmdBoss{0xF0B005};         // command: links' files 
 constexpr ClassID kRelinkCmdBoss{0xF0B006};            // command: links pointed at another URI (IStringData: the URI)
 constexpr ClassID kUpdateLinkCmdBoss{0xF0B007};        // command: links take their files as they are now
 constexpr ClassID kTaggedTextImportProviderBoss{0xF0B008};  // import provider: tagged text files into a new story
-constexpr ClassID kImportResourceCmdBoss{0x7304};      // command: a resource imported (IImportResourceCmdData)
-constexpr ClassID kImportAndPlaceCmdBoss{0x7312};      // command: a resource imported and placed (with IPlacePIData)
-constexpr ClassID kRestoreLinkCmdBoss{0x8C0C};         // command: a link pointed at a file again (IRestoreLinkCmdData)
+constexpr ClassID kImportResourceCmdBoss{0x7304};           // command: a resource imported (IImportResourceCmdData)
+constexpr ClassID kImportAndPlaceCmdBoss{0x7312};  // command: a resource imported and placed (with IPlacePIData)
+constexpr ClassID kRestoreLinkCmdBoss{0x8C0C};     // command: a link pointed at a file again (IRestoreLinkCmdData)
 
 // Interfaces.
 constexpr PMIID IID_IIMPORTPROVIDER{0xF0B001};       // IImportProvider: what an import provider reads
@@ -28,19 +28,27 @@ constexpr PMIID IID_IIMPORTPREVIEW{0x730E};          // IImportPreview: an impor
 constexpr PMIID IID_IIMPORTRESOURCECMDDATA{0x7307};  // IImportResourceCmdData: what the import commands import
 constexpr PMIID IID_IRESTORELINKCMDDATA{0x8C0E};     // IRestoreLinkCmdData: what kRestoreLinkCmdBoss restores
 constexpr PMIID IID_ILINK{0x8C0F};                   // ILink: a link's object and resource
-constexpr PMIID IID_ILINKRESOURCEHANDLER{0x8C3F};     // ILinkResourceHandler: how the links of a scheme are read and named
-constexpr PMIID IID_ILINKRESOURCESTATEUPDATER{0x8C40};  // ILinkResourceStateUpdater: keeps the links of a scheme up to date
+constexpr PMIID IID_ILINKRESOURCEHANDLER{0x8C3F};  // ILinkResourceHandler: how the links of a scheme are read and named
+constexpr PMIID IID_ILINKRESOURCESTATEUPDATER{
+    0x8C40};  // ILinkResourceStateUpdater: keeps the links of a scheme up to date
 constexpr PMIID IID_IHTTPLINKRESOURCECONNECTION{0x8C6D};  // IHTTPLinkResourceConnection: a scheme's server connection
-constexpr PMIID IID_IHTTPLINKRESOURCESERVERAPIWRAPPER{0x8C73};  // IHTTPLinkResourceServerAPIWrapper: asset status from a scheme's server
-constexpr PMIID IID_ILINKFACADE{0x8C57};             // ILinkFacade (utility): link states, embedding, relinking
-constexpr PMIID IID_IURIUTILS{0x16204};              // IURIUtils (utility): files and URIs
-constexpr PMIID IID_IHTTPLINKSUBSYSTEMOBJECTFACTORY{0xF0B800};  // IHTTPLinkSubsystemObjectFactory: a provider's schemes and their objects
-constexpr PMIID IID_ILINKRESOURCEHELPERHANDLER{0xF0B801};  // ILinkResourceHelperHandler: what the user may do with a scheme's links
-constexpr PMIID IID_ILINKRESOURCESTATEBATCHUPDATER{0xF0B802};  // ILinkResourceStateBatchUpdater: many links of a scheme in one request
+constexpr PMIID IID_IHTTPLINKRESOURCESERVERAPIWRAPPER{
+    0x8C73};                              // IHTTPLinkResourceServerAPIWrapper: asset status from a scheme's server
+constexpr PMIID IID_ILINKFACADE{0x8C57};  // ILinkFacade (utility): link states, embedding, relinking
+constexpr PMIID IID_IURIUTILS{0x16204};   // IURIUtils (utility): files and URIs
+constexpr PMIID IID_IHTTPLINKASSETCACHE{
+    0x8C70};  // IHTTPLinkAssetCache (utility): assets of HTTP link schemes fetched once
+constexpr PMIID IID_IHTTPLINKSUBSYSTEMOBJECTFACTORY{
+    0xF0B800};  // IHTTPLinkSubsystemObjectFactory: a provider's schemes and their objects
+constexpr PMIID IID_ILINKRESOURCEHELPERHANDLER{
+    0xF0B801};  // ILinkResourceHelperHandler: what the user may do with a scheme's links
+constexpr PMIID IID_ILINKRESOURCESTATEBATCHUPDATER{
+    0xF0B802};  // ILinkResourceStateBatchUpdater: many links of a scheme in one request
 
 // Services.
 constexpr ServiceID kImportProviderService{0x7301};  // import providers, asked in registration order
-constexpr ServiceID kHTTPLinkSubsystemService{0xF0B803};  // providers of HTTP link schemes (IHTTPLinkSubsystemObjectFactory)
+constexpr ServiceID kHTTPLinkSubsystemService{
+    0xF0B803};  // providers of HTTP link schemes (IHTTPLinkSubsystemObjectFactory)
 
 // Implementations.
 constexpr ImplementationID kLinkImpl{0xF0B010};
@@ -63,6 +71,7 @@ constexpr ImplementationID kEmbedLinkCmdImpl{0xF0B020};
 constexpr ImplementationID kRelinkCmdImpl{0xF0B021};
 constexpr ImplementationID kUpdateLinkCmdImpl{0xF0B022};
 constexpr ImplementationID kTaggedTextImportProviderImpl{0xF0B023};
+constexpr ImplementationID kHTTPLinkAssetCacheImpl{0xF0B024};
 // RTF files into a new story (text/RtfReader.h).
 constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
 constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};

@@ -21,6 +21,7 @@ constexpr PluginID kHostPluginID{0x1};
 //   scripting   0xF0D000-0xF0DFFF
 //   actions     0xF0F000-0xF0FFFF
 //   snippets    0xF14000-0xF14FFF   libraries 0xF15000-0xF15FFF
+//   drawing     0xF18000-0xF18FFF
 // Host implementation IDs always come from the block, even where the interface has a
 // known number, so that two modules may implement one interface without a clash.
 

@@ -1,4 +1,5 @@
-// The previews the image provider paints.
+// The previews the image provider paints (PNG decoding itself is checked with the image
+// previews of the model).
 
 #include "ImageFiles.h"
 
@@ -22,7 +23,7 @@ TEST(ImagePreviewTest, ThePreviewKeepsTheImagesProportionsInsideTheBox)
             static_cast<IImportPreview*>(CreateObject(kImageImportProviderBoss, IID_IIMPORTPREVIEW)));
         ASSERT_TRUE(preview);
         std::vector<uint8> pixels(3 * 50 * 50, 7);
-        MemoryStream stream(ImageFiles::PNG(200, 100));
+        MemoryStream stream(ImageFiles::JPEG(200, 100));
         uint32 width = 0;
         uint32 height = 0;
         ASSERT_EQ(preview->GetPreview(&stream, pixels.data(), 150, 50, 50, kFalse, &width, &height), kSuccess);
@@ -32,6 +33,9 @@ TEST(ImagePreviewTest, ThePreviewKeepsTheImagesProportionsInsideTheBox)
         EXPECT_EQ(pixels[150 * 25], 7) << "the rows below are left as they were";
         MemoryStream text(std::vector<uint8>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'});
         EXPECT_NE(preview->GetPreview(&text, pixels.data(), 150, 50, 50, kFalse), kSuccess);
+        // PNG images are decoded: one whose pixel data cannot be read has no preview.
+        MemoryStream broken(ImageFiles::PNG(200, 100));
+        EXPECT_NE(preview->GetPreview(&broken, pixels.data(), 150, 50, 50, kFalse), kSuccess);
     }
     StopObjectModel();
 }

@@ -2,6 +2,7 @@
 // objects fresh, in its default state, with the ownership its kind has.
 
 #include "FilesHostFixture.h"
+#include "InertProject.h"
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBClassFactory.h"
@@ -51,28 +52,12 @@ namespace {
 
 // A project that only counts its references, so that holders can be seen to take and
 // give back theirs.
-class CountingProject : public ITBProject {
+class CountingProject : public InertProject<ITBProject> {
 public:
     IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
     void AddRef() const override { ++fCount; }
     void Release() const override { --fCount; }
     PMString GetProjectName() const override { return PMString("Shop"); }
-    ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
-    bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
-    void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
-    int32 AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override { return 0; }
-    int32 RemoveCustomField(ITBFieldDefinition*, int16) override { return 0; }
-    int32 CustomFieldsAddedOrRemoved() override { return 0; }
-    void RecreateFormattedContent(int16) override {}
-    int32 AdoptFieldDefinitionsToAllDSVs() override { return 0; }
-    int32 Save(int32, PMString&, int16) override { return kSuccess; }
-    TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
-                               PMString*) override
-    {
-        return TBError(0, PMString(), kTrue);
-    }
 
     mutable int32 fCount = 1;
 };

@@ -2,6 +2,7 @@
 // pictures of image fields laid out in component rows below the record, shown and hidden
 // with its group, kept through regrouping, sorting, rebuilding and the row cache.
 
+#include "InertProject.h"
 #include "ModelHostTest.h"
 
 #include "../project/TBTestProjects.h"
@@ -16,6 +17,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBTableController.h"
+#include "SubjectRecorder.h"
 #include "TBComponentRow.h"
 #include "TBDSVFieldView.h"
 #include "TBExpandedRecordRow.h"
@@ -29,9 +31,13 @@
 #include "TBTableComponent_Images.h"
 #include "TBTableComponent_Tabular.h"
 #include "TBTabularData.h"
+#include "UITableControllerRecorder.h"
 
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
+#include "session/ISubject.h"
+#include "session/IWorkspace.h"
+#include "session/SessionIDs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +50,22 @@ PMString Text(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
+
+// A project whose saves fail.
+class RefusingProject : public InertProject<ITBProject> {
+public:
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    PMString GetProjectName() const override { return PMString("Refusing"); }
+    int32 Save(int32, PMString& message, int16) override
+    {
+        ++fSaves;
+        message = PMString("disk full");
+        return 1;
+    }
+    int32 fSaves = 0;
+};
 
 // Fields: Key, Country, Sizes and Colours (tables of lines of comma-separated cells),
 // Notes (text), Photo (pictures).
@@ -347,6 +369,74 @@ TEST_F(ExpandedRecordRowTest, PicturesSpanRowsByThePreviewSize)
     TBExpandedRecordRow::CloseField(fTable.get(), row, Text("Photo"));
     Open("1", "Photo");
     EXPECT_EQ(Rows(), "1* ~P0 ~P1 ~P2 ~P3 ~P4 ~P5 ~P6 ~P7 2 3");
+}
+
+TEST_F(ExpandedRecordRowTest, ImageCellsHitTipDragAndChooseTheSelectedImage)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetPreviewSize(1);
+    TBExpandedRecordRow* row = Open("1", "Photo");
+    ASSERT_TRUE(row);
+    auto* pictures = dynamic_cast<TBTableComponent_Images*>(row->GetComponentRows()[0]->GetCells()[0]->GetComponent());
+    ASSERT_TRUE(pictures);
+    ASSERT_EQ(pictures->GetPreviewSize(), 120);
+    ASSERT_EQ(pictures->GetCaches().Length(), 3);
+    EXPECT_EQ(pictures->GetCaches().GetAt(2)->GetImageText(), Text("c.jpg"));
+    EXPECT_FALSE(pictures->GetCaches().GetAt(2)->IsCached()) << "no such file: the checkerboard";
+    const double left = pictures->GetAdjustedDrawRect(fTable.get(), nullptr).Left().GetValue();
+    const PMString photo = Field("1", "Photo")->GetFormattedContent();
+
+    // Slots of 120; the tool tip only over the first 80 points of each.
+    UITableControllerRecorder ui;
+    EXPECT_FALSE(pictures->Click(nullptr, &ui, fTable.get(), PMPoint(left + 240, 5), 1));
+    EXPECT_TRUE(pictures->Click(nullptr, &ui, fTable.get(), PMPoint(left + 241, 5), 0));
+    EXPECT_TRUE(ui.fClicked.GetTabularKey().IsEmpty()) << "no drag to prepare";
+    PMString tip;
+    EXPECT_EQ(pictures->GetToolTipText(fTable.get(), PMRect(left + 241, 0, left + 242, 1), tip), 1);
+    EXPECT_EQ(tip, Text("c.jpg"));
+    EXPECT_EQ(pictures->GetToolTipText(fTable.get(), PMRect(left + 200, 0, left + 201, 1), tip), 0);
+
+    // A drag of the third image carries the command that picks it.
+    EXPECT_TRUE(pictures->Click(nullptr, &ui, fTable.get(), PMPoint(left + 250, 5), 1));
+    EXPECT_EQ(ui.fClicked.GetTabularKey(), Text("GETIMAGE(3)"));
+    EXPECT_EQ(ui.fClicked.GetField(), Field("1", "Photo"));
+
+    // A double click on the selected image changes nothing.
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    SubjectRecorder panels(subject, IID_ITBPANELUPDATEPROTOCOL);
+    EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 130, 5)));
+    EXPECT_EQ(pictures->GetSelectedIndex(), 1);
+    EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
+    EXPECT_TRUE(panels.fHeard.empty());
+
+    // When the project cannot be saved, neither the selection nor the content moves.
+    RefusingProject refusing;
+    int32 refusedLeft = 0;
+    TBRefCountedPtr<TBTableComponent_Images> refused(
+        new TBTableComponent_Images(&refusing, fProject->FindRecord(Text("1")), Field("1", "Photo"), Text("Photo"), 20,
+                                    &refusedLeft),
+        kTrue);
+    EXPECT_FALSE(refused->DoubleClick(nullptr, &ui, nullptr, PMPoint(250, 5)));
+    EXPECT_EQ(refusing.fSaves, 1);
+    EXPECT_EQ(refused->GetSelectedIndex(), 1);
+    EXPECT_EQ(Field("1", "Photo")->GetFormattedContent(), photo);
+    EXPECT_TRUE(panels.fHeard.empty());
+    EXPECT_TRUE(ui.fRedraws.empty());
+
+    // Otherwise the third image becomes the selected one, saved, announced once, redrawn.
+    EXPECT_FALSE(pictures->DoubleClick(nullptr, &ui, fTable.get(), PMPoint(left + 250, 5)));
+    EXPECT_EQ(pictures->GetSelectedIndex(), 2);
+    EXPECT_EQ(Field("1", "Photo")->GetSelectedImage(), Text("c.jpg"));
+    ASSERT_EQ(panels.fHeard.size(), 1u);
+    EXPECT_EQ(ui.fRedraws, std::vector<bool16>{kTrue});
+
+    // Sizes other than the three steps stand as they are, within 1..1024.
+    for (auto [stored, size] : {std::pair{5, 5}, {5000, 1024}, {-3, 1}}) {
+        preferences->SetPreviewSize(static_cast<int16>(stored));
+        EXPECT_EQ(TBTableComponent_Images::GetPanelImagePreviewSize(), size) << stored;
+    }
 }
 
 // A table of 2 rows and 4 columns whose second row's first cell spans two columns.

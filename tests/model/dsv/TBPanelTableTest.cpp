@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -56,7 +57,8 @@ std::string NameOf(const TBTableRow* row)
 std::string Rows(const K2Vector<TBTableRow*>& rows)
 {
     std::string out;
-    for (const TBTableRow* row : rows) out += (out.empty() ? "" : " ") + NameOf(row) + (row && row->IsSelected() ? "*" : "");
+    for (const TBTableRow* row : rows)
+        out += (out.empty() ? "" : " ") + NameOf(row) + (row && row->IsSelected() ? "*" : "");
     return out;
 }
 
@@ -521,6 +523,70 @@ TEST_F(RowWrapperTest, ASelectedGroupCountsWholeOnlyWhenAskedForItsRows)
     // Alone, the group wrapper holds nothing and is dropped; the rows still count.
     EXPECT_EQ(added(0), " next 3");
     EXPECT_EQ(added(1), "(Country*@0#0 a@1#0 c@3#2) next 3");
+}
+
+// Two levels: DE over the records a, b, c and the group Berlin with d and e.
+TEST_F(RowWrapperTest, ChildInfoCountsEveryRecordBelowByPlacementDifferenceAndStatus)
+{
+    auto* berlin = new TBGroupRow("Berlin", "City", 0);
+    fGroup->AddChild(berlin);
+    for (const char* key : {"d", "e"}) {
+        ITBRecord* record = fFixture.Record(key, {{"Country", "DE"}});
+        fRecords.Append(record);
+        berlin->AddChild(new TBRecordRow(record));
+    }
+    auto record = [&](int32 i) { return fRecords.GetAt(static_cast<uint32>(i)); };
+    auto place = [&](int32 i) { record(i)->GetFieldByIndex(0)->SetPlacedCount(1); };
+    record(0)->SetSynchroniseStatus(ITBRecord::kUpdated);
+    record(3)->SetSynchroniseStatus(ITBRecord::kInserted);
+    record(4)->SetSynchroniseStatus(ITBRecord::kInserted);
+
+    struct Counts {
+        int32 records = 0, deleted = 0, updated = 0, inserted = 0, placed = 0, differing = 0;
+    };
+    auto count = [](const TBGroupRow* group) {
+        Counts c;
+        TBGroupRow::RecursiveCounter(group, c.records, c.deleted, c.updated, c.inserted, c.placed, c.differing);
+        return c;
+    };
+    auto info = [](const TBGroupRow* group, int32 placedBefore) {
+        auto placed = static_cast<TBGroupRow::eChildPlacedStatus>(placedBefore);
+        TBGroupRow::eChildErrorStatus error = TBGroupRow::kSomeChildrenDiffer;
+        int32 inserted = -1, updated = -1, deleted = -1;
+        group->ChildInfo(placed, error, inserted, updated, deleted);
+        return std::to_string(placed) + " " + std::to_string(error) + " " + std::to_string(inserted) + "/" +
+               std::to_string(updated) + "/" + std::to_string(deleted);
+    };
+
+    // Nothing placed: the placed status stays as the caller had it, nothing differs.
+    EXPECT_EQ(info(fGroup, 7), "7 1 2/1/1");
+    int32 records = 0;
+    TBGroupRow::RecursiveCounter(fGroup, records);
+    EXPECT_EQ(records, 5);
+
+    // d placed, e with content differing from the document; b placed while deleted differs too.
+    place(3);
+    record(4)->GetFieldByIndex(0)->SetDocState(ITBField::kDocStateContentDiffers);
+    Counts inner = count(berlin);
+    EXPECT_EQ(std::make_tuple(inner.records, inner.placed, inner.differing, inner.inserted),
+              std::make_tuple(2, 1, 1, 2));
+    EXPECT_EQ(info(berlin, 7), "0 0 2/0/0");
+    place(1);
+    Counts all = count(fGroup);
+    EXPECT_EQ(std::make_tuple(all.records, all.placed, all.differing, all.deleted, all.updated),
+              std::make_tuple(5, 2, 2, 1, 1));
+    EXPECT_EQ(info(fGroup, 7), "0 0 2/1/1");
+
+    // Every record placed and none differing.
+    record(4)->GetFieldByIndex(0)->SetDocState(ITBField::kDocStatePlaced);
+    record(1)->SetSynchroniseStatus(ITBRecord::kUpdated);
+    for (int32 i : {0, 2, 4}) place(i);
+    EXPECT_EQ(info(fGroup, 7), "1 1 2/2/0");
+
+    // The one with a reference for the caller.
+    ITBRecord* first = berlin->QueryFirstChildProduct();
+    ASSERT_EQ(first, record(3));
+    first->Release();
 }
 
 }  // namespace

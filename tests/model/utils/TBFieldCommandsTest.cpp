@@ -10,6 +10,7 @@
 #include "TBRefCountedPtr.h"
 
 #include "objectmodel/Utils.h"
+#include "text/TextRange.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -142,8 +143,7 @@ TEST_F(FieldCommandsTest, RecordOnlyCommandsAtRangeAndPort)
     PMString row("stale");
     PMString error;
     // The range is only handed through to commands that act on the placed text; none runs here.
-    alignas(std::max_align_t) unsigned char storage[64] = {};
-    auto& range = *reinterpret_cast<Selection::TextRange*>(storage);
+    InDesign::TextRange range;
     EXPECT_TRUE(Utils<ITBUtils>()->ParseAndExecuteRecordOnlyCommands(range, nullptr, fRecord, "Description",
                                                                       "UPPER(Description)", result, &error, row));
     EXPECT_EQ(result, PMString("OAK WRITING DESK"));

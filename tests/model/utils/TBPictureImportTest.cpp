@@ -5,6 +5,7 @@
 
 #include "../../host/base/ImageFiles.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
@@ -15,9 +16,10 @@
 #include "LocalHTTPServer.h"
 #include "TBBMPWriter.h"
 #include "TBField.h"
-#include "../project/TBTestProjects.h"
 #include "TBPictureOptions.h"
+#include "TBProjectProductField.h"
 #include "TBRecord.h"
+#include "TBUIImageCache.h"
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -175,8 +177,8 @@ protected:
     UIDRef fDocument;
     UIDRef fLayer;
     InterfacePtr<ITBProject> fProject;
-    TBRecord* fRecord = nullptr;  // one reference held
-    TBField* fField = nullptr;    // the record's
+    TBRecord* fRecord = nullptr;                // one reference held
+    TBField* fField = nullptr;                  // the record's
     ITBFieldDefinition* fDefinition = nullptr;  // the field's
 };
 
@@ -368,6 +370,40 @@ TEST_F(TBPictureImportTest, DownloadURLBasedImageFetchesSilentlyOnlyForURLFields
     Utils<ITBImageURLCaching> cache;
     EXPECT_TRUE(std::filesystem::exists(
         cache->GetCachePathFromURL(fProject.get(), fField, PMString(server.URL("/a.png").c_str())).GetPath()));
+}
+
+// A panel preview of an image not found yet downloads it unless the setting says no; a
+// missing setting counts as yes.
+TEST_F(TBPictureImportTest, PreviewsDownloadMissingImagesUnlessSwitchedOff)
+{
+    const ImageFiles::Bytes jpeg = ImageFiles::JPEG(20, 10);
+    const std::string bytes(jpeg.begin(), jpeg.end());
+    LocalHTTPServer server({{"/a.jpg", bytes}, {"/b.jpg", bytes}});
+    MakeRecord(server.URL("/a.jpg"));
+    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
+    const TBProjectProductField reference(fProject.get(), fRecord, fField);
+    const auto preview = [&](int16 allowDownload) {
+        TBUIImageCache cache(1);
+        cache.SetImageText(fField->GetFormattedContent());
+        cache.Cache(reference, 80, allowDownload);
+        return cache.IsCached()
+                   ? std::to_string(cache.GetPreviewWidth()) + "x" + std::to_string(cache.GetPreviewHeight())
+                   : std::string("none");
+    };
+
+    EXPECT_EQ(preview(0), "none");
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(preview(1), "20x10");
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    store->SetKeyValue(PMString("DownloadImagePreviews"), PMString("false"), PMString("Tabrova"), kFalse);
+    MakeRecord(server.URL("/b.jpg"));
+    const TBProjectProductField other(fProject.get(), fRecord, fField);
+    TBUIImageCache cache(1);
+    cache.SetImageText(fField->GetFormattedContent());
+    cache.Cache(other, 80, 1);
+    EXPECT_FALSE(cache.IsCached());
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(TBPictureImportTest, AnEmptyCachedImageIsFetchedAgainAndAWholeOneIsKept)

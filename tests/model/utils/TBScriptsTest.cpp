@@ -1,6 +1,7 @@
 // Host scripts run for the rest of the system: arguments in, the reported error out, a
 // folder of start-up scripts, a data source's test script, labels and the interaction level.
 
+#include "InertProject.h"
 #include "ModelHostTest.h"
 
 #include "ITBPreferences.h"
@@ -27,8 +28,8 @@
 #include "scripting/IScriptPreferences.h"
 #include "scripting/IScriptRequestData.h"
 #include "scripting/IScriptUtils.h"
-#include "scripting/ScriptCallbacks.h"
 #include "scripting/RunScriptParams.h"
+#include "scripting/ScriptCallbacks.h"
 #include "scripting/ScriptingIDs.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -49,31 +50,14 @@ namespace {
 constexpr ClassID kTestProjectBoss{0xFE0101};
 constexpr ImplementationID kTestProjectImpl{0xFE0101};
 
-class TestProject : public CPMUnknown<ITBProject> {
+class TestProject : public InertProject<CPMUnknown<ITBProject>> {
 public:
-    explicit TestProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
+    explicit TestProject(IPMUnknown* boss) : InertProject<CPMUnknown<ITBProject>>(boss) {}
 
     PMString GetProjectName() const override
     {
         InterfacePtr<IStringData> name(this, IID_ISTRINGDATA);
         return name ? name->Get() : PMString();
-    }
-    // Neither has a part in running scripts.
-    ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
-    ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }
-    bool16 GetTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16&) const override { return kFalse; }
-    void AdjustTabularFieldPlacedStatus(ITBRecord*, ITBField*, const PMString&, int16, int16) override {}
-    int32 AddCustomField(ITBFieldDefinition*, ITBFieldDefinitionList*, ITBRecordList*) override { return 0; }
-    int32 RemoveCustomField(ITBFieldDefinition*, int16) override { return 0; }
-    int32 CustomFieldsAddedOrRemoved() override { return 0; }
-    void RecreateFormattedContent(int16) override {}
-    int32 AdoptFieldDefinitionsToAllDSVs() override { return 0; }
-    int32 Save(int32, PMString&, int16) override { return kSuccess; }
-    TBError ExecuteScriptEvent(const PMString&, ITBRecord*, ITBField*, UIDRef*, IDocument*, ITBProductGroupWrapper*,
-                               PMString*) override
-    {
-        return TBError(kSuccess);
     }
 };
 

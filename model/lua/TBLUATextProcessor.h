@@ -1,0 +1,39 @@
+#pragma once
+// Runs the Lua code written into a range of a story between the start marker ("[[", the
+// setting "StartMarker" of scope "Tabrova") and the end marker ("]]", "EndMarker"): each
+// block, markers included, is replaced by what its code returns, for the record of a
+// product/group wrapper. The text comes with the data, so the code runs without the
+// libraries that reach outside its state.
+
+#include "base/BaseTypes.h"
+#include "base/PMString.h"
+
+class ITBProductGroupWrapper;
+class ITextModel;
+
+class TBLUATextProcessor {
+public:
+    // Holds a reference on the wrapper (nil accepted) and the story for its lifetime. `flags`
+    // is kept for its owner.
+    TBLUATextProcessor(ITBProductGroupWrapper* wrapper, ITextModel* model, int32 start, int32 length, int32 flags);
+    ~TBLUATextProcessor();
+    TBLUATextProcessor(const TBLUATextProcessor&) = delete;
+    TBLUATextProcessor& operator=(const TBLUATextProcessor&) = delete;
+
+    // Runs every block of the range in order. `delta` becomes the range's new length minus
+    // its old one. 0 on success (also when the range holds no block); otherwise nonzero with
+    // `error` saying why, and the story as it was before the call.
+    int32 ProcessText(int32& delta, PMString& error);
+    // Whether the last ProcessText found and ran Lua code.
+    int16 GetProcessed() const { return fProcessed; }
+
+private:
+    int32 RunBlocks(int32& delta, PMString& error);
+
+    ITBProductGroupWrapper* fWrapper = nullptr;
+    ITextModel* fModel = nullptr;
+    int32 fStart = 0;
+    int32 fLength = 0;
+    int32 fFlags = 0;
+    int16 fProcessed = 0;
+};
