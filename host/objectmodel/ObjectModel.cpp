@@ -149,14 +149,20 @@ std::vector<InterfaceImplPair> ObjectModel::GetClassInterfaces(ClassID cls) cons
 {
     auto decl = fState->fClasses.find(cls);
     if (decl == fState->fClasses.end()) return {};
-    // Declarations first, then what the parent gives (one level), then add-ins; the class's
-    // own declarations and add-ins win over what it inherits.
+    // Declarations first, then what the ancestors give, nearest first, then add-ins; the
+    // class's own declarations and add-ins win over what it inherits, and a nearer ancestor
+    // over a farther one (a plug-in's button derives from the host's OK button, which
+    // derives from the plain button).
     const std::vector<InterfaceImplPair> own = fState->OwnInterfaces(cls);
     std::vector<InterfaceImplPair> pairs = decl->second.fInterfaces;
-    const ClassID parent = decl->second.fParent;
-    if (parent.IsValid() && parent != cls)
+    std::vector<ClassID> seen{cls};
+    for (ClassID parent = decl->second.fParent;
+         parent.IsValid() && std::find(seen.begin(), seen.end(), parent) == seen.end();
+         parent = GetParentClass(parent)) {
+        seen.push_back(parent);
         for (const InterfaceImplPair& pair : fState->OwnInterfaces(parent))
-            if (!Names(own, pair.fIID)) pairs.push_back(pair);
+            if (!Names(own, pair.fIID) && !Names(pairs, pair.fIID)) pairs.push_back(pair);
+    }
     AddMissing(pairs, own);
     return pairs;
 }
