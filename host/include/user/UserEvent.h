@@ -8,7 +8,18 @@
 #include <string>
 #include <vector>
 
-enum class UserEventKind { kAlert, kProgress, kChooser, kModifierKey, kClipboard, kExternal };
+enum class UserEventKind {
+    kAlert,
+    kProgress,
+    kChooser,
+    kModifierKey,
+    kClipboard,
+    kExternal,
+    kDialog,      // a dialog made, opened, waited for, closed, or refused
+    kWidgetStep,  // a step of a dialog script the user took, or could not take
+    kEvent,       // a mouse or key event handed to the widgets
+    kTracking,    // a poll of the mouse inside a tracking loop
+};
 
 // Where an answer came from.
 enum class UserAnswerSource {
@@ -37,6 +48,13 @@ enum class UserAnswerSource {
 //   clipboard: fAction "read" or "write"; fAnswerText the text.
 //   external:  fAction "show-file", "open-file", "open-url"; fText the path or URL;
 //              fAnswerText the application asked for, if any.
+//   dialog:    fAction what happened ("open", "wait", "close", "refused", ...); fNumber
+//              the dialog's resource ID; fText its title or the reason; fDetail the rest.
+//   step:      fAction the step ("click", "type", "ok", ... or "refused"); fNumber the
+//              widget ID; fText the text typed, chosen or set; fDetail the outcome;
+//              fSource queued (scripted) or default (taken because nothing was scripted).
+//   event:     fAction the event ("lbutton-down", "key-down", ...); fDetail where it went.
+//   tracking:  fAction "down" or "up"; fDetail the mouse location.
 struct UserEvent {
     UserEventKind fKind = UserEventKind::kAlert;
     std::string fAction;
