@@ -87,9 +87,20 @@ std::vector<ClassDeclaration> WidgetClasses()
 std::vector<ClassDeclaration> WindowAndDialogClasses()
 {
     return {
+        // The generic data let whoever opens a dialog hand values to its controller and read
+        // the answers back; a plug-in's dialog class may add more of its own.
         {kDialogBoss, kInvalidClass,
-         WidgetInterfaces(
-             {kText, kPanel, {IID_IDIALOGCONTROLLER, kDialogControllerImpl}, {IID_IOBSERVER, kDialogObserverImpl}})},
+         WidgetInterfaces({kText,
+                           kPanel,
+                           {IID_IDIALOGCONTROLLER, kDialogControllerImpl},
+                           {IID_IOBSERVER, kDialogObserverImpl},
+                           {IID_IINTDATA, kIntDataImpl},
+                           {IID_IBOOLDATA, kBoolDataImpl},
+                           {IID_IUIDDATA, kUIDDataImpl},
+                           {IID_IUIDLISTDATA, kUIDListDataImpl},
+                           {IID_ISTRINGDATA, kStringDataImpl},
+                           {IID_IPOINTERDATA, kPointerDataImpl},
+                           {IID_ISTRINGLISTDATA, kStringListDataImpl}})},
         {kSelectableDialogBoss,
          kDialogBoss,
          {{IID_IDIALOGCONTROLLER, kSelectableDialogControllerImpl},

@@ -3,7 +3,10 @@
 #include "UITestFixture.h"
 
 #include "objectmodel/Boss.h"
+#include "objectmodel/IBoolData.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/ObjectModelIDs.h"
 #include "session/ISubject.h"
 #include "ui/ITextControlData.h"
 #include "ui/ITriStateControlData.h"
@@ -205,6 +208,23 @@ TEST_F(DialogTest, TenRunTimeWidgetsWorkLikeDeclaredOnes)
                                         "runtime update 0xe544d 0x62b 0x768", "runtime update 0xe5453 0x603 0x0",
                                         "runtime update 0x602 0x602 0x768"}));
     EXPECT_EQ(Data<ITextControlData>(dialog, WidgetID(0xE5453))->GetString(), PMString("text!"));
+}
+
+TEST_F(DialogTest, TheDialogCarriesGenericDataFromItsOpenerPastItsClosing)
+{
+    IDialog* dialog = MakeDialog(kTestDialogRsrc);
+    ASSERT_NE(dialog, nullptr);
+    IControlView* panel = dialog->GetDialogPanel();
+    for (PMIID iid : {IID_IINTDATA, IID_IBOOLDATA, IID_IUIDDATA, IID_IUIDLISTDATA, IID_ISTRINGDATA, IID_IPOINTERDATA,
+                      IID_ISTRINGLISTDATA})
+        EXPECT_NE(InterfacePtr<IPMUnknown>(panel, iid), nullptr) << std::hex << iid.Get();
+    InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Set(kTrue);
+    InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Set(PMString("handed over"));
+    dialog->Open();
+    dialog->WaitForDialog();
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_EQ(InterfacePtr<IBoolData>(panel, IID_IBOOLDATA)->Get(), kTrue);
+    EXPECT_EQ(InterfacePtr<IStringData>(panel, IID_ISTRINGDATA)->Get(), PMString("handed over"));
 }
 
 TEST_F(DialogTest, ThousandDialogsLeaveNoMoreBehindThanTen)
