@@ -25,7 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 DEFINE_PLUGIN_FACTORY_LIST()
@@ -200,25 +200,26 @@ void BM_ScriptedDialog(benchmark::State& state)
     int64 heapAfterFirst = 0;
     int64 heapAfterAll = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // Processor time of the process: the machine is shared, and the wall clock counts the others.
+        const std::clock_t start = std::clock();
         for (int64 i = 0; i < count; ++i) {
             if (!RunOneBenchDialog(dialogs)) {
                 state.SkipWithError("a dialog did not close with OK");
                 return;
             }
             if (i + 1 == 100) {
-                firstSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                firstSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
                 IdlePump::RunUntilQuiet();
                 heapAfterFirst = static_cast<int64>(HeapInUse());
             }
         }
-        allSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         IdlePump::RunUntilQuiet();
         heapAfterAll = static_cast<int64>(HeapInUse());
     }
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["us_per_dialog_first_100"] = firstSeconds * 1e6 / 100;
-    state.counters["us_per_dialog_all"] = allSeconds * 1e6 / static_cast<double>(count);
+    state.counters["cpu_us_per_dialog_first_100"] = firstSeconds * 1e6 / 100;
+    state.counters["cpu_us_per_dialog_all"] = allSeconds * 1e6 / static_cast<double>(count);
     state.counters["heap_growth_after_100_bytes"] = static_cast<double>(heapAfterAll - heapAfterFirst);
 }
 BENCHMARK(BM_ScriptedDialog)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
