@@ -5,6 +5,7 @@
 
 #include "ui/CursorUtils.h"
 #include "ui/EventDispatcher.h"
+#include "ui/ICounterControlData.h"
 #include "ui/ICursorMgr.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IEvent.h"
@@ -92,6 +93,22 @@ TEST_F(EventTest, ClicksToggleACheckBoxAndChooseARadioButton)
     Send(IEvent::kLButtonDn, kDialogOrigin + PMPoint(30, 160));
     EXPECT_TRUE(Data<ITriStateControlData>(fDialog, kRadioBWidget)->IsSelected());
     EXPECT_FALSE(Data<ITriStateControlData>(fDialog, kRadioAWidget)->IsSelected());
+}
+
+TEST_F(EventTest, TheWheelStepsTheScrollBarUnderItInEitherForm)
+{
+    InterfacePtr<ICounterControlData> bar = Data<ICounterControlData>(fDialog, kScrollWidget);
+    const int32 start = bar->GetValue();
+    const int32 step = bar->GetSmallIncrement();
+    // The scroll bar lies at (390,100)-(406,220); the wheel turned towards the user steps on.
+    const PMPoint onBar = kDialogOrigin + PMPoint(398, 160);
+    HostEvent lines = HostEvent::Wheel(onBar, PMPoint(0, -2), PMPoint(0, -30));
+    EXPECT_TRUE(EventDispatcher::Dispatch(&lines));
+    EXPECT_EQ(bar->GetValue(), start + 2 * step);
+    // A device that gives only the precise form still scrolls.
+    HostEvent precise = HostEvent::Wheel(onBar, PMPoint(0, 0), PMPoint(0, 1));
+    EXPECT_TRUE(EventDispatcher::Dispatch(&precise));
+    EXPECT_EQ(bar->GetValue(), start + step);
 }
 
 TEST_F(EventTest, TypingGoesToTheFocusedBoxAndTabMovesTheFocus)
