@@ -4,15 +4,20 @@
 #include "HostRun.h"
 #include "Jobs.h"
 
+#include "user/HeadlessUser.h"
+#include "user/UserScript.h"
+
+#include <fstream>
 #include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... JOB ARGS\n"
+    out << "usage: tabrova-host [--sandbox DIR | --keep-sandbox] [--plugin LIBRARY]... [--user FILE] JOB ARGS\n"
            "jobs:\n"
            "  demo EXAMPLE-FOLDER   build a document from the example's products, save, reopen, dump\n"
            "  dump DOCUMENT         open a saved document and dump it\n"
@@ -22,6 +27,9 @@ void PrintUsage(std::ostream& out)
            "  --keep-sandbox        without --sandbox the host's folders go into a new folder in\n"
            "                        the temporary folder, removed after the run; keep it instead\n"
            "  --plugin LIBRARY      load this plug-in library (repeatable) instead of the bundled ones\n"
+           "  --user FILE           the user's answers, a step or answer per line (\"alert 2\",\n"
+           "                        \"dialog 480: set 0xa4208 \\\"12.5\\\"; ok\"); what the user was asked\n"
+           "                        is printed at the end\n"
            "  --help                show this text\n";
 }
 
@@ -31,11 +39,36 @@ int Usage()
     return 2;
 }
 
+// Queues the answers of the --user file; false, with the reason on stderr, when it cannot be
+// read or a line is wrong (then nothing is queued).
+bool LoadUserAnswers(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        std::cerr << "tabrova-host: the user's answers " << file << " cannot be read\n";
+        return false;
+    }
+    std::string error;
+    if (UserScript::Load(text.str(), error)) return true;
+    std::cerr << "tabrova-host: " << file << ", " << error << "\n";
+    return false;
+}
+
+void PrintUserRecord(std::ostream& out)
+{
+    out << "\nThe user's record:\n";
+    std::istringstream lines(HeadlessUser::Get().Dump());
+    for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    out << "Scripted answers not taken: " << HeadlessUser::Get().CountPendingAnswers() << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     JobOptions options;
+    std::string userFile;
     int i = 1;
     for (; i < argc; ++i) {
         std::string arg = argv[i];
@@ -47,9 +80,11 @@ int main(int argc, char** argv)
             options.fKeepSandbox = true;
             continue;
         }
-        if ((arg == "--sandbox" || arg == "--plugin") && i + 1 < argc) {
+        if ((arg == "--sandbox" || arg == "--plugin" || arg == "--user") && i + 1 < argc) {
             if (arg == "--sandbox")
                 options.fSandboxRoot = argv[++i];
+            else if (arg == "--user")
+                userFile = argv[++i];
             else
                 options.fPlugInLibraries.emplace_back(argv[++i]);
             continue;
@@ -61,6 +96,7 @@ int main(int argc, char** argv)
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
     if (job != "demo" && job != "dump") return Usage();
+    if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
     TemporarySandbox sandbox(options);
@@ -68,5 +104,7 @@ int main(int argc, char** argv)
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    return job == "demo" ? RunDemoJob(target, options, std::cout) : RunDumpJob(target, options, std::cout);
+    const int status = job == "demo" ? RunDemoJob(target, options, std::cout) : RunDumpJob(target, options, std::cout);
+    if (!userFile.empty()) PrintUserRecord(std::cout);
+    return status;
 }

@@ -50,8 +50,20 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kNewPageItemCmdImpl}, {IID_INEWPAGEITEMCMDDATA, kNewPageItemCmdDataImpl}}},
     };
-    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}, {IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}};
+    r.fAddIns = {{kUtilsBoss, {{IID_IDOCUMENTCOMMANDS, kDocumentCommandsImpl}}}};
     return r;
+}
+
+// Which document the user looks at exists only where there is a user to look.
+const PlugInResources& LayoutUserInterfaceResources()
+{
+    static const PlugInResources resources{kHostPluginID,
+                                           "host layout user interface",
+                                           {},
+                                           {{kUtilsBoss, {{IID_ILAYOUTUIUTILS, kLayoutUIUtilsImpl}}}},
+                                           {},
+                                           {}};
+    return resources;
 }
 
 }  // namespace
@@ -67,3 +79,5 @@ const PlugInResources& GetResources()
 }  // namespace LayoutSetup
 
 [[maybe_unused]] static const bool gLayoutResourcesAdded = AddHostResources(&LayoutSetup::GetResources);
+[[maybe_unused]] static const bool gLayoutUIResourcesAdded =
+    AddHostUserInterfaceResources(&LayoutUserInterfaceResources);

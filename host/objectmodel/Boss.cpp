@@ -5,6 +5,13 @@
 #include "objectmodel/ObjectModel.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<int64> gLiveBossCount{0};
+
+}  // namespace
 
 BossClassLayout::BossClassLayout(std::vector<InterfaceImplPair> interfaces) : fInterfaces(std::move(interfaces))
 {
@@ -33,11 +40,18 @@ Boss::Boss(ClassID cls) : fClass(cls), fLayout(ObjectModel::Get().GetClassLayout
         throw;
     }
     fRefCount = 0;
+    ++gLiveBossCount;
 }
 
 Boss::~Boss()
 {
     DestroyImplementations();
+    --gLiveBossCount;
+}
+
+int64 Boss::CountLive()
+{
+    return gLiveBossCount.load();
 }
 
 void Boss::DestroyImplementations()

@@ -1,6 +1,6 @@
 // The host's generic data interfaces. Nothing declares them: command, dialog and widget
-// bosses list the ones they carry in their own resources. Only the "persist" string and
-// integer data are saved with their object.
+// bosses list the ones they carry in their own resources (the widgets' own data lives in
+// host/ui). Only the "persist" string and integer data are saved with their object.
 
 #include "base/IPMStream.h"
 #include "objectmodel/CPMUnknown.h"
@@ -12,7 +12,6 @@
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
-#include "objectmodel/ITextControlData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/IUIDListData.h"
 #include "objectmodel/IWideStringData.h"
@@ -74,16 +73,6 @@ private:
 using PersistStringData = PersistValueData<IStringData, PMString, const PMString&, const PMString&>;
 using PersistIntData = PersistValueData<IIntData, int32, int32, int32>;
 
-class TextControlData : public CPMUnknown<ITextControlData> {
-public:
-    explicit TextControlData(IPMUnknown* boss) : CPMUnknown<ITextControlData>(boss) {}
-    void SetString(const PMString& text) override { fText = text; }
-    PMString GetString() const override { return fText; }
-
-private:
-    PMString fText;
-};
-
 class UIDListData : public CPMUnknown<IUIDListData> {
 public:
     explicit UIDListData(IPMUnknown* boss) : CPMUnknown<IUIDListData>(boss) {}
@@ -108,6 +97,5 @@ REGISTER_HOST_IMPLEMENTATION(RealNumberData, kRealNumberDataImpl)
 REGISTER_HOST_IMPLEMENTATION(PointerData, kPointerDataImpl)
 REGISTER_HOST_IMPLEMENTATION(StringListData, kStringListDataImpl)
 REGISTER_HOST_IMPLEMENTATION(IntListData, kIntListDataImpl)
-REGISTER_HOST_IMPLEMENTATION(TextControlData, kTextControlDataImpl)
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PersistStringData, kPersistStringDataImpl)
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(PersistIntData, kPersistIntDataImpl)

@@ -54,6 +54,8 @@ struct ObjectModel::State {
     std::map<ClassID, std::vector<InterfaceImplPair>> fAddIns;
     std::map<std::string, std::unordered_map<std::u16string, std::u16string>> fStrings;  // by locale
     std::map<int32, std::string> fErrorKeys;
+    // (plug-in, resource ID) to the trees by locale ("" for every locale); the first declared wins.
+    std::map<std::pair<uint32, uint32>, std::map<std::string, ViewWidget>> fViews;
     std::string fLocale = "en_US";
     // Layouts of the classes built so far; any registration may change them.
     mutable std::map<ClassID, std::shared_ptr<const BossClassLayout>> fLayouts;
@@ -118,6 +120,19 @@ void ObjectModel::RegisterResources(const PlugInResources& resources)
     }
     for (const ErrorStringTable& table : resources.fErrorStringTables)
         for (const ErrorStringEntry& entry : table.fEntries) fState->fErrorKeys.emplace(entry.fCode, entry.fKey);
+    for (const ViewResource& view : resources.fViews)
+        fState->fViews[{resources.fPluginID.Get(), view.fID.Get()}].emplace(view.fLocale, view.fRoot);
+}
+
+const ViewWidget* ObjectModel::FindView(PluginID plugin, RsrcID id, const std::string& locale) const
+{
+    auto views = fState->fViews.find({plugin.Get(), id.Get()});
+    if (views == fState->fViews.end()) return nullptr;
+    for (const std::string& candidate : {locale, std::string()}) {
+        auto found = views->second.find(candidate);
+        if (found != views->second.end()) return &found->second;
+    }
+    return nullptr;
 }
 
 const InterfaceFactory* ObjectModel::FindFactory(ImplementationID impl) const
@@ -149,14 +164,20 @@ std::vector<InterfaceImplPair> ObjectModel::GetClassInterfaces(ClassID cls) cons
 {
     auto decl = fState->fClasses.find(cls);
     if (decl == fState->fClasses.end()) return {};
-    // Declarations first, then what the parent gives (one level), then add-ins; the class's
-    // own declarations and add-ins win over what it inherits.
+    // Declarations first, then what the ancestors give, nearest first, then add-ins; the
+    // class's own declarations and add-ins win over what it inherits, and a nearer ancestor
+    // over a farther one (a plug-in's button derives from the host's OK button, which
+    // derives from the plain button).
     const std::vector<InterfaceImplPair> own = fState->OwnInterfaces(cls);
     std::vector<InterfaceImplPair> pairs = decl->second.fInterfaces;
-    const ClassID parent = decl->second.fParent;
-    if (parent.IsValid() && parent != cls)
+    std::vector<ClassID> seen{cls};
+    for (ClassID parent = decl->second.fParent;
+         parent.IsValid() && std::find(seen.begin(), seen.end(), parent) == seen.end();
+         parent = GetParentClass(parent)) {
+        seen.push_back(parent);
         for (const InterfaceImplPair& pair : fState->OwnInterfaces(parent))
-            if (!Names(own, pair.fIID)) pairs.push_back(pair);
+            if (!Names(own, pair.fIID) && !Names(pairs, pair.fIID)) pairs.push_back(pair);
+    }
     AddMissing(pairs, own);
     return pairs;
 }

@@ -11,11 +11,18 @@
 
 namespace {
 
-std::vector<HostResourcesFn>& ModuleResources()
+struct HostModuleResources {
+    HostResourcesFn fResources;
+    bool fUserInterfaceOnly;
+};
+
+std::vector<HostModuleResources>& ModuleResources()
 {
-    static std::vector<HostResourcesFn> modules;
+    static std::vector<HostModuleResources> modules;
     return modules;
 }
+
+bool gHostUserInterface = true;
 
 }  // namespace
 
@@ -34,8 +41,24 @@ const PlugInResources& HostResources()
 
 bool AddHostResources(HostResourcesFn resources)
 {
-    if (resources) ModuleResources().push_back(resources);
+    if (resources) ModuleResources().push_back({resources, false});
     return resources != nullptr;
+}
+
+bool AddHostUserInterfaceResources(HostResourcesFn resources)
+{
+    if (resources) ModuleResources().push_back({resources, true});
+    return resources != nullptr;
+}
+
+void SetHostUserInterface(bool present)
+{
+    gHostUserInterface = present;
+}
+
+bool HasHostUserInterface()
+{
+    return gHostUserInterface;
 }
 
 void RegisterPlugInResources(const PlugInResources& resources)
@@ -50,7 +73,8 @@ void StartObjectModel()
     StopObjectModel();
     RegisterHostImplementations();
     RegisterPlugInResources(HostResources());
-    for (HostResourcesFn module : ModuleResources()) RegisterPlugInResources(module());
+    for (const HostModuleResources& module : ModuleResources())
+        if (gHostUserInterface || !module.fUserInterfaceOnly) RegisterPlugInResources(module.fResources());
 }
 
 void StopObjectModel()

@@ -1,10 +1,12 @@
 #include "CSubject.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "session/IObserver.h"
 #include "session/LazyNotifier.h"
 
 #include <algorithm>
+#include <atomic>
 
 REGISTER_HOST_IMPLEMENTATION(CSubject, kCSubjectImpl)
 
@@ -22,26 +24,46 @@ private:
     const IPMUnknown* fObject;
 };
 
+std::atomic<int64> gLiveAttachments{0};
+std::atomic<LeftAttachmentReporter> gLeftAttachmentReporter{nullptr};
+
 }  // namespace
+
+int64 CountLiveAttachments()
+{
+    return gLiveAttachments.load();
+}
+
+void SetLeftAttachmentReporter(LeftAttachmentReporter reporter)
+{
+    gLeftAttachmentReporter = reporter;
+}
 
 CSubject::CSubject(IPMUnknown* boss) : CPMUnknown<ISubject>(boss) {}
 
 CSubject::~CSubject()
 {
     LazyNotifier::Forget(this);
+    gLiveAttachments -= static_cast<int64>(fAttachments.size());
+    if (fAttachments.empty()) return;
+    if (LeftAttachmentReporter report = gLeftAttachmentReporter.load()) {
+        const ClassID subjectClass = ::GetClass(GetBoss());
+        for (const Attachment& a : fAttachments) report(subjectClass, a.fObserverClass, a.fProtocol);
+    }
 }
 
 void CSubject::AttachObserver(IObserver* observer, PMIID protocol, PMIID observerIID)
 {
     if (!observer || IsAttached(observer, protocol, observerIID)) return;
-    fAttachments.push_back({observer, protocol, observerIID, fNextSerial++});
+    fAttachments.push_back({observer, protocol, observerIID, fNextSerial++, ::GetClass(observer)});
+    ++gLiveAttachments;
 }
 
 void CSubject::DetachObserver(IObserver* observer, PMIID protocol, PMIID observerIID)
 {
-    std::erase_if(fAttachments, [&](const Attachment& a) {
+    gLiveAttachments -= static_cast<int64>(std::erase_if(fAttachments, [&](const Attachment& a) {
         return a.fObserver == observer && a.fProtocol == protocol && a.fObserverIID == observerIID;
-    });
+    }));
 }
 
 bool CSubject::IsAttached(IObserver* observer, PMIID protocol, PMIID observerIID) const

@@ -26,7 +26,8 @@ private:
         IObserver* fObserver;
         PMIID fProtocol;
         PMIID fObserverIID;
-        uint64 fSerial;  // tells a re-attachment made during a delivery from the original
+        uint64 fSerial;          // tells a re-attachment made during a delivery from the original
+        ClassID fObserverClass;  // taken at attaching: the observer may be gone when it is reported
     };
 
     // The attachments for `protocol` as they stand now.

@@ -12,10 +12,13 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionManager.h"
 #include "selection/ISelectionUtils.h"
+#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "session/IdlePump.h"
 #include "session/SessionSetup.h"
 #include "session/StartupShutdown.h"
+#include "ui/IPanelMgr.h"
+#include "ui/UIDiagnostics.h"
 #include "user/HeadlessUser.h"
 
 #include <cstdio>
@@ -48,6 +51,7 @@ ErrorCode HeadlessHost::Start()
     fErrors.clear();
     if (!fOptions.fSandboxRoot.empty()) FileUtils::SetSandboxRoot(fOptions.fSandboxRoot);
 
+    SetHostUserInterface(!fOptions.fNoUserInterface);
     StartObjectModel();
     fObjectModelStarted = true;
     // The model plug-in loads first: its start-up services run before the UI plug-in's.
@@ -76,6 +80,10 @@ ErrorCode HeadlessHost::Start()
     }
     fRunning = true;
     StartupShutdown::RunStartup();
+    // The panels live in the session only: the plug-ins make them again at every start.
+    InterfacePtr<IApplication> application(session->QueryApplication());
+    InterfacePtr<IPanelMgr> panels(application, IID_IPANELMGR);
+    if (panels) panels->RunPanelRegisters();
     return fErrors.empty() ? kSuccess : kFailure;
 }
 
@@ -93,6 +101,7 @@ void HeadlessHost::Quit()
         fObjectModelStarted = false;
         DataBaseFactory::SetLoadedPlugInsProvider({});
         StopObjectModel();
+        SetHostUserInterface(true);
     }
 }
 
@@ -130,6 +139,9 @@ std::string HeadlessHost::Summary() const
     out << "Asked of the user:" << (asked.empty() ? " nothing\n" : "\n");
     std::istringstream lines(asked);
     for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    const std::vector<std::string>& left = UIDiagnostics::GetLeftAttachments();
+    if (!left.empty()) out << "Observers left attached to widgets that went away:\n";
+    for (const std::string& report : left) out << "  " << report << "\n";
     return out.str();
 }
 

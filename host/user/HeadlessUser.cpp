@@ -13,6 +13,8 @@ void HeadlessUser::Reset()
     fAlertAnswers.clear();
     fChooserAnswers.clear();
     fProgressCancels.clear();
+    fDialogScripts.clear();
+    fMouseSamples.clear();
     fModifierKeys = 0;
     fClipboardText.clear();
     fShowAlerts = true;
@@ -50,9 +52,51 @@ void HeadlessUser::QueueProgressCancel(const PMString& title, int32 position)
     fProgressCancels.push_back({title, position});
 }
 
+void HeadlessUser::QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps)
+{
+    fDialogScripts.push_back({resourceID, std::move(steps), {}});
+}
+
+void HeadlessUser::QueueDialogCallback(int32 resourceID, std::function<void(IPMUnknown*)> callback)
+{
+    fDialogScripts.push_back({resourceID, {}, std::move(callback)});
+}
+
+void HeadlessUser::QueueDialogScript(DialogScript script)
+{
+    fDialogScripts.push_back(std::move(script));
+}
+
+void HeadlessUser::QueueMouseSamples(const std::vector<MouseSample>& samples)
+{
+    fMouseSamples.insert(fMouseSamples.end(), samples.begin(), samples.end());
+}
+
 size_t HeadlessUser::CountPendingAnswers() const
 {
-    return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size();
+    return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size() + fDialogScripts.size() +
+           fMouseSamples.size();
+}
+
+std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID)
+{
+    auto own = std::find_if(fDialogScripts.begin(), fDialogScripts.end(),
+                            [resourceID](const DialogScript& s) { return s.fResourceID == resourceID; });
+    auto chosen = own != fDialogScripts.end() ? own
+                                              : std::find_if(fDialogScripts.begin(), fDialogScripts.end(),
+                                                             [](const DialogScript& s) { return s.fResourceID == 0; });
+    if (chosen == fDialogScripts.end()) return std::nullopt;
+    DialogScript script = std::move(*chosen);
+    fDialogScripts.erase(chosen);
+    return script;
+}
+
+std::optional<HeadlessUser::MouseSample> HeadlessUser::TakeMouseSample()
+{
+    if (fMouseSamples.empty()) return std::nullopt;
+    MouseSample sample = fMouseSamples.front();
+    fMouseSamples.pop_front();
+    return sample;
 }
 
 void HeadlessUser::SetDontShowAgainTicked(int32 alertID, bool ticked)

@@ -74,6 +74,18 @@ std::string ChooserLine(const UserEvent& e)
     return line + " (" + SourceName(e.fSource) + ")";
 }
 
+// The lines of the user-interface kinds: the kind, the action, the number (decimal for
+// dialogs, which are named by resource ID; hex for widgets), the text and the rest.
+std::string InterfaceLine(const char* kind, const UserEvent& e, bool hexNumber)
+{
+    std::string line = std::string(kind) + " " + e.fAction;
+    if (e.fNumber != 0) line += " " + (hexNumber ? Hex(e.fNumber) : std::to_string(e.fNumber));
+    if (!e.fText.IsEmpty()) line += " " + QuoteForRecord(e.fText);
+    if (!e.fDetail.empty()) line += " " + e.fDetail;
+    if (e.fSource != UserAnswerSource::kNone) line += std::string(" (") + SourceName(e.fSource) + ")";
+    return line;
+}
+
 std::string ExternalLine(const UserEvent& e)
 {
     std::string line = e.fAction + " " + QuoteForRecord(e.fText);
@@ -117,6 +129,10 @@ std::string UserEvent::ToString() const
         return "clipboard " + fAction + (fAction == "read" ? " -> " : " ") + QuoteForRecord(fAnswerText);
     case UserEventKind::kExternal: return ExternalLine(*this);
     case UserEventKind::kSelection: return "select " + fAction + " " + fDetail + " " + QuoteForRecord(fText);
+    case UserEventKind::kDialog: return InterfaceLine("dialog", *this, false);
+    case UserEventKind::kWidgetStep: return InterfaceLine("step", *this, true);
+    case UserEventKind::kEvent: return InterfaceLine("event", *this, true);
+    case UserEventKind::kTracking: return InterfaceLine("tracking", *this, false);
     }
     return std::string();
 }

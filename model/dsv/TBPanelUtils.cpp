@@ -8,11 +8,11 @@
 #include "ITBTableController.h"
 #include "TBID.h"
 
-#include "objectmodel/ITextControlData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/ITextControlData.h"
 
 REGISTER_IMPLEMENTATION(TBPanelUtils, kTBPanelUtilsImpl)
 

@@ -55,6 +55,8 @@ public:
     void Release() const override;
 
     ClassID GetClass() const { return fClass; }
+    // Bosses built and not yet destroyed, in the whole process: leak checks compare it.
+    static int64 CountLive();
     int32 GetRefCount() const { return fRefCount; }
     const std::vector<Slot>& GetSlots() const { return fSlots; }
     // Slot of an implementation object, or -1.

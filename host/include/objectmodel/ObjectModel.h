@@ -51,6 +51,9 @@ public:
     const std::string& GetLocale() const;
     // Error-string tables: key of `code`, empty when none lists it.
     std::string LookUpErrorStringKey(int32 code) const;
+    // The widget tree 'VIEW' `id` of `plugin` for `locale`: the locale's own tree, else the
+    // one for every locale; null when the plug-in declares neither.
+    const ViewWidget* FindView(PluginID plugin, RsrcID id, const std::string& locale) const;
 
 private:
     ObjectModel();

@@ -20,6 +20,7 @@ constexpr PluginID kHostPluginID{0x1};
 //   links       0xF0B000-0xF0BFFF
 //   scripting   0xF0D000-0xF0DFFF
 //   actions     0xF0F000-0xF0FFFF
+//   services    0xF10000-0xF10FFF   ui          0xF11000-0xF11FFF
 //   snippets    0xF14000-0xF14FFF   libraries 0xF15000-0xF15FFF
 //   drawing     0xF18000-0xF18FFF
 // Host implementation IDs always come from the block, even where the interface has a
@@ -45,7 +46,6 @@ constexpr PMIID IID_IINTLISTDATA{0xF00003};        // IIntListData: a list of in
 constexpr PMIID IID_IRANGEDATA{0x1015};            // IRangeData: a text range (start, end, lean)
 constexpr PMIID IID_ITWOINTDATA{0xB607};           // ITwoIntData: two integers, such as a first row and a row count
 constexpr PMIID IID_IFILEDATA{0xE03};              // IFileData: one IDFile
-constexpr PMIID IID_ITEXTCONTROLDATA{0x603};       // ITextControlData: the text a text control (edit box, static) shows
 
 // Host implementations.
 constexpr ImplementationID kServiceRegistryImpl{0xF00010};  // IK2ServiceRegistry over ServiceRegistry::Get()
@@ -66,4 +66,3 @@ constexpr ImplementationID kFileDataImpl{0xF0001E};         // IFileData
 // Saved with the object that carries them, and changed as one step of the undo history.
 constexpr ImplementationID kPersistStringDataImpl{0xF0001F};  // IStringData
 constexpr ImplementationID kPersistIntDataImpl{0xF00020};     // IIntData
-constexpr ImplementationID kTextControlDataImpl{0xF00021};    // ITextControlData

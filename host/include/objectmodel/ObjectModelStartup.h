@@ -13,6 +13,13 @@ const PlugInResources& HostResources();
 // HostResources, in the order added (modules add theirs from a static initialiser).
 using HostResourcesFn = const PlugInResources& (*)();
 bool AddHostResources(HostResourcesFn resources);
+// The same for what only a host with a user interface has (layout views, dialogs, panels):
+// left out of every start while the host runs without one.
+bool AddHostUserInterfaceResources(HostResourcesFn resources);
+
+// Whether the next starts register the user-interface resources (true unless set).
+void SetHostUserInterface(bool present);
+bool HasHostUserInterface();
 
 // Hands `resources` to the object model and the service registry and lets the utility
 // boss be remade with the new add-ins.

@@ -1,7 +1,8 @@
 #pragma once
 // What a plug-in declares rather than codes: its boss classes (and add-ins to other
-// classes), its string tables and its error-string tables. Each plug-in authors these
-// as C++ tables under resources/ and hands them over when it registers.
+// classes), its string tables, its error-string tables and its widget trees ('VIEW').
+// Each plug-in authors these as C++ tables under resources/ and hands them over when it
+// registers.
 
 #include "objectmodel/IDs.h"
 
@@ -47,6 +48,42 @@ struct ErrorStringTable {
     std::vector<ErrorStringEntry> fEntries;
 };
 
+// One widget of a 'VIEW' resource and the widgets it holds. Which fields a widget reads
+// depends on its class: fText is the title or content (a string key unless
+// fTextTranslatable is false), fItems the entries of a list ("-" a separator), fValue
+// the state of a check box, the value of a scroll bar or number box, fMinimum and
+// fMaximum their limits, fSelected the selected entry of a list (-1 none), fAlignment
+// the alignment of a static text (0 the default). The frame is in the holder's
+// coordinates: left, top, right, bottom.
+struct ViewFrame {
+    double fLeft = 0;
+    double fTop = 0;
+    double fRight = 0;
+    double fBottom = 0;
+};
+struct ViewWidget {
+    ClassID fClass;
+    WidgetID fID;
+    ViewFrame fFrame = {};
+    std::string fText = {};
+    bool fTextTranslatable = true;
+    bool fVisible = true;
+    bool fEnabled = true;
+    std::vector<std::string> fItems = {};
+    int32 fValue = 0;
+    int32 fMinimum = 0;
+    int32 fMaximum = 0;
+    int32 fSelected = -1;
+    int32 fAlignment = 0;
+    std::vector<ViewWidget> fChildren = {};
+};
+// A widget tree under a resource ID, for one locale or (empty locale) for every locale.
+struct ViewResource {
+    RsrcID fID;
+    std::string fLocale;
+    ViewWidget fRoot;
+};
+
 struct PlugInResources {
     PluginID fPluginID;
     std::string fName;
@@ -54,4 +91,5 @@ struct PlugInResources {
     std::vector<AddInDeclaration> fAddIns;
     std::vector<StringTable> fStringTables;
     std::vector<ErrorStringTable> fErrorStringTables;
+    std::vector<ViewResource> fViews = {};
 };

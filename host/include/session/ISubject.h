@@ -33,3 +33,13 @@ public:
     // Number of attachments (all protocols); dumps and tests use it.
     virtual int32 CountObservers() const = 0;
 };
+
+// Attachments still in place on every subject of the process (leak checks compare it).
+int64 CountLiveAttachments();
+
+// A subject that goes away drops the observers still attached to it, so none is left
+// pointing at it. The reporter set here hears of each such attachment, by the classes of
+// the subject's and the observer's bosses and the protocol, so that a test build can name
+// the observer that never detached. Null stops the reports.
+using LeftAttachmentReporter = void (*)(ClassID subjectClass, ClassID observerClass, PMIID protocol);
+void SetLeftAttachmentReporter(LeftAttachmentReporter reporter);

@@ -19,6 +19,9 @@ struct HeadlessHostOptions {
     std::vector<std::filesystem::path> fPlugInLibraries;
     // Plug-in objects linked into the program (unit tests), registered after the libraries.
     std::vector<PlugIn*> fStaticPlugIns;
+    // A host without a user interface, as on a server: no layout user-interface utilities,
+    // and dialogs are refused with an error that says so.
+    bool fNoUserInterface = false;
 };
 
 class HeadlessHost {
@@ -29,7 +32,8 @@ public:
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     // kFailure when a plug-in could not be loaded or no session could be made; the reasons
-    // are in GetErrors(). Start-up services have run when it answers kSuccess.
+    // are in GetErrors(). Start-up services and then the plug-ins' panel registration hooks
+    // have run when it answers kSuccess.
     ErrorCode Start();
     // Shut-down services, documents closed unsaved, workspace saved, the session ended and
     // the object model stopped. Safe to call twice; the destructor calls it.
@@ -41,7 +45,8 @@ public:
 
     const std::vector<std::string>& GetErrors() const { return fErrors; }
     // What a person would want to know of the run so far: plug-ins loaded with their
-    // implementations, open documents, alerts and other questions asked.
+    // implementations, open documents, alerts and other questions asked, and observers
+    // left attached to widgets that went away.
     std::string Summary() const;
 
     // Where the host program finds the plug-ins: $TZ_PLUGIN_DIR, else "../plugins" next

@@ -5,7 +5,9 @@
 // it, and the question is recorded. One per process; tests call Reset() first.
 
 #include "base/BaseTypes.h"
+#include "base/PMPoint.h"
 #include "base/PMString.h"
+#include "user/DialogScript.h"
 #include "user/UserEvent.h"
 
 #include <deque>
@@ -30,6 +32,11 @@ public:
         bool fCancel = true;
         PMString fPath;
     };
+    // Where the mouse is at one poll of a tracking loop, and whether its button is down.
+    struct MouseSample {
+        PMPoint fWhere;
+        bool fButtonDown = false;
+    };
 
     static HeadlessUser& Get();
 
@@ -47,6 +54,14 @@ public:
     // equals it; titled entries are matched before untitled ones.
     void QueueProgressCancel(int32 position);
     void QueueProgressCancel(const PMString& title, int32 position);
+    // What the user does in the next dialog of resource `resourceID` (0: the next dialog
+    // that finds no script of its own) once it waits for its user.
+    void QueueDialogScript(int32 resourceID, std::vector<DialogStep> steps);
+    void QueueDialogCallback(int32 resourceID, std::function<void(IPMUnknown* dialogPanel)> callback);
+    void QueueDialogScript(DialogScript script);
+    // The mouse during the next tracking loops: each poll of the button takes the next
+    // sample; once none is left, the button is up.
+    void QueueMouseSamples(const std::vector<MouseSample>& samples);
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
 
@@ -79,6 +94,10 @@ public:
     std::optional<ChooserAnswer> TakeChooserAnswer();
     // The position at which the bar with this title is to be cancelled, if the script says so.
     std::optional<int32> TakeProgressCancel(const PMString& key, const PMString& shown);
+    // The script for a dialog of `resourceID`: its own first, else the first for any dialog.
+    std::optional<DialogScript> TakeDialogScript(int32 resourceID);
+    std::optional<MouseSample> TakeMouseSample();
+    size_t CountPendingMouseSamples() const { return fMouseSamples.size(); }
 
     // Open bars by number, in opening order; numbers restart at 1 after Reset().
     int32 RegisterProgressBar(BaseProgressBar* bar);
@@ -104,6 +123,8 @@ private:
     std::deque<AlertAnswer> fAlertAnswers;
     std::deque<ChooserAnswer> fChooserAnswers;
     std::deque<ProgressCancel> fProgressCancels;
+    std::deque<DialogScript> fDialogScripts;
+    std::deque<MouseSample> fMouseSamples;
     uint32 fModifierKeys = 0;
     PMString fClipboardText;
     bool fShowAlerts = true;

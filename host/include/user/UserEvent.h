@@ -8,7 +8,19 @@
 #include <string>
 #include <vector>
 
-enum class UserEventKind { kAlert, kProgress, kChooser, kModifierKey, kClipboard, kExternal, kSelection };
+enum class UserEventKind {
+    kAlert,
+    kProgress,
+    kChooser,
+    kModifierKey,
+    kClipboard,
+    kExternal,
+    kDialog,      // a dialog made, opened, waited for, closed, or refused
+    kWidgetStep,  // a step of a dialog script the user took, or could not take
+    kEvent,       // a mouse or key event handed to the widgets
+    kTracking,    // a poll of the mouse inside a tracking loop
+    kSelection,   // what the user selected
+};
 
 // Where an answer came from.
 enum class UserAnswerSource {
@@ -39,6 +51,13 @@ enum class UserAnswerSource {
 //              fAnswerText the application asked for, if any.
 //   selection: fAction what the user selected ("text"); fText the selected text;
 //              fDetail where it lies.
+//   dialog:    fAction what happened ("open", "wait", "close", "refused", ...); fNumber
+//              the dialog's resource ID; fText its title or the reason; fDetail the rest.
+//   step:      fAction the step ("click", "type", "ok", ... or "refused"); fNumber the
+//              widget ID; fText the text typed, chosen or set; fDetail the outcome;
+//              fSource queued (scripted) or default (taken because nothing was scripted).
+//   event:     fAction the event ("lbutton-down", "key-down", ...); fDetail where it went.
+//   tracking:  fAction "down" or "up"; fDetail the mouse location.
 struct UserEvent {
     UserEventKind fKind = UserEventKind::kAlert;
     std::string fAction;

@@ -104,6 +104,20 @@ TEST_F(ObjectModelTest, ChildInheritsItsParentsInterfacesAndOverridesSome)
     EXPECT_EQ(NameOn(kTestClass, IID_ITESTVALUE), "value");
 }
 
+TEST_F(ObjectModelTest, AGrandchildInheritsThroughItsParentAndTheNearerAncestorWins)
+{
+    PlugInResources resources = Resources();
+    resources.fClasses = {
+        {kTestClass, kInvalidClass, {{IID_ITESTVALUE, kTestValueImpl}, {IID_ITESTOTHER, kTestOtherImpl}}},
+        {kTestChildClass, kTestClass, {{IID_ITESTVALUE, kTestChildValueImpl}}},
+        {kTestGrandchildClass, kTestChildClass, {}},
+    };
+    Model().RegisterResources(resources);
+
+    EXPECT_EQ(NameOn(kTestGrandchildClass, IID_ITESTVALUE), "child value");
+    EXPECT_EQ(NameOn(kTestGrandchildClass, IID_ITESTOTHER), "other");
+}
+
 TEST_F(ObjectModelTest, DuplicateImplementationIDIsRefusedAndTheFirstKept)
 {
     const InterfaceFactory* first = Model().FindFactory(kTestValueImpl);

@@ -22,6 +22,7 @@ public:
 
 constexpr ClassID kTestClass{0x7001};
 constexpr ClassID kTestChildClass{0x7010};
+constexpr ClassID kTestGrandchildClass{0x7011};
 constexpr ClassID kTestThrowingClass{0x7020};
 constexpr ClassID kTestAddInClass{0x7030};
 

@@ -18,13 +18,14 @@
 
 #include "database/IDataBase.h"
 #include "objectmodel/IStringData.h"
-#include "objectmodel/ITextControlData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
+#include "ui/ITextControlData.h"
+#include "ui/UIIDs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,23 @@
+#pragma once
+// Names one node of a tree view: a key its adapter gives the node, unique in the tree.
+
+#include "base/PMString.h"
+
+#include <vector>
+
+class NodeID {
+public:
+    NodeID() = default;
+    explicit NodeID(const PMString& key) : fKey(key), fValid(true) {}
+
+    bool IsValid() const { return fValid; }
+    const PMString& GetKey() const { return fKey; }
+    bool operator==(const NodeID& other) const { return fValid == other.fValid && fKey == other.fKey; }
+    bool operator<(const NodeID& other) const { return fValid != other.fValid ? !fValid : fKey < other.fKey; }
+
+private:
+    PMString fKey;
+    bool fValid = false;
+};
+
+using NodeIDList = std::vector<NodeID>;

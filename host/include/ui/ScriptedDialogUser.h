@@ -1,0 +1,23 @@
+#pragma once
+// The headless user at work in a dialog: takes the steps of a dialog script as a person
+// would, through the widgets' own event handlers (clicks and keys go through
+// EventDispatcher), and records each step in the headless user's record.
+//
+// A step is refused, and recorded so, when the widget it names is missing, not shown or
+// disabled, or is not of a kind the step fits (checking a button, choosing an entry that
+// is not in the list, a separator or a disabled entry, setting a word into a number).
+
+#include "base/BaseTypes.h"
+#include "user/DialogScript.h"
+
+class IDialog;
+
+class ScriptedDialogUser {
+public:
+    // The user of a modal dialog, until it is closed: the script queued for the dialog's
+    // resource runs; a refused step cancels the dialog; what the script leaves open is
+    // answered with the default button (OK), and when its fields are refused, cancelled.
+    static void RunModalDialog(IDialog* dialog);
+    // One step in an open dialog; false when it was refused.
+    static bool16 PerformStep(IDialog* dialog, const DialogStep& step);
+};

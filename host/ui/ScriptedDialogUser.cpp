@@ -1,0 +1,292 @@
+#include "ui/ScriptedDialogUser.h"
+
+#include "UIAccess.h"
+#include "WidgetKinds.h"
+
+#include "ui/EventDispatcher.h"
+#include "ui/IControlView.h"
+#include "ui/ICounterControlData.h"
+#include "ui/IDialog.h"
+#include "ui/IDropDownListController.h"
+#include "ui/IEditBoxSelection.h"
+#include "ui/IEvent.h"
+#include "ui/IListBoxController.h"
+#include "ui/IPanelControlData.h"
+#include "ui/IStringListControlData.h"
+#include "ui/ITextControlData.h"
+#include "ui/ITextValue.h"
+#include "ui/ITriStateControlData.h"
+#include "ui/IWidgetParent.h"
+#include "ui/IWindow.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace {
+
+// What one step found: the widget it acts on, or why it was refused.
+struct StepTarget {
+    IControlView* fWidget = nullptr;
+    std::string fRefusal;
+};
+
+std::string StepWidgetName(const WidgetID& widget)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(widget.Get()));
+    return text;
+}
+
+InterfacePtr<IWindow> QueryDialogWindow(IDialog* dialog)
+{
+    return InterfacePtr<IWindow>(dialog, IID_IWINDOW);
+}
+
+StepTarget FindStepTarget(IDialog* dialog, const DialogStep& step)
+{
+    StepTarget target;
+    WidgetID id = step.fWidget;
+    if (step.fKind == DialogStep::Kind::kOK) id = kOKButtonWidgetID;
+    if (step.fKind == DialogStep::Kind::kCancel) id = kCancelButtonWidgetID;
+    if (!id.IsValid()) {
+        auto window = QueryDialogWindow(dialog);
+        target.fWidget = window ? window->GetKeyFocus() : nullptr;
+        if (!target.fWidget) target.fRefusal = "no widget has the keys";
+    } else {
+        InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+        target.fWidget = panel ? panel->FindWidget(id) : nullptr;
+        if (!target.fWidget) target.fRefusal = "no widget " + StepWidgetName(id) + " in the dialog";
+    }
+    if (!target.fWidget) return target;
+    if (!EventDispatcher::IsShowing(target.fWidget))
+        target.fRefusal = "widget " + StepWidgetName(target.fWidget->GetWidgetID()) + " is not shown";
+    else if (!EventDispatcher::IsEnabledWithHolders(target.fWidget))
+        target.fRefusal = "widget " + StepWidgetName(target.fWidget->GetWidgetID()) + " is disabled";
+    if (!target.fRefusal.empty()) target.fWidget = nullptr;
+    return target;
+}
+
+PMPoint CentreOf(IControlView* widget)
+{
+    const PMRect box = widget->GetBBox();
+    return widget->WindowToGlobal(PMPoint(std::floor(ToDouble((box.Left() + box.Right()) / 2.0)),
+                                          std::floor(ToDouble((box.Top() + box.Bottom()) / 2.0))));
+}
+
+void SendMouse(IEvent::EventType type, const PMPoint& where, int32 clicks = 1)
+{
+    HostEvent event = HostEvent::Mouse(type, where, HeadlessUser::Get().GetModifierKeys(), clicks);
+    EventDispatcher::Dispatch(&event);
+}
+
+void SendKey(VirtualKey key)
+{
+    const uint32 modifiers = HeadlessUser::Get().GetModifierKeys();
+    HostEvent down = HostEvent::Key(IEvent::kKeyDown, key, modifiers);
+    EventDispatcher::Dispatch(&down);
+    HostEvent up = HostEvent::Key(IEvent::kKeyUp, key, modifiers);
+    EventDispatcher::Dispatch(&up);
+}
+
+void ClickWidget(IControlView* widget)
+{
+    const PMPoint centre = CentreOf(widget);
+    SendMouse(IEvent::kLButtonDn, centre);
+    SendMouse(IEvent::kLButtonUp, centre);
+}
+
+// The entry a choose step names: by position, or by its text (exactly, else ignoring case).
+int32 ChosenEntry(IStringListControlData* entries, const DialogStep& step)
+{
+    if (step.fKind == DialogStep::Kind::kChooseIndex) return step.fIndex < entries->Length() ? step.fIndex : -1;
+    const int32 exact = entries->GetIndex(step.fText, kTrue);
+    return exact >= 0 ? exact : entries->GetIndex(step.fText, kFalse);
+}
+
+std::string ChooseEntry(IControlView* widget, const DialogStep& step)
+{
+    InterfacePtr<IStringListControlData> entries(widget, IID_ISTRINGLISTCONTROLDATA);
+    if (!entries) return "the widget has no entries to choose from";
+    const int32 index = ChosenEntry(entries, step);
+    if (index < 0) return "the widget has no such entry";
+    InterfacePtr<IDropDownListController> dropDown(widget, IID_IDROPDOWNLISTCONTROLLER);
+    InterfacePtr<IListBoxController> list(widget, IID_ILISTBOXCONTROLLER);
+    const bool16 chosen = dropDown ? dropDown->Select(index) : list ? list->Select(index) : kFalse;
+    return chosen ? std::string() : "the entry cannot be chosen (a separator or disabled)";
+}
+
+std::string SetWidgetValue(IDialog* dialog, IControlView* widget, const DialogStep& step)
+{
+    if (InterfacePtr<ICounterControlData> counter(widget, IID_ICOUNTERCONTROLDATA); counter) {
+        bool failed = false;
+        const double value = step.fText.GetAsDouble(&failed);
+        if (failed || !std::isfinite(value)) return "a scroll bar takes a number";
+        counter->SetValue(static_cast<int32>(std::lround(value)));
+        return std::string();
+    }
+    InterfacePtr<ITextControlData> text(widget, IID_ITEXTCONTROLDATA);
+    InterfacePtr<IEditBoxSelection> selection(widget, IID_IEDITBOXSELECTION);
+    if (!text || !selection) return "the widget takes no text";
+    if (InterfacePtr<ITextValue> number(widget, IID_ITEXTVALUE); number) {
+        bool failed = false;
+        step.fText.GetAsDouble(&failed);
+        if (failed) return "a number box takes a number";
+    }
+    // As a person replaces the whole text: the box takes the keys, the text is put in.
+    if (auto window = QueryDialogWindow(dialog); window && !window->SetKeyFocus(widget))
+        return "the focused widget keeps the keys";
+    PMString typed = step.fText;
+    typed.SetTranslatable(kFalse);
+    text->SetString(typed);
+    const int32 end = typed.CharCount();
+    selection->SetSelection(end, end);
+    return std::string();
+}
+
+std::string TakeStep(IDialog* dialog, IControlView* widget, const DialogStep& step)
+{
+    switch (step.fKind) {
+        case DialogStep::Kind::kClick:
+        case DialogStep::Kind::kOK:
+        case DialogStep::Kind::kCancel:
+            ClickWidget(widget);
+            return std::string();
+        case DialogStep::Kind::kDoubleClick: {
+            const PMPoint centre = CentreOf(widget);
+            SendMouse(IEvent::kLButtonDn, centre);
+            SendMouse(IEvent::kLButtonUp, centre);
+            SendMouse(IEvent::kButtonDblClk, centre, 2);
+            SendMouse(IEvent::kLButtonUp, centre);
+            return std::string();
+        }
+        case DialogStep::Kind::kRightClick: {
+            const PMPoint centre = CentreOf(widget);
+            SendMouse(IEvent::kRButtonDn, centre);
+            SendMouse(IEvent::kRButtonUp, centre);
+            return std::string();
+        }
+        case DialogStep::Kind::kType: {
+            if (step.fWidget.IsValid()) ClickWidget(widget);
+            const std::u16string& units = step.fText.Units();
+            for (size_t i = 0; i < units.size(); ++i) {
+                UTF32TextChar c = units[i];
+                // A character outside the basic plane is typed as one key.
+                if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size())
+                    c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+                SendKey(VirtualKey(c));
+            }
+            return std::string();
+        }
+        case DialogStep::Kind::kKey: {
+            const VirtualKey key = VirtualKey::FromName(step.fText.GetUTF8String());
+            if (!key.IsValid()) return "no key is named \"" + step.fText.GetUTF8String() + "\"";
+            auto window = QueryDialogWindow(dialog);
+            if (step.fWidget.IsValid() && window && !window->SetKeyFocus(widget))
+                return "the widget does not take the keys";
+            SendKey(key);
+            return std::string();
+        }
+        case DialogStep::Kind::kCheck:
+        case DialogStep::Kind::kUncheck: {
+            InterfacePtr<ITriStateControlData> state(widget, IID_ITRISTATECONTROLDATA);
+            if (!state) return "the widget is no check box or radio button";
+            const bool wanted = step.fKind == DialogStep::Kind::kCheck;
+            if ((state->IsSelected() != 0) != wanted) ClickWidget(widget);
+            return (state->IsSelected() != 0) == wanted ? std::string() : "the click did not change the widget";
+        }
+        case DialogStep::Kind::kChoose:
+        case DialogStep::Kind::kChooseIndex:
+            return ChooseEntry(widget, step);
+        case DialogStep::Kind::kSet:
+            return SetWidgetValue(dialog, widget, step);
+    }
+    return "unknown step";
+}
+
+void RecordStep(const DialogStep& step, const WidgetID& widget, const std::string& refusal)
+{
+    PMString text;
+    if (step.fKind == DialogStep::Kind::kChooseIndex)
+        text = PMString("#" + std::to_string(step.fIndex), PMString::kDontTranslateDuringCall);
+    else if (step.fKind != DialogStep::Kind::kOK && step.fKind != DialogStep::Kind::kCancel)
+        text = step.fText;
+    RecordUserInterface(UserEventKind::kWidgetStep,
+                        refusal.empty() ? step.GetVerb() : std::string("refused ") + step.GetVerb(),
+                        static_cast<int32>(widget.Get()), text, refusal, UserAnswerSource::kQueued);
+}
+
+void RecordModal(IDialog* dialog, const std::string& action, const std::string& detail)
+{
+    auto window = QueryDialogWindow(dialog);
+    RecordUserInterface(UserEventKind::kDialog, action, static_cast<int32>(dialog->GetResource().fID.Get()),
+                        window ? window->GetTitle() : PMString(), detail);
+}
+
+// Presses `button` as the user would; false when the dialog has none the user can press.
+bool PressDialogButtonAsUser(IDialog* dialog, const WidgetID& button)
+{
+    DialogStep step;
+    step.fKind = button == kOKButtonWidgetID ? DialogStep::Kind::kOK : DialogStep::Kind::kCancel;
+    StepTarget target = FindStepTarget(dialog, step);
+    if (!target.fWidget) return false;
+    ClickWidget(target.fWidget);
+    return true;
+}
+
+}  // namespace
+
+bool16 ScriptedDialogUser::PerformStep(IDialog* dialog, const DialogStep& step)
+{
+    if (!dialog || !dialog->IsOpen()) return kFalse;
+    // The dialog may close during the step: hold it.
+    InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    StepTarget target = FindStepTarget(dialog, step);
+    const WidgetID named = target.fWidget ? target.fWidget->GetWidgetID() : step.fWidget;
+    if (!target.fWidget) {
+        RecordStep(step, named, target.fRefusal);
+        return kFalse;
+    }
+    // Recorded before it is taken, so the record reads in order with what the step causes
+    // (an OK closes the dialog); a step the widget then will not take is recorded again.
+    RecordStep(step, named, std::string());
+    InterfacePtr<IControlView> widget(target.fWidget, IID_ICONTROLVIEW);
+    const std::string refusal = TakeStep(dialog, widget, step);
+    if (refusal.empty()) return kTrue;
+    RecordStep(step, named, refusal);
+    return kFalse;
+}
+
+void ScriptedDialogUser::RunModalDialog(IDialog* dialog)
+{
+    if (!dialog || !dialog->IsOpen()) return;
+    InterfacePtr<IDialog> held(dialog, IID_IDIALOG);
+    const auto resource = static_cast<int32>(dialog->GetResource().fID.Get());
+    std::optional<DialogScript> script = HeadlessUser::Get().TakeDialogScript(resource);
+    if (!script) {
+        RecordModal(dialog, "wait", "no script");
+    } else if (script->fCallback) {
+        RecordModal(dialog, "wait", "scripted by a callback");
+        script->fCallback(dialog->GetDialogPanel());
+    } else {
+        RecordModal(dialog, "wait", "script of " + std::to_string(script->fSteps.size()) + " step(s)");
+        for (const DialogStep& step : script->fSteps) {
+            if (!dialog->IsOpen()) break;
+            if (!PerformStep(dialog, step)) {
+                RecordModal(dialog, "cancelled", "a step was refused");
+                dialog->CancelDialog(kCancelButtonWidgetID);
+                return;
+            }
+        }
+    }
+    if (!dialog->IsOpen()) return;
+    // What the script left open: the default button, and when its fields are refused,
+    // Cancel; a dialog that answers neither is closed by the host.
+    RecordModal(dialog, "default-button", "nothing more scripted");
+    if (!PressDialogButtonAsUser(dialog, kOKButtonWidgetID)) dialog->ConfirmDialog(kOKButtonWidgetID);
+    if (!dialog->IsOpen()) return;
+    RecordModal(dialog, "cancelled", "the fields were refused");
+    if (!PressDialogButtonAsUser(dialog, kCancelButtonWidgetID)) dialog->CancelDialog(kCancelButtonWidgetID);
+    if (dialog->IsOpen()) dialog->Close(kInvalidWidgetID);
+}

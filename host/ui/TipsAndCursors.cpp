@@ -1,0 +1,126 @@
+// Tool tips and cursors: which widget under the mouse has a say, and the session's cursor
+// manager that keeps what was shown.
+
+#include "UIAccess.h"
+
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "ui/CursorUtils.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IControlView.h"
+#include "ui/ICursorMgr.h"
+#include "ui/ICursorProvider.h"
+#include "ui/ITip.h"
+#include "ui/IWidgetParent.h"
+#include "ui/TipUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Interface `iid` of the widget under `global`, or of the nearest widget holding it that
+// has one; with that widget.
+template <class I>
+InterfacePtr<I> QueryUnderMouse(const PMPoint& global, InterfacePtr<IControlView>& owner)
+{
+    for (IPMUnknown* widget = EventDispatcher::FindWidgetAt(global); widget;) {
+        InterfacePtr<I> found(widget, I::kDefaultIID);
+        if (found) {
+            owner = InterfacePtr<IControlView>(widget, IID_ICONTROLVIEW);
+            return found;
+        }
+        InterfacePtr<IWidgetParent> parent(widget, IID_IWIDGETPARENT);
+        widget = parent ? parent->GetParent() : nullptr;
+    }
+    return InterfacePtr<I>();
+}
+
+class CursorMgr : public CPMUnknown<ICursorMgr> {
+public:
+    explicit CursorMgr(IPMUnknown* boss) : CPMUnknown<ICursorMgr>(boss) {}
+
+    void SetCursor(const CursorSpec& cursor) override
+    {
+        const CursorSpec before = GetCursor();
+        fCursor = cursor;
+        if (GetCursor() != before) fRecord.push_back("set " + cursor.Describe());
+    }
+
+    CursorSpec GetCursor() const override
+    {
+        if (fModal.empty()) return fCursor;
+        return std::max_element(fModal.begin(), fModal.end(),
+                                [](const Modal& a, const Modal& b) { return a.fPriority < b.fPriority; })
+            ->fCursor;
+    }
+
+    int32 AcquireModalCursor(const CursorSpec& cursor, int32 priority) override
+    {
+        fModal.push_back({++fLastToken, cursor, priority});
+        fRecord.push_back("modal " + cursor.Describe() + " priority " + std::to_string(priority));
+        return fLastToken;
+    }
+
+    void ReleaseModalCursor(int32 token) override
+    {
+        if (std::erase_if(fModal, [token](const Modal& m) { return m.fToken == token; }) > 0)
+            fRecord.push_back("released modal, showing " + GetCursor().Describe());
+    }
+
+    const std::vector<std::string>& GetRecord() const override { return fRecord; }
+
+private:
+    struct Modal {
+        int32 fToken;
+        CursorSpec fCursor;
+        int32 fPriority;
+    };
+
+    CursorSpec fCursor = kDefaultCursor;
+    std::vector<Modal> fModal;
+    int32 fLastToken = 0;
+    std::vector<std::string> fRecord;
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(CursorMgr, kCursorMgrImpl)
+
+std::string CursorSpec::Describe() const
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "cursor %d of 0x%x", fCursorID, static_cast<unsigned>(fPlugin.Get()));
+    return text;
+}
+
+ICursorMgr* GetCursorMgr()
+{
+    InterfacePtr<ICursorMgr> manager(GetExecutionContextSession(), IID_ICURSORMGR);
+    return manager.get();
+}
+
+int32 AcquireModalCursor(const CursorSpec& cursor, int32 priority)
+{
+    ICursorMgr* manager = GetCursorMgr();
+    return manager ? manager->AcquireModalCursor(cursor, priority) : 0;
+}
+
+PMString TipUtils::GetTipTextAt(const PMPoint& global)
+{
+    InterfacePtr<IControlView> owner;
+    InterfacePtr<ITip> tip = QueryUnderMouse<ITip>(global, owner);
+    if (!tip || !owner) return PMString();
+    PMString text = tip->GetTipText(owner->GlobalToWindow(global));
+    return text;
+}
+
+CursorSpec CursorUtils::UpdateCursorAt(const PMPoint& global, uint32 modifiers)
+{
+    InterfacePtr<IControlView> owner;
+    InterfacePtr<ICursorProvider> provider = QueryUnderMouse<ICursorProvider>(global, owner);
+    const CursorSpec cursor = provider ? provider->GetCursor(owner, global, modifiers) : kDefaultCursor;
+    if (ICursorMgr* manager = GetCursorMgr()) manager->SetCursor(cursor);
+    return cursor;
+}

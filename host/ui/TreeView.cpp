@@ -1,0 +1,234 @@
+// Tree views: the rows made from the adapter (ITreeViewMgr), the selection
+// (ITreeViewController), the default row manager, the rows' data and their clicks.
+
+#include "WidgetNotice.h"
+
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/ObjectModel.h"
+#include "ui/CEventHandler.h"
+#include "ui/CTreeViewWidgetMgr.h"
+#include "ui/IControlView.h"
+#include "ui/IPanelControlData.h"
+#include "ui/ITextControlData.h"
+#include "ui/ITreeNodeData.h"
+#include "ui/ITreeViewController.h"
+#include "ui/ITreeViewHierarchyAdapter.h"
+#include "ui/ITreeViewMgr.h"
+#include "ui/IWidgetParent.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A tree of more levels than this is read no deeper: an adapter whose nodes lead back to
+// themselves must not hang the tree.
+constexpr int32 kDeepestTreeLevel = 256;
+
+class TreeViewMgr : public CPMUnknown<ITreeViewMgr> {
+public:
+    explicit TreeViewMgr(IPMUnknown* boss) : CPMUnknown<ITreeViewMgr>(boss) {}
+
+    void RefreshTree(bool16 collapseAll) override
+    {
+        if (collapseAll) fExpanded.clear();
+        InterfacePtr<ITreeViewHierarchyAdapter> adapter(this, IID_ITREEVIEWHIERARCHYADAPTER);
+        InterfacePtr<ITreeViewWidgetMgr> rows(this, IID_ITREEVIEWWIDGETMGR);
+        InterfacePtr<IPanelControlData> panel(this, IID_IPANELCONTROLDATA);
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        if (!panel || !view) return;
+        panel->ReleaseAll(kFalse);
+        fShown.clear();
+        std::set<NodeID> present;
+        if (adapter) AddRows(adapter, adapter->GetRootNode(), 0, present);
+        // Expansion is kept only for nodes the tree still has.
+        std::erase_if(fExpanded, [&present](const NodeID& node) { return present.count(node) == 0; });
+        PMReal top = 0;
+        const PMReal width = view->GetFrame().Width();
+        for (const auto& [node, depth] : fShown) {
+            InterfacePtr<IControlView> row(rows ? rows->CreateWidgetForNode(node) : nullptr);
+            if (!row) continue;
+            rows->ApplyNodeIDToWidget(node, row, depth);
+            const PMReal height = rows->GetRowHeight(node);
+            row->SetFrame(PMRect(0, top, width, top + height), kFalse);
+            top += height;
+            panel->AddWidget(row, -1, kFalse);
+        }
+        view->Invalidate();
+        // The selection follows: nodes no longer shown are deselected.
+        InterfacePtr<ITreeViewController> selection(this, IID_ITREEVIEWCONTROLLER);
+        if (!selection) return;
+        const NodeIDList selected = selection->GetSelectedItems();
+        const bool stale = std::any_of(selected.begin(), selected.end(), [this](const NodeID& node) {
+            return std::none_of(fShown.begin(), fShown.end(),
+                                [&node](const auto& shown) { return shown.first == node; });
+        });
+        if (stale) selection->DeselectAll(kTrue, kTrue);
+    }
+
+    void ExpandNode(const NodeID& node) override
+    {
+        if (!node.IsValid() || IsNodeExpanded(node)) return;
+        fExpanded.insert(node);
+        RefreshTree(kFalse);
+    }
+
+    void CollapseNode(const NodeID& node) override
+    {
+        if (fExpanded.erase(node) > 0) RefreshTree(kFalse);
+    }
+
+    bool16 IsNodeExpanded(const NodeID& node) const override { return fExpanded.count(node) != 0; }
+
+    NodeIDList GetShownNodes() const override
+    {
+        NodeIDList nodes;
+        for (const auto& shown : fShown) nodes.push_back(shown.first);
+        return nodes;
+    }
+
+private:
+    void AddRows(ITreeViewHierarchyAdapter* adapter, const NodeID& parent, int32 depth, std::set<NodeID>& present)
+    {
+        if (depth >= kDeepestTreeLevel) return;
+        const int32 count = adapter->GetNumChildren(parent);
+        for (int32 i = 0; i < count; ++i) {
+            const NodeID child = adapter->GetNthChild(parent, i);
+            if (!child.IsValid() || !present.insert(child).second) continue;
+            fShown.emplace_back(child, depth);
+            if (IsNodeExpanded(child))
+                AddRows(adapter, child, depth + 1, present);
+            else
+                MarkPresent(adapter, child, depth + 1, present);
+        }
+    }
+
+    // The nodes under a collapsed node still count as present: their expansion stays.
+    void MarkPresent(ITreeViewHierarchyAdapter* adapter, const NodeID& parent, int32 depth, std::set<NodeID>& present)
+    {
+        if (depth >= kDeepestTreeLevel) return;
+        const int32 count = adapter->GetNumChildren(parent);
+        for (int32 i = 0; i < count; ++i) {
+            const NodeID child = adapter->GetNthChild(parent, i);
+            if (child.IsValid() && present.insert(child).second) MarkPresent(adapter, child, depth + 1, present);
+        }
+    }
+
+    std::set<NodeID> fExpanded;
+    std::vector<std::pair<NodeID, int32>> fShown;
+};
+
+class TreeViewController : public CPMUnknown<ITreeViewController> {
+public:
+    explicit TreeViewController(IPMUnknown* boss) : CPMUnknown<ITreeViewController>(boss) {}
+
+    bool16 Select(const NodeID& node, bool16 invalidate, bool16 notify) override
+    {
+        InterfacePtr<ITreeViewMgr> tree(this, IID_ITREEVIEWMGR);
+        const NodeIDList shown = tree ? tree->GetShownNodes() : NodeIDList();
+        if (std::find(shown.begin(), shown.end(), node) == shown.end()) return kFalse;
+        fSelected = {node};
+        Changed(invalidate, notify);
+        return kTrue;
+    }
+
+    void DeselectAll(bool16 invalidate, bool16 notify) override
+    {
+        fSelected.clear();
+        Changed(invalidate, notify);
+    }
+
+    NodeIDList GetSelectedItems() const override { return fSelected; }
+    bool16 IsSelected(const NodeID& node) const override
+    {
+        return std::find(fSelected.begin(), fSelected.end(), node) != fSelected.end();
+    }
+
+private:
+    void Changed(bool16 invalidate, bool16 notify)
+    {
+        InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);
+        if (view && invalidate) view->Invalidate();
+        if (notify) TellWidgetObservers(this, kListSelectionChangedMessage, IID_ITREEVIEWCONTROLLER, this);
+    }
+
+    NodeIDList fSelected;
+};
+
+class TreeNodeData : public CPMUnknown<ITreeNodeData> {
+public:
+    explicit TreeNodeData(IPMUnknown* boss) : CPMUnknown<ITreeNodeData>(boss) {}
+
+    const NodeID& GetNode() const override { return fNode; }
+    int32 GetDepth() const override { return fDepth; }
+    void SetNode(const NodeID& node, int32 depth) override
+    {
+        fNode = node;
+        fDepth = depth;
+    }
+
+private:
+    NodeID fNode;
+    int32 fDepth = 0;
+};
+
+// A click on a row selects its node; a double click also opens or closes it.
+class TreeNodeEventHandler : public CEventHandler {
+public:
+    explicit TreeNodeEventHandler(IPMUnknown* boss) : CEventHandler(boss) {}
+
+    bool16 LButtonDn(IEvent*) override
+    {
+        InterfacePtr<ITreeViewController> selection(QueryTree(IID_ITREEVIEWCONTROLLER));
+        InterfacePtr<ITreeNodeData> row(this, IID_ITREENODEDATA);
+        return selection && row && selection->Select(row->GetNode());
+    }
+
+    bool16 ButtonDblClk(IEvent*) override
+    {
+        InterfacePtr<ITreeViewMgr> tree(QueryTree(IID_ITREEVIEWMGR));
+        InterfacePtr<ITreeNodeData> row(this, IID_ITREENODEDATA);
+        if (!tree || !row) return kFalse;
+        // Rebuilding the rows lets this one go: keep what is needed first.
+        const NodeID node = row->GetNode();
+        InterfacePtr<ITreeViewController> selection(QueryTree(IID_ITREEVIEWCONTROLLER));
+        if (tree->IsNodeExpanded(node))
+            tree->CollapseNode(node);
+        else
+            tree->ExpandNode(node);
+        if (selection) selection->Select(node);
+        return kTrue;
+    }
+
+private:
+    IPMUnknown* QueryTree(PMIID iid) const
+    {
+        InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
+        return parent ? parent->QueryParentFor(iid) : nullptr;
+    }
+};
+
+}  // namespace
+
+REGISTER_HOST_IMPLEMENTATION(TreeViewMgr, kTreeViewMgrImpl)
+REGISTER_HOST_IMPLEMENTATION(TreeViewController, kTreeViewControllerImpl)
+REGISTER_HOST_IMPLEMENTATION(CTreeViewWidgetMgr, kTreeViewWidgetMgrImpl)
+REGISTER_HOST_IMPLEMENTATION(TreeNodeData, kTreeNodeDataImpl)
+REGISTER_HOST_IMPLEMENTATION(TreeNodeEventHandler, kTreeNodeEHImpl)
+
+IControlView* CTreeViewWidgetMgr::CreateWidgetForNode(const NodeID&)
+{
+    return static_cast<IControlView*>(CreateObject(kTreeNodeWidgetBoss, IID_ICONTROLVIEW));
+}
+
+bool16 CTreeViewWidgetMgr::ApplyNodeIDToWidget(const NodeID& node, IControlView* row, int32 depth)
+{
+    InterfacePtr<ITreeNodeData> data(row, IID_ITREENODEDATA);
+    InterfacePtr<ITextControlData> text(row, IID_ITEXTCONTROLDATA);
+    if (!data || !text) return kFalse;
+    data->SetNode(node, depth);
+    PMString shown = GetNodeText(node);
+    text->SetString(shown, kFalse, kFalse);
+    return kTrue;
+}

@@ -1,0 +1,267 @@
+#include "user/UserScript.h"
+
+#include "user/HeadlessUser.h"
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// One parsed line: what it queues with the user once every line parsed.
+using QueueAnswer = std::function<void(HeadlessUser&)>;
+
+struct ScriptToken {
+    std::string fText;
+    bool fQuoted = false;
+};
+
+// Words and double-quoted texts (\" and \\ inside quotes); false on an open quote.
+bool SplitScriptTokens(const std::string& text, std::vector<ScriptToken>& tokens)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ' || text[at] == '\t') {
+            ++at;
+            continue;
+        }
+        ScriptToken token;
+        if (text[at] == '"') {
+            token.fQuoted = true;
+            for (++at;; ++at) {
+                if (at >= text.size()) return false;
+                if (text[at] == '"') break;
+                if (text[at] == '\\' && at + 1 < text.size()) ++at;
+                token.fText += text[at];
+            }
+            ++at;
+        } else {
+            while (at < text.size() && text[at] != ' ' && text[at] != '\t') token.fText += text[at++];
+        }
+        tokens.push_back(std::move(token));
+    }
+    return true;
+}
+
+bool ParseScriptNumber(const std::string& word, int64 lowest, int64 highest, int64& value)
+{
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(word.c_str(), &end, 0);
+    if (*end != '\0' || parsed < lowest || parsed > highest) return false;
+    value = parsed;
+    return true;
+}
+
+bool ParseScriptWidget(const ScriptToken& token, WidgetID& widget)
+{
+    int64 value = 0;
+    if (token.fQuoted || !ParseScriptNumber(token.fText, 1, 0xFFFFFFFFLL, value)) return false;
+    widget = WidgetID(static_cast<uint32>(value));
+    return true;
+}
+
+bool ParseAlertLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, std::string& error)
+{
+    int64 button = 0;
+    if (words.size() < 2 || !ParseScriptNumber(words[1].fText, 1, 3, button)) {
+        error = "an alert answer is a button from 1 to 3";
+        return false;
+    }
+    if (words.size() > 3 || (words.size() == 3 && words[2].fText != "ticked")) {
+        error = "after the button only \"ticked\" may follow";
+        return false;
+    }
+    const bool ticked = words.size() == 3;
+    answer = [button, ticked](HeadlessUser& user) { user.QueueAlertAnswer(static_cast<int16>(button), ticked); };
+    return true;
+}
+
+bool ParseChooserLine(const std::vector<ScriptToken>& words, QueueAnswer& answer, std::string& error)
+{
+    if (words.size() != 2) {
+        error = "a chooser answer is a quoted path or \"cancel\"";
+        return false;
+    }
+    if (!words[1].fQuoted && words[1].fText == "cancel") {
+        answer = [](HeadlessUser& user) { user.QueueChooserCancel(); };
+    } else {
+        const PMString path(words[1].fText);
+        answer = [path](HeadlessUser& user) { user.QueueChooserAnswer(path); };
+    }
+    return true;
+}
+
+bool ParseDialogLine(const std::string& line, QueueAnswer& answer, std::string& error)
+{
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) {
+        error = "a dialog line is \"dialog RESOURCE: STEP; STEP...\"";
+        return false;
+    }
+    std::istringstream head(line.substr(0, colon));
+    std::string word, resource;
+    head >> word >> resource;
+    int64 id = 0;
+    if (resource != "*" && !ParseScriptNumber(resource, 1, 0x7FFFFFFF, id)) {
+        error = "the dialog is named by its resource ID or \"*\"";
+        return false;
+    }
+    std::vector<DialogStep> steps;
+    std::string rest = line.substr(colon + 1);
+    // Split at ";" outside quotes.
+    std::string current;
+    bool quoted = false;
+    for (size_t at = 0; at <= rest.size(); ++at) {
+        const char c = at < rest.size() ? rest[at] : ';';
+        if (c == '"' && (at == 0 || rest[at - 1] != '\\')) quoted = !quoted;
+        if (c == ';' && !quoted) {
+            if (current.find_first_not_of(" \t") != std::string::npos) {
+                DialogStep step;
+                if (!UserScript::ParseStep(current, step, error)) return false;
+                steps.push_back(std::move(step));
+            }
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    answer = [id, steps](HeadlessUser& user) { user.QueueDialogScript(static_cast<int32>(id), steps); };
+    return true;
+}
+
+// Steps that name a widget, then perhaps a text: their kinds by verb.
+struct StepVerb {
+    const char* fVerb;
+    DialogStep::Kind fKind;
+};
+constexpr StepVerb kScriptStepVerbs[] = {
+    {"click", DialogStep::Kind::kClick},
+    {"double-click", DialogStep::Kind::kDoubleClick},
+    {"right-click", DialogStep::Kind::kRightClick},
+    {"type", DialogStep::Kind::kType},
+    {"key", DialogStep::Kind::kKey},
+    {"check", DialogStep::Kind::kCheck},
+    {"uncheck", DialogStep::Kind::kUncheck},
+    {"choose", DialogStep::Kind::kChoose},
+    {"set", DialogStep::Kind::kSet},
+    {"ok", DialogStep::Kind::kOK},
+    {"cancel", DialogStep::Kind::kCancel},
+};
+
+}  // namespace
+
+namespace UserScript {
+
+bool ParseStep(const std::string& text, DialogStep& step, std::string& error)
+{
+    std::vector<ScriptToken> words;
+    if (!SplitScriptTokens(text, words)) {
+        error = "a quoted text is not closed";
+        return false;
+    }
+    if (words.empty()) {
+        error = "an empty step";
+        return false;
+    }
+    const StepVerb* verb = nullptr;
+    for (const StepVerb& candidate : kScriptStepVerbs)
+        if (!words[0].fQuoted && words[0].fText == candidate.fVerb) verb = &candidate;
+    if (!verb) {
+        error = "unknown step \"" + words[0].fText + "\"";
+        return false;
+    }
+    step = DialogStep();
+    step.fKind = verb->fKind;
+    if (step.fKind == DialogStep::Kind::kOK || step.fKind == DialogStep::Kind::kCancel) {
+        if (words.size() == 1) return true;
+        error = std::string("\"") + verb->fVerb + "\" takes nothing after it";
+        return false;
+    }
+    size_t next = 1;
+    // Typing and keys go to the focused widget when no widget is named.
+    const bool widgetOptional = step.fKind == DialogStep::Kind::kType || step.fKind == DialogStep::Kind::kKey;
+    if (next < words.size() && ParseScriptWidget(words[next], step.fWidget)) {
+        ++next;
+    } else if (!widgetOptional) {
+        error = std::string("\"") + verb->fVerb + "\" names a widget ID";
+        return false;
+    }
+    const bool takesText = step.fKind == DialogStep::Kind::kType || step.fKind == DialogStep::Kind::kKey ||
+                           step.fKind == DialogStep::Kind::kChoose || step.fKind == DialogStep::Kind::kSet;
+    if (!takesText) {
+        if (next == words.size()) return true;
+        error = std::string("\"") + verb->fVerb + "\" takes only a widget ID";
+        return false;
+    }
+    if (next + 1 != words.size()) {
+        error = std::string("\"") + verb->fVerb + "\" takes one text after the widget";
+        return false;
+    }
+    const ScriptToken& value = words[next];
+    if (step.fKind == DialogStep::Kind::kChoose && !value.fQuoted && value.fText.size() > 1 && value.fText[0] == '#') {
+        int64 index = 0;
+        if (!ParseScriptNumber(value.fText.substr(1), 0, 0x7FFFFFFF, index)) {
+            error = "an entry is chosen by its text or by #POSITION";
+            return false;
+        }
+        step.fKind = DialogStep::Kind::kChooseIndex;
+        step.fIndex = static_cast<int32>(index);
+        return true;
+    }
+    if (step.fKind == DialogStep::Kind::kType && !value.fQuoted) {
+        error = "typed text is quoted";
+        return false;
+    }
+    step.fText = PMString(value.fText);
+    return true;
+}
+
+bool Load(const std::string& text, std::string& error)
+{
+    std::vector<QueueAnswer> answers;
+    std::istringstream in(text);
+    int32 number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        std::vector<ScriptToken> words;
+        std::string problem;
+        QueueAnswer answer;
+        if (!SplitScriptTokens(line, words)) {
+            error = "line " + std::to_string(number) + ": a quoted text is not closed";
+            return false;
+        }
+        bool ok = true;
+        const std::string& kind = words[0].fText;
+        if (kind == "dialog") {
+            ok = ParseDialogLine(line.substr(first), answer, problem);
+        } else if (kind == "alert") {
+            ok = ParseAlertLine(words, answer, problem);
+        } else if (kind == "chooser") {
+            ok = ParseChooserLine(words, answer, problem);
+        } else if (kind == "progress-cancel") {
+            int64 position = 0;
+            ok = words.size() == 2 && ParseScriptNumber(words[1].fText, 0, 0x7FFFFFFF, position);
+            if (ok)
+                answer = [position](HeadlessUser& user) { user.QueueProgressCancel(static_cast<int32>(position)); };
+            else
+                problem = "a progress cancel names the position";
+        } else {
+            ok = false;
+            problem = "unknown answer \"" + kind + "\"";
+        }
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        answers.push_back(std::move(answer));
+    }
+    for (const QueueAnswer& answer : answers) answer(HeadlessUser::Get());
+    return true;
+}
+
+}  // namespace UserScript

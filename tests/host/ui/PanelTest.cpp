@@ -1,0 +1,131 @@
+// Panels: made in the session's user-interface database, registered, placed in palettes,
+// shown, resized and removed.
+
+#include "UITestFixture.h"
+
+#include "actions/IActionManager.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Boss.h"
+#include "ui/IPanelMgr.h"
+#include "ui/IWindow.h"
+#include "ui/PaletteRefUtils.h"
+#include "ui/UIDumper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr WidgetID kFirstPanel{0xF6900};
+constexpr WidgetID kSecondPanel{0xF6901};
+
+class PanelTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        fPanels = QueryApplication<IPanelMgr>();
+        ASSERT_TRUE(fPanels);
+    }
+
+    // A panel of the test resource registered under `id` (its action the same number).
+    IControlView* MakePanel(WidgetID id, const char* name)
+    {
+        InterfacePtr<IControlView> panel(
+            fPanels->CreatePanelControlView(RsrcSpec("", kUITestPluginID, kViewRsrcType, kTestPanelRsrc)));
+        if (!panel) return nullptr;
+        panel->SetWidgetID(id);
+        if (fPanels->RegisterPanel(8, panel, kTrue, PMString(name, PMString::kDontTranslateDuringCall),
+                                   ActionID(id.Get()), 600.0, PMString(), 0x43504E53, kUITestPluginID,
+                                   20160) != kSuccess)
+            return nullptr;
+        return fPanels->GetPanelFromWidgetID(id);
+    }
+
+    InterfacePtr<IPanelMgr> fPanels;
+};
+
+TEST_F(PanelTest, PanelsOfOneResourceAreFoundByIDAndByRegistrationAfterARemoval)
+{
+    IControlView* first = MakePanel(kFirstPanel, "Products");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(MakePanel(kSecondPanel, "Prices"), nullptr);
+    EXPECT_EQ(::GetDataBase(first), fPanels->GetUserInterfaceDataBase());
+    const PaletteRef palette = PaletteRefUtils::NewFloatingTabGroupContainerPalette();
+    ASSERT_EQ(fPanels->AddPanelToTabGroup(first, PaletteRefUtils::NewTabGroupPalette(palette)), kSuccess);
+    ASSERT_EQ(fPanels->ShowPanelByWidgetID(kFirstPanel, kFalse), kSuccess);
+    EXPECT_TRUE(fPanels->IsPanelWithWidgetIDShown(kFirstPanel));
+    EXPECT_FALSE(fPanels->IsPanelWithWidgetIDShown(kSecondPanel));
+
+    const UID firstUID = ::GetUID(first);
+    ASSERT_EQ(fPanels->RemovePanel(firstUID), kSuccess);
+    EXPECT_FALSE(fPanels->DoesPanelExist(kFirstPanel));
+    EXPECT_EQ(fPanels->GetPanelFromWidgetID(kFirstPanel), nullptr);
+    EXPECT_FALSE(fPanels->GetUserInterfaceDataBase()->IsValidUID(firstUID));
+    EXPECT_NE(fPanels->GetPanelFromWidgetID(kSecondPanel), nullptr);
+    ASSERT_EQ(fPanels->GetPanelCount(), 1);
+    IPanelMgr::PanelRegistration registration;
+    ASSERT_TRUE(fPanels->GetNthPanelRegistration(0, registration));
+    EXPECT_EQ(registration.fWidget, kSecondPanel);
+    EXPECT_EQ(registration.fName, PMString("Prices"));
+    EXPECT_FALSE(fPanels->GetNthPanelRegistration(1, registration));
+    // The emptied palette closed; its panel's action went with it.
+    EXPECT_EQ(UIDumper::DumpWindows(), "");
+    auto actions = QueryApplication<IActionManager>();
+    EXPECT_FALSE(actions->IsValidAction(ActionID(kFirstPanel.Get())));
+    EXPECT_EQ(fPanels->RemovePanel(firstUID), kFailure);
+}
+
+TEST_F(PanelTest, APanelIDInUseIsRefused)
+{
+    ASSERT_NE(MakePanel(kFirstPanel, "Products"), nullptr);
+    InterfacePtr<IControlView> again(
+        fPanels->CreatePanelControlView(RsrcSpec("", kUITestPluginID, kViewRsrcType, kTestPanelRsrc)));
+    again->SetWidgetID(kFirstPanel);
+    EXPECT_EQ(fPanels->RegisterPanel(8, again, kTrue, PMString("Other"), ActionID(0xF6950), 600.0, PMString(), 0,
+                                     kUITestPluginID, 0),
+              kFailure);
+    EXPECT_NE(ErrorUtils::PMGetGlobalErrorString().GetUTF8String().find("Panel ID 0xf6900 is in use by \"Products\""),
+              std::string::npos);
+    EXPECT_EQ(fPanels->GetPanelCount(), 1);
+    EXPECT_EQ(fPanels->GetPanelName(kFirstPanel), PMString("Products"));
+}
+
+TEST_F(PanelTest, AResizeOfThePaletteGoesThroughThePanelsConstraints)
+{
+    IControlView* panel = MakePanel(kFirstPanel, "Products");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(fPanels->ShowPanelByWidgetID(kFirstPanel), kSuccess);
+    const PaletteRef palette = fPanels->GetContainerOfPanel(kFirstPanel);
+    PaletteRefUtils::ResizePalette(palette, PMPoint(100, 3000));
+    EXPECT_EQ(panel->GetFrame(), PMRect(0, 0, 207, 2500));
+    PaletteRefUtils::CenterPaletteOnScreen(palette);
+    EXPECT_NE(UIDumper::DumpWindows().find("window \"Products\" palette at (856,-710) size 207x2500\n"
+                                           "  palette-panel 0xf6900 (0,0,207,2500) \"Panel\"\n"),
+              std::string::npos)
+        << UIDumper::DumpWindows();
+}
+
+TEST_F(PanelTest, ThePanelActionShowsThePanelWithTheKeys)
+{
+    ASSERT_NE(MakePanel(kFirstPanel, "Products"), nullptr);
+    auto actions = QueryApplication<IActionManager>();
+    EXPECT_EQ(actions->GetActionName(ActionID(kFirstPanel.Get())), PMString("Products"));
+    actions->PerformAction(nullptr, ActionID(kFirstPanel.Get()), PMPoint(), nullptr);
+    EXPECT_TRUE(fPanels->IsPanelWithWidgetIDShown(kFirstPanel));
+    EXPECT_NE(UIDumper::DumpWindows().find("edit-box 0x75401 (10,10,200,30) \"\" selection 0-0 focus"),
+              std::string::npos)
+        << UIDumper::DumpWindows();
+    EXPECT_EQ(UIDumper::DumpPanels(),
+              "panel 0xf6900 \"Products\" action 0xf6900 uid 1 menu 600 shown palette 1 group 2\n");
+}
+
+TEST_F(PanelTest, TheRegistrationHooksRunOnce)
+{
+    fPanels->RunPanelRegisters();
+    fPanels->RunPanelRegisters();
+    EXPECT_EQ(std::count(UITestLog().begin(), UITestLog().end(), "panel register"), 1);
+    EXPECT_EQ(std::count(UITestLog().begin(), UITestLog().end(), "panel post-create"), 1);
+    EXPECT_TRUE(fPanels->DoesPanelExist(kRegisteredPanelWidget));
+}
+
+}  // namespace

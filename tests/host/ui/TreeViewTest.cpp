@@ -1,0 +1,98 @@
+// Tree views over an adapter: expanding, selecting, and reading the tree again after it changed.
+
+#include "UITestFixture.h"
+
+#include "ui/ITreeViewController.h"
+#include "ui/ITreeViewMgr.h"
+#include "ui/ScriptedDialogUser.h"
+#include "ui/UIDumper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+NodeID Node(const char* key)
+{
+    return NodeID(PMString(key, PMString::kDontTranslateDuringCall));
+}
+
+class TreeViewTest : public UITest {
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        UITestTree() = {{"", {"Fruit", "Tools"}}, {"Fruit", {"Apple", "Pear"}}, {"Apple", {"Cox", "Gala"}}};
+        fDialog = MakeDialog(kTestTreeDialogRsrc, IDialog::kModeless);
+        ASSERT_NE(fDialog, nullptr);
+        ASSERT_TRUE(fDialog->Open());
+        fTree = Data<ITreeViewMgr>(fDialog, kTreeWidget);
+        fSelection = Data<ITreeViewController>(fDialog, kTreeWidget);
+        ASSERT_TRUE(fTree && fSelection);
+        fTree->RefreshTree();
+    }
+
+    std::string Rows() const { return UIDumper::DumpWidget(FindIn(fDialog, kTreeWidget)); }
+
+    IDialog* fDialog = nullptr;
+    InterfacePtr<ITreeViewMgr> fTree;
+    InterfacePtr<ITreeViewController> fSelection;
+};
+
+TEST_F(TreeViewTest, ExpandingShowsTheChildrenAndAClickSelects)
+{
+    fTree->ExpandNode(Node("Fruit"));
+    fTree->ExpandNode(Node("Apple"));
+    DialogStep click;
+    click.fKind = DialogStep::Kind::kClick;
+    click.fWidget = kTreeWidget;
+    // The tree's middle (150) is the eighth row: none; click the rows through events instead.
+    ASSERT_TRUE(fSelection->Select(Node("Gala")));
+    EXPECT_EQ(Rows(),
+              "tree-view 0x75501 (10,10,290,290)\n"
+              "  tree-node 0x0 (0,0,280,20) \"Fruit\" depth 0 expanded\n"
+              "  tree-node 0x0 (0,20,280,40) \"Apple\" depth 1 expanded\n"
+              "  tree-node 0x0 (0,40,280,60) \"Cox\" depth 2\n"
+              "  tree-node 0x0 (0,60,280,80) \"Gala\" depth 2 selected\n"
+              "  tree-node 0x0 (0,80,280,100) \"Pear\" depth 1\n"
+              "  tree-node 0x0 (0,100,280,120) \"Tools\" depth 0\n");
+    EXPECT_FALSE(fSelection->Select(Node("Hammer")));
+}
+
+TEST_F(TreeViewTest, ARefreshAfterAChangeKeepsWhatStillExists)
+{
+    fTree->ExpandNode(Node("Fruit"));
+    fSelection->Select(Node("Pear"));
+    UITestTree()["Fruit"] = {"Apple", "Plum"};
+    UITestTree()["Tools"] = {"Saw"};
+    fTree->RefreshTree();
+    EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Apple"), Node("Plum"), Node("Tools")}));
+    EXPECT_TRUE(fSelection->GetSelectedItems().empty());
+
+    fTree->CollapseNode(Node("Fruit"));
+    EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Tools")}));
+    fTree->RefreshTree(kTrue);
+    fTree->ExpandNode(Node("Tools"));
+    EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Tools"), Node("Saw")}));
+}
+
+TEST_F(TreeViewTest, ClickingARowSelectsItAndADoubleClickOpensIt)
+{
+    // The tree lies at (10,10) in the dialog; "Tools" is its second row.
+    DialogStep click;
+    click.fKind = DialogStep::Kind::kDoubleClick;
+    click.fWidget = kTreeWidget;
+    InterfacePtr<IPanelControlData> rows(FindIn(fDialog, kTreeWidget), IID_IPANELCONTROLDATA);
+    ASSERT_EQ(rows->Length(), 2);
+    IControlView* tools = rows->GetWidget(1);
+    const PMPoint onTools = tools->ViewToGlobal(PMPoint(5, 5));
+    HostEvent down = HostEvent::Mouse(IEvent::kLButtonDn, onTools);
+    EventDispatcher::Dispatch(&down);
+    EXPECT_TRUE(fSelection->IsSelected(Node("Tools")));
+    UITestTree()["Tools"] = {"Saw"};
+    HostEvent twice = HostEvent::Mouse(IEvent::kButtonDblClk, onTools);
+    EventDispatcher::Dispatch(&twice);
+    EXPECT_TRUE(fTree->IsNodeExpanded(Node("Tools")));
+    EXPECT_EQ(fTree->GetShownNodes(), (NodeIDList{Node("Fruit"), Node("Tools"), Node("Saw")}));
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The user's part of a run read from text: every kind of answer queued in order, dialog
+// steps as written, and a bad line refusing the whole text.
+
+#include "UserTestFixture.h"
+
+#include "user/UserScript.h"
+
+namespace {
+
+using UserScriptTest = UserTest;
+
+TEST_F(UserScriptTest, EveryKindOfLineQueuesItsAnswer)
+{
+    std::string error;
+    ASSERT_TRUE(
+        UserScript::Load("# answers for one run\n"
+                         "alert 2 ticked\r\n"
+                         "\n"
+                         "chooser \"/tmp/a file.csv\"\n"
+                         "chooser cancel\n"
+                         "progress-cancel 40\n"
+                         "dialog 480: set 0xa4208 \"12.5\"; ok\n"
+                         "dialog *: cancel\n",
+                         error))
+        << error;
+    EXPECT_EQ(User().CountPendingAnswers(), 6u);
+    const auto alert = User().TakeAlertAnswer();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->fButton, 2);
+    EXPECT_TRUE(alert->fTicked);
+    const auto file = User().TakeChooserAnswer();
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->fCancel);
+    EXPECT_EQ(file->fPath, PMString("/tmp/a file.csv"));
+    EXPECT_TRUE(User().TakeChooserAnswer()->fCancel);
+    // Any dialog's script waits while the one of its own resource is taken first.
+    const auto own = User().TakeDialogScript(480);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->fSteps.size(), 2u);
+    EXPECT_EQ(own->fSteps[0].ToString(), "set 0xa4208 \"12.5\"");
+    EXPECT_EQ(User().TakeDialogScript(480)->fResourceID, 0);
+}
+
+TEST_F(UserScriptTest, StepsReadAsTheyAreWritten)
+{
+    for (const char* text : {"click 0x10", "double-click 0x10", "right-click 0x10", "type \"a \\\"b\\\"\"",
+                             "type 0x10 \"x\"", "key Tab", "key 0x10 Return", "check 0x10", "uncheck 0x10",
+                             "choose 0x10 \"Two\"", "choose 0x10 #3", "set 0x10 \"1,5\"", "ok", "cancel"}) {
+        DialogStep step;
+        std::string error;
+        ASSERT_TRUE(UserScript::ParseStep(text, step, error)) << text << ": " << error;
+        DialogStep again;
+        ASSERT_TRUE(UserScript::ParseStep(step.ToString(), again, error)) << step.ToString() << ": " << error;
+        EXPECT_EQ(again.ToString(), step.ToString()) << text;
+    }
+}
+
+TEST_F(UserScriptTest, ABadLineNamesItselfAndQueuesNothing)
+{
+    const struct {
+        const char* fText;
+        const char* fError;
+    } bad[] = {
+        {"alert 4", "line 1: an alert answer is a button from 1 to 3"},
+        {"alert 1\nalert 1 twice", "line 2: after the button only \"ticked\" may follow"},
+        {"chooser", "line 1: a chooser answer"},
+        {"progress-cancel soon", "line 1: a progress cancel names the position"},
+        {"alert 1\nwave", "line 2: unknown answer \"wave\""},
+        {"dialog 480 ok", "line 1: a dialog line is"},
+        {"dialog x: ok", "line 1: the dialog is named by its resource ID"},
+        {"dialog 480: press 0x10", "line 1: unknown step \"press\""},
+        {"dialog 480: ok 0x10", "line 1: \"ok\" takes nothing after it"},
+        {"dialog 480: click", "line 1: \"click\" names a widget ID"},
+        {"dialog 480: type 0x10 abc", "line 1: typed text is quoted"},
+        {"dialog 480: choose 0x10 #many", "line 1: an entry is chosen by its text or by #POSITION"},
+        {"chooser \"/open", "line 1: a quoted text is not closed"},
+    };
+    for (const auto& b : bad) {
+        std::string error;
+        EXPECT_FALSE(UserScript::Load(b.fText, error)) << b.fText;
+        EXPECT_EQ(error.rfind(b.fError, 0), 0u) << b.fText << " gave: " << error;
+        EXPECT_EQ(User().CountPendingAnswers(), 0u) << b.fText;
+    }
+}
+
+}  // namespace
