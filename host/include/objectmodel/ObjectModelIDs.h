@@ -22,7 +22,7 @@ constexpr PluginID kHostPluginID{0x1};
 //   actions     0xF0F000-0xF0FFFF
 //   services    0xF10000-0xF10FFF   ui          0xF11000-0xF11FFF
 //   snippets    0xF14000-0xF14FFF   libraries 0xF15000-0xF15FFF
-//   drawing     0xF18000-0xF18FFF
+//   selection   0xF12000-0xF12FFF   drawing   0xF18000-0xF18FFF
 // Host implementation IDs always come from the block, even where the interface has a
 // known number, so that two modules may implement one interface without a clash.
 
