@@ -1,6 +1,8 @@
 #include "TBTextStyler.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
+#include "ITBHTMLTable.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBRecord.h"
@@ -8,6 +10,9 @@
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
+#include "TBHTMLTextFragment.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
 #include "base/UnicodeUtils.h"
@@ -152,6 +157,15 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     if (record) SearchAndReplaceFieldContent(record, parsed);
     if (parsed.IsEmpty()) return;
     GetTags(project);
+    if (recogniseHTML && definition) {
+        const ITBTextOptions::eHTMLType type = definition->GetTextOptions().GetHTMLType();
+        if (type == ITBTextOptions::kHTMLTypeEN || type == ITBTextOptions::kHTMLTypeENWS) {
+            // The markup goes to the parser as written: a field reference's value is data,
+            // not markup.
+            InsertText_V2(definition, story, position, content, insertedLength);
+            return;
+        }
+    }
 
     RecogniseTags(parsed, recogniseHTML);
     for (TBTagInstance& instance : fTagInstances) instance.fPosition += position;
@@ -169,6 +183,17 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
         fLengthChange += PrimaryThreadSpan(story) - before;
     }
     insertedLength = n + fLengthChange;
+}
+
+void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position,
+                                 const PMString& content, int32& insertedLength)
+{
+    int32 flags = definition ? definition->GetTextOptions().GetHTMLFlags() : 0;
+    if (definition && definition->GetTextOptions().GetHTMLType() == ITBTextOptions::kHTMLTypeENWS)
+        flags |= TBHTMLTextFragment::kHTMLPreserveWhitespace;
+    const bool16 embed = definition ? definition->GetTextOptions().GetEmbedTagsInContent() : kFalse;
+    TBHTMLTextFragment fragment(flags);
+    fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
 }
 
 void TBTextStyler::ApplyFormattingTags(ITextModel* story, int32 start, int32 length)
@@ -517,39 +542,81 @@ ErrorCode TBTextStyler::ApplyOverrides(ITextModel* story, int32 start, int32 len
     return TBTextUtils::ApplyOverrides(story, start, length, overrides, styleClass);
 }
 
-void TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
+bool16 TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
 {
     const PMString name(styleName.Units());
-    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return;
-    ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
+    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return kTrue;
+    return ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
 }
 
 // ---- Removing codes
 
-void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition*, ITBRecord* record, ITBProject* project,
+void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                     const PMString& content, PMString& plain, bool16 recogniseHTML,
                                     bool16& containsTable)
 {
-    if (!project) return;
+    if (recogniseHTML && definition) {
+        const ITBTextOptions& options = definition->GetTextOptions();
+        if (options.GetHTMLType() == ITBTextOptions::kHTMLTypeEN ||
+            options.GetHTMLType() == ITBTextOptions::kHTMLTypeENWS) {
+            RemoveStyleCodes_v2(record, project, content, plain, recogniseHTML, containsTable, options.GetHTMLFlags());
+            return;
+        }
+    }
+    // A project only brings its text tags: without one the plain text is still wanted.
     GetTags(project);
     plain = content;
     containsTable = kFalse;
+    // Each removal numbers its own lists, so the same content gives the same text every time.
+    fListKind = 0;
+    fListItemCounter = 0;
     if (record) SearchAndReplaceFieldContent(record, plain);
     RecogniseTags(plain, recogniseHTML);
     // An image leaves one object replacement character; from the last, so that the earlier
-    // positions hold. A table's cell texts come with the table handlers.
+    // positions hold. A table's cell texts follow the text.
+    PMString cells;
     for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
         if (it->fKind != TBTagInstance::kSimpleTag) continue;
-        if (it->fHTMLTag.fTagID == kTable) containsTable = kTrue;
         if (it->fHTMLTag.fTagID == kImage) plain.Units().insert(static_cast<size_t>(it->fPosition), 1, u'\uFFFC');
+        if (it->fHTMLTag.fTagID != kTable) continue;
+        containsTable = kTrue;
+        PMString tableCells;
+        AppendTableCellContents(*it, tableCells);
+        cells.Units().insert(0, tableCells.Units());
+    }
+    plain.Units() += cells.Units();
+}
+
+void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMString& text) const
+{
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBHTMLTable> table(factory ? factory->NewHTMLTable() : nullptr, kTrue);
+    if (!table) return;
+    PMString markup("<TABLE>");
+    markup.Units() += instance.fBlockContent.Units();
+    markup.Units() += u"</TABLE>";
+    if (!table->PopTable(markup, 0)) return;
+    const int32 columns = table->GetColCount();
+    for (int32 row = 0; row < table->GetRowCount(); ++row) {
+        for (int32 column = 0; column < columns; ++column) {
+            TBHTMLTableCell& cell = table->GetCell(column, row);
+            if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
+            TBStringUtils::StripWhiteSpace(cell.fText);
+            text.Units() += cell.fText.Units();
+            text.Units() += u"|||";
+        }
     }
 }
 
-void TBTextStyler::RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, const PMString& content, PMString& plain,
-                                       bool16 unused, bool16& containsTable, int32)
+void TBTextStyler::RemoveStyleCodes_v2(ITBRecord*, ITBProject*, const PMString& content, PMString& plain, bool16,
+                                       bool16& containsTable, int32 htmlFlags)
 {
-    RemoveStyleCodes(nullptr, record, project, content, plain, kTrue, containsTable);
-    (void)unused;
+    containsTable = kFalse;
+    TBHTMLTextFragment fragment(htmlFlags);
+    fragment.ParseForComparison(WideString(content), kFalse);
+    plain = PMString(fragment.GetText());
+    plain.SetTranslatable(kFalse);
+    containsTable = fragment.ContainsTable();
 }
 
 bool16 TBTextStyler::ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,

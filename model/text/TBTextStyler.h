@@ -41,7 +41,7 @@ public:
     void ApplyFontToEntity(ITextModel* story, int32 start, int32 length) override;
     void DecodeEntities(PMString& text) override;
     void EncodeEntities(PMString& text) override;
-    void ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) override;
+    bool16 ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) override;
     void ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value) override;
     void ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value) override;
     void ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value) override;
@@ -102,9 +102,14 @@ public:
 
 private:
     void ResetInsertionState();
+    // HTML field content through the HTML fragment, with the field's HTML flags.
+    void InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position, const PMString& content,
+                       int32& insertedLength);
     bool IsUserDefinedTag(const std::u16string& upper, size_t position, TBTagInstance& instance) const;
     bool IsHTMLTag(const std::u16string& text, const std::u16string& upper, size_t position, size_t closeBracket,
                    TBTagInstance& instance);
+    // The cells of the table the instance holds, each stripped and followed by "|||".
+    void AppendTableCellContents(const TBTagInstance& instance, PMString& text) const;
     void ProvideContentForTag(TBTagInstance& instance, std::u16string& parsed);
     void ProvideParagraphContent(std::u16string& parsed);
     void ProvideListItemContent(const TBTagInstance& instance, std::u16string& parsed);

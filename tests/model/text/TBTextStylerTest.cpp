@@ -3,6 +3,8 @@
 
 #include "TextProjectFixture.h"
 
+#include "ITBField.h"
+#include "ITBRecord.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "ITBTextTag.h"
@@ -10,6 +12,7 @@
 #include "ITBUtils.h"
 #include "TBConditionalTextProcessor.h"
 #include "TBID.h"
+#include "TBTagProcessor.h"
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
@@ -193,6 +196,8 @@ TEST_F(TBTextStylerTest, TagsWhoseStyleSheetsTheDocumentLacksAreFoundByKind)
 TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProduced)
 {
     ITBFieldDefinition* description = Definition("Description");
+    // The styler's own engine: HTML types 1 and 2 go to the HTML parser.
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
     description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
     const int32 inserted = Insert(u"<B>x</B>&amp;", kTrue, description);
     // Each code's text sits in a hidden-text item at one U+FEFF before what it produced; the
@@ -209,6 +214,42 @@ TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProd
     WideString shown;
     formatting.GetText(shown, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kTrue, kFalse, kFalse);
     EXPECT_EQ(DocumentDumper::EscapeText(shown), "x&");
+}
+
+// Reads a field's content back from the story, as processors that write the document
+// into the data do.
+class ContentReader : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    {
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    using TBTagProcessor::_GetContentForField;
+};
+
+TEST_F(TBTextStylerTest, StyledContentReadsBackOnlyWhereItsCodesWereKept)
+{
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
+    description->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
+    Insert(u"<B>Bold</B> text", kTrue, description);
+    ITBField* field = Record(0)->GetFieldByName(PMString("Description"));
+    ASSERT_NE(field, nullptr);
+    ContentReader reader;
+    PMString content;
+    EXPECT_EQ(reader._GetContentForField(fStory, field, 0, fStory->GetPrimaryStoryThreadSpan() - 1, content), 0);
+    EXPECT_EQ(content.GetUTF8String(), "<B>Bold</B> text");
+    EXPECT_FALSE(reader.HasError());
+
+    // Without the codes only plain text is left, which must not replace the field's codes.
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kFalse);
+    PMString plain("unchanged");
+    EXPECT_NE(reader._GetContentForField(fStory, field, 0, 4, plain), 0);
+    EXPECT_EQ(plain.GetUTF8String(), "unchanged");
+    EXPECT_TRUE(reader.HasError());
 }
 
 // ---- Recognition
@@ -356,6 +397,31 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextKeepsWhatCodesStandForAndLeavesTheR
         EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), c.fExpected);
         EXPECT_FALSE(table);
     }
+}
+
+TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughTheParserForHTMLFields)
+{
+    PMString plain;
+    bool16 table = kFalse;
+    fStyler->RemoveStyleCodes(nullptr, Record(0), fProject,
+                              PMString(u"Intro<TABLE><TR><TD> a </TD><TD>b</TD></TR></TABLE>End"), plain, kTrue, table);
+    EXPECT_EQ(plain.GetUTF8String(), "IntroEnda|||b|||");
+    EXPECT_TRUE(table);
+
+    // Lists number from 1 every time, and a missing project still gives the text.
+    for (int run = 0; run < 2; ++run) {
+        fStyler->RemoveStyleCodes(nullptr, nullptr, nullptr, PMString(u"<OL><LI>One<LI>Two</OL>"), plain, kTrue, table);
+        EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), "1<0009><0007>One<000D>2<0009><0007>Two")
+            << run;
+    }
+
+    // An HTML field: the parser's text, tables flattened, references left alone.
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    fStyler->RemoveStyleCodes(description, Record(0), fProject,
+                              PMString(u"<p>{Price}</p><table><tr><td>a<td>b</table>"), plain, kTrue, table);
+    EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), "{Price}<000D>a|||b|||");
+    EXPECT_TRUE(table);
 }
 
 TEST_F(TBTextStylerRecognitionTest, TagAttributesReadAsHTMLReadsThem)
