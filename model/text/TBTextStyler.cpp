@@ -6,11 +6,17 @@
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBRecord.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
+#include "TBGraphicUtils.h"
+#include "TBHTMLEntities.h"
+#include "TBHTMLTagTable.h"
 #include "TBHTMLTextFragment.h"
+#include "TBLogFile.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -21,15 +27,20 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/ISwatchList.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/IStyleGroupHierarchy.h"
 #include "text/IStyleGroupManager.h"
 #include "text/IStyleInfo.h"
+#include "text/ITextAttrInt16.h"
+#include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
+#include "text/ITextAttrUID.h"
 #include "text/ITextAttributes.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -551,6 +562,31 @@ bool16 TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextMode
 
 // ---- Removing codes
 
+bool16 TBTextStyler::ReportHTMLTags(bool16 open) const
+{
+    TBLogFile report(PMString("Supported HTML Tags"));
+    const auto text = [](std::string_view value) {
+        PMString converted(std::string(value).c_str());
+        converted.SetTranslatable(kFalse);
+        return converted;
+    };
+    for (const TBHTMLEntity& entity : kTBHTMLEntities) {
+        ITBXMLNode* entry = report.NewEntry(nullptr);
+        report.SetAttribute(text("Tag"), text(entity.fName), entry);
+        report.SetAttribute(text("Unicode"), text(entity.fUnicode), entry);
+    }
+    for (const TBHTMLTagEntry& tag : gHTMLTagTable) {
+        if (tag.fTagText.empty()) break;
+        ITBXMLNode* entry = report.NewEntry(nullptr);
+        PMString tagText(std::u16string(tag.fTagText));
+        tagText.SetTranslatable(kFalse);
+        report.SetAttribute(text("Tag"), tagText, entry);
+    }
+    if (!report.WriteToWorkspaceReportsFolder(text("Supported HTML Tags.xml"))) return kFalse;
+    if (open) report.OpenInBrowser();
+    return kTrue;
+}
+
 void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                     const PMString& content, PMString& plain, bool16 recogniseHTML,
                                     bool16& containsTable)
@@ -646,17 +682,77 @@ bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
 // ---- Font handlers: no effect of their own yet
 
 void TBTextStyler::ApplyFontToEntity(ITextModel*, int32, int32) {}
-void TBTextStyler::ApplyJustifyParagraphTag(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontColor(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontSize(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
-
-bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel*, int32, const PMString&, const PMString&, PMReal, PMReal,
-                                              const PMString&, const PMString&, const PMString&, const PMString&,
-                                              const PMString&, UIDRef&)
+void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
-    return kFalse;
+    if (value.IsEmpty()) return;
+    // Only the first letter counts: "center", "Centre" and "c" all centre.
+    const char16_t first = static_cast<char16_t>(u_toupper(value.Units().front()));
+    const int16 alignment = first == u'C' ? 1 : first == u'R' ? 2 : first == u'J' ? 4 : 0;
+    InterfacePtr<ITextAttrInt16> attribute(
+        static_cast<ITextAttrInt16*>(CreateObject(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT)));
+    if (!attribute) return;
+    attribute->Set(alignment);
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kParaAttrStrandBoss);
 }
+
+void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value)
+{
+    if (!story) return;
+    PMString name(value);
+    TBStringUtils::StripWhiteSpace(name);
+    // A colour written in capitals ("C0M100Y100K0") names a swatch; only the lower-case
+    // form makes one.
+    const std::u16string& units = name.Units();
+    const bool makes = !units.empty() && (units.front() == u'#' || units.front() == u'c');
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    UID swatch = kInvalidUID;
+    if (makes) {
+        PMString lowered(name);
+        if (units.front() == u'c') lowered.ToLower();
+        swatch = TBGraphicUtils::AquireNamedSwatch(db, lowered);
+    } else if (InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db)); swatches) {
+        swatch = swatches->FindSwatch(name);
+    }
+    if (!swatch.IsValid()) return;
+    // The colour covers the markers of a field whose content it colours.
+    Utils<ITBTextMarkers> markers;
+    const auto markerAt = [&](int32 at, bool end) {
+        if (!markers || at < 0 || story->GetChar(at) != 0xFEFF) return false;
+        InterfacePtr<ITBTagBoundsAttrData> data(markers->QueryMarkerDataAt(story, at));
+        return data && (end ? data->IsEndMarker() : data->IsStartMarker());
+    };
+    if (start + length < story->GetPrimaryStoryThreadSpan() && markerAt(start + length, true)) ++length;
+    if (start > 0 && markerAt(start - 1, false)) {
+        --start;
+        ++length;
+    }
+    InterfacePtr<ITextAttrUID> attribute(
+        static_cast<ITextAttrUID*>(CreateObject(kTextAttrColorBoss, IID_ITEXTATTRUID)));
+    if (!attribute) return;
+    attribute->Set(swatch);
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+
+void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)
+{
+    PMString size(value);
+    TBStringUtils::StripWhiteSpace(size);
+    // The seven HTML sizes, 11 to 17 points; anything else is no HTML size.
+    const std::u16string& units = size.Units();
+    if (units.size() != 1 || units[0] < u'1' || units[0] > u'7') return;
+    InterfacePtr<ITextAttrRealNumber> attribute(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    if (!attribute) return;
+    attribute->Set(PMReal(10 + (units[0] - u'0')));
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
 
 bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
 {

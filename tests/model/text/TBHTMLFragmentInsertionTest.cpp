@@ -6,11 +6,17 @@
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 
+#include "../../host/base/ImageFiles.h"
+
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
+#include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/TextIDs.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -69,6 +75,54 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
     EXPECT_NE(dump.find("rows 1 (header 1, footer 0) cols 1\n  cell 0,0 \"Z\""), std::string::npos) << dump;
     // A cell's content is formatted as its markup says.
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
+{
+    Insert(
+        "<p align=justify><font size=4 color=#FF0000>a</font><font size=10 color=c0m100y100k0>b</font>"
+        "<font color=C0M100Y100K0>c</font></p>");
+    const std::string dump = Dump();
+    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals makes no swatch.
+    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 1: 0x1B01 fill colour UID 19\n"
+                        "  run 2 2: none\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("swatch uid 18 \"#FF0000\" rgb 255 0 0\nswatch uid 19 \"c0m100y100k0\" cmyk 0 100 100 0\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("C0M100Y100K0"), std::string::npos) << dump;
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const auto list = paragraphs ? paragraphs->GetLocalOverrides(0) : nullptr;
+    InterfacePtr<ITextAttrInt16> alignment(
+        list ? static_cast<ITextAttrInt16*>(list->QueryByClassID(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT))
+             : nullptr);
+    ASSERT_TRUE(alignment);
+    EXPECT_EQ(alignment->Get(), 4) << "justified";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(200, 100));
+    const std::string path = image.string();
+    Insert(("a<img src='" + path + "' width='144pt'>b<img src='" + path + "' width=30pt height=40pt>c" + "<img src='" +
+            (fSandbox / "missing.png").string() + "'>d")
+               .c_str());
+    EXPECT_EQ(Text(), "a<FFFC>b<FFFC>c<FFFC>d<000D>");
+    const std::string dump = Dump();
+    // One side given: the image's proportions; both: exactly that frame, the image fitted
+    // and centred in it; no image: an empty frame of 50 points.
+    EXPECT_NE(dump.find("index 1 in uid 13\n    spline uid 18 bounds 36 36 180 108\n"
+                        "      image uid 19 bounds 36 36 180 108"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("index 3 in uid 13\n    spline uid 23 bounds 36 36 66 76\n"
+                        "      image uid 24 bounds 36 48.5 66 63.5"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -20,29 +24,57 @@ std::string Utf8(const WideString& text)
     return PMString(text).GetUTF8String();
 }
 
-TEST(TBHTMLTextFragmentTest, CleanupReserialisesTheBody)
+// The tree a second HTML parser reads from `html`, written back by it.
+std::string TreeByXmllint(const std::string& html)
 {
-    struct Case {
-        const char* html;
-        int32 flags;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"<p>a</p>", 0, "<body><p>a</p></body>"},
-        {"<P CLASS=x>a  \n b", 0, "<body><p class='x'>a b</p></body>"},
-        {"a<br>b<br clear=all>c", 0, "<body>a</br>b<br clear='all'></br>c</body>"},
-        {"<!-- note --><b>x</b>", 0, "<body><b>x</b></body>"},
-        {"<footnote>n</footnote>", 0, "<body><footnote>n</footnote></body>"},
-        {"&lt;B&gt;&amp;<i title=\"a'b\">c</i>", 0, "<body>&lt;B&gt;&amp;<i title='a&#39;b'>c</i></body>"},
-        {"<ul>\n<li>x</li>\n</ul>", 0, "<body><ul><li>x</li></ul></body>"},
-        {"<ul>\n<li>x</li>\n</ul>", TBHTMLTextFragment::kHTMLPreserveWhitespace,
-         "<body><ul>\n<li>x</li>\n</ul></body>"},
-    };
-    for (const Case& c : cases) {
-        TBHTMLTextFragment fragment(c.flags);
-        EXPECT_TRUE(fragment.CleanupHTML(WideString(c.html))) << c.html;
-        EXPECT_EQ(Utf8(fragment.GetText()), c.expected) << c.html;
+    char path[] = "/tmp/tz-htmlfragment-XXXXXX";
+    const int descriptor = mkstemp(path);
+    if (descriptor < 0) return "no temporary file";
+    close(descriptor);
+    std::ofstream(path, std::ios::binary) << html;
+    std::string tree;
+    if (FILE* pipe = popen(("xmllint --html --nowarning '" + std::string(path) + "' 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) tree.append(buffer, n);
+        pclose(pipe);
     }
+    std::remove(path);
+    std::erase(tree, '\n');
+    return tree;
+}
+
+TEST(TBHTMLTextFragmentTest, CleanupGivesTheTreeItWasGiven)
+{
+    const char* cases[] = {
+        "<p>a</p>",
+        "<p class=\"x\">a <b>b</b></p><p>c</p>",
+        "&lt;b&gt;x &amp; y<i title=\"a'b &quot;c&quot; &amp; d\">z</i>",
+        "<ul><li>x</li><li>y</li></ul>",
+        "<table><tbody><tr><td>1</td><td>2</td></tr></tbody></table>",
+    };
+    for (const char* html : cases) {
+        TBHTMLTextFragment fragment(0);
+        ASSERT_TRUE(fragment.CleanupHTML(WideString(html))) << html;
+        const std::string cleaned = Utf8(fragment.GetText());
+        EXPECT_EQ(cleaned.rfind("<body>", 0), 0u) << cleaned;
+        EXPECT_EQ(TreeByXmllint(cleaned), TreeByXmllint(std::string("<body>") + html + "</body>")) << html;
+    }
+    // What the parser leaves to the writer: names lower-cased, values single-quoted, white
+    // space cleaned, comments left out and a bare br written by its end tag alone.
+    const std::pair<const char*, const char*> written[] = {
+        {"<p>a</p>", "<body><p>a</p></body>"},
+        {"<P CLASS=x>a  \n b", "<body><p class='x'>a b</p></body>"},
+        {"a<br>b<br clear=all>c", "<body>a</br>b<br clear='all'></br>c</body>"},
+        {"<!-- note --><b>x</b>", "<body><b>x</b></body>"},
+    };
+    for (const auto& [html, expected] : written) {
+        TBHTMLTextFragment fragment(0);
+        ASSERT_TRUE(fragment.CleanupHTML(WideString(html))) << html;
+        EXPECT_EQ(Utf8(fragment.GetText()), expected) << html;
+    }
+    TBHTMLTextFragment kept(TBHTMLTextFragment::kHTMLPreserveWhitespace);
+    ASSERT_TRUE(kept.CleanupHTML(WideString("<ul>\n<li>x</li>\n</ul>")));
+    EXPECT_EQ(Utf8(kept.GetText()), "<body><ul>\n<li>x</li>\n</ul></body>");
 }
 
 TEST(TBHTMLTextFragmentTest, CleanupWithoutABodySaysSo)

@@ -4,6 +4,7 @@
 #include "TextProjectFixture.h"
 
 #include "ITBField.h"
+#include "ITBPreferences.h"
 #include "ITBRecord.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
@@ -16,17 +17,25 @@
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IStyleInfo.h"
 #include "text/ITextAttrString.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -422,6 +431,40 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughThePars
                               PMString(u"<p>{Price}</p><table><tr><td>a<td>b</table>"), plain, kTrue, table);
     EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), "{Price}<000D>a|||b|||");
     EXPECT_TRUE(table);
+}
+
+TEST_F(TBTextStylerRecognitionTest, TheTagReportListsEveryEntityThenEveryTag)
+{
+    const std::filesystem::path workspace = fSandbox / "Workspace";
+    std::filesystem::create_directories(workspace);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+    ASSERT_TRUE(Styler().ReportHTMLTags(kFalse));
+    const std::filesystem::path report = workspace / "Reports" / "Supported HTML Tags.xml";
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+    std::ifstream in(report);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t entities = 0;
+    size_t tags = 0;
+    bool tagsStarted = false;
+    bool entityAfterTag = false;
+    for (size_t at = xml.find("<entry"); at != std::string::npos; at = xml.find("<entry", at + 1)) {
+        const bool entity = xml.substr(at, xml.find('>', at) - at).find("Unicode = ") != std::string::npos;
+        if (entity) {
+            ++entities;
+            entityAfterTag = entityAfterTag || tagsStarted;
+        } else {
+            ++tags;
+            tagsStarted = true;
+        }
+    }
+    EXPECT_EQ(entities, 251u);
+    EXPECT_EQ(tags, 50u);
+    EXPECT_FALSE(entityAfterTag);
+    EXPECT_NE(xml.find("Tag = \"Aacute\" Unicode = \"U+00C1\""), std::string::npos);
+    EXPECT_NE(xml.find("Tag = \"&lt;FONT\""), std::string::npos);
 }
 
 TEST_F(TBTextStylerRecognitionTest, TagAttributesReadAsHTMLReadsThem)
