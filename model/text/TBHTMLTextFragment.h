@@ -18,6 +18,7 @@
 #include "TTBRefCountedObject.h"
 
 #include "base/BaseTypes.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 #include "base/WideString.h"
 
@@ -92,6 +93,12 @@ public:
     // Every element's formatting over the range it now covers at `position`; `length` grows
     // by the change of the story thread holding `position`.
     void ApplyTags(ITextModel* story, int32 position, int32& length, bool16 embedTags);
+
+    // A host table of the model's rows and columns anchored at `at` of `story`, header and
+    // footer rows and spans as its cells say, columns `columnWidth` wide when above 0; a cell
+    // holding parsed markup is filled formatted, another with its text. False when nothing
+    // was made.
+    static bool16 InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth);
 
     // ---- Reading the elements (for the table model and for tests).
     int32 CountElements() const { return static_cast<int32>(fElements.size()); }

@@ -294,28 +294,33 @@ void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32
     // The "#" that held the table's place.
     TBTextUtils::DeleteText(story, at, 1);
     if (!fTable || !story) return;
-    const int32 rows = fTable->GetRowCount();
     const int32 columns = fTable->GetColCount();
-    if (rows <= 0 || columns <= 0) return;
+    InsertHostTable(story, at, fTable, columns > 0 ? fTable->GetTableWidth() / columns : PMReal(0.0));
+}
+
+bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth)
+{
+    if (!story || !model) return kFalse;
+    const int32 rows = model->GetRowCount();
+    const int32 columns = model->GetColCount();
+    if (rows <= 0 || columns <= 0) return kFalse;
     const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
-    if (!table) return;
+    if (!table) return kFalse;
     // Header rows lead and footer rows close the table, as their first cells say.
     int32 headerRows = 0;
-    while (headerRows < rows && fTable->PeekCell(0, headerRows) && fTable->PeekCell(0, headerRows)->fHeader)
-        ++headerRows;
+    while (headerRows < rows && model->PeekCell(0, headerRows) && model->PeekCell(0, headerRows)->fHeader) ++headerRows;
     int32 footerRows = 0;
-    while (footerRows < rows - headerRows && fTable->PeekCell(0, rows - 1 - footerRows) &&
-           fTable->PeekCell(0, rows - 1 - footerRows)->fFooter)
+    while (footerRows < rows - headerRows && model->PeekCell(0, rows - 1 - footerRows) &&
+           model->PeekCell(0, rows - 1 - footerRows)->fFooter)
         ++footerRows;
     if (headerRows > 0 || footerRows > 0)
         FragmentProcess(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, headerRows, footerRows));
     // Widths first: the cells' content flows into the columns it gets.
-    if (fTable->GetTableWidth() > 0.0)
-        TBTableUtils::ApplyColumnWidth(table, 0, columns, fTable->GetTableWidth() / columns);
+    if (columnWidth > 0.0) TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth);
     for (int32 row = 0; row < rows; ++row) {
         for (int32 column = 0; column < columns; ++column) {
-            const TBHTMLTableCell* cell = fTable->PeekCell(column, row);
+            const TBHTMLTableCell* cell = model->PeekCell(column, row);
             if (!cell) continue;
             if (cell->fColSpan > 1 || cell->fRowSpan > 1) {
                 const int32 lastColumn = std::min(column + cell->fColSpan, columns);
@@ -323,13 +328,17 @@ void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32
                 FragmentProcess(
                     TableCommandUtils::CreateMergeCellsCmd(tableRef, GridArea(row, column, lastRow, lastColumn)));
             }
-            auto* fragment = static_cast<TBHTMLTextFragment*>(cell->GetContentFragment());
-            if (!fragment) continue;
             int32 start = 0;
             int32 length = 0;
             if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) continue;
-            int32 inserted = 0;
-            fragment->InsertParsedText(story, start, inserted, kFalse);
+            // A cell of parsed markup is formatted as its markup says; another gets its text.
+            if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell->GetContentFragment())) {
+                int32 inserted = 0;
+                fragment->InsertParsedText(story, start, inserted, kFalse);
+            } else if (!cell->fText.IsEmpty()) {
+                TBTextUtils::InsertText(story, cell->fText, start);
+            }
         }
     }
+    return kTrue;
 }

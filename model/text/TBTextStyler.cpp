@@ -21,6 +21,7 @@
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
+#include "base/PMPoint.h"
 #include "base/UnicodeUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -187,6 +188,9 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     }
     FlushStyleCache();
     ApplyFormattingTags(story, position, n);
+    const int32 beforeTables = PrimaryThreadSpan(story);
+    InsertTables(story, position, n);
+    fLengthChange += PrimaryThreadSpan(story) - beforeTables;
     if (definition && definition->GetTextOptions().GetEmbedTagsInContent()) {
         fConditionalText.RemoveAllConditions(story, position, n + fLengthChange);
         const int32 before = PrimaryThreadSpan(story);
@@ -205,6 +209,36 @@ void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* sto
     const bool16 embed = definition ? definition->GetTextOptions().GetEmbedTagsInContent() : kFalse;
     TBHTMLTextFragment fragment(flags);
     fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
+}
+
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) return;
+    // The width a table takes unless its tag says otherwise: the frame it goes into.
+    PMPoint container(0.0, 0.0);
+    TBTextUtils::ComputeContainerDimensions(story, start, container);
+    // From the last: a table inserted at one position moves none of those still to come.
+    for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
+        if (it->fKind != TBTagInstance::kSimpleTag || it->fHTMLTag.fTagID != kTable) continue;
+        TBRefCountedPtr<ITBHTMLTable> table(factory->NewHTMLTable(), kTrue);
+        PMString markup("<TABLE>");
+        markup.Units() += it->fBlockContent.Units();
+        markup.Units() += u"</TABLE>";
+        if (!table || !table->PopTable(markup, 0)) continue;
+        const int32 columns = table->GetColCount();
+        if (table->GetRowCount() <= 0 || columns <= 0) continue;
+        PMReal columnWidth = container.X() / columns;
+        K2Vector<std::pair<PMString, PMString>> parameters;
+        ParseTagsParams(it->fParameters, parameters);
+        for (const auto& [key, value] : parameters) {
+            PMReal width;
+            if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
+                columnWidth = width / columns;
+        }
+        TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
 }
 
 void TBTextStyler::ApplyFormattingTags(ITextModel* story, int32 start, int32 length)

@@ -133,6 +133,9 @@ private:
     void ProvideListItemContent(const TBTagInstance& instance, std::u16string& parsed);
 
     void ApplyFormattingTags(ITextModel* story, int32 start, int32 length);
+    // Each table code of the insertion as a host table at its place, filled with its cells'
+    // texts; the frame's width shared by the columns unless the code gives a width.
+    void InsertTables(ITextModel* story, int32 start, int32 length);
     void ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);

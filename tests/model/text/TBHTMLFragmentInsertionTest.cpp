@@ -60,6 +60,16 @@ TEST_F(TBHTMLFragmentInsertionTest, ParagraphsAndFacesFollowTheMarkup)
     EXPECT_EQ(FaceAt(6), "Bold Italic");
 }
 
+TEST_F(TBHTMLFragmentInsertionTest, LinksBecomeURLHyperlinksOverTheirText)
+{
+    Insert("see <a href='https://shop.example/lamp'>the lamp</a> and <a name=x>this</a>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("\"https://shop.example/lamp\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("hyperlink uid", dump.find("hyperlink uid") + 1), std::string::npos)
+        << "an anchor without href links nowhere\n"
+        << dump;
+}
+
 TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
 {
     Insert(

@@ -114,6 +114,22 @@ TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
     EXPECT_EQ(Faces(), "-BXBR");
 }
 
+TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
+{
+    const int32 inserted = Insert(
+        u"Intro<TABLE width=300pt><TR><TH>Size<TH>Price<TH>Stock</TR>"
+        u"<TR><TD>S<TD>10<TD>3</TR></TABLE>End<table><tr><td>x</table>");
+    // The cells' threads follow the story's own, the later table's first: it is made first.
+    EXPECT_EQ(Text(), "Intro<0016>End<0016><000D>x<000D>Size<000D>Price<000D>Stock<000D>S<000D>10<000D>3<000D>");
+    EXPECT_EQ(inserted, 10) << "the text and both anchors";
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("rows 2 (header 1, footer 0) cols 3\n  col 0 width 100\n  col 1 width 100\n  col 2 width 100\n"
+                        "  cell 0,0 \"Size\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("cols 1\n  col 0 width 540\n  cell 0,0 \"x\"\n"), std::string::npos) << dump;
+}
+
 TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
 {
     ASSERT_EQ(Insert(u"<B>x</B>y"), 2);
