@@ -3,11 +3,15 @@
 
 #include "TextProjectFixture.h"
 
+#include "ITBField.h"
+#include "ITBRecord.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 
 #include "../../host/base/ImageFiles.h"
 
+#include "base/RangeData.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
@@ -110,6 +114,20 @@ TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
              : nullptr);
     ASSERT_TRUE(alignment);
     EXPECT_EQ(alignment->Get(), 4) << "justified";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)
+{
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetFormattedContentAsOK(PMString("<font color=#FF0000>Oak</font>"));
+    Definition("Description")->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    ASSERT_TRUE(Utils<ITBTextMarkers>()->InsertTag(fProject, Record(0), description, fStory, RangeData(0, 0), 1));
+    const std::string dump = Dump();
+    EXPECT_EQ(Text(), "<FEFF>Oak<FEFF><000D>");
+    // Marker, text and marker take the colour: the field shows in it whole.
+    EXPECT_NE(dump.find("run 0 1: 0x1B01 fill colour UID 18; 0x5351D field start"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("run 1 3: 0x1B01 fill colour UID 18\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("run 4 1: 0x1B01 fill colour UID 18; 0x5351D field end"), std::string::npos) << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
