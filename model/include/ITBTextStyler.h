@@ -39,8 +39,8 @@ public:
     virtual void InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
                             int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
                             bool16 unused) = 0;
-    // The text the content shows without its codes; without a project `plain` and
-    // `containsTable` are not written.
+    // The text the content shows without its codes, tables flattened to their cells' texts;
+    // an HTML field (type 1 or 2) through the HTML parser. A project only adds its text tags.
     virtual void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                   const PMString& content, PMString& plain, bool16 recogniseHTML,
                                   bool16& containsTable) = 0;
