@@ -43,16 +43,6 @@ protected:
                                            inserted, kTrue, kFalse);
         return inserted;
     }
-    std::string FaceAt(int32 at) const
-    {
-        InterfacePtr<IAttributeStrand> runs(
-            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-        const auto list = runs->GetLocalOverrides(at);
-        InterfacePtr<ITextAttrString> face(
-            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
-                 : nullptr);
-        return face ? face->Get().GetUTF8String() : "";
-    }
 };
 
 TEST_F(TBHTMLFragmentInsertionTest, ParagraphsAndFacesFollowTheMarkup)

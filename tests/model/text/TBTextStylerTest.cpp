@@ -58,17 +58,6 @@ protected:
                                            html, kFalse);
         return inserted;
     }
-    // The face override at `at`, or "" when there is none.
-    std::string FaceAt(int32 at) const
-    {
-        InterfacePtr<IAttributeStrand> runs(
-            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-        const auto list = runs->GetLocalOverrides(at);
-        InterfacePtr<ITextAttrString> face(
-            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
-                 : nullptr);
-        return face ? face->Get().GetUTF8String() : "";
-    }
     std::string Faces() const
     {
         std::string faces;
