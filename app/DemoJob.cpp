@@ -3,14 +3,15 @@
 #include "CatalogueView.h"
 #include "CombinedStock.h"
 #include "ComputedFields.h"
-#include "KeyFinderDemo.h"
 #include "FieldWalkDemo.h"
+#include "HTMLFieldDemo.h"
+#include "HostRun.h"
+#include "Jobs.h"
+#include "KeyFinderDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "UpdateDocumentDemo.h"
-#include "HostRun.h"
-#include "Jobs.h"
 
 #include "ITBPreferenceManager.h"
 #include "ITBUtils.h"
@@ -24,8 +25,8 @@
 #include "layout/DocumentManager.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
-#include "snippets/INXOptions.h"
 #include "session/ISession.h"
+#include "snippets/INXOptions.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "testing/TestAttributes.h"
@@ -142,10 +143,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     std::filesystem::rename(csv, away, copyError);
     CatalogueLines records;
     if (copyError || !UseWorkspace(workspace, out) || !OpenCatalogue(records, out)) return 1;
-    const bool sameRecords = records.size() == created.size() &&
-                             std::equal(records.begin(), records.end(), created.begin(), [](const auto& a, const auto& b) {
-                                 return a.fKey == b.fKey && a.fFormatted == b.fFormatted;
-                             });
+    const bool sameRecords =
+        records.size() == created.size() &&
+        std::equal(records.begin(), records.end(), created.begin(),
+                   [](const auto& a, const auto& b) { return a.fKey == b.fKey && a.fFormatted == b.fFormatted; });
     out << "Records after the restart match the ones created: " << (sameRecords ? "yes" : "NO") << "\n\n";
     if (!sameRecords) return 1;
     if (!ShowCatalogueView(out)) return 1;
@@ -166,6 +167,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowHTMLField(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

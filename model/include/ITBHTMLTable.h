@@ -7,6 +7,7 @@
 #include "TBHTMLTableCell.h"
 #include "TBTableColumnOptions.h"
 #include "base/K2Vector.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 
 class IPMUnknown;
@@ -44,4 +45,27 @@ public:
     static constexpr int32 kDefaultMaxColumns = 256;
     virtual void SetGridLimits(int32 rows, int32 columns) = 0;
     virtual bool16 WasCut() const = 0;
+
+    // ---- What HTML field content says of the table beyond its cells.
+    // How the columns of a host table made from the table are sized.
+    enum eColumnSizing : int32 { kColumnsFixed = 0, kColumnsAuto = 1, kColumnsAutoMax = 2 };
+    // The width the markup gives the table (points); 0 when it gives none.
+    virtual PMReal GetTableWidth() const = 0;
+    virtual void SetTableWidth(const PMReal& width) = 0;
+    virtual int32 GetColumnSizing() const = 0;
+    virtual void SetColumnSizing(int32 sizing) = 0;
+    // The cell at `column` of `row` when the table holds one; nil otherwise (nothing is made).
+    virtual const Cell* PeekCell(int32 column, int32 row) const = 0;
+    // Appends empty rows until `row` exists.
+    virtual void AddRowsThrough(int32 row) = 0;
+    // The most rows and columns a cell of the markup may span: spans come from data.
+    static constexpr int32 kMaxColSpan = 1000;
+    static constexpr int32 kMaxRowSpan = 65534;
+    // "CONTENTMATCH" 1, "POPULATEDCONTENTMATCH" 2, anything else 0 (exact comparison).
+    static int32 GetMergeOption(const PMString& upperCased)
+    {
+        if (upperCased == PMString("CONTENTMATCH")) return 1;
+        if (upperCased == PMString("POPULATEDCONTENTMATCH")) return 2;
+        return 0;
+    }
 };

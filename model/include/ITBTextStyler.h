@@ -39,8 +39,8 @@ public:
     virtual void InsertText(ITBFieldDefinition* definition, ITBRecord* record, ITextModel* story, ITBProject* project,
                             int32 position, const PMString& content, int32& insertedLength, bool16 recogniseHTML,
                             bool16 unused) = 0;
-    // The text the content shows without its codes; without a project `plain` and
-    // `containsTable` are not written.
+    // The text the content shows without its codes, tables flattened to their cells' texts;
+    // an HTML field (type 1 or 2) through the HTML parser. A project only adds its text tags.
     virtual void RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                   const PMString& content, PMString& plain, bool16 recogniseHTML,
                                   bool16& containsTable) = 0;
@@ -53,7 +53,8 @@ public:
     virtual void DecodeEntities(PMString& text) = 0;
     // Every character that has a reference name replaced by it.
     virtual void EncodeEntities(PMString& text) = 0;
-    virtual void ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) = 0;
+    // A character style, else a paragraph style, of that name over the range; true when one was applied.
+    virtual bool16 ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) = 0;
     virtual void ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value) = 0;
     virtual void ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value) = 0;
     virtual void ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value) = 0;
@@ -62,6 +63,7 @@ public:
                                             const PMString& alternative, PMReal width, PMReal height,
                                             const PMString& align, const PMString& style, const PMString& rule,
                                             const PMString& link, const PMString& title, UIDRef& placed) = 0;
+    // True when a formatting rule of that name was placed at the range.
     virtual bool16 HTMLFragment_InsertRule(const WideString& ruleName, ITextModel* story, const RangeData& range) = 0;
     virtual ErrorCode ApplyOverrides(ITextModel* story, int32 start, int32 length,
                                      boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass) = 0;

@@ -4,6 +4,7 @@
 // cell (formatting options, the tabular cell it was made from), one reference each.
 
 #include "base/BaseTypes.h"
+#include "base/PMReal.h"
 #include "base/PMString.h"
 
 class ITBCellFormattingOptions;
@@ -26,6 +27,14 @@ public:
     ITBRefCountedObject* GetTabularCell() const { return fTabularCell; }
     void SetTabularCell(ITBRefCountedObject* cell);
 
+    // The parsed HTML of the cell (a TBHTMLTextFragment), or nil; one reference held.
+    ITBRefCountedObject* GetContentFragment() const { return fContentFragment; }
+    void SetContentFragment(ITBRefCountedObject* fragment);
+
+    enum eWidthMode : int32 { kWidthFixed = 1, kWidthVariable = 2, kWidthFitToText = 3 };
+    enum eDeleteMode : int32 { kDeleteNever = 1, kDeleteIfEmpty = 3 };
+    enum eVerticalAlignment : int32 { kAlignNone = 0, kAlignTop = 1, kAlignMiddle = 2, kAlignBottom = 3 };
+
     PMString fText;
     int32 fColSpan = 1;
     int32 fRowSpan = 1;
@@ -34,8 +43,20 @@ public:
     bool16 fImage = kFalse;
     bool16 fHidden = kFalse;
     PMString fCommand;
+    // What HTML markup says of the cell beyond its content.
+    PMString fStyleName;
+    int32 fIndex = -1;
+    int32 fHorizontalMerge = 0;
+    int32 fVerticalMerge = 0;
+    int32 fWidthMode = kWidthFixed;
+    int32 fDeleteMode = kDeleteNever;
+    int32 fVerticalAlignment = kAlignNone;
+    PMReal fRotation;
+    PMString fWidthText;
+    PMString fHeightText;
 
 private:
     ITBCellFormattingOptions* fFormattingOptions = nullptr;
     ITBRefCountedObject* fTabularCell = nullptr;
+    ITBRefCountedObject* fContentFragment = nullptr;
 };

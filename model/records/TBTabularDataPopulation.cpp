@@ -6,18 +6,24 @@
 
 #include "ITBCellFormattingOptions.h"
 #include "ITBCommands.h"
-#include "ITBTableAttributeUtils.h"
-#include "ITBTablePopulationData.h"
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
-#include "TBRefCountedPtr.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTablePopulationData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextStyler.h"
+#include "ITBUtils.h"
+#include "TBFieldContentContext.h"
+#include "TBID.h"
 #include "TBProductStyle.h"
+#include "TBRefCountedPtr.h"
 #include "TBRuleFieldData.h"
 #include "TBTableUtils.h"
-#include "ITBTextMarkers.h"
-#include "ITBUtils.h"
+#include "TBTextCommandPostProcess.h"
 #include "TBTextUtils.h"
+#include "TBUpdateDocumentTagProcessor.h"
 
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
@@ -41,9 +47,9 @@
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
+#include "text/IStyleGroupManager.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
-#include "text/IStyleGroupManager.h"
 #include "text/StyleUtils.h"
 
 #include <boost/make_shared.hpp>
@@ -68,9 +74,9 @@ ErrorCode Process(ICommand* command)
 // interior lines are nothing, so the weight's and the tint's masks name the same edges.
 int32 StrokeSides(int32 key)
 {
-    static constexpr int32 kSides[] = {Tables::eLeftSide | Tables::eInteriorCols, Tables::eRightSide | Tables::eInteriorCols,
-                                       Tables::eTopSide | Tables::eInteriorRows, Tables::eBottomSide | Tables::eInteriorRows,
-                                       Tables::eAllSides};
+    static constexpr int32 kSides[] = {
+        Tables::eLeftSide | Tables::eInteriorCols, Tables::eRightSide | Tables::eInteriorCols,
+        Tables::eTopSide | Tables::eInteriorRows, Tables::eBottomSide | Tables::eInteriorRows, Tables::eAllSides};
     return kSides[key];
 }
 
@@ -106,29 +112,43 @@ int32 TBTabularData::DynamicCell::InsertContent(ITBTabularData* table, ITextMode
                    : 1;
     }
 
-    WideString text;
-    text.Append(kMarkerChar);
-    text.Append(WideString(fContent));
-    text.Append(kMarkerChar);
-    const int32 length = text.Length();
-    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-    if (!commands || Process(commands->InsertCmd(index, boost::make_shared<WideString>(text))) != kSuccess) return 1;
-    const PMString projectName = project->GetProjectName();
-    const PMString& key = record->GetUniqueIdentifier();
-    const PMString& fieldName = field->GetName();
-    if (!Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index, ITBTagBoundsAttrData::eFieldStart, projectName, key, fieldName, 0, 1) ||
-        !Utils<ITBTextMarkers>()->ApplyCharAttribute(story, index + length - 1, ITBTagBoundsAttrData::eFieldEnd, projectName, key, fieldName, 0, 1))
+    InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
+    Utils<ITBTextMarkers> markers;
+    if (!styler || !markers) return 1;
+    const PMString content(fContent);
+    // The end marker first: the start marker then stands at the index, the end right after it.
+    if (!markers->InsertFieldMarker(story, index, ITBTagBoundsAttrData::eFieldEnd, project, record, field, 0) ||
+        !markers->InsertFieldMarker(story, index, ITBTagBoundsAttrData::eFieldStart, project, record, field, 0))
         return 1;
+    // The content goes through the styler, so a cell holding markup shows it formatted.
+    int32 inserted = 0;
+    styler->InsertText(field->GetFieldDefinition(), record, story, project, index + 1, content, inserted, kTrue, kTrue);
     TBRuleFieldData rule;
     rule.SetCommand(WideString(fCommand));
     const PMString data = rule.GetAsString();
-    if (!data.IsEmpty() && !fCommand.IsEmpty()) Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, index, data);
+    if (!data.IsEmpty() && !fCommand.IsEmpty()) markers->SetAdditionalMarkerData(story, index, data);
+
+    // A cell linked to a field shows that field's content as a placed field would.
+    const ITBCellFormattingOptions* options = GetFormattingOptions();
+    const TBProjectProductFieldString* linked = options ? options->GetLinkedFieldReference() : nullptr;
+    if (linked && !linked->GetFieldName().IsEmpty()) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(story, index));
+        TBFieldContentContext context(story, index, project, record, field);
+        TBUpdateDocumentTagProcessor populator(nullptr);
+        InDesign::TextRange range(story, index + 1, inserted);
+        bool16 changed = kFalse;
+        bool16 removeMarkers = kFalse;
+        populator.PopulateFieldContent(range, project, record, field, marker.get(), kFalse, changed, &context,
+                                       removeMarkers, nullptr);
+    }
+    // Whoever suspended the hooks counts the placement (or means it not to count).
+    if (TBTextCommandPostProcess::IsSuspended()) return 0;
 
     Utils<ITBCommands> factory;
     IDataBase* db = ::GetUIDRef(story).GetDataBase();
     if (!factory || !db) return 1;
-    InterfacePtr<ICommand> count(factory->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record,
-                                                                        field, &fCommand));
+    InterfacePtr<ICommand> count(
+        factory->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project, record, field, &fCommand));
     if (!count) return 1;
     return CmdUtils::ProcessCommand(count) == kSuccess ? 0 : 1;
 }
@@ -377,8 +397,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     // data, and the table keeps where they came from for the updates to find.
     InterfacePtr<ITBTablePopulationData> own;
     if (!populationData) {
-        own.reset(static_cast<ITBTablePopulationData*>(
-            CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
+        own.reset(
+            static_cast<ITBTablePopulationData*>(CreateObject(kTBTablePopulationDataBoss, IID_ITBTABLEPOPULATIONDATA)));
         if (!own) return 1;
         own->SetType(ITBTablePopulationData::kTabularField);
         ITBTablePopulationData::TabularFieldSettings& settings = own->GetTabularFieldSettings();
@@ -403,9 +423,8 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
 
     if (TBTableUtils::UnmergeCells(table, !designHeader, kTrue, !designFooter) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (!fScriptLabel.IsEmpty() &&
-        TBTableUtils::SetTableScriptLabel(table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) !=
-            kSuccess)
+    if (!fScriptLabel.IsEmpty() && TBTableUtils::SetTableScriptLabel(
+                                       table, fScriptLabel, PMString(IScriptLabel::kDefaultScriptLabelKey)) != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (!fTableStyle.IsEmpty() && ApplyTableStyle(table) != 0) return 1;
     if (!settings.fVertical) return PopulateTableHorizontally(table, populationData, deleteContent);
@@ -473,7 +492,8 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
             ICell* cell = GetCell(i, j);
             const GridAddress address(j, i);
             int32 start = 0, length = 0;
-            if (!cell || !spans->IsAnchor(address) || !TBTextUtils::GetTableCellStartLength(address, table, start, length))
+            if (!cell || !spans->IsAnchor(address) ||
+                !TBTextUtils::GetTableCellStartLength(address, table, start, length))
                 continue;
             // The old text goes first, as in vertical population: otherwise every
             // repopulation would add the content once more.

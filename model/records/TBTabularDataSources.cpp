@@ -15,10 +15,12 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBTextOptions.h"
 #include "ITBUtils.h"
 #include "ITBXPathUtils.h"
 #include "TBDelimitedTableSplitter.h"
 #include "TBError.h"
+#include "TBHTMLTextFragment.h"
 #include "TBID.h"
 #include "TBProjectProductFieldString.h"
 #include "TBRefCountedPtr.h"
@@ -60,6 +62,16 @@ int32 TabularSourcesSetting(const char* key, int32 fallback)
     return value >= 1 ? value : fallback;
 }
 
+[[noreturn]] void ThrowTableCut(int32 rows, int32 columns)
+{
+    PMString message = Untranslatable("The table's rows and spans reach past ");
+    message.AppendNumber(rows);
+    message.Append(Untranslatable(" rows or "));
+    message.AppendNumber(columns);
+    message.Append(Untranslatable(" columns (the settings \"Maximum Table Rows\" and \"Maximum Table Columns\")"));
+    throw TBError(1, message, kTrue);
+}
+
 // The first table of `markup` into `table`, within the grid the settings allow; a table
 // reaching past them is an error that names the limits rather than a table cut short.
 bool16 PopBoundedTable(ITBHTMLTable* table, PMString& markup)
@@ -68,14 +80,7 @@ bool16 PopBoundedTable(ITBHTMLTable* table, PMString& markup)
     const int32 columns = TabularSourcesSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
     table->SetGridLimits(rows, columns);
     const bool16 found = table->PopTable(markup, 0);
-    if (found && table->WasCut()) {
-        PMString message = Untranslatable("The table's rows and spans reach past ");
-        message.AppendNumber(rows);
-        message.Append(Untranslatable(" rows or "));
-        message.AppendNumber(columns);
-        message.Append(Untranslatable(" columns (the settings \"Maximum Table Rows\" and \"Maximum Table Columns\")"));
-        throw TBError(1, message, kTrue);
-    }
+    if (found && table->WasCut()) ThrowTableCut(rows, columns);
     return found;
 }
 
@@ -117,16 +122,15 @@ void TBTabularData::FinishFromHTMLTable(const ITBFieldDefinition* definition, IT
     variable.fTable = table;
     variables.push_back(variable);
     PMString error;
-    TBRefCountedPtr<ITBHTMLTable> reworked(utils->QueryLUATable(definition->GetTabularLua(), fProject, fRecord,
-                                                                fField, &error, &variables,
-                                                                kTabularLuaAvailability),
+    TBRefCountedPtr<ITBHTMLTable> reworked(utils->QueryLUATable(definition->GetTabularLua(), fProject, fRecord, fField,
+                                                                &error, &variables, kTabularLuaAvailability),
                                            kFalse);
     if (!error.IsEmpty()) throw TBError(1, error, kTrue);
     IngestAndInitialise(reworked ? reworked.get() : table);
 }
 
-int32 TBTabularData::Initialize_Delimited(const ITBFieldDefinition* definition, ITBProject* project,
-                                          ITBRecord* record, ITBField* field, const WideString& rowSeparator,
+int32 TBTabularData::Initialize_Delimited(const ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                                          ITBField* field, const WideString& rowSeparator,
                                           const WideString& columnSeparator, const WideString& content, int16,
                                           PMString& error)
 {
@@ -196,11 +200,17 @@ int32 TBTabularData::Initialize_HTML(const ITBFieldDefinition* definition, ITBPr
     SetField(field);
     try {
         Setup(definition);
-        // The first table of the content; content without one leaves the table empty.
-        PMString markup(content);
-        TBRefCountedPtr<ITBHTMLTable> table(NewHTMLTable(), kFalse);
-        if (!PopBoundedTable(table.get(), markup)) return 0;
-        FinishFromHTMLTable(definition, table.get());
+        // The first table of the content, its cells' content as cleaned HTML; content
+        // without one leaves the table empty.
+        const int32 rows = TabularSourcesSetting("Maximum Table Rows", ITBHTMLTable::kDefaultMaxRows);
+        const int32 columns = TabularSourcesSetting("Maximum Table Columns", ITBHTMLTable::kDefaultMaxColumns);
+        TBHTMLTextFragment fragment(definition ? definition->GetTextOptions().GetHTMLFlags() : 0);
+        fragment.SetTableGridLimits(rows, columns);
+        if (!fragment.ParseForTabularField(content)) return Fail(1, PMString(fragment.GetErrorText()), &error);
+        ITBHTMLTable* table = fragment.GetFirstHTMLTable();
+        if (!table) return 0;
+        if (fragment.WasTableCut()) ThrowTableCut(rows, columns);
+        FinishFromHTMLTable(definition, table);
         return 0;
     } catch (const TBError& failure) {
         return Fail(failure.GetErrorCode(), failure.GetErrorText(), &error);
@@ -288,9 +298,8 @@ int32 TBTabularData::Initialize_DataSource(ITBProject* project, ITBRecord* recor
                 cell.fText = value->GetFormattedContent();
                 ITBCellFormattingOptions* options = cell.GetFormattingOptions();
                 if (options)
-                    options->SetLinkedField(TBProjectProductFieldString(linked->GetProjectName(),
-                                                                        candidate->GetUniqueIdentifier(),
-                                                                        names[i], PMString()));
+                    options->SetLinkedField(TBProjectProductFieldString(
+                        linked->GetProjectName(), candidate->GetUniqueIdentifier(), names[i], PMString()));
             }
             ++row;
         }

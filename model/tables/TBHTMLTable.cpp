@@ -31,7 +31,7 @@ struct Tag {
     Text fName;
     bool fClosing = false;
     size_t fStart = 0;
-    size_t fEnd = 0;  // one past the ">"
+    size_t fEnd = 0;   // one past the ">"
     Text fAttributes;  // lower-cased, as written between the name and the ">"
 };
 
@@ -116,19 +116,30 @@ Text CellText(const Text& markup)
             if (semi != Text::npos && semi - i <= 10) {
                 const Text name = markup.substr(i + 1, semi - i - 1);
                 uint32 cp = 0;
-                if (name == u"amp") cp = u'&';
-                else if (name == u"lt") cp = u'<';
-                else if (name == u"gt") cp = u'>';
-                else if (name == u"quot") cp = u'"';
-                else if (name == u"apos") cp = u'\'';
-                else if (name == u"nbsp") cp = 0xA0;
+                if (name == u"amp")
+                    cp = u'&';
+                else if (name == u"lt")
+                    cp = u'<';
+                else if (name == u"gt")
+                    cp = u'>';
+                else if (name == u"quot")
+                    cp = u'"';
+                else if (name == u"apos")
+                    cp = u'\'';
+                else if (name == u"nbsp")
+                    cp = 0xA0;
                 else if (name.size() > 1 && name[0] == u'#') {
                     const bool hex = name[1] == u'x' || name[1] == u'X';
                     for (size_t k = hex ? 2 : 1; k < name.size() && cp < 0x110000; ++k) {
                         const char16_t d = Lower(name[k]);
-                        if (d >= u'0' && d <= u'9') cp = cp * (hex ? 16 : 10) + (d - u'0');
-                        else if (hex && d >= u'a' && d <= u'f') cp = cp * 16 + (d - u'a' + 10);
-                        else { cp = 0; break; }
+                        if (d >= u'0' && d <= u'9')
+                            cp = cp * (hex ? 16 : 10) + (d - u'0');
+                        else if (hex && d >= u'a' && d <= u'f')
+                            cp = cp * 16 + (d - u'a' + 10);
+                        else {
+                            cp = 0;
+                            break;
+                        }
                     }
                     if (cp >= 0x110000 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0;
                 }
@@ -165,6 +176,18 @@ ITBHTMLTable::Cell& TBHTMLTable::GetCell(int32 column, int32 row)
     std::vector<Cell>& cells = fRows[r];
     if (cells.size() <= c) cells.resize(c + 1);
     return cells[c];
+}
+
+const ITBHTMLTable::Cell* TBHTMLTable::PeekCell(int32 column, int32 row) const
+{
+    if (row < 0 || column < 0 || static_cast<size_t>(row) >= fRows.size()) return nullptr;
+    const std::vector<Cell>& cells = fRows[static_cast<size_t>(row)];
+    return static_cast<size_t>(column) < cells.size() ? &cells[static_cast<size_t>(column)] : nullptr;
+}
+
+void TBHTMLTable::AddRowsThrough(int32 row)
+{
+    if (row >= 0 && fRows.size() <= static_cast<size_t>(row)) fRows.resize(static_cast<size_t>(row) + 1);
 }
 
 int32 TBHTMLTable::GetColCount() const
@@ -224,7 +247,8 @@ bool16 TBHTMLTable::PopTable(PMString& markup, int16)
         cells[static_cast<size_t>(c)] = true;
     };
     auto isOccupied = [&](int32 r, int32 c) {
-        return static_cast<size_t>(r) < occupied.size() && static_cast<size_t>(c) < occupied[static_cast<size_t>(r)].size() &&
+        return static_cast<size_t>(r) < occupied.size() &&
+               static_cast<size_t>(c) < occupied[static_cast<size_t>(r)].size() &&
                occupied[static_cast<size_t>(r)][static_cast<size_t>(c)];
     };
 

@@ -27,6 +27,12 @@ public:
     bool16 PopTable(PMString& markup, int16 flag) override;
     void SetGridLimits(int32 rows, int32 columns) override;
     bool16 WasCut() const override { return fCut ? kTrue : kFalse; }
+    PMReal GetTableWidth() const override { return fWidth; }
+    void SetTableWidth(const PMReal& width) override { fWidth = width; }
+    int32 GetColumnSizing() const override { return fColumnSizing; }
+    void SetColumnSizing(int32 sizing) override { fColumnSizing = sizing; }
+    const Cell* PeekCell(int32 column, int32 row) const override;
+    void AddRowsThrough(int32 row) override;
 
 private:
     std::vector<std::vector<Cell>> fRows;
@@ -37,4 +43,6 @@ private:
     int32 fMaxRows = kDefaultMaxRows;
     int32 fMaxColumns = kDefaultMaxColumns;
     bool fCut = false;
+    PMReal fWidth = 0.0;
+    int32 fColumnSizing = kColumnsFixed;
 };

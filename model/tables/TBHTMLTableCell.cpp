@@ -25,10 +25,21 @@ TBHTMLTableCell::TBHTMLTableCell(const TBHTMLTableCell& other)
       fFooter(other.fFooter),
       fImage(other.fImage),
       fHidden(other.fHidden),
-      fCommand(other.fCommand)
+      fCommand(other.fCommand),
+      fStyleName(other.fStyleName),
+      fIndex(other.fIndex),
+      fHorizontalMerge(other.fHorizontalMerge),
+      fVerticalMerge(other.fVerticalMerge),
+      fWidthMode(other.fWidthMode),
+      fDeleteMode(other.fDeleteMode),
+      fVerticalAlignment(other.fVerticalAlignment),
+      fRotation(other.fRotation),
+      fWidthText(other.fWidthText),
+      fHeightText(other.fHeightText)
 {
     Share(fFormattingOptions, other.fFormattingOptions);
     Share(fTabularCell, other.fTabularCell);
+    Share(fContentFragment, other.fContentFragment);
 }
 
 TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
@@ -42,8 +53,19 @@ TBHTMLTableCell& TBHTMLTableCell::operator=(const TBHTMLTableCell& other)
     fImage = other.fImage;
     fHidden = other.fHidden;
     fCommand = other.fCommand;
+    fStyleName = other.fStyleName;
+    fIndex = other.fIndex;
+    fHorizontalMerge = other.fHorizontalMerge;
+    fVerticalMerge = other.fVerticalMerge;
+    fWidthMode = other.fWidthMode;
+    fDeleteMode = other.fDeleteMode;
+    fVerticalAlignment = other.fVerticalAlignment;
+    fRotation = other.fRotation;
+    fWidthText = other.fWidthText;
+    fHeightText = other.fHeightText;
     Share(fFormattingOptions, other.fFormattingOptions);
     Share(fTabularCell, other.fTabularCell);
+    Share(fContentFragment, other.fContentFragment);
     return *this;
 }
 
@@ -51,6 +73,7 @@ TBHTMLTableCell::~TBHTMLTableCell()
 {
     Share<ITBCellFormattingOptions>(fFormattingOptions, nullptr);
     Share<ITBRefCountedObject>(fTabularCell, nullptr);
+    Share<ITBRefCountedObject>(fContentFragment, nullptr);
 }
 
 ITBCellFormattingOptions* TBHTMLTableCell::GetFormattingOptions()
@@ -69,4 +92,9 @@ void TBHTMLTableCell::SetFormattingOptions(ITBCellFormattingOptions* options)
 void TBHTMLTableCell::SetTabularCell(ITBRefCountedObject* cell)
 {
     Share(fTabularCell, cell);
+}
+
+void TBHTMLTableCell::SetContentFragment(ITBRefCountedObject* fragment)
+{
+    Share(fContentFragment, fragment);
 }

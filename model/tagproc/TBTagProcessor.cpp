@@ -9,6 +9,7 @@
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextOptions.h"
 #include "ITBUtils.h"
+#include "TBConditionalTextProcessor.h"
 #include "TBProjectRecordHelper.h"
 #include "TBStoryFrameMap.h"
 #include "TBTextUtils.h"
@@ -270,7 +271,7 @@ bool16 TBTagProcessor::IsOnUnlockedVisibleLayer(ITextModel* story, int32 start, 
 }
 
 K2Vector<TBTagProcessor::TBTagProcessorLayerInfo> TBTagProcessor::GetLayerInfo(ITextModel* story, int32 start,
-                                                                              int32 length)
+                                                                               int32 length)
 {
     K2Vector<TBTagProcessorLayerInfo> infos;
     const UID frame = JudgedFrame(story, start, length);
@@ -410,8 +411,7 @@ bool16 TBTagProcessor::ShouldUpdateTextModel(ITextModel* story)
     return TBTextUtils::IsTextModelLocked(story) ? kFalse : kTrue;
 }
 
-void TBTagProcessor::SetErrorState(ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData* endMarker,
-                                   ITBField* field)
+void TBTagProcessor::SetErrorState(ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData* endMarker, ITBField* field)
 {
     const int16 error = field && field->GetDocState() == ITBField::kDocStateContentDiffers ? 1 : 0;
     if (startMarker) startMarker->SetError(error);
@@ -429,10 +429,19 @@ int32 TBTagProcessor::_GetContentForField(ITextModel* story, ITBField* field, in
 {
     const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     const bool styled = definition && definition->GetTextOptions().GetContentHasStyleTags();
+    if (styled && definition->GetTextOptions().GetEmbedTagsInContent()) {
+        // The codes were kept as hidden text beside what they produced: they are the content.
+        TBHTMLConditionalTextProcessor formatting;
+        WideString codes;
+        formatting.GetText(codes, story, start, start + length, kFalse, kTrue, kTrue);
+        content = PMString(codes);
+        content.SetTranslatable(kFalse);
+        return kSuccess;
+    }
     if (styled) {
-        // Style tags come back through the text styler, which this build does not have yet:
-        // handing back the text without its tags would write them out of the data.
-        LogError(definition->GetName(), PMString("The text styler is not available yet"));
+        // Without codes in the story only its plain text is left: written back, it would
+        // replace the field's styled content by that text.
+        LogError(definition->GetName(), PMString("The field's style codes are not kept in the document"));
         return kFailure;
     }
     return TBTextUtils::GetTextContent(story, start, length, 1, content);

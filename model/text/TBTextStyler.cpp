@@ -1,30 +1,47 @@
 #include "TBTextStyler.h"
 
+#include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
+#include "ITBHTMLTable.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBRecord.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextTag.h"
 #include "ITBTextTagCollection.h"
 #include "ITBUtils.h"
+#include "TBGraphicUtils.h"
+#include "TBHTMLEntities.h"
+#include "TBHTMLTagTable.h"
+#include "TBHTMLTextFragment.h"
+#include "TBLogFile.h"
+#include "TBRefCountedPtr.h"
+#include "TBStringUtils.h"
 #include "TBTextUtils.h"
 
+#include "base/PMPoint.h"
 #include "base/UnicodeUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/ISwatchList.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
 #include "text/IStyleGroupHierarchy.h"
 #include "text/IStyleGroupManager.h"
 #include "text/IStyleInfo.h"
+#include "text/ITextAttrInt16.h"
+#include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
+#include "text/ITextAttrUID.h"
 #include "text/ITextAttributes.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
@@ -152,6 +169,15 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     if (record) SearchAndReplaceFieldContent(record, parsed);
     if (parsed.IsEmpty()) return;
     GetTags(project);
+    if (recogniseHTML && definition) {
+        const ITBTextOptions::eHTMLType type = definition->GetTextOptions().GetHTMLType();
+        if (type == ITBTextOptions::kHTMLTypeEN || type == ITBTextOptions::kHTMLTypeENWS) {
+            // The markup goes to the parser as written: a field reference's value is data,
+            // not markup.
+            InsertText_V2(definition, story, position, content, insertedLength);
+            return;
+        }
+    }
 
     RecogniseTags(parsed, recogniseHTML);
     for (TBTagInstance& instance : fTagInstances) instance.fPosition += position;
@@ -162,6 +188,9 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     }
     FlushStyleCache();
     ApplyFormattingTags(story, position, n);
+    const int32 beforeTables = PrimaryThreadSpan(story);
+    InsertTables(story, position, n);
+    fLengthChange += PrimaryThreadSpan(story) - beforeTables;
     if (definition && definition->GetTextOptions().GetEmbedTagsInContent()) {
         fConditionalText.RemoveAllConditions(story, position, n + fLengthChange);
         const int32 before = PrimaryThreadSpan(story);
@@ -169,6 +198,47 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
         fLengthChange += PrimaryThreadSpan(story) - before;
     }
     insertedLength = n + fLengthChange;
+}
+
+void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position,
+                                 const PMString& content, int32& insertedLength)
+{
+    int32 flags = definition ? definition->GetTextOptions().GetHTMLFlags() : 0;
+    if (definition && definition->GetTextOptions().GetHTMLType() == ITBTextOptions::kHTMLTypeENWS)
+        flags |= TBHTMLTextFragment::kHTMLPreserveWhitespace;
+    const bool16 embed = definition ? definition->GetTextOptions().GetEmbedTagsInContent() : kFalse;
+    TBHTMLTextFragment fragment(flags);
+    fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
+}
+
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
+{
+    Utils<ITBClassFactory> factory;
+    if (!factory) return;
+    // The width a table takes unless its tag says otherwise: the frame it goes into.
+    PMPoint container(0.0, 0.0);
+    TBTextUtils::ComputeContainerDimensions(story, start, container);
+    // From the last: a table inserted at one position moves none of those still to come.
+    for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
+        if (it->fKind != TBTagInstance::kSimpleTag || it->fHTMLTag.fTagID != kTable) continue;
+        TBRefCountedPtr<ITBHTMLTable> table(factory->NewHTMLTable(), kTrue);
+        PMString markup("<TABLE>");
+        markup.Units() += it->fBlockContent.Units();
+        markup.Units() += u"</TABLE>";
+        if (!table || !table->PopTable(markup, 0)) continue;
+        const int32 columns = table->GetColCount();
+        if (table->GetRowCount() <= 0 || columns <= 0) continue;
+        PMReal columnWidth = container.X() / columns;
+        K2Vector<std::pair<PMString, PMString>> parameters;
+        ParseTagsParams(it->fParameters, parameters);
+        for (const auto& [key, value] : parameters) {
+            PMReal width;
+            if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
+                columnWidth = width / columns;
+        }
+        TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
 }
 
 void TBTextStyler::ApplyFormattingTags(ITextModel* story, int32 start, int32 length)
@@ -517,39 +587,106 @@ ErrorCode TBTextStyler::ApplyOverrides(ITextModel* story, int32 start, int32 len
     return TBTextUtils::ApplyOverrides(story, start, length, overrides, styleClass);
 }
 
-void TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
+bool16 TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
 {
     const PMString name(styleName.Units());
-    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return;
-    ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
+    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return kTrue;
+    return ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
 }
 
 // ---- Removing codes
 
-void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition*, ITBRecord* record, ITBProject* project,
+bool16 TBTextStyler::ReportHTMLTags(bool16 open) const
+{
+    TBLogFile report(PMString("Supported HTML Tags"));
+    const auto text = [](std::string_view value) {
+        PMString converted(std::string(value).c_str());
+        converted.SetTranslatable(kFalse);
+        return converted;
+    };
+    for (const TBHTMLEntity& entity : kTBHTMLEntities) {
+        ITBXMLNode* entry = report.NewEntry(nullptr);
+        report.SetAttribute(text("Tag"), text(entity.fName), entry);
+        report.SetAttribute(text("Unicode"), text(entity.fUnicode), entry);
+    }
+    for (const TBHTMLTagEntry& tag : gHTMLTagTable) {
+        if (tag.fTagText.empty()) break;
+        ITBXMLNode* entry = report.NewEntry(nullptr);
+        PMString tagText(std::u16string(tag.fTagText));
+        tagText.SetTranslatable(kFalse);
+        report.SetAttribute(text("Tag"), tagText, entry);
+    }
+    if (!report.WriteToWorkspaceReportsFolder(text("Supported HTML Tags.xml"))) return kFalse;
+    if (open) report.OpenInBrowser();
+    return kTrue;
+}
+
+void TBTextStyler::RemoveStyleCodes(ITBFieldDefinition* definition, ITBRecord* record, ITBProject* project,
                                     const PMString& content, PMString& plain, bool16 recogniseHTML,
                                     bool16& containsTable)
 {
-    if (!project) return;
+    if (recogniseHTML && definition) {
+        const ITBTextOptions& options = definition->GetTextOptions();
+        if (options.GetHTMLType() == ITBTextOptions::kHTMLTypeEN ||
+            options.GetHTMLType() == ITBTextOptions::kHTMLTypeENWS) {
+            RemoveStyleCodes_v2(record, project, content, plain, recogniseHTML, containsTable, options.GetHTMLFlags());
+            return;
+        }
+    }
+    // A project only brings its text tags: without one the plain text is still wanted.
     GetTags(project);
     plain = content;
     containsTable = kFalse;
+    // Each removal numbers its own lists, so the same content gives the same text every time.
+    fListKind = 0;
+    fListItemCounter = 0;
     if (record) SearchAndReplaceFieldContent(record, plain);
     RecogniseTags(plain, recogniseHTML);
     // An image leaves one object replacement character; from the last, so that the earlier
-    // positions hold. A table's cell texts come with the table handlers.
+    // positions hold. A table's cell texts follow the text.
+    PMString cells;
     for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
         if (it->fKind != TBTagInstance::kSimpleTag) continue;
-        if (it->fHTMLTag.fTagID == kTable) containsTable = kTrue;
         if (it->fHTMLTag.fTagID == kImage) plain.Units().insert(static_cast<size_t>(it->fPosition), 1, u'\uFFFC');
+        if (it->fHTMLTag.fTagID != kTable) continue;
+        containsTable = kTrue;
+        PMString tableCells;
+        AppendTableCellContents(*it, tableCells);
+        cells.Units().insert(0, tableCells.Units());
+    }
+    plain.Units() += cells.Units();
+}
+
+void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMString& text) const
+{
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBHTMLTable> table(factory ? factory->NewHTMLTable() : nullptr, kTrue);
+    if (!table) return;
+    PMString markup("<TABLE>");
+    markup.Units() += instance.fBlockContent.Units();
+    markup.Units() += u"</TABLE>";
+    if (!table->PopTable(markup, 0)) return;
+    const int32 columns = table->GetColCount();
+    for (int32 row = 0; row < table->GetRowCount(); ++row) {
+        for (int32 column = 0; column < columns; ++column) {
+            TBHTMLTableCell& cell = table->GetCell(column, row);
+            if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
+            TBStringUtils::StripWhiteSpace(cell.fText);
+            text.Units() += cell.fText.Units();
+            text.Units() += u"|||";
+        }
     }
 }
 
-void TBTextStyler::RemoveStyleCodes_v2(ITBRecord* record, ITBProject* project, const PMString& content, PMString& plain,
-                                       bool16 unused, bool16& containsTable, int32)
+void TBTextStyler::RemoveStyleCodes_v2(ITBRecord*, ITBProject*, const PMString& content, PMString& plain, bool16,
+                                       bool16& containsTable, int32 htmlFlags)
 {
-    RemoveStyleCodes(nullptr, record, project, content, plain, kTrue, containsTable);
-    (void)unused;
+    containsTable = kFalse;
+    TBHTMLTextFragment fragment(htmlFlags);
+    fragment.ParseForComparison(WideString(content), kFalse);
+    plain = PMString(fragment.GetText());
+    plain.SetTranslatable(kFalse);
+    containsTable = fragment.ContainsTable();
 }
 
 bool16 TBTextStyler::ValidateTags(ITBTextTagCollection* tags, K2Vector<PMString>& paragraphSheets,
@@ -579,17 +716,77 @@ bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
 // ---- Font handlers: no effect of their own yet
 
 void TBTextStyler::ApplyFontToEntity(ITextModel*, int32, int32) {}
-void TBTextStyler::ApplyJustifyParagraphTag(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontColor(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontSize(ITextModel*, int32, int32, const PMString&) {}
-void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
-
-bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel*, int32, const PMString&, const PMString&, PMReal, PMReal,
-                                              const PMString&, const PMString&, const PMString&, const PMString&,
-                                              const PMString&, UIDRef&)
+void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
-    return kFalse;
+    if (value.IsEmpty()) return;
+    // Only the first letter counts: "center", "Centre" and "c" all centre.
+    const char16_t first = static_cast<char16_t>(u_toupper(value.Units().front()));
+    const int16 alignment = first == u'C' ? 1 : first == u'R' ? 2 : first == u'J' ? 4 : 0;
+    InterfacePtr<ITextAttrInt16> attribute(
+        static_cast<ITextAttrInt16*>(CreateObject(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT)));
+    if (!attribute) return;
+    attribute->Set(alignment);
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kParaAttrStrandBoss);
 }
+
+void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value)
+{
+    if (!story) return;
+    PMString name(value);
+    TBStringUtils::StripWhiteSpace(name);
+    // A colour written in capitals ("C0M100Y100K0") names a swatch; only the lower-case
+    // form makes one.
+    const std::u16string& units = name.Units();
+    const bool makes = !units.empty() && (units.front() == u'#' || units.front() == u'c');
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    UID swatch = kInvalidUID;
+    if (makes) {
+        PMString lowered(name);
+        if (units.front() == u'c') lowered.ToLower();
+        swatch = TBGraphicUtils::AquireNamedSwatch(db, lowered);
+    } else if (InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db)); swatches) {
+        swatch = swatches->FindSwatch(name);
+    }
+    if (!swatch.IsValid()) return;
+    // The colour covers the markers of a field whose content it colours.
+    Utils<ITBTextMarkers> markers;
+    const auto markerAt = [&](int32 at, bool end) {
+        if (!markers || at < 0 || story->GetChar(at) != 0xFEFF) return false;
+        InterfacePtr<ITBTagBoundsAttrData> data(markers->QueryMarkerDataAt(story, at));
+        return data && (end ? data->IsEndMarker() : data->IsStartMarker());
+    };
+    if (start + length < story->GetPrimaryStoryThreadSpan() && markerAt(start + length, true)) ++length;
+    if (start > 0 && markerAt(start - 1, false)) {
+        --start;
+        ++length;
+    }
+    InterfacePtr<ITextAttrUID> attribute(
+        static_cast<ITextAttrUID*>(CreateObject(kTextAttrColorBoss, IID_ITEXTATTRUID)));
+    if (!attribute) return;
+    attribute->Set(swatch);
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+
+void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)
+{
+    PMString size(value);
+    TBStringUtils::StripWhiteSpace(size);
+    // The seven HTML sizes, 11 to 17 points; anything else is no HTML size.
+    const std::u16string& units = size.Units();
+    if (units.size() != 1 || units[0] < u'1' || units[0] > u'7') return;
+    InterfacePtr<ITextAttrRealNumber> attribute(
+        static_cast<ITextAttrRealNumber*>(CreateObject(kTextAttrPointSizeBoss, IID_ITEXTATTRREALNUMBER)));
+    if (!attribute) return;
+    attribute->Set(PMReal(10 + (units[0] - u'0')));
+    auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    list->ApplyAttribute(attribute);
+    ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
 
 bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
 {

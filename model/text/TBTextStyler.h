@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class IDFile;
+class ITBField;
 class ITBTextTag;
 struct TBHTMLEntity;
 
@@ -41,15 +43,15 @@ public:
     void ApplyFontToEntity(ITextModel* story, int32 start, int32 length) override;
     void DecodeEntities(PMString& text) override;
     void EncodeEntities(PMString& text) override;
-    void ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) override;
+    bool16 ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length) override;
     void ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value) override;
     void ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value) override;
     void ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value) override;
     void ApplyFontFace(ITextModel* story, int32 start, int32 length, const PMString& value) override;
-    bool16 HTMLFragment_InsertImage(ITextModel* story, int32 position, const PMString& source,
-                                    const PMString& alternative, PMReal width, PMReal height, const PMString& align,
-                                    const PMString& style, const PMString& rule, const PMString& link,
-                                    const PMString& title, UIDRef& placed) override;
+    bool16 HTMLFragment_InsertImage(ITextModel* story, int32 position, const PMString& source, const PMString& link,
+                                    PMReal width, PMReal height, const PMString& style, const PMString& shape,
+                                    const PMString& fill, const PMString& clipping, const PMString& fitting,
+                                    UIDRef& placed) override;
     bool16 HTMLFragment_InsertRule(const WideString& ruleName, ITextModel* story, const RangeData& range) override;
     ErrorCode ApplyOverrides(ITextModel* story, int32 start, int32 length,
                              boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass) override;
@@ -97,19 +99,43 @@ public:
     // The row naming `c`, or null for characters kept as they are.
     static const TBHTMLEntity* ShouldBeHTMLEntity(UTF32TextChar c);
 
+    // ---- Report
+    // Every character reference the styler knows (name and character), then every HTML tag,
+    // as "Supported HTML Tags.xml" in the workspace's reports folder; with `open`, shown in
+    // the browser. False when it could not be written.
+    bool16 ReportHTMLTags(bool16 open) const;
+
     // ---- Handler support (for tag handlers that insert text)
     void BumpSubsequentInstanceTagPositions(int32 delta);
 
 private:
     void ResetInsertionState();
+    // The record's field of the styler's definition (the last of several), or nil.
+    ITBField* CurrentField() const;
+    // Where the image of `source` is: a file, or in `url` an address the host imports.
+    bool16 ResolveImageSource(ITBField* field, const PMString& source, IDFile& file, PMString& url,
+                              bool16& downloadFailed) const;
+    // An inline frame `width` by `height` (50 points where not above 0) at `position`, the
+    // image imported, fitted and centred; an image that cannot be had leaves the frame
+    // empty. All or nothing; 0 on success.
+    ErrorCode InsertImage(const PMString& source, ITextModel* story, int32 position, ITBField* field,
+                          const PMReal& width, const PMReal& height, UIDRef& frame);
+    // HTML field content through the HTML fragment, with the field's HTML flags.
+    void InsertText_V2(ITBFieldDefinition* definition, ITextModel* story, int32 position, const PMString& content,
+                       int32& insertedLength);
     bool IsUserDefinedTag(const std::u16string& upper, size_t position, TBTagInstance& instance) const;
     bool IsHTMLTag(const std::u16string& text, const std::u16string& upper, size_t position, size_t closeBracket,
                    TBTagInstance& instance);
+    // The cells of the table the instance holds, each stripped and followed by "|||".
+    void AppendTableCellContents(const TBTagInstance& instance, PMString& text) const;
     void ProvideContentForTag(TBTagInstance& instance, std::u16string& parsed);
     void ProvideParagraphContent(std::u16string& parsed);
     void ProvideListItemContent(const TBTagInstance& instance, std::u16string& parsed);
 
     void ApplyFormattingTags(ITextModel* story, int32 start, int32 length);
+    // Each table code of the insertion as a host table at its place, filled with its cells'
+    // texts; the frame's width shared by the columns unless the code gives a width.
+    void InsertTables(ITextModel* story, int32 start, int32 length);
     void ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);

@@ -3,6 +3,7 @@
 
 #include "ModelHostTest.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
@@ -12,10 +13,9 @@
 #include "TBField.h"
 #include "TBFieldDefinition.h"
 #include "TBID.h"
-#include "../project/TBTestProjects.h"
+#include "TBProject.h"
 #include "TBProjectProductFieldString.h"
 #include "TBProjectRecordHelper.h"
-#include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBTabularData.h"
@@ -86,10 +86,10 @@ public:
         return kFalse;
     }
     void ReleaseDocument(void* document) override { xmlFreeDoc(static_cast<xmlDocPtr>(document)); }
-    bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output,
-                           PMString& error) override
+    bool16 ApplyStylesheet(void* document, const char* utf8, int32 length, PMString& output, PMString& error) override
     {
-        xmlDocPtr styleDocument = xmlReadMemory(utf8, length, "style.xsl", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
+        xmlDocPtr styleDocument =
+            xmlReadMemory(utf8, length, "style.xsl", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR);
         xsltStylesheetPtr style = styleDocument ? xsltParseStylesheetDoc(styleDocument) : nullptr;
         if (!style) {
             if (styleDocument) xmlFreeDoc(styleDocument);
@@ -100,7 +100,8 @@ public:
         xmlChar* bytes = nullptr;
         int size = 0;
         if (result) xsltSaveResultToString(&bytes, &size, result, style);
-        if (bytes) output.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+        if (bytes)
+            output.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
         xmlFree(bytes);
         if (result) xmlFreeDoc(result);
         xsltFreeStylesheet(style);
@@ -159,7 +160,10 @@ protected:
         ModelHostTest::TearDown();
     }
 
-    std::vector<PlugIn*> ExtraPlugIns() const override { return fWithXML ? std::vector<PlugIn*>{XMLPlugIn()} : std::vector<PlugIn*>{}; }
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        return fWithXML ? std::vector<PlugIn*>{XMLPlugIn()} : std::vector<PlugIn*>{};
+    }
 
     static void Define(ITBProject* project, std::initializer_list<const char*> names)
     {
@@ -210,8 +214,8 @@ protected:
     {
         PMString error;
         return table.Initialize_Delimited(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
-                                          WideString(SourcesText(row)), WideString(SourcesText(column)), WideString(SourcesText(content)),
-                                          0, error);
+                                          WideString(SourcesText(row)), WideString(SourcesText(column)),
+                                          WideString(SourcesText(content)), 0, error);
     }
 
     bool fWithXML = false;
@@ -358,14 +362,31 @@ TEST_F(TBTabularDataSourcesTest, HTMLContentGivesItsFirstTable)
 {
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
-    const WideString content(SourcesText("<p>x</p><table><tr><th>A</th></tr><tr><td>1</td></tr></table><table></table>"));
-    EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"), content, 0, error), 0);
+    const WideString content(
+        SourcesText("<p>x</p><table><tr><th>A</th></tr><tr><td>1</td></tr></table><table></table>"));
+    EXPECT_EQ(table->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"), content, 0, error),
+              0);
     EXPECT_EQ(DumpSources(*table), "A/1");
     TBRefCountedPtr<TBTabularData> none(new TBTabularData, kTrue);
     EXPECT_EQ(none->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
                                     WideString(SourcesText("no table")), 0, error),
               0);
     EXPECT_EQ(none->RowCount(), 0);
+
+    // Cells keep their markup, cleaned, for the styler to format when they are placed.
+    TBRefCountedPtr<TBTabularData> styled(new TBTabularData, kTrue);
+    EXPECT_EQ(styled->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
+                                      WideString(SourcesText("<table><tr><td><B>XL</B> &amp; up</td></tr></table>")), 0,
+                                      error),
+              0);
+    EXPECT_EQ(DumpSources(*styled), "<b>XL</b> &amp; up");
+
+    // A document without a body holds no table: an error, not an empty table.
+    TBRefCountedPtr<TBTabularData> frames(new TBTabularData, kTrue);
+    EXPECT_EQ(frames->Initialize_HTML(fDefinition, fShop.get(), fP1, fP1->GetFieldByName("Sizes"),
+                                      WideString(SourcesText("<frameset><frame src=a></frameset>")), 0, error),
+              1);
+    EXPECT_EQ(error.GetUTF8String(), "<<MISSING BODY NODE>>");
 }
 
 TEST_F(TBTabularDataSourcesTest, HTMLSpansPastTheTableLimitsAreRefusedWithTheLimits)
@@ -400,8 +421,8 @@ TEST_F(TBTabularDataSourcesTest, XMLNeedsTheXMLModule)
     TBRefCountedPtr<TBTabularData> table(new TBTabularData, kTrue);
     PMString error;
     ITBField* sizes = fP1->GetFieldByName("Sizes");
-    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(), WideString(SourcesText("<a/>")), 0,
-                                    error),
+    EXPECT_EQ(table->Initialize_XML(fDefinition, fShop.get(), fP1, sizes, WideString(), WideString(SourcesText("<a/>")),
+                                    0, error),
               0)
         << "no stylesheet, nothing to build";
     EXPECT_EQ(table->RowCount(), 0);

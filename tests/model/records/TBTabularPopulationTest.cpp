@@ -4,28 +4,29 @@
 #include "ModelHostTest.h"
 #include "SizesTable.h"
 
+#include "../../host/base/ImageFiles.h"
+#include "../project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBTableAttributeUtils.h"
-#include "TBCellFormattingOptions.h"
-#include "TBError.h"
-#include "TBHTMLTable.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTextMarkers.h"
+#include "ITBUtils.h"
+#include "TBCellFormattingOptions.h"
+#include "TBError.h"
 #include "TBField.h"
 #include "TBFieldDefinition.h"
-#include "../project/TBTestProjects.h"
+#include "TBGraphicUtils.h"
+#include "TBHTMLTable.h"
+#include "TBPictureOptions.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBTableUtils.h"
 #include "TBTabularData.h"
+#include "TBTextCommandPostProcess.h"
 #include "TBTextUtils.h"
-#include "TBGraphicUtils.h"
-#include "TBPictureOptions.h"
-#include "ITBUtils.h"
-#include "../../host/base/ImageFiles.h"
 
 #include <boost/make_shared.hpp>
 
@@ -33,33 +34,33 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "compose/TextMetric.h"
+#include "layout/IHierarchy.h"
+#include "layout/ISwatch.h"
+#include "layout/ISwatchList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
-#include "compose/TextMetric.h"
-#include "tables/ITableColumnWidths.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
-#include "layout/ISwatch.h"
-#include "layout/ISwatchList.h"
-#include "text/IStyleGroupManager.h"
-#include "text/IStyleInfo.h"
-#include "text/StyleUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
+#include "text/IItemStrand.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextModel.h"
-#include "text/IItemStrand.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
-#include "layout/IHierarchy.h"
 #include "user/HeadlessUser.h"
 #include "user/UserEvent.h"
 
@@ -169,8 +170,8 @@ protected:
     std::string CellText(ITableModel* table, int32 row, int32 col)
     {
         int32 start = 0;
-        const int32 span = fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(),
-                                                      table->GetGridID(GridAddress(row, col)), &start);
+        const int32 span =
+            fStory->GetOwnedThreadSpan(::GetUIDRef(table).GetUID(), table->GetGridID(GridAddress(row, col)), &start);
         const WideString text = fStory->GetText(start, span - 1);
         std::string out;
         for (char16_t c : text.Units()) out += c == 0xFEFF ? '|' : static_cast<char>(c);
@@ -216,6 +217,20 @@ TEST_F(TBTabularPopulationTest, SectionsGrowToTheDataAndOneUndoTakesThePopulatio
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     EXPECT_EQ(fSizes->GetPlacedCount(), 0);
+}
+
+TEST_F(TBTabularPopulationTest, CellMarkupIsFormattedAndSuspendedTrackingCountsNothing)
+{
+    Fill({{"Size"}, {"<B>XL</B>"}}, 1, 0);
+    InterfacePtr<ITableModel> table = Table(2, 1, 1, 0);
+    int32 populated = 0;
+    TBTextCommandPostProcess::Suspend();
+    const int32 result = fData->PopulateTable(table.get(), nullptr, 1, populated);
+    TBTextCommandPostProcess::Resume();
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(CellText(table.get(), 1, 0), "|XL|");
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("font style Bold"), std::string::npos);
+    EXPECT_EQ(fSizes->GetPlacedCount(), 0) << "whoever suspended the hooks counts";
 }
 
 TEST_F(TBTabularPopulationTest, SpansMergeOnceAndSkipTheCoveredColumn)
@@ -268,7 +283,8 @@ TEST_F(TBTabularPopulationTest, RowsWhoseFieldsCameOutEmptyCollapse)
     Fill({{"Size", "Price"}, {"S", "10"}, {"", " "}, {"M", "12"}}, 1, 0);
     InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
     Utils<ITBTableAttributeUtils> attributes;
-    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty),
+              kSuccess);
     int32 populated = 0;
     ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
     EXPECT_EQ(table->GetBodyRows(), RowRange(1, 2));
@@ -325,14 +341,18 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
             std::string text = c.cells[static_cast<size_t>(col)];
             const bool field = !text.empty() && text.front() == '[';
             int32 start = 0;
-            fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(1, col)), &start);
+            fStory->GetOwnedThreadSpan(::GetUIDRef(table.get()).GetUID(), table->GetGridID(GridAddress(1, col)),
+                                       &start);
             if (field) text = "\xEF\xBB\xBF" + text.substr(1, text.size() - 2) + "\xEF\xBB\xBF";
             const WideString wide(text.c_str());
             ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(wide), start));
             if (!field) continue;
-            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
-            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + wide.Length() - 1, ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"),
-                                                          PopulationText("P1"), PopulationText("Sizes"), 0, 1));
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(
+                fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, PopulationText("Shop"), PopulationText("P1"),
+                PopulationText("Sizes"), 0, 1));
+            ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(
+                fStory.get(), start + wide.Length() - 1, ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"),
+                PopulationText("P1"), PopulationText("Sizes"), 0, 1));
         }
         ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, c.option), kSuccess);
         EXPECT_EQ(attributes->ShouldCollapseRow(fStory.get(), table.get(), 1), c.collapses ? kTrue : kFalse) << c.name;
@@ -366,10 +386,13 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
     ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
     ASSERT_TRUE(setText(merged.get(), 1, 1, "a"));
-    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(merged.get()), GridArea(0, 0, 1, 3)));
+    InterfacePtr<ICommand> merge(
+        TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(merged.get()), GridArea(0, 0, 1, 3)));
     ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
-    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
-    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+              kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+              kSuccess);
     EXPECT_FALSE(attributes->HandleCollapsing(merged.get()));
     ASSERT_EQ(merged->GetTotalCols().count, 2);
     const std::string dump = DocumentDumper::Dump(fDocument);
@@ -377,7 +400,8 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
 
     InterfacePtr<ITableModel> single = Table(2, 1, 1, 0);
     const UIDRef singleRef = ::GetUIDRef(single.get());
-    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+              kSuccess);
     EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
     single.reset();
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
@@ -581,8 +605,8 @@ TEST_F(TBTabularPopulationTest, HorizontalPopulationAddsColumnsAsCopiesOfTheTemp
     ASSERT_EQ(fData->PopulateTableHorizontally(table.get(), nullptr, 1), 0);
     CmdUtils::EndCommandSequence(sequence);
     ASSERT_EQ(table->GetTotalCols().count, 2);
-    const std::vector<std::vector<std::string>> expected{{"|S|", "|M|"},   {"|10|", "|12|"}, {"|a|", "|d|"},
-                                                         {"|b|", "|e|"}, {"|c|", "|f|"}};
+    const std::vector<std::vector<std::string>> expected{
+        {"|S|", "|M|"}, {"|10|", "|12|"}, {"|a|", "|d|"}, {"|b|", "|e|"}, {"|c|", "|f|"}};
     for (int32 r = 0; r < 5; ++r)
         for (int32 c = 0; c < 2; ++c) EXPECT_EQ(CellText(table.get(), r, c), expected[r][c]) << r << "," << c;
     EXPECT_NE(DocumentDumper::Dump(fDocument).find("  col 0 width 40\n  col 1 width 40\n"), std::string::npos)
@@ -640,8 +664,8 @@ TEST_F(TBTabularPopulationTest, ReplacedTableStandsWhereTheOldOneWasAndKeepsItsP
     population->GetTabularFieldSettings().fFieldName = PopulationText("Sizes");
     population->GetTabularFieldSettings().fUseDesignHeader = kFalse;
     const std::string before = [&] {
-        InterfacePtr<ITableModel> table(
-            TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(fStory.get()), 0, 1, 1), IID_ITABLEMODEL);
+        InterfacePtr<ITableModel> table(TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(fStory.get()), 0, 1, 1),
+                                        IID_ITABLEMODEL);
         anchor = TBTableUtils::GetAnchorIndex(table.get());
         old = ::GetUID(table.get());
         const std::string dump = DocumentDumper::Dump(fDocument);
@@ -688,9 +712,14 @@ protected:
         const std::u16string text{0xFEFF, u'x', 0xFEFF};
         PMString command;
         ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(text), start));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + 2, ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"), PopulationText("P1"), PopulationText("Sizes"), 0, 1));
-        ASSERT_TRUE(Utils<ITBTextMarkers>()->SetTabularFieldIDs(fStory.get(), start, PopulationText("?"), PopulationText(fieldID), command));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start, ITBTagBoundsAttrData::eFieldStart,
+                                                                PopulationText("Shop"), PopulationText("P1"),
+                                                                PopulationText("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->ApplyCharAttribute(fStory.get(), start + 2,
+                                                                ITBTagBoundsAttrData::eFieldEnd, PopulationText("Shop"),
+                                                                PopulationText("P1"), PopulationText("Sizes"), 0, 1));
+        ASSERT_TRUE(Utils<ITBTextMarkers>()->SetTabularFieldIDs(fStory.get(), start, PopulationText("?"),
+                                                                PopulationText(fieldID), command));
     }
 
     void PlainText(ITableModel* table, int32 row, int32 col, const char* text)
@@ -722,9 +751,8 @@ TEST_F(TBPrototypePopulationTest, TemplateRowsRepeatOncePerDataBodyRow)
     CmdUtils::EndCommandSequence(sequence);
 
     EXPECT_EQ(table->GetTotalRows().count, 7) << "the header and three copies of the two template rows";
-    const std::vector<std::vector<std::string>> expected{{"|Size|", ""}, {"|S|", "|10|"}, {"note", ""},
-                                                         {"|M|", "|12|"}, {"note", ""},   {"|L|", "|14|"},
-                                                         {"note", ""}};
+    const std::vector<std::vector<std::string>> expected{{"|Size|", ""}, {"|S|", "|10|"}, {"note", ""}, {"|M|", "|12|"},
+                                                         {"note", ""},   {"|L|", "|14|"}, {"note", ""}};
     for (int32 r = 0; r < 7; ++r)
         for (int32 c = 0; c < 2; ++c) EXPECT_EQ(CellText(table.get(), r, c), expected[r][c]) << r << "," << c;
     // The markers now name the tabular cells they show.
@@ -773,8 +801,13 @@ protected:
         InterfacePtr<ICommand> paper(SwatchUtils::CreateNewSwatchCmd(db, PopulationText("Paper"), ISwatch::Color{}));
         ASSERT_EQ(CmdUtils::ProcessCommand(paper), kSuccess);
         using A = ITableCellAttributes;
-        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, PopulationText("Header"), {{A::kFill, PopulationText("Paper")}, {A::kFillTint, PopulationText("90")}}).IsValid());
-        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, PopulationText("Price, special"), {{A::kFillTint, PopulationText("50")}}).IsValid());
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(
+                        db, PopulationText("Header"),
+                        {{A::kFill, PopulationText("Paper")}, {A::kFillTint, PopulationText("90")}})
+                        .IsValid());
+        ASSERT_TRUE(TableStyleUtils::CreateCellStyle(db, PopulationText("Price, special"),
+                                                     {{A::kFillTint, PopulationText("50")}})
+                        .IsValid());
     }
 
     // What the cell shows of its style, as "style attribute=value ...".
@@ -820,7 +853,8 @@ TEST_F(TBCellStyleTest, TextsApplyStyleNamesAndCodesAndRememberCodes)
         {"Header,TINT:30", kTrue, kFalse, kSuccess, "Header fill=Paper fill-tint=90", true},
         {"TINT:30,", kTrue, kTrue, kSuccess, "- fill-tint=30", false},
         {"TINT:30,", kFalse, kTrue, kSuccess, "- fill-tint=30", true},
-        {"TOPSTROKE:0.5,BOTTOMSWATCH:#000000", kTrue, kTrue, kSuccess, "- top-stroke=0.5 bottom-stroke-colour=#000000", true},
+        {"TOPSTROKE:0.5,BOTTOMSWATCH:#000000", kTrue, kTrue, kSuccess, "- top-stroke=0.5 bottom-stroke-colour=#000000",
+         true},
         {"SWATCH:#FF0000", kTrue, kTrue, kSuccess, "- fill=#FF0000", true},
         {"SWATCH:#FF00", kTrue, kTrue, kSuccess, "-", true},
         {"tint:20", kTrue, kTrue, kTBCellStyleNotFoundErr, "-", false},
@@ -843,8 +877,8 @@ TEST_F(TBCellStyleTest, TextsApplyStyleNamesAndCodesAndRememberCodes)
     // The error names the style and the cell, column first.
     InterfacePtr<ITableModel> table = Table(1, 3, 0, 0);
     PMString error;
-    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 2), PopulationText("Missing"), kFalse, &error, nullptr,
-                                         kTrue, kTrue),
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 2), PopulationText("Missing"), kFalse, &error,
+                                         nullptr, kTrue, kTrue),
               kTBCellStyleNotFoundErr);
     EXPECT_EQ(error, PopulationText("The cell style \"Missing\" of the cell (2, 0) does not exist."));
 }
@@ -852,27 +886,29 @@ TEST_F(TBCellStyleTest, TextsApplyStyleNamesAndCodesAndRememberCodes)
 TEST_F(TBCellStyleTest, MergedCellsTakeCodesWholeAndRememberedStylesComeBackUnderTheirCodes)
 {
     InterfacePtr<ITableModel> table = Table(2, 3, 0, 0);
-    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table.get()), GridArea(0, 0, 1, 3)));
+    InterfacePtr<ICommand> merge(
+        TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table.get()), GridArea(0, 0, 1, 3)));
     ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
     Utils<ITBTableAttributeUtils> attributes;
     bool16 remembered = kFalse;
-    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 1), PopulationText("TINT:20"), kFalse, nullptr, &remembered,
-                                         kTrue, kTrue),
+    EXPECT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 1), PopulationText("TINT:20"), kFalse, nullptr,
+                                         &remembered, kTrue, kTrue),
               kFailure)
         << "inside a merged cell, not its anchor";
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "-");
-    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), PopulationText("Header,TINT:20"), kFalse, nullptr,
-                                         &remembered, kTrue, kTrue),
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(0, 0), PopulationText("Header,TINT:20"), kFalse,
+                                         nullptr, &remembered, kTrue, kTrue),
               kSuccess);
-    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(1, 1), PopulationText("Header,TINT:20"), kFalse, nullptr,
-                                         &remembered, kTrue, kTrue),
+    ASSERT_EQ(attributes->ApplyCellStyle(table.get(), GridAddress(1, 1), PopulationText("Header,TINT:20"), kFalse,
+                                         nullptr, &remembered, kTrue, kTrue),
               kSuccess);
     // An address alone colours the one cell at it.
     ASSERT_EQ(attributes->ApplyCellColor(table.get(), GridAddress(1, 2), PopulationText("Paper")), kSuccess);
 
     // Styles applied anew take the tints away; the remembered texts bring them back.
     using A = ITableCellAttributes;
-    const UID plain = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), PopulationText("Plain"), {{A::kFillTint, PopulationText("0")}});
+    const UID plain = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), PopulationText("Plain"),
+                                                       {{A::kFillTint, PopulationText("0")}});
     InterfacePtr<ICommand> restyle(TableStyleUtils::CreateApplyCellStyleCmd(
         ::GetUIDRef(table.get()), table->GetTotalArea(), UIDRef(fDocument.GetDataBase(), plain), kTrue));
     ASSERT_EQ(CmdUtils::ProcessCommand(restyle), kSuccess);
@@ -909,7 +945,9 @@ TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
 TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
 {
     using A = ITableCellAttributes;
-    ASSERT_TRUE(TableStyleUtils::CreateTableStyle(fDocument.GetDataBase(), PopulationText("Grid"), {{A::kFillTint, PopulationText("5")}}).IsValid());
+    ASSERT_TRUE(TableStyleUtils::CreateTableStyle(fDocument.GetDataBase(), PopulationText("Grid"),
+                                                  {{A::kFillTint, PopulationText("5")}})
+                    .IsValid());
     Fill({{"Size"}, {"S"}}, 1, 0);
     fData->SetTableStyle(PopulationText("Grid"));
     TBRefCountedPtr<TBCellFormattingOptions> header(new TBCellFormattingOptions, kTrue);
@@ -923,7 +961,8 @@ TEST_F(TBCellStyleTest, PopulationAppliesTheTableStyleAndCellStyles)
     ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
     CmdUtils::EndCommandSequence(sequence);
     EXPECT_EQ(TableStyleUtils::GetTableStyle(table.get()),
-              InterfacePtr<IStyleGroupManager>(StyleUtils::QueryStyleGroupManager(fDocument.GetDataBase(), IStyleInfo::kTableStyle))
+              InterfacePtr<IStyleGroupManager>(
+                  StyleUtils::QueryStyleGroupManager(fDocument.GetDataBase(), IStyleInfo::kTableStyle))
                   ->FindByName(PopulationText("Grid")));
     EXPECT_EQ(Look(table.get(), GridAddress(0, 0)), "Header fill=Paper fill-tint=90");
     EXPECT_EQ(Look(table.get(), GridAddress(1, 0)), "- fill-tint=5");
@@ -957,8 +996,7 @@ TEST_F(TBTableFromTabularFieldTest, FillsByTheStrategyAndRecordsTheField)
     settings.fFieldName = PopulationText("Sizes");
     const std::string before = DocumentDumper::Dump(fDocument);
     ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    ASSERT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 0)
-        << error.GetUTF8String();
+    ASSERT_EQ(population->PopulateTableFromTabularField(table.get(), product.get(), error), 0) << error.GetUTF8String();
     CmdUtils::EndCommandSequence(sequence);
     EXPECT_EQ(table->GetTotalRows().count, 4);
     EXPECT_EQ(CellText(table.get(), 3, 1), "|14|");

@@ -3,6 +3,9 @@
 
 #include "TextProjectFixture.h"
 
+#include "ITBField.h"
+#include "ITBPreferences.h"
+#include "ITBRecord.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "ITBTextTag.h"
@@ -10,20 +13,29 @@
 #include "ITBUtils.h"
 #include "TBConditionalTextProcessor.h"
 #include "TBID.h"
+#include "TBTagProcessor.h"
 #include "TBTextStyler.h"
 #include "TBTextTag.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IStyleInfo.h"
 #include "text/ITextAttrString.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -45,17 +57,6 @@ protected:
         Utils<ITBTextStyler>()->InsertText(definition, Record(0), fStory, fProject, 0, PMString(content), inserted,
                                            html, kFalse);
         return inserted;
-    }
-    // The face override at `at`, or "" when there is none.
-    std::string FaceAt(int32 at) const
-    {
-        InterfacePtr<IAttributeStrand> runs(
-            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-        const auto list = runs->GetLocalOverrides(at);
-        InterfacePtr<ITextAttrString> face(
-            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
-                 : nullptr);
-        return face ? face->Get().GetUTF8String() : "";
     }
     std::string Faces() const
     {
@@ -100,6 +101,22 @@ TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
     EXPECT_EQ(Text(), "abcde<000D>");
     // a keeps what it had; b bold, c bold italic, d bold, e regular.
     EXPECT_EQ(Faces(), "-BXBR");
+}
+
+TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
+{
+    const int32 inserted = Insert(
+        u"Intro<TABLE width=300pt><TR><TH>Size<TH>Price<TH>Stock</TR>"
+        u"<TR><TD>S<TD>10<TD>3</TR></TABLE>End<table><tr><td>x</table>");
+    // The cells' threads follow the story's own, the later table's first: it is made first.
+    EXPECT_EQ(Text(), "Intro<0016>End<0016><000D>x<000D>Size<000D>Price<000D>Stock<000D>S<000D>10<000D>3<000D>");
+    EXPECT_EQ(inserted, 10) << "the text and both anchors";
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("rows 2 (header 1, footer 0) cols 3\n  col 0 width 100\n  col 1 width 100\n  col 2 width 100\n"
+                        "  cell 0,0 \"Size\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("cols 1\n  col 0 width 540\n  cell 0,0 \"x\"\n"), std::string::npos) << dump;
 }
 
 TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
@@ -193,6 +210,8 @@ TEST_F(TBTextStylerTest, TagsWhoseStyleSheetsTheDocumentLacksAreFoundByKind)
 TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProduced)
 {
     ITBFieldDefinition* description = Definition("Description");
+    // The styler's own engine: HTML types 1 and 2 go to the HTML parser.
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
     description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
     const int32 inserted = Insert(u"<B>x</B>&amp;", kTrue, description);
     // Each code's text sits in a hidden-text item at one U+FEFF before what it produced; the
@@ -209,6 +228,42 @@ TEST_F(TBTextStylerTest, CodesKeptInTheContentBecomeHiddenTextBesideWhatTheyProd
     WideString shown;
     formatting.GetText(shown, fStory, 0, fStory->GetPrimaryStoryThreadSpan() - 1, kTrue, kFalse, kFalse);
     EXPECT_EQ(DocumentDumper::EscapeText(shown), "x&");
+}
+
+// Reads a field's content back from the story, as processors that write the document
+// into the data do.
+class ContentReader : public TBTagProcessor {
+public:
+    bool16 ProcessTag(ITextModel*, int32, int32, ITBTagBoundsAttrData*, ITBTagBoundsAttrData*, bool16) override
+    {
+        return kTrue;
+    }
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override { return kTrue; }
+    using TBTagProcessor::_GetContentForField;
+};
+
+TEST_F(TBTextStylerTest, StyledContentReadsBackOnlyWhereItsCodesWereKept)
+{
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeST);
+    description->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kTrue);
+    Insert(u"<B>Bold</B> text", kTrue, description);
+    ITBField* field = Record(0)->GetFieldByName(PMString("Description"));
+    ASSERT_NE(field, nullptr);
+    ContentReader reader;
+    PMString content;
+    EXPECT_EQ(reader._GetContentForField(fStory, field, 0, fStory->GetPrimaryStoryThreadSpan() - 1, content), 0);
+    EXPECT_EQ(content.GetUTF8String(), "<B>Bold</B> text");
+    EXPECT_FALSE(reader.HasError());
+
+    // Without the codes only plain text is left, which must not replace the field's codes.
+    description->GetTextOptionsPtr()->SetEmbedTagsInContent(kFalse);
+    PMString plain("unchanged");
+    EXPECT_NE(reader._GetContentForField(fStory, field, 0, 4, plain), 0);
+    EXPECT_EQ(plain.GetUTF8String(), "unchanged");
+    EXPECT_TRUE(reader.HasError());
 }
 
 // ---- Recognition
@@ -356,6 +411,65 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextKeepsWhatCodesStandForAndLeavesTheR
         EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), c.fExpected);
         EXPECT_FALSE(table);
     }
+}
+
+TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughTheParserForHTMLFields)
+{
+    PMString plain;
+    bool16 table = kFalse;
+    fStyler->RemoveStyleCodes(nullptr, Record(0), fProject,
+                              PMString(u"Intro<TABLE><TR><TD> a </TD><TD>b</TD></TR></TABLE>End"), plain, kTrue, table);
+    EXPECT_EQ(plain.GetUTF8String(), "IntroEnda|||b|||");
+    EXPECT_TRUE(table);
+
+    // Lists number from 1 every time, and a missing project still gives the text.
+    for (int run = 0; run < 2; ++run) {
+        fStyler->RemoveStyleCodes(nullptr, nullptr, nullptr, PMString(u"<OL><LI>One<LI>Two</OL>"), plain, kTrue, table);
+        EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), "1<0009><0007>One<000D>2<0009><0007>Two")
+            << run;
+    }
+
+    // An HTML field: the parser's text, tables flattened, references left alone.
+    ITBFieldDefinition* description = Definition("Description");
+    description->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    fStyler->RemoveStyleCodes(description, Record(0), fProject,
+                              PMString(u"<p>{Price}</p><table><tr><td>a<td>b</table>"), plain, kTrue, table);
+    EXPECT_EQ(DocumentDumper::EscapeText(WideString(plain.Units())), "{Price}<000D>a|||b|||");
+    EXPECT_TRUE(table);
+}
+
+TEST_F(TBTextStylerRecognitionTest, TheTagReportListsEveryEntityThenEveryTag)
+{
+    const std::filesystem::path workspace = fSandbox / "Workspace";
+    std::filesystem::create_directories(workspace);
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    ASSERT_TRUE(preferences);
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+    ASSERT_TRUE(Styler().ReportHTMLTags(kFalse));
+    const std::filesystem::path report = workspace / "Reports" / "Supported HTML Tags.xml";
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+    std::ifstream in(report);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t entities = 0;
+    size_t tags = 0;
+    bool tagsStarted = false;
+    bool entityAfterTag = false;
+    for (size_t at = xml.find("<entry"); at != std::string::npos; at = xml.find("<entry", at + 1)) {
+        const bool entity = xml.substr(at, xml.find('>', at) - at).find("Unicode = ") != std::string::npos;
+        if (entity) {
+            ++entities;
+            entityAfterTag = entityAfterTag || tagsStarted;
+        } else {
+            ++tags;
+            tagsStarted = true;
+        }
+    }
+    EXPECT_EQ(entities, 251u);
+    EXPECT_EQ(tags, 50u);
+    EXPECT_FALSE(entityAfterTag);
+    EXPECT_NE(xml.find("Tag = \"Aacute\" Unicode = \"U+00C1\""), std::string::npos);
+    EXPECT_NE(xml.find("Tag = \"&lt;FONT\""), std::string::npos);
 }
 
 TEST_F(TBTextStylerRecognitionTest, TagAttributesReadAsHTMLReadsThem)

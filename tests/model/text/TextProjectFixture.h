@@ -4,6 +4,7 @@
 
 #include "ModelHostTest.h"
 
+#include "../project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
@@ -12,7 +13,6 @@
 #include "ITBRecordList.h"
 #include "TBField.h"
 #include "TBRecord.h"
-#include "../project/TBTestProjects.h"
 
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
@@ -20,7 +20,11 @@
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/AttributeBossList.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/TextIDs.h"
 
 #include <string>
 #include <vector>
@@ -100,6 +104,17 @@ protected:
     IDataBase* DB() const { return fDocument.GetDataBase(); }
     std::string Text() const { return DocumentDumper::EscapeText(fStory->GetText(0, fStory->TotalLength())); }
     std::string Dump() const { return DocumentDumper::Dump(fDocument); }
+    // The face override at `at` of the story, or "" when there is none.
+    std::string FaceAt(int32 at) const
+    {
+        InterfacePtr<IAttributeStrand> runs(
+            static_cast<IAttributeStrand*>(fStory->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+        const auto list = runs ? runs->GetLocalOverrides(at) : nullptr;
+        InterfacePtr<ITextAttrString> face(
+            list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
+                 : nullptr);
+        return face ? face->Get().GetUTF8String() : "";
+    }
 
     InterfacePtr<ITBProject> fProject;
     UIDRef fDocument;

@@ -281,8 +281,10 @@ TEST(TBTextConversionsTest, CleanUpCopesWithLargeAndDeeplyNestedHTML)
          u"<body>" + Repeated(u"<p>\rx\r</p>", 19999) + u"<p>\rx</p></body>"},
         {"line breaks", Repeated(u"x<br>", 40000), u"<body>" + Repeated(u"x<br>\n</br>", 40000) + u"</body>"},
         {"white space", u"a" + std::u16string(1000000, u' ') + u"\tb", u"<body>a b</body>"},
-        {"nesting", Repeated(u"<b>", 20000) + u"x",
-         u"<body>" + Repeated(u"<b>", 20000) + u"x" + Repeated(u"</b>", 20000) + u"</body>"},
+        {"nesting", Repeated(u"<b>", 900) + u"x",
+         u"<body>" + Repeated(u"<b>", 900) + u"x" + Repeated(u"</b>", 900) + u"</body>"},
+        // Nesting that deep comes from data, not from people: refused before the parse.
+        {"nesting past the bound", Repeated(u"<b>", 20000) + u"x", u""},
     };
     for (const auto& c : cases) {
         PMString text = Text(c.input);

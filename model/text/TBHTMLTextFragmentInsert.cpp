@@ -1,0 +1,344 @@
+// A parsed fragment put into a story: its flat text, then each element's formatting over
+// the range it now covers, tables as host tables filled from their cells' fragments.
+
+#include "TBHTMLTextFragment.h"
+#include "TBHTMLTextFragmentElements.h"
+
+#include "ITBTextStyler.h"
+#include "TBConditionalTextProcessor.h"
+#include "TBHTMLTableCell.h"
+#include "TBStringUtils.h"
+#include "TBTableUtils.h"
+#include "TBTextUtils.h"
+
+#include "base/PMPoint.h"
+#include "base/PMString.h"
+#include "base/RangeData.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TablesIDs.h"
+#include "text/AttributeBossList.h"
+#include "text/ITextAttrString.h"
+#include "text/ITextModel.h"
+#include "text/TextIDs.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <algorithm>
+
+namespace {
+
+int32 FragmentThreadSpan(ITextModel* story, int32 position)
+{
+    return story ? story->GetStoryThreadSpan(position) : 0;
+}
+
+bool FragmentProcess(ICommand* command)
+{
+    if (!command) return false;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    command->Release();
+    // No failure may be left behind for a later step to report.
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result == kSuccess;
+}
+
+// The conventional face names, for when the markup names none.
+PMString FragmentDefaultFace(bool bold, bool italic)
+{
+    return PMString(bold && italic ? "Bold Italic" : bold ? "Bold" : "Italic");
+}
+
+}  // namespace
+
+ErrorCode TBHTMLTextFragment::InsertFormattedText(ITextModel* story, int32 position, const WideString& html,
+                                                  int32& length, ITBTextStyler* styler, bool16 embedTags)
+{
+    SetTextStyler(styler);
+    // Unparsable markup inserts its error text: the field then shows why it is not formatted.
+    ParseForInsertion(html, embedTags, kTrue, kFalse);
+    return InsertParsedText(story, position, length, embedTags);
+}
+
+ErrorCode TBHTMLTextFragment::InsertParsedText(ITextModel* story, int32 position, int32& length, bool16 embedTags)
+{
+    const ErrorCode result = InsertText(story, position, length);
+    ApplyTags(story, position, length, embedTags);
+    return result;
+}
+
+ErrorCode TBHTMLTextFragment::InsertText(ITextModel* story, int32 position, int32& length)
+{
+    length = 0;
+    if (fText.Units().empty()) return kSuccess;
+    PMString text(fText.Units());
+    text.SetTranslatable(kFalse);
+    if (!TBTextUtils::InsertText(story, text, position)) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFailure;
+    }
+    length = Length();
+    return kSuccess;
+}
+
+void TBHTMLTextFragment::ApplyTags(ITextModel* story, int32 position, int32& length, bool16 embedTags)
+{
+    if (!story) return;
+    TBHTMLConditionalTextProcessor conditions;
+    if (embedTags) conditions.RemoveAllConditions(story, position, length);
+    const int32 spanAtStart = FragmentThreadSpan(story, position);
+    // Each action may change the story's length; the elements after it follow.
+    const auto tracked = [&](Element* element, auto&& action) {
+        const int32 before = FragmentThreadSpan(story, position);
+        action();
+        const int32 change = FragmentThreadSpan(story, position) - before;
+        if (change != 0) ExtendTagSize(element, change);
+    };
+    for (size_t i = 0; i < fElements.size(); ++i) {
+        Element* element = fElements[i].get();
+        switch (element->fKind) {
+            case Element::kTable:
+                tracked(element, [&] {
+                    static_cast<Element_TABLE*>(element)->InsertIntoStory(story, position + element->fStart);
+                });
+                break;
+            case Element::kTag:
+                tracked(element, [&] { ApplySingleElementTag(element, story, position + element->fStart); });
+                break;
+            case Element::kImage:
+                tracked(element, [&] { ApplyElementTag_IMG(element, story, position + element->fStart); });
+                break;
+            default:
+                break;
+        }
+    }
+    if (embedTags) {
+        for (size_t i = 0; i < fElements.size(); ++i) {
+            Element* element = fElements[i].get();
+            if (element->fKind != Element::kHiddenConditional) continue;
+            const int32 before = FragmentThreadSpan(story, position);
+            conditions.ApplyInvisibleCondition(story, position + element->fStart, element->GetLength());
+            AdjustTagRanges(element->fStart, FragmentThreadSpan(story, position) - before);
+        }
+    }
+    length += FragmentThreadSpan(story, position) - spanAtStart;
+}
+
+// ---- Tags
+
+void TBHTMLTextFragment::ApplySingleElementTag(Element* element, ITextModel* story, int32 at)
+{
+    const int32 length = element->GetLength();
+    if (fTextStyler) {
+        WideString name;
+        name.Units() = element->fTagName;
+        // A list in a list first asks for a style of the nesting: "ul>ul".
+        const int32 nesting = element->CountAncestorElements(element->GetTag());
+        if (nesting > 0 && element->GetTag() != GUMBO_TAG_UNKNOWN) {
+            WideString nested(name);
+            for (int32 k = 0; k < nesting; ++k) nested.Units() += u">" + element->fTagName;
+            if (fTextStyler->ApplyStyleSheetToTextRange(nested, story, at, length)) return;
+        }
+        if (fTextStyler->HTMLFragment_InsertRule(name, story, RangeData(at, at))) return;
+        if (fTextStyler->ApplyStyleSheetToTextRange(name, story, at, length)) return;
+    }
+    if (!element->IsElementNode()) return;
+    switch (element->GetTag()) {
+        case GUMBO_TAG_P:
+            ApplyElementTag_P(element, story, at);
+            break;
+        case GUMBO_TAG_A:
+            ApplyElementTag_A(element, story, at);
+            break;
+        case GUMBO_TAG_EM:
+        case GUMBO_TAG_I:
+            ApplyElementTag_BI(element, story, at, element->HasAncestorElement(GUMBO_TAG_B, GUMBO_TAG_STRONG), kTrue);
+            break;
+        case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_B:
+            ApplyElementTag_BI(element, story, at, kTrue, element->HasAncestorElement(GUMBO_TAG_I, GUMBO_TAG_EM));
+            break;
+        case GUMBO_TAG_SMALL:
+            TBTextUtils::ApplySmall(story, at, length, kTrue);
+            break;
+        case GUMBO_TAG_SUB:
+            TBTextUtils::ApplySubScript(story, at, length, kTrue);
+            break;
+        case GUMBO_TAG_SUP:
+            TBTextUtils::ApplySuperScript(story, at, length, kTrue);
+            break;
+        case GUMBO_TAG_U:
+            TBTextUtils::ApplyUnderline(story, at, length, kTrue);
+            break;
+        case GUMBO_TAG_STRIKE:
+            TBTextUtils::ApplyStrikeThrough(story, at, length, kTrue);
+            break;
+        case GUMBO_TAG_FONT:
+            ApplyElementTag_FONT(element, story, at);
+            break;
+        default:
+            // Other tags format only through styles and rules named after them.
+            break;
+    }
+}
+
+void TBHTMLTextFragment::ApplyElementTag_FONT(Element* element, ITextModel* story, int32 at)
+{
+    if (!fTextStyler) return;
+    const int32 length = element->GetLength();
+    PMString value;
+    if (element->GetAttribute("face", value)) fTextStyler->ApplyFontFace(story, at, length, value);
+    if (element->GetAttribute("size", value)) fTextStyler->ApplyFontSize(story, at, length, value);
+    if (element->GetAttribute("color", value)) fTextStyler->ApplyFontColor(story, at, length, value);
+    if (element->GetAttribute("shade", value)) TBTextUtils::SetParaShading(story, at, value);
+}
+
+void TBHTMLTextFragment::ApplyElementTag_P(Element* element, ITextModel* story, int32 at)
+{
+    if (!fTextStyler) return;
+    const int32 length = element->GetLength();
+    WideString style;
+    if (element->GetAttribute("class", style)) TBTextUtils::ApplyParagraphStyle(story, at, style, kTrue, kFalse, kTrue);
+    PMString value;
+    if (element->GetAttribute("align", value)) fTextStyler->ApplyJustifyParagraphTag(story, at, length, value);
+    if (element->GetAttribute("shade", value)) TBTextUtils::SetParaShading(story, at, value);
+    if (!element->GetAttribute("style", style)) return;
+    static const std::pair<std::u16string_view, const char*> kAlignments[] = {{u"text-align:right", "right"},
+                                                                              {u"text-align:left", "left"},
+                                                                              {u"text-align:center", "center"},
+                                                                              {u"text-align:justify", "justify"}};
+    for (const auto& [written, alignment] : kAlignments) {
+        if (style.Units() != written) continue;
+        fTextStyler->ApplyJustifyParagraphTag(story, at, length, PMString(alignment));
+        return;
+    }
+    TBTextUtils::ApplyParagraphStyle(story, at, style, kTrue, kFalse, kTrue);
+}
+
+void TBHTMLTextFragment::ApplyElementTag_A(Element* element, ITextModel* story, int32 at)
+{
+    PMString href;
+    if (!element->GetAttribute("href", href)) return;
+    int32 length = element->GetLength();
+    TBTextUtils::InsertHyperlink(story, at, length, href);
+    element->SetLength(length);
+}
+
+// The face the markup names for the combination, else the conventional name: without one
+// the range would be given an empty face, which formats nothing and hides the intent.
+void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story, int32 at, bool16 bold, bool16 italic)
+{
+    if (!fTextStyler) return;
+    PMString face;
+    element->GetAttribute(bold && italic ? "bolditalicface" : bold ? "boldface" : "italicface", face);
+    if (face.IsEmpty()) face = FragmentDefaultFace(bold, italic);
+    InterfacePtr<ITextAttrString> attribute(
+        static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
+    if (!attribute) return;
+    attribute->Set(face);
+    auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    overrides->ApplyAttribute(attribute);
+    fTextStyler->ApplyOverrides(story, at, element->GetLength(), overrides, kCharAttrStrandBoss);
+}
+
+void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story, int32 at)
+{
+    PMString source, height, width, url, style, shape, swatch, clipping, fitting, label;
+    element->GetAttribute("src", source);
+    element->GetAttribute("height", height);
+    element->GetAttribute("width", width);
+    element->GetAttribute("url", url);
+    element->GetAttribute("style", style);
+    element->GetAttribute("shape", shape);
+    element->GetAttribute("swatch", swatch);
+    element->GetAttribute("clippingpath", clipping);
+    element->GetAttribute("fitting", fitting);
+    element->GetAttribute("scriptlabel", label);
+    PMReal frameWidth = -1.0;
+    PMReal frameHeight = -1.0;
+    const bool percent =
+        width.Units().find(u'%') != std::u16string::npos || height.Units().find(u'%') != std::u16string::npos;
+    PMPoint container(0.0, 0.0);
+    if (percent) TBTextUtils::ComputeContainerDimensions(story, at, container);
+    const auto measure = [](PMString value, const PMReal& container, PMReal& points) {
+        auto& units = value.Units();
+        const size_t sign = units.find(u'%');
+        if (sign != std::u16string::npos) {
+            units.erase(sign, 1);
+            points = value.GetAsDouble() / 100.0 * ToDouble(container);
+            return;
+        }
+        PMReal converted;
+        if (!value.IsEmpty() && TBStringUtils::ConvertStringToPoints(value, converted)) points = converted;
+    };
+    measure(width, container.X(), frameWidth);
+    measure(height, container.Y(), frameHeight);
+    if (!fTextStyler) return;
+    TBTextUtils::DeleteText(story, at, 5);
+    UIDRef frame = UIDRef::gNull;
+    fTextStyler->HTMLFragment_InsertImage(story, at, source, url, frameWidth, frameHeight, style, shape, swatch,
+                                          clipping, fitting, frame);
+    (void)label;
+}
+
+// ---- Tables
+
+void TBHTMLTextFragment::Element_TABLE::InsertIntoStory(ITextModel* story, int32 at)
+{
+    // The "#" that held the table's place.
+    TBTextUtils::DeleteText(story, at, 1);
+    if (!fTable || !story) return;
+    const int32 columns = fTable->GetColCount();
+    InsertHostTable(story, at, fTable, columns > 0 ? fTable->GetTableWidth() / columns : PMReal(0.0));
+}
+
+bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth)
+{
+    if (!story || !model) return kFalse;
+    const int32 rows = model->GetRowCount();
+    const int32 columns = model->GetColCount();
+    if (rows <= 0 || columns <= 0) return kFalse;
+    const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
+    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    if (!table) return kFalse;
+    // Header rows lead and footer rows close the table, as their first cells say.
+    int32 headerRows = 0;
+    while (headerRows < rows && model->PeekCell(0, headerRows) && model->PeekCell(0, headerRows)->fHeader) ++headerRows;
+    int32 footerRows = 0;
+    while (footerRows < rows - headerRows && model->PeekCell(0, rows - 1 - footerRows) &&
+           model->PeekCell(0, rows - 1 - footerRows)->fFooter)
+        ++footerRows;
+    if (headerRows > 0 || footerRows > 0)
+        FragmentProcess(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, headerRows, footerRows));
+    // Widths first: the cells' content flows into the columns it gets.
+    if (columnWidth > 0.0) TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth);
+    for (int32 row = 0; row < rows; ++row) {
+        for (int32 column = 0; column < columns; ++column) {
+            const TBHTMLTableCell* cell = model->PeekCell(column, row);
+            if (!cell) continue;
+            if (cell->fColSpan > 1 || cell->fRowSpan > 1) {
+                const int32 lastColumn = std::min(column + cell->fColSpan, columns);
+                const int32 lastRow = std::min(row + cell->fRowSpan, rows);
+                FragmentProcess(
+                    TableCommandUtils::CreateMergeCellsCmd(tableRef, GridArea(row, column, lastRow, lastColumn)));
+            }
+            int32 start = 0;
+            int32 length = 0;
+            if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) continue;
+            // A cell of parsed markup is formatted as its markup says; another gets its text.
+            if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell->GetContentFragment())) {
+                int32 inserted = 0;
+                fragment->InsertParsedText(story, start, inserted, kFalse);
+            } else if (!cell->fText.IsEmpty()) {
+                TBTextUtils::InsertText(story, cell->fText, start);
+            }
+        }
+    }
+    return kTrue;
+}

@@ -1,0 +1,146 @@
+// HTML field content inserted into a story through the HTML parser: the text, each
+// element's formatting and tables as host tables.
+
+#include "TextProjectFixture.h"
+
+#include "ITBField.h"
+#include "ITBRecord.h"
+#include "ITBTextMarkers.h"
+#include "ITBTextOptions.h"
+#include "ITBTextStyler.h"
+
+#include "../../host/base/ImageFiles.h"
+
+#include "base/RangeData.h"
+#include "objectmodel/Utils.h"
+#include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
+#include "text/IAttributeStrand.h"
+#include "text/ITextAttrInt16.h"
+#include "text/ITextAttrString.h"
+#include "text/TextIDs.h"
+
+#include <filesystem>
+
+namespace {
+
+class TBHTMLFragmentInsertionTest : public TextProjectFixture {
+protected:
+    TBHTMLFragmentInsertionTest() : TextProjectFixture("htmlinsert") {}
+
+    void SetUp() override
+    {
+        TextProjectFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Description"}, {{"A1", "Chair", "Oak"}}));
+        ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+        Definition("Description")->GetTextOptionsPtr()->SetHTMLType(ITBTextOptions::kHTMLTypeEN);
+    }
+
+    int32 Insert(const char* html, int32 at = 0)
+    {
+        int32 inserted = -1;
+        Utils<ITBTextStyler>()->InsertText(Definition("Description"), Record(0), fStory, fProject, at, PMString(html),
+                                           inserted, kTrue, kFalse);
+        return inserted;
+    }
+};
+
+TEST_F(TBHTMLFragmentInsertionTest, ParagraphsAndFacesFollowTheMarkup)
+{
+    EXPECT_EQ(Insert("<p>One</p><p>T<b>w<i>o</i></b></p>"), 7);
+    EXPECT_EQ(Text(), "One<000D>Two<000D>");
+    EXPECT_EQ(FaceAt(4), "");
+    EXPECT_EQ(FaceAt(5), "Bold");
+    EXPECT_EQ(FaceAt(6), "Bold Italic");
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, LinksBecomeURLHyperlinksOverTheirText)
+{
+    Insert("see <a href='https://shop.example/lamp'>the lamp</a> and <a name=x>this</a>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("\"https://shop.example/lamp\""), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("hyperlink uid", dump.find("hyperlink uid") + 1), std::string::npos)
+        << "an anchor without href links nowhere\n"
+        << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
+{
+    Insert(
+        "<table width=300pt><tr><td rowspan=2>A</td><td>B<td>x</td></tr><tr><td>C</td></tr></table>"
+        "<table><tr><th><b>Z</b></table>");
+    const std::string dump = Dump();
+    // Both tables arrive, each anchored where its placeholder stood, the width shared out.
+    EXPECT_NE(dump.find("table uid 18 story uid 8 rows 2 (header 0, footer 0) cols 3\n"
+                        "  col 0 width 100\n  col 1 width 100\n  col 2 width 100\n"
+                        "  cell 0,0 spans 2x1 \"A\"\n  cell 0,1 \"B\"\n  cell 0,2 \"x\"\n  cell 1,1 \"C\"\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("rows 1 (header 1, footer 0) cols 1\n  cell 0,0 \"Z\""), std::string::npos) << dump;
+    // A cell's content is formatted as its markup says.
+    EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
+{
+    Insert(
+        "<p align=justify><font size=4 color=#FF0000>a</font><font size=10 color=c0m100y100k0>b</font>"
+        "<font color=C0M100Y100K0>c</font></p>");
+    const std::string dump = Dump();
+    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals makes no swatch.
+    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 1: 0x1B01 fill colour UID 19\n"
+                        "  run 2 2: none\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("swatch uid 18 \"#FF0000\" rgb 255 0 0\nswatch uid 19 \"c0m100y100k0\" cmyk 0 100 100 0\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_EQ(dump.find("C0M100Y100K0"), std::string::npos) << dump;
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const auto list = paragraphs ? paragraphs->GetLocalOverrides(0) : nullptr;
+    InterfacePtr<ITextAttrInt16> alignment(
+        list ? static_cast<ITextAttrInt16*>(list->QueryByClassID(kTextAttrAlignmentBoss, IID_ITEXTATTRALIGNMENT))
+             : nullptr);
+    ASSERT_TRUE(alignment);
+    EXPECT_EQ(alignment->Get(), 4) << "justified";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)
+{
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetFormattedContentAsOK(PMString("<font color=#FF0000>Oak</font>"));
+    Definition("Description")->GetTextOptionsPtr()->SetContentHasStyleTags(kTrue);
+    ASSERT_TRUE(Utils<ITBTextMarkers>()->InsertTag(fProject, Record(0), description, fStory, RangeData(0, 0), 1));
+    const std::string dump = Dump();
+    EXPECT_EQ(Text(), "<FEFF>Oak<FEFF><000D>");
+    // Marker, text and marker take the colour: the field shows in it whole.
+    EXPECT_NE(dump.find("run 0 1: 0x1B01 fill colour UID 18; 0x5351D field start"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("run 1 3: 0x1B01 fill colour UID 18\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("run 4 1: 0x1B01 fill colour UID 18; 0x5351D field end"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(200, 100));
+    const std::string path = image.string();
+    Insert(("a<img src='" + path + "' width='144pt'>b<img src='" + path + "' width=30pt height=40pt>c" + "<img src='" +
+            (fSandbox / "missing.png").string() + "'>d")
+               .c_str());
+    EXPECT_EQ(Text(), "a<FFFC>b<FFFC>c<FFFC>d<000D>");
+    const std::string dump = Dump();
+    // One side given: the image's proportions; both: exactly that frame, the image fitted
+    // and centred in it; no image: an empty frame of 50 points.
+    EXPECT_NE(dump.find("index 1 in uid 13\n    spline uid 18 bounds 36 36 180 108\n"
+                        "      image uid 19 bounds 36 36 180 108"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("index 3 in uid 13\n    spline uid 23 bounds 36 36 66 76\n"
+                        "      image uid 24 bounds 36 48.5 66 63.5"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
+}
+
+}  // namespace
