@@ -90,7 +90,8 @@ PMString TBProjectManager::GetPackageRelativePath(const PMString& packageFolder,
 
 bool16 TBProjectManager::Package_AnythingInImagesFolder(const PMString& projectName)
 {
-    InterfacePtr<ITBProjectHighLevel> highLevel(QueryProjectByName(projectName, 1), IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<ITBProject> project(QueryProjectByName(projectName, 1));
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
     if (!highLevel) throw TBError(__FILE__, __LINE__);
     K2Vector<PMString> names;
     highLevel->GetProjectNameList(names);
@@ -126,7 +127,8 @@ bool PackageWorkspace(TBProjectManager& manager, const PMString& name, const PMS
     SetText(element.get(), "name", name);
     SetText(element.get(), "packagepath", TBProjectManager::GetPackageRelativePath(packageFolder, folder));
 
-    InterfacePtr<ITBProjectHighLevel> highLevel(manager.QueryProjectByName(name, 1), IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<ITBProject> project(manager.QueryProjectByName(name, 1));
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
     if (!highLevel) return false;
     K2Vector<PMString> names;
     highLevel->GetProjectNameList(names);
@@ -180,7 +182,8 @@ bool CopyOpenLibrary(ITBFileUtils& fileUtils, const PMString& location, const PM
 bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, const PMString& name,
                     const PMString& packageFolder)
 {
-    InterfacePtr<ITBPaginationOptions> options(manager.QueryProjectByName(name, 1), IID_ITBPAGINATIONOPTIONS);
+    InterfacePtr<ITBProject> project(manager.QueryProjectByName(name, 1));
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
     Utils<ITBFileUtils> fileUtils;
     if (!options || !fileUtils) return false;
     const PMString location = options->GetLibraryLocation();
