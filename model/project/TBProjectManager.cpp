@@ -234,7 +234,8 @@ void TBProjectManager::GetWorkspaceFolderRelativePath(const PMString& projectNam
     if (!fileUtils) return;
     PMString parent;
     PMString child;
-    SplitName(projectName, parent, child);
+    const auto staged = fStagedStorage.find(projectName);
+    SplitName(staged == fStagedStorage.end() ? projectName : staged->second, parent, child);
     ProjectNameToRelativePath(*fileUtils.get(), parent, relativePath);
     if (child.IsEmpty()) return;
     fileUtils->BuildPath("Data", relativePath);

@@ -132,6 +132,17 @@ public:
     // "" for a value outside the selectors.
     const char* FolderSelectorToFolderName(eFolderSelector selector) const;
 
+    // The folders a data source's storage takes: its folder, and in a multi-user workspace
+    // its folder in the local cache. Empty for a name without a folder of its own.
+    std::vector<std::filesystem::path> StorageRoots(const PMString& name) const;
+    // A name beside `name`, its leaf "." + leaf + "." + `purpose` + "-n", none of whose storage
+    // exists yet: the place a data source is built before it takes the place of another.
+    PMString FreeStagingName(const PMString& name, const char* purpose) const;
+    // From now on the storage of `name` is that of `staging`, or its own again for an empty
+    // `staging`: a data source built under its own name (and encryption key) writes beside
+    // the stored one it is to replace.
+    void SetStagedStorage(const PMString& name, const PMString& staging);
+
 private:
     // The workspace folder, or the local cache of a multi-user workspace when `local`;
     // false when the workspace has no preferences or no folder.
@@ -152,6 +163,11 @@ private:
     ErrorCode ConfirmReplaceStorage(const PMString& projectName, bool16& replace, PMString& error) const;
     // The loaded project of that name closed; one that a view shows is refused (0x53526).
     ErrorCode CloseUnshownProject(const PMString& fullName, PMString& error) const;
+    // CloseUnshownProject, then ConfirmReplaceStorage: the name may be taken by a data source
+    // that replaces the stored one once it stands. Deletes nothing.
+    ErrorCode ConfirmProjectName(const PMString& fullName, PMString& error) const;
+    // Refuses an invalid name, and a project without key fields unless `allowNoKeys` is 1.
+    static void ThrowIfProjectCannotBeSaved(ITBProject* project, const PMString& name, int16 allowNoKeys);
     // A stored project: tasted as one, or holding the marker file when not tasting.
     bool IsStoredProject(const PMString& pathedName, bool16 taste, eFileSelector marker) const;
     // The projects below `folderPath` (a pathed name): sub-folders that taste as projects,
@@ -166,4 +182,6 @@ private:
     // Closing unused projects happens once per run of the host, that is once in the life
     // of the workspace that carries this manager.
     bool fUnusedProjectsRemoved = false;
+    // Names whose storage is, for now, that of a staging name (SetStagedStorage).
+    std::map<PMString, PMString> fStagedStorage;
 };

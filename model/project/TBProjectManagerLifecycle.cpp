@@ -15,6 +15,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBStagedDataSource.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
@@ -173,6 +174,14 @@ ErrorCode TBProjectManager::CloseUnshownProject(const PMString& fullName, PMStri
     return kTBProjectNameAlreadyOpenErr;
 }
 
+ErrorCode TBProjectManager::ConfirmProjectName(const PMString& fullName, PMString& error) const
+{
+    const ErrorCode closed = CloseUnshownProject(fullName, error);
+    if (closed != kSuccess) return closed;
+    bool16 replace = kFalse;
+    return ConfirmReplaceStorage(fullName, replace, error);
+}
+
 ErrorCode TBProjectManager::CanCreateProject(const PMString& fullName, PMString& error) const
 {
     const ErrorCode closed = CloseUnshownProject(fullName, error);
@@ -180,21 +189,26 @@ ErrorCode TBProjectManager::CanCreateProject(const PMString& fullName, PMString&
     return DeleteStorageWithConfirm(fullName, error);
 }
 
+void TBProjectManager::ThrowIfProjectCannotBeSaved(ITBProject* project, const PMString& name, int16 allowNoKeys)
+{
+    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!provider || !definitions) throw TBError(__FILE__, __LINE__);
+    if (!ProjectNameIsValid(name)) throw TBError(kTBBadProjectNameErr, name);
+    int32 keys = 0;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition) throw TBError(__FILE__, __LINE__);
+        if (definition->IsKeyField()) ++keys;
+    }
+    if (keys == 0 && allowNoKeys != 1) throw TBError(kTBNoKeysDefinedErr);
+}
+
 ErrorCode TBProjectManager::CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys,
                                            PMString& error)
 {
     try {
-        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
-        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-        if (!provider || !definitions) throw TBError(__FILE__, __LINE__);
-        if (!ProjectNameIsValid(name)) throw TBError(kTBBadProjectNameErr, name);
-        int32 keys = 0;
-        for (int32 i = 0; i < definitions->Length(); ++i) {
-            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-            if (!definition) throw TBError(__FILE__, __LINE__);
-            if (definition->IsKeyField()) ++keys;
-        }
-        if (keys == 0 && allowNoKeys != 1) throw TBError(kTBNoKeysDefinedErr);
+        ThrowIfProjectCannotBeSaved(project, name, allowNoKeys);
         PMString message;
         const ErrorCode free = CanCreateProject(GetFullPathToProject(fParentName, name), message);
         if (free != kSuccess) throw TBError(free, message, kTrue);
@@ -208,15 +222,19 @@ ErrorCode TBProjectManager::CanSaveProject(ITBProject* project, const PMString& 
 ErrorCode TBProjectManager::CreateProject_Done(const UIDRef& ref, const PMString& name, int16 allowNoKeys,
                                                PMString& error, int16 synchronise)
 {
+    TBProject* project = AsProject(ref);
+    const PMString previous = project ? project->GetProjectName() : PMString();
     try {
-        TBProject* project = AsProject(ref);
         if (!project) throw TBError(__FILE__, __LINE__);
+        ThrowIfProjectCannotBeSaved(project, name, allowNoKeys);
         const PMString fullName = GetFullPathToProject(fParentName, name);
         PMString message;
-        ErrorCode result = CanSaveProject(project, name, allowNoKeys, message);
-        if (result == kSuccess) result = CreateStorage(fullName, message);
+        ErrorCode result = ConfirmProjectName(fullName, message);
         if (result != kSuccess) throw TBError(result, message, kTrue);
-        const PMString previous = project->GetProjectName();
+        // A stored data source the user agreed to replace goes only once the new one stands.
+        TBStagedDataSource staged(*this, fullName);
+        result = CreateStorage(fullName, message);
+        if (result != kSuccess) throw TBError(result, message, kTrue);
         project->SetProjectName(fullName);
         FlushProjectCache();
         if (synchronise) {
@@ -224,15 +242,14 @@ ErrorCode TBProjectManager::CreateProject_Done(const UIDRef& ref, const PMString
             uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
             result = project->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, message,
                                             ITBProject::eForceRefresh, 1);
-            if (result != kSuccess) {
-                project->SetProjectName(previous);
-                FlushProjectCache();
-                PMString ignored;
-                DeleteStorage(fullName, ignored);
-                throw TBError(result, message, kTrue);
-            }
+            if (result != kSuccess) throw TBError(result, message, kTrue);
         }
+        staged.CommitWithThrow();
     } catch (const TBError& failure) {
+        if (project && project->GetProjectName() != previous) {
+            project->SetProjectName(previous);
+            FlushProjectCache();
+        }
         error = failure.GetErrorText();
         return failure.GetErrorCode();
     }
@@ -294,13 +311,16 @@ ErrorCode TBProjectManager::DoCommandSaveAs(ITBProject* given, const PMString& n
         // Its own name (in any case) would delete the very folder it is saved from.
         if (previous.IsEqual(newName, false)) throw TBError(kTBProjectExistsErr, newName);
         PMString message;
-        ErrorCode result = CanCreateProject(newName, message);
-        if (result == kSuccess) result = CreateStorage(newName, message);
+        ErrorCode result = ConfirmProjectName(newName, message);
+        if (result != kSuccess) throw TBError(result, message, kTrue);
+        TBStagedDataSource staged(*this, newName);
+        result = CreateStorage(newName, message);
         if (result != kSuccess) throw TBError(result, message, kTrue);
         project->SetProjectName(newName);
         FlushProjectCache();
         result = project->Save(TBProject::eAllParts, message, kFalse);
         if (result != kSuccess) throw TBError(result, message, kTrue);
+        staged.CommitWithThrow();
     } catch (const TBError& failure) {
         if (project) project->SetProjectName(previous);
         FlushProjectCache();

@@ -372,7 +372,7 @@ public:
     {
         for (Part& part : fParts) Stage(part);
         for (const Part& part : fParts) {
-            const std::vector<fs::path> targets = StorageRoots(part.fName);
+            const std::vector<fs::path> targets = fManager.StorageRoots(part.fName);
             for (size_t i = 0; i < part.fStaged.size() && i < targets.size(); ++i) {
                 if (PackagedType(part.fStaged[i]) == fs::file_type::not_found) continue;
                 if (!fSwap.SwapIn(part.fStaged[i], targets[i]))
@@ -413,39 +413,11 @@ private:
         std::vector<fs::path> fMade;
     };
 
-    // The project folder, and in a multi-user workspace the folder of its files in the
-    // local cache: the places a data source's storage takes.
-    std::vector<fs::path> StorageRoots(const PMString& name) const
-    {
-        std::vector<fs::path> roots;
-        PMString folder;
-        IDFile file;
-        fManager.GetPathToProjectStorage(name, folder);
-        if (folder.IsEmpty() || !FileUtils::PMStringToIDFile(folder, file)) return roots;
-        roots.push_back(file.GetPath().lexically_normal());
-        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        if (!preferences || !preferences->GetIsMultiUserWorkspace()) return roots;
-        IDFile local;
-        fManager.GetPathToFolder(name, ITBProjectManager::eLocalDataFolder, nullptr, &local);
-        const fs::path localRoot = local.GetPath().lexically_normal().parent_path();
-        if (!localRoot.empty() && localRoot != roots.front()) roots.push_back(localRoot);
-        return roots;
-    }
-
     void Stage(Part& part)
     {
-        PMString leaf, folders;
-        TBProjectManager::SplitPath(part.fName, leaf, folders);
-        for (int n = 1;; ++n) {
-            std::string staging = folders.IsEmpty() ? std::string() : folders.GetUTF8String() + ":";
-            staging.append(".").append(leaf.GetUTF8String()).append(".import-").append(std::to_string(n));
-            part.fStaging = Untranslatable(staging);
-            part.fStaged = StorageRoots(part.fStaging);
-            if (part.fStaged.empty()) throw TBError(kTBBadProjectNameErr, part.fName);
-            if (std::none_of(part.fStaged.begin(), part.fStaged.end(),
-                             [](const fs::path& root) { return PackagedType(root) != fs::file_type::not_found; }))
-                break;
-        }
+        part.fStaging = fManager.FreeStagingName(part.fName, "import");
+        part.fStaged = fManager.StorageRoots(part.fStaging);
+        if (part.fStaged.empty()) throw TBError(kTBBadProjectNameErr, part.fName);
         for (fs::path root : part.fStaged) {
             std::error_code error;
             while (root.has_relative_path() && !fs::exists(fs::symlink_status(root.parent_path(), error)))

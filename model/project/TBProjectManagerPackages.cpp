@@ -90,7 +90,8 @@ PMString TBProjectManager::GetPackageRelativePath(const PMString& packageFolder,
 
 bool16 TBProjectManager::Package_AnythingInImagesFolder(const PMString& projectName)
 {
-    InterfacePtr<ITBProjectHighLevel> highLevel(QueryProjectByName(projectName, 1), IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<ITBProject> project(QueryProjectByName(projectName, 1));
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
     if (!highLevel) throw TBError(__FILE__, __LINE__);
     K2Vector<PMString> names;
     highLevel->GetProjectNameList(names);
@@ -126,7 +127,8 @@ bool PackageWorkspace(TBProjectManager& manager, const PMString& name, const PMS
     SetText(element.get(), "name", name);
     SetText(element.get(), "packagepath", TBProjectManager::GetPackageRelativePath(packageFolder, folder));
 
-    InterfacePtr<ITBProjectHighLevel> highLevel(manager.QueryProjectByName(name, 1), IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<ITBProject> project(manager.QueryProjectByName(name, 1));
+    InterfacePtr<ITBProjectHighLevel> highLevel(project, IID_ITBPROJECTHIGHLEVEL);
     if (!highLevel) return false;
     K2Vector<PMString> names;
     highLevel->GetProjectNameList(names);
@@ -180,7 +182,8 @@ bool CopyOpenLibrary(ITBFileUtils& fileUtils, const PMString& location, const PM
 bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, const PMString& name,
                     const PMString& packageFolder)
 {
-    InterfacePtr<ITBPaginationOptions> options(manager.QueryProjectByName(name, 1), IID_ITBPAGINATIONOPTIONS);
+    InterfacePtr<ITBProject> project(manager.QueryProjectByName(name, 1));
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
     Utils<ITBFileUtils> fileUtils;
     if (!options || !fileUtils) return false;
     const PMString location = options->GetLibraryLocation();
@@ -234,6 +237,49 @@ bool PackageOpenPanels(ITBProject* project, ITBXMLClassMapper* datasource, const
     return true;
 }
 
+// The folders an earlier packaging left in `packageFolder` that this one replaces, each a
+// path in the package folder: the data source's folder under "Workspace", and the library,
+// panel and linked data source folders this data source fills.
+std::vector<PMString> PackageFoldersToReplace(TBProjectManager& manager, ITBProject* project, const PMString& name,
+                                              const PMString& packageFolder)
+{
+    std::vector<PMString> found;
+    Utils<ITBFileUtils> fileUtils;
+    if (!fileUtils) return found;
+    const auto addIfThere = [&](const PMString& folder) {
+        if (fileUtils->DoesFolderExist(folder)) found.push_back(folder);
+    };
+    PMString relative;
+    manager.GetWorkspaceFolderRelativePath(name, relative);
+    addIfThere(Joined(Joined(packageFolder, Untranslatable("Workspace")), relative));
+    InterfacePtr<ITBPaginationOptions> options(project, IID_ITBPAGINATIONOPTIONS);
+    if (options && !options->GetLibraryLocation().IsEmpty() && options->DoesPaginationTypeUseLibrary())
+        addIfThere(Joined(packageFolder, Untranslatable("Pagination Library")));
+    Utils<ITBDSVUtilities> utilities;
+    UIDList views;
+    if (utilities) utilities->GetProjectDSVs(::GetUIDRef(project), views);
+    if (!views.IsEmpty()) addIfThere(Joined(packageFolder, Untranslatable("Open Panels")));
+    InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
+    if (external && external->GetExternalDataSourceCount() > 0)
+        addIfThere(Joined(packageFolder, Untranslatable("Linked Data Sources")));
+    return found;
+}
+
+// True when nothing is to be replaced or the user agreed to replacing what the alert names.
+bool ConfirmReplacingPackageFolders(const std::vector<PMString>& folders)
+{
+    if (folders.empty()) return true;
+    PMString list;
+    for (const PMString& folder : folders) {
+        if (!list.IsEmpty()) list.Append("\r");
+        list.Append(folder);
+    }
+    const int16 answer =
+        CAlert::ModalAlert(TBProjectManager::TextNaming("0x53500kTBConfirmReplacePackageFoldersKey", list),
+                           PMString("Yes"), PMString("No"), PMString(), 1, CAlert::kQuestionIcon);
+    return answer == 1;
+}
+
 }  // namespace
 
 int32 TBProjectManager::Package(const PMString& projectName, const PMString& packageFolder, bool16 includeImages)
@@ -254,6 +300,7 @@ int32 TBProjectManager::Package(const PMString& projectName, const PMString& pac
         CAlert::ErrorAlert(message);
         return 1;
     }
+    if (!ConfirmReplacingPackageFolders(PackageFoldersToReplace(*this, project, projectName, packageFolder))) return 1;
     InterfacePtr<ITBXMLParser> parser(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
     if (!parser) return 1;
     MapperPtr manifest(factory->NewXMLClassMapper(parser, Untranslatable("manifest"), ITBXMLClassMapper::eWrite),

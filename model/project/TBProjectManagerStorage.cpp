@@ -24,6 +24,7 @@
 #include "session/ISession.h"
 #include "user/CAlert.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -244,6 +245,61 @@ bool TBProjectManager::ProjectFolder(const PMString& projectName, PMString& path
     if (projectName.IsEmpty()) return false;
     GetPathToProjectStorage(projectName, path);
     return !path.IsEmpty();
+}
+
+std::vector<fs::path> TBProjectManager::StorageRoots(const PMString& name) const
+{
+    std::vector<fs::path> roots;
+    PMString folder;
+    IDFile file;
+    GetPathToProjectStorage(name, folder);
+    if (folder.IsEmpty() || !FileUtils::PMStringToIDFile(folder, file)) return roots;
+    roots.push_back(file.GetPath().lexically_normal());
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    if (!preferences || !preferences->GetIsMultiUserWorkspace()) return roots;
+    IDFile local;
+    GetPathToFolder(name, eLocalDataFolder, nullptr, &local);
+    const fs::path localRoot = local.GetPath().lexically_normal().parent_path();
+    if (!localRoot.empty() && localRoot != roots.front()) roots.push_back(localRoot);
+    return roots;
+}
+
+PMString TBProjectManager::FreeStagingName(const PMString& name, const char* purpose) const
+{
+    // A sub-project is staged among its parent's sub-projects, any other name in its group.
+    PMString parent, child, leaf, prefix;
+    SplitName(name, parent, child);
+    if (!child.IsEmpty()) {
+        leaf = child;
+        prefix = parent;
+        prefix.Append("/");
+    } else {
+        PMString folders;
+        SplitPath(name, leaf, folders);
+        if (!folders.IsEmpty()) {
+            prefix = folders;
+            prefix.Append(":");
+        }
+    }
+    for (int n = 1;; ++n) {
+        std::string staging = prefix.GetUTF8String();
+        staging.append(".").append(leaf.GetUTF8String()).append(".").append(purpose).append("-");
+        staging.append(std::to_string(n));
+        const PMString candidate = Untranslatable(staging);
+        const std::vector<fs::path> roots = StorageRoots(candidate);
+        std::error_code error;
+        if (std::none_of(roots.begin(), roots.end(),
+                         [&error](const fs::path& root) { return fs::exists(fs::symlink_status(root, error)); }))
+            return candidate;
+    }
+}
+
+void TBProjectManager::SetStagedStorage(const PMString& name, const PMString& staging)
+{
+    if (staging.IsEmpty())
+        fStagedStorage.erase(name);
+    else
+        fStagedStorage[name] = staging;
 }
 
 bool16 TBProjectManager::DoesStorageExist(const PMString& projectName) const

@@ -14,6 +14,7 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBProject.h"
+#include "TBStagedDataSource.h"
 #include "TBStagedFolderSwap.h"
 #include "TBTabrovaSettings.h"
 #include "TBUntranslatable.h"
@@ -334,7 +335,6 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
                                                             const PMString* specifier, const PMString* projectName)
 {
     project = UIDRef(nullptr, kInvalidUID);
-    PMString madeFolder;
     IDataBase* db = GetDataBase();
     UID madeObject = kInvalidUID;
     try {
@@ -378,9 +378,10 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
         SplitPath(templateName, leaf, folders);
         const PMString fullName = folders.IsEmpty() ? Untranslatable(name) : TemplatePathJoined(folders, name);
 
-        const ErrorCode free = CanCreateProject(fullName, message);
+        const ErrorCode free = ConfirmProjectName(fullName, message);
         if (free != kSuccess) throw TBError(free, message, kTrue);
-        if (!ProjectFolder(fullName, madeFolder)) throw TBError(kTBBadProjectNameErr, fullName);
+        // A stored data source the user agreed to replace goes only once the new one is open.
+        TBStagedDataSource staged(*this, fullName);
         const ErrorCode copied = CopyTemplateToStorage(templateName, fullName, message);
         if (copied != kSuccess) throw TBError(copied, message, kTrue);
 
@@ -403,12 +404,14 @@ ErrorCode TBProjectManager::DoCommandNewProjectFromTemplate(const PMString& temp
         madeObject = kInvalidUID;
         const ErrorCode opened = DoCommandOpenProject(fullName, kFalse, project, message);
         if (opened != kSuccess) throw TBError(opened, message, kTrue);
+        staged.CommitWithThrow();
     } catch (const TBError& failure) {
         error = failure.GetErrorCode() == kCancel ? PMString() : failure.GetErrorText();
         if (db && madeObject != kInvalidUID) db->DeleteUID(madeObject);
-        Utils<ITBFileUtils> fileUtils;
-        if (fileUtils && !madeFolder.IsEmpty() && fileUtils->DoesFolderExist(madeFolder))
-            fileUtils->DeleteFolder(madeFolder);
+        if (project.GetDataBase() && project.GetUID() != kInvalidUID) {
+            PMString ignored;
+            DoCommandCloseProject(project, ignored);
+        }
         project = UIDRef(nullptr, kInvalidUID);
         return failure.GetErrorCode();
     }

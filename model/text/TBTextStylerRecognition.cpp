@@ -52,24 +52,26 @@ bool EqualsIgnoringCase(const PMString& a, std::u16string_view b)
 
 constexpr size_t kMaxReferenceLength = 12;
 
+// The tables are destroyed with the plug-in's other statics when its library is unloaded:
+// kept on the heap past that, nothing would point at them any more.
 const std::unordered_map<std::string_view, const TBHTMLEntity*>& EntitiesByName()
 {
-    static const auto* entities = [] {
-        auto* map = new std::unordered_map<std::string_view, const TBHTMLEntity*>;
-        for (const TBHTMLEntity& entity : kTBHTMLEntities) map->emplace(entity.fName, &entity);
+    static const auto entities = [] {
+        std::unordered_map<std::string_view, const TBHTMLEntity*> map;
+        for (const TBHTMLEntity& entity : kTBHTMLEntities) map.emplace(entity.fName, &entity);
         return map;
     }();
-    return *entities;
+    return entities;
 }
 
 const std::unordered_map<UTF32TextChar, const TBHTMLEntity*>& EntitiesByCharacter()
 {
-    static const auto* entities = [] {
-        auto* map = new std::unordered_map<UTF32TextChar, const TBHTMLEntity*>;
-        for (const TBHTMLEntity& entity : kTBHTMLEntities) map->emplace(entity.fCharacter, &entity);
+    static const auto entities = [] {
+        std::unordered_map<UTF32TextChar, const TBHTMLEntity*> map;
+        for (const TBHTMLEntity& entity : kTBHTMLEntities) map.emplace(entity.fCharacter, &entity);
         return map;
     }();
-    return *entities;
+    return entities;
 }
 
 // Only numbers that name a character: 0, surrogates and values past U+10FFFF would make

@@ -111,6 +111,9 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBPackageInsideWorkspaceKey",
              "The package folder \"~1\" is the workspace folder, lies inside it or holds it: choose a folder that "
              "is apart from the workspace."},
+            {"0x53500kTBConfirmReplacePackageFoldersKey",
+             "The package folder holds what an earlier packaging left there. What these folders hold is deleted "
+             "and written anew:\r~1\rReplace it?"},
             {"0x53500kTBPackageHoldsLinkKey",
              "The package holds \"~1\", which is neither a file nor a folder (a link or a special file). Only "
              "files and folders are imported; nothing was changed."},

@@ -23,8 +23,8 @@ protected:
     static PlugInResources Resources() { return PlugInResources{kTestPlugin, "test", {}, {}, {}, {}}; }
     std::string NameOn(ClassID cls, PMIID iid)
     {
-        InterfacePtr<ITestValue> value(static_cast<ITestValue*>(CreateObject(cls, iid)));
-        return value ? value->Name() : "null";
+        InterfacePtr<ITestNamed> named(static_cast<ITestNamed*>(CreateObject(cls, iid)));
+        return named ? named->Name() : "null";
     }
 };
 

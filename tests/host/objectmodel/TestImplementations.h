@@ -8,16 +8,21 @@
 #include <string>
 #include <vector>
 
-class ITestValue : public IPMUnknown {
+// Both test interfaces name the implementation behind them, so that a test can ask an
+// object it got by any ID without casting it to an interface it may not implement.
+class ITestNamed : public IPMUnknown {
 public:
-    static constexpr PMIID kDefaultIID{0x7001};
     virtual std::string Name() const = 0;
 };
 
-class ITestOther : public IPMUnknown {
+class ITestValue : public ITestNamed {
+public:
+    static constexpr PMIID kDefaultIID{0x7001};
+};
+
+class ITestOther : public ITestNamed {
 public:
     static constexpr PMIID kDefaultIID{0x7003};
-    virtual std::string Name() const = 0;
 };
 
 constexpr ClassID kTestClass{0x7001};

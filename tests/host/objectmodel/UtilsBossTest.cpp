@@ -37,6 +37,12 @@ public:
     std::string Greet() const override { return "hello"; }
 };
 
+// Carried by the greeter plug-in, which declares it on no boss: another plug-in adds it.
+class TestAbsent : public CPMUnknown<ITestAbsent> {
+public:
+    explicit TestAbsent(IPMUnknown* boss) : CPMUnknown<ITestAbsent>(boss) {}
+};
+
 class TestCounter : public CPMUnknown<ITestCounter> {
 public:
     explicit TestCounter(IPMUnknown* boss) : CPMUnknown<ITestCounter>(boss) {}
@@ -48,6 +54,7 @@ private:
 
 constexpr ImplementationID kTestGreeterImpl{0x7902};
 constexpr ImplementationID kTestCounterImpl{0x7A02};
+constexpr ImplementationID kTestAbsentImpl{0x7B02};
 
 const PlugInResources& GreeterResources()
 {
@@ -58,7 +65,7 @@ const PlugInResources& GreeterResources()
 
 InterfaceFactory*& GreeterFactories()
 {
-    static std::array records{TestRecord<TestGreeter>(kTestGreeterImpl)};
+    static std::array records{TestRecord<TestGreeter>(kTestGreeterImpl), TestRecord<TestAbsent>(kTestAbsentImpl)};
     static InterfaceFactory* head = LinkTestRecords(records);
     return head;
 }
@@ -125,7 +132,8 @@ TEST_F(UtilsBossTest, AResetBossIsRemadeAtTheNextQueryWhileHoldersKeepTheOldOne)
 
 TEST_F(UtilsBossTest, AddInsRegisteredAfterTheBossWasMadeAppearOnIt)
 {
-    const PlugInResources late{PluginID{0x7C00}, "Late", {}, {{kUtilsBoss, {{ITestAbsent::kDefaultIID, kTestGreeterImpl}}}}, {}, {}};
+    const PlugInResources late{
+        PluginID{0x7C00}, "Late", {}, {{kUtilsBoss, {{ITestAbsent::kDefaultIID, kTestAbsentImpl}}}}, {}, {}};
     ASSERT_TRUE(Utils<ITestGreeter>());
     ASSERT_FALSE(Utils<ITestAbsent>());
 

@@ -5,6 +5,7 @@
 #include "ITBIdleProcessList.h"
 #include "ITBProjectManager.h"
 #include "TBIdleTaskManager.h"
+#include "TBRefCountedPtr.h"
 #include "session/IApplication.h"
 #include "session/IIdleTask.h"
 #include "user/HeadlessUser.h"
@@ -36,7 +37,7 @@ protected:
     {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        InterfacePtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition());
+        TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
         custom->Clone(definitions->GetByName(PMString("Name")));
         custom->SetName(PMString(name));
         custom->SetIsCustomField(kTrue);

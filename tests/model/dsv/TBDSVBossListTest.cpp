@@ -113,7 +113,8 @@ TEST_F(DSVBossListTest, ViewCommandsEnterViewsInTheListAndTakeThemOut)
         fields->Append(field);
     }
     InterfacePtr<ITBProjectUtils> projectViews(project, IID_ITBPROJECTUTILS);
-    InterfacePtr<ISubject> workspace(GetExecutionContextSession()->QueryWorkspace(), IID_ISUBJECT);
+    InterfacePtr<IWorkspace> queried(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> workspace(queried, IID_ISUBJECT);
     SubjectRecorder heard(workspace, IID_ITBDSVBOSSLIST);
     Utils<ITBCommands> commands;
 

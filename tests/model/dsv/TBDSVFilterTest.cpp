@@ -25,7 +25,9 @@ public:
     ITBTabularData* QueryTabularData(ITBProject*, ITBRecord*, int32& status, PMString&, int16) override
     {
         status = 0;
+        // The caller takes the one reference a query answers with.
         ITBTabularData* table = Utils<ITBClassFactory>()->NewTabularData();
+        table->AddRef();
         for (int32 r = 0; r < fRows; ++r) {
             table->GetRow(r);  // a row exists even without cells
             for (int32 c = 0; c < fColumns; ++c)

@@ -116,7 +116,10 @@ TEST(CellTableTest, RowsAreFoundByFirstOccurrenceAndDeletedFromTheirParents)
     table.Append(group);
     group->AddChild(child);
     table.Append(child);
-    table.InsertAfter(other, new NamedRow("never"));  // `other` is not in the table
+    auto* never = new NamedRow("never");
+    never->AddRef();
+    table.InsertAfter(other, never);  // `other` is not in the table
+    never->Release();
     table.Remove(other);
     EXPECT_EQ(Rows(table), "G c");
     table.InsertAfter(group, other);

@@ -78,7 +78,9 @@ protected:
     // A custom field of the project, with its field in every record.
     void AddCustom(const char* name, const char* content)
     {
-        fProject->AddCustomField(NewDefinition(name, content), fList.get(), fRecords.get());
+        // The project adds a copy of the definition, so this scope holds the original.
+        TBRefCountedPtr<ITBFieldDefinition> definition(NewDefinition(name, content), kTrue);
+        fProject->AddCustomField(definition.get(), fList.get(), fRecords.get());
     }
 
     // A list of its own, as a file or a saved view would bring it.

@@ -167,6 +167,51 @@ TEST_F(TBProjectLifecycleTest, FailuresUndoWhatTheyStartedAndNamesAreChecked)
     EXPECT_TRUE(fs::exists(Folder("Copy")));
 }
 
+// A data source the user agreed to replace stays as it was until its replacement stands: a
+// new data source whose first read fails, or a save-as that cannot make its folders, leaves
+// the stored one whole; one that succeeds takes its place and leaves no staging folder.
+TEST_F(TBProjectLifecycleTest, AReplacedDataSourceStaysUntilItsReplacementStands)
+{
+    ASSERT_EQ(SaveAs(NewProject(), "Shop").first, kSuccess);
+    WriteBytes(Folder("Shop/Scripts/mine.lua"), "-- mine");
+    const std::string before = Tree(Workspace());
+    HeadlessUser::Get().ClearRecord();
+
+    UIDRef second = NewProject();
+    TestProviderScript().fAnswer = 6;
+    TestProviderScript().fErrorText = "source gone";
+    EXPECT_EQ(SaveAs(second, "Shop").first, kTBSyncErr);
+    EXPECT_EQ(Tree(Workspace()), before);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u) << "the user agreed to the replacement";
+    EXPECT_NE(alerts[0].fText.GetUTF8String().find("\"Shop\""), std::string::npos);
+
+    TestProviderScript().fAnswer = 0;
+    ASSERT_EQ(SaveAs(second, "Other").first, kSuccess);
+    InterfacePtr<ITBProject> other(second, IID_ITBPROJECT);
+    const std::string withOther = Tree(Workspace());
+    // In a multi-user workspace whose local cache cannot be made, saving as "Shop" fails
+    // after the question.
+    SetWorkspace(Workspace(), /*multiUser=*/true);
+    IDFile local;
+    fManager->GetPathToFolder(PMString("Shop"), ITBProjectManager::eLocalDataFolder, nullptr, &local);
+    const fs::path cache = local.GetPath().parent_path().parent_path();
+    fs::remove_all(cache);
+    WriteBytes(cache, "not a folder");
+    PMString error;
+    EXPECT_EQ(fManager->DoCommandSaveAs(other, PMString("Shop"), error), kTBErrorCreatingStorageErr)
+        << error.GetUTF8String();
+    EXPECT_EQ(Tree(Workspace()), withOther);
+    EXPECT_EQ(other->GetProjectName().GetUTF8String(), "Other");
+
+    SetWorkspace(Workspace());
+    ASSERT_EQ(fManager->DoCommandSaveAs(other, PMString("Shop"), error), kSuccess) << error.GetUTF8String();
+    EXPECT_FALSE(fs::exists(Folder("Shop/Scripts/mine.lua"))) << "the old data source went";
+    EXPECT_TRUE(fs::exists(Folder("Shop/Data/Snapshot.dat")));
+    for (const auto& entry : fs::directory_iterator(Workspace()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 // Text tags and pagination options travel with the project's configuration: saved to
 // their files, read back on open, and there too when only the configuration is opened.
 TEST_F(TBProjectLifecycleTest, TagsAndPaginationOptionsAreKeptWithTheConfiguration)

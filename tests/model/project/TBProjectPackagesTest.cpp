@@ -121,6 +121,48 @@ TEST_F(TBProjectPackagesTest, APackagedDataSourceImportsIntoAnotherWorkspaceWith
     EXPECT_EQ(DescribeViews(imported), "Lamps/Desk: [SKU] Name | Name@1 down\n") << "one panel, the saved view";
 }
 
+// Packaging again into a folder replaces what the earlier packaging left only once the user
+// agreed to the folders named; declined, the package folder stays as it was.
+TEST_F(TBProjectPackagesTest, PackagingOverAnEarlierPackageAsksBeforeReplacingItsFolders)
+{
+    UIDRef project = StoreProject("Shop");
+    InterfacePtr<ITBProjectUtils> utils(project, IID_ITBPROJECTUTILS);
+    UIDRef panel = utils->NewDSV(PMString("Lamps"), kFalse, 1);
+    ASSERT_NE(panel, UIDRef::gNull);
+    WriteBytes(fSandbox / "Libraries/Catalogue.indl", "library bytes");
+    InterfacePtr<ITBPaginationOptions>(project, IID_ITBPAGINATIONOPTIONS)
+        ->SetLibraryLocation(HostPath(fSandbox / "Libraries/Catalogue.indl"));
+    fs::create_directories(Package());
+    WriteBytes(Package() / "Notes/mine.txt", "mine");
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "nothing to replace";
+
+    WriteBytes(Package() / "Open Panels/old.xml", "old panel");
+    const std::string before = Tree(Package());
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_NE(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_EQ(Tree(Package()), before);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    const std::string text = alerts[0].fText.GetUTF8String();
+    for (const char* folder : {"Workspace/Shop", "Pagination Library", "Open Panels"})
+        EXPECT_NE(text.find(HostPath(Package() / folder).GetUTF8String()), std::string::npos) << folder << ": " << text;
+    EXPECT_EQ(text.find("Notes"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Linked Data Sources"), std::string::npos) << "there are none: " << text;
+
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    EXPECT_EQ(fManager->Package(PMString("Shop"), HostPath(Package()), kFalse), 0);
+    EXPECT_FALSE(fs::exists(Package() / "Open Panels/old.xml"));
+    EXPECT_TRUE(fs::is_regular_file(Package() / "Open Panels/Lamps.xml"));
+    EXPECT_EQ(ReadBytes(Package() / "Notes/mine.txt"), "mine");
+
+    Utils<ITBCommands> commands;
+    ASSERT_EQ(
+        commands->ProcessCommand(InterfacePtr<ICommand>(commands->QueryTBDSVDeleteBossCmd(panel)), kFalse, nullptr),
+        kSuccess);
+}
+
 TEST_F(TBProjectPackagesTest, AnOpenPaginationLibraryIsClosedForTheCopyAndOpenedAgain)
 {
     UIDRef project = StoreProject("Shop");

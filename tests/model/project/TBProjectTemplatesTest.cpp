@@ -198,6 +198,36 @@ TEST_F(TBProjectTemplatesTest, FailuresLeaveNoFolderBehindAndTemplatesAreReplace
     EXPECT_FALSE(fs::exists(Root() / "Made.template-copy")) << "the copy was swapped into place";
 }
 
+// A data source made from a template under a taken name replaces the stored one only once it
+// has been read: a failed read leaves the stored one whole, though the user agreed.
+TEST_F(TBProjectTemplatesTest, ADataSourceMadeFromATemplateReplacesAStoredOneOnlyOnceItStands)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTemplate("Shop"));
+    ASSERT_NO_FATAL_FAILURE(StoreProject("Spring", "spring.test"));
+    WriteBytes(Root() / "Spring/Scripts/mine.lua", "-- mine");
+    const std::string before = Tree(Root());
+    HeadlessUser::Get().ClearRecord();
+
+    UIDRef project;
+    std::string error;
+    TestProviderScript().fAnswer = 6;
+    TestProviderScript().fErrorText = "source gone";
+    EXPECT_NE(NewFromTemplate("Shop", "Spring", project, error), kSuccess);
+    EXPECT_NE(error.find("source gone"), std::string::npos) << error;
+    EXPECT_EQ(Tree(Root()), before);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the user agreed";
+    EXPECT_EQ(fManager->CountProjects(), 0);
+
+    TestProviderScript().fAnswer = 0;
+    ASSERT_EQ(NewFromTemplate("Shop", "Spring", project, error), kSuccess) << error;
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    EXPECT_EQ(records->Length(), 2);
+    EXPECT_FALSE(fs::exists(Root() / "Spring/Scripts/mine.lua")) << "the old data source went";
+    EXPECT_NE(ReadBytes(Root() / "Spring/Data/Datasource.xml").find("new.test"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(Root()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 TEST_F(TBProjectTemplatesTest, SavingATemplateReplacesOnlyATemplateOfThatNameAndOnlyOnceItsCopyStands)
 {
     ASSERT_NO_FATAL_FAILURE(MakeTemplate("Shop"));

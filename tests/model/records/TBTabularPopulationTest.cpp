@@ -152,6 +152,7 @@ protected:
     TBTabularData* NewData()
     {
         auto* data = new TBTabularData;
+        data->AddRef();
         data->SetProject(fProject.get());
         data->SetRecord(fRecord);
         data->SetField(fSizes);
