@@ -28,10 +28,12 @@ endfunction()
 # never share (and empty) each other's folders, and what a crashed test leaves stays in the tree.
 set(TZ_TEST_TMPDIR ${PROJECT_BINARY_DIR}/tmp)
 file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
+
 # Test programs drive the optimised model and host libraries; their own code is fixtures and
 # gtest's assertion macros, which take three times as long to compile at -O3 as at -O0 and
 # spend no measurable part of a test run. Benchmarks and fuzz targets keep the build's level.
 set(TZ_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own code")
+set(TZ_TEST_OPTIONS ${TZ_TEST_OPTIMIZATION} $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
 
 # gtest and gmock cost every test source four seconds of parsing: they are compiled once, with
 # the test programs' options, and every test program reuses the result. ccache keeps a unity
@@ -41,7 +43,7 @@ target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gmock GTest::gtest
 # Compiled as the programs' code is (position independent for an executable), or GCC refuses
 # the header.
 set_target_properties(tz_test_temporary_folder PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-target_compile_options(tz_test_temporary_folder PRIVATE ${TZ_TEST_OPTIMIZATION} -fPIE -fpch-preprocess)
+target_compile_options(tz_test_temporary_folder PRIVATE ${TZ_TEST_OPTIONS} -fPIE)
 target_precompile_headers(tz_test_temporary_folder PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 
 # A test program: one per tested area, its cases discovered by CTest.
@@ -49,7 +51,7 @@ target_precompile_headers(tz_test_temporary_folder PRIVATE <gmock/gmock.h> <gtes
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION} -fpch-preprocess)
+  target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIONS})
   target_precompile_headers(${name} REUSE_FROM tz_test_temporary_folder)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
