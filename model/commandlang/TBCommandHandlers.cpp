@@ -1,8 +1,11 @@
 #include "TBCommandHandlers.h"
 
 #include "TBCommandTable.h"
+#include "TBDocumentCommands.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBFileCommands.h"
 #include "TBGroupCommands.h"
+#include "TBModuleCommands.h"
 #include "TBNumberCommands.h"
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
@@ -74,6 +77,9 @@ const HandlerArray& Handlers()
         TBNumberCommands::Register(table.data());
         TBRecordCommands::Register(table.data());
         TBGroupCommands::Register(table.data());
+        TBFileCommands::Register(table.data());
+        TBModuleCommands::Register(table.data());
+        TBDocumentCommands::Register(table.data());
         return table;
     }();
     return handlers;

@@ -2,6 +2,9 @@
 
 #include "CommandCases.h"
 
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 class StringCommandsTest : public CommandCasesTest {};
@@ -115,8 +118,19 @@ TEST_F(StringCommandsTest, Encodings)
     const std::string encoded = RunFor(0, ("BASE64ENCODE('" + line + "')").c_str());
     EXPECT_EQ(encoded.size(), 73u);
     EXPECT_EQ(encoded.back(), '\n');
+    // Lines of 72, the last one ended too: as the system's base64 writes them.
+    const std::string text = "The quick brown fox jumps over the lazy dog, again and again and again and again!";
+    std::string tool;
+    {
+        std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(("printf '%s' '" + text + "' | base64 -w 72").c_str(), "r"),
+                                                      &pclose);
+        char buffer[256];
+        size_t read = 0;
+        while (pipe && (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) tool.append(buffer, read);
+    }
+    EXPECT_EQ(RunFor(0, ("BASE64ENCODE('" + text + "')").c_str()), tool);
     const CommandCase cases[] = {
-        {"BASE64ENCODE('abc')", "YWJj"},
+        {"BASE64ENCODE('abc')", "YWJj\n"},
         {"BASE64DECODE(BASE64ENCODE('abc'))", "abc"},
         {"URLENCODE('a b&c')", "a%20b%26c"},
         {"URLENCODE('http://user@host:80/a b?q=x y')", "http://user@host:80/a%20b?q=x y"},
