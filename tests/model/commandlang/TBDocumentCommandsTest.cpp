@@ -39,18 +39,6 @@ std::string PNGHeader(uint32 width, uint32 height)
     return bytes;
 }
 
-std::string CommandOutput(const std::string& command)
-{
-    std::string out;
-    std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-    if (!pipe) return out;
-    char buffer[256];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, read);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-}
-
 class DocumentCommandsTest : public CatalogueFixture {
 protected:
     void SetUp() override
@@ -123,7 +111,8 @@ TEST_F(DocumentCommandsTest, PDFPageCountAgreesWithQpdf)
     }
     for (const char* name : {"plain.pdf", "classic.pdf", "linearised.pdf", "objstreams.pdf", "encrypted.pdf"}) {
         const std::string path = (folder / name).string();
-        const std::string expected = CommandOutput("qpdf --show-npages '" + path + "' 2>/dev/null");
+        std::string expected = ToolOutput("qpdf --show-npages '" + path + "' 2>/dev/null");
+        if (!expected.empty() && expected.back() == '\n') expected.pop_back();
         EXPECT_EQ(expected, "3") << name;
         EXPECT_EQ(Run("PDFPAGECOUNT('" + path + "')"), expected) << name;
     }

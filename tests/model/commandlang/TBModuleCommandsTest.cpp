@@ -204,16 +204,8 @@ TEST_F(ModuleCommandsTest, AppliesAStylesheetAsXsltprocDoes)
         "</xsl:stylesheet>";
     Write(xslt / "list.xsl", style);
     Write(fSandbox / "doc.xml", "<items><i>1</i><i>2</i><i>3</i></items>");
-    std::string expected;
-    {
-        const std::string command =
-            "xsltproc '" + (xslt / "list.xsl").string() + "' '" + (fSandbox / "doc.xml").string() + "'";
-        std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
-        ASSERT_TRUE(pipe);
-        char buffer[512];
-        size_t read = 0;
-        while ((read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) expected.append(buffer, read);
-    }
+    const std::string expected =
+        ToolOutput("xsltproc '" + (xslt / "list.xsl").string() + "' '" + (fSandbox / "doc.xml").string() + "'");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(Run("APPLYXSLT(Doc,'list.xsl')"), expected);
 

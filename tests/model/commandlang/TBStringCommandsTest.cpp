@@ -2,9 +2,6 @@
 
 #include "CommandCases.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
 class StringCommandsTest : public CommandCasesTest {};
@@ -120,15 +117,8 @@ TEST_F(StringCommandsTest, Encodings)
     EXPECT_EQ(encoded.back(), '\n');
     // Lines of 72, the last one ended too: as the system's base64 writes them.
     const std::string text = "The quick brown fox jumps over the lazy dog, again and again and again and again!";
-    std::string tool;
-    {
-        std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(("printf '%s' '" + text + "' | base64 -w 72").c_str(), "r"),
-                                                      &pclose);
-        char buffer[256];
-        size_t read = 0;
-        while (pipe && (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) tool.append(buffer, read);
-    }
-    EXPECT_EQ(RunFor(0, ("BASE64ENCODE('" + text + "')").c_str()), tool);
+    EXPECT_EQ(RunFor(0, ("BASE64ENCODE('" + text + "')").c_str()),
+              ToolOutput("printf '%s' '" + text + "' | base64 -w 72"));
     const CommandCase cases[] = {
         {"BASE64ENCODE('abc')", "YWJj\n"},
         {"BASE64DECODE(BASE64ENCODE('abc'))", "abc"},
