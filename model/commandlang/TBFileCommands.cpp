@@ -31,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,20 +96,23 @@ void HandleLOADFILE(const TBCommandCall& call)
         call.SetResult(PMString());
         return;
     }
+    // The path as given, then as a name beside the data source's file: the first regular
+    // file there that record data may name.
     const PMString& path = call.Param(0);
-    IDFile file = FileFromCommandText(path);
-    if (!IsReadableRegularFile(file) && !path.IsEmpty() && !TBDataPathRule::ClimbsOut(path)) {
-        // A name beside the data source's file.
-        IDFile data;
-        if (FileUtils::PMStringToIDFile(provider->GetSpecifier(), data))
-            file = IDFile(data.GetPath().parent_path() / std::filesystem::path(path.GetUTF8String()));
-    }
-    bool found = IsReadableRegularFile(file);
-    if (found && !call.fParser.GetOutsideData().MayReadDataFile(file)) {
+    std::vector<IDFile> candidates{FileFromCommandText(path)};
+    IDFile data;
+    if (!path.IsEmpty() && !TBDataPathRule::ClimbsOut(path) && FileUtils::PMStringToIDFile(provider->GetSpecifier(), data))
+        candidates.emplace_back(data.GetPath().parent_path() / std::filesystem::path(path.GetUTF8String()));
+    IDFile file;
+    for (const IDFile& candidate : candidates) {
+        if (!IsReadableRegularFile(candidate)) continue;
+        if (call.fParser.GetOutsideData().MayReadDataFile(candidate)) {
+            file = candidate;
+            break;
+        }
         TBDataPathRule::LogRefusal("LOADFILE", path);
-        found = false;
     }
-    if (!found) {
+    if (file.IsEmpty()) {
         PMString missing(Untranslatable("FILE NOT FOUND :"));
         missing.Append(path);
         call.SetResult(Untranslatable(missing));
