@@ -5,9 +5,12 @@
 // must stay flat from 1,000 to 10,000 records.
 
 #include "../tests/model/project/TBTestProjects.h"
+#include "../tests/model/providers/TBTestDataProvider.h"
 #include "ITBClassFactory.h"
+#include "ITBDataProvider.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
@@ -18,6 +21,7 @@
 #include "BenchHost.h"
 #include "base/FileUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
 #include "objectmodel/Utils.h"
 
 #include <benchmark/benchmark.h>
@@ -45,12 +49,25 @@ public:
     FileBenchSource()
     {
         if (!fHost.Started()) return;
-        fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Files")), IID_ITBPROJECT);
+        // The data source's folders lie in a workspace of the sandbox.
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        if (!preferences) return;
+        fs::create_directories(fHost.Sandbox() / "Workspace");
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fHost.Sandbox() / "Workspace")));
+        // LOADFILE reads only for a data source that has a provider.
+        RegisterTestDataProviders({"Test"});
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(PMString("Files"), TestProviderClass(0)), IID_ITBPROJECT);
         if (!fProject) return;
         fImages = fHost.Sandbox() / "Images";
         fTexts = FileUtils::PMStringToSysFile(fProject->GetImageFolderLocation()).GetPath();
+        if (fTexts.empty()) {
+            fProject.reset();
+            return;
+        }
         fs::create_directories(fImages);
         fs::create_directories(fTexts);
+        InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)
+            ->SetSpecifier(FileUtils::SysFileToPMString(IDFile(fTexts / "files.test")));
         for (int32 i = 0; i < kFolderFiles; ++i)
             std::ofstream(fImages / ("photo-s" + std::to_string(2 * i) + "x.jpg")) << "";
         for (int32 i = 0; i < kMostRecords; ++i)
@@ -110,7 +127,7 @@ FileBenchSource& Source()
     return *SourceSlot();
 }
 
-void RunOverRecords(benchmark::State& state, const std::string& text)
+void RunOverRecords(benchmark::State& state, const std::string& text, const char* firstResult)
 {
     FileBenchSource& source = Source();
     if (!source.Project()) return state.SkipWithError("the data source could not be built");
@@ -120,13 +137,18 @@ void RunOverRecords(benchmark::State& state, const std::string& text)
                                        0);
         if (!parser.ParseAndExecuteProjectWideCommands(PMString(text))) state.SkipWithError("the text failed");
     }
+    ITBField* result = source.Records()[0]->GetFieldByName(PMString("Result"));
+    if (!result || result->GetContent().GetUTF8String() != firstResult) {
+        const std::string got = result ? result->GetContent().GetUTF8String() : "no field";
+        state.SkipWithError(("the first record got " + got).c_str());
+    }
     state.counters["per record"] = benchmark::Counter(
         static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_FolderSearch(benchmark::State& state)
 {
-    RunOverRecords(state, "FOLDERSEARCH('" + Source().Images().string() + "',FIELDSTR(SKU))");
+    RunOverRecords(state, "FOLDERSEARCH('" + Source().Images().string() + "',FIELDSTR(SKU))", "photo-s0x.jpg");
 }
 BENCHMARK(BM_FolderSearch)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
@@ -162,7 +184,7 @@ BENCHMARK(BM_FolderSearchBaseline)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMi
 
 void BM_LoadFile(benchmark::State& state)
 {
-    RunOverRecords(state, "LOADFILE(CONCAT('" + Source().Texts().string() + "/t',FIELDSTR(Number),'.txt'))");
+    RunOverRecords(state, "LOADFILE(CONCAT('" + Source().Texts().string() + "/t',FIELDSTR(Number),'.txt'))", "text 0");
 }
 BENCHMARK(BM_LoadFile)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
