@@ -30,7 +30,10 @@ PlugInResources MakeResources()
         {kCallbackScriptRunnerBoss, kInvalidClass, {{IID_ISCRIPTRUNNER, kCallbackScriptRunnerImpl}}},
     };
     r.fAddIns = {
-        {kUtilsBoss, {{IID_ISCRIPTUTILS, kScriptUtilsImpl}, {IID_ISCRIPTARGS, kScriptArgsImpl}}},
+        {kUtilsBoss,
+         {{IID_ISCRIPTUTILS, kScriptUtilsImpl},
+          {IID_ISCRIPTARGS, kScriptArgsImpl},
+          {IID_ISCRIPTENGINEUTILS, kScriptEngineUtilsImpl}}},
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // Placed images carry labels too: what generated content they show.
         {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},

@@ -52,8 +52,10 @@ const PlugInResources& GetResources()
                               {IID_ISUBJECT, kCSubjectImpl},
                               {IID_IIDLETASKMGR, kIdleTaskMgrImpl},
                               {IID_IACTIVECONTEXT, kActiveContextImpl},
+                              {IID_ISESSIONENVIRONMENT, kSessionEnvironmentImpl},
                               {IID_IK2SERVICEREGISTRY, kServiceRegistryImpl}}},
-            ClassDeclaration{kAppBoss, kInvalidClass, {{IID_IAPPLICATION, kApplicationImpl}, {IID_ISUBJECT, kCSubjectImpl}}},
+            ClassDeclaration{
+                kAppBoss, kInvalidClass, {{IID_IAPPLICATION, kApplicationImpl}, {IID_ISUBJECT, kCSubjectImpl}}},
             ClassDeclaration{kWorkspaceBoss,
                              kInvalidClass,
                              {{IID_IWORKSPACE, kWorkspaceImpl},

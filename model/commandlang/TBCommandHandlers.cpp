@@ -2,8 +2,11 @@
 
 #include "TBBarcodeCommands.h"
 #include "TBCommandTable.h"
+#include "TBDocumentCommands.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBFileCommands.h"
 #include "TBGroupCommands.h"
+#include "TBModuleCommands.h"
 #include "TBNumberCommands.h"
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
@@ -44,6 +47,9 @@ const HandlerArray& Handlers()
         TBGroupCommands::Register(table.data());
         TBBarcodeCommands::Register(table.data());
         TBTableCommands::Register(table.data());
+        TBFileCommands::Register(table.data());
+        TBModuleCommands::Register(table.data());
+        TBDocumentCommands::Register(table.data());
         return table;
     }();
     return handlers;

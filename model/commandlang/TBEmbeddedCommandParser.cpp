@@ -3,6 +3,7 @@
 #include "TBCommandHandlers.h"
 #include "TBCommandTable.h"
 #include "TBNumberCommands.h"
+#include "TBOutsideDataState.h"
 
 #include "../records/TBComboCustomField.h"
 #include "../utils/TBTextConversions.h"
@@ -145,6 +146,8 @@ TBEmbeddedCommandParser::TBEmbeddedCommandParser(ITBProject* project, const PMSt
 
 TBEmbeddedCommandParser::~TBEmbeddedCommandParser()
 {
+    // Scratch documents close and the script engine goes before the project is let go.
+    fOutsideData.reset();
     HoldProject(nullptr);
     if (fExternalProject) fExternalProject->Release();
 }
@@ -159,11 +162,22 @@ ITBProject* TBEmbeddedCommandParser::CacheDataSource(const PMString& name)
     if (fExternalProject) fExternalProject->Release();
     fExternalProject = project;
     fExternalProjectName = name;
-    if (std::find(fExternalSourceNames.begin(), fExternalSourceNames.end(), name) == fExternalSourceNames.end())
-        fExternalSourceNames.push_back(name);
+    AddExternalSource(name);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
     if (definitions) definitions->PrepareForFastAccess();
     return project;
+}
+
+void TBEmbeddedCommandParser::AddExternalSource(const PMString& name)
+{
+    if (std::find(fExternalSourceNames.begin(), fExternalSourceNames.end(), name) == fExternalSourceNames.end())
+        fExternalSourceNames.push_back(name);
+}
+
+TBOutsideDataState& TBEmbeddedCommandParser::GetOutsideData()
+{
+    if (!fOutsideData) fOutsideData = std::make_unique<TBOutsideDataState>(*this);
+    return *fOutsideData;
 }
 
 ITBProject* TBEmbeddedCommandParser::QueryExternalDataSource(const PMString& name)

@@ -26,6 +26,7 @@ class IGraphicsPort;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+class TBOutsideDataState;
 namespace InDesign {
 class TextRange;
 }
@@ -115,6 +116,11 @@ public:
     ITBProject* QueryExternalDataSource(const PMString& name);
     // Names of the other data sources the commands opened, each once, in order of first use.
     const StringList& GetExternalSources() const { return fExternalSourceNames; }
+    // Adds a data source another module read on the commands' behalf, once.
+    void AddExternalSource(const PMString& name);
+    // What the commands reaching outside the record keep while the parser lives: folder
+    // listings, stylesheets, the relational module, the script engine, scratch documents.
+    TBOutsideDataState& GetOutsideData();
     // Whether records the last synchronisation marked deleted still take part in range runs
     // (the setting "ProcessCustomFieldsOfDeleted", read once per process).
     static bool ProcessesDeletedRecords();
@@ -186,4 +192,5 @@ private:
     };
     std::vector<FoundFieldIndex> fFoundFieldIndexes;
     int16 fPlaceHolderMark = 0;
+    std::unique_ptr<TBOutsideDataState> fOutsideData;
 };

@@ -3,6 +3,7 @@
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBProject.h"
@@ -13,6 +14,7 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "session/ISessionEnvironment.h"
 
 #include "ITBDebugUtils.h"
 #include "ITBFieldDefinitionList.h"
@@ -26,6 +28,7 @@
 #include "../strings/TBStringUtils.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <set>
@@ -208,16 +211,47 @@ void HandleENV(const TBCommandCall& call)
         value = PMString("Macintosh");
     } else if (k == u"datasourcename" && project) {
         value = project->GetProjectName();
+    } else if (k == u"datasourcespecifier" && project) {
+        InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+        if (provider) value = provider->GetSpecifier();
+    } else if (k == u"datasourcelastsynctime" && project) {
+        value = project->GetLastSynchroniseTimeAsString();
     } else if (k == u"workspacefolder") {
         InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
         if (preferences) value = preferences->GetProjectHome();
-    } else if (k == u"datasourcespecifier" || k == u"datasourcelastsynctime" || k == u"username" ||
-               k == u"osversion" || k == u"decimalpt" || k == u"thousandssep" || k == u"applicationname" ||
-               k == u"applicationversion") {
-        // Facts the host's environment does not hand out yet: say so instead of guessing.
-        PMString what("ENV ");
-        what.Append(call.Param(0));
-        throw TBError(kTBCmdNotAvailableYetErr, what);
+    } else if (k == u"username" || k == u"osversion" || k == u"decimalpt" || k == u"thousandssep" ||
+               k == u"applicationname" || k == u"applicationversion") {
+        ISession* session = GetExecutionContextSession();
+        InterfacePtr<ISessionEnvironment> environment(session, IID_ISESSIONENVIRONMENT);
+        if (!environment) return;
+        if (k == u"username") {
+            value = environment->GetUserName();
+        } else if (k == u"osversion") {
+            int32 major = 0;
+            int32 minor = 0;
+            environment->GetOSVersion(major, minor);
+            char text[32];
+            std::snprintf(text, sizeof text, "%d.%d", static_cast<int>(major), static_cast<int>(minor));
+            value = PMString(text);
+        } else if (k == u"decimalpt") {
+            value = environment->GetDecimalSeparator();
+        } else if (k == u"thousandssep") {
+            value = environment->GetThousandsSeparator();
+        } else if (k == u"applicationversion") {
+            value = environment->GetApplicationVersion();
+        } else {
+            const int32 features = environment->GetLocaleFeatureSet();
+            if (features == ISessionEnvironment::kDesktopFeatureSet) {
+                value = PMString("InDesign");
+            } else if (features == ISessionEnvironment::kEditorFeatureSet) {
+                value = PMString("InCopy");
+            } else if (features == ISessionEnvironment::kServerFeatureSet) {
+                value = PMString("InDesign Server");
+            } else {
+                // No product to name: the command stays pending.
+                return;
+            }
+        }
     } else {
         throw TBError(kTBFieldNotFoundErr, call.Param(0));
     }

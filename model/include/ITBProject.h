@@ -44,6 +44,8 @@ public:
     // The path of the project's image folder (its "Images" folder in the workspace), whether
     // it exists or not; empty when there is no project manager to say where it lies.
     virtual PMString GetImageFolderLocation() const { return PMString(); }
+    // When the project was last synchronised: the host's date text, ",", the host's time text.
+    virtual PMString GetLastSynchroniseTimeAsString() const { return PMString(); }
     // The record with exactly this key, or nil (borrowed: the project keeps it).
     virtual ITBRecord* FindRecord(const PMString& key) const = 0;
     // Runs the project's script for the event `eventName`, when it has one, with whichever

@@ -111,12 +111,14 @@ constexpr PMIID IID_ITBFORMATTINGRULESMGR{0x5359F};       // the formatting rule
 constexpr PMIID IID_ITBFORMATTINGRULESUTILS{0x535B3};     // finding the formatting rule around a text range or page item, on the utility boss
 constexpr PMIID IID_ITBPAGINATIONPAGEITEMATTRIBUTES{
     0x92100};  // the companion pagination module's attributes, on page items when it is installed
+constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on the relational module's object
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
+constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
 // The text attributes that hold the row, column and cell options of a table, one class per
@@ -464,6 +466,9 @@ constexpr ErrorCode kTBCmdDecimalPlacesErr = 0x1915A3;          // ~1: a number 
 constexpr ErrorCode kTBCmdNotAvailableYetErr = 0x1915A2;        // ~1: a command whose handler is not part of this build (number of our choosing)
 constexpr ErrorCode kTBStyleNotFoundErr = 0x53591;             // a style name that matches no style of the document
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
+constexpr ErrorCode kTBRelationalModuleNotAvailableErr = 0x53593;  // the relational module is not installed
+constexpr ErrorCode kTBScratchDocumentNotFoundErr = 0x535F2;   // ~1: an ID that names no scratch document of the parser
+constexpr ErrorCode kTBSQLOutputFormatErr = 0x53594;           // ~1: an output format SQL does not write
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set
 constexpr ErrorCode kTBRuleNotFoundErr = 0x5359C;              // ~1: a formatting rule the document does not hold

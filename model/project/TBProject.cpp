@@ -126,6 +126,19 @@ void TBProject::AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* fiel
     if (count <= 0) fTabularPlacedCounts.erase(key);
 }
 
+PMString TBProject::GetLastSynchroniseTimeAsString() const
+{
+    const GlobalTime time = GetLastSynchroniseTime();
+    PMString date;
+    PMString clock;
+    time.DateToString(date, kFalse);
+    time.TimeToString(clock);
+    date.Append(",");
+    date.Append(clock);
+    date.SetTranslatable(kFalse);
+    return date;
+}
+
 PMString TBProject::GetImageFolderLocation() const
 {
     PMString path;

@@ -36,6 +36,7 @@ public:
     PMString GetProjectName() const override { return fName; }
     // The workspace project manager's images folder of this project.
     PMString GetImageFolderLocation() const override;
+    PMString GetLastSynchroniseTimeAsString() const override;
     ITBRecord* FindRecord(const PMString& key) const override;
     ITBRecord* QueryRecord(const PMString& key) const override;
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;

@@ -23,6 +23,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBUtils.h"
+#include "TBDataPathRule.h"
 #include "TBPictureOptions.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -59,75 +60,11 @@ bool NormaliseImageFileNames()
     return normalise != kFalse;
 }
 
-// The scoped setting that lets record data name image files outside the image folders;
-// off unless set.
-bool AllowsPathsOutsideImageFolders()
-{
-    InterfacePtr<ITBPreferenceManager> store(QuerySessionPreferences<ITBPreferenceManager>());
-    bool16 allow = kFalse;
-    if (!store) return false;
-    if (!store->GetKeyValueAsBool(Untranslatable("AllowImagePathsOutsideImageFolders"), allow,
-                                  Untranslatable("Tabrova")))
-        return false;
-    return allow != kFalse;
-}
-
-// Whether the project takes images from web addresses: its records are then fed from the
-// web, and the setting above does not let them name local files.
-bool IsWebSourced(ITBProject* project)
-{
-    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
-    if (!definitions) return false;
-    for (int32 i = 0; i < definitions->Length(); ++i) {
-        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
-        const int32 location = definition ? definition->GetPictureOptions().GetLocationType() : -1;
-        if (location == TBPictureOptions::kLocationURL || location == TBPictureOptions::kLocationURLLive) return true;
-    }
-    return false;
-}
-
-// `path` with links followed and "." and ".." resolved; empty when nothing is there.
-std::filesystem::path RealPath(const std::filesystem::path& path)
-{
-    std::error_code error;
-    std::filesystem::path real = std::filesystem::canonical(path, error);
-    return error ? std::filesystem::path() : real;
-}
-
-// The existing folder a folder setting names (a path in either form, or a "file:" URL as
-// the file utilities read one), resolved; empty when it names none.
-std::filesystem::path RealFolder(const PMString& setting)
-{
-    if (setting.IsEmpty()) return {};
-    std::error_code error;
-    IDFile folder;
-    if (FileUtils::PMStringToIDFile(setting, folder) && std::filesystem::is_directory(folder.GetPath(), error))
-        return RealPath(folder.GetPath());
-    URI(setting.GetUTF8String()).ToFile(folder);
-    if (!folder.GetPath().empty() && std::filesystem::is_directory(folder.GetPath(), error))
-        return RealPath(folder.GetPath());
-    return {};
-}
-
-bool LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder)
-{
-    if (file.empty() || folder.empty()) return false;
-    auto part = file.begin();
-    for (const std::filesystem::path& component : folder) {
-        if (part == file.end() || *part != component) return false;
-        ++part;
-    }
-    return part != file.end();
-}
-
 // Whether record data may name `file` by a path of its own: inside one of `folders`, or
 // anywhere when the setting allows it for a project that is not fed from the web.
 bool IsAllowedDataPath(ITBProject* project, const IDFile& file, std::initializer_list<const PMString*> folders)
 {
-    const std::filesystem::path real = RealPath(file.GetPath());
-    for (const PMString* folder : folders)
-        if (LiesInside(real, RealFolder(*folder))) return true;
-    return AllowsPathsOutsideImageFolders() && !IsWebSourced(project);
+    return TBDataPathRule::IsAllowed(project, file, folders);
 }
 
 // Lower case without "+" and "*": how names are compared when the setting is on.
@@ -140,27 +77,14 @@ PMString NormalisedName(const PMString& name)
     return normalised;
 }
 
-// The ".." components of a path in POSIX ("/") or host (":") form. The file utilities also
-// read a path as a "file:" URL, so the text with its escapes undone counts as well.
 int32 Climbs(const PMString& path)
 {
-    const auto count = [](const PMString& text) {
-        const int32 length = text.CharCount();
-        int32 climbs = 0;
-        int32 start = 0;
-        for (int32 i = 0; i <= length; ++i) {
-            if (i < length && text[i] != u'/' && text[i] != u':') continue;
-            if (i - start == 2 && text[start] == u'.' && text[start + 1] == u'.') ++climbs;
-            start = i + 1;
-        }
-        return climbs;
-    };
-    return std::max(count(path), count(FileUtils::URLToPMString(path)));
+    return TBDataPathRule::Climbs(path);
 }
 
 bool ClimbsOut(const PMString& path)
 {
-    return Climbs(path) > 0;
+    return TBDataPathRule::ClimbsOut(path);
 }
 
 void LogRefusal(const char* what, const PMString& text)

@@ -27,7 +27,7 @@ bool EncodedSize(size_t length, size_t& size)
     const size_t groups = length / 3 + (length % 3 != 0 ? 1 : 0);
     if (groups > (std::numeric_limits<size_t>::max() - 2) / 5) return false;
     const size_t plain = 4 * groups;
-    size = plain + plain / kLineLength + 1;
+    size = plain + (plain + kLineLength - 1) / kLineLength;
     return true;
 }
 
@@ -42,7 +42,7 @@ int64 TBBase64Utils::Encode(const char* data, unsigned long length, char** text)
     if (length > 0 && !data) return 0;
     size_t size = 0;
     if (!EncodedSize(length, size) || size > static_cast<size_t>(std::numeric_limits<int64>::max())) return 0;
-    // One more for the terminator: the codec writes at most `size` characters.
+    // One more: the codec writes at most `size` + 1 characters, and the text a terminator.
     char* out = static_cast<char*>(std::malloc(size + 1));
     if (!out) return 0;
 
@@ -56,9 +56,9 @@ int64 TBBase64Utils::Encode(const char* data, unsigned long length, char** text)
         done += piece;
     }
     written += static_cast<size_t>(base64_encode_blockend(out + written, &state));
-    // The codec always closes with a line feed; the text keeps one only after a complete
-    // last line, which is exactly what dropping the character beyond size - 1 leaves.
-    const size_t kept = std::min(written, size - 1);
+    // The codec always closes with a line feed, also after a line it has just ended at 72
+    // characters: keeping `size` characters leaves exactly one line feed after every line.
+    const size_t kept = std::min(written, size);
     out[kept] = '\0';
     *text = out;
     return static_cast<int64>(kept);

@@ -29,6 +29,7 @@ constexpr PMIID IID_ISCRIPTRUNNER{0xF0D001};           // IScriptRunner: runs sc
 constexpr PMIID IID_ISCRIPTREQUESTDATA{0xF0D002};      // IScriptRequestData: the values a script run answered
 constexpr PMIID IID_ISETSCRIPTLABELCMDDATA{0xF0D003};  // ISetScriptLabelCmdData: key and value to set
 constexpr PMIID IID_ISCRIPTPROVIDER{0xF0D004};         // IScriptProvider: properties a plug-in adds to objects
+constexpr PMIID IID_ISCRIPTENGINEUTILS{0x15F06};       // IScriptEngineUtils: named script engines (utility boss)
 
 // Services.
 constexpr ServiceID kScriptManagerService{0x7701};  // providers are script managers (IScriptManager on the boss)
@@ -47,6 +48,7 @@ constexpr ImplementationID kPageItemScriptImpl{0xF0D018};             // IScript
 constexpr ImplementationID kSetScriptLabelCmdImpl{0xF0D019};          // ICommand of kSetScriptLabelCmdBoss
 constexpr ImplementationID kSetScriptLabelCmdDataImpl{0xF0D01A};      // ISetScriptLabelCmdData
 constexpr ImplementationID kCallbackScriptRunnerImpl{0xF0D01B};       // IScriptRunner of kCallbackScriptRunnerBoss
+constexpr ImplementationID kScriptEngineUtilsImpl{0xF0D01C};          // IScriptEngineUtils (Duktape)
 
 // Script element IDs.
 constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item

@@ -13,6 +13,7 @@ constexpr PMIID IID_IIDLETASKMGR{0x14F};          // IIdleTaskMgr: the session's
 constexpr PMIID IID_IIDLETASK{0x1F2};             // IIdleTask: one idle task
 constexpr PMIID IID_IDOCUMENTSIGNALDATA{0xE1E};   // IDocumentSignalData: the document a signal is about
 constexpr PMIID IID_IWORKSPACEUIFLAG{0x16412};    // IWorkspaceUIFlag: workspace switch read by preference pages
+constexpr PMIID IID_ISESSIONENVIRONMENT{0x10D};   // ISessionEnvironment: the user's and the system's settings
 constexpr PMIID IID_ISESSION{0xF03001};           // ISession: workspace, application, active context
 constexpr PMIID IID_IAPPLICATION{0xF03002};       // IApplication: the application and its state
 constexpr PMIID IID_IWORKSPACE{0xF03003};         // IWorkspace: marks the session workspace boss
@@ -44,6 +45,7 @@ constexpr ImplementationID kIdleTaskMgrImpl{0xF03014};                 // IIdleT
 constexpr ImplementationID kActiveContextImpl{0xF03015};               // IActiveContext
 constexpr ImplementationID kWorkspaceUIFlagImpl{0xF03016};             // IWorkspaceUIFlag (persistent)
 constexpr ImplementationID kLazyStartupShutdownProviderImpl{0xF03017}; // provider of a lazy start-up service
+constexpr ImplementationID kSessionEnvironmentImpl{0xF03018};          // ISessionEnvironment
 
 // Services.
 constexpr ServiceID kStartupShutdownService{0x107};                // start-up at launch, shut-down at quit

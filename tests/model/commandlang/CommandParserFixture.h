@@ -9,6 +9,8 @@
 #include "TBEmbeddedCommandParser.h"
 #include "TBError.h"
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 class CommandParserFixture : public ModelHostTest {
@@ -30,6 +32,18 @@ protected:
             }
             out += ")";
         }
+        return out;
+    }
+
+    // What a shell command of the system's tools writes to its standard output: the yardstick
+    // some commands are compared with.
+    static std::string ToolOutput(const std::string& command)
+    {
+        std::string out;
+        std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), &pclose);
+        char buffer[512];
+        size_t read = 0;
+        while (pipe && (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0) out.append(buffer, read);
         return out;
     }
 

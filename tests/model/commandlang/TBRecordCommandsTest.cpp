@@ -8,12 +8,14 @@
 #include "TBRefCountedPtr.h"
 #include "session/IApplication.h"
 #include "session/IIdleTask.h"
+#include "session/ISessionEnvironment.h"
 #include "user/HeadlessUser.h"
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -69,6 +71,31 @@ TEST_F(RecordCommandsTest, FieldReadsOfTheRecord)
     for (const auto& c : cases) EXPECT_EQ(RunFor(0, c.fText), c.fExpected) << c.fText;
     EXPECT_EQ(RunFor(0, "DSSTATUS(Colour)"), "error: The field \"Colour\" was not found.");
     EXPECT_EQ(RunFor(0, "ENV(weather)"), "error: The field \"weather\" was not found.");
+}
+
+TEST_F(RecordCommandsTest, EnvironmentValuesComeFromTheSession)
+{
+    InterfacePtr<ISessionEnvironment> environment(GetExecutionContextSession(), IID_ISESSIONENVIRONMENT);
+    ASSERT_TRUE(environment);
+    environment->SetUserName(PMString("ann"));
+    environment->SetOSVersion(13, 4);
+    environment->SetSeparators(PMString(","), PMString("."));  // as de_DE writes numbers
+    environment->SetLocaleFeatureSet(ISessionEnvironment::kDesktopFeatureSet);
+    environment->SetApplicationVersion(PMString("18.5"));
+    EXPECT_EQ(RunFor(0, "ENV(username)|ENV(OSVERSION)|ENV(decimalpt)|ENV(thousandssep)|ENV(applicationversion)"),
+              "ann|13.4|,|.|18.5");
+    EXPECT_EQ(RunFor(0, "ENV(datasourcespecifier)"), "") << "a data source without a provider";
+    const std::string synchronised = RunFor(0, "ENV(datasourcelastsynctime)");
+    EXPECT_TRUE(std::regex_match(synchronised, std::regex(R"(\d{4}-\d{2}-\d{2},\d{2}:\d{2}:\d{2})"))) << synchronised;
+
+    const std::pair<int32, const char*> products[] = {{ISessionEnvironment::kDesktopFeatureSet, "InDesign"},
+                                                      {ISessionEnvironment::kEditorFeatureSet, "InCopy"},
+                                                      {ISessionEnvironment::kServerFeatureSet, "InDesign Server"},
+                                                      {0, "applicationname"}};  // none: the call stays pending
+    for (const auto& [features, name] : products) {
+        environment->SetLocaleFeatureSet(features);
+        EXPECT_EQ(RunFor(0, "ENV(applicationname)"), name) << features;
+    }
 }
 
 TEST_F(RecordCommandsTest, DataSourceExistenceIsAnsweredByTheWorkspaceWithoutLoading)

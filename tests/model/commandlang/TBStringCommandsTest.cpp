@@ -115,8 +115,12 @@ TEST_F(StringCommandsTest, Encodings)
     const std::string encoded = RunFor(0, ("BASE64ENCODE('" + line + "')").c_str());
     EXPECT_EQ(encoded.size(), 73u);
     EXPECT_EQ(encoded.back(), '\n');
+    // Lines of 72, the last one ended too: as the system's base64 writes them.
+    const std::string text = "The quick brown fox jumps over the lazy dog, again and again and again and again!";
+    EXPECT_EQ(RunFor(0, ("BASE64ENCODE('" + text + "')").c_str()),
+              ToolOutput("printf '%s' '" + text + "' | base64 -w 72"));
     const CommandCase cases[] = {
-        {"BASE64ENCODE('abc')", "YWJj"},
+        {"BASE64ENCODE('abc')", "YWJj\n"},
         {"BASE64DECODE(BASE64ENCODE('abc'))", "abc"},
         {"URLENCODE('a b&c')", "a%20b%26c"},
         {"URLENCODE('http://user@host:80/a b?q=x y')", "http://user@host:80/a%20b?q=x y"},

@@ -18,7 +18,7 @@
 
 namespace {
 
-// The expected text: the standard base64 broken after every complete line of 72.
+// The expected text: the standard base64 in lines of 72, each ended by a line feed.
 std::string Expected(const std::string& bytes)
 {
     std::string plain(4 * ((bytes.size() + 2) / 3) + 1, '\0');
@@ -30,7 +30,7 @@ std::string Expected(const std::string& bytes)
     for (size_t at = 0; at < plain.size(); at += 72) {
         const std::string line = plain.substr(at, 72);
         text += line;
-        if (line.size() == 72) text += '\n';
+        text += '\n';
     }
     return text;
 }
@@ -82,8 +82,8 @@ TEST_F(Base64Test, EncodedLengthAndLineLayout)
         size_t bytes;
         int64 characters;
     };
-    const Case cases[] = {{0, 0},   {1, 4},   {2, 4},   {3, 4},   {51, 68},   {52, 73},
-                          {53, 73}, {54, 73}, {55, 77}, {56, 77}, {108, 146}, {1000, 1354}};
+    const Case cases[] = {{0, 0},   {1, 5},   {2, 5},   {3, 5},   {51, 69},   {52, 73},
+                          {53, 73}, {54, 73}, {55, 78}, {56, 78}, {108, 146}, {1000, 1355}};
     for (const Case& c : cases) {
         const std::string bytes = RandomBytes(c.bytes, static_cast<unsigned>(c.bytes));
         const auto [text, count] = Encode(bytes);
@@ -92,8 +92,8 @@ TEST_F(Base64Test, EncodedLengthAndLineLayout)
         EXPECT_EQ(text, Expected(bytes)) << c.bytes << " bytes";
         EXPECT_EQ(text.find('\r'), std::string::npos);
     }
-    EXPECT_EQ(Encode("abc").first, "YWJj");
-    EXPECT_EQ(Encode("a").first, "YQ==");
+    EXPECT_EQ(Encode("abc").first, "YWJj\n");
+    EXPECT_EQ(Encode("a").first, "YQ==\n");
 }
 
 TEST_F(Base64Test, DecodingSkipsLineBreaksBlanksAndPadding)

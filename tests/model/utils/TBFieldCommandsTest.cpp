@@ -107,7 +107,7 @@ TEST_F(FieldCommandsTest, ExecuteCommandsReportsErrorsAndKeepsResult)
         {"CONCAT('x)", "The quoted text \"x)\" has no closing quote."},
         {"FIELDSTR(Price", "The command parameter \"Price\" is not followed by \",\" or \")\"."},
         {"FIELDSTR(Missing)", "The field \"Missing\" was not found."},
-        {"PDFPAGECOUNT(Price)", "The command PDFPAGECOUNT is not available yet."},
+        {"PDFCROPTO(Price)", "The command PDFCROPTO is not available yet."},
     };
     for (const Case& c : cases) {
         PMString result;

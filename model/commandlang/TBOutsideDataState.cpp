@@ -1,0 +1,130 @@
+#include "TBOutsideDataState.h"
+
+#include "../utils/TBDataPathRule.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "ITBFileUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/ErrorUtils.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocumentCommands.h"
+#include "layout/NewDocumentSettings.h"
+#include "objectmodel/IPMUnknown.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+TBOutsideDataState::TBOutsideDataState(TBEmbeddedCommandParser& parser) : fParser(parser) {}
+
+TBOutsideDataState::~TBOutsideDataState()
+{
+    Utils<IDocumentCommands> documents;
+    for (const ScratchDocument& scratch : fScratchDocuments)
+        if (scratch.fOpenedHere && documents) documents->Close(scratch.fDocument);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (fRelationalModule) fRelationalModule->Release();
+}
+
+const PMString TBOutsideDataState::kNewScratchDocumentName(u"\u00A7SCRATCH\u00A7");
+
+uint64 TBOutsideDataState::GetScratchDocumentID(const PMString& name, const IDFile& file)
+{
+    for (const ScratchDocument& scratch : fScratchDocuments)
+        if (scratch.fName == name) return scratch.fID;
+    Utils<IDocumentCommands> documents;
+    if (!documents) throw TBError(__FILE__, __LINE__);
+    ScratchDocument scratch;
+    scratch.fName = name;
+    if (name == kNewScratchDocumentName) {
+        NewDocumentSettings settings;
+        settings.fPageWidth = 15000.0;
+        settings.fPageHeight = 15000.0;
+        settings.fMarginLeft = settings.fMarginTop = settings.fMarginRight = settings.fMarginBottom = 0.0;
+        const ErrorCode code = documents->New(&scratch.fDocument, &settings);
+        if (code != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            throw TBError(code);
+        }
+        scratch.fOpenedHere = true;
+    } else {
+        const int32 before = DocumentManager::Get().GetDocumentCount();
+        if (documents->Open(&scratch.fDocument, file) != kSuccess || !scratch.fDocument.GetDataBase()) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            throw TBError(kTBFileNotFoundErr, name);
+        }
+        scratch.fOpenedHere = DocumentManager::Get().GetDocumentCount() > before;
+    }
+    // IDs are unique in the process, so that one parser never resolves another's.
+    static uint64 gNextScratchDocumentID = 0x5C0000;
+    scratch.fID = ++gNextScratchDocumentID;
+    fScratchDocuments.push_back(scratch);
+    return scratch.fID;
+}
+
+UIDRef TBOutsideDataState::FindScratchDocument(const PMString& id) const
+{
+    const std::string digits = id.GetUTF8String();
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return UIDRef();
+    const uint64 wanted = std::strtoull(digits.c_str(), nullptr, 10);
+    for (const ScratchDocument& scratch : fScratchDocuments)
+        if (scratch.fID == wanted) return scratch.fDocument;
+    return UIDRef();
+}
+
+const TBOutsideDataState::FolderListing& TBOutsideDataState::GetFolderListing(const PMString& folder, bool recursive)
+{
+    for (const FolderListing& listing : fListings)
+        if (listing.fRecursive == recursive && listing.fFolder == folder) return listing;
+    FolderListing listing;
+    listing.fFolder = folder;
+    listing.fRecursive = recursive;
+    IDFile file;
+    Utils<ITBFileUtils> files;
+    if (files && !folder.IsEmpty() && FileUtils::PMStringToIDFile(folder, file) &&
+        !files->GetFileList(file, listing.fEntries, recursive ? kTrue : kFalse))
+        listing.fEntries.clear();
+    listing.fUpperNames.reserve(listing.fEntries.size());
+    for (const PMString& entry : listing.fEntries) {
+        // Entries of sub-folders hold "/" between their parts; the name is the last part.
+        const std::u16string& units = entry.Units();
+        const size_t slash = units.find_last_of(u"/:");
+        PMString name(slash == std::u16string::npos ? entry : PMString(units.substr(slash + 1)));
+        name.ToUpper();
+        listing.fUpperNames.push_back(name);
+    }
+    fListings.push_back(std::move(listing));
+    return fListings.back();
+}
+
+const std::string* TBOutsideDataState::FindStylesheet(const PMString& name) const
+{
+    for (const auto& [key, bytes] : fStylesheets)
+        if (key == name) return &bytes;
+    return nullptr;
+}
+
+const std::string& TBOutsideDataState::AddStylesheet(const PMString& name, std::string bytes)
+{
+    fStylesheets.emplace_back(name, std::move(bytes));
+    return fStylesheets.back().second;
+}
+
+bool TBOutsideDataState::MayReadDataFile(const IDFile& file)
+{
+    ITBProject* project = fParser.GetProject();
+    if (!fDataSourceFolders)
+        fDataSourceFolders = TBDataPathRule::RealFolders(TBDataPathRule::DataSourceFolders(project));
+    return TBDataPathRule::IsAllowedIn(project, file, *fDataSourceFolders);
+}
+
+IPMUnknown* TBOutsideDataState::GetRelationalModule()
+{
+    if (!fRelationalModule) fRelationalModule = CreateObject(kTBRelationalModuleBoss, IID_ITBRELATIONALMODULE);
+    return fRelationalModule;
+}

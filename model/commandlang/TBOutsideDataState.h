@@ -1,0 +1,77 @@
+#pragma once
+// What the commands that reach outside the record keep for one parser: folder listings,
+// stylesheets read from the data source's XSLT folder, the relational module object and the
+// script engine's state. Made on first use and released with the parser; nothing on disk is
+// read again while it lives.
+
+#include "base/BaseTypes.h"
+#include "base/K2Vector.h"
+#include "base/PMString.h"
+#include "base/UID.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IDFile;
+class IPMUnknown;
+class TBEmbeddedCommandParser;
+
+class TBOutsideDataState {
+public:
+    // One folder listing: names relative to the folder, sorted without regard to case, and
+    // the last component of each upper-cased once for the searches.
+    struct FolderListing {
+        PMString fFolder;
+        bool fRecursive = false;
+        K2Vector<PMString> fEntries;
+        std::vector<PMString> fUpperNames;
+    };
+
+    explicit TBOutsideDataState(TBEmbeddedCommandParser& parser);
+    ~TBOutsideDataState();
+    TBOutsideDataState(const TBOutsideDataState&) = delete;
+    TBOutsideDataState& operator=(const TBOutsideDataState&) = delete;
+
+    // The listing of `folder` (exact text) with or without sub-folders, listed on first ask.
+    const FolderListing& GetFolderListing(const PMString& folder, bool recursive);
+
+    // A stylesheet's bytes by its exact name; nil when not read yet.
+    const std::string* FindStylesheet(const PMString& name) const;
+    const std::string& AddStylesheet(const PMString& name, std::string bytes);
+
+    // Whether record data may name `file` for the parser's project (the data path rule, with
+    // the data source's folders resolved once per parser).
+    bool MayReadDataFile(const IDFile& file);
+
+    // The relational module object (one reference held), made on first ask; nil when the
+    // module is not installed.
+    IPMUnknown* GetRelationalModule();
+
+    // The scratch document of that name ("§SCRATCH§" for a new empty one), made or opened
+    // once per parser; its ID, which only this parser resolves. A host error code or the
+    // file-not-found error is thrown when it cannot be had.
+    uint64 GetScratchDocumentID(const PMString& name, const IDFile& file);
+    // The scratch document of an ID this parser answered; a null reference for any other.
+    UIDRef FindScratchDocument(const PMString& id) const;
+    static const PMString kNewScratchDocumentName;
+
+    // Whether this parser made its script engine ready, and for which script folder.
+    bool fScriptEngineReady = false;
+    PMString fScriptFolder;
+
+private:
+    TBEmbeddedCommandParser& fParser;
+    std::vector<FolderListing> fListings;
+    std::vector<std::pair<PMString, std::string>> fStylesheets;
+    IPMUnknown* fRelationalModule = nullptr;
+    std::optional<std::vector<std::filesystem::path>> fDataSourceFolders;
+    struct ScratchDocument {
+        PMString fName;
+        UIDRef fDocument;
+        uint64 fID = 0;
+        bool fOpenedHere = false;  // a document the user had open stays open
+    };
+    std::vector<ScratchDocument> fScratchDocuments;
+};
