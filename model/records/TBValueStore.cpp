@@ -2,6 +2,8 @@
 
 #include "ITBFieldDefinition.h"
 
+#include <malloc.h>
+
 TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0)) {}
 
 TBValueStore::~TBValueStore()
@@ -12,7 +14,12 @@ TBValueStore::~TBValueStore()
 
 void TBValueStore::Release()
 {
-    if (--fReferences == 0) delete this;
+    if (--fReferences != 0) return;
+    // A large store leaves its chunks in the heap's free lists, where another project may not
+    // fit them: they go back to the system at once.
+    const bool large = CapacityBytes() >= kTrimAfterBytes;
+    delete this;
+    if (large) malloc_trim(0);
 }
 
 void TBValueStore::SetDefinition(int32 column, ITBFieldDefinition* definition)

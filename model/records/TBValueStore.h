@@ -26,6 +26,11 @@
 // - Borrowed texts (TBTextArena::Text) stay valid while the store lives: a changed cell gets a
 //   new text and the old bytes stay where they were. Nothing a record hands out points into the
 //   store; its Get... pointers are field objects.
+// - Definitions: a column's definition is every cell's. Linking all live rows of a store at once
+//   (TBRecord::SetDefinitionsAndBuildKeys) relinks the column; a column read from a file without
+//   one takes the first it is given; any other definition for one row makes that field an object.
+// - Memory given back: when the last record of a large store goes, malloc_trim returns the
+//   freed chunks to the system.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 
@@ -97,6 +102,7 @@ public:
 private:
     ~TBValueStore();
 
+    static constexpr size_t kTrimAfterBytes = size_t{32} << 20;
     static constexpr uint8 kFormattedMask = 0x03;
     static constexpr uint8 kHeldByObject = 0x04;
 
