@@ -4,6 +4,7 @@
 #include "TBField.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 #include "TBTabularData.h"
 #include "TBTextTag.h"
 #include "TBXMLClassMapper.h"
@@ -12,7 +13,6 @@
 // The core links none of these subsystems (the tables build on the core, and a link
 // would close a cycle): their classes are reached by path.
 #include "../dsv/TBDSVFieldView.h"
-#include "TBRecordRow.h"
 #include "../dsv/TBUIImageCache.h"
 #include "../fields/TBFieldDefinition.h"
 #include "../fields/TBNumericOptions.h"
@@ -25,6 +25,7 @@
 #include "../reports/TBLogFile.h"
 #include "../tables/TBCellFormattingOptions.h"
 #include "../tables/TBHTMLTable.h"
+#include "TBRecordRow.h"
 
 #include "objectmodel/InterfaceFactory.h"
 
@@ -33,6 +34,11 @@ TBClassFactory::TBClassFactory(IPMUnknown* boss) : CPMUnknown<ITBClassFactory>(b
 ITBRecord* TBClassFactory::NewRecord() const
 {
     return new TBRecord;
+}
+
+ITBRecordBatch* TBClassFactory::NewRecordBatch(const std::vector<ITBFieldDefinition*>& columns) const
+{
+    return new TBRecordBatch(columns);
 }
 
 ITBField* TBClassFactory::NewField() const
