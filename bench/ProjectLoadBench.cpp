@@ -10,18 +10,21 @@
 //
 // Each case reports records/s and its peak memory (VmHWM, started over after the setup and
 // the project closed): run one case per process (--benchmark_filter=FirstLoad/1000000/) so
-// that no earlier case's retained memory counts.
+// that no earlier case's retained memory counts. Beside them, its CPU seconds per iteration
+// and the yardstick of SQLiteBaseline.h on the same file.
 
 #include "ProductFile.h"
+#include "SQLiteBaseline.h"
 
+#include "BenchSandbox.h"
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferenceManager.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
-#include "ITBCommands.h"
 #include "ITBRecordList.h"
 #include "ITBTextOptions.h"
 #include "TBNumericOptions.h"
@@ -33,7 +36,6 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
-#include "BenchSandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,7 +167,8 @@ private:
         }
         preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox.Path() / "Workspace")));
         settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
-        UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
+        UIDRef project =
+            manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
         InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, kCatalogue, kFalse));
         PMString error;
         if (!project.GetDataBase() || !save || commands->ProcessCommand(save, kFalse, &error) != kSuccess) {
@@ -190,11 +193,14 @@ private:
     std::string fError;
 };
 
-void Report(benchmark::State& state)
+// `cpuSeconds` is what the timed parts of all iterations took together.
+void Report(benchmark::State& state, double cpuSeconds)
 {
     state.counters["records/s"] =
         benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak MB"] = PeakResidentMegabytes();
+    const double iterations = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    ReportBesideSQLite(state, cpuSeconds / iterations, GeneratedProductFile(state.range(0)));
 }
 
 void BM_FirstLoad(benchmark::State& state)
@@ -203,15 +209,18 @@ void BM_FirstLoad(benchmark::State& state)
     if (!catalogue.Ready()) return state.SkipWithError(catalogue.Error().c_str());
     catalogue.Close();
     RestartPeakResident();
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         catalogue.Close();
         catalogue.ForgetSnapshot();
         state.ResumeTiming();
+        const double start = ProcessCPUSeconds();
         InterfacePtr<ITBProject> opened(catalogue.Open());
+        cpu += ProcessCPUSeconds() - start;
         if (!opened) return state.SkipWithError("the catalogue did not load from its file");
     }
-    Report(state);
+    Report(state, cpu);
 }
 
 void BM_Save(benchmark::State& state)
@@ -222,9 +231,14 @@ void BM_Save(benchmark::State& state)
     if (!opened) return state.SkipWithError("the catalogue did not open");
     RestartPeakResident();
     PMString error;
-    for (auto _ : state)
-        if (opened->Save(0x01 | 0x100, error, kFalse) != kSuccess) return state.SkipWithError("the save failed");
-    Report(state);
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = ProcessCPUSeconds();
+        const int32 saved = opened->Save(0x01 | 0x100, error, kFalse);
+        cpu += ProcessCPUSeconds() - start;
+        if (saved != kSuccess) return state.SkipWithError("the save failed");
+    }
+    Report(state, cpu);
 }
 
 void BM_Reopen(benchmark::State& state)
@@ -234,18 +248,21 @@ void BM_Reopen(benchmark::State& state)
     catalogue.HideSource(true);
     catalogue.Close();
     RestartPeakResident();
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         catalogue.Close();
         state.ResumeTiming();
+        const double start = ProcessCPUSeconds();
         InterfacePtr<ITBProject> opened(catalogue.Open());
+        cpu += ProcessCPUSeconds() - start;
         if (!opened) {
             catalogue.HideSource(false);
             return state.SkipWithError("the catalogue did not reopen from its snapshot");
         }
     }
     catalogue.HideSource(false);
-    Report(state);
+    Report(state, cpu);
 }
 
 BENCHMARK(BM_FirstLoad)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);

@@ -2,13 +2,17 @@
 // provider, with its delimited file changed: 1% of the records changed, 0.1% removed and
 // 0.1% added. Measured beside the project's own first load of the same file, which is the
 // yardstick. The plug-ins are loaded from their libraries, as the host program loads them.
-// Counters: records per second and the process's peak resident memory (MB).
+// Counters: records per second, the process's peak resident memory (MB), and the CPU seconds
+// per iteration beside the yardstick of SQLiteBaseline.h on the file the case reads.
 
+#include "BenchSandbox.h"
 #include "ITBDataProvider.h"
 #include "ITBPreferenceManager.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ProductFile.h"
+#include "SQLiteBaseline.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
@@ -17,8 +21,6 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
-#include "BenchSandbox.h"
-#include "ProductFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +117,8 @@ public:
     }
 
     bool IsRunning() const { return fHost && fHost->IsRunning(); }
+    const std::filesystem::path& Original() const { return fOriginal; }
+    const std::filesystem::path& Changed() const { return fChanged; }
 
 private:
     BenchSandbox fSandbox{"tz-bench-synchronise"};
@@ -135,9 +139,12 @@ void BM_FirstLoad(benchmark::State& state)
         state.SkipWithError("the host did not start");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
         int32 result = -1;
+        const double start = ProcessCPUSeconds();
         InterfacePtr<ITBProject> project = Fixture().Load(result);
+        cpu += ProcessCPUSeconds() - start;
         if (result != kSuccess) state.SkipWithError("the first load failed");
         state.PauseTiming();
         SynchroniseFixture::Drop(project);
@@ -145,6 +152,8 @@ void BM_FirstLoad(benchmark::State& state)
     }
     state.counters["records/s"] = benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["peak MB"] = PeakResidentMegabytes();
+    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)),
+                       Fixture().Original());
 }
 BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
@@ -155,14 +164,18 @@ void BM_SynchroniseChanged(benchmark::State& state)
         return;
     }
     uint32 counts[4] = {};
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         int32 result = -1;
         InterfacePtr<ITBProject> project = Fixture().Load(result);
         Fixture().PointAtChanged(project);
         state.ResumeTiming();
-        if (result != kSuccess || SynchroniseFixture::Synchronise(project, ITBProject::eNormal, counts) != kSuccess)
-            state.SkipWithError("the synchronisation failed");
+        const double start = ProcessCPUSeconds();
+        const bool synchronised =
+            result == kSuccess && SynchroniseFixture::Synchronise(project, ITBProject::eNormal, counts) == kSuccess;
+        cpu += ProcessCPUSeconds() - start;
+        if (!synchronised) state.SkipWithError("the synchronisation failed");
         state.PauseTiming();
         SynchroniseFixture::Drop(project);
         state.ResumeTiming();
@@ -172,6 +185,7 @@ void BM_SynchroniseChanged(benchmark::State& state)
     state.counters["new"] = counts[1];
     state.counters["updated"] = counts[2];
     state.counters["deleted"] = counts[3];
+    ReportBesideSQLite(state, cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1)), Fixture().Changed());
 }
 BENCHMARK(BM_SynchroniseChanged)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -5,6 +5,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecord.h"
+#include "ITBRecordBatch.h"
 #include "ITBRecordList.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
@@ -12,6 +13,7 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <memory>
 
 TBRecordTableBuilder::TBRecordTableBuilder(std::vector<PMString> header, std::vector<PMString> keyFields)
     : fHeader(std::move(header)), fKeyFields(std::move(keyFields))
@@ -72,18 +74,13 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         definition->SetKeyField(std::find(keys.begin(), keys.end(), name) != keys.end() ? kTrue : kFalse);
         made.Append(definition.get());
     }
+    std::vector<ITBFieldDefinition*> columns;
+    for (int32 i = 0; i < made.Length(); ++i) columns.push_back(made.GetAt(static_cast<uint32>(i)));
+    const std::unique_ptr<ITBRecordBatch> batch(factory->NewRecordBatch(columns));
     TBRefCountedList<ITBRecord> rows;
     rows.Reserve(static_cast<int32>(RowCount()));
     const auto add = [&](const std::vector<PMString>& row) {
-        TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
-        record->ReserveFields(static_cast<int32>(row.size()));
-        for (size_t c = 0; c < row.size(); ++c) {
-            ITBField* field = factory->NewField();
-            field->SetFieldDefinition(made.GetAt(static_cast<uint32>(c)));
-            field->SetContent_Raw(row[c]);
-            record->AddField(field);
-        }
-        record->BuildUniqueIdentifier();
+        TBRefCountedPtr<ITBRecord> record(batch->NewRecord(row), kTrue);
         rows.Append(record.get());
     };
     for (const std::vector<PMString>& row : fRows) add(row);

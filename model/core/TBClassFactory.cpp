@@ -4,6 +4,7 @@
 #include "TBField.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 #include "TBTabularData.h"
 #include "TBTextTag.h"
 #include "TBXMLClassMapper.h"
@@ -33,6 +34,11 @@ TBClassFactory::TBClassFactory(IPMUnknown* boss) : CPMUnknown<ITBClassFactory>(b
 ITBRecord* TBClassFactory::NewRecord() const
 {
     return new TBRecord;
+}
+
+ITBRecordBatch* TBClassFactory::NewRecordBatch(const std::vector<ITBFieldDefinition*>& columns) const
+{
+    return new TBRecordBatch(columns);
 }
 
 ITBField* TBClassFactory::NewField() const

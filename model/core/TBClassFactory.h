@@ -9,6 +9,7 @@ public:
     explicit TBClassFactory(IPMUnknown* boss);
 
     ITBRecord* NewRecord() const override;
+    ITBRecordBatch* NewRecordBatch(const std::vector<ITBFieldDefinition*>& columns) const override;
     ITBField* NewField() const override;
     ITBField* NewComplexField() const override;
     ITBFieldDefinition* NewFieldDefinition() const override;

@@ -15,6 +15,8 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include <vector>
+
 class ITBCellFormattingOptions;
 class ITBDSVFieldView;
 class ITBField;
@@ -26,6 +28,7 @@ class ITBLUAProcessor;
 class ITBProductGroupWrapper;
 class ITBProject;
 class ITBRecord;
+class ITBRecordBatch;
 class ITBTabularData;
 class ITBTextOptions;
 class ITBTextTag;
@@ -40,6 +43,9 @@ public:
     static constexpr PMIID kDefaultIID = IID_ITBCLASSFACTORY;
 
     virtual ITBRecord* NewRecord() const = 0;
+    // Records made from rows of texts, field c linked to columns[c]; the definitions stay
+    // borrowed until the batch holds them. Not counted: the caller deletes the batch.
+    virtual ITBRecordBatch* NewRecordBatch(const std::vector<ITBFieldDefinition*>& columns) const = 0;
     virtual ITBField* NewField() const = 0;
     // A field marked as complex.
     virtual ITBField* NewComplexField() const = 0;

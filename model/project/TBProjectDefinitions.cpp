@@ -20,6 +20,7 @@
 #include "TBEmbeddedCommandParser.h"
 #include "ITBLUAExecutionContext.h"
 #include "TBLUACommandProcessor.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBIdleTaskManager.h"
 #include "TBUpdateFormattedContentIdler.h"
@@ -347,15 +348,15 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
         }
         for (ITBRecord* const* at = first; at != last; ++at) {
             ITBRecord* record = *at;
-            ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
-            if (!field) continue;
-            if (cycle) {
-                field->SetCustomFieldContent(cycleText);
-                field->SetErroneous(kTrue);
+            if (!record) continue;
+            if (!cycle) {
+                TBRecord::CreateFormattedContentAt(record, index);
                 continue;
             }
-            field->CreateFormattedContent(record);
-            field->SetErroneous(kFalse);
+            if (ITBField* field = record->GetFieldByIndex(static_cast<int16>(index))) {
+                field->SetCustomFieldContent(cycleText);
+                field->SetErroneous(kTrue);
+            }
         }
     }
     for (const PMString& name : parser.GetExternalSources())

@@ -10,6 +10,7 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
+#include "TBRecord.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -166,6 +167,12 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
 
     if (stream->Seek(entries, IPMStream::kSeekFromStart) != entries) return kFalse;
     for (ITBRecord* record : *records) {
+        // A plain record reads its entries into its cells or objects itself.
+        if (auto* plain = dynamic_cast<TBRecord*>(record)) {
+            plain->Read_V5(stream);
+            if (!StreamIsGood(stream)) return kFalse;
+            continue;
+        }
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
             // The form was read whole a moment ago, so this only fails when the file changed
             // underneath; the load then builds every formatted text anew over what was set.
@@ -194,8 +201,8 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
-            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-            ITBFieldDefinition* definition = field && field->IsErroneous() ? field->GetFieldDefinition() : nullptr;
+            ITBFieldDefinition* definition =
+                (TBRecord::FlagsAt(record, i) & ITBField::kErroneous) ? TBRecord::DefinitionAt(record, i) : nullptr;
             if (definition && seen.insert(definition).second) erroneous.Append(definition);
         }
     }

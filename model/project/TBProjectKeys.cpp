@@ -10,6 +10,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -119,12 +120,7 @@ void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* reco
                                                              const std::vector<ITBFieldDefinition*>& definitions)
 {
     if (!records) return;
-    for (ITBRecord* record : *records) {
-        if (!record) continue;
-        for (int32 i = 0; i < record->GetNumberOfFields() && i < static_cast<int32>(definitions.size()); ++i)
-            record->GetFieldByIndex(static_cast<int16>(i))->SetFieldDefinition(definitions[static_cast<size_t>(i)]);
-        record->BuildUniqueIdentifier();
-    }
+    TBRecord::SetDefinitionsAndBuildKeys(records->begin(), records->end(), definitions);
 }
 
 void TBProject::_ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,

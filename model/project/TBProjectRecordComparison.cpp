@@ -13,7 +13,9 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBFieldNameLookup.h"
+#include "TBRecord.h"
 #include "TBUntranslatable.h"
+#include "TBValueStore.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
@@ -53,6 +55,31 @@ int32 DeletionLimitPercent()
     return std::clamp<int32>(percent, 0, 100);
 }
 
+// Field `index` of `record` is still a cell of its value store.
+bool ComparisonIsStoredCell(const TBRecord* record, int32 index)
+{
+    return record && record->GetStore() && index < record->GetStore()->CountColumns() && !record->GetFieldObject(index);
+}
+
+// The merge of a source field whose content did not change, decided on the cells when both
+// fields are still cells: no field objects are made for the records that stay as they were.
+// False when the fields are objects or differ; the merge then goes through the objects.
+bool ComparisonMergedUnchangedCells(ITBRecord* known, ITBRecord* fresh, int32 index)
+{
+    auto* old = dynamic_cast<TBRecord*>(known);
+    auto* source = dynamic_cast<TBRecord*>(fresh);
+    if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
+    if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
+    if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
+    const ITBFieldDefinition* sourceDefinition = source->DefinitionOf(index);
+    if (sourceDefinition && sourceDefinition->IsCustomField()) return true;
+    const ITBFieldDefinition* definition = old->DefinitionOf(index);
+    ITBField::Flags cleared = ITBField::kUpdatedBySync;
+    if (!definition || !definition->GetExcludeFromSynchronize()) cleared |= ITBField::kUpdatedByUser;
+    old->SetFlagsOf(index, static_cast<ITBField::Flags>(old->FlagsOf(index) & ~cleared));
+    return true;
+}
+
 // The user chose one of several images of the field: the choice survives the new content.
 bool KeepsSelectedImage(ITBField* old)
 {
@@ -85,9 +112,21 @@ void TBProject::_SetPreSynchroniseStates(ITBRecordList* records)
 void TBProject::_ResetUpdatedByUserFlag(ITBRecordList* records)
 {
     if (!records) return;
-    for (ITBRecord* record : *records)
-        for (ITBField* field : *record)
-            if (field) field->SetUpdatedByUser(kFalse);
+    for (ITBRecord* record : *records) {
+        auto* plain = dynamic_cast<TBRecord*>(record);
+        if (!plain) {
+            for (ITBField* field : *record)
+                if (field) field->SetUpdatedByUser(kFalse);
+            continue;
+        }
+        // Cells lose the mark where they lie: no field objects are made for it.
+        for (int32 i = 0; i < plain->GetNumberOfFields(); ++i) {
+            if (ComparisonIsStoredCell(plain, i))
+                plain->SetFlagsOf(i, static_cast<ITBField::Flags>(plain->FlagsOf(i) & ~ITBField::kUpdatedByUser));
+            else if (ITBField* field = plain->GetFieldObject(i))
+                field->SetUpdatedByUser(kFalse);
+        }
+    }
 }
 
 void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITBRecordList* newRecords,
@@ -111,6 +150,7 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
         bool changed = false;
         const int32 fieldCount = known->GetNumberOfFields();
         for (int32 k = 0; k < fieldCount; ++k) {
+            if (ComparisonMergedUnchangedCells(known, fresh, k)) continue;
             ITBField* old = known->GetFieldAt(static_cast<int16>(k));
             ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(k));
             if (!old || !source || source->IsCustom()) continue;
@@ -318,10 +358,8 @@ int32 TBProject::QuickCompare(const ITBRecord* lhs, const ITBRecord* rhs)
 {
     const int32 count = std::min(lhs->GetNumberOfFields(), rhs->GetNumberOfFields());
     for (int32 i = 0; i < count; ++i) {
-        const PMString& a = lhs->GetFieldAt(static_cast<int16>(i))->GetContent();
-        const PMString& b = rhs->GetFieldAt(static_cast<int16>(i))->GetContent();
-        if (a == b) continue;
-        return a < b ? -1 : 1;
+        const int32 order = TBRecord::CompareContentAt(lhs, rhs, i);
+        if (order != 0) return order < 0 ? -1 : 1;
     }
     return 0;
 }

@@ -10,10 +10,10 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "TBRecord.h"
-#include "TBRecordFieldUtils.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
+#include "TBValueStore.h"
 #include "base/FileReplacer.h"
 #include "base/FileStream.h"
 #include "base/FileUtils.h"
@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -59,12 +60,9 @@ TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
 // smaller one must not change the file it saves.
 void ForgetFormattedContentOfSnapshotRecord(ITBRecord* record)
 {
-    for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
-        ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-        if (field)
-            field->SetFormattedFlags(
-                static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~ITBField::kFormattedBuilt));
-    }
+    for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+        TBRecord::SetFlagsAt(record, i,
+                             static_cast<ITBField::Flags>(TBRecord::FlagsAt(record, i) & ~ITBField::kFormattedBuilt));
 }
 
 }  // namespace
@@ -76,11 +74,9 @@ bool16 TBProject::NeedSnapshot_V3() const
     if (!fLocalUpdates.empty()) return kTrue;
     for (ITBRecord* record : *records) {
         if (!record) continue;
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
-            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-            if (!field) continue;
-            if (field->IsDataField() || field->GetContent().CharCount() > kLongestShortContent) return kTrue;
-        }
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+            if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
+                return kTrue;
     }
     return kFalse;
 }
@@ -261,10 +257,16 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     if (!SnapshotStreamIsGood(stream) || count < 0) throw failed();
 
     // Everything is read aside first: a damaged file leaves the project's records as they were.
+    // The plain forms go into the cells of one value store, which the records hold.
     TBRefCountedList<ITBRecord> read;
     bool missingIndex = false;
+    TBValueStore* store = fieldCount > 0 ? new TBValueStore(fieldCount) : nullptr;
+    if (store) store->AddRef();
+    const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
+        if (held) held->Release();
+    });
     for (int32 i = 0; i < count; ++i) {
-        TBRefCountedPtr<ITBRecord> record(new TBRecord, kTrue);
+        TBRefCountedPtr<ITBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
         if (version >= 3)
             record->Read_V3(stream);
         else

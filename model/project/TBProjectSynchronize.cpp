@@ -18,6 +18,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
 #include "TBLUACommandProcessor.h"
+#include "TBRecord.h"
 #include "TBUntranslatable.h"
 #include "base/IDFile.h"
 #include "TBDebugIndent.h"
@@ -112,11 +113,8 @@ void TBProject::_CleanseFields(ITBRecordList* records, int16 warn)
     bool cleansed = false;
     for (ITBRecord* record : *records) {
         if (!record) throw TBError(__FILE__, __LINE__);
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
-            ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
-            if (!field) throw TBError(__FILE__, __LINE__);
-            if (field->CleanseContent() == 1) cleansed = true;
-        }
+        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+            if (TBRecord::CleanseContentAt(record, i) == 1) cleansed = true;
     }
     if (cleansed && warn == 1) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));
 }

@@ -18,6 +18,7 @@
 #include "TBStringUtils.h"
 #include "TBTabularData.h"
 #include "TBTextServices.h"
+#include "TBValueStore.h"
 
 #include "base/IPMStream.h"
 #include "base/UnicodeUtils.h"
@@ -265,6 +266,54 @@ void TBField::SetContentTexts(const PMString& content, const PMString& formatted
     const PMString formattedCopy(formatted);
     fContent = content;
     StoreFormatted(formattedCopy);
+}
+
+void TBField::LoadFromStore(const TBValueStore& store, uint32 row, int32 column)
+{
+    ITBFieldDefinition* definition = store.GetDefinition(column);
+    if (definition != fFieldDefinition) {
+        if (definition) definition->AddRef();
+        if (fFieldDefinition) fFieldDefinition->Release();
+        fFieldDefinition = definition;
+    }
+    store.GetContent(row, column).AssignTo(fContent);
+    fStorage &= static_cast<uint8>(~(kFormattedIsContent | kFormattedAside));
+    switch (store.GetFormattedState(row, column)) {
+    case TBValueStore::kFormattedIsContent:
+        fFormattedAside.reset();
+        fStorage |= kFormattedIsContent;
+        break;
+    case TBValueStore::kFormattedAside:
+        if (!fFormattedAside) fFormattedAside = std::make_unique<PMString>();
+        store.GetFormattedText(row, column).AssignTo(*fFormattedAside);
+        fStorage |= kFormattedAside;
+        break;
+    default:
+        fFormattedAside.reset();
+        break;
+    }
+    fFlags = store.GetFlags(row, column);
+    fContentAsReal = store.GetReal(row, column);
+    fPlacedCount = 0;
+    fDocState = kDocStateNotPlaced;
+}
+
+void TBField::SaveToStore(TBValueStore& store, uint32 row, int32 column) const
+{
+    if (!store.GetContent(row, column).Equals(fContent.Units())) store.SetContent(row, column, fContent.Units());
+    if (fStorage & kFormattedIsContent) {
+        store.SetFormattedState(row, column, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
+    } else if (fStorage & kFormattedAside) {
+        const bool kept = store.GetFormattedState(row, column) == TBValueStore::kFormattedAside &&
+                          store.GetFormattedText(row, column).Equals(fFormattedAside->Units());
+        if (!kept)
+            store.SetFormattedState(row, column, TBValueStore::kFormattedAside,
+                                    store.Texts(column).Add(fFormattedAside->Units()));
+    } else {
+        store.SetFormattedState(row, column, TBValueStore::kFormattedNone, TBTextArena::kEmpty);
+    }
+    store.SetFlags(row, column, fFlags);
+    store.SetReal(row, column, ::ToDouble(fContentAsReal));
 }
 
 void TBField::SetFormattedContentAsOK(const PMString& text)

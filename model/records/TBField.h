@@ -9,6 +9,7 @@
 #include <memory>
 
 class TBNumericOptions;
+class TBValueStore;
 
 class TBField : public TTBRefCountedObject<ITBField> {
 public:
@@ -177,6 +178,14 @@ public:
     // while: no flag, count or validity changes with them.
     const PMString& GetFormattedContentText() const;
     void SetContentTexts(const PMString& content, const PMString& formatted);
+
+    // The value of a cell of a value store becomes this field's own, definition included, as it
+    // is there: no flag, count or tabular note changes with it. The placed count and document
+    // state start at nothing, which is what a cell without an object has (see TBValueStore.h).
+    void LoadFromStore(const TBValueStore& store, uint32 row, int32 column);
+    // The field's value into the cell, the reverse of LoadFromStore; the definition stays the
+    // column's. A text the cell holds already is not stored again.
+    void SaveToStore(TBValueStore& store, uint32 row, int32 column) const;
 
 protected:
     bool16 HasFlag(Flags flag) const { return (fFlags & flag) ? kTrue : kFalse; }

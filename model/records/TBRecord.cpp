@@ -10,13 +10,18 @@
 #include "TBID.h"
 #include "TBPlaceHolderField.h"
 #include "TBRecordFieldUtils.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
+#include "TBValueStore.h"
 
 #include "base/HostClock.h"
 #include "base/IPMStream.h"
 #include "base/WideString.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,43 +42,292 @@ PMString Lowered(const PMString& name)
     return lowered;
 }
 
+const PMString kRecordNoName;
+
+// What GetFormattedContent answers for a cell without an object.
+TBTextArena::Text RecordShownText(const TBValueStore& store, uint32 row, int32 column)
+{
+    const ITBField::Flags flags = store.GetFlags(row, column);
+    if (flags & ITBField::kErroneous) return TBTextArena::Text();
+    return (flags & ITBField::kFormattedValid) ? store.GetFormattedText(row, column) : store.GetContent(row, column);
+}
+
+// A text in the stream form of PMString: its length, then its code units, in one transfer.
+template <class UnitAt>
+void WriteRecordUnits(IPMStream* stream, uint32 count, UnitAt unitAt)
+{
+    int32 length = static_cast<int32>(count);
+    stream->XferInt32(length);
+    if (count == 0) return;
+    const bool swapped = stream->GetSwapping() != kFalse;
+    std::vector<uint8> bytes(2 * size_t{count});
+    for (uint32 i = 0; i < count; ++i) {
+        const char16_t unit = unitAt(i);
+        bytes[2 * i + (swapped ? 1 : 0)] = static_cast<uint8>(unit >> 8);
+        bytes[2 * i + (swapped ? 0 : 1)] = static_cast<uint8>(unit & 0xFF);
+    }
+    stream->XferBytes(bytes.data(), static_cast<int32>(bytes.size()));
+}
+
+void WriteRecordStoredText(IPMStream* stream, const TBTextArena::Text& text)
+{
+    WriteRecordUnits(stream, text.Length(), [&text](uint32 i) { return text.At(i); });
+}
+
+void WriteRecordText(IPMStream* stream, const PMString& text)
+{
+    const std::u16string& units = text.Units();
+    WriteRecordUnits(stream, static_cast<uint32>(units.size()), [&units](uint32 i) { return units[i]; });
+}
+
+// A fresh row whose stream entries do not fill its columns: the record leaves the store with no
+// fields, and the entries become its objects, as for a new record of objects.
+void RecordLeaveStoreEmpty(TBValueStore*& store, uint32 row)
+{
+    TBValueStore* left = store;
+    store = nullptr;
+    left->ReleaseRow(row);
+    left->Release();
+}
+
+// The document state in the four bytes at `bytes`, in the stream's byte order.
+ITBField::eDocState RecordDocStateAt(IPMStream* stream, const uint8* bytes)
+{
+    const bool swapped = stream->GetSwapping() != kFalse;
+    uint32 state = 0;
+    for (int32 b = 0; b < 4; ++b) state |= uint32{bytes[b]} << (8 * (swapped ? b : 3 - b));
+    return static_cast<ITBField::eDocState>(state);
+}
+
+// Reads the stream form of PMString into `units` as PMString::ReadWrite does, a block of units
+// at a time: the stored length sizes nothing before the bytes are there, and a stream that
+// gives out ends the text (a unit cut in half reads as 0, as a short XferInt16 does).
+void ReadRecordStoredText(IPMStream* stream, std::u16string& units)
+{
+    constexpr int32 kRecordTextBlockUnits = 1 << 15;
+    int32 length = 0;
+    stream->XferInt32(length);
+    units.clear();
+    const bool swapped = stream->GetSwapping() != kFalse;
+    uint8 bytes[2 * kRecordTextBlockUnits];
+    while (length > 0 && stream->GetStreamState() == IPMStream::kStreamStateGood) {
+        const int32 block = std::min(length, kRecordTextBlockUnits);
+        const int32 read = stream->XferBytes(bytes, 2 * block);
+        if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return;
+        const int32 whole = std::max(read, 0) / 2;
+        for (int32 i = 0; i < whole; ++i) {
+            const uint8 high = bytes[2 * i + (swapped ? 1 : 0)];
+            const uint8 low = bytes[2 * i + (swapped ? 0 : 1)];
+            units.push_back(static_cast<char16_t>((high << 8) | low));
+        }
+        if (whole < block) {
+            units.push_back(u'\0');
+            return;
+        }
+        length -= block;
+    }
+}
+
 }  // namespace
+
+TBRecord::TBRecord(const PMString& key) : fKey(std::make_unique<PMString>(key)) {}
+
+TBRecord::TBRecord(TBValueStore* store, uint32 row) : fStore(store), fRow(row)
+{
+    if (fStore) fStore->AddRef();
+}
+
+TBRecord::~TBRecord()
+{
+    fFields.EmptyList();
+    if (!fStore) return;
+    fStore->ReleaseRow(fRow);
+    fStore->Release();
+}
+
+// The store.
+
+bool TBRecord::IsStoredCell(int32 index) const
+{
+    return fStore && index >= 0 && index < fStore->CountColumns() && !fFields.GetAt(static_cast<uint32>(index));
+}
+
+ITBField* TBRecord::GetFieldObject(int32 index) const
+{
+    return index < 0 ? nullptr : fFields.GetAt(static_cast<uint32>(index));
+}
+
+ITBField* TBRecord::Materialize(int32 index) const
+{
+    if (index < 0) return nullptr;
+    if (ITBField* made = fFields.GetAt(static_cast<uint32>(index))) return made;
+    if (!IsStoredCell(index)) return nullptr;
+    while (fFields.Length() < fStore->CountColumns()) fFields.Append(nullptr);
+    auto* field = new TBField;
+    field->LoadFromStore(*fStore, fRow, index);
+    fFields.Replace(static_cast<uint32>(index), field);
+    fStore->SetHeldByObject(fRow, index);
+    return field;
+}
+
+void TBRecord::MaterializeAll() const
+{
+    if (!fStore) return;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) Materialize(i);
+}
+
+void TBRecord::LeaveStore()
+{
+    if (!fStore) return;
+    MaterializeAll();
+    GetUniqueIdentifier();
+    TBValueStore* store = fStore;
+    fStore = nullptr;
+    store->ReleaseRow(fRow);
+    store->Release();
+}
+
+TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
+{
+    return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
+}
+
+void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
+{
+    if (const ITBField* field = GetFieldObject(index)) {
+        out += field->GetContent().Units();
+        return;
+    }
+    if (!IsStoredCell(index)) return;
+    const TBTextArena::Text text = fStore->GetContent(fRow, index);
+    for (uint32 i = 0; i < text.Length(); ++i) out.push_back(text.At(i));
+}
+
+ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return field->GetFieldDefinition();
+    return IsStoredCell(index) ? fStore->GetDefinition(index) : nullptr;
+}
+
+ITBField::Flags TBRecord::FlagsOf(int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return TBRecordFieldUtils::FlagsOf(field);
+    return IsStoredCell(index) ? fStore->GetFlags(fRow, index) : ITBField::Flags{0};
+}
+
+void TBRecord::SetFlagsOf(int32 index, ITBField::Flags flags)
+{
+    if (ITBField* field = GetFieldObject(index)) return field->SetFormattedFlags(flags);
+    if (IsStoredCell(index)) fStore->SetFlags(fRow, index, flags);
+}
 
 // Keys.
 
+const PMString& TBRecord::GetUniqueIdentifier() const
+{
+    if (!fKey) {
+        fKey = std::make_unique<PMString>();
+        if (fStore) fStore->GetKey(fRow).AssignTo(*fKey);
+    }
+    return *fKey;
+}
+
+void TBRecord::SetUniqueIdentifier(const PMString& key)
+{
+    if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) fStore->SetKey(fRow, key.Units());
+    if (fKey)
+        *fKey = key;
+    else if (!fStore)
+        fKey = std::make_unique<PMString>(key);
+}
+
+void TBRecord::SetKey(std::u16string_view key)
+{
+    if (fStore) {
+        // A key built again the same is not stored again: the arena keeps every text it got.
+        if (!fStore->GetKey(fRow).Equals(key)) fStore->SetKey(fRow, key);
+        if (fKey) fStore->GetKey(fRow).AssignTo(*fKey);
+        return;
+    }
+    // As a key built up from an empty string.
+    PMString built;
+    built.Units().assign(key);
+    if (fKey)
+        *fKey = built;
+    else
+        fKey = std::make_unique<PMString>(built);
+}
+
 void TBRecord::BuildUniqueIdentifier()
 {
-    PMString key;
+    std::u16string key;
     bool first = true;
-    for (ITBField* field : fFields) {
-        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* definition = DefinitionOf(i);
         if (!definition || !definition->IsKeyField()) continue;
-        if (!first) key.Append("||");
-        key.Append(field->GetContent());
+        if (!first) key += u"||";
+        AppendContentOf(i, key);
         first = false;
     }
-    fUniqueIdentifier = key;
+    SetKey(key);
 }
 
 void TBRecord::ReserveFields(int32 count)
 {
-    fFields.Reserve(count);
+    if (!fStore) fFields.Reserve(count);
+}
+
+int32 TBRecord::GetNumberOfFields() const
+{
+    if (!fStore) return fFields.Length();
+    return std::max(fStore->CountColumns(), fFields.Length());
+}
+
+ITBRecord::FieldIterator TBRecord::begin() const
+{
+    MaterializeAll();
+    return fFields.begin();
+}
+
+ITBRecord::FieldIterator TBRecord::end() const
+{
+    MaterializeAll();
+    return fFields.end();
+}
+
+TBRefCountedList<ITBField>& TBRecord::GetFieldList()
+{
+    LeaveStore();
+    return fFields;
+}
+
+const PMString& TBRecord::NameOf(int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return field->GetName();
+    const ITBFieldDefinition* definition = IsStoredCell(index) ? fStore->GetDefinition(index) : nullptr;
+    return definition ? definition->GetName() : kRecordNoName;
 }
 
 // Fields by position. Indices are compared as unsigned numbers: a negative one never matches.
 
 ITBField* TBRecord::QueryFieldByIndex(int16 index) const
 {
-    return fFields.QueryByIndex(static_cast<uint32>(static_cast<int32>(index)));
+    ITBField* field = GetFieldByIndex(index);
+    if (field) field->AddRef();
+    return field;
 }
 
 ITBField* TBRecord::GetFieldByIndex(int16 index) const
 {
+    if (fStore) return Materialize(index);
     return fFields.GetAt(static_cast<uint32>(static_cast<int32>(index)));
 }
 
 ITBField* TBRecord::GetFieldAt(int16 index) const
 {
+    if (fStore) return Materialize(index);
     return *(fFields.begin() + index);
 }
 
@@ -89,44 +343,51 @@ ITBField* TBRecord::QueryFieldByName(const PMString& name) const
 ITBField* TBRecord::GetFieldByName(const PMString& name) const
 {
     const int32 index = GetFieldIndexByName(name);
-    return index < 0 ? nullptr : *(fFields.begin() + index);
+    return index < 0 ? nullptr : GetFieldByIndex(static_cast<int16>(index));
 }
 
 ITBField* TBRecord::GetFieldByNameCaseSensitive(const PMString& name) const
 {
-    for (ITBField* field : fFields)
-        if (field && field->GetName() == name) return field;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
+        if (NameOf(i) == name && (GetFieldObject(i) || IsStoredCell(i))) return GetFieldByIndex(static_cast<int16>(i));
     return nullptr;
 }
 
 ITBField* TBRecord::GetFieldByNameIgnoringWhiteSpace(const PMString& name) const
 {
     const int32 index = GetFieldIndexByNameIgnoringWhiteSpace(name);
-    return index < 0 ? nullptr : *(fFields.begin() + index);
+    return index < 0 ? nullptr : GetFieldByIndex(static_cast<int16>(index));
 }
 
 ITBField* TBRecord::GetFieldBySTDNameIgnoringWhiteSpace(std::string name) const
 {
     const int32 index = GetFieldIndexBySTDNameIgnoringWhiteSpace(std::move(name));
-    return index < 0 ? nullptr : *(fFields.begin() + index);
+    return index < 0 ? nullptr : GetFieldByIndex(static_cast<int16>(index));
 }
 
 int32 TBRecord::GetFieldIndexByNameIgnoringWhiteSpace(const PMString& name) const
 {
     // The requested name once, stripped and lower-cased; each field name stripped.
     const PMString wanted = Lowered(Stripped(name));
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
-        if (field && TBStringUtils::CompareFieldName_FirstIsLowerCase(wanted, Stripped(field->GetName()))) return i;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (!GetFieldObject(i) && !IsStoredCell(i)) continue;
+        if (TBStringUtils::CompareFieldName_FirstIsLowerCase(wanted, Stripped(NameOf(i)))) return i;
     }
     return -1;
 }
 
 int32 TBRecord::GetFieldIndexBySTDNameIgnoringWhiteSpace(std::string name) const
 {
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
-        if (field && field->GetNameSTD() == name) return i;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (const ITBField* field = GetFieldObject(i)) {
+            if (field->GetNameSTD() == name) return i;
+            continue;
+        }
+        const ITBFieldDefinition* definition = IsStoredCell(i) ? fStore->GetDefinition(i) : nullptr;
+        if (definition && definition->GetNameSTD() == name) return i;
     }
     PMString text;
     TBStringUtils::SetUTF8String(text, name.c_str());
@@ -137,9 +398,10 @@ int32 TBRecord::GetFieldIndexByName(const PMString& name) const
 {
     // Lower-cased once per call, not per comparison: records are searched in tight loops.
     const PMString wanted = Lowered(name);
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
-        if (field && TBStringUtils::CompareFieldName_FirstIsLowerCase(wanted, field->GetName())) return i;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (!GetFieldObject(i) && !IsStoredCell(i)) continue;
+        if (TBStringUtils::CompareFieldName_FirstIsLowerCase(wanted, NameOf(i))) return i;
     }
     return -1;
 }
@@ -151,10 +413,11 @@ ITBField* TBRecord::QueryFieldByNameIgnoringWhiteSpace(const PMString& name) con
     return field;
 }
 
-// Changing the fields.
+// Changing the fields: a stored record leaves its store first.
 
 void TBRecord::Replace(ITBField* oldField, ITBField* newField)
 {
+    LeaveStore();
     for (int32 i = 0; i < fFields.Length(); ++i) {
         if (fFields.GetAt(static_cast<uint32>(i)) != oldField) continue;
         fFields.Replace(static_cast<uint32>(i), newField);
@@ -164,6 +427,7 @@ void TBRecord::Replace(ITBField* oldField, ITBField* newField)
 
 void TBRecord::AddField(ITBField* field)
 {
+    LeaveStore();
     fFields.Append(field);
 }
 
@@ -176,10 +440,12 @@ ITBField* TBRecord::AddNewField()
 
 void TBRecord::RemoveFieldByIndex(int16 index)
 {
+    LeaveStore();
     fFields.Remove(static_cast<uint32>(static_cast<int32>(index)));
 }
 
-// Placed and updated state.
+// Placed and updated state. A cell of the store is never placed and never differs from the
+// document (see TBValueStore.h), so only field objects are asked.
 
 void TBRecord::ResetAllFieldsPlacedStatus()
 {
@@ -189,8 +455,13 @@ void TBRecord::ResetAllFieldsPlacedStatus()
 
 void TBRecord::ResetAllFieldsUpdatedStatus()
 {
-    for (ITBField* field : fFields)
-        if (field) field->SetUpdatedBySync(kFalse);
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (ITBField* field = GetFieldObject(i))
+            field->SetUpdatedBySync(kFalse);
+        else if (IsStoredCell(i))
+            fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(FlagsOf(i) & ~ITBField::kUpdatedBySync));
+    }
 }
 
 void TBRecord::ResetAllFieldsContentDiffersStatus()
@@ -242,30 +513,45 @@ bool16 TBRecord::AnyFieldsContentDiffers() const
     return kFalse;
 }
 
+bool16 TBRecord::AnyFieldHasFlag(ITBField::Flags flag) const
+{
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
+        if (FlagsOf(i) & flag) return kTrue;
+    return kFalse;
+}
+
 bool16 TBRecord::AnyFieldsUpdatedByUser() const
 {
-    for (ITBField* field : fFields)
-        if (field && field->UpdatedByUser()) return kTrue;
-    return kFalse;
+    return AnyFieldHasFlag(ITBField::kUpdatedByUser);
 }
 
 bool16 TBRecord::AnyFieldsUpdatedBySync() const
 {
-    for (ITBField* field : fFields)
-        if (field && field->UpdatedBySync()) return kTrue;
-    return kFalse;
+    return AnyFieldHasFlag(ITBField::kUpdatedBySync);
 }
 
 void TBRecord::CreateRegularFieldsFormattedContent()
 {
     // Fields computed by custom-field functions are left to the project, which builds them in
-    // dependency order once the regular ones are done.
-    for (ITBField* field : fFields) {
-        if (!field) continue;
-        ITBFieldDefinition* definition = field->GetFieldDefinition();
+    // dependency order once the regular ones are done. A cell of the store is formatted by one
+    // field object that takes each cell's value in turn, so that no object stays behind.
+    TBRefCountedPtr<TBField> scratch(fStore ? new TBField : nullptr, kTrue);
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = GetFieldObject(i);
+        const bool stored = !field && IsStoredCell(i);
+        if (!field && !stored) continue;
+        ITBFieldDefinition* definition = DefinitionOf(i);
         if (definition && definition->UsesCustomFieldFunctions(nullptr)) continue;
+        if (stored) {
+            scratch->LoadFromStore(*fStore, fRow, i);
+            field = scratch.get();
+        }
         field->SetErroneous(kFalse);
         field->CreateFormattedContent(this);
+        // The formatting may have asked for the field by name and made its object meanwhile.
+        if (stored && IsStoredCell(i)) scratch->SaveToStore(*fStore, fRow, i);
     }
 }
 
@@ -281,32 +567,42 @@ void TBRecord::SetHasGeometry(int16 hasGeometry)
 
 bool16 TBRecord::AllFieldsContainWhitespace() const
 {
-    for (ITBField* field : fFields)
-        if (field && !field->ContainsOnlyWhitespace()) return kFalse;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        if (!GetFieldObject(i) && !IsStoredCell(i)) continue;
+        if (!FieldContainsOnlyWhitespace(static_cast<int16>(i))) return kFalse;
+    }
     return kTrue;
 }
 
 bool16 TBRecord::FieldContainsOnlyWhitespace(int16 index) const
 {
-    ITBField* field = GetFieldByIndex(index);
-    return field ? field->ContainsOnlyWhitespace() : kFalse;
+    if (const ITBField* field = GetFieldObject(index)) return field->ContainsOnlyWhitespace();
+    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).IsAllWhiteSpace() ? kTrue : kFalse;
+    return kFalse;
 }
 
 bool16 TBRecord::DoesContentMatch(ITBRecord* other) const
 {
     if (!other || other->GetNumberOfFields() != GetNumberOfFields()) return kFalse;
-    for (ITBField* field : fFields) {
-        if (!field) return kFalse;
-        ITBField* match = other->GetFieldByName(field->GetName());
-        if (!match || !(match->GetContent() == field->GetContent())) return kFalse;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        const ITBField* field = GetFieldObject(i);
+        if (!field && !IsStoredCell(i)) return kFalse;
+        ITBField* match = other->GetFieldByName(NameOf(i));
+        if (!match) return kFalse;
+        if (field ? !(match->GetContent() == field->GetContent())
+                  : !fStore->GetContent(fRow, i).Equals(match->GetContent().Units()))
+            return kFalse;
     }
     return kTrue;
 }
 
 bool16 TBRecord::HasTabularFields() const
 {
-    for (ITBField* field : fFields) {
-        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* definition = DefinitionOf(i);
         if (definition && definition->GetType() == ITBFieldDefinition::kTabular) return kTrue;
     }
     return kFalse;
@@ -317,12 +613,28 @@ void TBRecord::SetTimeStampAsNow()
     SetTimeStamp(static_cast<uint32>(HostClock::Now().GetUnixTime()));
 }
 
+bool TBRecord::IsDataFieldAt(int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return field->IsDataField() != kFalse;
+    return (FlagsOf(index) & ITBField::kDataField) != 0;
+}
+
+ITBField* TBRecord::NewFieldOf(int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return field->Duplicate();
+    if (!IsStoredCell(index)) return nullptr;
+    auto* field = new TBField;
+    field->LoadFromStore(*fStore, fRow, index);
+    return field;
+}
+
 ITBRecord* TBRecord::Clone() const
 {
-    auto* clone = new TBRecord(fUniqueIdentifier);
-    clone->ReserveFields(GetNumberOfFields());
-    for (ITBField* field : fFields)
-        if (field) clone->AddField(field->Duplicate());
+    auto* clone = new TBRecord(GetUniqueIdentifier());
+    const int32 count = GetNumberOfFields();
+    clone->ReserveFields(count);
+    for (int32 i = 0; i < count; ++i)
+        if (ITBField* field = NewFieldOf(i)) clone->AddField(field);
     return clone;
 }
 
@@ -334,7 +646,7 @@ void TBRecord::CheckDefinitionCount(const K2Vector<ITBFieldDefinition*>& definit
     // read past the vector): refuse before anything changes.
     if (static_cast<int32>(definitions.size()) == GetNumberOfFields()) return;
     PMString message("The record \"");
-    message.Append(fUniqueIdentifier);
+    message.Append(GetUniqueIdentifier());
     message.Append("\" has ");
     message.AppendNumber(GetNumberOfFields());
     message.Append(" fields but there are ");
@@ -343,13 +655,147 @@ void TBRecord::CheckDefinitionCount(const K2Vector<ITBFieldDefinition*>& definit
     throw TBError(kTBUnexpectedErr, message);
 }
 
+ITBField* TBRecord::FieldForDefinition(int32 index, ITBFieldDefinition* definition)
+{
+    if (ITBField* field = GetFieldObject(index)) return field;
+    if (!IsStoredCell(index)) return nullptr;
+    // A cell takes its column's definition. A column read without one takes the first it is
+    // given, for every row (the rows of a store are linked to one list of definitions); any
+    // other makes the field an object.
+    ITBFieldDefinition* column = fStore->GetDefinition(index);
+    if (!column) fStore->SetDefinition(index, definition);
+    if (!column || column == definition) return nullptr;
+    return Materialize(index);
+}
+
+void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
+                                          const std::vector<ITBFieldDefinition*>& definitions)
+{
+    // The rows of each store met, each once.
+    std::unordered_map<TBValueStore*, std::vector<bool>> rows;
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        auto* plain = dynamic_cast<TBRecord*>(*at);
+        if (!plain || !plain->fStore) continue;
+        std::vector<bool>& seen = rows[plain->fStore];
+        seen.resize(plain->fStore->CountRows());
+        seen[plain->fRow] = true;
+    }
+    for (auto& [store, seen] : rows) {
+        if (static_cast<uint32>(std::count(seen.begin(), seen.end(), true)) != store->CountLiveRows()) continue;
+        const int32 columns = std::min(store->CountColumns(), static_cast<int32>(definitions.size()));
+        for (int32 c = 0; c < columns; ++c) store->SetDefinition(c, definitions[static_cast<size_t>(c)]);
+    }
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        ITBRecord* record = *at;
+        if (!record) continue;
+        for (int32 i = 0; i < record->GetNumberOfFields() && i < static_cast<int32>(definitions.size()); ++i)
+            SetDefinitionAt(record, i, definitions[static_cast<size_t>(i)]);
+        record->BuildUniqueIdentifier();
+    }
+}
+
+bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
+{
+    auto* plain = dynamic_cast<TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index)) {
+        const TBTextArena::Text text = plain->fStore->GetContent(plain->fRow, index);
+        bool control = false;
+        for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        if (!control) return kFalse;
+    }
+    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    if (!field) throw TBError(__FILE__, __LINE__);
+    return field->CleanseContent();
+}
+
+int32 TBRecord::ContentLengthAt(const ITBRecord* record, int32 index)
+{
+    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index))
+        return static_cast<int32>(plain->fStore->GetContent(plain->fRow, index).Length());
+    const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    return field ? field->GetContent().CharCount() : 0;
+}
+
+bool TBRecord::IsDataFieldIn(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->IsDataFieldAt(index);
+    const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    return field && field->IsDataField();
+}
+
+int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index)
+{
+    const auto* a = dynamic_cast<const TBRecord*>(lhs);
+    const auto* b = dynamic_cast<const TBRecord*>(rhs);
+    if (a && b && a->IsStoredCell(index) && b->IsStoredCell(index))
+        return a->fStore->GetContent(a->fRow, index).Compare(b->fStore->GetContent(b->fRow, index));
+    const PMString& left = lhs->GetFieldAt(static_cast<int16>(index))->GetContent();
+    const PMString& right = rhs->GetFieldAt(static_cast<int16>(index))->GetContent();
+    if (left == right) return 0;
+    return left < right ? -1 : 1;
+}
+
+void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
+{
+    auto* plain = dynamic_cast<TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index)) {
+        TBRefCountedPtr<TBField> scratch(new TBField, kTrue);
+        scratch->LoadFromStore(*plain->fStore, plain->fRow, index);
+        scratch->CreateFormattedContent(record);
+        scratch->SetErroneous(kFalse);
+        // The formatting may have asked for the field by name and made its object meanwhile.
+        if (plain->IsStoredCell(index)) scratch->SaveToStore(*plain->fStore, plain->fRow, index);
+        return;
+    }
+    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    if (!field) return;
+    field->CreateFormattedContent(record);
+    field->SetErroneous(kFalse);
+}
+
+ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->FlagsOf(index);
+    const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    return field ? TBRecordFieldUtils::FlagsOf(field) : ITBField::Flags{0};
+}
+
+void TBRecord::SetFlagsAt(ITBRecord* record, int32 index, ITBField::Flags flags)
+{
+    if (auto* plain = dynamic_cast<TBRecord*>(record)) return plain->SetFlagsOf(index, flags);
+    if (ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr)
+        field->SetFormattedFlags(flags);
+}
+
+ITBFieldDefinition* TBRecord::DefinitionAt(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->DefinitionOf(index);
+    const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    return field ? field->GetFieldDefinition() : nullptr;
+}
+
+void TBRecord::SetDefinitionAt(ITBRecord* record, int32 index, ITBFieldDefinition* definition)
+{
+    ITBField* field = nullptr;
+    if (auto* plain = dynamic_cast<TBRecord*>(record))
+        field = plain->FieldForDefinition(index, definition);
+    else if (record)
+        field = record->GetFieldByIndex(static_cast<int16>(index));
+    if (field) field->SetFieldDefinition(definition);
+}
+
 void TBRecord::AssociateDefinitionsandResetFormattedContent(K2Vector<ITBFieldDefinition*>& definitions)
 {
     CheckDefinitionCount(definitions);
     constexpr ITBField::Flags kCleared = kValidBits | ITBField::kFormattedBuilt;
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
-        if (!field) continue;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = FieldForDefinition(i, definitions[static_cast<size_t>(i)]);
+        if (!field) {
+            if (IsStoredCell(i)) fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(FlagsOf(i) & ~kCleared));
+            continue;
+        }
         field->SetFieldDefinition(definitions[static_cast<size_t>(i)]);
         field->SetFormattedFlags(static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~kCleared));
     }
@@ -359,21 +805,28 @@ void TBRecord::AssociateDefinitionsandResetFormattedContentAndBuildKey(K2Vector<
                                                                        int16 invalidate)
 {
     CheckDefinitionCount(definitions);
-    PMString key;
+    std::u16string key;
     bool first = true;
-    for (int32 i = 0; i < fFields.Length(); ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
         ITBFieldDefinition* definition = definitions[static_cast<size_t>(i)];
-        if (!field) continue;
-        if (field->GetFieldDefinition() != definition) field->SetFieldDefinition(definition);
-        if (invalidate)
-            field->SetFormattedFlags(static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~kValidBits));
+        ITBField* field = FieldForDefinition(i, definition);
+        if (field) {
+            if (field->GetFieldDefinition() != definition) field->SetFieldDefinition(definition);
+            if (invalidate)
+                field->SetFormattedFlags(
+                    static_cast<ITBField::Flags>(TBRecordFieldUtils::FlagsOf(field) & ~kValidBits));
+        } else if (!IsStoredCell(i)) {
+            continue;
+        } else if (invalidate) {
+            fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(FlagsOf(i) & ~kValidBits));
+        }
         if (!definition || !definition->IsKeyField()) continue;
-        if (!first) key.Append("||");
-        key.Append(field->GetContent());
+        if (!first) key += u"||";
+        AppendContentOf(i, key);
         first = false;
     }
-    fUniqueIdentifier = key;
+    SetKey(key);
 }
 
 // Stream forms. The layouts are fixed by the snapshot and formatted-content files; see the
@@ -455,13 +908,13 @@ void TBRecord::ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepVal
     uchar flags = 0;
     uchar reserved = 0;
     int32 state = 0;
-    WideString content;
+    PMString content;
     stream->XferByte(flags);
     stream->XferByte(reserved);
     stream->XferInt32(state);
-    content.ReadWrite(stream);
+    ReadRecordStoredText(stream, content.Units());
     if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
-    field->SetContent_Raw(PMString(content));
+    field->SetContent_Raw(content);
     field->SetDocState(static_cast<ITBField::eDocState>(state));
     field->SetFormattedFlags(flags);
 }
@@ -471,11 +924,22 @@ void TBRecord::WriteFieldEntry(IPMStream* stream, const ITBField* field)
     uchar flags = TBRecordFieldUtils::FlagsOf(field);
     uchar reserved = 0;
     int32 state = field->GetDocState();
-    WideString content(field->GetContent());
     stream->XferByte(flags);
     stream->XferByte(reserved);
     stream->XferInt32(state);
-    content.ReadWrite(stream);
+    WriteRecordText(stream, field->GetContent());
+}
+
+void TBRecord::WriteEntryOf(IPMStream* stream, int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return WriteFieldEntry(stream, field);
+    uchar flags = FlagsOf(index);
+    uchar reserved = 0;
+    int32 state = ITBField::kDocStateNotPlaced;
+    stream->XferByte(flags);
+    stream->XferByte(reserved);
+    stream->XferInt32(state);
+    WriteRecordStoredText(stream, StoredContentOf(index));
 }
 
 void TBRecord::WriteDataFieldForm(IPMStream* stream, ITBField* field)
@@ -503,11 +967,44 @@ void TBRecord::ReadWrite(IPMStream* stream)
     if (stream->IsWriting()) {
         int32 count = GetNumberOfFields();
         stream->XferInt32(count);
-        for (ITBField* field : fFields) WritePlainFieldForm(stream, field);
+        for (int32 i = 0; i < count; ++i) {
+            if (ITBField* field = GetFieldObject(i)) {
+                WritePlainFieldForm(stream, field);
+                continue;
+            }
+            if (!IsStoredCell(i)) continue;
+            // TBField's own form, as the field's object would write it.
+            int16 fieldVersion = TBField::kStreamVersion;
+            uchar fieldFlags = FlagsOf(i);
+            int32 state = ITBField::kDocStateNotPlaced;
+            stream->XferInt16(fieldVersion);
+            stream->XferByte(fieldFlags);
+            stream->XferInt32(state);
+            WriteRecordStoredText(stream, StoredContentOf(i));
+        }
     } else {
+        const bool intoCells = fStore && fFields.Length() == 0;
+        if (!intoCells) LeaveStore();
         fSynchroniseStatus = static_cast<eSynchroniseStatus>(status);
         fProductStateFlags = flags;
         const int32 count = ReadFieldCount(stream, kMinV2FieldBytes);
+        if (intoCells && count == fStore->CountColumns()) {
+            // TBField's own form: the formatted state is built again, as TBField::ReadWrite says.
+            constexpr ITBField::Flags kRebuilt = kValidBits | ITBField::kFormattedBuilt | ITBField::kDataField;
+            std::u16string units;
+            for (int32 i = 0; i < count; ++i) {
+                uint8 head[7] = {};  // version, flag byte, document state
+                stream->XferBytes(head, sizeof head);
+                ReadRecordStoredText(stream, units);
+                fStore->SetContent(fRow, i, units);
+                fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>(head[2] & ~kRebuilt));
+                if ((head[3] | head[4] | head[5] | head[6]) == 0) continue;
+                if (ITBField* field = Materialize(i)) field->SetDocState(RecordDocStateAt(stream, head + 3));
+            }
+            if (version >= 2) stream->XferInt32(fIndex);
+            return;
+        }
+        if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
         fFields.Reserve(count);
         for (int32 i = 0; i < count; ++i) {
             ITBField* field = new TBField;
@@ -524,22 +1021,45 @@ void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositi
     int32 count = GetNumberOfFields();
     stream->XferInt32(count);
     for (int32 i = 0; i < count; ++i) {
-        ITBField* field = fFields.GetAt(static_cast<uint32>(i));
-        WriteFieldEntry(stream, field);
-        if (field->IsDataField()) dataFields.emplace_back(recordPosition, i);
+        WriteEntryOf(stream, i);
+        if (IsDataFieldAt(i)) dataFields.emplace_back(recordPosition, i);
     }
 }
 
 void TBRecord::ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits)
 {
+    // A fresh row of a store takes the entries into its cells when they fill its columns.
+    const bool intoCells = fStore && fFields.Length() == 0;
+    if (!intoCells) LeaveStore();
     ReadHeader(stream);
     const int32 count = ReadFieldCount(stream, kMinEntryBytes);
+    if (intoCells && count == fStore->CountColumns()) {
+        std::u16string units;
+        for (int32 i = 0; i < count; ++i) ReadStoredEntry(stream, i, keepValidBits, units);
+        return;
+    }
+    if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
     fFields.Reserve(count);
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = new TBField;
         AddField(field);
         ReadFieldEntry(stream, field, keepValidBits);
     }
+}
+
+void TBRecord::ReadStoredEntry(IPMStream* stream, int32 index, bool16 keepValidBits, std::u16string& units)
+{
+    // The flag byte, the reserved byte and the document state in one transfer.
+    uint8 head[6] = {};
+    stream->XferBytes(head, sizeof head);
+    ReadRecordStoredText(stream, units);
+    uchar flags = head[0];
+    if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
+    fStore->SetContent(fRow, index, units);
+    fStore->SetFlags(fRow, index, flags);
+    if ((head[2] | head[3] | head[4] | head[5]) == 0) return;
+    // A placed state is kept by the field's object, as a cell has none.
+    if (ITBField* field = Materialize(index)) field->SetDocState(RecordDocStateAt(stream, head + 2));
 }
 
 void TBRecord::Read_V3(IPMStream* stream)
@@ -554,11 +1074,19 @@ void TBRecord::Read_V3X(IPMStream* stream)
 
 void TBRecord::Write_V5(IPMStream* stream)
 {
-    for (ITBField* field : fFields) {
-        WideString formatted(field->GetFormattedContent());
-        double real = ::ToDouble(field->GetContentAsReal());
-        uchar flags = TBRecordFieldUtils::FlagsOf(field);
-        formatted.ReadWrite(stream);
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        const ITBField* field = GetFieldObject(i);
+        if (!field && !IsStoredCell(i)) continue;
+        double real = 0.0;
+        uchar flags = FlagsOf(i);
+        if (field) {
+            WriteRecordText(stream, field->GetFormattedContent());
+            real = ::ToDouble(field->GetContentAsReal());
+        } else {
+            WriteRecordStoredText(stream, RecordShownText(*fStore, fRow, i));
+            if (flags & ITBField::kRealValid) real = fStore->GetReal(fRow, i);
+        }
         stream->XferReal(real);
         stream->XferByte(flags);
     }
@@ -566,46 +1094,66 @@ void TBRecord::Write_V5(IPMStream* stream)
 
 void TBRecord::Read_V5(IPMStream* stream)
 {
-    for (ITBField* field : fFields) {
-        WideString formatted;
+    // The kind bits belong to the field object, not to the file: a file that no longer matches
+    // the record would otherwise turn a data field plain and lose its table.
+    constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = GetFieldObject(i);
+        const bool stored = !field && IsStoredCell(i);
+        if (!field && !stored) continue;
+        // A tabular cell notes the change of its text through its object.
+        ITBFieldDefinition* definition = stored ? fStore->GetDefinition(i) : nullptr;
+        if (definition && definition->GetType() == ITBFieldDefinition::kTabular) {
+            field = Materialize(i);
+            if (!field) continue;
+        }
+        PMString text;
         double real = 0.0;
         uchar flags = 0;
-        formatted.ReadWrite(stream);
+        ReadRecordStoredText(stream, text.Units());
         stream->XferReal(real);
         stream->XferByte(flags);
-        PMString text(formatted);
         text.SetTranslatable(kFalse);
-        field->SetFormattedContent(text);
-        field->SetFormattedRealContent(PMReal(real));
-        // The kind bits belong to the field object, not to the file: a file that no longer
-        // matches the record would otherwise turn a data field plain and lose its table.
-        constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
-        field->SetFormattedFlags(static_cast<ITBField::Flags>((flags & ~kKindBits) |
-                                                              (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
+        if (field) {
+            field->SetFormattedContent(text);
+            field->SetFormattedRealContent(PMReal(real));
+            field->SetFormattedFlags(
+                static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
+            continue;
+        }
+        fStore->SetFormattedText(fRow, i, text.Units());
+        fStore->SetReal(fRow, i, real);
+        fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }
 }
 
 void TBRecord::Write_V10(IPMStream* stream)
 {
     WriteHeader(stream);
-    fUniqueIdentifier.ReadWrite(stream);
+    PMString key = GetUniqueIdentifier();
+    key.ReadWrite(stream);
     int32 count = GetNumberOfFields();
     stream->XferInt32(count);
-    for (ITBField* field : fFields) {
-        int16 kind = field->IsDataField()          ? kV10DataField
-                     : field->IsPlaceHolderField() ? kV10PlaceHolder
-                                                   : kV10Plain;
+    for (int32 i = 0; i < count; ++i) {
+        ITBField* field = GetFieldObject(i);
+        int16 kind = IsDataFieldAt(i)                         ? kV10DataField
+                     : (field && field->IsPlaceHolderField()) ? kV10PlaceHolder
+                                                              : kV10Plain;
         stream->XferInt16(kind);
         if (kind == kV10PlaceHolder) continue;
-        WriteFieldEntry(stream, field);
+        WriteEntryOf(stream, i);
         if (kind == kV10DataField) WriteDataFieldForm(stream, field);
     }
 }
 
 void TBRecord::Read_V10(IPMStream* stream)
 {
+    LeaveStore();
     ReadHeader(stream);
-    fUniqueIdentifier.ReadWrite(stream);
+    PMString key;
+    key.ReadWrite(stream);
+    SetUniqueIdentifier(key);
     const int32 count = ReadFieldCount(stream, kMinV10EntryBytes);
     fFields.Reserve(count);
     for (int32 i = 0; i < count; ++i) {
@@ -629,8 +1177,8 @@ void TBRecord::WriteToXML(ITBXMLNode* parent) const
 {
     if (!parent) return;
     ITBXMLNode* record = parent->NewChild("record");
-    record->SetAttribute("key", fUniqueIdentifier);
-    for (ITBField* field : fFields) {
+    record->SetAttribute("key", GetUniqueIdentifier());
+    for (ITBField* field : *this) {
         if (!field || field->IsCustom()) continue;
         const PMString& name = field->GetName();
         const bool16 named = TBRecordFieldUtils::IsXMLName(name);
@@ -673,9 +1221,10 @@ PMString EndTag(const PMString& name, const char* fallback)
 void TBRecord::WriteToXML(PMString& text) const
 {
     constexpr textchar kCR = u'\r';
-    text.Append(StartTag(fUniqueIdentifier, "record", "key"));
+    const PMString& key = GetUniqueIdentifier();
+    text.Append(StartTag(key, "record", "key"));
     text.AppendW(kCR);
-    for (ITBField* field : fFields) {
+    for (ITBField* field : *this) {
         if (!field || field->IsCustom()) continue;
         const PMString& name = field->GetName();
         text.Append(StartTag(name, "field", "name"));
@@ -684,7 +1233,7 @@ void TBRecord::WriteToXML(PMString& text) const
         text.Append(EndTag(name, "field"));
         text.AppendW(kCR);
     }
-    text.Append(EndTag(fUniqueIdentifier, "record"));
+    text.Append(EndTag(key, "record"));
     text.AppendW(kCR);
 }
 
@@ -707,18 +1256,19 @@ void TBRecord::BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* man
             return;
         }
     }
-    PMString key = mainSource ? PMString() : source->GetKeyPrefix();
+    std::u16string key = mainSource ? std::u16string() : std::u16string(source->GetKeyPrefix().Units());
     bool first = true;
-    for (ITBField* field : fFields) {
-        ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    const int32 count = GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i) {
+        ITBFieldDefinition* definition = DefinitionOf(i);
         if (!definition || !definition->IsKeyField()) continue;
         const PMString& name = definition->GetName();
         const bool belongs = mainSource ? !manager->FindDataSourceByFieldName(name)
                                         : TBStringUtils::StartsWith(name, source->GetFieldPrefix(), kTrue) != kFalse;
         if (!belongs) continue;
-        if (!first) key.Append("||");
-        key.Append(field->GetContent());
+        if (!first) key += u"||";
+        AppendContentOf(i, key);
         first = false;
     }
-    fUniqueIdentifier = key;
+    SetKey(key);
 }

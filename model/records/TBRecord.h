@@ -1,13 +1,25 @@
 #pragma once
 // The ordinary record: its fields belong to it, one reference held on each.
+//
+// A record either holds a field object for each of its fields, or it is a row of a value
+// store (see TBValueStore.h): the store keeps the values, and the record makes the object of
+// a field the first time one is asked for and keeps it from then on, so that a pointer handed
+// out stays valid while the record lives. The operations over all fields (keys, flags, the
+// stream forms) read and write the store's cells without making objects.
 
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
+#include "TBTextArena.h"
 #include "TTBRefCountedObject.h"
 #include "base/K2Vector.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 class ITBFieldDefinition;
+class TBValueStore;
 
 class TBRecord : public TTBRefCountedObject<ITBRecord> {
 public:
@@ -15,14 +27,16 @@ public:
     static constexpr int16 fDataVersNo = 2;
 
     TBRecord() = default;
-    explicit TBRecord(const PMString& key) : fUniqueIdentifier(key) {}
-    ~TBRecord() override = default;
+    explicit TBRecord(const PMString& key);
+    // The record of row `row` of `store`, on which it holds a reference.
+    TBRecord(TBValueStore* store, uint32 row);
+    ~TBRecord() override;
 
     void BuildUniqueIdentifier() override;
     void BuildUniqueIdentifier_MultipleSources(ITBExternalDataManager* manager) override;
     void ReserveFields(int32 count) override;
-    const PMString& GetUniqueIdentifier() const override { return fUniqueIdentifier; }
-    void SetUniqueIdentifier(const PMString& key) override { fUniqueIdentifier = key; }
+    const PMString& GetUniqueIdentifier() const override;
+    void SetUniqueIdentifier(const PMString& key) override;
 
     ITBField* QueryFieldByIndex(int16 index) const override;
     ITBField* GetFieldByIndex(int16 index) const override;
@@ -38,11 +52,11 @@ public:
     int32 GetFieldIndexByName(const PMString& name) const override;
 
     void Replace(ITBField* oldField, ITBField* newField) override;
-    FieldIterator begin() const override { return fFields.begin(); }
-    FieldIterator end() const override { return fFields.end(); }
+    FieldIterator begin() const override;
+    FieldIterator end() const override;
     void AddField(ITBField* field) override;
     ITBField* AddNewField() override;
-    int32 GetNumberOfFields() const override { return fFields.Length(); }
+    int32 GetNumberOfFields() const override;
 
     void ResetAllFieldsPlacedStatus() override;
     void ResetAllFieldsUpdatedStatus() override;
@@ -89,7 +103,8 @@ public:
     ITBRecord* Clone() const override;
     bool16 IsProxy() const override { return kFalse; }
     ITBRecord* Resolve(const PMString&) override { return this; }
-    TBRefCountedList<ITBField>& GetFieldList() override { return fFields; }
+    // The record leaves its store first: whoever changes the list changes the fields.
+    TBRefCountedList<ITBField>& GetFieldList() override;
 
     // A plain record has no backing records.
     void AddProxyField(ITBRecord*, ITBField*) override {}
@@ -119,6 +134,45 @@ public:
     // one) has no tabular data: it gets an empty form, so that the entries after it still read.
     static void WriteDataFieldForm(IPMStream* stream, ITBField* field);
 
+    // Field `index` of any record: a TBRecord answers from its cells without making objects,
+    // another record through its field objects. A cell takes a new definition as
+    // FieldForDefinition says.
+    static ITBField::Flags FlagsAt(const ITBRecord* record, int32 index);
+    static void SetFlagsAt(ITBRecord* record, int32 index, ITBField::Flags flags);
+    static ITBFieldDefinition* DefinitionAt(const ITBRecord* record, int32 index);
+    static void SetDefinitionAt(ITBRecord* record, int32 index, ITBFieldDefinition* definition);
+    // ITBField::CleanseContent of field `index`; a cell with no control character is left as it
+    // is, any other is cleansed through its object.
+    static bool16 CleanseContentAt(ITBRecord* record, int32 index);
+    // The length of the raw content of field `index`, and whether it is a data field.
+    static int32 ContentLengthAt(const ITBRecord* record, int32 index);
+    static bool IsDataFieldIn(const ITBRecord* record, int32 index);
+    // Orders the raw contents of field `index` of two records as PMString's operator< does
+    // (negative, 0, positive); cells are compared where they lie.
+    static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // Builds the formatted content of field `index` of `record` and clears its erroneous mark; a
+    // cell is built by a field object that holds its value for the while, and none stays.
+    static void CreateFormattedContentAt(ITBRecord* record, int32 index);
+    // Links field i of every record in [first, last) to definitions[i] and builds its key. A store
+    // whose every row is among the records has its columns linked once, its cells left as they
+    // are; the rows of a store only partly there get objects for the fields whose definition
+    // changes.
+    static void SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
+                                           const std::vector<ITBFieldDefinition*>& definitions);
+
+    // The store and row of a stored record; nil for one that holds all its fields as objects.
+    TBValueStore* GetStore() const { return fStore; }
+    uint32 GetRow() const { return fRow; }
+    // The object of field `index` when one was made (or the record holds objects only); nil
+    // while the store holds the value.
+    ITBField* GetFieldObject(int32 index) const;
+    // Field `index`'s raw content, definition and flag byte, read without making its object.
+    void AppendContentOf(int32 index, std::u16string& out) const;
+    TBTextArena::Text StoredContentOf(int32 index) const;
+    ITBFieldDefinition* DefinitionOf(int32 index) const;
+    ITBField::Flags FlagsOf(int32 index) const;
+    void SetFlagsOf(int32 index, ITBField::Flags flags);
+
 protected:
     // Reads the synchronise status, flags, time stamp and index that the version-3, version-10
     // and proxy forms begin with; writes them.
@@ -132,15 +186,42 @@ protected:
     static void ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepValidBits);
     static void WriteFieldEntry(IPMStream* stream, const ITBField* field);
 
-    TBRefCountedList<ITBField> fFields;
+    // Field objects. A stored record fills it as objects are made: one entry a column, nil
+    // where the store holds the value, then the fields added after the columns.
+    mutable TBRefCountedList<ITBField> fFields;
 
 private:
     void ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits);
     void CheckDefinitionCount(const K2Vector<ITBFieldDefinition*>& definitions) const;
+    // The object of field `index` of a stored record, made now when there is none yet.
+    ITBField* Materialize(int32 index) const;
+    void MaterializeAll() const;
+    // Every field becomes an object and the record leaves its store.
+    void LeaveStore();
+    // Field `index` is a cell of the store without an object.
+    bool IsStoredCell(int32 index) const;
+    void SetKey(std::u16string_view key);
+    // The name field `index` answers, object or cell.
+    const PMString& NameOf(int32 index) const;
+    bool16 AnyFieldHasFlag(ITBField::Flags flag) const;
+    bool IsDataFieldAt(int32 index) const;
+    // A new object with the value of field `index` (a duplicate of its object); nil for none.
+    ITBField* NewFieldOf(int32 index) const;
+    // The object whose definition becomes `definition`: the field's object, or, for a cell whose
+    // column has another definition, its object made now; nil for a cell that keeps its column's.
+    ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
+    // Reads a version-3 entry into cell `index`; `units` is room for its text.
+    void ReadStoredEntry(IPMStream* stream, int32 index, bool16 keepValidBits, std::u16string& units);
+    // The version-3 entry of field `index`.
+    void WriteEntryOf(IPMStream* stream, int32 index) const;
 
     uint32 fTimeStamp = 0;
     eSynchroniseStatus fSynchroniseStatus = kUnchanged;
     int16 fProductStateFlags = 0;
-    PMString fUniqueIdentifier;
     int32 fIndex = -1;
+    TBValueStore* fStore = nullptr;
+    uint32 fRow = 0;
+    // The key of a record of objects; for a stored record, the store's key made into a string
+    // when someone asks for it.
+    mutable std::unique_ptr<PMString> fKey;
 };

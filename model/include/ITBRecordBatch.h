@@ -1,0 +1,20 @@
+#pragma once
+// Records made together from rows of texts, as a data source delivers them: their values are
+// kept side by side in one value store instead of one object per field. Not counted: the
+// creator deletes the batch, and the records it made live on without it.
+
+#include "base/PMString.h"
+
+#include <vector>
+
+class ITBRecord;
+
+class ITBRecordBatch {
+public:
+    virtual ~ITBRecordBatch() = default;
+
+    // A new record whose field c holds cells[c] (cells past the columns are not kept, missing
+    // ones are empty), linked to the batch's definition c, its key built. Count 0: the caller
+    // takes the first reference.
+    virtual ITBRecord* NewRecord(const std::vector<PMString>& cells) = 0;
+};

@@ -1,0 +1,28 @@
+#include "TBRecordBatch.h"
+
+#include "TBRecord.h"
+#include "TBValueStore.h"
+
+#include <algorithm>
+
+TBRecordBatch::TBRecordBatch(const std::vector<ITBFieldDefinition*>& columns)
+    : fStore(new TBValueStore(static_cast<int32>(columns.size())))
+{
+    fStore->AddRef();
+    for (size_t c = 0; c < columns.size(); ++c) fStore->SetDefinition(static_cast<int32>(c), columns[c]);
+}
+
+TBRecordBatch::~TBRecordBatch()
+{
+    fStore->Release();
+}
+
+ITBRecord* TBRecordBatch::NewRecord(const std::vector<PMString>& cells)
+{
+    const uint32 row = fStore->AddRow();
+    const int32 filled = std::min(fStore->CountColumns(), static_cast<int32>(cells.size()));
+    for (int32 c = 0; c < filled; ++c) fStore->SetContent(row, c, cells[static_cast<size_t>(c)].Units());
+    auto* record = new TBRecord(fStore, row);
+    record->BuildUniqueIdentifier();
+    return record;
+}

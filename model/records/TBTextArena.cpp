@@ -1,0 +1,249 @@
+#include "TBTextArena.h"
+
+#include "base/PMString.h"
+#include "base/UnicodeUtils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr uint32 kOffsetBits = 20;
+constexpr uint32 kLargestChunk = 1u << kOffsetBits;
+constexpr uint32 kSmallestChunk = 4096;
+constexpr uint32 kMostChunks = 1u << (32 - kOffsetBits);
+// A length prefix: the unit count shifted left by one, the low bit set for two-byte units,
+// seven bits a byte with the high bit on every byte but the last.
+constexpr uint32 kLongestPrefix = 5;
+
+uint32 ArenaPrefixSize(uint64 value)
+{
+    uint32 size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+uint8* ArenaWritePrefix(uint8* at, uint64 value)
+{
+    while (value >= 0x80) {
+        *at++ = static_cast<uint8>(value | 0x80);
+        value >>= 7;
+    }
+    *at++ = static_cast<uint8>(value);
+    return at;
+}
+
+bool ArenaFitsNarrow(std::u16string_view units)
+{
+    for (char16_t unit : units)
+        if (unit > 0xFF) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+char16_t TBTextArena::Text::At(uint32 index) const
+{
+    if (!fWide) return fBytes[index];
+    char16_t unit;
+    std::memcpy(&unit, fBytes + 2 * size_t{index}, 2);
+    return unit;
+}
+
+void TBTextArena::Text::AssignTo(PMString& text) const
+{
+    std::u16string& units = text.Units();
+    units.resize(fLength);
+    if (fWide)
+        std::memcpy(units.data(), fBytes, 2 * size_t{fLength});
+    else
+        for (uint32 i = 0; i < fLength; ++i) units[i] = fBytes[i];
+    text.SetTranslatable(kFalse);
+}
+
+std::u16string TBTextArena::Text::Units() const
+{
+    PMString text;
+    AssignTo(text);
+    return std::move(text.Units());
+}
+
+bool TBTextArena::Text::Equals(const Text& other) const
+{
+    if (fLength != other.fLength) return false;
+    if (fWide == other.fWide) return std::memcmp(fBytes, other.fBytes, fWide ? 2 * size_t{fLength} : fLength) == 0;
+    for (uint32 i = 0; i < fLength; ++i)
+        if (At(i) != other.At(i)) return false;
+    return true;
+}
+
+bool TBTextArena::Text::Equals(std::u16string_view units) const
+{
+    if (units.size() != fLength) return false;
+    if (fWide) return std::memcmp(fBytes, units.data(), 2 * size_t{fLength}) == 0;
+    for (uint32 i = 0; i < fLength; ++i)
+        if (units[i] != fBytes[i]) return false;
+    return true;
+}
+
+int32 TBTextArena::Text::Compare(const Text& other) const
+{
+    const uint32 common = std::min(fLength, other.fLength);
+    if (!fWide && !other.fWide) {
+        const int result = std::memcmp(fBytes, other.fBytes, common);
+        if (result != 0) return result < 0 ? -1 : 1;
+    } else {
+        for (uint32 i = 0; i < common; ++i) {
+            const char16_t a = At(i);
+            const char16_t b = other.At(i);
+            if (a != b) return a < b ? -1 : 1;
+        }
+    }
+    if (fLength == other.fLength) return 0;
+    return fLength < other.fLength ? -1 : 1;
+}
+
+size_t TBTextArena::Text::Hash() const
+{
+    uint64 hash = 0xcbf29ce484222325ull;
+    for (uint32 i = 0; i < fLength; ++i) {
+        hash ^= At(i);
+        hash *= 0x100000001b3ull;
+    }
+    return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+bool TBTextArena::Text::IsAllWhiteSpace() const
+{
+    for (uint32 i = 0; i < fLength; ++i)
+        if (!UnicodeUtils::IsWhiteSpace(At(i))) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Arena
+
+TBTextArena::TBTextArena()
+{
+    // Reference 0 is the empty text: a prefix of 0 at the start of the first chunk.
+    fChunks.emplace_back(new uint8[kSmallestChunk]);
+    fChunks.back()[0] = 0;
+    fUsed = 1;
+    fSize = kSmallestChunk;
+    fCapacity = kSmallestChunk;
+}
+
+TBTextArena::TBTextArena(TBTextArena&&) noexcept = default;
+TBTextArena& TBTextArena::operator=(TBTextArena&&) noexcept = default;
+TBTextArena::~TBTextArena() = default;
+
+uint8* TBTextArena::Reserve(uint32 bytes, Ref& ref)
+{
+    if (bytes <= fSize - fUsed) {
+        ref = static_cast<Ref>(((fChunks.size() - 1) << kOffsetBits) | fUsed);
+        uint8* at = fChunks.back().get() + fUsed;
+        fUsed += bytes;
+        return at;
+    }
+    if (fChunks.size() >= kMostChunks) throw std::length_error("a column holds more text than its store can reach");
+    // Chunks double up to the largest size, so that a small store stays small; a text larger
+    // than that gets a chunk of exactly its size.
+    uint32 size = std::min<uint64>(uint64{fSize} * 2, kLargestChunk);
+    if (bytes > size) size = bytes;
+    fChunks.emplace_back(new uint8[size]);
+    fCapacity += size;
+    fSize = size;
+    fUsed = bytes;
+    ref = static_cast<Ref>((fChunks.size() - 1) << kOffsetBits);
+    return fChunks.back().get();
+}
+
+TBTextArena::Ref TBTextArena::AddWide(std::u16string_view units)
+{
+    const uint64 prefix = (uint64{units.size()} << 1) | 1;
+    const uint64 bytes = ArenaPrefixSize(prefix) + 2 * uint64{units.size()};
+    if (bytes > UINT32_MAX) throw std::length_error("a text too long for the store");
+    Ref ref = kEmpty;
+    uint8* at = ArenaWritePrefix(Reserve(static_cast<uint32>(bytes), ref), prefix);
+    std::memcpy(at, units.data(), 2 * units.size());
+    return ref;
+}
+
+TBTextArena::Ref TBTextArena::Add(std::u16string_view units)
+{
+    if (units.empty()) return kEmpty;
+    if (!ArenaFitsNarrow(units)) return AddWide(units);
+    const uint64 prefix = uint64{units.size()} << 1;
+    const uint64 bytes = ArenaPrefixSize(prefix) + units.size();
+    if (bytes > UINT32_MAX) throw std::length_error("a text too long for the store");
+    Ref ref = kEmpty;
+    uint8* at = ArenaWritePrefix(Reserve(static_cast<uint32>(bytes), ref), prefix);
+    for (char16_t unit : units) *at++ = static_cast<uint8>(unit);
+    return ref;
+}
+
+TBTextArena::Ref TBTextArena::AddNarrow(std::string_view latin1)
+{
+    if (latin1.empty()) return kEmpty;
+    const uint64 prefix = uint64{latin1.size()} << 1;
+    const uint64 bytes = ArenaPrefixSize(prefix) + latin1.size();
+    if (bytes > UINT32_MAX) throw std::length_error("a text too long for the store");
+    Ref ref = kEmpty;
+    uint8* at = ArenaWritePrefix(Reserve(static_cast<uint32>(bytes), ref), prefix);
+    std::memcpy(at, latin1.data(), latin1.size());
+    return ref;
+}
+
+TBTextArena::Ref TBTextArena::AddUTF8(std::string_view utf8)
+{
+    bool ascii = true;
+    for (char c : utf8)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii) return AddNarrow(utf8);
+    return Add(UnicodeUtils::UTF8ToUTF16(utf8));
+}
+
+TBTextArena::Ref TBTextArena::AddStreamUnits(const uint8* bytes, uint32 units, bool swapped)
+{
+    if (units == 0) return kEmpty;
+    const int high = swapped ? 1 : 0;
+    bool narrow = true;
+    for (uint32 i = 0; i < units && narrow; ++i) narrow = bytes[2 * size_t{i} + high] == 0;
+    const uint64 prefix = (uint64{units} << 1) | (narrow ? 0 : 1);
+    const uint64 size = ArenaPrefixSize(prefix) + (narrow ? 1 : 2) * uint64{units};
+    if (size > UINT32_MAX) throw std::length_error("a text too long for the store");
+    Ref ref = kEmpty;
+    uint8* at = ArenaWritePrefix(Reserve(static_cast<uint32>(size), ref), prefix);
+    if (narrow) {
+        for (uint32 i = 0; i < units; ++i) at[i] = bytes[2 * size_t{i} + 1 - high];
+        return ref;
+    }
+    for (uint32 i = 0; i < units; ++i) {
+        const char16_t unit =
+            static_cast<char16_t>((bytes[2 * size_t{i} + high] << 8) | bytes[2 * size_t{i} + 1 - high]);
+        std::memcpy(at + 2 * size_t{i}, &unit, 2);
+    }
+    return ref;
+}
+
+TBTextArena::Text TBTextArena::Get(Ref ref) const
+{
+    const uint8* at = fChunks[ref >> kOffsetBits].get() + (ref & (kLargestChunk - 1));
+    uint64 prefix = 0;
+    for (uint32 shift = 0; shift < 7 * kLongestPrefix; shift += 7) {
+        const uint8 byte = *at++;
+        prefix |= uint64{byte & 0x7Fu} << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Texts kept back to back in large chunks, each reached through a 32-bit reference: the
+// values of a column of a value store (see TBValueStore.h). A text is stored once and never
+// changed; setting a cell to another text adds the new one and leaves the old bytes until
+// the arena goes.
+//
+// A text whose UTF-16 code units all lie below 256 takes one byte per unit, any other two
+// (the units as they are, surrogates included); a short length prefix says which. A
+// reference is the chunk's number (12 bits) and the offset in it (20 bits): chunks grow from
+// 4 KB to 1 MB, a longer text gets a chunk of its own, and an arena holds at most 4096
+// chunks (4 GB), beyond which Add throws std::length_error.
+
+#include "base/BaseTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PMString;
+
+class TBTextArena {
+public:
+    using Ref = uint32;
+    // Every arena answers this reference with the empty text.
+    static constexpr Ref kEmpty = 0;
+
+    // A stored text, valid while its arena lives (adding texts does not move it).
+    class Text {
+    public:
+        Text() = default;
+        Text(const uint8* bytes, uint32 length, bool wide) : fBytes(bytes), fLength(length), fWide(wide) {}
+
+        uint32 Length() const { return fLength; }
+        bool IsEmpty() const { return fLength == 0; }
+        bool IsWide() const { return fWide; }
+        // The code unit at `index` (< Length()).
+        char16_t At(uint32 index) const;
+        const uint8* Bytes() const { return fBytes; }
+
+        // Replaces the units of `text` (its translatable flag is cleared, as for every content).
+        void AssignTo(PMString& text) const;
+        std::u16string Units() const;
+        bool Equals(const Text& other) const;
+        bool Equals(std::u16string_view units) const;
+        // As PMString's operator<: code unit by code unit, a prefix first.
+        int32 Compare(const Text& other) const;
+        // The same for equal units whatever their width.
+        size_t Hash() const;
+        bool IsAllWhiteSpace() const;
+
+    private:
+        const uint8* fBytes = nullptr;
+        uint32 fLength = 0;
+        bool fWide = false;
+    };
+
+    TBTextArena();
+    TBTextArena(TBTextArena&&) noexcept;
+    TBTextArena& operator=(TBTextArena&&) noexcept;
+    ~TBTextArena();
+    TBTextArena(const TBTextArena&) = delete;
+    TBTextArena& operator=(const TBTextArena&) = delete;
+
+    Ref Add(std::u16string_view units);
+    // Valid UTF-8 (as a checked reader delivers it); code points beyond the BMP become
+    // surrogate pairs, as PMString makes them.
+    Ref AddUTF8(std::string_view utf8);
+    // One byte per unit as given, the units below 256.
+    Ref AddNarrow(std::string_view latin1);
+    // Two bytes per unit in the byte order of a stream: big-endian unless `swapped`. The
+    // narrow form is chosen when every unit allows it.
+    Ref AddStreamUnits(const uint8* bytes, uint32 units, bool swapped);
+
+    Text Get(Ref ref) const;
+
+    // Bytes taken by the chunks, for the measurements of the store's layout.
+    size_t CapacityBytes() const { return fCapacity; }
+
+private:
+    // Room for `bytes` more; answers where they go and their reference.
+    uint8* Reserve(uint32 bytes, Ref& ref);
+    Ref AddWide(std::u16string_view units);
+
+    std::vector<std::unique_ptr<uint8[]>> fChunks;
+    uint32 fUsed = 0;  // bytes used in the last chunk
+    uint32 fSize = 0;  // size of the last chunk
+    size_t fCapacity = 0;
+};

@@ -1,0 +1,147 @@
+#include "TBValueStore.h"
+
+#include "ITBFieldDefinition.h"
+
+#include <malloc.h>
+
+TBValueStore::TBValueStore(int32 columns) : fColumns(static_cast<size_t>(columns > 0 ? columns : 0)) {}
+
+TBValueStore::~TBValueStore()
+{
+    for (Column& column : fColumns)
+        if (column.fDefinition) column.fDefinition->Release();
+}
+
+void TBValueStore::Release()
+{
+    if (--fReferences != 0) return;
+    // A large store leaves its chunks in the heap's free lists, where another project may not
+    // fit them: they go back to the system at once.
+    const bool large = CapacityBytes() >= kTrimAfterBytes;
+    delete this;
+    if (large) malloc_trim(0);
+}
+
+void TBValueStore::SetDefinition(int32 column, ITBFieldDefinition* definition)
+{
+    ITBFieldDefinition*& held = Col(column).fDefinition;
+    if (held == definition) return;
+    if (definition) definition->AddRef();
+    if (held) held->Release();
+    held = definition;
+}
+
+uint32 TBValueStore::AddRow()
+{
+    for (Column& column : fColumns) {
+        column.fContent.push_back(TBTextArena::kEmpty);
+        if (!column.fFormatted.empty()) column.fFormatted.push_back(TBTextArena::kEmpty);
+        column.fFlags.push_back(0);
+        column.fState.push_back(kFormattedNone);
+        if (!column.fReal.empty()) column.fReal.push_back(0.0);
+    }
+    fKeyRefs.push_back(TBTextArena::kEmpty);
+    ++fLiveRows;
+    return fRows++;
+}
+
+void TBValueStore::ReserveRows(uint32 rows)
+{
+    for (Column& column : fColumns) {
+        column.fContent.reserve(rows);
+        column.fFlags.reserve(rows);
+        column.fState.reserve(rows);
+    }
+    fKeyRefs.reserve(rows);
+}
+
+void TBValueStore::ReleaseRow(uint32)
+{
+    if (fLiveRows > 0) --fLiveRows;
+}
+
+TBTextArena::Text TBValueStore::GetContent(uint32 row, int32 column) const
+{
+    const Column& c = Col(column);
+    return c.fTexts.Get(c.fContent[row]);
+}
+
+void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
+{
+    Column& c = Col(column);
+    c.fContent[row] = c.fTexts.Add(units);
+}
+
+void TBValueStore::SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref)
+{
+    Col(column).fContent[row] = ref;
+}
+
+TBValueStore::eFormatted TBValueStore::GetFormattedState(uint32 row, int32 column) const
+{
+    return static_cast<eFormatted>(Col(column).fState[row] & kFormattedMask);
+}
+
+TBTextArena::Text TBValueStore::GetFormattedText(uint32 row, int32 column) const
+{
+    const Column& c = Col(column);
+    switch (c.fState[row] & kFormattedMask) {
+        case kFormattedIsContent:
+            return c.fTexts.Get(c.fContent[row]);
+        case kFormattedAside:
+            return c.fTexts.Get(c.fFormatted[row]);
+        default:
+            return c.fTexts.Get(TBTextArena::kEmpty);
+    }
+}
+
+void TBValueStore::SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref)
+{
+    Column& c = Col(column);
+    if (state == kFormattedAside) {
+        if (c.fFormatted.empty()) c.fFormatted.assign(fRows, TBTextArena::kEmpty);
+        c.fFormatted[row] = ref;
+    }
+    c.fState[row] = static_cast<uint8>((c.fState[row] & ~kFormattedMask) | state);
+}
+
+void TBValueStore::SetFormattedText(uint32 row, int32 column, std::u16string_view units)
+{
+    if (units.empty()) return SetFormattedState(row, column, kFormattedNone, TBTextArena::kEmpty);
+    if (GetContent(row, column).Equals(units))
+        return SetFormattedState(row, column, kFormattedIsContent, TBTextArena::kEmpty);
+    // An unchanged text is not stored again: a rebuild that comes to the same text adds nothing.
+    if (GetFormattedState(row, column) == kFormattedAside && GetFormattedText(row, column).Equals(units)) return;
+    SetFormattedState(row, column, kFormattedAside, Col(column).fTexts.Add(units));
+}
+
+double TBValueStore::GetReal(uint32 row, int32 column) const
+{
+    const Column& c = Col(column);
+    return c.fReal.empty() ? 0.0 : c.fReal[row];
+}
+
+void TBValueStore::SetReal(uint32 row, int32 column, double value)
+{
+    Column& c = Col(column);
+    if (c.fReal.empty()) {
+        if (value == 0.0) return;
+        c.fReal.assign(fRows, 0.0);
+    }
+    c.fReal[row] = value;
+}
+
+void TBValueStore::SetHeldByObject(uint32 row, int32 column)
+{
+    Col(column).fState[row] |= kHeldByObject;
+}
+
+size_t TBValueStore::CapacityBytes() const
+{
+    size_t bytes = fKeys.CapacityBytes() + fKeyRefs.capacity() * sizeof(TBTextArena::Ref);
+    for (const Column& c : fColumns)
+        bytes += c.fTexts.CapacityBytes() + c.fContent.capacity() * sizeof(TBTextArena::Ref) +
+                 c.fFormatted.capacity() * sizeof(TBTextArena::Ref) + c.fFlags.capacity() + c.fState.capacity() +
+                 c.fReal.capacity() * sizeof(double);
+    return bytes;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The values of a batch of records (those read from one data source delivery or one snapshot),
+// held in column blocks instead of one object per field.
+//
+// Layout, chosen by measuring the product file of the load benchmarks (1,000,000 records x 10
+// fields): a field object with its strings took about 160 bytes a field; a column block takes
+// 6 bytes a cell (a 32-bit reference to the content, the flag byte, a state byte), 4 more in
+// the columns where some formatted text differs from its content and 8 more in the columns
+// that hold numbers, plus the texts themselves at one byte a character where the character
+// allows. Columns, not rows, because every bulk pass (formatting, sorting, comparing, the
+// formatted-content cache) walks one field of every record, and a column's texts and numbers
+// then lie together.
+//
+// - Where a value lives: row r of the store is one record (TBRecord holds the store and its
+//   row); column c is the field at position c with the column's definition. A cell's content
+//   and formatted text are in the column's TBTextArena, its flags, formatted state and number
+//   in the column's arrays, the record's key in the key arena.
+// - Field objects: a record makes the object of a field only when one is asked for (Get... or
+//   Query... of ITBRecord, begin()). From then on the object is the field's value: the store
+//   marks the cell as held by the object, the record keeps the object until it goes, and every
+//   bulk pass reads and writes such a cell through the object. A field object that someone
+//   else still holds outlives its record with its own value; it never reads the store.
+// - Who owns what: the store is reference-counted; each record of a row and each pass over it
+//   holds a reference, and the store gives its memory back when the last one goes. A column
+//   holds one reference on its definition.
+// - Borrowed texts (TBTextArena::Text) stay valid while the store lives: a changed cell gets a
+//   new text and the old bytes stay where they were. Nothing a record hands out points into the
+//   store; its Get... pointers are field objects.
+// - Definitions: a column's definition is every cell's. Linking all live rows of a store at once
+//   (TBRecord::SetDefinitionsAndBuildKeys) relinks the column; a column read from a file without
+//   one takes the first it is given; any other definition for one row makes that field an object.
+// - Memory given back: when the last record of a large store goes, malloc_trim returns the
+//   freed chunks to the system.
+// - Placed counts and document states are not kept in the columns: they only ever change through
+//   field objects, so a cell without an object is unplaced and not in the document.
+
+#include "ITBField.h"
+#include "TBTextArena.h"
+
+#include <string_view>
+#include <vector>
+
+class ITBFieldDefinition;
+
+class TBValueStore {
+public:
+    // What a cell's formatted text is, as TBField keeps it: nothing (empty), the content itself,
+    // or a text of its own.
+    enum eFormatted : uint8 { kFormattedNone = 0, kFormattedIsContent = 1, kFormattedAside = 2 };
+
+    explicit TBValueStore(int32 columns);
+    TBValueStore(const TBValueStore&) = delete;
+    TBValueStore& operator=(const TBValueStore&) = delete;
+
+    void AddRef() { ++fReferences; }
+    void Release();
+
+    int32 CountColumns() const { return static_cast<int32>(fColumns.size()); }
+    // Borrowed; the store holds one reference.
+    ITBFieldDefinition* GetDefinition(int32 column) const { return fColumns[static_cast<size_t>(column)].fDefinition; }
+    void SetDefinition(int32 column, ITBFieldDefinition* definition);
+
+    // A new row of empty cells without flags; answers its number.
+    uint32 AddRow();
+    void ReserveRows(uint32 rows);
+    uint32 CountRows() const { return fRows; }
+    // The record of the row went: its texts are no longer needed.
+    void ReleaseRow(uint32 row);
+    uint32 CountLiveRows() const { return fLiveRows; }
+
+    // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
+    // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).
+    TBTextArena::Text GetContent(uint32 row, int32 column) const;
+    void SetContent(uint32 row, int32 column, std::u16string_view units);
+    void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
+    TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }
+
+    ITBField::Flags GetFlags(uint32 row, int32 column) const { return Col(column).fFlags[row]; }
+    void SetFlags(uint32 row, int32 column, ITBField::Flags flags) { Col(column).fFlags[row] = flags; }
+
+    eFormatted GetFormattedState(uint32 row, int32 column) const;
+    // The formatted text as stored, whatever the flags say (TBField::GetFormattedContentText).
+    TBTextArena::Text GetFormattedText(uint32 row, int32 column) const;
+    // As TBField::StoreFormatted: empty keeps nothing, the content's own text is kept as "the
+    // content", any other text aside.
+    void SetFormattedText(uint32 row, int32 column, std::u16string_view units);
+    // The stored form as it is: `ref` is read only for kFormattedAside.
+    void SetFormattedState(uint32 row, int32 column, eFormatted state, TBTextArena::Ref ref);
+
+    double GetReal(uint32 row, int32 column) const;
+    void SetReal(uint32 row, int32 column, double value);
+
+    bool IsHeldByObject(uint32 row, int32 column) const { return (Col(column).fState[row] & kHeldByObject) != 0; }
+    void SetHeldByObject(uint32 row, int32 column);
+
+    TBTextArena::Text GetKey(uint32 row) const { return fKeys.Get(fKeyRefs[row]); }
+    void SetKey(uint32 row, std::u16string_view units) { fKeyRefs[row] = fKeys.Add(units); }
+
+    // Bytes held, for the measurements of the layout.
+    size_t CapacityBytes() const;
+
+private:
+    ~TBValueStore();
+
+    static constexpr size_t kTrimAfterBytes = size_t{32} << 20;
+    static constexpr uint8 kFormattedMask = 0x03;
+    static constexpr uint8 kHeldByObject = 0x04;
+
+    struct Column {
+        ITBFieldDefinition* fDefinition = nullptr;
+        TBTextArena fTexts;
+        std::vector<TBTextArena::Ref> fContent;
+        // Made when the first formatted text of the column differs from its content.
+        std::vector<TBTextArena::Ref> fFormatted;
+        std::vector<ITBField::Flags> fFlags;
+        std::vector<uint8> fState;
+        // Made when the first number of the column is set.
+        std::vector<double> fReal;
+    };
+    Column& Col(int32 column) { return fColumns[static_cast<size_t>(column)]; }
+    const Column& Col(int32 column) const { return fColumns[static_cast<size_t>(column)]; }
+
+    int32 fReferences = 0;
+    uint32 fRows = 0;
+    uint32 fLiveRows = 0;
+    std::vector<Column> fColumns;
+    TBTextArena fKeys;
+    std::vector<TBTextArena::Ref> fKeyRefs;
+};

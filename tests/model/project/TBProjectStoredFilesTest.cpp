@@ -1,0 +1,125 @@
+// Project files written by an earlier build of the plug-in: Snapshot.dat and
+// SnapshotFormatting.dat of a small project (texts beyond Latin-1, empty and blank fields,
+// numbers, dates, cleansed texts, a data field with its table, a typed custom field, the
+// statuses of a synchronisation) reopen to the same records, formatted content and keys,
+// and are written again byte for byte.
+
+#include "FilesHostFixture.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecordList.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "TBTestDataProvider.h"
+#include "TBTestProjects.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string StoredFileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TBProjectStoredFilesTest : public FilesHostFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        SetWorkspace(fSandbox / "Workspace");
+        fs::create_directories(Data());
+        RegisterTestDataProviders({"Test"});
+    }
+    void TearDown() override
+    {
+        fProjectInterface.reset();
+        FilesHostFixture::TearDown();
+    }
+    fs::path Data() const { return fSandbox / "Workspace/Shop/Data"; }
+
+    void Open()
+    {
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        ASSERT_TRUE(fProject);
+    }
+
+    // Every record as one line: key, status, index, product flags, then per field its flag
+    // byte, raw content, formatted content and number.
+    std::string Dump() const
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        std::ostringstream out;
+        out.precision(17);
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            out << definition->GetName().GetUTF8String() << (definition->IsKeyField() ? "*" : "") << " ";
+        }
+        out << "\n";
+        for (ITBRecord* record : *records) {
+            out << record->GetUniqueIdentifier().GetUTF8String() << " s" << record->GetSynchroniseStatus() << " i"
+                << record->GetIndex() << " p" << record->GetProductStateFlags() << ":";
+            for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
+                ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
+                out << " [" << static_cast<int>(field->IsFormattedValid()) << static_cast<int>(field->IsRealValid())
+                    << static_cast<int>(field->UpdatedBySync()) << static_cast<int>(field->UpdatedByUser())
+                    << static_cast<int>(field->IsDataField()) << "|" << field->GetContent().GetUTF8String() << "|"
+                    << field->GetFormattedContent().GetUTF8String() << "|" << ::ToDouble(field->GetContentAsReal())
+                    << "]";
+            }
+            out << "\n";
+        }
+        return out.str();
+    }
+
+    InterfacePtr<ITBProject> fProjectInterface;
+    TBProject* fProject = nullptr;
+};
+
+// Each folder holds Datasource.xml, Fields.xml, Snapshot.dat, SnapshotFormatting.dat and
+// records.txt, the records as that build showed them.
+TEST_F(TBProjectStoredFilesTest, FilesOfTheEarlierBuildReopenIdenticallyAndAreWrittenAgainByteForByte)
+{
+    for (const char* folder : {"StoredPlain", "StoredDataField"}) {
+        SCOPED_TRACE(folder);
+        const fs::path fixture = fs::path(TZ_STORED_FIXTURES) / folder;
+        for (const char* name : {"Datasource.xml", "Fields.xml", "Snapshot.dat", "SnapshotFormatting.dat"})
+            fs::copy_file(fixture / name, Data() / name, fs::copy_options::overwrite_existing);
+        fProjectInterface.reset();
+        Open();
+        TestProviderScript().fLoadCalls = 0;
+        PMString error;
+        ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+        EXPECT_EQ(TestProviderScript().fLoadCalls, 0) << "the records came from the snapshot";
+
+        // Written again before any field is looked at, then once more after every one was.
+        for (int pass = 0; pass < 2; ++pass) {
+            fs::remove(Data() / "Snapshot.dat");
+            fs::remove(Data() / "SnapshotFormatting.dat");
+            ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, error, kFalse), 0);
+            EXPECT_EQ(StoredFileBytes(Data() / "Snapshot.dat"), StoredFileBytes(fixture / "Snapshot.dat"));
+            EXPECT_EQ(StoredFileBytes(Data() / "SnapshotFormatting.dat"),
+                      StoredFileBytes(fixture / "SnapshotFormatting.dat"));
+            EXPECT_EQ(Dump(), StoredFileBytes(fixture / "records.txt"));
+        }
+        fProjectInterface.reset();
+        fs::remove_all(Data());
+        fs::create_directories(Data());
+    }
+}
+
+}  // namespace

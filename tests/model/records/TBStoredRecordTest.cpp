@@ -1,0 +1,263 @@
+// Records whose values live in a value store behave as records of field objects: the same
+// keys, lookups and stream bytes, field objects made on demand that stay valid while their
+// record lives, and a queried field that outlives its record.
+
+#include "RecordFixture.h"
+
+#include "TBValueStore.h"
+
+#include "base/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StoredCell {
+    const char* fContent;
+    const char* fFormatted;  // nil: not formatted
+    double fReal;
+};
+
+// The same rows twice: as records of field objects and as rows of one store, with the
+// fixture's definitions (SKU is the key, Price a number).
+class StoredRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"SKU", "Name", "Price"}) {
+            const bool key = std::string(name) == "SKU";
+            fColumns.push_back(
+                fFixture.Definition({name, "", key, key ? ITBFieldDefinition::kAlpha : ITBFieldDefinition::kNumeric}));
+        }
+        fStore = new TBValueStore(static_cast<int32>(fColumns.size()));
+        fStore->AddRef();
+        for (size_t c = 0; c < fColumns.size(); ++c) fStore->SetDefinition(static_cast<int32>(c), fColumns[c]);
+    }
+    void TearDown() override { fStore->Release(); }
+
+    void AddRow(const std::vector<StoredCell>& cells)
+    {
+        auto* objects = new TBRecord;
+        objects->AddRef();
+        const uint32 row = fStore->AddRow();
+        auto* stored = new TBRecord(fStore, row);
+        stored->AddRef();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const StoredCell& cell = cells[c];
+            auto* field = new TBField;
+            field->SetFieldDefinition(fColumns[c]);
+            field->SetContent_Raw(PMString(cell.fContent));
+            if (cell.fFormatted) {
+                field->SetFormattedContentAsOK(PMString(cell.fFormatted));
+                field->SetFormattedRealContent(PMReal(cell.fReal));
+                field->SetFormattedContentValid();
+            }
+            objects->AddField(field);
+            field->SaveToStore(*fStore, row, static_cast<int32>(c));
+        }
+        objects->BuildUniqueIdentifier();
+        stored->BuildUniqueIdentifier();
+        fObjects.push_back(objects);
+        fStored.push_back(stored);
+    }
+    void ReleaseRecords()
+    {
+        for (ITBRecord* record : fObjects) record->Release();
+        for (ITBRecord* record : fStored) record->Release();
+        fObjects.clear();
+        fStored.clear();
+    }
+
+    RecordFixture fFixture;
+    std::vector<ITBFieldDefinition*> fColumns;
+    TBValueStore* fStore = nullptr;
+    std::vector<TBRecord*> fObjects;
+    std::vector<TBRecord*> fStored;
+};
+
+std::vector<uint8> WrittenBy(const std::function<void(IPMStream*)>& write)
+{
+    MemoryStream out;
+    write(&out);
+    return out.GetBytes();
+}
+
+TEST_F(StoredRecordsTest, StoredRowsAnswerAndWriteExactlyAsFieldObjectsDo)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", "$12.50", 12.5}});
+    AddRow({{"TB-2", nullptr, 0}, {"Caf\xc3\xa9 mug \xe2\x82\xac", "Mug", 0}, {"", nullptr, 0}});
+    for (size_t r = 0; r < fObjects.size(); ++r) {
+        SCOPED_TRACE(r);
+        TBRecord* objects = fObjects[r];
+        TBRecord* stored = fStored[r];
+        EXPECT_EQ(stored->GetUniqueIdentifier(), objects->GetUniqueIdentifier());
+        EXPECT_EQ(stored->GetNumberOfFields(), 3);
+        EXPECT_EQ(stored->GetFieldIndexByName(PMString("price")), 2);
+        EXPECT_EQ(stored->GetFieldIndexByNameIgnoringWhiteSpace(PMString(" Name ")), 1);
+        EXPECT_EQ(stored->HasTabularFields(), kFalse);
+        EXPECT_EQ(stored->AllFieldsContainWhitespace(), kFalse);
+        const std::vector<std::function<void(TBRecord*, IPMStream*)>> forms = {
+            [](TBRecord* record, IPMStream* stream) {
+                ITBRecord::DataFieldPositions positions;
+                record->Write_V3(stream, 0, positions);
+            },
+            [](TBRecord* record, IPMStream* stream) { record->Write_V5(stream); },
+            [](TBRecord* record, IPMStream* stream) { record->Write_V10(stream); },
+        };
+        for (size_t f = 0; f < forms.size(); ++f) {
+            SCOPED_TRACE(f);
+            EXPECT_EQ(WrittenBy([&](IPMStream* s) { forms[f](stored, s); }),
+                      WrittenBy([&](IPMStream* s) { forms[f](objects, s); }));
+        }
+        // The version-2 form goes through field objects and makes none that stay.
+        EXPECT_EQ(WrittenBy([&](IPMStream* s) { stored->ReadWrite(s); }),
+                  WrittenBy([&](IPMStream* s) { objects->ReadWrite(s); }));
+    }
+    ReleaseRecords();
+}
+
+TEST_F(StoredRecordsTest, FormattedContentReadBackIntoStoredRowsMatchesFieldObjects)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    const std::vector<uint8> cache = WrittenBy([](IPMStream* s) {
+        TBRecord written;
+        const char* texts[] = {"TB-1", "", "$12.50"};
+        for (const char* text : texts) {
+            auto* field = new TBField;
+            field->SetContent_Raw(PMString("x"));
+            field->SetFormattedContentAsOK(PMString(text));
+            field->SetFormattedRealContent(PMReal(12.5));
+            field->SetFormattedContentValid();
+            written.AddField(field);
+        }
+        written.Write_V5(s);
+    });
+    for (TBRecord* record : {fObjects[0], fStored[0]}) {
+        MemoryStream in(cache);
+        record->Read_V5(&in);
+    }
+    EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[0]->Write_V5(s); }),
+              WrittenBy([&](IPMStream* s) { fObjects[0]->Write_V5(s); }));
+    EXPECT_EQ(fStored[0]->GetFieldByName(PMString("Price"))->GetFormattedContent(), PMString("$12.50"));
+    ReleaseRecords();
+}
+
+TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"12.5", "$12.50", 12.5}});
+    fObjects[0]->GetFieldByIndex(1)->SetDocState(ITBField::kDocStateContentDiffers);
+    struct Form {
+        const char* fWhat;
+        std::function<void(TBRecord*, IPMStream*)> fWrite;
+        std::function<void(TBRecord*, IPMStream*)> fRead;
+    };
+    const Form forms[] = {
+        {"version 2", [](TBRecord* r, IPMStream* s) { r->ReadWrite(s); },
+         [](TBRecord* r, IPMStream* s) { r->ReadWrite(s); }},
+        {"version 3",
+         [](TBRecord* r, IPMStream* s) {
+             ITBRecord::DataFieldPositions positions;
+             r->Write_V3(s, 0, positions);
+         },
+         [](TBRecord* r, IPMStream* s) { r->Read_V3X(s); }},
+    };
+    for (const Form& form : forms) {
+        for (bool swapped : {false, true}) {
+            SCOPED_TRACE(std::string(form.fWhat) + (swapped ? " swapped" : ""));
+            MemoryStream out;
+            out.SetSwapping(swapped ? kTrue : kFalse);
+            form.fWrite(fObjects[0], &out);
+            auto objects = Hold(new TBRecord);
+            auto stored = Hold(new TBRecord(fStore, fStore->AddRow()));
+            for (TBRecord* record : {objects.get(), stored.get()}) {
+                MemoryStream in(out.GetBytes());
+                in.SetSwapping(swapped ? kTrue : kFalse);
+                form.fRead(record, &in);
+            }
+            EXPECT_NE(stored->GetStore(), nullptr);
+            EXPECT_EQ(stored->GetFieldByIndex(1)->GetDocState(), ITBField::kDocStateContentDiffers);
+            EXPECT_EQ(WrittenBy([&](IPMStream* s) { form.fWrite(stored.get(), s); }),
+                      WrittenBy([&](IPMStream* s) { form.fWrite(objects.get(), s); }));
+        }
+    }
+    ReleaseRecords();
+}
+
+TEST_F(StoredRecordsTest, AFreshRowReadingAnotherFieldCountHoldsJustTheFieldsRead)
+{
+    auto written = Hold(new TBRecord);
+    for (const char* content : {"TB-9", "Vase"}) {
+        auto* field = new TBField;
+        field->SetContent_Raw(PMString(content));
+        written->AddField(field);
+    }
+    for (bool version3 : {false, true}) {
+        SCOPED_TRACE(version3 ? "version 3" : "version 2");
+        const std::vector<uint8> bytes = WrittenBy([&](IPMStream* s) {
+            ITBRecord::DataFieldPositions positions;
+            version3 ? written->Write_V3(s, 0, positions) : written->ReadWrite(s);
+        });
+        auto stored = Hold(new TBRecord(fStore, fStore->AddRow()));
+        MemoryStream in(bytes);
+        version3 ? stored->Read_V3(&in) : stored->ReadWrite(&in);
+        EXPECT_EQ(stored->GetStore(), nullptr);
+        ASSERT_EQ(stored->GetNumberOfFields(), 2);
+        EXPECT_EQ(stored->GetFieldByIndex(1)->GetContent(), PMString("Vase"));
+    }
+    EXPECT_EQ(fStore->CountLiveRows(), 0u);
+}
+
+TEST_F(StoredRecordsTest, AFieldPointerKeepsReadingItsOwnFieldWhileOthersAreReadAndChanged)
+{
+    for (int32 r = 0; r < 400; ++r) {
+        const std::string sku = "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    ITBField* name = fStored[7]->GetFieldByName(PMString("Name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(fStored[7]->GetFieldByName(PMString("name")), name);
+    int32 touched = 0;
+    for (TBRecord* record : fStored) {
+        for (int16 i = 0; i < 3 && touched < 1000; ++i, ++touched) {
+            ITBField* field = record->GetFieldByIndex(i);
+            field->SetContent_Raw(field->GetContent() + PMString("!"));
+        }
+    }
+    name->SetContent_Raw(PMString("Brass lamp"));
+    EXPECT_EQ(fStored[7]->GetFieldByName(PMString("Name"))->GetContent(), PMString("Brass lamp"));
+    EXPECT_EQ(fStored[8]->GetFieldByName(PMString("Name"))->GetContent(), PMString("Name!"));
+    ReleaseRecords();
+}
+
+TEST_F(StoredRecordsTest, AQueriedFieldOutlivesItsRecordAndTheStore)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    ITBField* queried = fStored[0]->QueryFieldByName(PMString("Name"));
+    ASSERT_NE(queried, nullptr);
+    ReleaseRecords();
+    fStore->Release();
+    fStore = new TBValueStore(0);
+    fStore->AddRef();
+    EXPECT_EQ(queried->GetContent(), PMString("Oak lamp"));
+    EXPECT_EQ(queried->GetName(), PMString("Name"));
+    queried->Release();
+}
+
+TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
+{
+    AddRow({{"TB-1", nullptr, 0}, {"Oak lamp", nullptr, 0}, {"12.5", nullptr, 0}});
+    TBRecord* stored = fStored[0];
+    stored->RemoveFieldByIndex(1);
+    EXPECT_EQ(stored->GetStore(), nullptr);
+    EXPECT_EQ(stored->GetNumberOfFields(), 2);
+    EXPECT_EQ(stored->GetUniqueIdentifier(), PMString("TB-1"));
+    EXPECT_EQ(stored->GetFieldByIndex(1)->GetContent(), PMString("12.5"));
+    EXPECT_EQ(fStore->CountLiveRows(), 0u);
+    ReleaseRecords();
+}
+
+}  // namespace

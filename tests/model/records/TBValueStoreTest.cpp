@@ -1,0 +1,147 @@
+// The value store's texts and cells: every text comes back as it went in, whatever its width
+// and however it was delivered, compares and hashes as the host's string does, and stays
+// where it is while the store grows.
+
+#include "TBTextArena.h"
+#include "TBValueStore.h"
+
+#include "base/PMString.h"
+#include "base/UnicodeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TextCase {
+    const char* fWhat;
+    std::u16string fUnits;
+};
+
+std::vector<TextCase> StoreTextCases()
+{
+    return {
+        {"empty", u""},
+        {"ASCII", u"Oak lamp, 45 x 45 cm"},
+        {"Latin-1", u"Caf\u00e9 cr\u00e8me \u00ff"},
+        {"beyond Latin-1", u"\u4e2d\u6587 \u20ac"},
+        {"surrogate pair", u"mug \xd83d\xde00"},
+        {"lone surrogate", u"x\xd800y"},
+        {"NUL and controls", std::u16string(u"a\0\x0b\x1f", 4)},
+        {"longer than a chunk", std::u16string(3u << 20, u'z') + u"\u0100"},
+    };
+}
+
+std::string BigEndianUnits(const std::u16string& units, bool swapped)
+{
+    std::string bytes;
+    for (char16_t unit : units) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += swapped ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST(TBTextArenaTest, EveryTextComesBackFromEveryFormItCanArriveIn)
+{
+    TBTextArena arena;
+    for (const TextCase& text : StoreTextCases()) {
+        SCOPED_TRACE(text.fWhat);
+        std::vector<TBTextArena::Ref> refs{arena.Add(text.fUnits)};
+        for (bool swapped : {false, true}) {
+            const std::string bytes = BigEndianUnits(text.fUnits, swapped);
+            refs.push_back(arena.AddStreamUnits(reinterpret_cast<const uint8*>(bytes.data()),
+                                                static_cast<uint32>(text.fUnits.size()), swapped));
+        }
+        // UTF-8 holds no lone surrogate.
+        if (std::string(text.fWhat) != "lone surrogate")
+            refs.push_back(arena.AddUTF8(UnicodeUtils::UTF16ToUTF8(text.fUnits)));
+        for (TBTextArena::Ref ref : refs) {
+            const TBTextArena::Text stored = arena.Get(ref);
+            EXPECT_EQ(stored.Units(), text.fUnits);
+            EXPECT_TRUE(stored.Equals(text.fUnits));
+            EXPECT_TRUE(stored.Equals(arena.Get(refs.front())));
+            EXPECT_EQ(stored.Hash(), arena.Get(refs.front()).Hash());
+            PMString host("stale");
+            stored.AssignTo(host);
+            EXPECT_EQ(host.Units(), text.fUnits);
+            EXPECT_FALSE(host.IsTranslatable());
+        }
+    }
+}
+
+TEST(TBTextArenaTest, TextsCompareAsTheHostStringAndStayPutWhileTheArenaGrows)
+{
+    TBTextArena arena;
+    std::vector<std::u16string> texts;
+    for (const TextCase& text : StoreTextCases()) texts.push_back(text.fUnits);
+    texts.insert(texts.end(), {u"Oak", u"Oak lamp", u"oak", u"\u00e9", u"\u0100", u"\u00e9a"});
+    std::vector<TBTextArena::Ref> refs;
+    for (const std::u16string& text : texts) refs.push_back(arena.Add(text));
+    const TBTextArena::Text first = arena.Get(refs[1]);
+    const uint8* before = first.Bytes();
+    // Thousands of chunks' worth of small texts later, the early ones are where they were.
+    for (int i = 0; i < 300000; ++i)
+        arena.Add(u"filler text " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+    EXPECT_EQ(arena.Get(refs[1]).Bytes(), before);
+    EXPECT_TRUE(first.Equals(texts[1]));
+    for (size_t a = 0; a < texts.size(); ++a) {
+        for (size_t b = 0; b < texts.size(); ++b) {
+            const int32 expected = texts[a] == texts[b] ? 0 : (PMString(texts[a]) < PMString(texts[b]) ? -1 : 1);
+            EXPECT_EQ(arena.Get(refs[a]).Compare(arena.Get(refs[b])), expected) << a << " " << b;
+        }
+    }
+}
+
+TEST(TBValueStoreTest, CellsKeepContentFormattedStateNumberAndKeyPerRowAndColumn)
+{
+    auto* store = new TBValueStore(2);
+    store->AddRef();
+    const uint32 first = store->AddRow();
+    const uint32 second = store->AddRow();
+    EXPECT_EQ(store->CountLiveRows(), 2u);
+    store->SetContent(first, 0, u"12.5");
+    store->SetContent(second, 1, u"Mug");
+    store->SetFlags(second, 1, ITBField::kFormattedValid);
+    store->SetKey(second, u"K-2");
+
+    // A formatted text equal to the content is kept as the content, another one aside, an
+    // empty one not at all; numbers only where they were set.
+    store->SetFormattedText(first, 0, u"$12.50");
+    store->SetFormattedText(second, 1, u"Mug");
+    EXPECT_EQ(store->GetFormattedState(first, 0), TBValueStore::kFormattedAside);
+    EXPECT_EQ(store->GetFormattedText(first, 0).Units(), u"$12.50");
+    EXPECT_EQ(store->GetFormattedState(second, 1), TBValueStore::kFormattedIsContent);
+    EXPECT_EQ(store->GetFormattedText(second, 1).Units(), u"Mug");
+    store->SetFormattedText(first, 0, u"");
+    EXPECT_EQ(store->GetFormattedState(first, 0), TBValueStore::kFormattedNone);
+    EXPECT_TRUE(store->GetFormattedText(first, 0).IsEmpty());
+    store->SetReal(first, 0, 12.5);
+    EXPECT_EQ(store->GetReal(first, 0), 12.5);
+    EXPECT_EQ(store->GetReal(second, 0), 0.0);
+    EXPECT_EQ(store->GetReal(first, 1), 0.0);
+
+    // A row added later starts empty in every column, the columns made on the way included.
+    const uint32 third = store->AddRow();
+    EXPECT_TRUE(store->GetContent(third, 0).IsEmpty());
+    EXPECT_EQ(store->GetFormattedState(third, 0), TBValueStore::kFormattedNone);
+    EXPECT_EQ(store->GetReal(third, 0), 0.0);
+    EXPECT_EQ(store->GetFlags(third, 1), 0);
+    EXPECT_TRUE(store->GetKey(third).IsEmpty());
+
+    EXPECT_EQ(store->GetContent(second, 1).Units(), u"Mug");
+    EXPECT_EQ(store->GetFlags(second, 1), ITBField::kFormattedValid);
+    EXPECT_EQ(store->GetKey(second).Units(), u"K-2");
+    EXPECT_FALSE(store->IsHeldByObject(second, 1));
+    store->SetHeldByObject(second, 1);
+    EXPECT_TRUE(store->IsHeldByObject(second, 1));
+    EXPECT_EQ(store->GetFormattedState(second, 1), TBValueStore::kFormattedIsContent);
+    store->ReleaseRow(first);
+    EXPECT_EQ(store->CountLiveRows(), 2u);
+    store->Release();
+}
+
+}  // namespace
