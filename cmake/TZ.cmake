@@ -30,29 +30,20 @@ set(TZ_TEST_TMPDIR ${PROJECT_BINARY_DIR}/tmp)
 file(MAKE_DIRECTORY ${TZ_TEST_TMPDIR})
 
 # Test programs drive the optimised model and host libraries; their own code is fixtures and
-# gtest's assertion macros, which take three times as long to compile at -O3 as at -O0 and
-# spend no measurable part of a test run. Benchmarks and fuzz targets keep the build's level.
-set(TZ_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test programs' own code")
-set(TZ_TEST_OPTIONS ${TZ_TEST_OPTIMIZATION} $<$<CXX_COMPILER_ID:GNU>:-fpch-preprocess>)
+# gtest's assertion macros. At -Og they compile in a third of the time -O3 takes, as fast as at
+# -O0 but with objects 40% smaller, and spend no measurable part of a test run. Benchmarks and
+# fuzz targets keep the build's level.
+set(TZ_TEST_OPTIMIZATION -Og CACHE STRING "Optimisation of the test programs' own code")
 
-# gtest and gmock cost every test source four seconds of parsing: they are compiled once, with
-# the test programs' options, and every test program reuses the result. ccache keeps a unity
-# batch that includes the compiled header only when it preprocesses with it (-fpch-preprocess).
 add_library(tz_test_temporary_folder OBJECT ${PROJECT_SOURCE_DIR}/tests/UniqueTemporaryFolder.cpp)
-target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gmock GTest::gtest)
-# Compiled as the programs' code is (position independent for an executable), or GCC refuses
-# the header.
-set_target_properties(tz_test_temporary_folder PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-target_compile_options(tz_test_temporary_folder PRIVATE ${TZ_TEST_OPTIONS} -fPIE)
-target_precompile_headers(tz_test_temporary_folder PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+target_link_libraries(tz_test_temporary_folder PRIVATE GTest::gtest)
 
 # A test program: one per tested area, its cases discovered by CTest.
 #   tz_add_gtest(<name> SOURCES ... LIBS ...)
 function(tz_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIONS})
-  target_precompile_headers(${name} REUSE_FROM tz_test_temporary_folder)
+  target_compile_options(${name} PRIVATE ${TZ_TEST_OPTIMIZATION})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tz_test_temporary_folder GTest::gmock GTest::gtest_main)
   # The discovered tests' ENVIRONMENT property keeps one variable only (the discovery splits
   # lists), so the program is started through env with its variables.

@@ -1,10 +1,8 @@
 # Compiler cache with a base directory, so that a fresh clone in another folder
-# still hits the cache: ccache rewrites absolute paths below the source tree. The tests'
-# precompiled header needs the sloppiness ccache documents for it.
+# still hits the cache: ccache rewrites absolute paths below the source tree.
 find_program(TZ_CCACHE ccache)
 if(TZ_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
-    CCACHE_SLOPPINESS=pch_defines,time_macros ${TZ_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${TZ_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
