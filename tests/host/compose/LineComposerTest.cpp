@@ -16,7 +16,7 @@ std::vector<LineComposer::Unit> Units(const std::string& text)
 {
     std::vector<LineComposer::Unit> units;
     for (char c : text) {
-        LineComposer::Unit unit{1.0, 10.0, c == ' ', LineComposer::kNoBreak};
+        LineComposer::Unit unit{1.0, 10.0, c == ' ', LineComposer::kNoBreak, {}};
         if (c == '|') unit.fBreak = LineComposer::kLineBreak;
         if (c == '#') unit.fBreak = LineComposer::kColumnBreak;
         if (c == '%') unit.fBreak = LineComposer::kFrameBreak;

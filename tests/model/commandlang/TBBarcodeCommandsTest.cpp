@@ -255,7 +255,9 @@ TEST_F(BarcodeCommandsTest, EveryGlyphStringDrawsTheEncodersPatternAndReadsBackI
             encoded = TBBarcodeSymbols::ITF(U(c.fRead), problem);
         }
         // A reader gives UPC-A as the EAN-13 of a leading 0.
-        if (!digits.empty()) EXPECT_EQ(kind == "UPC" ? "0" + digits : digits, c.fRead);
+        if (!digits.empty()) {
+            EXPECT_EQ(kind == "UPC" ? "0" + digits : digits, c.fRead);
+        }
         EXPECT_FALSE(drawn.empty());
         EXPECT_EQ(drawn, encoded);
         EXPECT_EQ(BarcodeReader::ReadBack(drawn, fSandbox / ("symbol" + std::to_string(n++) + ".png")), c.fRead);

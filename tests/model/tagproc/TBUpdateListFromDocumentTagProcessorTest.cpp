@@ -352,7 +352,7 @@ TEST_F(TBUpdateListFromDocumentTagProcessorTest, AnEditedTabularCellBecomesALoca
     cell.SetCommand(WideString(command));
 
     const auto edit = [&](const std::u16string& shown) {
-        const UIDRef document = Marked(u"[" + shown + u"]", {{"Products", "A1", "Sizes"}});
+        Marked(u"[" + shown + u"]", {{"Products", "A1", "Sizes"}});
         InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
         EXPECT_EQ(Utils<ITBTextMarkers>()->SetAdditionalMarkerData(story, 0, cell.GetAsString()), kSuccess);
         TBUpdateListFromDocumentTagProcessor processor;
