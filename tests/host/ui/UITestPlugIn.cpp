@@ -164,26 +164,26 @@ public:
         IPanelControlData* panel = GetOwnPanel();
         if (!panel) return;
         PMReal top = 10;
-        for (const RuntimeWidget& spec : UITestRuntimeWidgets()) {
-            InterfacePtr<IControlView> view(static_cast<IControlView*>(CreateObject(spec.fClass, IID_ICONTROLVIEW)));
+        for (const RuntimeWidget& widget : UITestRuntimeWidgets()) {
+            InterfacePtr<IControlView> view(static_cast<IControlView*>(CreateObject(widget.fClass, IID_ICONTROLVIEW)));
             if (!view) continue;
-            view->SetWidgetID(spec.fID);
+            view->SetWidgetID(widget.fID);
             view->SetFrame(PMRect(10, top, 290, top + 16));
             top += 20;
             InterfacePtr<ITextControlData> text(view, IID_ITEXTCONTROLDATA);
-            if (text) text->SetString(PMString(spec.fText, PMString::kDontTranslateDuringCall), kFalse, kFalse);
+            if (text) text->SetString(PMString(widget.fText, PMString::kDontTranslateDuringCall), kFalse, kFalse);
             panel->AddWidget(view);
         }
         CDialogObserver::AutoAttach();
-        for (const RuntimeWidget& spec : UITestRuntimeWidgets())
-            AttachToWidget(spec.fID, RuntimeProtocolOf(panel->FindWidget(spec.fID)), panel);
+        for (const RuntimeWidget& widget : UITestRuntimeWidgets())
+            AttachToWidget(widget.fID, RuntimeProtocolOf(panel->FindWidget(widget.fID)), panel);
     }
     void AutoDetach() override
     {
         CDialogObserver::AutoDetach();
         IPanelControlData* panel = GetOwnPanel();
-        for (const RuntimeWidget& spec : UITestRuntimeWidgets())
-            DetachFromWidget(spec.fID, RuntimeProtocolOf(panel ? panel->FindWidget(spec.fID) : nullptr), panel);
+        for (const RuntimeWidget& widget : UITestRuntimeWidgets())
+            DetachFromWidget(widget.fID, RuntimeProtocolOf(panel ? panel->FindWidget(widget.fID) : nullptr), panel);
     }
     void Update(MessageID message, ISubject* subject, PMIID protocol, void* changedBy) override
     {
