@@ -45,6 +45,7 @@ std::unique_ptr<HeadlessHost> StartHostForJob(const JobOptions& options, std::os
     host.fSandboxRoot = options.fSandboxRoot;
     host.fPlugInLibraries =
         options.fPlugInLibraries.empty() ? HeadlessHost::DefaultPlugInLibraries() : options.fPlugInLibraries;
+    host.fCompanionLibraries = HeadlessHost::DefaultCompanionLibraries();
     out << "Sandbox: " << host.fSandboxRoot.string();
     if (options.fTemporarySandbox)
         out << (options.fKeepSandbox ? " (kept after the run)" : " (removed after the run; --keep-sandbox keeps it)");

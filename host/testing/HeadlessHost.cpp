@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,13 @@ ErrorCode HeadlessHost::Start()
     }
     for (PlugIn* plugIn : fOptions.fStaticPlugIns) {
         if (PlugInManager::Get().RegisterStaticPlugIn(plugIn) != kSuccess) {
+            fErrors.push_back(PlugInManager::Get().GetLastErrorText());
+        }
+    }
+    for (const auto& library : fOptions.fCompanionLibraries) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(library, missing)) continue;
+        if (PlugInManager::Get().LoadPlugIn(library) != kSuccess) {
             fErrors.push_back(PlugInManager::Get().GetLastErrorText());
         }
     }
@@ -158,4 +166,9 @@ std::vector<std::filesystem::path> HeadlessHost::DefaultPlugInLibraries()
 {
     const auto folder = DefaultPlugInFolder();
     return {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi UI.so", folder / "Tabrova Zodi File Provider.so"};
+}
+
+std::vector<std::filesystem::path> HeadlessHost::DefaultCompanionLibraries()
+{
+    return {DefaultPlugInFolder() / "Tabrova Zodi XML Module.so"};
 }

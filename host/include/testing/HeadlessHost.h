@@ -22,6 +22,9 @@ struct HeadlessHostOptions {
     // A host without a user interface, as on a server: no layout user-interface utilities,
     // and dialogs are refused with an error that says so.
     bool fNoUserInterface = false;
+    // Companion modules, loaded after the plug-ins when their library is installed: one that
+    // is not there is left out without an error, and the commands that need it say so.
+    std::vector<std::filesystem::path> fCompanionLibraries;
 };
 
 class HeadlessHost {
@@ -53,6 +56,8 @@ public:
     // to the running program.
     static std::filesystem::path DefaultPlugInFolder();
     static std::vector<std::filesystem::path> DefaultPlugInLibraries();
+    // The companion modules the host program offers beside the plug-ins: the XML module.
+    static std::vector<std::filesystem::path> DefaultCompanionLibraries();
 
 private:
     HeadlessHostOptions fOptions;
