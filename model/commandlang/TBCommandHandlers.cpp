@@ -11,6 +11,7 @@
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
 #include "TBTableCommands.h"
+#include "TBTagPositionCommands.h"
 
 #include "TBError.h"
 #include "TBID.h"
@@ -50,6 +51,7 @@ const HandlerArray& Handlers()
         TBFileCommands::Register(table.data());
         TBModuleCommands::Register(table.data());
         TBDocumentCommands::Register(table.data());
+        TBTagPositionCommands::Register(table.data());
         return table;
     }();
     return handlers;
