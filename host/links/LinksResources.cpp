@@ -8,6 +8,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "session/SessionIDs.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ const PlugInResources& LinksResources()
             command(kEmbedLinkCmdBoss, kEmbedLinkCmdImpl),
             command(kRelinkCmdBoss, kRelinkCmdImpl, {{IID_ISTRINGDATA, kStringDataImpl}}),
             command(kUpdateLinkCmdBoss, kUpdateLinkCmdImpl),
+            command(kSetPDFPlacePrefsCmdBoss, kSetPDFPlacePrefsCmdImpl, {{IID_IPDFPLACEPREFS, kPDFPlacePrefsImpl}}),
+            command(kSetDocumentPlacePrefsCmdBoss, kSetDocumentPlacePrefsCmdImpl,
+                    {{IID_IDOCUMENTPLACEPREFS, kDocumentPlacePrefsImpl}}),
         };
         r.fAddIns = {
             {kDocBoss, {{IID_ILINKMANAGER, kLinkManagerImpl}}},
@@ -54,6 +58,8 @@ const PlugInResources& LinksResources()
              {{IID_ILINKFACADE, kLinkFacadeImpl},
               {IID_IURIUTILS, kURIUtilsImpl},
               {IID_IHTTPLINKASSETCACHE, kHTTPLinkAssetCacheImpl}}},
+            {kWorkspaceBoss,
+             {{IID_IPDFPLACEPREFS, kPDFPlacePrefsImpl}, {IID_IDOCUMENTPLACEPREFS, kDocumentPlacePrefsImpl}}},
         };
         return r;
     }();

@@ -8,6 +8,7 @@
 #include "TBGroupCommands.h"
 #include "TBModuleCommands.h"
 #include "TBNumberCommands.h"
+#include "TBPlaceOptionCommands.h"
 #include "TBRecordCommands.h"
 #include "TBStringCommands.h"
 #include "TBTableCommands.h"
@@ -52,6 +53,7 @@ const HandlerArray& Handlers()
         TBModuleCommands::Register(table.data());
         TBDocumentCommands::Register(table.data());
         TBTagPositionCommands::Register(table.data());
+        TBPlaceOptionCommands::Register(table.data());
         return table;
     }();
     return handlers;

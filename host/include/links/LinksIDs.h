@@ -76,6 +76,16 @@ constexpr ImplementationID kHTTPLinkAssetCacheImpl{0xF0B024};
 constexpr ClassID kRtfImportProviderBoss{0xF0B0C0};
 constexpr ImplementationID kRtfImportProviderImpl{0xF0B0C1};
 
+// Place preferences of PDF files and documents (IPDFPlacePrefs.h, IDocumentPlacePrefs.h).
+constexpr PMIID IID_IPDFPLACEPREFS{0x250F};        // IPDFPlacePrefs: page, crop and background of placed PDFs
+constexpr PMIID IID_IDOCUMENTPLACEPREFS{0x660E};   // IDocumentPlacePrefs: page index of placed documents
+constexpr ClassID kSetPDFPlacePrefsCmdBoss{0x2590};       // command: the PDF place preferences set
+constexpr ClassID kSetDocumentPlacePrefsCmdBoss{0x660A};  // command: the document place preferences set
+constexpr ImplementationID kPDFPlacePrefsImpl{0xF0B0D0};
+constexpr ImplementationID kDocumentPlacePrefsImpl{0xF0B0D1};
+constexpr ImplementationID kSetPDFPlacePrefsCmdImpl{0xF0B0D2};
+constexpr ImplementationID kSetDocumentPlacePrefsCmdImpl{0xF0B0D3};
+
 // Error codes.
 constexpr ErrorCode kImportNoProviderError = 0xF0B001;  // no import provider reads the resource
 constexpr ErrorCode kImportResourceMissingError =

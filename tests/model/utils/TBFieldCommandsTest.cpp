@@ -107,7 +107,7 @@ TEST_F(FieldCommandsTest, ExecuteCommandsReportsErrorsAndKeepsResult)
         {"CONCAT('x)", "The quoted text \"x)\" has no closing quote."},
         {"FIELDSTR(Price", "The command parameter \"Price\" is not followed by \",\" or \")\"."},
         {"FIELDSTR(Missing)", "The field \"Missing\" was not found."},
-        {"PDFCROPTO(Price)", "The command PDFCROPTO is not available yet."},
+        {"GROUPCREATEPSEUDOVERSION('a','b','c','d','e')", "The command GROUPCREATEPSEUDOVERSION is not available yet."},
     };
     for (const Case& c : cases) {
         PMString result;
@@ -145,7 +145,7 @@ TEST_F(FieldCommandsTest, RecordOnlyCommandsAtRangeAndPort)
     // The range is only handed through to commands that act on the placed text; none runs here.
     InDesign::TextRange range;
     EXPECT_TRUE(Utils<ITBUtils>()->ParseAndExecuteRecordOnlyCommands(range, nullptr, fRecord, "Description",
-                                                                      "UPPER(Description)", result, &error, row));
+                                                                     "UPPER(Description)", result, &error, row));
     EXPECT_EQ(result, PMString("OAK WRITING DESK"));
     EXPECT_TRUE(row.empty());
 
