@@ -10,6 +10,7 @@
 #include "TBNumberCommands.h"
 #include "TBPlaceOptionCommands.h"
 #include "TBRecordCommands.h"
+#include "TBSnippetCommands.h"
 #include "TBStringCommands.h"
 #include "TBTableCommands.h"
 #include "TBTagPositionCommands.h"
@@ -54,6 +55,7 @@ const HandlerArray& Handlers()
         TBDocumentCommands::Register(table.data());
         TBTagPositionCommands::Register(table.data());
         TBPlaceOptionCommands::Register(table.data());
+        TBSnippetCommands::Register(table.data());
         return table;
     }();
     return handlers;

@@ -146,20 +146,7 @@ void HandleGETSCRATCHDOCUMENTID(const TBCommandCall& call)
     if (name.IsEmpty()) {
         name = TBOutsideDataState::kNewScratchDocumentName;
     } else if (name != TBOutsideDataState::kNewScratchDocumentName) {
-        Utils<ITBFileUtils> files;
-        bool found = files && files->DoesFileExist(name, &file);
-        ITBProject* project = parser.GetProject();
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        if (!found && files && project && manager && !TBDataPathRule::ClimbsOut(name)) {
-            PMString path;
-            manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, &path, nullptr);
-            files->BuildPath(name, path);
-            found = files->DoesFileExist(path, &file);
-        }
-        if (found && !state.MayReadDataFile(file)) {
-            TBDataPathRule::LogRefusal("GETSCRATCHDOCUMENTID", name);
-            found = false;
-        }
+        const bool found = state.FindFileOrAsset(name, "GETSCRATCHDOCUMENTID", file);
         if (!found) throw TBError(kTBFileNotFoundErr, name);
     }
     PMString id;

@@ -4,6 +4,9 @@
 #include "TBEmbeddedCommandParser.h"
 
 #include "ITBFileUtils.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBSnippetImportContext.h"
 #include "TBError.h"
 #include "TBID.h"
 
@@ -16,6 +19,7 @@
 #include "objectmodel/IPMUnknown.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +28,8 @@ TBOutsideDataState::TBOutsideDataState(TBEmbeddedCommandParser& parser) : fParse
 
 TBOutsideDataState::~TBOutsideDataState()
 {
+    // The context takes what it placed out of the scratch documents, before they close.
+    if (fSnippetImportContext) fSnippetImportContext->Release();
     Utils<IDocumentCommands> documents;
     for (const ScratchDocument& scratch : fScratchDocuments)
         if (scratch.fOpenedHere && documents) documents->Close(scratch.fDocument);
@@ -32,6 +38,34 @@ TBOutsideDataState::~TBOutsideDataState()
 }
 
 const PMString TBOutsideDataState::kNewScratchDocumentName(u"\u00A7SCRATCH\u00A7");
+
+bool TBOutsideDataState::FindFileOrAsset(const PMString& name, const char* command, IDFile& file)
+{
+    Utils<ITBFileUtils> files;
+    if (!files) return false;
+    bool found = files->DoesFileExist(name, &file);
+    ITBProject* project = fParser.GetProject();
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!found && project && manager && !TBDataPathRule::ClimbsOut(name)) {
+        PMString path;
+        manager->GetPathToFolder(project->GetProjectName(), ITBProjectManager::eAssetsFolder, &path, nullptr);
+        files->BuildPath(name, path);
+        found = files->DoesFileExist(path, &file);
+    }
+    if (found && !MayReadDataFile(file)) {
+        TBDataPathRule::LogRefusal(command, name);
+        return false;
+    }
+    return found;
+}
+
+ITBSnippetImportContext* TBOutsideDataState::GetSnippetImportContext()
+{
+    if (!fSnippetImportContext)
+        fSnippetImportContext = static_cast<ITBSnippetImportContext*>(
+            CreateObject(kTBSnippetImportContextBoss, IID_ITBSNIPPETIMPORTCONTEXT));
+    return fSnippetImportContext;
+}
 
 uint64 TBOutsideDataState::GetScratchDocumentID(const PMString& name, const IDFile& file)
 {

@@ -16,6 +16,7 @@
 
 class IDFile;
 class IPMUnknown;
+class ITBSnippetImportContext;
 class TBEmbeddedCommandParser;
 
 class TBOutsideDataState {
@@ -57,6 +58,14 @@ public:
     UIDRef FindScratchDocument(const PMString& id) const;
     static const PMString kNewScratchDocumentName;
 
+    // The file `name` names, else the file of that name in the data source's asset folder;
+    // false when neither exists or the data path rule refuses it (`command` logs the refusal).
+    bool FindFileOrAsset(const PMString& name, const char* command, IDFile& file);
+
+    // The snippet import context that measures snippets in this parser's scratch documents
+    // (one reference held), made on first ask; nil when it cannot be made.
+    ITBSnippetImportContext* GetSnippetImportContext();
+
     // Whether this parser made its script engine ready, and for which script folder.
     bool fScriptEngineReady = false;
     PMString fScriptFolder;
@@ -66,6 +75,7 @@ private:
     std::vector<FolderListing> fListings;
     std::vector<std::pair<PMString, std::string>> fStylesheets;
     IPMUnknown* fRelationalModule = nullptr;
+    ITBSnippetImportContext* fSnippetImportContext = nullptr;
     std::optional<std::vector<std::filesystem::path>> fDataSourceFolders;
     struct ScratchDocument {
         PMString fName;

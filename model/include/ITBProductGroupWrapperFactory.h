@@ -11,6 +11,7 @@
 class ITBField;
 class ITBProductGroupWrapper;
 class ITBRecord;
+class ITBRecordList;
 
 class ITBProductGroupWrapperFactory : public IPMUnknown {
 public:
@@ -20,4 +21,7 @@ public:
     // selected column and one selected leaf for `record`; nil without a project, its field
     // definitions or a field the definitions know.
     virtual ITBProductGroupWrapper* QueryWrapperForRecordAndField(ITBRecord* record, ITBField* field) = 0;
+    // A root for the project with one selected leaf per record of `records`, in their order;
+    // nil without a project or a record list.
+    virtual ITBProductGroupWrapper* QueryWrapperForRecords(ITBRecordList* records) = 0;
 };

@@ -78,6 +78,7 @@ constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside
 constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the files below a folder (number of our choosing)
 constexpr PMIID IID_ITBALLOWSINGLEINSTANCEDATA{0x5355C};   // the allow-single-instance flag of a table row option attribute
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
+constexpr PMIID IID_ITBSNIPPETIMPORTCONTEXT{0x5358D};  // places snippets and imports files into a working document
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
 constexpr PMIID IID_ITBTEMPLATESECONDSTRINGDATA{0x535AB};  // IStringData of the new-from-template command: its second string
 constexpr PMIID IID_ITBTEMPLATETHIRDSTRINGDATA{0x535AC};   // IStringData of the new-from-template command: its third string
@@ -195,6 +196,7 @@ constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-def
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
+constexpr ClassID kTBSnippetImportContextBoss{0x535B2};   // a snippet import context, one per placement
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
 constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
@@ -346,6 +348,7 @@ constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess
 constexpr ImplementationID kTBCookieListImpl{0x191523};          // ITBCookieList
 constexpr ImplementationID kTBFileSpiderImpl{0x535F5};           // ITBFileSpider
 constexpr ImplementationID kTBProductGroupWrapperFactoryImpl{0x53528};  // ITBProductGroupWrapperFactory
+constexpr ImplementationID kTBSnippetImportContextImpl{0x535DB};        // ITBSnippetImportContext
 constexpr ImplementationID kTBDSVSortOptionsImpl{0x5354B};            // ITBDSVSortOptions (persistent)
 constexpr ImplementationID kTBDSVGroupOptionsImpl{0x535A6};           // ITBDSVGroupOptions (persistent)
 constexpr ImplementationID kTBDSVAdvancedFilterOptionsImpl{0x5354D};  // ITBDSVAdvancedFilterOptions (persistent)
@@ -468,6 +471,7 @@ constexpr ErrorCode kTBStyleNotFoundErr = 0x53591;             // a style name t
 constexpr ErrorCode kTBXMLModuleNotAvailableErr = 0x53592;      // the XML services are missing
 constexpr ErrorCode kTBRelationalModuleNotAvailableErr = 0x53593;  // the relational module is not installed
 constexpr ErrorCode kTBScratchDocumentNotFoundErr = 0x535F2;   // ~1: an ID that names no scratch document of the parser
+constexpr ErrorCode kTBSnippetFileErr = 0x53570;               // ~1: a snippet or text file that cannot be opened
 constexpr ErrorCode kTBSQLOutputFormatErr = 0x53594;           // ~1: an output format SQL does not write
 constexpr ErrorCode kTBErrorLoadingRuleDataErr = 0x53596;      // formatting-rule data could not be read
 constexpr ErrorCode kTBNoRuleSetErr = 0x53599;                 // the story carries no rule set

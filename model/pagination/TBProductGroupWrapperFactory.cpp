@@ -5,6 +5,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
+#include "ITBRecordList.h"
 
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -40,6 +41,26 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecordAndFi
     }
     leaf->SetSelected(kTrue);
     root->Append(leaf);  // the root holds the leaf's only reference
+    return root;
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecords(ITBRecordList* records)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    Utils<ITBClassFactory> factory;
+    if (!project || !factory || !records) return nullptr;
+    ITBProductGroupWrapper* root = factory->NewTopLevelGroupWrapper(project);
+    if (!root) return nullptr;
+    root->AddRef();  // the caller's
+    for (int32 r = 0; r < records->Length(); ++r) {
+        ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, records->GetAt(r), r);
+        if (!leaf) {
+            root->Release();
+            return nullptr;
+        }
+        leaf->SetSelected(kTrue);
+        root->Append(leaf);  // the root holds the leaf's only reference
+    }
     return root;
 }
 

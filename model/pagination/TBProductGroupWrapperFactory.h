@@ -10,4 +10,5 @@ public:
     explicit TBProductGroupWrapperFactory(IPMUnknown* boss);
 
     ITBProductGroupWrapper* QueryWrapperForRecordAndField(ITBRecord* record, ITBField* field) override;
+    ITBProductGroupWrapper* QueryWrapperForRecords(ITBRecordList* records) override;
 };

@@ -15,12 +15,14 @@ void AddModuleCommandsResources(PlugInResources& r)
                          "TEXTNOHEADER)."},
                         {"0x53500kTBScratchDocumentNotFoundErrKey",
                          "\"~1\" names no scratch document of this field's commands."},
+                        {"0x53500kTBSnippetFileErrKey", "The file \"~1\" cannot be opened."},
                     });
     for (ErrorStringTable& table : r.fErrorStringTables) {
         if (table.fID != kTBErrorStringTableRsrcID) continue;
         table.fEntries.push_back({kTBRelationalModuleNotAvailableErr, "0x53500kTBRelationalModuleNotAvailableErrKey"});
         table.fEntries.push_back({kTBSQLOutputFormatErr, "0x53500kTBSQLOutputFormatErrKey"});
         table.fEntries.push_back({kTBScratchDocumentNotFoundErr, "0x53500kTBScratchDocumentNotFoundErrKey"});
+        table.fEntries.push_back({kTBSnippetFileErr, "0x53500kTBSnippetFileErrKey"});
     }
 }
 

@@ -1,0 +1,166 @@
+#include "TBSnippetImportContext.h"
+
+#include "ITBCommands.h"
+#include "ITBTextUtils.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IDocumentCommands.h"
+#include "layout/IGeometryFacade.h"
+#include "layout/NewDocumentSettings.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "snippets/ISnippetImport.h"
+#include "text/ITextModel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool SnippetContextFileExists(const IDFile& file)
+{
+    std::error_code error;
+    return !file.IsEmpty() && std::filesystem::is_regular_file(file.GetPath(), error);
+}
+
+// A failed host step: its code, the host's global error code set back for the next one.
+[[noreturn]] void ThrowSnippetContextHostError(ErrorCode code)
+{
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    throw TBError(static_cast<int32>(code));
+}
+
+class SnippetContextStream {
+public:
+    explicit SnippetContextStream(IPMStream* stream) : fStream(stream) {}
+    ~SnippetContextStream()
+    {
+        if (fStream) fStream->Release();
+    }
+    SnippetContextStream(const SnippetContextStream&) = delete;
+    SnippetContextStream& operator=(const SnippetContextStream&) = delete;
+    IPMStream* get() const { return fStream; }
+
+private:
+    IPMStream* fStream;
+};
+
+}  // namespace
+
+TBSnippetImportContext::TBSnippetImportContext(IPMUnknown* boss) : CPMUnknown<ITBSnippetImportContext>(boss) {}
+
+TBSnippetImportContext::~TBSnippetImportContext()
+{
+    if (fCloseDocument) {
+        Utils<IDocumentCommands> documents;
+        if (documents && fDocument.GetDataBase()) documents->Close(fDocument);
+        return;
+    }
+    // A caller's document gets back what it had.
+    try {
+        DeleteItems();
+    } catch (const TBError&) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+}
+
+void TBSnippetImportContext::CreateScratchDocument()
+{
+    Utils<IDocumentCommands> documents;
+    if (!documents) throw TBError(__FILE__, __LINE__);
+    NewDocumentSettings settings;
+    settings.fPageWidth = 15000.0;
+    settings.fPageHeight = 15000.0;
+    settings.fMarginLeft = settings.fMarginTop = settings.fMarginRight = settings.fMarginBottom = 0.0;
+    UIDRef made;
+    if (const ErrorCode code = documents->New(&made, &settings); code != kSuccess) ThrowSnippetContextHostError(code);
+    if (!made.GetDataBase()) throw TBError(2);
+    fDocument = made;
+    fCloseDocument = true;
+}
+
+void TBSnippetImportContext::DeleteItems()
+{
+    if (fItems.IsEmpty() || !fItems.GetDataBase()) return;
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> remove(commands ? commands->QueryDeleteCmd(fItems) : nullptr);
+    if (!remove) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode code = commands->ProcessCommand(remove); code != kSuccess) ThrowSnippetContextHostError(code);
+    fItems = UIDList();
+}
+
+TBError TBSnippetImportContext::ImportSnippet(const PMString& path, ITBProductGroupWrapper* wrapper, PMRect& bounds,
+                                              const UIDRef& document)
+{
+    try {
+        if (document.GetDataBase()) {
+            if (fCloseDocument && fDocument.GetDataBase()) throw TBError(__FILE__, __LINE__);
+            fDocument = document;
+            fCloseDocument = false;
+        } else if (!fDocument.GetDataBase()) {
+            CreateScratchDocument();
+        }
+        DeleteItems();
+        IDFile file;
+        FileUtils::PMStringToIDFile(path, file);
+        SnippetContextStream stream(SnippetContextFileExists(file) ? StreamUtil::CreateFileStreamRead(file.GetPath())
+                                                                   : nullptr);
+        if (!stream.get()) throw TBError(kTBSnippetFileErr, path);
+        Utils<ISnippetImport> importer;
+        if (!importer) throw TBError(__FILE__, __LINE__);
+        UIDList imported(fDocument.GetDataBase());
+        if (const ErrorCode code =
+                importer->ImportFromStream(stream.get(), fDocument, kSnippetImportPolicy, nullptr, nullptr, &imported);
+            code != kSuccess)
+            ThrowSnippetContextHostError(code);
+        fItems = imported;
+        // Filling the items with the wrapper's records belongs to the pagination, which this
+        // build does not hold: a snippet without fields measures the same either way.
+        Utils<ITBTextUtils> textUtils;
+        K2Vector<PMString> names;
+        K2Vector<int32> pages;
+        K2Vector<PMRect> fieldBounds;
+        if (wrapper && textUtils && textUtils->GetFields2(fItems, names, pages, fieldBounds) == kSuccess &&
+            !names.empty())
+            throw TBError(kTBCmdNotAvailableYetErr, PMString("Populate"));
+        Utils<IGeometryFacade> geometry;
+        if (!geometry) throw TBError(__FILE__, __LINE__);
+        bounds = geometry->GetItemsBounds(fItems, Transform::PasteboardCoordinates(), Geometry::kPathBounds);
+        return TBError(0);
+    } catch (const TBError& failure) {
+        return failure;
+    }
+}
+
+TBError TBSnippetImportContext::ImportFileAndExtractText(const IDFile& file, WideString& text)
+{
+    try {
+        if (!SnippetContextFileExists(file)) throw TBError(kTBSnippetFileErr, FileUtils::SysFileToPMString(file));
+        if (!fDocument.GetDataBase()) CreateScratchDocument();
+        Utils<ITBCommands> commands;
+        InterfacePtr<ICommand> import(commands ? commands->QueryImportFileCmd(fDocument.GetDataBase(), file,
+                                                                              K2::kSuppressUI, 1, 0, 0, kInvalidUID)
+                                               : nullptr);
+        if (!import) throw TBError(__FILE__, __LINE__);
+        if (const ErrorCode code = commands->ProcessCommand(import); code != kSuccess)
+            ThrowSnippetContextHostError(code);
+        const UIDList& items = import->GetItemListReference();
+        if (items.Length() != 1) throw TBError(1);
+        InterfacePtr<ITextModel> story(items.GetRef(0), IID_ITEXTMODEL);
+        if (!story) throw TBError(1);
+        // The story's final paragraph mark is the host's, not the file's.
+        text = story->GetText(0, std::max(story->TotalLength() - 1, 0));
+        return TBError(0);
+    } catch (const TBError& failure) {
+        return failure;
+    }
+}
+
+REGISTER_IMPLEMENTATION(TBSnippetImportContext, kTBSnippetImportContextImpl)

@@ -1,0 +1,28 @@
+#pragma once
+// The snippet import context as far as the field commands need it: a snippet file placed in a
+// working document and measured, and a file's text imported through the host's importers.
+// The working document is a scratch document the context makes on demand and closes with
+// itself, or a document of the caller's, which it leaves as it found it.
+
+#include "ITBSnippetImportContext.h"
+
+#include "base/UID.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBSnippetImportContext : public CPMUnknown<ITBSnippetImportContext> {
+public:
+    explicit TBSnippetImportContext(IPMUnknown* boss);
+    ~TBSnippetImportContext() override;
+
+    TBError ImportSnippet(const PMString& path, ITBProductGroupWrapper* wrapper, PMRect& bounds,
+                          const UIDRef& document) override;
+    TBError ImportFileAndExtractText(const IDFile& file, WideString& text) override;
+
+private:
+    void CreateScratchDocument();
+    void DeleteItems();
+
+    bool fCloseDocument = true;
+    UIDRef fDocument;
+    UIDList fItems;
+};
