@@ -19,23 +19,17 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
 struct CustomField {
     const char* fName;
-    const char* fProgram;
-};
-
-// A label per product, the total of every price (the empty group path makes all records
-// one group), and the glyphs of the product's EAN-13 and Code 128 barcodes (of its SKU) in
-// the barcode fonts.
-constexpr CustomField kCustomFields[] = {
-    {"Label", "CONCAT(UPPER(Name),': ',ROUNDVAL(FIELDSTR(Price),0))"},
-    {"Total", "GROUPSUM('','Price')"},
-    {"EAN13", "EAN13(EAN)"},
-    {"Code128", "CODE128(FIELDSTR(SKU))"},
+    std::string fProgram;
 };
 
 std::string Content(ITBRecord* record, const char* name)
@@ -70,9 +64,11 @@ private:
     InterfacePtr<ITBProject> fProject;
 };
 
-}  // namespace
-
-bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out)
+// Reads `file` (key field SKU) as a data source of the run, adds `fields` as custom fields,
+// prints them under `heading` and hands the records to `show`; false with the reason printed
+// when the data cannot be had.
+bool ComputeCustomFields(const std::filesystem::path& file, const std::vector<CustomField>& fields, const char* heading,
+                         bool numericPrice, std::ostream& out, const std::function<bool(ITBRecordList*)>& show)
 {
     Utils<ITBClassFactory> factory;
     ISession* session = GetExecutionContextSession();
@@ -90,7 +86,7 @@ bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out
         out << "The model plug-in's data sources are not available.\n";
         return false;
     }
-    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(products)));
+    provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(file)));
     provider->SetOption(WideString("KeyFields"), WideString("SKU"));
     PMString error;
     if (provider->LoadRecords(records, list, ITBProject::eForceRefresh, &error) != 0) {
@@ -98,31 +94,99 @@ bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out
         return false;
     }
     // Plain numbers, unlike the catalogue's currency texts: group totals add prices.
-    if (ITBFieldDefinition* price = list->GetByName(PMString("Price"))) price->SetType(ITBFieldDefinition::kNumeric);
+    if (ITBFieldDefinition* price = list->GetByName(PMString("Price")); price && numericPrice)
+        price->SetType(ITBFieldDefinition::kNumeric);
 
-    out << "Custom fields computed over the catalogue:\n";
-    for (const CustomField& custom : kCustomFields) {
+    out << heading << "\n";
+    for (const CustomField& custom : fields) {
         TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
         definition->SetName(PMString(custom.fName));
         definition->SetIsCustomField(kTrue);
-        definition->SetCustomFieldContent(PMString(custom.fProgram));
+        definition->SetCustomFieldContent(PMString(custom.fProgram.c_str()));
         project.get()->AddCustomField(definition.get(), list.get(), records.get());
         out << "  " << custom.fName << " = " << custom.fProgram << "\n";
     }
     project.get()->CustomFieldsAddedOrRemoved();
+    return show(records.get());
+}
 
-    bool computed = records->Length() > 0;
-    for (int32 r = 0; r < records->Length(); ++r) {
-        ITBRecord* record = records->GetAt(r);
-        out << "  " << record->GetUniqueIdentifier().GetUTF8String();
-        for (const CustomField& custom : kCustomFields) {
-            out << " | " << custom.fName << ": " << Content(record, custom.fName);
-            ITBField* field = record->GetFieldByName(PMString(custom.fName));
-            if (!field || field->IsErroneous()) computed = false;
+}  // namespace
+
+bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out)
+{
+    // A label per product, the total of every price (the empty group path makes all records
+    // one group), and the glyphs of the product's EAN-13 and Code 128 barcodes (of its SKU) in
+    // the barcode fonts.
+    const std::vector<CustomField> fields = {
+        {"Label", "CONCAT(UPPER(Name),': ',ROUNDVAL(FIELDSTR(Price),0))"},
+        {"Total", "GROUPSUM('','Price')"},
+        {"EAN13", "EAN13(EAN)"},
+        {"Code128", "CODE128(FIELDSTR(SKU))"},
+    };
+    const auto show = [&](ITBRecordList* records) {
+        bool computed = records->Length() > 0;
+        for (int32 r = 0; r < records->Length(); ++r) {
+            ITBRecord* record = records->GetAt(r);
+            out << "  " << record->GetUniqueIdentifier().GetUTF8String();
+            for (const CustomField& custom : fields) {
+                out << " | " << custom.fName << ": " << Content(record, custom.fName);
+                ITBField* field = record->GetFieldByName(PMString(custom.fName));
+                if (!field || field->IsErroneous()) computed = false;
+            }
+            out << "\n";
         }
         out << "\n";
+        if (!computed) out << "The custom fields could not be computed.\n";
+        return computed;
+    };
+    return ComputeCustomFields(products, fields, "Custom fields computed over the catalogue:", true, out, show);
+}
+
+bool ShowOutsideDataFields(const std::filesystem::path& example, const std::filesystem::path& workspace,
+                           std::ostream& out)
+{
+    // The scripts of a data source of the workspace's own folder are its Scripts folder.
+    std::error_code copyError;
+    std::filesystem::create_directories(workspace / "Scripts", copyError);
+    std::filesystem::copy_file(example / "Scripts" / "label.jsx", workspace / "Scripts" / "label.jsx",
+                               std::filesystem::copy_options::overwrite_existing, copyError);
+    if (copyError) {
+        out << "The example's script could not be copied: " << copyError.message() << "\n";
+        return false;
     }
-    out << "\n";
-    if (!computed) out << "The custom fields could not be computed.\n";
-    return computed;
+    std::string brochure = (example / "brochure.pdf").string();
+    for (size_t at = brochure.find('\''); at != std::string::npos; at = brochure.find('\'', at + 2))
+        brochure.insert(at, 1, '\'');
+    // Outside data of each product: its care note, a file beside the data file; a label its
+    // script makes; the page count of the brochure; a value of its XML specification; the
+    // session's decimal separator; and an SQL query, which needs a module the host program
+    // does not load, so that the field shows the command's error.
+    const std::vector<CustomField> fields = {
+        {"Note", "LOADFILE(CONCAT(FIELDSTR(SKU),'.txt'))"},
+        {"Script", "CALLSCRIPT('label.jsx')"},
+        {"Pages", "PDFPAGECOUNT('" + brochure + "')"},
+        {"Height", "EVALUATEXPATH(Spec,'/spec/height')"},
+        {"Decimal", "ENV('decimalpt')"},
+        {"Query", "SQL('SELECT 1','TEXT')"},
+    };
+    const auto show = [&](ITBRecordList* records) {
+        bool computed = records->Length() > 0;
+        for (int32 r = 0; r < records->Length(); ++r) {
+            ITBRecord* record = records->GetAt(r);
+            out << "  " << record->GetUniqueIdentifier().GetUTF8String() << "\n";
+            for (const CustomField& custom : fields) {
+                ITBField* field = record->GetFieldByName(PMString(custom.fName));
+                const bool failed = !field || field->IsErroneous();
+                // A failed command leaves its message as the field's content.
+                const std::string shown =
+                    field && failed ? field->GetContent().GetUTF8String() : Content(record, custom.fName);
+                out << "    " << custom.fName << (failed ? " (command failed)" : "") << ": " << shown << "\n";
+                if (failed != (std::string(custom.fName) == "Query")) computed = false;
+            }
+        }
+        out << "\n";
+        if (!computed) out << "The outside data could not be computed.\n";
+        return computed;
+    };
+    return ComputeCustomFields(example / "specs.csv", fields, "Outside data of each product:", false, out, show);
 }

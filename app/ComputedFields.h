@@ -10,3 +10,11 @@
 // Reads `products` (key field SKU) and prints each product's computed fields to `out`; false
 // (with the reason printed) when the file cannot be read or the plug-in cannot compute them.
 bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out);
+
+// Reads the example's specs.csv (key field SKU) and prints, per product, fields the command
+// language computes from outside the record: a text file beside the data file, the script
+// Scripts/label.jsx (copied into `workspace`'s Scripts folder), the page count of
+// brochure.pdf, an XPath value of the product's XML, the session's decimal separator and an
+// SQL query, whose module the program does not load; false when any other field fails.
+bool ShowOutsideDataFields(const std::filesystem::path& example, const std::filesystem::path& workspace,
+                           std::ostream& out);
