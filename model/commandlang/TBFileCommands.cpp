@@ -99,19 +99,20 @@ void HandleLOADFILE(const TBCommandCall& call)
     // The path as given, then as a name beside the data source's file: the first regular
     // file there that record data may name.
     const PMString& path = call.Param(0);
-    std::vector<IDFile> candidates{FileFromCommandText(path)};
-    IDFile data;
-    if (!path.IsEmpty() && !TBDataPathRule::ClimbsOut(path) && FileUtils::PMStringToIDFile(provider->GetSpecifier(), data))
-        candidates.emplace_back(data.GetPath().parent_path() / std::filesystem::path(path.GetUTF8String()));
+    TBOutsideDataState& state = call.fParser.GetOutsideData();
     IDFile file;
-    for (const IDFile& candidate : candidates) {
-        if (!IsReadableRegularFile(candidate)) continue;
-        if (call.fParser.GetOutsideData().MayReadDataFile(candidate)) {
+    const auto tryCandidate = [&](const IDFile& candidate) {
+        if (!IsReadableRegularFile(candidate)) return false;
+        if (state.MayReadDataFile(candidate)) {
             file = candidate;
-            break;
+            return true;
         }
         TBDataPathRule::LogRefusal("LOADFILE", path);
-    }
+        return false;
+    };
+    if (!tryCandidate(FileFromCommandText(path)) && !path.IsEmpty() && !TBDataPathRule::ClimbsOut(path) &&
+        !state.GetDataFileFolder().empty())
+        tryCandidate(IDFile(state.GetDataFileFolder() / std::filesystem::path(path.GetUTF8String())));
     if (file.IsEmpty()) {
         PMString missing(Untranslatable("FILE NOT FOUND :"));
         missing.Append(path);

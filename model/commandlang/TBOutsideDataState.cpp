@@ -3,6 +3,7 @@
 #include "../utils/TBDataPathRule.h"
 #include "TBEmbeddedCommandParser.h"
 
+#include "ITBDataProvider.h"
 #include "ITBFileUtils.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -20,6 +21,8 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -154,7 +157,30 @@ bool TBOutsideDataState::MayReadDataFile(const IDFile& file)
     ITBProject* project = fParser.GetProject();
     if (!fDataSourceFolders)
         fDataSourceFolders = TBDataPathRule::RealFolders(TBDataPathRule::DataSourceFolders(project));
-    return TBDataPathRule::IsAllowedIn(project, file, *fDataSourceFolders);
+    const std::filesystem::path& path = file.GetPath();
+    const std::filesystem::path name = path.filename();
+    struct stat info {};
+    std::filesystem::path real;
+    if (name.empty() || name == "." || name == ".." || !path.has_parent_path() || ::lstat(path.c_str(), &info) != 0 ||
+        S_ISLNK(info.st_mode)) {
+        real = TBDataPathRule::RealPath(path);
+    } else {
+        auto [folder, added] = fRealFolders.try_emplace(path.parent_path());
+        if (added) folder->second = TBDataPathRule::RealPath(folder->first);
+        if (!folder->second.empty()) real = folder->second / name;
+    }
+    return TBDataPathRule::IsRealPathAllowedIn(project, real, *fDataSourceFolders);
+}
+
+const std::filesystem::path& TBOutsideDataState::GetDataFileFolder()
+{
+    if (fDataFileFolder) return *fDataFileFolder;
+    fDataFileFolder.emplace();
+    InterfacePtr<ITBDataProvider> provider(fParser.GetProject(), IID_ITBDATAPROVIDER);
+    IDFile data;
+    if (provider && FileUtils::PMStringToIDFile(provider->GetSpecifier(), data))
+        *fDataFileFolder = data.GetPath().parent_path();
+    return *fDataFileFolder;
 }
 
 IPMUnknown* TBOutsideDataState::GetRelationalModule()

@@ -10,6 +10,7 @@
 #include "base/UID.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // Whether record data may name `file` for the parser's project (the data path rule, with
     // the data source's folders resolved once per parser).
     bool MayReadDataFile(const IDFile& file);
+    // The folder of the data source's file, read from its provider once per parser; empty
+    // without one.
+    const std::filesystem::path& GetDataFileFolder();
 
     // The relational module object (one reference held), made on first ask; nil when the
     // module is not installed.
@@ -77,6 +81,10 @@ private:
     IPMUnknown* fRelationalModule = nullptr;
     ITBSnippetImportContext* fSnippetImportContext = nullptr;
     std::optional<std::vector<std::filesystem::path>> fDataSourceFolders;
+    std::optional<std::filesystem::path> fDataFileFolder;
+    // Folders of files record data named, resolved once: a file that is no link lies where
+    // its folder really is, which spares resolving every component of its path per read.
+    std::map<std::filesystem::path, std::filesystem::path> fRealFolders;
     struct ScratchDocument {
         PMString fName;
         UIDRef fDocument;

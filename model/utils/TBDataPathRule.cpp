@@ -103,7 +103,12 @@ bool TBDataPathRule::IsAllowed(ITBProject* project, const IDFile& file, std::ini
 bool TBDataPathRule::IsAllowedIn(ITBProject* project, const IDFile& file,
                                  const std::vector<std::filesystem::path>& folders)
 {
-    const std::filesystem::path real = RealPath(file.GetPath());
+    return IsRealPathAllowedIn(project, RealPath(file.GetPath()), folders);
+}
+
+bool TBDataPathRule::IsRealPathAllowedIn(ITBProject* project, const std::filesystem::path& real,
+                                         const std::vector<std::filesystem::path>& folders)
+{
     for (const std::filesystem::path& folder : folders)
         if (LiesInside(real, folder)) return true;
     return AllowsPathsOutsideFolders(project);

@@ -23,6 +23,9 @@ public:
     static bool IsAllowed(ITBProject* project, const IDFile& file, std::initializer_list<const PMString*> folders);
     // The same with the folders resolved beforehand (RealFolders), for callers that ask often.
     static bool IsAllowedIn(ITBProject* project, const IDFile& file, const std::vector<std::filesystem::path>& folders);
+    // The same for a file already resolved (RealPath); an empty path lies nowhere.
+    static bool IsRealPathAllowedIn(ITBProject* project, const std::filesystem::path& real,
+                                    const std::vector<std::filesystem::path>& folders);
     static std::vector<std::filesystem::path> RealFolders(const std::vector<PMString>& folders);
     // The folders a data source owns: its image folder, its folders in the workspace and the
     // folder holding its data file.

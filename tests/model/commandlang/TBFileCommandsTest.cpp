@@ -77,6 +77,12 @@ TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButA
     const std::string cases[] = {outside, "../Outside/secret.txt", fSources.string() + "/../Outside/secret.txt", "sub",
                                  "pipe"};
     for (const std::string& path : cases) EXPECT_EQ(Run("LOADFILE('" + path + "')"), "FILE NOT FOUND :" + path) << path;
+    // Links lead where they point, also after a file of the same folder was read.
+    Write(fSources / "one.txt", "x");
+    fs::create_symlink(fSandbox / "Outside" / "secret.txt", fSources / "link.txt");
+    fs::create_directory_symlink(fSandbox / "Outside", fSources / "linked");
+    EXPECT_EQ(Run("LOADFILE('one.txt')/LOADFILE('link.txt')/LOADFILE('linked/secret.txt')"),
+              "x/FILE NOT FOUND :link.txt/FILE NOT FOUND :linked/secret.txt");
 
     // The setting lets data name files anywhere.
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
