@@ -6,6 +6,8 @@
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
+#include "links/IDocumentPlacePrefs.h"
+#include "links/IPDFPlacePrefs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/PlugInManager.h"
@@ -21,12 +23,12 @@
 #include "ui/UIDiagnostics.h"
 #include "user/HeadlessUser.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -34,6 +36,22 @@ std::string HexID(uint32 value)
 {
     std::ostringstream out;
     out << "0x" << std::uppercase << std::hex << value;
+    return out.str();
+}
+
+// How the workspace places PDF files and documents, when the session has a workspace.
+std::string DescribePlacePreferences()
+{
+    ISession* session = GetExecutionContextSession();
+    IDataBase* workspace = session ? session->GetWorkspaceDataBase() : nullptr;
+    if (!workspace) return {};
+    InterfacePtr<IPDFPlacePrefs> pdf(workspace, workspace->GetRootUID(), IID_IPDFPLACEPREFS);
+    InterfacePtr<IDocumentPlacePrefs> document(workspace, workspace->GetRootUID(), IID_IDOCUMENTPLACEPREFS);
+    if (!pdf || !document) return {};
+    std::ostringstream out;
+    out << "Place preferences: PDF page " << pdf->GetPageNumber() << ", crop " << pdf->GetCrop() << ", "
+        << (pdf->GetTransparentBackground() ? "transparent" : "opaque") << " background; document page index "
+        << document->GetPageIndex() << "\n";
     return out.str();
 }
 
@@ -142,6 +160,8 @@ std::string HeadlessHost::Summary() const
             out << ", selected: " << DescribeSelection(selection.get());
         out << "\n";
     }
+
+    out << DescribePlacePreferences();
 
     const std::string asked = HeadlessUser::Get().Dump();
     out << "Asked of the user:" << (asked.empty() ? " nothing\n" : "\n");

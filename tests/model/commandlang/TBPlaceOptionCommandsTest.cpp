@@ -84,12 +84,16 @@ TEST_F(PlaceOptionCommandsTest, EachCommandSetsItsPreferenceOrShowsItsParameter)
     }
 }
 
-TEST_F(PlaceOptionCommandsTest, TheWorkspaceKeepsThePreferencesAcrossARestart)
+TEST_F(PlaceOptionCommandsTest, TheWorkspaceKeepsThePreferencesAcrossARestartAndTheSummaryShowsThem)
 {
     ASSERT_EQ(Run("PDFIMPORTPAGE(5)PDFCROPTO('trim')PDFTRANSPARENTBACKGROUND('false')DOCUMENTIMPORTPAGE(2)"), "");
     fProject = InterfacePtr<ITBProject>();
     Restart();
     EXPECT_EQ(Preferences(), "5 4 opaque | 1");
+    EXPECT_NE(
+        fHost->Summary().find("Place preferences: PDF page 5, crop 4, opaque background; document page index 1\n"),
+        std::string::npos)
+        << fHost->Summary();
 }
 
 }  // namespace
