@@ -11,13 +11,40 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <vector>
+
+namespace {
+
+// A top-level root for `project` with one selected leaf per record, in their order and with
+// one reference for the caller; nil when a wrapper cannot be made.
+ITBProductGroupWrapper* NewRootOverRecords(ITBClassFactory* factory, ITBProject* project,
+                                           const K2Vector<int32>& columns, ITBRecord* const* first,
+                                           ITBRecord* const* last)
+{
+    ITBProductGroupWrapper* root = factory->NewTopLevelGroupWrapper(project);
+    if (!root) return nullptr;
+    root->AddRef();  // the caller's
+    if (!columns.empty()) root->SetSelectedColumns(columns);
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, *at, static_cast<int32>(at - first));
+        if (!leaf) {
+            root->Release();
+            return nullptr;
+        }
+        leaf->SetSelected(kTrue);
+        root->Append(leaf);  // the root holds the leaf's only reference
+    }
+    return root;
+}
+
+}  // namespace
+
 TBProductGroupWrapperFactory::TBProductGroupWrapperFactory(IPMUnknown* boss)
     : CPMUnknown<ITBProductGroupWrapperFactory>(boss)
 {
 }
 
-ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecordAndField(ITBRecord* record,
-                                                                                    ITBField* field)
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecordAndField(ITBRecord* record, ITBField* field)
 {
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
@@ -28,20 +55,9 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecordAndFi
     const int32 column = definitions->GetIndexByName(field->GetName());
     if (column < 0) return nullptr;
 
-    ITBProductGroupWrapper* root = factory->NewTopLevelGroupWrapper(project);
-    if (!root) return nullptr;
-    root->AddRef();  // the caller's
     K2Vector<int32> columns;
     columns.push_back(column);
-    root->SetSelectedColumns(columns);
-    ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, record, 0);
-    if (!leaf) {
-        root->Release();
-        return nullptr;
-    }
-    leaf->SetSelected(kTrue);
-    root->Append(leaf);  // the root holds the leaf's only reference
-    return root;
+    return NewRootOverRecords(factory.get(), project, columns, &record, &record + 1);
 }
 
 ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecords(ITBRecordList* records)
@@ -49,19 +65,9 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecords(ITB
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     Utils<ITBClassFactory> factory;
     if (!project || !factory || !records) return nullptr;
-    ITBProductGroupWrapper* root = factory->NewTopLevelGroupWrapper(project);
-    if (!root) return nullptr;
-    root->AddRef();  // the caller's
-    for (int32 r = 0; r < records->Length(); ++r) {
-        ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, records->GetAt(r), r);
-        if (!leaf) {
-            root->Release();
-            return nullptr;
-        }
-        leaf->SetSelected(kTrue);
-        root->Append(leaf);  // the root holds the leaf's only reference
-    }
-    return root;
+    std::vector<ITBRecord*> list;
+    for (int32 r = 0; r < records->Length(); ++r) list.push_back(records->GetAt(r));
+    return NewRootOverRecords(factory.get(), project, {}, list.data(), list.data() + list.size());
 }
 
 REGISTER_IMPLEMENTATION(TBProductGroupWrapperFactory, kTBProductGroupWrapperFactoryImpl)

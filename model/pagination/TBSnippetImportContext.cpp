@@ -37,21 +37,6 @@ bool SnippetContextFileExists(const IDFile& file)
     throw TBError(static_cast<int32>(code));
 }
 
-class SnippetContextStream {
-public:
-    explicit SnippetContextStream(IPMStream* stream) : fStream(stream) {}
-    ~SnippetContextStream()
-    {
-        if (fStream) fStream->Release();
-    }
-    SnippetContextStream(const SnippetContextStream&) = delete;
-    SnippetContextStream& operator=(const SnippetContextStream&) = delete;
-    IPMStream* get() const { return fStream; }
-
-private:
-    IPMStream* fStream;
-};
-
 }  // namespace
 
 TBSnippetImportContext::TBSnippetImportContext(IPMUnknown* boss) : CPMUnknown<ITBSnippetImportContext>(boss) {}
@@ -110,8 +95,8 @@ TBError TBSnippetImportContext::ImportSnippet(const PMString& path, ITBProductGr
         DeleteItems();
         IDFile file;
         FileUtils::PMStringToIDFile(path, file);
-        SnippetContextStream stream(SnippetContextFileExists(file) ? StreamUtil::CreateFileStreamRead(file.GetPath())
-                                                                   : nullptr);
+        InterfacePtr<IPMStream> stream(SnippetContextFileExists(file) ? StreamUtil::CreateFileStreamRead(file.GetPath())
+                                                                      : nullptr);
         if (!stream.get()) throw TBError(kTBSnippetFileErr, path);
         Utils<ISnippetImport> importer;
         if (!importer) throw TBError(__FILE__, __LINE__);

@@ -108,6 +108,18 @@ TEST_F(SnippetCommandsTest, RecordAndGroupSnippetsMeasureTheirFrame)
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before);
 }
 
+TEST_F(SnippetCommandsTest, CollectingDependenciesMeasuresNothing)
+{
+    const int32 before = DocumentManager::Get().GetDocumentCount();
+    TBEmbeddedCommandParser parser(fProject.get(), PMString("Result"), 1);
+    PMString result, error;
+    ASSERT_TRUE(parser.ParseAndExecuteRecordOnlyCommands(
+        fProject.get(), Record(0), PMString("SNIPPETDIMENSIONS('Gone.tzsnip')/SNIPPETDEPTH(Name,'9')"), result, &error))
+        << error.GetUTF8String();
+    EXPECT_EQ(result.GetUTF8String(), "0/0");
+    EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before);
+}
+
 TEST_F(SnippetCommandsTest, ASnippetWithFieldsSaysPopulatingIsNotAvailable)
 {
     WriteFrameSnippet("Field.tzsnip", true);
