@@ -93,9 +93,10 @@ bool16 TBTextStyler::ResolveImageSource(ITBField* field, const PMString& source,
         if (!cache || !fProject) return kFalse;
         cache->BeginSession();
         cache->AddURL(fProject, source, field, &file);
+        // 2: the user cancelled the downloads.
         const int32 downloaded = cache->DownloadImages(kTrue);
         cache->EndSession(kFalse, kFalse);
-        if (downloaded < 0) return kFalse;
+        if (downloaded == 2) return kFalse;
         std::error_code error;
         downloadFailed = std::filesystem::exists(file.GetPath(), error) ? kFalse : kTrue;
         return kTrue;

@@ -4,15 +4,20 @@
 #include "TextProjectFixture.h"
 
 #include "ITBField.h"
+#include "ITBPreferences.h"
 #include "ITBRecord.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 
 #include "../../host/base/ImageFiles.h"
+#include "../LocalHTTPServer.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/RangeData.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
@@ -141,6 +146,47 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
+    LocalHTTPServer server({{"/p/lamp.png", std::string(png.begin(), png.end())}});
+    // Downloads go to the images folder of the workspace.
+    std::filesystem::create_directories(fSandbox / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetDocState(ITBField::kDocStatePlaced);
+
+    Insert(("<img src='" + server.URL("/p/lamp.png") + "' width=100pt>").c_str());
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
+    EXPECT_NE(Dump().find("spline uid 18 bounds 36 36 136 86\n      image uid 19 bounds 36 36 136 86"),
+              std::string::npos)
+        << Dump();
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
+
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("a<img src='" + server.URL("/p/gone.png") + "'>b").c_str());
+    EXPECT_EQ(Text(), "a<FFFC>b<000D>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("bounds 36 36 86 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
+    EXPECT_EQ(dump.find("image uid"), std::string::npos) << dump;
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndNoAnchor)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(20, 10));
+    const std::string before = Dump();
+    UIDRef placed;
+    // Past the story's end the anchor cannot go in: the frame made before it goes too.
+    EXPECT_FALSE(Utils<ITBTextStyler>()->HTMLFragment_InsertImage(fStory, 40, PMString(image.string()), PMString(),
+                                                                  PMReal(-1), PMReal(-1), PMString(), PMString(),
+                                                                  PMString(), PMString(), PMString(), placed));
+    EXPECT_EQ(placed, UIDRef::gNull);
+    EXPECT_EQ(Dump(), before);
 }
 
 }  // namespace
