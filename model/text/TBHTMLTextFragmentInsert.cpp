@@ -24,6 +24,8 @@
 #include "tables/TableCommandUtils.h"
 #include "tables/TablesIDs.h"
 #include "text/AttributeBossList.h"
+#include "text/FormattingAttrIDs.h"
+#include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
@@ -153,6 +155,12 @@ void TBHTMLTextFragment::ApplySingleElementTag(Element* element, ITextModel* sto
         case GUMBO_TAG_P:
             ApplyElementTag_P(element, story, at);
             break;
+        case GUMBO_TAG_UL:
+            ApplyElementTag_List(element, story, at, 1);
+            break;
+        case GUMBO_TAG_OL:
+            ApplyElementTag_List(element, story, at, 2);
+            break;
         case GUMBO_TAG_A:
             ApplyElementTag_A(element, story, at);
             break;
@@ -219,6 +227,18 @@ void TBHTMLTextFragment::ApplyElementTag_P(Element* element, ITextModel* story, 
         return;
     }
     TBTextUtils::ApplyParagraphStyle(story, at, style, kTrue, kFalse, kTrue);
+}
+
+void TBHTMLTextFragment::ApplyElementTag_List(Element* element, ITextModel* story, int32 at, int16 listType)
+{
+    if (!fTextStyler) return;
+    InterfacePtr<ITextAttrInt16> attribute(
+        static_cast<ITextAttrInt16*>(CreateObject(kTextAttrListTypeBoss, IID_ITEXTATTRLISTTYPE)));
+    if (!attribute) return;
+    attribute->Set(listType);
+    auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    overrides->ApplyAttribute(attribute);
+    fTextStyler->ApplyOverrides(story, at, element->GetLength(), overrides, kParaAttrStrandBoss);
 }
 
 void TBHTMLTextFragment::ApplyElementTag_A(Element* element, ITextModel* story, int32 at)

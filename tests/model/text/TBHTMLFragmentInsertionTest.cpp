@@ -21,8 +21,10 @@
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
+#include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 #include <filesystem>
@@ -109,6 +111,28 @@ TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
              : nullptr);
     ASSERT_TRUE(alignment);
     EXPECT_EQ(alignment->Get(), 4) << "justified";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ListsMarkTheirParagraphsUnlessAStyleNamedAfterTheNestingTakesThem)
+{
+    const UID nested = StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle,
+                                               PMString("ul>ul", PMString::kDontTranslateDuringCall));
+    Insert("<ul><li>a</li><li>b<ul><li>c</li></ul></li></ul><ol><li>d</li></ol><p>e</p>");
+    EXPECT_EQ(Text(), "a<000D>b<000D>c<000D>d<000D>e<000D>");
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const auto listType = [&](int32 at) {
+        const auto list = paragraphs->GetLocalOverrides(at);
+        InterfacePtr<ITextAttrInt16> type(
+            list ? static_cast<ITextAttrInt16*>(list->QueryByClassID(kTextAttrListTypeBoss, IID_ITEXTATTRLISTTYPE))
+                 : nullptr);
+        return type ? type->Get() : 0;
+    };
+    EXPECT_EQ(listType(0), 1) << "bulleted";
+    EXPECT_EQ(listType(2), 1);
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 4), nested) << "the inner list takes the style of its nesting";
+    EXPECT_EQ(listType(6), 2) << "numbered";
+    EXPECT_EQ(listType(8), 0);
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)
