@@ -5,6 +5,7 @@
 #include "TBHTMLTextFragmentElements.h"
 
 #include "ITBTextStyler.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBConditionalTextProcessor.h"
 #include "TBHTMLTableCell.h"
 #include "TBStringUtils.h"
@@ -24,12 +25,16 @@
 #include "tables/TableCommandUtils.h"
 #include "tables/TablesIDs.h"
 #include "text/AttributeBossList.h"
+#include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+#include "text/TextScrap.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
@@ -50,6 +55,8 @@ bool FragmentProcess(ICommand* command)
     if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return result == kSuccess;
 }
+
+const std::u16string kFragmentFootnoteTagName = u"footnote";
 
 // The conventional face names, for when the markup names none.
 PMString FragmentDefaultFace(bool bold, bool italic)
@@ -120,6 +127,12 @@ void TBHTMLTextFragment::ApplyTags(ITextModel* story, int32 position, int32& len
                 break;
         }
     }
+    // Footnotes last: every other formatting of their text has been applied and moves with it.
+    for (size_t i = 0; i < fElements.size(); ++i) {
+        Element* element = fElements[i].get();
+        if (element->fKind != Element::kTag) continue;
+        tracked(element, [&] { ApplyFootnoteTags(element, story, position + element->fStart); });
+    }
     if (embedTags) {
         for (size_t i = 0; i < fElements.size(); ++i) {
             Element* element = fElements[i].get();
@@ -136,6 +149,8 @@ void TBHTMLTextFragment::ApplyTags(ITextModel* story, int32 position, int32& len
 
 void TBHTMLTextFragment::ApplySingleElementTag(Element* element, ITextModel* story, int32 at)
 {
+    // A footnote is made in the second pass.
+    if (element->fTagName == kFragmentFootnoteTagName) return;
     const int32 length = element->GetLength();
     if (fTextStyler) {
         WideString name;
@@ -305,6 +320,42 @@ void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story
     fTextStyler->HTMLFragment_InsertImage(story, at, source, url, frameWidth, frameHeight, style, shape, swatch,
                                           clipping, fitting, frame);
     (void)label;
+}
+
+// ---- Footnotes
+
+void TBHTMLTextFragment::ApplyFootnoteTags(Element* element, ITextModel* story, int32 at)
+{
+    if (element->fTagName == kFragmentFootnoteTagName) InsertFootnote(at, element->GetLength(), story);
+}
+
+ErrorCode TBHTMLTextFragment::InsertFootnote(int32 at, int32 length, ITextModel* story)
+{
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFailure;
+    // All or nothing: a reference without its footnote would point at nothing.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    const auto run = [](ICommand* command) {
+        InterfacePtr<ICommand> held(command);
+        return held && CmdUtils::ProcessCommand(held) == kSuccess;
+    };
+    ErrorCode result = kFailure;
+    InterfacePtr<ICommand> create;
+    if (run(commands->InsertCmd(at, boost::make_shared<WideString>(std::u16string(1, kTextChar_FootnoteReference)))) &&
+        (create = InterfacePtr<ICommand>(FootnoteUtils::CreateFootnoteCmd(story->GetUIDRef(), at))) &&
+        CmdUtils::ProcessCommand(create) == kSuccess && create->GetItemList()->Length() == 1) {
+        int32 threadStart = -1;
+        const int32 span = story->GetOwnedThreadSpan((*create->GetItemList())[0], 0, &threadStart);
+        boost::shared_ptr<TextScrap> scrap;
+        if (span == 1 && (length == 0 || story->CopyRange(at + 1, length, scrap) == kSuccess) &&
+            (length == 0 ||
+             (run(commands->PasteCmd(threadStart, scrap)) && TBTextUtils::DeleteText(story, at + 1, length)))) {
+            result = kSuccess;
+            sequence.SetState(kSuccess);
+        }
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 // ---- Tables

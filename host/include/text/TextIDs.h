@@ -40,6 +40,8 @@ constexpr ClassID kPasteTextCmdBoss{0xF08100};          // command: a copied ran
 constexpr ClassID kInsertBreakCharCmdBoss{0xF0805D};    // command: a break character at a caret (IRangeData, IIntData location)
 constexpr ClassID kNoteBoss{0xA429};                  // a note: text kept beside a story, anchored at a character
 constexpr ClassID kCreateNoteCmdBoss{0xA484};         // command: a new note at a text position (INoteData, IIntData, IBoolData)
+constexpr ClassID kFootnoteBoss{0xF08140};            // a footnote: a text thread of its story, held by a reference character
+constexpr ClassID kCreateFootnoteCmdBoss{0x2E9};      // command: a new footnote at a caret on a reference character (IRangeData)
 
 // Interfaces.
 constexpr PMIID IID_ITEXTMODEL{0x202};            // ITextModel: a story's text
@@ -114,6 +116,7 @@ constexpr ImplementationID kTextAttributeUtilsImpl{0xF08071};
 constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteData of a note
 constexpr ImplementationID kNoteCmdDataImpl{0xF08073};      // INoteData of the create-note command
 constexpr ImplementationID kCreateNoteCmdImpl{0xF08074};
+constexpr ImplementationID kCreateFootnoteCmdImpl{0xF08141};
 
 // Messages on the story's subject, protocol IID_ITEXTMODEL.
 constexpr MessageID kTextChangedMessage{0xF08001};  // text or attributes of the story changed

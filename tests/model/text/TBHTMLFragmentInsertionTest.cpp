@@ -9,6 +9,7 @@
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
+#include "TBTextUtils.h"
 
 #include "../../host/base/ImageFiles.h"
 #include "../LocalHTTPServer.h"
@@ -19,6 +20,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "text/AttributeBossList.h"
+#include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
 #include "text/IStyleInfo.h"
@@ -133,6 +135,32 @@ TEST_F(TBHTMLFragmentInsertionTest, ListsMarkTheirParagraphsUnlessAStyleNamedAft
     EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 4), nested) << "the inner list takes the style of its nesting";
     EXPECT_EQ(listType(6), 2) << "numbered";
     EXPECT_EQ(listType(8), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AFootnoteTakesItsFormattedTextAndLeavesOneReference)
+{
+    EXPECT_EQ(Insert("<p>Lamp <footnote>made of <b>oak</b></footnote><i>light</i></p>"), 11);
+    EXPECT_EQ(Text(), "Lamp <0004>light<000D>made of oak<000D>");
+    const UIDList footnotes = FootnoteUtils::GetFootnotes(fStory);
+    ASSERT_EQ(footnotes.Length(), 1);
+    EXPECT_NE(Dump().find("class 0xF08140 index 5 footnote text 12-23\n"), std::string::npos) << Dump();
+    EXPECT_EQ(FaceAt(20), "Bold") << "the footnote's text keeps its formatting";
+    EXPECT_EQ(FaceAt(6), "Italic") << "later elements follow the shorter story";
+
+    // Deleting the reference takes the footnote with it.
+    ASSERT_TRUE(TBTextUtils::DeleteText(fStory, 5, 1));
+    EXPECT_EQ(Text(), "Lamp light<000D>");
+    EXPECT_EQ(FootnoteUtils::GetFootnotes(fStory).Length(), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AFootnoteThatCannotTakeItsTextLeavesNoReference)
+{
+    // An inline frame cannot move into a footnote: the text stays where it was, whole.
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(20, 10));
+    Insert(("a<footnote>b<img src='" + image.string() + "'>c</footnote>d").c_str());
+    EXPECT_EQ(Text(), "ab<FFFC>cd<000D>");
+    EXPECT_EQ(FootnoteUtils::GetFootnotes(fStory).Length(), 0);
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)
