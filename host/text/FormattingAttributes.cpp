@@ -67,6 +67,7 @@ constexpr AttrName kNames[] = {
     {kTextAttrShadingColorBoss, "shading colour UID"},
     {kTextAttrShadingOnBoss, "shading"},
     {kTextAttrListTypeBoss, "list type"},
+    {kTextAttrFontFamilyBoss, "font family UID"},
 };
 
 class FormattingAttrReport : public CPMUnknown<IAttrReport> {
@@ -128,6 +129,7 @@ const PlugInResources& FormattingAttrResources()
             {kTextAttrShadingColorBoss, kInvalidClass, {{IID_ITEXTATTRUID, kTextAttrUIDImpl}, paragraph}},
             {kTextAttrShadingOnBoss, kInvalidClass, {{IID_ITEXTATTRBOOLEAN, kTextAttrBooleanImpl}, paragraph}},
             {kTextAttrListTypeBoss, kInvalidClass, {{IID_ITEXTATTRLISTTYPE, kTextAttrInt16Impl}, paragraph}},
+            {kTextAttrFontFamilyBoss, kInvalidClass, {{IID_ITEXTATTRUID, kTextAttrUIDImpl}, character}},
         };
         return r;
     }();

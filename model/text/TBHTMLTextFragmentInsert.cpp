@@ -18,8 +18,10 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "compose/IComposeScanner.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
@@ -27,6 +29,7 @@
 #include "text/AttributeBossList.h"
 #include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
+#include "text/IFontMgr.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
@@ -57,12 +60,6 @@ bool FragmentProcess(ICommand* command)
 }
 
 const std::u16string kFragmentFootnoteTagName = u"footnote";
-
-// The conventional face names, for when the markup names none.
-PMString FragmentDefaultFace(bool bold, bool italic)
-{
-    return PMString(bold && italic ? "Bold Italic" : bold ? "Bold" : "Italic");
-}
 
 }  // namespace
 
@@ -265,14 +262,26 @@ void TBHTMLTextFragment::ApplyElementTag_A(Element* element, ITextModel* story, 
     element->SetLength(length);
 }
 
-// The face the markup names for the combination, else the conventional name: without one
-// the range would be given an empty face, which formats nothing and hides the intent.
 void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story, int32 at, bool16 bold, bool16 italic)
 {
     if (!fTextStyler) return;
+    InterfacePtr<IComposeScanner> scanner(story, IID_ICOMPOSESCANNER);
+    Utils<IFontMgr> fonts;
+    PMString family;
+    PMString style;
+    if (!scanner || !fonts || !scanner->GetFontAt(at, family, style) || family.IsEmpty()) return;
+    IFontMgr::Face font;
+    const bool16 found = fonts->FindFont(family,
+                                         bold && italic ? IFontMgr::kBoldItalic
+                                         : bold         ? IFontMgr::kBold
+                                                        : IFontMgr::kItalic,
+                                         font);
     PMString face;
     element->GetAttribute(bold && italic ? "bolditalicface" : bold ? "boldface" : "italicface", face);
-    if (face.IsEmpty()) face = FragmentDefaultFace(bold, italic);
+    if (face.IsEmpty() && found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
+    if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+    // An empty face would format nothing while looking applied.
+    if (face.IsEmpty()) return;
     InterfacePtr<ITextAttrString> attribute(
         static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
     if (!attribute) return;
@@ -280,6 +289,24 @@ void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story,
     auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     overrides->ApplyAttribute(attribute);
     fTextStyler->ApplyOverrides(story, at, element->GetLength(), overrides, kCharAttrStrandBoss);
+}
+
+PMString TBHTMLTextFragment::QueryFontVariantByName(const PMString& family, bool16 bold, bool16 italic)
+{
+    Utils<IFontMgr> fonts;
+    if (!fonts || (!bold && !italic)) return PMString();
+    for (int32 n = 0; n < fonts->CountFaces(family); ++n) {
+        IFontMgr::Face face;
+        if (!fonts->GetNthFace(family, n, face)) continue;
+        PMString lower(face.fStyle);
+        lower.ToLower();
+        const std::u16string& t = lower.Units();
+        const bool matches = bold && italic ? t == u"bold italic"
+                             : bold         ? t == u"bold"
+                                            : t == u"italic" || t == u"oblique";
+        if (matches) return face.fStyle;
+    }
+    return PMString();
 }
 
 void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story, int32 at)

@@ -246,8 +246,11 @@ void TBTextStyler::ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel*
         case TBTagInstance::kSimpleTag:
             ApplySimpleTagInstance(instance, story, start, span);
             break;
+        case TBTagInstance::kEntityTag:
+            // The one character the reference stands for.
+            ApplyFontToEntity(story, start, instance.fContentLength);
+            break;
         default:
-            // A character's font fallback comes with the font handlers.
             break;
     }
 }
@@ -492,7 +495,6 @@ bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
 
 // ---- Font handlers: no effect of their own yet
 
-void TBTextStyler::ApplyFontToEntity(ITextModel*, int32, int32) {}
 void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
     if (value.IsEmpty()) return;
@@ -563,7 +565,6 @@ void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, c
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
 }
-void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
 
 bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
 {

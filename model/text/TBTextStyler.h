@@ -172,6 +172,8 @@ private:
     void ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on);
     void ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic);
     void ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face);
+    // Whether the font in effect at `at` is installed and has a glyph for the character there.
+    bool16 DoesFontExist(ITextModel* story, int32 at) const;
 
     // Styles named after HTML tags.
     void FlushStyleCache();

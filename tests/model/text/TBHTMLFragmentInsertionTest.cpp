@@ -17,9 +17,11 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "compose/IComposeScanner.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "text/AttributeBossList.h"
+#include "text/FontUtils.h"
 #include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
@@ -161,6 +163,33 @@ TEST_F(TBHTMLFragmentInsertionTest, AFootnoteThatCannotTakeItsTextLeavesNoRefere
     Insert(("a<footnote>b<img src='" + image.string() + "'>c</footnote>d").c_str());
     EXPECT_EQ(Text(), "ab<FFFC>cd<000D>");
     EXPECT_EQ(FootnoteUtils::GetFootnotes(fStory).Length(), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, FontFacesNameFamiliesTheApplicationHasAndTheDocumentTakesOnce)
+{
+    Insert(
+        "<font size=4 color=#FF0000 face=Arial>a<b>b</b></font><font face='zapf dingbats'>c</font>"
+        "<font face='Comic'>d</font><font face=arial>e</font><b boldface=Semibold>f</b>");
+    EXPECT_EQ(Text(), "abcdef<000D>");
+    const auto familyAt = [&](int32 at) {
+        PMString family;
+        PMString style;
+        InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
+        scanner->GetFontAt(at, family, style);
+        return family.GetUTF8String() + "/" + style.GetUTF8String();
+    };
+    EXPECT_EQ(familyAt(0), "Arial/Regular");
+    EXPECT_EQ(familyAt(1), "Arial/Bold") << "bold finds the face of the family in effect";
+    EXPECT_EQ(familyAt(2), "Minion Pro/Regular") << "a family that is not installed is not applied";
+    EXPECT_EQ(familyAt(3), "Minion Pro/Regular") << "nor one the application lacks";
+    EXPECT_EQ(familyAt(4), "Arial/Regular");
+    EXPECT_EQ(familyAt(5), "Minion Pro/Semibold") << "a face the markup names is taken as it is";
+    InterfacePtr<IDocFontMgr> families(StyleUtils::GetDocWorkspace(DB()), IID_IDOCFONTMGR);
+    ASSERT_TRUE(families);
+    EXPECT_EQ(families->GetFamilyCount(), 1) << "Arial is added to the document once";
+    EXPECT_NE(Dump().find("run 0 1: 0x1B01 fill colour UID 19; 0x1B03 14 pt; 0xF08152 font family UID 18\n"),
+              std::string::npos)
+        << Dump();
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)

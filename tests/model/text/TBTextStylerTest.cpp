@@ -21,6 +21,7 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "compose/IComposeScanner.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -101,6 +102,22 @@ TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
     EXPECT_EQ(Text(), "abcde<000D>");
     // a keeps what it had; b bold, c bold italic, d bold, e regular.
     EXPECT_EQ(Faces(), "-BXBR");
+}
+
+TEST_F(TBTextStylerTest, SpecialCharactersTheFontLacksFallBackToAFontThatHasThem)
+{
+    EXPECT_EQ(Insert(u"x&alpha;&eacute;&spades;"), 4);
+    InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
+    const auto fontAt = [&](int32 at) {
+        PMString family;
+        PMString style;
+        scanner->GetFontAt(at, family, style);
+        return family.GetUTF8String() + "/" + style.GetUTF8String();
+    };
+    EXPECT_EQ(fontAt(0), "Minion Pro/Regular");
+    EXPECT_EQ(fontAt(1), "Symbol/Regular") << "past a font that is not installed";
+    EXPECT_EQ(fontAt(2), "Minion Pro/Regular") << "the text's own font has it";
+    EXPECT_EQ(fontAt(3), "Arial/Regular") << "no font has it: the last one tried";
 }
 
 TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
