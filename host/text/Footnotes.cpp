@@ -2,6 +2,7 @@
 
 #include "text/FootnoteUtils.h"
 
+#include "ItemStrand.h"
 #include "TextModel.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -77,15 +78,7 @@ ICommand* CreateFootnoteCmd(const UIDRef& story, int32 position)
 
 UIDList GetFootnotes(const ITextModel* story)
 {
-    UIDList footnotes(::GetDataBase(story));
-    InterfacePtr<IItemStrand> owned(
-        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
-    if (!owned) return footnotes;
-    OwnedItemDataList items;
-    owned->CollectOwnedItems(0, story->TotalLength(), &items);
-    for (const OwnedItemData& item : items)
-        if (item.fClassID == kFootnoteBoss) footnotes.Append(item.fUID);
-    return footnotes;
+    return ItemStrand::ItemsOfClass(story, kFootnoteBoss);
 }
 
 }  // namespace FootnoteUtils

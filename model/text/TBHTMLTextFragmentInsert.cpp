@@ -5,6 +5,7 @@
 #include "TBHTMLTextFragmentElements.h"
 
 #include "ITBTextStyler.h"
+#include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBConditionalTextProcessor.h"
 #include "TBHTMLTableCell.h"
@@ -22,18 +23,23 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TablesIDs.h"
 #include "text/AttributeBossList.h"
 #include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IFontMgr.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 #include "text/TextScrap.h"
 
@@ -60,6 +66,19 @@ bool FragmentProcess(ICommand* command)
 }
 
 const std::u16string kFragmentFootnoteTagName = u"footnote";
+
+// The document's table style of that name: as the manager finds it, else by its path.
+UID FragmentFindTableStyle(IDataBase* db, const PMString& name)
+{
+    InterfacePtr<IStyleGroupManager> manager(
+        name.IsEmpty() ? nullptr : StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
+    if (!manager) return kInvalidUID;
+    PMString lookup(name);
+    lookup.SetTranslatable(kFalse);
+    if (const UID style = manager->FindByName(lookup); style.IsValid()) return style;
+    Utils<ITBUtils> utils;
+    return utils ? utils->FindStyleByName(manager, lookup) : kInvalidUID;
+}
 
 }  // namespace
 
@@ -346,7 +365,9 @@ void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story
     UIDRef frame = UIDRef::gNull;
     fTextStyler->HTMLFragment_InsertImage(story, at, source, url, frameWidth, frameHeight, style, shape, swatch,
                                           clipping, fitting, frame);
-    (void)label;
+    Utils<ITBUtils> utils;
+    if (frame != UIDRef::gNull && !label.IsEmpty() && utils)
+        utils->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), label);
 }
 
 // ---- Footnotes
@@ -405,6 +426,9 @@ bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLT
     const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
     if (!table) return kFalse;
+    if (const UID style = FragmentFindTableStyle(story->GetUIDRef().GetDataBase(), model->GetStyle()); style.IsValid())
+        FragmentProcess(
+            TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
     // Header rows lead and footer rows close the table, as their first cells say.
     int32 headerRows = 0;
     while (headerRows < rows && model->PeekCell(0, headerRows) && model->PeekCell(0, headerRows)->fHeader) ++headerRows;

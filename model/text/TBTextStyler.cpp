@@ -64,6 +64,8 @@ bool EqualsIgnoringCase(const PMString& a, const char* b)
     return i == units.size();
 }
 
+const char* const kStylerDefaultTableStyle = "Tabrova Table Style";
+
 int32 PrimaryThreadSpan(ITextModel* story)
 {
     return story ? story->GetPrimaryStoryThreadSpan() : 0;
@@ -214,11 +216,15 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
         PMReal columnWidth = container.X() / columns;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
+        // A table's own style is its own: it does not pass on to the tables before it.
+        PMString style(kStylerDefaultTableStyle);
         for (const auto& [key, value] : parameters) {
             PMReal width;
             if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
                 columnWidth = width / columns;
+            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) style = value;
         }
+        table->SetStyle(style);
         TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }

@@ -19,7 +19,9 @@
 #include "base/RangeData.h"
 #include "compose/IComposeScanner.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+#include "tables/TableStyleUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/FontUtils.h"
 #include "text/FootnoteUtils.h"
@@ -90,6 +92,16 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
     EXPECT_NE(dump.find("rows 1 (header 1, footer 0) cols 1\n  cell 0,0 \"Z\""), std::string::npos) << dump;
     // A cell's content is formatted as its markup says.
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, TablesTakeTheTableStyleTheirMarkupNames)
+{
+    ASSERT_TRUE(
+        TableStyleUtils::CreateTableStyle(DB(), PMString("Sizes", PMString::kDontTranslateDuringCall), {}).IsValid());
+    Insert("<table style='Sizes'><tr><td>a</table><table style='Missing'><tr><td>b</table>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("cols 1\n  style \"Sizes\"\n  cell 0,0 \"a\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("cols 1\n  cell 0,0 \"b\""), std::string::npos) << "a style the document lacks: none\n" << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
@@ -211,8 +223,8 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
     const std::filesystem::path image = fSandbox / "x.png";
     ImageFiles::Write(image, ImageFiles::PNG(200, 100));
     const std::string path = image.string();
-    Insert(("a<img src='" + path + "' width='144pt'>b<img src='" + path + "' width=30pt height=40pt>c" + "<img src='" +
-            (fSandbox / "missing.png").string() + "'>d")
+    Insert(("a<img src='" + path + "' width='144pt' scriptlabel='lamp'>b<img src='" + path +
+            "' width=30pt height=40pt style='Framed'>c" + "<img src='" + (fSandbox / "missing.png").string() + "'>d")
                .c_str());
     EXPECT_EQ(Text(), "a<FFFC>b<FFFC>c<FFFC>d<000D>");
     const std::string dump = Dump();
@@ -227,6 +239,10 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
+    // The label the markup gives the frame, for scripts to find it by.
+    InterfacePtr<IScriptLabel> label(UIDRef(DB(), UID(18)), IID_ISCRIPTLABEL);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String(), "lamp");
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)

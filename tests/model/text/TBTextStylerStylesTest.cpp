@@ -78,14 +78,6 @@ protected:
         WideString wide(Name(name));
         return fStyler->ApplyStyleSheetToTextRange(wide, fStory, start, length);
     }
-    void AddTextTag(const char* name, const char* sheet, int32 affects, int32 action)
-    {
-        InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
-        auto* tag = new TBTextTag;
-        tag->SetTag(Name(name), affects, action);
-        tag->SetStylesheetName(Name(sheet));
-        tags->AppendTag(tag);
-    }
 
     TBTextStyler* fStyler = nullptr;
 };
