@@ -355,6 +355,11 @@ private:
             if (InterfacePtr<IHiddenText> hidden(fDB, item.fUID, IID_IHIDDENTEXT);
                 hidden && hidden->GetTextRange(&hiddenStart, &hiddenEnd))
                 fOut << " hidden text " << hiddenStart << "-" << hiddenEnd;
+            int32 threadStart = 0;
+            if (item.fClassID == kFootnoteBoss) {
+                const int32 span = model->GetOwnedThreadSpan(item.fUID, 0, &threadStart);
+                fOut << " footnote text " << threadStart << "-" << threadStart + span - 1;
+            }
             fOut << "\n";
         }
     }

@@ -3,6 +3,10 @@
 #include "compose/IComposeScanner.h"
 
 #include "text/AttributeBossList.h"
+#include "text/FontUtils.h"
+#include "text/IFontMgr.h"
+#include "text/ITextAttrString.h"
+#include "text/ITextAttrUID.h"
 #include "text/ITextModel.h"
 #include "text/StyleUtils.h"
 #include "text/TextIDs.h"
@@ -14,6 +18,7 @@
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "objectmodel/Utils.h"
 
 namespace {
 
@@ -39,6 +44,23 @@ public:
             *sameLength = at - start;
         }
         return first.forget();
+    }
+
+    bool16 GetFontAt(int32 at, PMString& family, PMString& style) const override
+    {
+        InterfacePtr<ITextModel> story(this, IID_ITEXTMODEL);
+        if (!story || at < 0 || at >= story->TotalLength()) return kFalse;
+        InterfacePtr<ITextAttrUID> familyAttr(
+            static_cast<ITextAttrUID*>(QueryAttributeAt(at, 1, kTextAttrFontFamilyBoss, IID_ITEXTATTRUID, nullptr)));
+        family = familyAttr ? FontUtils::GetFontFamilyName(::GetDataBase(this), familyAttr->Get()) : PMString();
+        if (family.IsEmpty()) {
+            Utils<IFontMgr> fonts;
+            family = fonts ? fonts->GetDefaultFamily() : PMString();
+        }
+        InterfacePtr<ITextAttrString> face(static_cast<ITextAttrString*>(
+            QueryAttributeAt(at, 1, kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING, nullptr)));
+        style = face && !face->Get().IsEmpty() ? face->Get() : PMString("Regular", PMString::kDontTranslateDuringCall);
+        return kTrue;
     }
 };
 

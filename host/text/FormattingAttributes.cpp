@@ -56,11 +56,18 @@ struct AttrName {
     const char* fName;
 };
 constexpr AttrName kNames[] = {
-    {kTextAttrLanguageBoss, "language UID"}, {kTextAttrLeadingBoss, "leading"},
-    {kTextAttrUnderlineBoss, "underline"},   {kTextAttrPositionBoss, "position"},
-    {kTextAttrStrikethroughBoss, "strike-through"}, {kTextAttrCapitalBoss, "capitalisation"},
-    {kTextAttrAlignmentBoss, "alignment"},   {kTextAttrKeepWithNextBoss, "keep with next"},
-    {kTextAttrShadingColorBoss, "shading colour UID"}, {kTextAttrShadingOnBoss, "shading"},
+    {kTextAttrLanguageBoss, "language UID"},
+    {kTextAttrLeadingBoss, "leading"},
+    {kTextAttrUnderlineBoss, "underline"},
+    {kTextAttrPositionBoss, "position"},
+    {kTextAttrStrikethroughBoss, "strike-through"},
+    {kTextAttrCapitalBoss, "capitalisation"},
+    {kTextAttrAlignmentBoss, "alignment"},
+    {kTextAttrKeepWithNextBoss, "keep with next"},
+    {kTextAttrShadingColorBoss, "shading colour UID"},
+    {kTextAttrShadingOnBoss, "shading"},
+    {kTextAttrListTypeBoss, "list type"},
+    {kTextAttrFontFamilyBoss, "font family UID"},
 };
 
 class FormattingAttrReport : public CPMUnknown<IAttrReport> {
@@ -88,7 +95,7 @@ public:
             description->AppendNumber(real->Get().GetValue(), 3);
         else
             for (const PMIID iid : {IID_ITEXTATTRINT16, IID_ITEXTATTRALIGNMENT, IID_ITEXTATTRCAPITALMODE,
-                                    IID_ITEXTATTRPOSITIONMODE, IID_ITEXTATTRUNDERLINEMODE})
+                                    IID_ITEXTATTRPOSITIONMODE, IID_ITEXTATTRUNDERLINEMODE, IID_ITEXTATTRLISTTYPE})
                 if (InterfacePtr<ITextAttrInt16> value(static_cast<ITextAttrInt16*>(QueryInterface(iid))); value) {
                     description->AppendNumber(static_cast<int32>(value->Get()));
                     break;
@@ -121,6 +128,8 @@ const PlugInResources& FormattingAttrResources()
             {kTextAttrKeepWithNextBoss, kInvalidClass, {{IID_ITEXTATTRINT16, kTextAttrInt16Impl}, paragraph}},
             {kTextAttrShadingColorBoss, kInvalidClass, {{IID_ITEXTATTRUID, kTextAttrUIDImpl}, paragraph}},
             {kTextAttrShadingOnBoss, kInvalidClass, {{IID_ITEXTATTRBOOLEAN, kTextAttrBooleanImpl}, paragraph}},
+            {kTextAttrListTypeBoss, kInvalidClass, {{IID_ITEXTATTRLISTTYPE, kTextAttrInt16Impl}, paragraph}},
+            {kTextAttrFontFamilyBoss, kInvalidClass, {{IID_ITEXTATTRUID, kTextAttrUIDImpl}, character}},
         };
         return r;
     }();

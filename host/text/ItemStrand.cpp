@@ -136,4 +136,14 @@ ItemStrand* ItemStrand::Of(const IPMUnknown* story)
     return dynamic_cast<ItemStrand*>(strand.get());
 }
 
+UIDList ItemStrand::ItemsOfClass(const ITextModel* story, ClassID cls)
+{
+    UIDList items(::GetDataBase(story));
+    const ItemStrand* owned = story ? Of(story) : nullptr;
+    if (!owned) return items;
+    for (const OwnedItemData& item : owned->fItems)
+        if (item.fClassID == cls) items.Append(item.fUID);
+    return items;
+}
+
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(ItemStrand, kItemStrandImpl)

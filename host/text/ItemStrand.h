@@ -4,12 +4,14 @@
 
 #include "text/IItemStrand.h"
 
+#include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
 #include <vector>
 
 class IPMStream;
 class IPMUnknown;
+class ITextModel;
 
 class ItemStrand : public CPMUnknown<IItemStrand> {
 public:
@@ -31,6 +33,8 @@ public:
 
     // The strand of `story` (any interface of the story boss), or null.
     static ItemStrand* Of(const IPMUnknown* story);
+    // The items of class `cls` anchored in `story`, in text order.
+    static UIDList ItemsOfClass(const ITextModel* story, ClassID cls);
 
 private:
     std::vector<OwnedItemData> fItems;  // in text order

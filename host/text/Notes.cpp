@@ -4,6 +4,7 @@
 #include "text/NoteUtils.h"
 
 #include "AttributeStrand.h"
+#include "ItemStrand.h"
 #include "TextModel.h"
 #include "text/IItemStrand.h"
 #include "text/IOwnedItem.h"
@@ -124,15 +125,7 @@ ICommand* CreateNoteCmd(const UIDRef& story, int32 position, const WideString& t
 
 UIDList GetNotes(const ITextModel* story)
 {
-    UIDList notes(::GetDataBase(story));
-    InterfacePtr<IItemStrand> owned(
-        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
-    if (!owned) return notes;
-    OwnedItemDataList items;
-    owned->CollectOwnedItems(0, story->TotalLength(), &items);
-    for (const OwnedItemData& item : items)
-        if (item.fClassID == kNoteBoss) notes.Append(item.fUID);
-    return notes;
+    return ItemStrand::ItemsOfClass(story, kNoteBoss);
 }
 
 int32 GetAnchorPosition(const ITextModel* story, UID note)

@@ -41,6 +41,7 @@ const PlugInResources& StyleResources()
               {IID_ITEXTATTRSTRING, kTextAttrStringImpl},
               {IID_IATTRREPORT, kStyleRefAttrReportImpl}}},
             {kNoteBoss, kInvalidClass, {{IID_INOTEDATA, kNoteDataImpl}, {IID_IOWNEDITEM, kOwnedItemImpl}}},
+            {kFootnoteBoss, kInvalidClass, {{IID_IOWNEDITEM, kOwnedItemImpl}}},
             command(kNewStyleCmdBoss, kNewStyleCmdImpl, {{IID_ISTYLECMDDATA, kStyleCmdDataImpl}}),
             command(kNewStyleGroupCmdBoss, kNewStyleGroupCmdImpl, {{IID_ISTYLECMDDATA, kStyleCmdDataImpl}}),
             command(kEditStyleCmdBoss, kEditStyleCmdImpl, {{IID_ISTYLECMDDATA, kStyleCmdDataImpl}}),
@@ -55,6 +56,7 @@ const PlugInResources& StyleResources()
                     {{IID_IRANGEDATA, kRangeDataImpl}, {IID_IINTDATA, kIntDataImpl}}),
             command(kCreateNoteCmdBoss, kCreateNoteCmdImpl,
                     {{IID_IINTDATA, kIntDataImpl}, {IID_IBOOLDATA, kBoolDataImpl}, {IID_INOTEDATA, kNoteCmdDataImpl}}),
+            command(kCreateFootnoteCmdBoss, kCreateFootnoteCmdImpl, {{IID_IRANGEDATA, kRangeDataImpl}}),
         };
         r.fAddIns = {
             {kDocWorkspaceBoss,

@@ -341,13 +341,14 @@ bool TextModel::Delete(int32 at, int32 length)
     if (thread < 0 || length < 0) return false;
     if (at + length > start + fThreads[static_cast<size_t>(thread)].fSpan - 1) return false;
     if (length == 0) return true;
-    // Hidden text held in the range goes with its anchor: its thread would be left behind.
+    // Hidden text and footnotes held in the range go with their anchors: their threads would
+    // be left behind.
     std::vector<UID> hiddenThreads;
     if (ItemStrand* owned = ItemStrand::Of(this)) {
         OwnedItemDataList items;
         owned->CollectOwnedItems(at, length, &items);
         for (const OwnedItemData& item : items)
-            if (item.fClassID == kHiddenTextBoss) hiddenThreads.push_back(item.fUID);
+            if (item.fClassID == kHiddenTextBoss || item.fClassID == kFootnoteBoss) hiddenThreads.push_back(item.fUID);
     }
     AttributeStrand* strand = GetCharStrand();
     AttributeStrand* paragraphs = GetParaStrand();

@@ -83,8 +83,8 @@ ErrorCode TBGraphicUtils::IsLinkOutOfDate(const UIDRef& graphic, bool16& outOfDa
     return kSuccess;
 }
 
-ErrorCode TBGraphicUtils::GetURILinkStatus(const UIDRef& graphic, bool16& available, bool16& outOfDate,
-                                           bool16& missing, bool16& embedded, WideString& name, URI& uri)
+ErrorCode TBGraphicUtils::GetURILinkStatus(const UIDRef& graphic, bool16& available, bool16& outOfDate, bool16& missing,
+                                           bool16& embedded, WideString& name, URI& uri)
 {
     IDataBase* db = graphic.GetDataBase();
     if (!db) return kFailure;
@@ -150,4 +150,14 @@ bool16 TBGraphicUtils::InsertHyperlink(const UIDRef& frame, const PMString& text
 bool16 TBGraphicUtils::RemoveHyperlink(const UIDRef& frame)
 {
     return SetHyperlink(frame, PMString(), nullptr);
+}
+
+bool16 TBGraphicUtils::ApplyObjectStyle(const UIDRef&, const PMString& name, int16, PMString* message)
+{
+    if (message) {
+        *message = PMString("Object style \"", PMString::kDontTranslateDuringCall);
+        message->Append(name);
+        message->Append("\": ApplyObjectStyle is not available yet.");
+    }
+    return kFalse;
 }

@@ -73,6 +73,9 @@ public:
     static bool16 InsertHyperlink(const UIDRef& frame, const PMString& text, PMString* message = nullptr);
     // The frame links nowhere; true when it linked somewhere before.
     static bool16 RemoveHyperlink(const UIDRef& frame);
+    // The document's object style of that name over the frame. The host keeps no object
+    // styles yet: false, with `message` (when given) saying so; the frame is left as it is.
+    static bool16 ApplyObjectStyle(const UIDRef& frame, const PMString& name, int16 flag, PMString* message = nullptr);
 
     // True when the two paths are the same text once letter case and the composition of
     // characters (precomposed or combining accents) are set aside.

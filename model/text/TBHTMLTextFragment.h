@@ -151,6 +151,11 @@ private:
     void ApplyElementTag_A(Element* element, ITextModel* story, int32 at);
     void ApplyElementTag_BI(Element* element, ITextModel* story, int32 at, bool16 bold, bool16 italic);
     void ApplyElementTag_IMG(Element* element, ITextModel* story, int32 at);
+    // The style name of the family's face for the combination, or empty.
+    static PMString QueryFontVariantByName(const PMString& family, bool16 bold, bool16 italic);
+    void ApplyFootnoteTags(Element* element, ITextModel* story, int32 at);
+    // The range moved into a new host footnote held by one reference character at `at`; all
+    // or nothing.
     ErrorCode InsertFootnote(int32 at, int32 length, ITextModel* story);
 
     int32 fFlags;

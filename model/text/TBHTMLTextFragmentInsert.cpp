@@ -5,6 +5,8 @@
 #include "TBHTMLTextFragmentElements.h"
 
 #include "ITBTextStyler.h"
+#include "ITBUtils.h"
+#include "TBAbortableCmdSequenceContext.h"
 #include "TBConditionalTextProcessor.h"
 #include "TBHTMLTableCell.h"
 #include "TBStringUtils.h"
@@ -17,17 +19,31 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "compose/IComposeScanner.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScript.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
+#include "tables/TableStyleUtils.h"
 #include "tables/TablesIDs.h"
 #include "text/AttributeBossList.h"
+#include "text/FootnoteUtils.h"
+#include "text/FormattingAttrIDs.h"
+#include "text/IFontMgr.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
+#include "text/TextScrap.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
@@ -49,10 +65,19 @@ bool FragmentProcess(ICommand* command)
     return result == kSuccess;
 }
 
-// The conventional face names, for when the markup names none.
-PMString FragmentDefaultFace(bool bold, bool italic)
+const std::u16string kFragmentFootnoteTagName = u"footnote";
+
+// The document's table style of that name: as the manager finds it, else by its path.
+UID FragmentFindTableStyle(IDataBase* db, const PMString& name)
 {
-    return PMString(bold && italic ? "Bold Italic" : bold ? "Bold" : "Italic");
+    InterfacePtr<IStyleGroupManager> manager(
+        name.IsEmpty() ? nullptr : StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
+    if (!manager) return kInvalidUID;
+    PMString lookup(name);
+    lookup.SetTranslatable(kFalse);
+    if (const UID style = manager->FindByName(lookup); style.IsValid()) return style;
+    Utils<ITBUtils> utils;
+    return utils ? utils->FindStyleByName(manager, lookup) : kInvalidUID;
 }
 
 }  // namespace
@@ -118,6 +143,12 @@ void TBHTMLTextFragment::ApplyTags(ITextModel* story, int32 position, int32& len
                 break;
         }
     }
+    // Footnotes last: every other formatting of their text has been applied and moves with it.
+    for (size_t i = 0; i < fElements.size(); ++i) {
+        Element* element = fElements[i].get();
+        if (element->fKind != Element::kTag) continue;
+        tracked(element, [&] { ApplyFootnoteTags(element, story, position + element->fStart); });
+    }
     if (embedTags) {
         for (size_t i = 0; i < fElements.size(); ++i) {
             Element* element = fElements[i].get();
@@ -134,6 +165,8 @@ void TBHTMLTextFragment::ApplyTags(ITextModel* story, int32 position, int32& len
 
 void TBHTMLTextFragment::ApplySingleElementTag(Element* element, ITextModel* story, int32 at)
 {
+    // A footnote is made in the second pass.
+    if (element->fTagName == kFragmentFootnoteTagName) return;
     const int32 length = element->GetLength();
     if (fTextStyler) {
         WideString name;
@@ -152,6 +185,12 @@ void TBHTMLTextFragment::ApplySingleElementTag(Element* element, ITextModel* sto
     switch (element->GetTag()) {
         case GUMBO_TAG_P:
             ApplyElementTag_P(element, story, at);
+            break;
+        case GUMBO_TAG_UL:
+            ApplyElementTag_List(element, story, at, 1);
+            break;
+        case GUMBO_TAG_OL:
+            ApplyElementTag_List(element, story, at, 2);
             break;
         case GUMBO_TAG_A:
             ApplyElementTag_A(element, story, at);
@@ -221,6 +260,18 @@ void TBHTMLTextFragment::ApplyElementTag_P(Element* element, ITextModel* story, 
     TBTextUtils::ApplyParagraphStyle(story, at, style, kTrue, kFalse, kTrue);
 }
 
+void TBHTMLTextFragment::ApplyElementTag_List(Element* element, ITextModel* story, int32 at, int16 listType)
+{
+    if (!fTextStyler) return;
+    InterfacePtr<ITextAttrInt16> attribute(
+        static_cast<ITextAttrInt16*>(CreateObject(kTextAttrListTypeBoss, IID_ITEXTATTRLISTTYPE)));
+    if (!attribute) return;
+    attribute->Set(listType);
+    auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
+    overrides->ApplyAttribute(attribute);
+    fTextStyler->ApplyOverrides(story, at, element->GetLength(), overrides, kParaAttrStrandBoss);
+}
+
 void TBHTMLTextFragment::ApplyElementTag_A(Element* element, ITextModel* story, int32 at)
 {
     PMString href;
@@ -230,14 +281,26 @@ void TBHTMLTextFragment::ApplyElementTag_A(Element* element, ITextModel* story, 
     element->SetLength(length);
 }
 
-// The face the markup names for the combination, else the conventional name: without one
-// the range would be given an empty face, which formats nothing and hides the intent.
 void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story, int32 at, bool16 bold, bool16 italic)
 {
     if (!fTextStyler) return;
+    InterfacePtr<IComposeScanner> scanner(story, IID_ICOMPOSESCANNER);
+    Utils<IFontMgr> fonts;
+    PMString family;
+    PMString style;
+    if (!scanner || !fonts || !scanner->GetFontAt(at, family, style) || family.IsEmpty()) return;
+    IFontMgr::Face font;
+    const bool16 found = fonts->FindFont(family,
+                                         bold && italic ? IFontMgr::kBoldItalic
+                                         : bold         ? IFontMgr::kBold
+                                                        : IFontMgr::kItalic,
+                                         font);
     PMString face;
     element->GetAttribute(bold && italic ? "bolditalicface" : bold ? "boldface" : "italicface", face);
-    if (face.IsEmpty()) face = FragmentDefaultFace(bold, italic);
+    if (face.IsEmpty() && found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
+    if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+    // An empty face would format nothing while looking applied.
+    if (face.IsEmpty()) return;
     InterfacePtr<ITextAttrString> attribute(
         static_cast<ITextAttrString*>(CreateObject(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING)));
     if (!attribute) return;
@@ -245,6 +308,24 @@ void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story,
     auto overrides = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     overrides->ApplyAttribute(attribute);
     fTextStyler->ApplyOverrides(story, at, element->GetLength(), overrides, kCharAttrStrandBoss);
+}
+
+PMString TBHTMLTextFragment::QueryFontVariantByName(const PMString& family, bool16 bold, bool16 italic)
+{
+    Utils<IFontMgr> fonts;
+    if (!fonts || (!bold && !italic)) return PMString();
+    for (int32 n = 0; n < fonts->CountFaces(family); ++n) {
+        IFontMgr::Face face;
+        if (!fonts->GetNthFace(family, n, face)) continue;
+        PMString lower(face.fStyle);
+        lower.ToLower();
+        const std::u16string& t = lower.Units();
+        const bool matches = bold && italic ? t == u"bold italic"
+                             : bold         ? t == u"bold"
+                                            : t == u"italic" || t == u"oblique";
+        if (matches) return face.fStyle;
+    }
+    return PMString();
 }
 
 void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story, int32 at)
@@ -284,7 +365,45 @@ void TBHTMLTextFragment::ApplyElementTag_IMG(Element* element, ITextModel* story
     UIDRef frame = UIDRef::gNull;
     fTextStyler->HTMLFragment_InsertImage(story, at, source, url, frameWidth, frameHeight, style, shape, swatch,
                                           clipping, fitting, frame);
-    (void)label;
+    Utils<ITBUtils> utils;
+    if (frame != UIDRef::gNull && !label.IsEmpty() && utils)
+        utils->SetScriptLabel(InterfacePtr<IScript>(frame, IID_ISCRIPT), label);
+}
+
+// ---- Footnotes
+
+void TBHTMLTextFragment::ApplyFootnoteTags(Element* element, ITextModel* story, int32 at)
+{
+    if (element->fTagName == kFragmentFootnoteTagName) InsertFootnote(at, element->GetLength(), story);
+}
+
+ErrorCode TBHTMLTextFragment::InsertFootnote(int32 at, int32 length, ITextModel* story)
+{
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!commands) return kFailure;
+    // All or nothing: a reference without its footnote would point at nothing.
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    const auto run = [](ICommand* command) {
+        InterfacePtr<ICommand> held(command);
+        return held && CmdUtils::ProcessCommand(held) == kSuccess;
+    };
+    ErrorCode result = kFailure;
+    InterfacePtr<ICommand> create;
+    if (run(commands->InsertCmd(at, boost::make_shared<WideString>(std::u16string(1, kTextChar_FootnoteReference)))) &&
+        (create = InterfacePtr<ICommand>(FootnoteUtils::CreateFootnoteCmd(story->GetUIDRef(), at))) &&
+        CmdUtils::ProcessCommand(create) == kSuccess && create->GetItemList()->Length() == 1) {
+        int32 threadStart = -1;
+        const int32 span = story->GetOwnedThreadSpan((*create->GetItemList())[0], 0, &threadStart);
+        boost::shared_ptr<TextScrap> scrap;
+        if (span == 1 && (length == 0 || story->CopyRange(at + 1, length, scrap) == kSuccess) &&
+            (length == 0 ||
+             (run(commands->PasteCmd(threadStart, scrap)) && TBTextUtils::DeleteText(story, at + 1, length)))) {
+            result = kSuccess;
+            sequence.SetState(kSuccess);
+        }
+    }
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 // ---- Tables
@@ -307,6 +426,9 @@ bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLT
     const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
     if (!table) return kFalse;
+    if (const UID style = FragmentFindTableStyle(story->GetUIDRef().GetDataBase(), model->GetStyle()); style.IsValid())
+        FragmentProcess(
+            TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
     // Header rows lead and footer rows close the table, as their first cells say.
     int32 headerRows = 0;
     while (headerRows < rows && model->PeekCell(0, headerRows) && model->PeekCell(0, headerRows)->fHeader) ++headerRows;

@@ -23,9 +23,7 @@
 
 #include "base/PMPoint.h"
 #include "base/UnicodeUtils.h"
-#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
-#include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
 #include "layout/ISwatchList.h"
@@ -35,17 +33,11 @@
 #include "objectmodel/Utils.h"
 #include "text/AttributeBossList.h"
 #include "text/FormattingAttrIDs.h"
-#include "text/IStyleGroupHierarchy.h"
-#include "text/IStyleGroupManager.h"
-#include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextAttrUID.h"
-#include "text/ITextAttributes.h"
 #include "text/ITextModel.h"
-#include "text/ITextModelCmds.h"
-#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 #include <unicode/uchar.h>
@@ -72,14 +64,7 @@ bool EqualsIgnoringCase(const PMString& a, const char* b)
     return i == units.size();
 }
 
-ErrorCode ProcessStylerCommand(ICommand* command)
-{
-    if (!command) return kFailure;
-    const ErrorCode result = CmdUtils::ProcessCommand(command);
-    // Any code but success is a failure; none may be left behind for a later step.
-    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    return result;
-}
+const char* const kStylerDefaultTableStyle = "Tabrova Table Style";
 
 int32 PrimaryThreadSpan(ITextModel* story)
 {
@@ -168,6 +153,7 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
     PMString parsed(content);
     if (record) SearchAndReplaceFieldContent(record, parsed);
     if (parsed.IsEmpty()) return;
+    FlushStyleCache();
     GetTags(project);
     if (recogniseHTML && definition) {
         const ITBTextOptions::eHTMLType type = definition->GetTextOptions().GetHTMLType();
@@ -186,7 +172,6 @@ void TBTextStyler::InsertText(ITBFieldDefinition* definition, ITBRecord* record,
         if (!TBTextUtils::InsertText(story, parsed, position)) return;
         TBTextUtils::ApplyCharacterStyleSheet(definition, story, position, n);
     }
-    FlushStyleCache();
     ApplyFormattingTags(story, position, n);
     const int32 beforeTables = PrimaryThreadSpan(story);
     InsertTables(story, position, n);
@@ -231,11 +216,15 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
         PMReal columnWidth = container.X() / columns;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
+        // A table's own style is its own: it does not pass on to the tables before it.
+        PMString style(kStylerDefaultTableStyle);
         for (const auto& [key, value] : parameters) {
             PMReal width;
             if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
                 columnWidth = width / columns;
+            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) style = value;
         }
+        table->SetStyle(style);
         TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
@@ -263,29 +252,18 @@ void TBTextStyler::ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel*
         case TBTagInstance::kSimpleTag:
             ApplySimpleTagInstance(instance, story, start, span);
             break;
+        case TBTagInstance::kEntityTag:
+            // The one character the reference stands for.
+            ApplyFontToEntity(story, start, instance.fContentLength);
+            break;
         default:
-            // A character's font fallback comes with the font handlers.
             break;
     }
 }
 
 void TBTextStyler::ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
 {
-    const TBTextTag& tag = instance.fTextTag;
-    const ClassID strand =
-        tag.GetAffects() == ITBTextTag::kCharacterAttributes ? kCharAttrStrandBoss : kParaAttrStrandBoss;
-    switch (tag.GetAction()) {
-        case ITBTextTag::kApplyStylesheet:
-            ApplyStyleSheet(tag.GetStylesheetName(), strand, story, start, span);
-            break;
-        case ITBTextTag::kApplyStyleOverrides:
-        case ITBTextTag::kClearStyleOverrides:
-            ApplyStyleOverrides(story, FindStyle(story, tag.GetStylesheetName(), strand), strand,
-                                tag.GetAction() == ITBTextTag::kClearStyleOverrides, start, span);
-            break;
-        default:
-            break;
-    }
+    ApplyTextTagStyle(instance.fTextTag, story, start, span);
 }
 
 void TBTextStyler::ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
@@ -400,198 +378,6 @@ void TBTextStyler::ApplyFace(ITextModel* story, int32 start, int32 length, const
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
-}
-
-// ---- Styles
-
-UID TBTextStyler::FindStyle(ITextModel* story, const PMString& name, ClassID strand) const
-{
-    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
-    if (!db || name.IsEmpty()) return kInvalidUID;
-    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(
-        db, strand == kCharAttrStrandBoss ? IStyleInfo::kCharacterStyle : IStyleInfo::kParagraphStyle));
-    Utils<ITBUtils> utils;
-    if (!manager || !utils) return kInvalidUID;
-    PMString lookup(name);
-    lookup.SetTranslatable(kFalse);
-    return utils->FindStyleByName(manager, lookup);
-}
-
-bool16 TBTextStyler::ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length)
-{
-    const UID style = FindStyle(story, name, strand);
-    if (!style.IsValid() || start < 0 || length < 0) return kFalse;
-    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-    if (!commands) return kFalse;
-    InterfacePtr<ICommand> apply(commands->ApplyStyleCmd(start, length, style, strand, kTrue, kFalse, kFalse));
-    return ProcessStylerCommand(apply) == kSuccess;
-}
-
-void TBTextStyler::ApplyStyleOverrides(ITextModel* story, UID style, ClassID strand, bool remove, int32 start,
-                                       int32 span)
-{
-    InterfacePtr<ITextAttributes> attributes(story ? story->GetUIDRef().GetDataBase() : nullptr, style,
-                                             IID_ITEXTATTRIBUTES);
-    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-    if (!attributes || !commands || attributes->GetAttributes().CountBosses() <= 0) return;
-    auto list = boost::shared_ptr<AttributeBossList>(attributes->GetAttributes().Duplicate());
-    InterfacePtr<ICommand> command(remove ? commands->ClearOverridesCmd(start, span, list)
-                                          : commands->ApplyCmd(start, span, list, strand));
-    ProcessStylerCommand(command);
-}
-
-// ---- Styles named after tags
-
-void TBTextStyler::FlushStyleCache()
-{
-    fParagraphStyleCache.clear();
-    fCharacterStyleCache.clear();
-    fStyleCacheBuilt = false;
-}
-
-void TBTextStyler::CacheStylesIfNeeded(ITextModel* story)
-{
-    if (fStyleCacheBuilt) return;
-    fStyleCacheBuilt = true;
-    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
-    if (!db) return;
-    for (const IStyleInfo::StyleKind kind : {IStyleInfo::kCharacterStyle, IStyleInfo::kParagraphStyle}) {
-        auto& cache = kind == IStyleInfo::kCharacterStyle ? fCharacterStyleCache : fParagraphStyleCache;
-        InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, kind));
-        InterfacePtr<IStyleGroupHierarchy> root(manager ? manager->QueryRootHierarchy() : nullptr);
-        if (!root) continue;
-        UIDList nodes(db);
-        root->GetDescendents(&nodes);
-        for (int32 i = 0; i < nodes.Length(); ++i) {
-            InterfacePtr<IStyleInfo> info(nodes.GetRef(i), IID_ISTYLEINFO);
-            InterfacePtr<IStyleGroupHierarchy> node(nodes.GetRef(i), IID_ISTYLEGROUPHIERARCHY);
-            if (!info || !node) continue;
-            std::u16string path = UpperCased(node->GetFullPath());
-            std::replace(path.begin(), path.end(), static_cast<char16_t>(kStyleGroupSeparator), u':');
-            cache.emplace_back(std::move(path), nodes[i]);
-            cache.emplace_back(UpperCased(info->GetName()), nodes[i]);
-        }
-    }
-}
-
-bool TBTextStyler::FindNamedStyle(ITextModel* story, const PMString& name, UID& style, ClassID& strand)
-{
-    CacheStylesIfNeeded(story);
-    const std::u16string key = UpperCased(name);
-    for (const auto& [cacheKey, uid] : fCharacterStyleCache) {
-        if (cacheKey != key) continue;
-        style = uid;
-        strand = kCharAttrStrandBoss;
-        return true;
-    }
-    for (const auto& [cacheKey, uid] : fParagraphStyleCache) {
-        if (cacheKey != key) continue;
-        style = uid;
-        strand = kParaAttrStrandBoss;
-        return true;
-    }
-    return false;
-}
-
-bool TBTextStyler::FindOutWhatToDoWithTag(ITextModel* story, PMString& name, UID& style, ClassID& strand, int32& action,
-                                          bool& isClose)
-{
-    isClose = false;
-    if (FindNamedStyle(story, name, style, strand)) {
-        action = 0;
-        return true;
-    }
-    if (FindNamedStyle(story, name + PMString("+"), style, strand)) {
-        action = 1;
-        return true;
-    }
-    if (FindNamedStyle(story, name + PMString("-"), style, strand)) {
-        action = 2;
-        return true;
-    }
-    PMString restore;
-    if (name.Units().rfind(u"</", 0) != 0 || !ShouldHandleCloseTag(name, restore)) return false;
-    name = restore;
-    action = 0;
-    strand = kCharAttrStrandBoss;
-    isClose = FindNamedStyle(story, restore, style, strand);
-    return isClose;
-}
-
-bool TBTextStyler::ShouldHandleCloseTag(const PMString& closeTag, PMString& restore) const
-{
-    const std::u16string& units = closeTag.Units();
-    if (units.size() < 3) return false;
-    const int32 index = FindIndexOfLastOpenTag(PMString(units.substr(2, units.size() - 3)));
-    // Closing the first style opened restores nothing.
-    if (index <= 0) return false;
-    restore = fOpenCharacterStyles[static_cast<size_t>(index) - 1];
-    return true;
-}
-
-int32 TBTextStyler::FindIndexOfLastOpenTag(const PMString& name) const
-{
-    for (size_t i = fOpenCharacterStyles.size(); i-- > 0;)
-        if (fOpenCharacterStyles[i] == name) return static_cast<int32>(i);
-    return -1;
-}
-
-bool TBTextStyler::FuzzyMatchOnStyleNames(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span)
-{
-    PMString name;
-    PMString tagText;
-    if (instance.fHTMLTag.fTagID == kOtherTag) {
-        name = instance.fParameters;
-        tagText = PMString("<") + name + PMString(">");
-    } else {
-        tagText = instance.fHTMLTag.fTagText;
-        const std::u16string& units = tagText.Units();
-        name = units.size() > 2 ? PMString(units.substr(1, units.size() - 2)) : tagText;
-    }
-    UID style;
-    ClassID strand;
-    int32 action = -1;
-    bool isClose = false;
-    if (!FindOutWhatToDoWithTag(story, tagText, style, strand, action, isClose)) {
-        if (name.IsEmpty() || !FindNamedStyle(story, name, style, strand)) return false;
-        action = 0;
-        tagText = name;
-    }
-    switch (action) {
-        case 0: {
-            InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
-            InterfacePtr<ICommand> apply(
-                commands ? commands->ApplyStyleCmd(start, span, style, strand, kTrue, kFalse, kFalse) : nullptr);
-            ProcessStylerCommand(apply);
-            // Kept by the name a closing tag gives ("Beta" of "</Beta>").
-            if (strand == kCharAttrStrandBoss && !isClose) {
-                const std::u16string& units = tagText.Units();
-                fOpenCharacterStyles.push_back(units.size() > 2 && units.front() == u'<' && units.back() == u'>'
-                                                   ? PMString(units.substr(1, units.size() - 2))
-                                                   : tagText);
-            }
-            return true;
-        }
-        case 1:
-        case 2:
-            ApplyStyleOverrides(story, style, strand, action == 2, start, span);
-            return true;
-        default:
-            return false;
-    }
-}
-
-ErrorCode TBTextStyler::ApplyOverrides(ITextModel* story, int32 start, int32 length,
-                                       boost::shared_ptr<AttributeBossList> overrides, ClassID styleClass)
-{
-    return TBTextUtils::ApplyOverrides(story, start, length, overrides, styleClass);
-}
-
-bool16 TBTextStyler::ApplyStyleSheetToTextRange(WideString& styleName, ITextModel* story, int32 start, int32 length)
-{
-    const PMString name(styleName.Units());
-    if (ApplyStyleSheet(name, kCharAttrStrandBoss, story, start, length)) return kTrue;
-    return ApplyStyleSheet(name, kParaAttrStrandBoss, story, start, length);
 }
 
 // ---- Removing codes
@@ -715,7 +501,6 @@ bool16 TBTextStyler::WarnIfSheetsAreMissing(ITBTextTagCollection* tags)
 
 // ---- Font handlers: no effect of their own yet
 
-void TBTextStyler::ApplyFontToEntity(ITextModel*, int32, int32) {}
 void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
     if (value.IsEmpty()) return;
@@ -786,7 +571,6 @@ void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, c
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
 }
-void TBTextStyler::ApplyFontFace(ITextModel*, int32, int32, const PMString&) {}
 
 bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
 {

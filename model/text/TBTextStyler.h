@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class AttributeBossList;
+class IDataBase;
 class IDFile;
 class ITBField;
 class ITBTextTag;
@@ -108,6 +110,29 @@ public:
     // ---- Handler support (for tag handlers that insert text)
     void BumpSubsequentInstanceTagPositions(int32 delta);
 
+    // ---- Styles
+    bool16 ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length);
+    // False for an invalid style; otherwise as CallApplyStyleSheetCommand.
+    bool16 ApplyStyleSheet2(UID style, ClassID strand, ITextModel* story, int32 start, int32 length);
+    // The style over the range, clearing the overrides it conflicts with; false when the
+    // range is negative or the command failed.
+    bool16 CallApplyStyleSheetCommand(UID style, ClassID strand, ITextModel* story, int32 start, int32 length);
+    UID FindStyle(ITextModel* story, const PMString& name, ClassID strand) const;
+    // The style's own attributes split into character and paragraph ones (both lists emptied
+    // first); a character style's paragraph attributes are dropped.
+    void DeconstructStyle(ClassID strand, UID style, ITextModel* story, AttributeBossList* characterList,
+                          AttributeBossList* paragraphList) const;
+    // By exact name in the strand's styles: 0 done, 2 no such style.
+    int32 DeconstructStyle(ClassID strand, const PMString& name, ITextModel* story, AttributeBossList* characterList,
+                           AttributeBossList* paragraphList) const;
+    // The list as overrides of the range, together with the other overrides its first
+    // character holds: 0 done, 1 no command, 2 no list, command interface or strand.
+    int32 AddOverrides(ClassID strand, const AttributeBossList* list, ITextModel* story, int32 start, int32 length);
+    // The list's classes taken off the range's overrides.
+    void RemoveOverrides(ClassID strand, const AttributeBossList* list, ITextModel* story, int32 start, int32 length);
+    // A text tag's style applied, or its attributes added or removed; false for another action.
+    bool16 ApplyTextTagStyle(const ITBTextTag& tag, ITextModel* story, int32 start, int32 span);
+
 private:
     void ResetInsertionState();
     // The record's field of the styler's definition (the last of several), or nil.
@@ -147,12 +172,8 @@ private:
     void ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on);
     void ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic);
     void ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face);
-
-    // Styles of text tags.
-    bool16 ApplyStyleSheet(const PMString& name, ClassID strand, ITextModel* story, int32 start, int32 length);
-    UID FindStyle(ITextModel* story, const PMString& name, ClassID strand) const;
-    // The style's attributes added to the range as overrides, or with `remove` taken off it.
-    void ApplyStyleOverrides(ITextModel* story, UID style, ClassID strand, bool remove, int32 start, int32 span);
+    // Whether the font in effect at `at` is installed and has a glyph for the character there.
+    bool16 DoesFontExist(ITextModel* story, int32 at) const;
 
     // Styles named after HTML tags.
     void FlushStyleCache();
@@ -169,6 +190,9 @@ private:
     int32 FindIndexOfLastOpenTag(const PMString& name) const;
     // A document style named after the HTML tag takes the tag's place; true when one did.
     bool FuzzyMatchOnStyleNames(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    bool FuzzyApplyNamedStyle(const PMString& name, PMString tagText, ITextModel* story, int32 start, int32 span);
+    void ApplyTakenApartStyle(ITextModel* story, const AttributeBossList& characterList,
+                              const AttributeBossList& paragraphList, bool remove, int32 start, int32 span);
 
     ITBFieldDefinition* fFieldDefinition = nullptr;
     ITBRecord* fRecord = nullptr;
@@ -187,6 +211,7 @@ private:
     TBRefCountedList<ITBTextTag> fTextTags;
     std::vector<std::u16string> fUpperTagNames;  // fTextTags' names upper-cased, in step
     bool fStyleCacheBuilt = false;
+    IDataBase* fStyleCacheDataBase = nullptr;                          // the document the cache names styles of
     std::vector<std::pair<std::u16string, UID>> fParagraphStyleCache;  // upper-cased path and name keys
     std::vector<std::pair<std::u16string, UID>> fCharacterStyleCache;
     TBHTMLConditionalTextProcessor fConditionalText;

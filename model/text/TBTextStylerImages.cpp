@@ -5,6 +5,7 @@
 #include "TBTextStyler.h"
 
 #include "ITBCommands.h"
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
@@ -93,9 +94,10 @@ bool16 TBTextStyler::ResolveImageSource(ITBField* field, const PMString& source,
         if (!cache || !fProject) return kFalse;
         cache->BeginSession();
         cache->AddURL(fProject, source, field, &file);
+        // 2: the user cancelled the downloads.
         const int32 downloaded = cache->DownloadImages(kTrue);
         cache->EndSession(kFalse, kFalse);
-        if (downloaded < 0) return kFalse;
+        if (downloaded == 2) return kFalse;
         std::error_code error;
         downloadFailed = std::filesystem::exists(file.GetPath(), error) ? kFalse : kTrue;
         return kTrue;
@@ -172,6 +174,12 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
     }
     // What follows dresses the frame; a step the host refuses leaves the frame as it is.
     if (!link.IsEmpty()) TBGraphicUtils::InsertHyperlink(placed, link);
+    PMString styleError;
+    if (!style.IsEmpty() && !TBGraphicUtils::ApplyObjectStyle(placed, style, 0, &styleError)) {
+        Utils<ITBDebugUtils> debug;
+        if (debug && debug->IsLogging())
+            debug->SuperLog("TBTextStyler::HTMLFragment_InsertImage %s\n", styleError.GetUTF8String().c_str());
+    }
     PMString upper(fitting);
     upper.ToUpper();
     UIDRef content;
@@ -180,7 +188,6 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
         if (commands) StylerProcess(commands.get(), commands->QueryFitFrameToContentCmd(placed));
     }
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    (void)style;
     (void)shape;
     (void)fill;
     (void)clipping;

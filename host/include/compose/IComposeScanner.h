@@ -3,6 +3,7 @@
 // with the local overrides on top) over a range. On the story.
 
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 #include "objectmodel/IDs.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -18,4 +19,7 @@ public:
     // characters of [start, start + length) from `start` on carry an equal one.
     virtual IPMUnknown* QueryAttributeAt(int32 start, int32 length, ClassID cls, PMIID iid,
                                          int32* sameLength = nullptr) const = 0;
+    // The font family and face in effect at `at` (the application's default family and
+    // "Regular" where the text names none); false outside the story.
+    virtual bool16 GetFontAt(int32 at, PMString& family, PMString& style) const = 0;
 };

@@ -11,6 +11,7 @@ constexpr PMIID IID_ITEXTATTRALIGNMENT{0x1B09};      // ITextAttrInt16: a paragr
 constexpr PMIID IID_ITEXTATTRCAPITALMODE{0x1B0C};    // ITextAttrInt16: 0 normal, 1 small caps, 2 all caps
 constexpr PMIID IID_ITEXTATTRPOSITIONMODE{0x1B0F};   // ITextAttrInt16: 0 normal, 1 superscript, 2 subscript
 constexpr PMIID IID_ITEXTATTRUNDERLINEMODE{0x1B10};  // ITextAttrInt16: 0 none, 1 single
+constexpr PMIID IID_ITEXTATTRLISTTYPE{0x1A401};      // ITextAttrInt16: 0 no list, 1 bulleted, 2 numbered
 
 // Character attributes.
 constexpr ClassID kTextAttrLanguageBoss{0x1B1D};       // language (ITextAttrUID: a language of the document)
@@ -20,10 +21,11 @@ constexpr ClassID kTextAttrPositionBoss{0x1B3C};       // superscript or subscri
 constexpr ClassID kTextAttrStrikethroughBoss{0x1B3D};  // strike-through (ITextAttrBoolean)
 constexpr ClassID kTextAttrCapitalBoss{0x1B11};        // capitalisation (capital mode)
 // Paragraph attributes.
-constexpr ClassID kTextAttrAlignmentBoss{0x1B7E};      // paragraph alignment (alignment)
-constexpr ClassID kTextAttrKeepWithNextBoss{0x1B39};   // lines kept with the next paragraph (ITextAttrInt16)
-constexpr ClassID kTextAttrShadingColorBoss{0x1BD2};   // paragraph shading colour (ITextAttrUID: a swatch)
-constexpr ClassID kTextAttrShadingOnBoss{0x1BD6};      // paragraph shading shown (ITextAttrBoolean)
+constexpr ClassID kTextAttrAlignmentBoss{0x1B7E};     // paragraph alignment (alignment)
+constexpr ClassID kTextAttrKeepWithNextBoss{0x1B39};  // lines kept with the next paragraph (ITextAttrInt16)
+constexpr ClassID kTextAttrShadingColorBoss{0x1BD2};  // paragraph shading colour (ITextAttrUID: a swatch)
+constexpr ClassID kTextAttrShadingOnBoss{0x1BD6};     // paragraph shading shown (ITextAttrBoolean)
+constexpr ClassID kTextAttrListTypeBoss{0x1A401};     // the paragraph's list (list type)
 
 constexpr ImplementationID kTextAttrBooleanImpl{0xF08120};
 constexpr ImplementationID kTextAttrInt16Impl{0xF08121};

@@ -40,9 +40,16 @@ constexpr ClassID kPasteTextCmdBoss{0xF08100};          // command: a copied ran
 constexpr ClassID kInsertBreakCharCmdBoss{0xF0805D};    // command: a break character at a caret (IRangeData, IIntData location)
 constexpr ClassID kNoteBoss{0xA429};                  // a note: text kept beside a story, anchored at a character
 constexpr ClassID kCreateNoteCmdBoss{0xA484};         // command: a new note at a text position (INoteData, IIntData, IBoolData)
+constexpr ClassID kFootnoteBoss{0xF08140};            // a footnote: a text thread of its story, held by a reference character
+constexpr ClassID kFontFamilyBoss{0xF08150};         // a font family a document uses (IStringData: its name)
+constexpr ClassID kAddFontFamilyCmdBoss{0xF08151};   // command: a font family added to a document (IStringData)
+constexpr ClassID kTextAttrFontFamilyBoss{0xF08152}; // attribute: font family (ITextAttrUID: a family of the document)
+constexpr ClassID kCreateFootnoteCmdBoss{0x2E9};      // command: a new footnote at a caret on a reference character (IRangeData)
 
 // Interfaces.
 constexpr PMIID IID_ITEXTMODEL{0x202};            // ITextModel: a story's text
+constexpr PMIID IID_IFONTMGR{0xF08153};           // IFontMgr: the application's fonts (utility boss)
+constexpr PMIID IID_IDOCFONTMGR{0xF08154};        // IDocFontMgr: the font families of a document (workspace)
 constexpr PMIID IID_IATTRIBUTESTRAND{0x20A};      // IAttributeStrand: attribute runs of a strand
 constexpr PMIID IID_IATTRREPORT{0x232};           // IAttrReport: what an attribute is and how it behaves
 constexpr PMIID IID_ISTORYLIST{0x238};            // IStoryList: the document's stories
@@ -114,6 +121,10 @@ constexpr ImplementationID kTextAttributeUtilsImpl{0xF08071};
 constexpr ImplementationID kNoteDataImpl{0xF08072};         // persistent INoteData of a note
 constexpr ImplementationID kNoteCmdDataImpl{0xF08073};      // INoteData of the create-note command
 constexpr ImplementationID kCreateNoteCmdImpl{0xF08074};
+constexpr ImplementationID kCreateFootnoteCmdImpl{0xF08141};
+constexpr ImplementationID kFontMgrImpl{0xF08153};
+constexpr ImplementationID kDocFontMgrImpl{0xF08154};
+constexpr ImplementationID kAddFontFamilyCmdImpl{0xF08155};
 
 // Messages on the story's subject, protocol IID_ITEXTMODEL.
 constexpr MessageID kTextChangedMessage{0xF08001};  // text or attributes of the story changed

@@ -4,20 +4,33 @@
 #include "TextProjectFixture.h"
 
 #include "ITBField.h"
+#include "ITBPreferences.h"
 #include "ITBRecord.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
+#include "TBTextUtils.h"
 
 #include "../../host/base/ImageFiles.h"
+#include "../LocalHTTPServer.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "compose/IComposeScanner.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
+#include "session/ISession.h"
+#include "tables/TableStyleUtils.h"
 #include "text/AttributeBossList.h"
+#include "text/FontUtils.h"
+#include "text/FootnoteUtils.h"
 #include "text/FormattingAttrIDs.h"
 #include "text/IAttributeStrand.h"
+#include "text/IStyleInfo.h"
 #include "text/ITextAttrInt16.h"
 #include "text/ITextAttrString.h"
+#include "text/StyleUtils.h"
 #include "text/TextIDs.h"
 
 #include <filesystem>
@@ -81,6 +94,16 @@ TEST_F(TBHTMLFragmentInsertionTest, TablesBecomeHostTables)
     EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
 }
 
+TEST_F(TBHTMLFragmentInsertionTest, TablesTakeTheTableStyleTheirMarkupNames)
+{
+    ASSERT_TRUE(
+        TableStyleUtils::CreateTableStyle(DB(), PMString("Sizes", PMString::kDontTranslateDuringCall), {}).IsValid());
+    Insert("<table style='Sizes'><tr><td>a</table><table style='Missing'><tr><td>b</table>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("cols 1\n  style \"Sizes\"\n  cell 0,0 \"a\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("cols 1\n  cell 0,0 \"b\""), std::string::npos) << "a style the document lacks: none\n" << dump;
+}
+
 TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
 {
     Insert(
@@ -106,6 +129,81 @@ TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
     EXPECT_EQ(alignment->Get(), 4) << "justified";
 }
 
+TEST_F(TBHTMLFragmentInsertionTest, ListsMarkTheirParagraphsUnlessAStyleNamedAfterTheNestingTakesThem)
+{
+    const UID nested = StyleUtils::CreateStyle(DB(), IStyleInfo::kParagraphStyle,
+                                               PMString("ul>ul", PMString::kDontTranslateDuringCall));
+    Insert("<ul><li>a</li><li>b<ul><li>c</li></ul></li></ul><ol><li>d</li></ol><p>e</p>");
+    EXPECT_EQ(Text(), "a<000D>b<000D>c<000D>d<000D>e<000D>");
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    const auto listType = [&](int32 at) {
+        const auto list = paragraphs->GetLocalOverrides(at);
+        InterfacePtr<ITextAttrInt16> type(
+            list ? static_cast<ITextAttrInt16*>(list->QueryByClassID(kTextAttrListTypeBoss, IID_ITEXTATTRLISTTYPE))
+                 : nullptr);
+        return type ? type->Get() : 0;
+    };
+    EXPECT_EQ(listType(0), 1) << "bulleted";
+    EXPECT_EQ(listType(2), 1);
+    EXPECT_EQ(StyleUtils::GetParagraphStyle(fStory, 4), nested) << "the inner list takes the style of its nesting";
+    EXPECT_EQ(listType(6), 2) << "numbered";
+    EXPECT_EQ(listType(8), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AFootnoteTakesItsFormattedTextAndLeavesOneReference)
+{
+    EXPECT_EQ(Insert("<p>Lamp <footnote>made of <b>oak</b></footnote><i>light</i></p>"), 11);
+    EXPECT_EQ(Text(), "Lamp <0004>light<000D>made of oak<000D>");
+    const UIDList footnotes = FootnoteUtils::GetFootnotes(fStory);
+    ASSERT_EQ(footnotes.Length(), 1);
+    EXPECT_NE(Dump().find("class 0xF08140 index 5 footnote text 12-23\n"), std::string::npos) << Dump();
+    EXPECT_EQ(FaceAt(20), "Bold") << "the footnote's text keeps its formatting";
+    EXPECT_EQ(FaceAt(6), "Italic") << "later elements follow the shorter story";
+
+    // Deleting the reference takes the footnote with it.
+    ASSERT_TRUE(TBTextUtils::DeleteText(fStory, 5, 1));
+    EXPECT_EQ(Text(), "Lamp light<000D>");
+    EXPECT_EQ(FootnoteUtils::GetFootnotes(fStory).Length(), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AFootnoteThatCannotTakeItsTextLeavesNoReference)
+{
+    // An inline frame cannot move into a footnote: the text stays where it was, whole.
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(20, 10));
+    Insert(("a<footnote>b<img src='" + image.string() + "'>c</footnote>d").c_str());
+    EXPECT_EQ(Text(), "ab<FFFC>cd<000D>");
+    EXPECT_EQ(FootnoteUtils::GetFootnotes(fStory).Length(), 0);
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, FontFacesNameFamiliesTheApplicationHasAndTheDocumentTakesOnce)
+{
+    Insert(
+        "<font size=4 color=#FF0000 face=Arial>a<b>b</b></font><font face='zapf dingbats'>c</font>"
+        "<font face='Comic'>d</font><font face=arial>e</font><b boldface=Semibold>f</b>");
+    EXPECT_EQ(Text(), "abcdef<000D>");
+    const auto familyAt = [&](int32 at) {
+        PMString family;
+        PMString style;
+        InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
+        scanner->GetFontAt(at, family, style);
+        return family.GetUTF8String() + "/" + style.GetUTF8String();
+    };
+    EXPECT_EQ(familyAt(0), "Arial/Regular");
+    EXPECT_EQ(familyAt(1), "Arial/Bold") << "bold finds the face of the family in effect";
+    EXPECT_EQ(familyAt(2), "Minion Pro/Regular") << "a family that is not installed is not applied";
+    EXPECT_EQ(familyAt(3), "Minion Pro/Regular") << "nor one the application lacks";
+    EXPECT_EQ(familyAt(4), "Arial/Regular");
+    EXPECT_EQ(familyAt(5), "Minion Pro/Semibold") << "a face the markup names is taken as it is";
+    InterfacePtr<IDocFontMgr> families(StyleUtils::GetDocWorkspace(DB()), IID_IDOCFONTMGR);
+    ASSERT_TRUE(families);
+    EXPECT_EQ(families->GetFamilyCount(), 1) << "Arial is added to the document once";
+    EXPECT_NE(Dump().find("run 0 1: 0x1B01 fill colour UID 19; 0x1B03 14 pt; 0xF08152 font family UID 18\n"),
+              std::string::npos)
+        << Dump();
+}
+
 TEST_F(TBHTMLFragmentInsertionTest, AColourOverAWholeFieldCoversItsMarkers)
 {
     ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
@@ -125,8 +223,8 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
     const std::filesystem::path image = fSandbox / "x.png";
     ImageFiles::Write(image, ImageFiles::PNG(200, 100));
     const std::string path = image.string();
-    Insert(("a<img src='" + path + "' width='144pt'>b<img src='" + path + "' width=30pt height=40pt>c" + "<img src='" +
-            (fSandbox / "missing.png").string() + "'>d")
+    Insert(("a<img src='" + path + "' width='144pt' scriptlabel='lamp'>b<img src='" + path +
+            "' width=30pt height=40pt style='Framed'>c" + "<img src='" + (fSandbox / "missing.png").string() + "'>d")
                .c_str());
     EXPECT_EQ(Text(), "a<FFFC>b<FFFC>c<FFFC>d<000D>");
     const std::string dump = Dump();
@@ -141,6 +239,51 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("index 5 in uid 13\n    spline uid 27 bounds 36 36 86 86\n"), std::string::npos) << dump;
+    // The label the markup gives the frame, for scripts to find it by.
+    InterfacePtr<IScriptLabel> label(UIDRef(DB(), UID(18)), IID_ISCRIPTLABEL);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String(), "lamp");
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
+    LocalHTTPServer server({{"/p/lamp.png", std::string(png.begin(), png.end())}});
+    // Downloads go to the images folder of the workspace.
+    std::filesystem::create_directories(fSandbox / "Workspace");
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetDocState(ITBField::kDocStatePlaced);
+
+    Insert(("<img src='" + server.URL("/p/lamp.png") + "' width=100pt>").c_str());
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
+    EXPECT_NE(Dump().find("spline uid 18 bounds 36 36 136 86\n      image uid 19 bounds 36 36 136 86"),
+              std::string::npos)
+        << Dump();
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
+
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("a<img src='" + server.URL("/p/gone.png") + "'>b").c_str());
+    EXPECT_EQ(Text(), "a<FFFC>b<000D>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("bounds 36 36 86 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
+    EXPECT_EQ(dump.find("image uid"), std::string::npos) << dump;
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndNoAnchor)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(20, 10));
+    const std::string before = Dump();
+    UIDRef placed;
+    // Past the story's end the anchor cannot go in: the frame made before it goes too.
+    EXPECT_FALSE(Utils<ITBTextStyler>()->HTMLFragment_InsertImage(fStory, 40, PMString(image.string()), PMString(),
+                                                                  PMReal(-1), PMReal(-1), PMString(), PMString(),
+                                                                  PMString(), PMString(), PMString(), placed));
+    EXPECT_EQ(placed, UIDRef::gNull);
+    EXPECT_EQ(Dump(), before);
 }
 
 }  // namespace

@@ -21,10 +21,12 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "compose/IComposeScanner.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "tables/TableStyleUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IStyleInfo.h"
@@ -67,14 +69,6 @@ protected:
         }
         return faces;
     }
-    void AddTextTag(const char* name, const char* sheet, int32 affects, int32 action)
-    {
-        InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
-        auto* tag = new TBTextTag;
-        tag->SetTag(PMString(name), affects, action);
-        tag->SetStylesheetName(PMString(sheet));
-        tags->AppendTag(tag);
-    }
 };
 
 TEST_F(TBTextStylerTest, PlainContentGoesInAsItIsAndReportsItsLength)
@@ -103,8 +97,27 @@ TEST_F(TBTextStylerTest, BoldAndItalicNestAndCloseToTheRegularFace)
     EXPECT_EQ(Faces(), "-BXBR");
 }
 
+TEST_F(TBTextStylerTest, SpecialCharactersTheFontLacksFallBackToAFontThatHasThem)
+{
+    EXPECT_EQ(Insert(u"x&alpha;&eacute;&spades;"), 4);
+    InterfacePtr<IComposeScanner> scanner(fStory, IID_ICOMPOSESCANNER);
+    const auto fontAt = [&](int32 at) {
+        PMString family;
+        PMString style;
+        scanner->GetFontAt(at, family, style);
+        return family.GetUTF8String() + "/" + style.GetUTF8String();
+    };
+    EXPECT_EQ(fontAt(0), "Minion Pro/Regular");
+    EXPECT_EQ(fontAt(1), "Symbol/Regular") << "past a font that is not installed";
+    EXPECT_EQ(fontAt(2), "Minion Pro/Regular") << "the text's own font has it";
+    EXPECT_EQ(fontAt(3), "Arial/Regular") << "no font has it: the last one tried";
+}
+
 TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
 {
+    ASSERT_TRUE(
+        TableStyleUtils::CreateTableStyle(DB(), PMString("Tabrova Table Style", PMString::kDontTranslateDuringCall), {})
+            .IsValid());
     const int32 inserted = Insert(
         u"Intro<TABLE width=300pt><TR><TH>Size<TH>Price<TH>Stock</TR>"
         u"<TR><TD>S<TD>10<TD>3</TR></TABLE>End<table><tr><td>x</table>");
@@ -112,11 +125,15 @@ TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
     EXPECT_EQ(Text(), "Intro<0016>End<0016><000D>x<000D>Size<000D>Price<000D>Stock<000D>S<000D>10<000D>3<000D>");
     EXPECT_EQ(inserted, 10) << "the text and both anchors";
     const std::string dump = Dump();
-    EXPECT_NE(dump.find("rows 2 (header 1, footer 0) cols 3\n  col 0 width 100\n  col 1 width 100\n  col 2 width 100\n"
+    EXPECT_NE(dump.find("rows 2 (header 1, footer 0) cols 3\n  style \"Tabrova Table Style\"\n  col 0 width 100\n  col "
+                        "1 width 100\n  col 2 width 100\n"
                         "  cell 0,0 \"Size\"\n"),
               std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("cols 1\n  col 0 width 540\n  cell 0,0 \"x\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("cols 1\n  style \"Tabrova Table Style\"\n  col 0 width 540\n  cell 0,0 \"x\"\n"),
+              std::string::npos)
+        << "without a style of its own a table takes the catalogue's\n"
+        << dump;
 }
 
 TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)

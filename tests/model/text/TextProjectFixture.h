@@ -11,8 +11,10 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBTextTagCollection.h"
 #include "TBField.h"
 #include "TBRecord.h"
+#include "TBTextTag.h"
 
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
@@ -114,6 +116,16 @@ protected:
             list ? static_cast<ITextAttrString*>(list->QueryByClassID(kTextAttrFontStyleBoss, IID_ITEXTATTRSTRING))
                  : nullptr);
         return face ? face->Get().GetUTF8String() : "";
+    }
+
+    // A text tag of the project: `name` applies `sheet`, or adds or removes its attributes.
+    void AddTextTag(const char* name, const char* sheet, int32 affects, int32 action)
+    {
+        InterfacePtr<ITBTextTagCollection> tags(fProject, IID_ITBTEXTTAGCOLLECTION);
+        auto* tag = new TBTextTag;
+        tag->SetTag(PMString(name, PMString::kDontTranslateDuringCall), affects, action);
+        tag->SetStylesheetName(PMString(sheet, PMString::kDontTranslateDuringCall));
+        tags->AppendTag(tag);
     }
 
     InterfacePtr<ITBProject> fProject;
