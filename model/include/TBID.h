@@ -508,3 +508,4 @@ constexpr ImplementationID kTBDeleteStoryResponderImpl{0x5351F};               /
 constexpr ImplementationID kTBDeleteStoryServiceProviderImpl{0x5352E};         // its service provider
 constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               // IAttrCompare of the field-marker attribute
 constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
+constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)

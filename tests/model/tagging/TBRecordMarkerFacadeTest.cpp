@@ -22,6 +22,8 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/IItemStrand.h"
@@ -162,6 +164,7 @@ TEST_F(TBRecordMarkerFacadeTest, RuleDataAndTheStoredTypeSurviveSavingAndReading
     EXPECT_EQ(kept->GetRuleName(), WideString("Price list"));
     EXPECT_EQ(kept->GetRevisionNo(), 42u);
     EXPECT_EQ(Drawn(), "a(b");
+    EXPECT_NE(Dump().find("record start rule \"Price list\" revision 42"), std::string::npos) << Dump();
 }
 
 TEST_F(TBRecordMarkerFacadeTest, CopyingAnAttributeThatLacksAPartGivesNil)
@@ -336,6 +339,18 @@ TEST_F(TBRecordMarkerFacadeTest, DisablersNestAndAnExceptionRestoresTheCount)
     } catch (const std::runtime_error&) {
     }
     EXPECT_FALSE(hook->IsDisabled());
+}
+
+TEST_F(TBRecordMarkerFacadeTest, TheTextModelObserverAttachesToItsStoryAndDetaches)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("a"));
+    InterfacePtr<IObserver> observer(fStory, IID_ITBTEXTMODELOBSERVER);
+    InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+    ASSERT_TRUE(observer && subject);
+    observer->AutoAttach();
+    EXPECT_TRUE(subject->IsAttached(observer, IID_ITEXTMODEL, IID_ITBTEXTMODELOBSERVER));
+    observer->AutoDetach();
+    EXPECT_FALSE(subject->IsAttached(observer, IID_ITEXTMODEL, IID_ITBTEXTMODELOBSERVER));
 }
 
 }  // namespace
