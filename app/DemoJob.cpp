@@ -8,6 +8,7 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "DeleteTrackingDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -161,6 +162,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
+    if (!ShowDeleteTracking(out)) return 1;
     // The update's error check counts the fields of open documents: after the placement's
     // own counts were shown.
     if (!ShowDocumentUpdate(records, out)) return 1;

@@ -166,9 +166,12 @@ protected:
             if (!story || (frames && frames->GetFrameCount() > 0) || (owned && owned->GetOwnedItemCount() > 0))
                 return Fail();
         }
+        // One signal for the whole command, while every story is still there: responders
+        // read the stories from the command's item list, so one signal per story would
+        // have them handle every story again for each.
+        SignalBroadcaster::Fire(kDeleteStoryRespService, UIDRef(db, db->GetRootUID()), this);
         for (int32 i = 0; i < items.Length(); ++i) {
             const UIDRef ref = items.GetRef(i);
-            SignalBroadcaster::Fire(kDeleteStoryRespService, UIDRef(db, db->GetRootUID()), this);
             TextModel* text = AsTextModel(ref);
             const UID strands[] = {text ? text->GetCharStrandUID() : kInvalidUID,
                                    text ? text->GetParaStrandUID() : kInvalidUID};

@@ -6,7 +6,6 @@
 #include "objectmodel/InterfaceFactory.h"
 
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDeleteFieldMarkerCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPostInsertRowsCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetFormattingRulesDocDataCmdImpl)

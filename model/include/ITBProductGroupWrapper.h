@@ -16,6 +16,8 @@ class ITBDSV;
 class ITBField;
 class ITBProject;
 class ITBRecord;
+class TBRecordSet;
+class TBRecordSets;
 template <class T>
 class TBRefCountedList;
 
@@ -119,4 +121,15 @@ public:
     // owns (deletes).
     virtual TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
         TBRefCountedList<ITBProductGroupWrapper>* list) = 0;
+
+    // The number of nodes the subtree covers: 1 plus the children's totals.
+    virtual int32 TotalLength() const = 0;
+    // The latest time stamp of the records behind the subtree's fields; 0 for none.
+    virtual uint64 GetLatestModificationTime() const = 0;
+    // The traits that identify this node: its enclosing groups' (outermost first, the
+    // top-level node giving none) and its own. New; the caller deletes it.
+    virtual TBRecordSet* GetRecordSet() const = 0;
+    // The record sets of the subtree's selection (the whole node when nothing below is
+    // selected), with TotalLength and GetLatestModificationTime. New; the caller deletes it.
+    virtual TBRecordSets* GetRecordSetsForSelection() = 0;
 };

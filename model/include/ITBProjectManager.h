@@ -221,5 +221,7 @@ public:
     // Names the new project, makes its folder and, with `synchronise`, reads its source;
     // a failed read removes the folder and gives the project its old name back.
     virtual ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys,
-                                         PMString& error, int16 synchronise) = 0;
+                                         PMString& error, int16 synchronise) = 0;    // The stories are about to be deleted: the placed counts of the fields marked in them
+    // go down, in one placed-count command for all of them.
+    virtual void StoryDeleted(const UIDList& stories) const = 0;
 };

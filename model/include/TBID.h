@@ -497,3 +497,19 @@ constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could 
 constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen folder without a manifest or a data source
 constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder
 constexpr ErrorCode kTBDataSourceKeyMismatchErr = 0x1915A0;    // ~1: a data source whose SuppressedUI.xml no longer gives its key (number of our choosing)
+
+// Record markers, deletion tracking and the field-marker attribute's host companions.
+constexpr PMIID IID_ITBRULEDATA{0x5359A};                      // a formatting rule's data, on rule objects
+constexpr PMIID IID_ITBRECORDMARKERDISABLECOUNT{0x535A8};      // IIntData on the session: live record-marker pre-process disablers
+constexpr PMIID IID_ITBTEXTMODELOBSERVER{0x5355B};             // IObserver of a story, attached for the text model's protocol
+constexpr ClassID kTBRecordMarkerPreProcessBoss{0x191680};     // the record markers' text command pre-process and its provider (number of our choosing)
+constexpr ClassID kTBDeleteStoryResponderBoss{0x191681};       // the delete-story responder and its provider (number of our choosing)
+constexpr ImplementationID kTBRecordMarkerTextCommandPreProcessImpl{0x535AF};  // the record markers' text command pre-process
+constexpr ImplementationID kTBRecordMarkerPreProcessProviderImpl{0x191682};    // its service provider (number of our choosing)
+constexpr ImplementationID kTBTextModelObserverImpl{0x5350C};                  // an observer of a story that takes no action
+constexpr ImplementationID kTBDeleteCleanupImpl{0x53596};                      // IDeleteCleanup of tagged page items
+constexpr ImplementationID kTBDeleteStoryResponderImpl{0x5351F};               // lowers placed counts of deleted stories
+constexpr ImplementationID kTBDeleteStoryServiceProviderImpl{0x5352E};         // its service provider
+constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               // IAttrCompare of the field-marker attribute
+constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
+constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)

@@ -39,6 +39,10 @@ public:
     // No special names are known yet: every name fails, saying so.
     int32 GetSpecialFieldNameContent(const PMString& name, PMString& text, PMReal& number,
                                      PMString* error) const override;
+    int32 TotalLength() const override;
+    uint64 GetLatestModificationTime() const override;
+    TBRecordSet* GetRecordSet() const override;
+    TBRecordSets* GetRecordSetsForSelection() override;
 
 protected:
     // The node's own project, without asking the parent.

@@ -76,6 +76,7 @@ public:
     ErrorCode CanSaveProject(ITBProject* project, const PMString& name, int16 allowNoKeys, PMString& error) override;
     ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys, PMString& error,
                                  int16 synchronise) override;
+    void StoryDeleted(const UIDList& stories) const override;
     void CloseProject(const UIDRef& project) override;
     void CloseAllOpenProjects() override;
     void RenameProject(const PMString& oldName, const PMString& newName) override;

@@ -109,7 +109,10 @@ bool16 TBUpdateTabularFieldTag::ProcessTag(ITextModel* story, int32 start, int32
         return kTrue;
     }
 
-    if (startMarker->IsFieldOrLockedFieldMarker() && resolved) {
+    // While the plug-in rebuilds content with tracking suspended, counts must not drift.
+    Utils<ITBTagUtils> tags;
+    const bool tracking = !tags || !tags->IsPlaceCountTrackingSuspended();
+    if (startMarker->IsFieldOrLockedFieldMarker() && resolved && tracking) {
         TBFieldContentContext context(story, start, reference);
         DecrementPlacedCount(::GetUIDRef(story).GetDataBase(), reference, context.GetCommand());
     }

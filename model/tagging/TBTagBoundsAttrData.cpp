@@ -197,7 +197,18 @@ int32 TBTagBoundsAttrData::XferEncodedTextForTags(IPMStream* stream, const PMStr
 {
     if (!stream || !stream->IsWriting()) return -1;
     int32 written = 0;
-    for (textchar unit : text.Units()) {
+    const std::u16string& units = text.Units();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const textchar unit = units[i];
+        // A pair goes to the encoder whole: each half alone is an unpaired surrogate that the
+        // encoder would replace.
+        const bool pair = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                          units[i + 1] <= 0xDFFF;
+        if (pair) {
+            written += XferEncodedByte(stream, &units[i], 2, encoding);
+            ++i;
+            continue;
+        }
         const textchar escaped[2] = {u'\\', unit};
         written += IsTaggedTextSpecialCharForTags(unit) ? XferEncodedByte(stream, escaped, 2, encoding)
                                                         : XferEncodedByte(stream, &unit, 1, encoding);

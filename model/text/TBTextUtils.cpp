@@ -6,6 +6,7 @@
 
 #include "base/RangeData.h"
 
+#include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
@@ -699,11 +700,12 @@ bool16 TBTextUtils::KernSafeDeleteMarkerChar(const UIDRef& storyRef, int32 posit
 
 bool16 TBTextUtils::DeleteMarkerChar(const UIDRef& storyRef, int32 position)
 {
-    InterfacePtr<ITextModelCmds> commands(storyRef, IID_ITEXTMODELCMDS);
-    if (!commands) return kFalse;
-    InterfacePtr<ICommand> command(commands->DeleteCmd(position, 1));
+    // The delete-field-marker command suspends the text command hooks: a marker character
+    // going is a repair, neither a field leaving nor an edit to widen.
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> command(commands ? commands->QueryTBDeleteFieldMarkerCmd(storyRef, position, 1) : nullptr);
     if (!command) return kFalse;
-    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
+    if (commands->ProcessCommand(command) == kSuccess) return kTrue;
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     return kFalse;
 }

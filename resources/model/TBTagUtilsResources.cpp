@@ -19,6 +19,11 @@ void AddTagUtilsResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_IK2SERVICEPROVIDER, kTBTextPostProcessProviderImpl},
                            {IID_ITEXTCOMMANDPOSTPROCESS, kTBTextPostProcessImpl}}});
+    // After the field markers' hooks, so that record markers cut what those have widened.
+    r.fClasses.push_back({kTBRecordMarkerPreProcessBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBRecordMarkerPreProcessProviderImpl},
+                           {IID_ITEXTCOMMANDPREPROCESS, kTBRecordMarkerTextCommandPreProcessImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBFormattingRuleCannotInsertItself",
                          "The formatting rule of the tabular field ~1 would place the field inside itself."},

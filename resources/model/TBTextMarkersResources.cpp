@@ -1,5 +1,6 @@
 // The field-marker attribute keeps an additional data string and the IDs of the tabular
-// cell it names with its marker data, and describes itself to the host.
+// cell it names with its marker data, and describes, compares and exports itself to the
+// host.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -11,7 +12,9 @@ void AddTextMarkersResources(PlugInResources& r)
 {
     r.fAddIns.push_back({kTBTagBoundsAttrBoss, {{IID_ITEXTATTRSTRING, kTextAttrStringImpl},
                                                 {IID_ITBTABULARFIELDIDS, kTBTabularFieldIDsImpl},
-                                                {IID_IATTRREPORT, kTBTagBoundsAttrReportImpl}}});
+                                                {IID_IATTRREPORT, kTBTagBoundsAttrReportImpl},
+                                                {IID_IATTRCOMPARE, kTBTagBoundsAttrCompareImpl},
+                                                {IID_IATTRIMPORTEXPORT, kAttrImportExportImpl}}});
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ constexpr PMIID IID_ITEXTATTRREALNUMBER{0x1B06};  // ITextAttrRealNumber: an att
 constexpr PMIID IID_ITEXTATTRSTRING{0x1B08};      // ITextAttrString: an attribute's string value
 constexpr PMIID IID_IATTRCOMPARE{0x1B69};         // IAttrCompare: equality of two attributes of a class
 constexpr PMIID IID_IATTRSTATECOPY{0xF08880};     // IAttrStateCopy: state beyond the stored form, taken over by copies
+constexpr PMIID IID_IATTRIMPORTEXPORT{0xF08881};  // IAttrImportExport: an attribute as a tag of tagged text
 constexpr PMIID IID_IUNKNOWNTEXTATTR{0xF08001};   // IUnknownTextAttr: the kept bytes of an absent class
 constexpr PMIID IID_ILANGUAGE{0xF08002};          // ILanguage: a text language and its ICU locale
 constexpr PMIID IID_ILANGUAGELIST{0x2D0D};        // ILanguageList: on the session workspace and document workspaces

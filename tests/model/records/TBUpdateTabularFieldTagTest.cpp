@@ -212,6 +212,27 @@ TEST_F(TBTabularFrameTest, EachRepeatedRowsFramesShowTheirOwnRowAndTheTemplatesC
     EXPECT_EQ(fSizes->GetPlacedCount(), 2);
 }
 
+// The field's placement in text goes when the update turns it into a specifier, unless the
+// plug-in has switched placed-count tracking off for its own rebuilding.
+TEST_F(TBTabularFrameTest, UpdatingAFieldInTextLowersItsCountOnlyWhileTracking)
+{
+    InterfacePtr<ITBTabularData> sizes(QuerySizesTable());
+    ASSERT_TRUE(sizes);
+    InterfacePtr<ITBTagBoundsAttrData> start(Utils<ITBTextMarkers>()->QueryAttribute(
+        ITBTagBoundsAttrData::eFieldStart, Text("Shop"), Text("P1"), Text("Sizes"), 0));
+    ASSERT_TRUE(start);
+    Utils<ITBTagUtils> tags;
+    for (const bool suspended : {true, false}) {
+        fSizes->SetPlacedCount(1);
+        if (suspended) tags->SuspendPlaceCountTracking();
+        TBUpdateTabularFieldTag update(dynamic_cast<TBTabularData*>(sizes.get()), 0, Text("Sizes"), Text("R1"),
+                                       nullptr);
+        EXPECT_TRUE(update.ProcessTag(fStory.get(), 0, 5, start, nullptr, kFalse));
+        if (suspended) tags->ResumePlaceCountTracking();
+        EXPECT_EQ(fSizes->GetPlacedCount(), suspended ? 1 : 0) << (suspended ? "suspended" : "tracking");
+    }
+}
+
 TEST_F(TBTabularFrameTest, AFramesTabularIdentifiersComeFromItsCommand)
 {
     const UIDRef frame = TaggedFrame();

@@ -21,6 +21,8 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IDeleteCleanup.h"
+#include "layout/LayoutIDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -324,6 +326,46 @@ TEST_F(TBPageItemTagTest, ProjectNameChangeMovesTheCountAndUndoMovesItBack)
     ASSERT_EQ(Process(Commands()->QueryTBSetPageItemProjectNameCmd(fFrame, Text("Cat"))), kSuccess);
     EXPECT_EQ(fTag->GetProjectName().GetUTF8String(), "Cat");
     EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+TEST_F(TBPageItemTagTest, DeletingATaggedFrameLowersItsCountWithUndo)
+{
+    auto deleteFrame = [&] {
+        InterfacePtr<ICommand> deletion(CmdUtils::CreateCommand(kDeleteCmdBoss));
+        deletion->SetItemList(UIDList(fFrame));
+        return Process(deletion.forget());
+    };
+    ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
+    ASSERT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0}));
+    fTag.reset();
+    ASSERT_EQ(deleteFrame(), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+    ASSERT_EQ(CmdUtils::Undo(DocumentDataBase()), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0}));
+    ASSERT_EQ(CmdUtils::Redo(DocumentDataBase()), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{0, 0, 0, 0}));
+}
+
+TEST_F(TBPageItemTagTest, DeletingAFrameWhoseTagResolvesToNoRecordMovesNothing)
+{
+    ASSERT_EQ(TagAsField("Cat", "k1"), kSuccess);
+    struct Case {
+        const char *project, *key, *why;
+    } cases[] = {{"Nowhere", "k1", "a data source the workspace does not know"}, {"Cat", "", "an empty key"}};
+    for (const Case& c : cases) {
+        // Set without a command: only the deletion may move a count here.
+        InterfacePtr<ITBPageItemData> tag(fFrame, IID_ITBPAGEITEMDATA);
+        tag->SetProjectName(Text(c.project));
+        tag->SetUniqueIdentifier(Text(c.key));
+        InterfacePtr<IDeleteCleanup> cleanup(fFrame, IID_IDELETECLEANUP);
+        ASSERT_TRUE(cleanup);
+        EXPECT_EQ(cleanup->GetPreDeleteCommand(nullptr, nullptr), nullptr) << c.why;
+    }
+    fTag.reset();
+    InterfacePtr<ICommand> deletion(CmdUtils::CreateCommand(kDeleteCmdBoss));
+    deletion->SetItemList(UIDList(fFrame));
+    ASSERT_EQ(Process(deletion.forget()), kSuccess);
+    EXPECT_EQ(Counts(), (std::vector<int32>{1, 0, 0, 0}));
 }
 
 // The "TBpi" property of the frame's scripting object, as a script reads and writes it.

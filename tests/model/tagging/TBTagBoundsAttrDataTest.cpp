@@ -156,4 +156,15 @@ TEST_F(TBTagBoundsAttrDataTest, NonAsciiIsWrittenUnescaped)
     EXPECT_EQ(Export(data.get(), kPlatformEncoding), "SpecifierEnd-Größe");
 }
 
+// A character beyond the basic plane is one pair of code units: written apart, each half
+// would be an unpaired surrogate the encoder replaces.
+TEST_F(TBTagBoundsAttrDataTest, CharactersBeyondTheBasicPlaneExportWhole)
+{
+    InterfacePtr<IPMUnknown> data = MakeMarkerData(ITBTagBoundsAttrData::eSpecifierEnd, "Size\xF0\x9F\x98\x80", "", "");
+    EXPECT_EQ(Export(data.get(), kPlatformEncoding), "SpecifierEnd-Size\xF0\x9F\x98\x80");
+    const std::u16string units = u"SpecifierEnd-Size\U0001F600";
+    EXPECT_EQ(Export(data.get(), kTwoByteUnicodeEncoding),
+              std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t)));
+}
+
 }  // namespace
