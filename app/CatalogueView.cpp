@@ -1,6 +1,8 @@
 #include "CatalogueView.h"
 
 #include "CatalogueProject.h"
+#include "ListedView.h"
+#include "ViewPresetsDemo.h"
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
@@ -35,42 +37,6 @@
 #include <string>
 
 namespace {
-
-
-// The view is made and deleted by the view commands, so the workspace's view list holds it
-// while it is shown, as it holds a panel's view.
-class ListedView {
-public:
-    explicit ListedView(const PMString& projectName)
-    {
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(projectName, 0) : nullptr);
-        Utils<ITBCommands> commands;
-        if (!project || !commands) return;
-        InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(::GetUIDRef(project), projectName, kFalse, kFalse));
-        if (make && commands->ProcessCommand(make, kFalse, nullptr) == kSuccess)
-            fView = make->GetItemListReference().GetRef(0);
-    }
-    ~ListedView()
-    {
-        Utils<ITBCommands> commands;
-        if (!fView.GetDataBase() || !commands) return;
-        InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(fView));
-        if (remove) commands->ProcessCommand(remove, kFalse, nullptr);
-    }
-    ListedView(const ListedView&) = delete;
-    ListedView& operator=(const ListedView&) = delete;
-
-    template <class I>
-    InterfacePtr<I> Part() const
-    {
-        if (!fView.GetDataBase()) return InterfacePtr<I>();
-        return InterfacePtr<I>(fView, I::kDefaultIID);
-    }
-
-private:
-    UIDRef fView;
-};
 
 std::string Text(const PMString& text) { return text.GetUTF8String(); }
 
@@ -180,5 +146,5 @@ bool ShowCatalogueView(std::ostream& out)
     out << "Sort undone, criteria now: " << Criteria(sort.get(), definitions.get()) << "\n";
     PrintRows("Rows after the undo", table.get(), definitions.get(), out);
     out << "\n";
-    return true;
+    return ShowViewPresets(kCatalogue, view.Ref(), out);
 }

@@ -13,6 +13,7 @@
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "UpdateDocumentDemo.h"
+#include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
 #include "ITBUtils.h"
@@ -206,6 +207,9 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // A new run of the host on the same sandbox: settings and the document come back from disk.
     const bool settingsKept = ShowSettingsRoundTrip(host, options, out);
     if (!host->IsRunning()) return 1;
+    // The combined source opens from its snapshot: its stock file is no longer there to read.
+    std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
+    if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;

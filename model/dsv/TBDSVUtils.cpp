@@ -461,6 +461,22 @@ void TBDSVUtils::DoUpdates(int32 flags)
     Draw();
 }
 
+void TBDSVUtils::RenameField(const PMString& oldName, const PMString& newName)
+{
+    InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
+    if (ITBDSVFieldView* column = columns ? columns->GetByName(oldName) : nullptr) column->SetName(newName);
+    InterfacePtr<ITBDSVSortOptions> sort(this, IID_ITBDSVSORTOPTIONS);
+    if (!sort) return;
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria = sort->GetCriteriaList();
+    bool renamed = false;
+    for (ITBDSVSortOptions::SortCriteria& criterion : criteria) {
+        if (criterion.fName != oldName) continue;
+        criterion.fName = newName;
+        renamed = true;
+    }
+    if (renamed) sort->SetCriteriaList(criteria);
+}
+
 void TBDSVUtils::Cache()
 {
     InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);

@@ -37,6 +37,7 @@ public:
     void Cache() override;
     void CacheRecordsPermanently() override;
     void DoUpdates(int32 flags) override;
+    void RenameField(const PMString& oldName, const PMString& newName) override;
     bool16 Close(int16 confirm, int16 closeProject) override;
 
 private:

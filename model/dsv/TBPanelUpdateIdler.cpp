@@ -1,6 +1,6 @@
 #include "TBPanelUpdateIdler.h"
 
-#include "ITBProjectUtils.h"
+#include "ITBProject.h"
 #include "TBID.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -25,8 +25,8 @@ uint32 TBPanelUpdateIdler::RunTask(uint32, IdleTimer*)
     if (db) {
         // Every open project, of the project class or a provider's own.
         for (UID uid : db->GetUIDs()) {
-            InterfacePtr<ITBProjectUtils> utils(db, uid, IID_ITBPROJECTUTILS);
-            if (utils) utils->FlushPendingUpdates();
+            InterfacePtr<ITBProject> project(db, uid, IID_ITBPROJECT);
+            if (project) project->FlushPendingUpdates();
         }
     }
     InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());

@@ -82,6 +82,8 @@ public:
     // Applies the project's update reasons to the panel: rows are rebuilt for reasons that
     // can change which records show or their order, and the panel redraws.
     virtual void DoUpdates(int32 flags) = 0;
+    // The view's column of the field and its sort criteria follow the field's new name.
+    virtual void RenameField(const PMString& oldName, const PMString& newName) = 0;
     // Deletes the view. With `confirm` 1 the user is asked first (deleting the last view of
     // a project warns that the project goes too); with `closeProject` the project is closed
     // when this was its last view. Sub-projects are neither asked about nor closed. True

@@ -7,12 +7,14 @@
 
 #include "TBID.h"
 #include "TBError.h"
+#include "TBRefCountedList.h"
 #include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
 class IDocument;
+class IPMStream;
 class ITBField;
 class ITBFieldDefinition;
 class ITBFieldDefinitionList;
@@ -58,7 +60,7 @@ public:
     // The same with leading and trailing white space left out of both keys.
     virtual ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const = 0;
     // Whether the cell or row of the tabular field named by `tabularKey` is placed in a
-    // document. `status` is left alone.
+    // document; `status` then receives the last status counted with it.
     virtual bool16 GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                                int16& status) const = 0;
     // The records that share `record`'s group-path values for the tabular field `field`, in a
@@ -69,6 +71,21 @@ public:
         error = PMString("Group paths of tabular fields are not supported by this project.");
         return nullptr;
     }
+    // Forgets the related records found so far; true.
+    virtual bool16 ClearRelatedRecordsCache() { return kTrue; }
+    // Whether the project joins records of several data sources into its rows.
+    virtual bool16 IsCombined() const { return kFalse; }
+    // A combined project indexes its source records by identifier.
+    virtual void BuildExternalDataIndex(ITBRecordList* /*sourceRecords*/) {}
+    // The row that holds `record` as a source and shows a real field `fieldName`; outside a
+    // combined project the record itself. Borrowed, or nil.
+    virtual ITBRecord* FindProxyRecordContainingActualRecord(ITBRecord* record, const PMString& /*fieldName*/)
+    {
+        return record;
+    }
+    // The record that provides `fieldName` beside `record`: a source record of the row that
+    // holds it, or the record itself outside a combined project. Borrowed, or nil.
+    virtual ITBRecord* FindRecordForSiblingField(ITBRecord* record, const PMString& /*fieldName*/) { return record; }
     // The tables of tabular fields, by record key (or group-path key) and field name: the
     // persisted tables first, then the transient cache; one reference for the caller, nil
     // when none. A project without caches has none to give, and its fields build anew.
@@ -83,6 +100,21 @@ public:
     }
     // Keeps the table in the transient cache (the cache holds its own reference).
     virtual void CacheTabularData(const PMString& /*key*/, const PMString& /*fieldName*/, ITBTabularData* /*data*/) {}
+    // Keeps one table in the persisted cache under every key given (a group's records).
+    // A project without a persisted cache keeps nothing: its fields build their tables anew.
+    virtual void CachePersistentTabularData(const PMString& /*fieldName*/, const K2Vector<PMString>& /*keys*/,
+                                            ITBTabularData* /*data*/)
+    {
+    }
+    // The number of record keys in the persisted cache.
+    virtual int32 CountPersistedTabularData() const { return 0; }
+    // Drops the field's persisted table under each key given.
+    virtual void PurgePersistedTabularOf(const PMString& /*fieldName*/, const K2Vector<PMString>& /*keys*/) {}
+    // The persisted cache to or from its block of the formatted content cache: 1, or 0 when
+    // a block read is damaged. A project without the cache cannot take part in that file.
+    virtual int16 ReadWritePersistedTabularData(IPMStream* /*stream*/) { return 0; }
+    // The list of external data sources used to or from its block; true.
+    virtual bool16 ReadWriteExternalDataSourcesUsed(IPMStream* /*stream*/) { return kFalse; }
     // The positions in the record list, in list order, of the records whose field at
     // `fieldIndex` had the formatted content `content` when the project indexed that field; the
     // index is kept until records come or go or the cached tables are dropped (a
@@ -94,7 +126,8 @@ public:
         return kFalse;
     }
     // The content the document gave the cell of a tabular field named by `command`, kept
-    // until the data source takes it; `flag` 0 marks a change made by the user. Local
+    // until the data source takes it; `flag` 0 marks a change made by the user, 1 an update
+    // that was removed since (its content kept). Local
     // updates come from picking content up from documents: a project that keeps none has
     // none to give.
     virtual bool16 GetLocalUpdateContent(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*command*/,
@@ -122,9 +155,15 @@ public:
     // Drops the cached table of the tabular field for the record (by the record's key, or by
     // its group-path key when the field's tabular options name a group path).
     virtual void RemoveTemporaryTabularData(ITBRecord* /*record*/, ITBField* /*field*/) {}
-    // Counts one placement (increment 1) or one removal (0) of that cell or row.
+    // Counts one placement (increment not 0) or one removal (0) of that cell or row, keeping
+    // `contentDiffers` as its status.
     virtual void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                                 int16 increment, int16 contentDiffers) = 0;
+    // Replaces the status of a cell or row that is counted; one not counted stays uncounted.
+    virtual void SetTabularFieldStatus(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*tabularKey*/,
+                                       int16 /*status*/)
+    {
+    }
     // Forgets every placed cell and row: nothing of the project counts as placed any more.
     // A project that counts no cells has nothing to forget.
     virtual void FreeTabularFieldPlacedStatus() {}
@@ -152,7 +191,8 @@ public:
     // including) `last`. A project without such fields has nothing to recompute.
     virtual void RebuildContentCreationCustomFields(ITBRecord* const* /*first*/, ITBRecord* const* /*last*/) {}
     // The other data sources that the fields' programs read during the last full build of
-    // the project's formatted content (each name once), appended to `names`.
+    // the project's formatted content, then those tabular fields are drawn from (each name
+    // once): they replace what `names` held.
     virtual void GetExternalDataSourcesUsed(K2Vector<PMString>& /*names*/) const {}
     // Reads the data source again and reconciles the project with it; 0, or the failure's
     // code with its message in `error`. The counters receive what changed.
@@ -170,6 +210,48 @@ public:
         error = PMString("This data source cannot be purged.", PMString::kDontTranslateDuringCall);
         return kTBUnexpectedErr;
     }
+    // Writes `content` into the field as the user would (the field is marked updated by the
+    // user and its cached table dropped); true, also when the content was the same already.
+    // False, nothing changed, for a key field or a custom field that computes its content.
+    // A project without records has no field to write.
+    virtual bool16 UpdateFieldContent(ITBRecord* /*record*/, ITBField* /*field*/, const PMString& /*content*/)
+    {
+        return kFalse;
+    }
+    // Renames a custom field in the definitions and in every view of the project, then saves
+    // the definitions: 0, 1 when it is not a custom field or the new name is taken (nothing
+    // changed), or the save's code.
+    virtual int32 RenameCustomField(PMString& /*oldName*/, PMString& /*newName*/) { return 1; }
+    // Hands the view updates gathered for the project to each of its views, once, and
+    // forgets the related records found so far.
+    virtual void FlushPendingUpdates() {}
+    virtual bool16 ShouldHilightSelection() const { return kFalse; }
+    // Removes those of the records that are marked deleted, with their persisted tables,
+    // saves the records, runs "PostPurgeDeleted" and has the views rebuilt. Failures are
+    // shown to the user. A project without records has none to purge.
+    virtual void PurgeDeletedRecords(TBRefCountedList<ITBRecord>& /*records*/) {}
+    // The records a view shows when it has no record set of its own: one reference, or nil.
+    virtual ITBRecordList* QueryDisplayRecords() const { return nullptr; }
+    // ---- Saved views. A preset is a view file named by the preset's name in the project's
+    // "Configurations" folder; the view defaults are "View.xml" in its "Data" folder.
+    // Writes the view's sections of `flags` as the preset: 0, 2 when the user keeps an
+    // existing preset of that name, 0x53517 for a name that cannot name a file there, or the
+    // write's failure (the earlier file then stays). A project without a folder keeps none.
+    virtual ErrorCode SaveViewPreset(const PMString& /*name*/, const UIDRef& /*view*/, PMString& /*errorText*/,
+                                     int32 /*flags*/)
+    {
+        return kTBInvalidDirectoryErr;
+    }
+    virtual bool16 DoesViewPresetExist(const PMString& /*name*/) const { return kFalse; }
+    // The preset's sections applied to the view, which then shows the project's records anew.
+    virtual ErrorCode LoadViewPreset(const PMString& /*name*/, const UIDRef& /*view*/, PMString& /*errorText*/,
+                                     bool16 /*redraw*/)
+    {
+        return kTBFileNotFoundErr;
+    }
+    virtual ErrorCode DeletePreset(const PMString& /*name*/, const UIDRef& /*view*/) { return kTBFileNotFoundErr; }
+    // The presets' names added to `names` and sorted with them without regard to case.
+    virtual ErrorCode GetListOfPresets(K2Vector<PMString>& /*names*/) const { return kTBInvalidDirectoryErr; }
     // The record of the first index entry whose key is not less than `key`; nil past the end.
     virtual ITBRecord* FindLowerBound(const PMString& /*key*/) const { return nullptr; }
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40

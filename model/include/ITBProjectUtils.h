@@ -30,8 +30,8 @@ public:
     // `flag` holds the update reasons (0x01 placed counts ... 0x80 redraw only); they add
     // up until the panel update idler flushes them.
     virtual void RedrawDSVs(int16 flag) = 0;
-    // Hands the reasons gathered so far to every view of the project and clears them.
-    virtual void FlushPendingUpdates() = 0;
+    // The views' rows are made again at the next idle time (reasons 0x38).
+    virtual void RebuildDSVs() = 0;
 
     // The open data source views (panels) of the project, in the order they were made.
     virtual int32 CountDSVs() const = 0;

@@ -1,6 +1,8 @@
 #include "TBProject.h"
 
+#include "ITBDSVFieldViewList.h"
 #include "ITBField.h"
+#include "ITBFieldDefinition.h"
 #include "ITBTabularData.h"
 #include "ITBFileUtils.h"
 #include "ITBPreferences.h"
@@ -61,6 +63,10 @@ TBProject::TBProject(IPMUnknown* boss) : CPMUnknown<ITBProject>(boss) {}
 TBProject::~TBProject()
 {
     FlushTabularDataCache();
+    FreePersistedTabularDataCache();
+    ClearRelatedRecordsCache();
+    ReleaseExternalDataIndex();
+    if (fRecordViewerList) fRecordViewerList->Release();
     ViewCache_Flush();
     ReleaseIndex();
     FlushProductCache();
@@ -68,24 +74,53 @@ TBProject::~TBProject()
 
 ITBTabularData* TBProject::QueryCachedTabularData(const PMString& key, const PMString& fieldName) const
 {
+    if (ITBTabularData* persisted = fPersistedTabularData.Query(key, fieldName)) return persisted;
     return QueryTransientTabularData(key, fieldName);
 }
 
 ITBTabularData* TBProject::QueryTransientTabularData(const PMString& key, const PMString& fieldName) const
 {
-    const auto found = fTabularDataCache.find({key, fieldName});
-    if (found == fTabularDataCache.end()) return nullptr;
-    found->second->AddRef();
-    return found->second;
+    return fTransientTabularData.Query(key, fieldName);
+}
+
+ITBTabularData* TBProject::QueryPersistentTabularData(ITBRecord* record, const PMString& fieldName) const
+{
+    return record ? fPersistedTabularData.Query(record->GetUniqueIdentifier(), fieldName) : nullptr;
 }
 
 void TBProject::CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data)
 {
-    if (!data) return;
-    data->AddRef();
-    ITBTabularData*& slot = fTabularDataCache[{key, fieldName}];
-    if (slot) slot->Release();
-    slot = data;
+    if (data) fTransientTabularData.Add(key, fieldName, data);
+}
+
+void TBProject::CachePersistedTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data)
+{
+    if (data) fPersistedTabularData.Add(key, fieldName, data);
+}
+
+void TBProject::CachePersistentTabularData(const PMString& fieldName, const K2Vector<PMString>& keys,
+                                           ITBTabularData* data)
+{
+    for (const PMString& key : keys) CachePersistedTabularData(key, fieldName, data);
+}
+
+void TBProject::PurgePersistedTabularOf(const PMString& fieldName, const K2Vector<PMString>& keys)
+{
+    for (const PMString& key : keys) fPersistedTabularData.Remove(key, fieldName, false);
+}
+
+void TBProject::PurgePersistedTabularDataOfThis(const K2Vector<PMString>& keys)
+{
+    for (const PMString& key : keys) fPersistedTabularData.RemoveKey(key);
+}
+
+int16 TBProject::ReadWritePersistedTabularData(IPMStream* stream)
+{
+    if (!stream->IsReading()) {
+        fPersistedTabularData.Write(stream);
+        return 1;
+    }
+    return fPersistedTabularData.Read(stream) ? 1 : 0;
 }
 
 void TBProject::FlushTabularDataCache()
@@ -93,9 +128,7 @@ void TBProject::FlushTabularDataCache()
     // The tables drawn from this data source are made again from then on: so is the index
     // they find their records through.
     fFieldContentIndexes.clear();
-    auto cache = std::move(fTabularDataCache);
-    fTabularDataCache.clear();
-    for (auto& [unused, data] : cache) data->Release();
+    fTransientTabularData.Free();
 }
 
 void TBProject::FlushAllTabularDataCaches()
@@ -108,22 +141,60 @@ void TBProject::FlushAllTabularDataCaches()
     }
 }
 
+PMString TBProject::TabularCellIdentity(ITBRecord* record, ITBField* field, const PMString& cellKey)
+{
+    PMString identity = record->GetUniqueIdentifier();
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    if (definition && !definition->GetTabularFieldOptions().GetGroupPath().IsEmpty()) {
+        // Records of one group share their cells; the key is what the field wrote, whatever
+        // it answered.
+        PMString criteria;
+        PMString unused;
+        field->GetGroupPathCriteriaKey(record, criteria, unused);
+        identity = criteria;
+    }
+    identity.Append(cellKey);
+    return identity;
+}
+
 bool16 TBProject::GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
-                                              int16&) const
+                                              int16& status) const
 {
     if (!record || !field) return kFalse;
-    const auto found = fTabularPlacedCounts.find({record->GetUniqueIdentifier(), field->GetName(), tabularKey});
-    return found != fTabularPlacedCounts.end() && found->second > 0 ? kTrue : kFalse;
+    const auto cells = fTabularPlacedStates.find(field->GetName());
+    if (cells == fTabularPlacedStates.end()) return kFalse;
+    const auto found = cells->second.find(TabularCellIdentity(record, field, tabularKey));
+    if (found == cells->second.end()) return kFalse;
+    status = found->second.fStatus;
+    return kTrue;
 }
 
 void TBProject::AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
-                                               int16 increment, int16)
+                                               int16 increment, int16 status)
 {
     if (!record || !field) return;
-    const std::tuple<PMString, PMString, PMString> key{record->GetUniqueIdentifier(), field->GetName(), tabularKey};
-    int32& count = fTabularPlacedCounts[key];
-    count += increment == 1 ? 1 : -1;
-    if (count <= 0) fTabularPlacedCounts.erase(key);
+    const PMString identity = TabularCellIdentity(record, field, tabularKey);
+    if (!increment) {
+        const auto cells = fTabularPlacedStates.find(field->GetName());
+        if (cells == fTabularPlacedStates.end()) return;
+        const auto found = cells->second.find(identity);
+        if (found == cells->second.end()) return;
+        found->second.fStatus = status;
+        if (--found->second.fCount < 1) cells->second.erase(found);
+        return;
+    }
+    TBTabularFieldPlacedState& state = fTabularPlacedStates[field->GetName()][identity];
+    ++state.fCount;
+    state.fStatus = status;
+}
+
+void TBProject::SetTabularFieldStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey, int16 status)
+{
+    if (!record || !field) return;
+    const auto cells = fTabularPlacedStates.find(field->GetName());
+    if (cells == fTabularPlacedStates.end()) return;
+    const auto found = cells->second.find(TabularCellIdentity(record, field, tabularKey));
+    if (found != cells->second.end()) found->second.fStatus = status;
 }
 
 PMString TBProject::GetLastSynchroniseTimeAsString() const

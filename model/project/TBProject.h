@@ -9,6 +9,7 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
+#include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
 #include "base/K2Vector.h"
 #include "objectmodel/CPMUnknown.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class IDFile;
+class ITBDSVFieldViewList;
 class IPMStream;
 class ITBXMLParser;
 class RangeProgressBar;
@@ -40,13 +42,15 @@ public:
     ITBRecord* FindRecord(const PMString& key) const override;
     ITBRecord* QueryRecord(const PMString& key) const override;
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString& key) const override;
-    // Placements of tabular cells are counted in memory per record key, field name and
-    // tabular key.
+    // Placements of tabular cells are counted in memory per field name and cell identity (the
+    // record's key, or its group-path criteria key, followed by the cell key), with the last
+    // status given.
     bool16 GetTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
                                        int16& status) const override;
-    void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey,
-                                        int16 increment, int16 contentDiffers) override;
-    void FreeTabularFieldPlacedStatus() override { fTabularPlacedCounts.clear(); }
+    void AdjustTabularFieldPlacedStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey, int16 increment,
+                                        int16 status) override;
+    void SetTabularFieldStatus(ITBRecord* record, ITBField* field, const PMString& tabularKey, int16 status) override;
+    void FreeTabularFieldPlacedStatus() override { fTabularPlacedStates.clear(); }
     // Fields written back from documents (TBProjectDocumentUpdates.cpp).
     void AddFieldToUpdatedQueue(const PMString& fieldName) override;
     void ClearUpdatedFieldsQueue() override { fUpdatedFieldsQueue.clear(); }
@@ -59,11 +63,25 @@ public:
     // The content of a cell's local update that is not removed; flag 0 (the user's edit).
     bool16 GetLocalUpdateContent(ITBRecord* record, ITBField* field, const PMString& command, PMString& content,
                                  int16& flag) const override;
-    // Tables of tabular fields, kept in memory by key and field name; no table is
-    // persisted with the project yet, so the transient cache is the only one.
+    // Tables of tabular fields by record key (or group-path key) and field name: the
+    // persisted cache, written with the formatted content, holds the tables of grouped
+    // computations; the transient one what fields build on demand.
     ITBTabularData* QueryCachedTabularData(const PMString& key, const PMString& fieldName) const override;
     ITBTabularData* QueryTransientTabularData(const PMString& key, const PMString& fieldName) const override;
     void CacheTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data) override;
+    void CachePersistedTabularData(const PMString& key, const PMString& fieldName, ITBTabularData* data);
+    // One table under every key given, stored once.
+    void CachePersistentTabularData(const PMString& fieldName, const K2Vector<PMString>& keys,
+                                    ITBTabularData* data) override;
+    ITBTabularData* QueryPersistentTabularData(ITBRecord* record, const PMString& fieldName) const;
+    int32 CountPersistedTabularData() const override { return fPersistedTabularData.CountKeys(); }
+    // The field's persisted entry under each key; keys left without entries stay.
+    void PurgePersistedTabularOf(const PMString& fieldName, const K2Vector<PMString>& keys) override;
+    void PurgePersistedTabularDataOfThis(const K2Vector<PMString>& keys);
+    void FreePersistedTabularDataCache() { fPersistedTabularData.Free(); }
+    // Writes the persisted cache, or replaces it by the stream's block: 1, or 0 when the
+    // block read is damaged (the cache is then empty).
+    int16 ReadWritePersistedTabularData(IPMStream* stream) override;
     bool16 FindRecordPositionsByField(int32 fieldIndex, const PMString& content,
                                       K2Vector<int32>& positions) const override;
     // Lets go of every cached table.
@@ -169,7 +187,36 @@ public:
                                           int16 rebuildPanels = kFalse, int32 saveAfterwards = 0);
     // The same for the content-creation custom fields, limited to the given records.
     void RebuildContentCreationCustomFields(ITBRecord* const* first, ITBRecord* const* last) override;
+    // ---- Related records and the source records of a combined project.
+    // The records of the record list, not deleted, whose group-path criteria of `field` equal
+    // `record`'s; the list is kept by key until ClearRelatedRecordsCache.
+    ITBRecordList* GetRelatedRecords(ITBRecord* record, ITBField* field, PMString& error) override;
+    bool16 ClearRelatedRecordsCache() override;
+    bool16 IsCombined() const override;
+    // Appends the source records to the external data index by their identifiers.
+    void BuildExternalDataIndex(ITBRecordList* sourceRecords) override;
+    void ReleaseExternalDataIndex();
+    // Borrowed, or nil.
+    ITBRecord* FindInExternalDataIndex(const PMString& key) const;
+    ITBRecord* FindProxyRecordContainingActualRecord(ITBRecord* record, const PMString& fieldName) override;
+    ITBRecord* FindRecordForSiblingField(ITBRecord* record, const PMString& fieldName) override;
+    // Replaces `names` by the data sources the fields' programs read in the last full build,
+    // then those of tabular fields drawn from other data sources.
     void GetExternalDataSourcesUsed(K2Vector<PMString>& names) const override;
+    bool16 ReadWriteExternalDataSourcesUsed(IPMStream* stream) override;
+
+    // ---- Field updates from outside the synchronisation, and the views' pending updates.
+    bool16 UpdateFieldContent(ITBRecord* record, ITBField* field, const PMString& content) override;
+    int32 RenameCustomField(PMString& oldName, PMString& newName) override;
+    // Applies the gathered reasons to the views of this project while it is loaded; an
+    // unloaded project keeps them for later.
+    void FlushPendingUpdates() override;
+    void AddPendingViewUpdates(int32 flags) { fPendingViewUpdates |= flags; }
+    int32 GetPendingViewUpdates() const { return fPendingViewUpdates; }
+    void PurgeDeletedRecords(TBRefCountedList<ITBRecord>& records) override;
+    ITBRecordList* QueryDisplayRecords() const override;
+    // `count` names of that block; false when the stream ends first.
+    static bool16 ReadExternalDataSourceNames(IPMStream* stream, int32 count, K2Vector<PMString>& names);
 
     // ---- Synchronisation with the data source. 0, or the failure's code with its message
     // in `error` (2 and no message when the user cancelled); the counters receive what
@@ -259,6 +306,12 @@ public:
     bool16 NeedSnapshot_V3() const;
     // The single-source layout to an open stream; 1 on success.
     int16 _WriteSnapshot_Internal(IPMStream* stream);
+    // The combined layout: the source records once, then the rows naming them by position,
+    // then the local updates. 1 on success.
+    int16 _WriteSnapshot_Internal_Multi(IPMStream* stream);
+    // Raises 0x5352C on any other version or a damaged file, 0x5350E when a record's fields
+    // do not fit the definitions; the lists change only when the whole file was read.
+    void _ReadSnapshot_Internal_Multi(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
     // `endsTheStream`: the snapshot is the whole stream, as in its file, so nothing may follow
     // it; an archive carries more after it.
     void _ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
@@ -375,9 +428,17 @@ public:
     bool16 ScriptFilesDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey);
     bool16 FieldsEncryptionLUA(PMString& key, PMString& message, bool16& otherKeyFound);
     bool16 FieldsDecryptionLUA(PMString& key, PMString& message, bool16* wrongKey);
-    // The Lua files below the "Scripts" folder (names ending ".lua" in any case, none
-    // beginning with "."), sorted by path; false when the folder cannot be listed.
-    bool16 GetLuaScriptFiles(K2Vector<IDFile>& files) const;
+    // ---- Script files: the files below the project's "Scripts" folder, none whose name begins
+    // with ".", sorted by relative path without regard to case, added to `files`; with an
+    // extension only the names ending in "." and it, in any case. False when the folder
+    // cannot be listed.
+    IDFile GetScriptsFolder() const;
+    bool16 GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const;
+    // Their full paths; false also when there are none.
+    bool16 GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const;
+    // The files of the subfolder `menuName` of "Scripts", one item each, named by the file
+    // name without a ".lua" ending.
+    void GetDynamicMenus(const PMString& menuName, K2Vector<PMString>& itemNames, K2Vector<IDFile>& itemFiles) const;
 
     // ---- Archives: the project's field definitions, records and formatted content as they
     // stood after a synchronise, in "Archive (<synchronise time>)" of its "Data" folder.
@@ -404,9 +465,32 @@ public:
     // Updates the publication when the module has it under `name`, else publishes anew.
     ErrorCode DoPublishToMeridane(const PMString& name);
     ErrorCode DoDeleteFromMeridane();
-    // The names of the view presets: the files directly in the "Configurations" folder,
-    // added to `names` and sorted with them.
-    ErrorCode GetListOfPresets(K2Vector<PMString>& names) const;
+    // ---- View presets: view files directly in the "Configurations" folder, named by the
+    // file name; and the view defaults "View.xml" in the "Data" folder.
+    // The names of the presets (none beginning with "."), in composed form, added to `names`
+    // and sorted with them without regard to case; 0x5350F when the folder is unusable.
+    ErrorCode GetListOfPresets(K2Vector<PMString>& names) const override;
+    // A name names a file of the presets folder: not empty, not beginning with ".", without
+    // "/" or ":".
+    static bool16 IsUsablePresetName(const PMString& name);
+    // The presets folder, made when missing; empty when it cannot be.
+    IDFile GetPresetsFolder() const;
+    // 0, 2 when the user kept an existing preset of that name, 0x53517 for an unusable
+    // name, or the write's failure (the earlier file then stays).
+    ErrorCode SaveViewPreset(const PMString& name, const UIDRef& view, PMString& errorText, int32 flags) override;
+    bool16 DoesViewPresetExist(const PMString& name) const override;
+    // 0, or 0x53518 when there is no such preset or it cannot be deleted.
+    ErrorCode DeletePreset(const PMString& name, const UIDRef& view) override;
+    ErrorCode LoadViewPreset(const PMString& name, const UIDRef& view, PMString& errorText, bool16 redraw) override;
+    IDFile GetViewDefaultsFile() const;
+    // Writes the view's columns, sort, grouping and filters as the defaults; the record
+    // viewer's columns are read again at its next question.
+    ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText);
+    ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText);
+    // The record viewer's columns: those of the defaults' "fields" section, then the fields
+    // they do not name, visible. Built once until the defaults are saved again; nil without
+    // defaults. One reference for the caller.
+    ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& errorText);
 
     // ---- Configuration files: one interface I of `object` to and from its XML file. All
     // raise TBError: 0x53518 a missing file, 0x53528 an unreadable one or a missing element,
@@ -482,6 +566,7 @@ public:
 private:
     void _ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
                               bool16 endsTheStream);
+    void _ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version);
     void _DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted,
                         eSynchronizeType type, int16 flag);
     // The synchronisation of a combined project: its sources are gathered (each synchronised
@@ -495,8 +580,18 @@ private:
     // Gathers the external sources into the lists, then stamps the records and gives them keys
     // over all sources; throws the gathering's failure (code 2 when cancelled in `bar`).
     void _LoadExternalData(ITBRecordList* records, ITBFieldDefinitionList* definitions, RangeProgressBar* bar);
+    // The fields of the new source records flagged against the source records of the previous
+    // load, found by identifier in the external data index and their fields by name.
+public:
+    void _CompareFields_Multi(ITBRecordList* newSources);
+    // The new rows' statuses and the counters against the rows of before (found through the
+    // record index, which still holds them); `missing` receives the rows no longer there.
+    // `deleted` starts from 0 and leaves out rows already marked deleted; the others add up.
     void _CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList* projectRows, uint32& unchanged,
-                                       uint32& newCount, uint32& updated, uint32& deleted);
+                                       uint32& newCount, uint32& updated, uint32& deleted,
+                                       TBRefCountedList<ITBRecord>& missing);
+
+private:
     // Reads the data source into the fresh lists, through the user-interface side of the
     // provider when the host runs and the kind allows; throws the read's failure.
     void _SnapshotUsingDataProvider(ITBRecordList* records, ITBFieldDefinitionList* definitions, int16 flag,
@@ -540,11 +635,24 @@ private:
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
     std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
+    // A combined project's source records by identifier, one reference each.
+    std::vector<IndexEntry> fExternalDataIndex;
+    // Group-path key to its related records; one reference per list.
+    std::map<PMString, ITBRecordList*> fRelatedRecords;
     std::vector<std::pair<PMString, ITBXMLParser*>> fViewCache;  // one reference per parser
     std::vector<TBRecordFieldUpdates> fLocalUpdates;
-    std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;
-    // One reference held on each table.
-    std::map<std::pair<PMString, PMString>, ITBTabularData*> fTabularDataCache;
+    struct TBTabularFieldPlacedState {
+        int32 fCount = 0;
+        int16 fStatus = 0;
+    };
+    // Field name to cell identity to state; a field's map stays once made, even empty.
+    std::map<PMString, std::map<PMString, TBTabularFieldPlacedState>> fTabularPlacedStates;
+    static PMString TabularCellIdentity(ITBRecord* record, ITBField* field, const PMString& cellKey);
+    int32 fPendingViewUpdates = 0;
+    bool16 fRecordViewerListBuilt = kFalse;
+    ITBDSVFieldViewList* fRecordViewerList = nullptr;  // one reference
+    TBTabularDataCacheMap fTransientTabularData;
+    TBTabularDataCacheMap fPersistedTabularData;
     // By field position: the positions of the records holding each formatted content, made at
     // the first question about the field, for the length of the record list it was made from.
     struct FieldContentIndex {

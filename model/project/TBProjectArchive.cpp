@@ -192,7 +192,9 @@ void TBProject::_RestoreArchive(ITBProject* source)
     FlushProductCache();
     ViewCache_Flush();
     FlushTabularDataCache();
-    for (const auto& [key, data] : from->fTabularDataCache) CacheTabularData(key.first, key.second, data);
+    fTransientTabularData.CopyFrom(from->fTransientTabularData);
+    fPersistedTabularData.CopyFrom(from->fPersistedTabularData);
+    fExternalDataSourcesUsed = from->fExternalDataSourcesUsed;
     fLocalUpdates = from->fLocalUpdates;
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(records, definitions);
     if (ShouldCacheFormattedData()) RecreateFormattedContent(kTrue);

@@ -16,21 +16,48 @@
 #include "objectmodel/ObjectModel.h"
 #include "user/RangeProgressBar.h"
 
-#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
-// The fresh field differs from the known one; the fresh one carries the flags from now on.
-bool FlagChange(ITBField* known, ITBField* fresh)
+// The flags of a source record's field against the same field of the source record of the
+// previous load; the first rule that applies decides.
+void CompareCombinedSourceField(ITBField* old, ITBField* fresh, ITBRecord* freshRecord)
 {
-    if (!known || !fresh || fresh->IsCustom()) return false;
-    const ITBFieldDefinition* definition = fresh->GetFieldDefinition();
-    const bool differs = !known->ContentIsSame(fresh);
-    const bool counts = differs && !(definition && (definition->GetExcludeFromSynchronize() ||
-                                                    definition->GetExcludeFromStatusFlagging()));
+    if (!old || !fresh) return;
+    if (old->IsPlaceHolder() || fresh->IsPlaceHolder()) return;
+    const ITBFieldDefinition* definition = old->GetFieldDefinition();
+    if (!definition) return;
+    if (fresh->IsCustom()) return;
+    if (definition->GetExcludeFromSynchronize()) {
+        fresh->SetUpdatedBySync(kFalse);
+        return;
+    }
+    if (old->IsDataField() != fresh->IsDataField()) {
+        fresh->SetUpdatedByUser(kFalse);
+        fresh->SetUpdatedBySync(kTrue);
+        return;
+    }
+    if (old->ContentIsSame(fresh)) {
+        fresh->SetUpdatedByUser(kFalse);
+        fresh->SetUpdatedBySync(kFalse);
+        return;
+    }
+    if (definition->GetExcludeFromStatusFlagging()) {
+        fresh->SetUpdatedByUser(kFalse);
+        fresh->SetUpdatedBySync(kFalse);
+        return;
+    }
+    if (definition->HasPictureSettings() && old->HasSelectedImage() && old->UpdatedByUser()) {
+        // The user's choice among the images carries over to the new content.
+        fresh->SetUpdatedByUser(kFalse);
+        fresh->SetUpdatedBySync(kTrue);
+        fresh->SetSelectedImage(old->GetSelectedImage(), freshRecord);
+        fresh->SetUpdatedBySync(old->ContentIsSame(fresh) ? kTrue : kFalse);
+        return;
+    }
     fresh->SetUpdatedByUser(kFalse);
-    fresh->SetUpdatedBySync(counts ? kTrue : kFalse);
-    return counts;
+    fresh->SetUpdatedBySync(kTrue);
 }
 
 }  // namespace
@@ -49,39 +76,55 @@ void TBProject::_LoadExternalData(ITBRecordList* records, ITBFieldDefinitionList
     }
 }
 
-void TBProject::_CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList* projectRows, uint32& unchanged,
-                                              uint32& newCount, uint32& updated, uint32& deleted)
+void TBProject::_CompareFields_Multi(ITBRecordList* newSources)
 {
-    std::unordered_map<std::u16string, ITBRecord*> known;
-    for (ITBRecord* row : *projectRows)
-        if (row->GetSynchroniseStatus() != ITBRecord::kDeleted) known.emplace(row->GetUniqueIdentifier().Units(), row);
+    if (!newSources || fExternalDataIndex.empty()) return;
+    // Fields by name: the sources of one load differ in layout, one source from the next.
+    TBFieldNameLookup oldFields;
+    for (ITBRecord* fresh : *newSources) {
+        ITBRecord* old = fresh ? FindInExternalDataIndex(fresh->GetUniqueIdentifier()) : nullptr;
+        if (!old) continue;
+        for (int32 i = 0; i < fresh->GetNumberOfFields(); ++i) {
+            ITBField* field = fresh->GetFieldByIndex(static_cast<int16>(i));
+            if (field) CompareCombinedSourceField(oldFields.Find(old, field->GetName()), field, fresh);
+        }
+    }
+}
+
+void TBProject::_CompareCombinedRecords_Multi(ITBRecordList* rows, ITBRecordList* projectRows, uint32& unchanged,
+                                              uint32& newCount, uint32& updated, uint32& deleted,
+                                              TBRefCountedList<ITBRecord>& missing)
+{
+    deleted = 0;
+    std::unordered_set<const ITBRecord*> remaining;
+    for (ITBRecord* row : *projectRows) remaining.insert(row);
     const bool firstSynchronisation = GetSynchroniseCount() == 0;
-    TBFieldNameLookup previousFields;
     for (ITBRecord* row : *rows) {
-        const auto found = known.find(row->GetUniqueIdentifier().Units());
-        if (found == known.end()) {
+        // The project's index still holds the rows of before.
+        ITBRecord* old = FindRecord(row->GetUniqueIdentifier());
+        if (old) remaining.erase(old);
+        if (!old) {
             row->SetSynchroniseStatus(firstSynchronisation ? ITBRecord::kUnchanged : ITBRecord::kInserted);
             ++newCount;
-            continue;
-        }
-        ITBRecord* old = found->second;
-        known.erase(found);
-        bool changed = false;
-        const int32 count = std::min(row->GetNumberOfFields(), old->GetNumberOfFields());
-        for (int32 i = 0; i < count; ++i) {
-            ITBField* previous = previousFields.Find(old, row->GetFieldByIndex(static_cast<int16>(i))->GetName());
-            if (FlagChange(previous, row->GetFieldByIndex(static_cast<int16>(i)))) changed = true;
-        }
-        if (changed) {
+        } else if (row->AnyFieldsUpdatedBySync()) {
             row->SetSynchroniseStatus(ITBRecord::kUpdated);
             ++updated;
+        } else if (old->GetSynchroniseStatus() == ITBRecord::kDeleted) {
+            row->SetSynchroniseStatus(ITBRecord::kInserted);
+            ++newCount;
         } else {
             row->SetSynchroniseStatus(ITBRecord::kUnchanged);
             row->SetTimeStamp(old->GetTimeStamp());
             ++unchanged;
         }
     }
-    deleted += static_cast<uint32>(known.size());
+    missing.EmptyList();
+    for (ITBRecord* row : *projectRows) {
+        if (remaining.count(row) == 0) continue;
+        missing.Append(row);
+        // Marked deleted by an earlier synchronisation: counted then.
+        if (row->GetSynchroniseStatus() != ITBRecord::kDeleted) ++deleted;
+    }
 }
 
 void TBProject::_DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged, uint32& newCount, uint32& updated,
@@ -129,8 +172,11 @@ void TBProject::_DoSynchronize_Combined(int16& fieldsChanged, uint32& unchanged,
     _HandleRemoveDuplicates(rows);
     _CheckUniqueIdentifiers(rows);
     _ConfirmDeletions(rows, type);
-    if (type != eReplace && type != eForceRefresh)
-        _CompareCombinedRecords_Multi(rows, records, unchanged, newCount, updated, deleted);
+    if (type != eReplace && type != eForceRefresh) {
+        _CompareFields_Multi(gathered);
+        TBRefCountedList<ITBRecord> missing;
+        _CompareCombinedRecords_Multi(rows, records, unchanged, newCount, updated, deleted, missing);
+    }
 
     primary->Copy(gathered, kFalse);
     records->Copy(rows, kFalse);

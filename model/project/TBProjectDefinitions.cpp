@@ -4,6 +4,8 @@
 
 #include "TBProject.h"
 
+#include "base/IPMStream.h"
+
 #include "TBError.h"
 
 #include "ITBClassFactory.h"
@@ -224,7 +226,45 @@ void TBProject::CreateFormattedContentForCustomFields(int16 includeOnRequestFiel
 
 void TBProject::GetExternalDataSourcesUsed(K2Vector<PMString>& names) const
 {
-    for (const PMString& name : fExternalDataSourcesUsed) names.push_back(name);
+    names = fExternalDataSourcesUsed;
+    // A tabular field drawn from another data source reads it without any program saying so.
+    InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
+    for (int32 i = 0; list && i < list->Length(); ++i) {
+        const ITBFieldDefinition* definition = list->GetByIndex(static_cast<uint32>(i));
+        if (!definition || definition->GetType() != ITBFieldDefinition::kTabular ||
+            definition->GetTabularSourceType() != ITBFieldDefinition::kTabularSourceDataSource)
+            continue;
+        const PMString& name = definition->GetTabularDataSource();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+}
+
+bool16 TBProject::ReadWriteExternalDataSourcesUsed(IPMStream* stream)
+{
+    // The version read is not looked at: there has only been one.
+    int32 version = 1;
+    stream->XferInt32(version);
+    int32 count = static_cast<int32>(fExternalDataSourcesUsed.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) {
+        K2Vector<PMString> names;
+        ReadExternalDataSourceNames(stream, count, names);
+        fExternalDataSourcesUsed = names;
+        return kTrue;
+    }
+    for (PMString& name : fExternalDataSourcesUsed) name.ReadWrite(stream);
+    return kTrue;
+}
+
+bool16 TBProject::ReadExternalDataSourceNames(IPMStream* stream, int32 count, K2Vector<PMString>& names)
+{
+    for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
+        PMString name;
+        name.ReadWrite(stream);
+        name.SetTranslatable(kFalse);
+        names.push_back(name);
+    }
+    return count >= 0 && stream->GetStreamState() == IPMStream::kStreamStateGood ? kTrue : kFalse;
 }
 
 void TBProject::TheseFieldsHaveBeenUpdated(const K2Vector<PMString>& names, int16 allCustomFields,

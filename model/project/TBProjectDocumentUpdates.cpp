@@ -20,6 +20,20 @@ TBProject::TBRecordFieldUpdates* FindRecordUpdates(std::vector<TBProject::TBReco
     return found == all.end() ? nullptr : &*found;
 }
 
+// A snapshot read into a list that held entries already may give one record several entries:
+// the first matching update in list order is the one that counts, whichever entry holds it.
+TBProject::TBFieldUpdate* FindLocalUpdateAcrossEntries(std::vector<TBProject::TBRecordFieldUpdates>& all,
+                                                       const PMString& recordKey, const PMString& fieldName,
+                                                       const PMString& cellKey)
+{
+    for (TBProject::TBRecordFieldUpdates& entry : all) {
+        if (entry.fRecordKey != recordKey) continue;
+        for (TBProject::TBFieldUpdate& update : entry.fUpdates)
+            if (update.fFieldName == fieldName && update.fCellKey == cellKey) return &update;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void TBProject::AddFieldToUpdatedQueue(const PMString& fieldName)
@@ -58,26 +72,24 @@ void TBProject::RegisterTabularLocalUpdate(ITBRecord* record, ITBField* field, c
 void TBProject::RemoveTabularLocalUpdate(ITBRecord* record, ITBField* field, const PMString& command)
 {
     if (!record || !field) return;
-    TBRecordFieldUpdates* updates = FindRecordUpdates(fLocalUpdates, record->GetUniqueIdentifier());
-    if (!updates) return;
-    for (TBFieldUpdate& update : updates->fUpdates)
-        if (update.fFieldName == field->GetName() && update.fCellKey == command) update.fRemoved = kTrue;
+    TBFieldUpdate* update =
+        FindLocalUpdateAcrossEntries(fLocalUpdates, record->GetUniqueIdentifier(), field->GetName(), command);
+    if (update) update->fRemoved = kTrue;
 }
 
+// A removed update answers too, with its content and flag 1: the caller decides what a
+// removed edit means to it.
 bool16 TBProject::GetLocalUpdateContent(ITBRecord* record, ITBField* field, const PMString& command, PMString& content,
                                         int16& flag) const
 {
     if (!record || !field) return kFalse;
     auto& all = const_cast<std::vector<TBRecordFieldUpdates>&>(fLocalUpdates);
-    const TBRecordFieldUpdates* updates = FindRecordUpdates(all, record->GetUniqueIdentifier());
-    if (!updates) return kFalse;
-    for (const TBFieldUpdate& update : updates->fUpdates) {
-        if (update.fRemoved || update.fFieldName != field->GetName() || update.fCellKey != command) continue;
-        content = update.fContent;
-        flag = 0;
-        return kTrue;
-    }
-    return kFalse;
+    const TBFieldUpdate* update =
+        FindLocalUpdateAcrossEntries(all, record->GetUniqueIdentifier(), field->GetName(), command);
+    if (!update) return kFalse;
+    content = update->fContent;
+    flag = update->fRemoved ? 1 : 0;
+    return kTrue;
 }
 
 void TBProject::RemoveTemporaryTabularData(ITBRecord* record, ITBField* field)
@@ -89,9 +101,5 @@ void TBProject::RemoveTemporaryTabularData(ITBRecord* record, ITBField* field)
     if (!definition->GetTabularFieldOptions().GetGroupPath().IsEmpty() &&
         !field->GetGroupPathCriteriaKey(record, key, error))
         return;
-    const auto found = fTabularDataCache.find({key, field->GetName()});
-    if (found == fTabularDataCache.end()) return;
-    ITBTabularData* data = found->second;
-    fTabularDataCache.erase(found);
-    data->Release();
+    fTransientTabularData.Remove(key, field->GetName(), true);
 }

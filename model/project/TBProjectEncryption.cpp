@@ -106,43 +106,91 @@ void TBProject::EncryptDecryptXMLFile(const IDFile& file, bool16 encrypt)
     }
 }
 
-ErrorCode TBProject::GetListOfPresets(K2Vector<PMString>& names) const
+namespace {
+
+std::string LowerScriptName(std::string name)
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return kFailure;
-    IDFile folder;
-    manager->GetPathToFolder(fName, ITBProjectManager::eConfigurationsFolder, nullptr, &folder);
-    std::error_code error;
-    for (fs::directory_iterator it(folder.GetPath(), error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !it->is_regular_file(error)) continue;
-        PMString entry(name.c_str());
-        entry.SetTranslatable(kFalse);
-        names.push_back(entry);
-    }
-    std::sort(names.begin(), names.end(), [](const PMString& a, const PMString& b) { return a.Compare(true, b) < 0; });
-    return kSuccess;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
 }
 
-bool16 TBProject::GetLuaScriptFiles(K2Vector<IDFile>& files) const
+bool ScriptNameEndsWith(const std::string& name, const std::string& suffix)
 {
-    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-    if (!manager) return kFalse;
-    IDFile folder;
-    manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, nullptr, &folder);
+    const std::string lower = LowerScriptName(name);
+    return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The files of `folder` (and of its subfolders with `recursive`) by their paths relative to
+// it, none whose own name begins with ".", sorted without regard to case; false when the
+// folder cannot be listed.
+bool ListScriptFolder(const fs::path& folder, bool recursive, std::vector<fs::path>& relative)
+{
     std::error_code error;
-    if (folder.IsEmpty() || !fs::is_directory(folder.GetPath(), error)) return kFalse;
-    std::vector<fs::path> found;
-    for (fs::recursive_directory_iterator it(folder.GetPath(), error), end; !error && it != end; it.increment(error)) {
-        std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !it->is_regular_file(error)) continue;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".lua") == 0) found.push_back(it->path());
+    if (folder.empty() || !fs::is_directory(folder, error)) return false;
+    const auto take = [&](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        std::error_code kind;
+        if (name.empty() || name[0] == '.' || !entry.is_regular_file(kind)) return;
+        relative.push_back(entry.path().lexically_relative(folder));
+    };
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            take(*it);
+    } else {
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) take(*it);
     }
-    if (error) return kFalse;
-    std::sort(found.begin(), found.end());
-    for (const fs::path& path : found) files.push_back(IDFile(path));
+    if (error) return false;
+    std::sort(relative.begin(), relative.end(), [](const fs::path& a, const fs::path& b) {
+        return LowerScriptName(a.generic_string()) < LowerScriptName(b.generic_string());
+    });
+    return true;
+}
+
+}  // namespace
+
+IDFile TBProject::GetScriptsFolder() const
+{
+    IDFile folder;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eScriptsFolder, nullptr, &folder);
+    return folder;
+}
+
+bool16 TBProject::GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const
+{
+    const IDFile folder = GetScriptsFolder();
+    std::vector<fs::path> names;
+    if (folder.IsEmpty() || !ListScriptFolder(folder.GetPath(), true, names)) return kFalse;
+    const std::string suffix = extension ? "." + LowerScriptName(extension->GetUTF8String()) : std::string();
+    for (const fs::path& name : names) {
+        if (!suffix.empty() && !ScriptNameEndsWith(name.filename().string(), suffix)) continue;
+        files.push_back(IDFile(folder.GetPath() / name));
+    }
     return kTrue;
+}
+
+bool16 TBProject::GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const
+{
+    K2Vector<IDFile> files;
+    if (!GetScriptFiles(files, extension) || files.empty()) return kFalse;
+    for (const IDFile& file : files) paths.push_back(FileUtils::SysFileToPMString(file));
+    return kTrue;
+}
+
+void TBProject::GetDynamicMenus(const PMString& menuName, K2Vector<PMString>& itemNames,
+                                K2Vector<IDFile>& itemFiles) const
+{
+    const IDFile scripts = GetScriptsFolder();
+    if (scripts.IsEmpty()) return;
+    const fs::path folder = scripts.GetPath() / fs::path(menuName.GetUTF8String());
+    std::vector<fs::path> names;
+    if (!ListScriptFolder(folder, false, names)) return;
+    for (const fs::path& name : names) {
+        std::string item = name.filename().string();
+        if (ScriptNameEndsWith(item, ".lua")) item.resize(item.size() - 4);
+        itemNames.push_back(PMString(item.c_str(), PMString::kDontTranslateDuringCall));
+        itemFiles.push_back(IDFile(folder / name));
+    }
 }
 
 bool16 TBProject::LUAScriptEncryption(PMString& key, PMString& message, bool16& otherKeyFound)
@@ -177,7 +225,8 @@ bool16 TBProject::ScriptFilesEncryptionLUA(PMString& key, PMString& message, boo
     K2Vector<IDFile> files;
     Utils<ITBFileUtils> fileUtils;
     // A project without Lua files has nothing to encrypt: that is no failure.
-    if (!GetLuaScriptFiles(files) || !fileUtils) return files.empty() && fileUtils ? kTrue : kFalse;
+    const PMString lua("lua", PMString::kDontTranslateDuringCall);
+    if (!GetScriptFiles(files, &lua) || !fileUtils) return files.empty() && fileUtils ? kTrue : kFalse;
     int32 failures = 0;
     for (IDFile& file : files) {
         if (fileUtils->IsEncryptedFile(file)) {
@@ -199,7 +248,8 @@ bool16 TBProject::ScriptFilesDecryptionLUA(PMString& key, PMString& message, boo
     K2Vector<IDFile> files;
     Utils<ITBFileUtils> fileUtils;
     if (!fileUtils) return kFalse;
-    if (!GetLuaScriptFiles(files)) return files.empty() ? kTrue : kFalse;
+    const PMString lua("lua", PMString::kDontTranslateDuringCall);
+    if (!GetScriptFiles(files, &lua)) return files.empty() ? kTrue : kFalse;
     int32 failures = 0;
     bool16 wrong = kFalse;
     for (IDFile& file : files) {

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int32 kFormattingCacheVersion = 11;
-constexpr int32 kExternalDataSourcesBlockVersion = 1;
 
 bool StreamIsGood(IPMStream* stream)
 {
@@ -86,13 +85,8 @@ int16 TBProject::_WriteFormattedContent_ToStream(IPMStream* stream, const PMStri
     int32 count = records->Length();
     stream->XferInt32(count);
     for (ITBRecord* record : *records) record->Write_V5(stream);
-    // This build keeps no persisted tables nor external data sources: both blocks are empty.
-    int32 persistedKeys = 0;
-    stream->XferInt32(persistedKeys);
-    int32 blockVersion = kExternalDataSourcesBlockVersion;
-    int32 externalNames = 0;
-    stream->XferInt32(blockVersion);
-    stream->XferInt32(externalNames);
+    ReadWritePersistedTabularData(stream);
+    ReadWriteExternalDataSourcesUsed(stream);
     return 0;
 }
 
@@ -153,17 +147,19 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
             if (!skipEntry()) return kFalse;
     }
-    int32 persistedKeys = -1;
-    stream->XferInt32(persistedKeys);
-    // Persisted tables are not kept by this build; a cache that holds some is not its own.
-    if (!StreamIsGood(stream) || persistedKeys != 0) return kFalse;
+    // The two blocks are read aside and taken only with the whole form.
+    TBTabularDataCacheMap persisted;
+    if (!persisted.Read(stream)) return kFalse;
     int32 blockVersion = 0;
-    int32 externalNames = 0;
+    int32 externalCount = 0;
     stream->XferInt32(blockVersion);
-    stream->XferInt32(externalNames);
-    if (!StreamIsGood(stream) || externalNames != 0) return kFalse;
+    stream->XferInt32(externalCount);
+    K2Vector<PMString> externalNames;
+    if (!ReadExternalDataSourceNames(stream, externalCount, externalNames)) return kFalse;
     const int64 end = stream->GetPosition();
     if (!StreamIsGood(stream) || stream->Seek(0, IPMStream::kSeekFromEnd) != end) return kFalse;
+    auto* target = dynamic_cast<TBProject*>(project);
+    if (!target) return kFalse;
 
     if (stream->Seek(entries, IPMStream::kSeekFromStart) != entries) return kFalse;
     for (ITBRecord* record : *records) {
@@ -188,6 +184,8 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
             field->SetFormattedFlags(static_cast<ITBField::Flags>((flag & ~kKindBits) | own | data));
         }
     }
+    target->fPersistedTabularData.Swap(persisted);
+    target->fExternalDataSourcesUsed = externalNames;
     return kTrue;
 }
 

@@ -83,6 +83,10 @@ void TBProject::BuildIndex()
     }
     std::sort(fRecordIndex.begin(), fRecordIndex.end(),
               [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
+    ReleaseExternalDataIndex();
+    if (!IsCombined()) return;
+    InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
+    BuildExternalDataIndex(sources);
 }
 
 ITBRecord* TBProject::FindRecord(const PMString& key) const

@@ -3,9 +3,13 @@
 
 #include "TBProject.h"
 
+#include "ITBProjectUtils.h"
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "objectmodel/InterfacePtr.h"
+#include "user/CAlert.h"
+
+#include <unordered_set>
 
 int32 TBProject::PurgeDeleted(PMString& error)
 {
@@ -31,4 +35,44 @@ int32 TBProject::PurgeDeleted(PMString& error)
         return failure.GetErrorCode();
     }
     return kSuccess;
+}
+
+void TBProject::PurgeDeletedRecords(TBRefCountedList<ITBRecord>& purged)
+{
+    try {
+        InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+        if (!records) throw TBError(__FILE__, __LINE__);
+        FlushProductCache();
+        std::unordered_set<const ITBRecord*> going;
+        K2Vector<PMString> keys;
+        for (ITBRecord* record : purged)
+            if (record && record->GetSynchroniseStatus() == ITBRecord::kDeleted) going.insert(record);
+        TBRefCountedList<ITBRecord> kept;
+        for (ITBRecord* record : *records) {
+            if (going.count(record) == 0) {
+                kept.Append(record);
+                continue;
+            }
+            keys.push_back(record->GetUniqueIdentifier());
+        }
+        if (!keys.empty()) records->Copy(kept);
+        PurgePersistedTabularDataOfThis(keys);
+        // The configuration in memory, saved or not, stays as it is: reading it again from its
+        // files would drop the edits not saved yet.
+        _SaveThese(eRecords | eFormattedContent, kFalse);
+        BuildIndex();
+        _ExecuteScriptEvent(PMString("PostPurgeDeleted", PMString::kDontTranslateDuringCall));
+        InterfacePtr<ITBProjectUtils> utils(this, IID_ITBPROJECTUTILS);
+        if (!utils) throw TBError(__FILE__, __LINE__);
+        utils->RebuildDSVs();
+    } catch (const TBError& failure) {
+        CAlert::ErrorAlert(failure.GetErrorText());
+        BuildIndex();
+    }
+}
+
+ITBRecordList* TBProject::QueryDisplayRecords() const
+{
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    return records.forget();
 }

@@ -3,12 +3,15 @@
 
 #include "TBProject.h"
 
+#include "ITBExternalDataManager.h"
 #include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
 #include "TBDataField.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBProxyRecord.h"
 #include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -21,6 +24,7 @@
 #include "base/IPMStream.h"
 #include "base/MemoryStream.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "session/ISession.h"
 
 #include <filesystem>
@@ -32,6 +36,8 @@
 namespace {
 
 constexpr uchar kByteOrderMark = 2;
+// The layout of a combined project: its source records once, its rows referring to them.
+constexpr int32 kCombinedSnapshotVersion = 11;
 // Contents longer than this need the version that stores long strings.
 constexpr int32 kLongestShortContent = 65535;
 
@@ -179,7 +185,8 @@ void TBProject::_WriteSnapshotTo(const IDFile& file, const PMString& path)
     // The old snapshot stays whole until the new one is complete.
     FileReplacer replacer(file);
     IPMStream* stream = replacer.GetStream();
-    const bool written = stream && _WriteSnapshot_Internal(stream) == 1;
+    const bool written =
+        stream && (IsCombined() ? _WriteSnapshot_Internal_Multi(stream) : _WriteSnapshot_Internal(stream)) == 1;
     if (!written || replacer.Commit() != kSuccess) throw TBError(kTBErrorWritingStorageErr, fName, path);
 }
 
@@ -221,7 +228,11 @@ void TBProject::_ReadSnapshot(int32 fieldCount, int32& version)
         if (std::filesystem::is_directory(file.GetPath(), error)) throw TBError(kTBErrorReadingStorageErr, fName, path);
         throw TBError(kTBFileNotFoundErr, path);
     }
-    _ReadSnapshot_Internal(stream, fieldCount, path, version);
+    // Archives keep the single-source layout whatever the project: only the file is combined.
+    if (IsCombined())
+        _ReadSnapshot_Internal_Multi(stream, fieldCount, path, version);
+    else
+        _ReadSnapshot_Internal(stream, fieldCount, path, version);
 }
 
 void TBProject::_ReadSnapshot_Internal(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version,
@@ -332,6 +343,120 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     records->Reserve(count);
     records->Append(read);
     if (missingIndex) IndexRecords(records);
+    fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
+    if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
+}
+
+int16 TBProject::_WriteSnapshot_Internal_Multi(IPMStream* stream)
+{
+    uchar mark = kByteOrderMark;
+    stream->XferByte(mark);
+    if (!SnapshotStreamIsGood(stream)) return 0;
+    int32 version = kCombinedSnapshotVersion;
+    stream->XferInt32(version);
+    ReadWriteSnapshotInfo(stream, kTBProjectImpl);
+    if (!SnapshotStreamIsGood(stream)) return 0;
+    InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
+    if (!sources) throw TBError(__FILE__, __LINE__);
+    int32 count = sources->Length();
+    stream->XferInt32(count);
+    // The rows name their source records by position: the positions become the indexes.
+    for (int32 i = 0; i < count; ++i) {
+        ITBRecord* source = sources->GetAt(i);
+        source->Write_V10(stream);
+        source->SetIndex(i);
+    }
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    if (!records) return 0;
+    int32 rows = records->Length();
+    stream->XferInt32(rows);
+    for (ITBRecord* row : *records) {
+        // Only a row made by the join can name its sources; anything else would be lost.
+        if (!row->IsProxy()) return 0;
+        row->Write(stream, sources);
+    }
+    ReadWriteLocalChanges(stream);
+    return SnapshotStreamIsGood(stream) ? 1 : 0;
+}
+
+void TBProject::_ReadSnapshot_Internal_Multi(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+{
+    const uint32 revision = fRevisionNumber;
+    const uint32 synchronised = fSynchroniseCount;
+    const GlobalTime time = fLastSynchroniseTime;
+    try {
+        _ReadCombinedSnapshotRecords(stream, fieldCount, path, version);
+    } catch (...) {
+        fRevisionNumber = revision;
+        fSynchroniseCount = synchronised;
+        fLastSynchroniseTime = time;
+        throw;
+    }
+}
+
+void TBProject::_ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount, const PMString& path, int32& version)
+{
+    const auto failed = [&] { return TBError(kTBErrorReadingStorageErr, fName, path); };
+    uchar mark = 0;
+    stream->XferByte(mark);
+    stream->XferInt32(version);
+    // Any other layout (a single-source file of the project before it was combined) cannot
+    // give the rows their sources: the project is loaded from its sources instead.
+    if (!SnapshotStreamIsGood(stream) || version != kCombinedSnapshotVersion) throw failed();
+    ReadWriteSnapshotInfo(stream, kTBProjectImpl);
+    int32 count = 0;
+    stream->XferInt32(count);
+    if (!SnapshotStreamIsGood(stream) || count < 0) throw failed();
+
+    // Read aside: a damaged file leaves both lists as they were.
+    InterfacePtr<ITBRecordList> sources(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    if (!sources) throw TBError(__FILE__, __LINE__);
+    for (int32 i = 0; i < count; ++i) {
+        TBRefCountedPtr<TBRecord> source(new TBRecord, kTrue);
+        source->Read_V10(stream);
+        if (!SnapshotStreamIsGood(stream)) throw failed();
+        source->ResetAllFieldsPlacedStatus();
+        source->ResetAllFieldsContentDiffersStatus();
+        ForgetFormattedContentOfSnapshotRecord(source.get());
+        if (source->GetNumberOfFields() != fieldCount)
+            throw SnapshotFieldCountMismatch(source->GetNumberOfFields(), fieldCount);
+        sources->Append(source.get());
+    }
+    int32 rowCount = 0;
+    stream->XferInt32(rowCount);
+    if (!SnapshotStreamIsGood(stream) || rowCount < 0) throw failed();
+    TBRefCountedList<ITBRecord> rows;
+    for (int32 i = 0; i < rowCount; ++i) {
+        TBRefCountedPtr<ITBRecord> row(new TBProxyRecord, kTrue);
+        row->Read(stream, sources);
+        if (!SnapshotStreamIsGood(stream)) throw failed();
+        row->ResetAllFieldsPlacedStatus();
+        row->ResetAllFieldsContentDiffersStatus();
+        if (row->GetNumberOfFields() != fieldCount)
+            throw SnapshotFieldCountMismatch(row->GetNumberOfFields(), fieldCount);
+        rows.Append(row.get());
+    }
+    std::vector<TBRecordFieldUpdates> updates;
+    std::swap(updates, fLocalUpdates);
+    ReadWriteLocalChanges(stream);
+    std::swap(updates, fLocalUpdates);
+    if (!SnapshotStreamIsGood(stream)) throw failed();
+    const int64 end = stream->GetPosition();
+    if (stream->Seek(0, IPMStream::kSeekFromEnd) != end) throw failed();
+
+    InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
+    InterfacePtr<ITBRecordList> ownSources(this, IID_ITBPRIMARYSOURCERECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
+    if (!records || !ownSources || !definitions) throw TBError(__FILE__, __LINE__);
+    ownSources->Copy(sources, kFalse);
+    // The source records take the project's definitions and their identifiers over all sources.
+    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ownSources, definitions);
+    InterfacePtr<ITBExternalDataManager> manager(this, IID_ITBEXTERNALDATAMANAGER);
+    for (ITBRecord* source : *ownSources) source->BuildUniqueIdentifier_MultipleSources(manager);
+    records->EmptyList();
+    records->Reserve(rowCount);
+    records->Append(rows);
     fLocalUpdates.insert(fLocalUpdates.end(), updates.begin(), updates.end());
     if (GetSynchroniseCount() == 0) SetSynchroniseCount(1);
 }

@@ -174,19 +174,14 @@ bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
 
 void TBProjectUtils::RedrawDSVs(int16 flag)
 {
-    fPendingUpdates |= static_cast<uint16>(flag);
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (auto* own = dynamic_cast<TBProject*>(project.get())) own->AddPendingViewUpdates(static_cast<uint16>(flag));
     TBIdleTaskManager::ScheduleProductUpdater();
 }
 
-void TBProjectUtils::FlushPendingUpdates()
+void TBProjectUtils::RebuildDSVs()
 {
-    const int32 flags = fPendingUpdates;
-    fPendingUpdates = 0;
-    if (!flags) return;
-    for (const UIDRef& view : Views()) {
-        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-        if (utils) utils->DoUpdates(flags);
-    }
+    RedrawDSVs(0x38);
 }
 
 std::vector<UIDRef> TBProjectUtils::Views() const

@@ -1,6 +1,5 @@
 #pragma once
-// ITBProjectUtils on the project boss: a facade over the project's definitions, and the
-// panel update reasons gathered until the next idle time (not persistent).
+// ITBProjectUtils on the project boss: a facade over the project's definitions and views.
 
 #include "ITBProjectUtils.h"
 #include "objectmodel/CPMUnknown.h"
@@ -15,8 +14,9 @@ public:
 
     bool16 SaveFieldDefinitions(const IDFile& file) override;
     bool16 LoadFieldDefinitions(const IDFile& file, int32& count) override;
+    // The reasons add up on the project until its flush at the next idle time.
     void RedrawDSVs(int16 flag) override;
-    void FlushPendingUpdates() override;
+    void RebuildDSVs() override;
     // Views are those of the workspace's view list that name this project.
     int32 CountDSVs() const override;
     UIDRef GetNthDSV(int32 n) const override;
@@ -30,6 +30,4 @@ private:
     std::vector<UIDRef> Views() const;
     // Processes `command` (one reference taken over); true when it set no error.
     static bool16 Process(ICommand* command);
-
-    int32 fPendingUpdates = 0;
 };

@@ -69,7 +69,7 @@ void ReadSection(ITBXMLNode* document, const UIDRef& view, const char* element, 
 
 }  // namespace
 
-ErrorCode TBViewFile::Save(const UIDRef& view, const IDFile& file, PMString& errorText)
+ErrorCode TBViewFile::Save(const UIDRef& view, const IDFile& file, PMString& errorText, int32 flags)
 {
     try {
         InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
@@ -85,16 +85,27 @@ ErrorCode TBViewFile::Save(const UIDRef& view, const IDFile& file, PMString& err
         document->SetAttribute(Untranslatable("build"), Untranslatable("20211027(24841)"));
         document->NewChild(Untranslatable("datasource"))->SetAttribute(Untranslatable("name"), project->GetProjectName());
 
-        WriteSection<ITBDSVFieldViewList>(view, document, "fields");
-        // The file names the sort fields, not their positions, which differ between projects.
-        InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
-        if (sort) sort->ConvertIndexToName(definitions);
-        WriteSection<ITBDSVSortOptions>(view, document, "sort");
-        WriteSection<ITBDSVGroupOptions>(view, document, "group");
-        WriteSection<ITBDSVFilter>(view, document, "currentfilter");
-        WriteSection<ITBDSVAdvancedFilterOptions>(view, document, "advancedfilter");
-        WriteSection<ITBDSVFilterList>(view, document, "filters");
-        if (!parser->WriteToFile(file, nullptr)) throw TBError(kTBMessageErr, Untranslatable("Error opening file"), kTrue);
+        if (flags & 0x01) WriteSection<ITBDSVFieldViewList>(view, document, "fields");
+        if (flags & 0x02) {
+            // The file names the sort fields, not their positions, which differ between projects.
+            InterfacePtr<ITBDSVSortOptions> sort(view, IID_ITBDSVSORTOPTIONS);
+            if (sort) sort->ConvertIndexToName(definitions);
+            WriteSection<ITBDSVSortOptions>(view, document, "sort");
+        }
+        if (flags & 0x04) WriteSection<ITBDSVGroupOptions>(view, document, "group");
+        if (flags & 0x08) WriteSection<ITBDSVFilter>(view, document, "currentfilter");
+        if (flags & 0x10) WriteSection<ITBDSVAdvancedFilterOptions>(view, document, "advancedfilter");
+        if (flags & 0x20) WriteSection<ITBDSVFilterList>(view, document, "filters");
+        // Written beside the file first: a write that fails half way must not cost the view
+        // file (a preset, the defaults) that was there.
+        std::filesystem::path staged = file.GetPath();
+        staged += ".tztmp";
+        std::error_code error;
+        const bool written = parser->WriteToFile(IDFile(staged), nullptr) != kFalse;
+        if (!written || (std::filesystem::rename(staged, file.GetPath(), error), error)) {
+            std::filesystem::remove(staged, error);
+            throw TBError(kTBMessageErr, Untranslatable("Error opening file"), kTrue);
+        }
         return kSuccess;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();

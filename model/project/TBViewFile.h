@@ -18,9 +18,14 @@ class TBViewFile {
 public:
     TBViewFile() = delete;
 
-    // Writes the view's sections to `file` as plain XML. 0, or the error code with its
-    // message in `errorText`.
-    static ErrorCode Save(const UIDRef& view, const IDFile& file, PMString& errorText);
+    // The sections by bit: "fields" 0x1, "sort" 0x2, "group" 0x4, "currentfilter" 0x8,
+    // "advancedfilter" 0x10, "filters" 0x20; "datasource" is always written. Other bits
+    // select nothing.
+    static constexpr int32 kAllViewSections = 0x3F;
+
+    // Writes the view's sections of `flags` to `file` as plain XML; the file is replaced only
+    // once the new one is complete. 0, or the error code with its message in `errorText`.
+    static ErrorCode Save(const UIDRef& view, const IDFile& file, PMString& errorText, int32 flags = kAllViewSections);
     // Applies the sections of `file` to the view, fits them to its project's field
     // definitions and restarts the panel. A file in the encrypted form is opened with the
     // project's configuration key. 0, or the error code with its message in `errorText`

@@ -712,7 +712,10 @@ void TBTabularData::ApplyLocalUpdates()
             PMString content;
             int16 flag = 0;
             if (!fProject->GetLocalUpdateContent(fRecord, fField, cell->GetCommand(), content, flag)) continue;
-            if (flag == 0) cell->AddState(kCellUpdatedByUser);
+            // A removed edit no longer stands over the data: its old content would hide what
+            // the source (or the linked field that took the edit) holds now.
+            if (flag != 0) continue;
+            cell->AddState(kCellUpdatedByUser);
             cell->SetData(content);
         }
     }

@@ -23,6 +23,7 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBInternalErrTextKey", "An internal error has occurred."},
             {"0x53500kTBUnexpectedErrorStringKey", "An unexpected error has occurred."},
             {"0x53500kTBInvalidDirectoryTextKey", "The folder \"~1\" does not exist or cannot be used."},
+            {"0x53500kTBPresetsOverwriteFileKey", "A preset of this name exists already. Replace it?"},
             {"0x53500kTBKeyFieldIsMissingKey", "The key field \"~1\" is missing from the data."},
             {"0x53500kTBOrderOfKeyFieldsHasChanged", "The order of the key fields in the data has changed."},
             {"0x53500kTBFieldNameIsBlankErrorKey", "A field of the data has no name."},

@@ -102,7 +102,9 @@ protected:
         if (manager->DoCommandNewProject(PMString("Combined"), project, error) != kSuccess) return nullptr;
         return ConfigureCombined(project);
     }
-    ITBProject* ConfigureCombined(UIDRef project)
+    // B's records join A's rows where `bField` equals A_Code; join type 1 makes a row of
+    // every B record that matches.
+    ITBProject* ConfigureCombined(UIDRef project, int32 joinType = 0, const char* bField = "B_Code")
     {
         InterfacePtr<ITBExternalDataManager> external(project, IID_ITBEXTERNALDATAMANAGER);
         if (!external) return nullptr;
@@ -115,8 +117,9 @@ protected:
         auto prices = external->NewExternalDataLink();
         prices->SetLinkID(2);
         prices->SetParentLinkID(1);
+        prices->SetJoinType(joinType);
         prices->SetDataSourceName(PMString("B"));
-        prices->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField, PMString("B_Code"),
+        prices->GetCondition()->AddChildComparison(ITBExternalDataLinkCondition::kFieldWithField, PMString(bField),
                                                    ITBDSVFilter::kEquals, PMString("A_Code"));
         external->AddExternalDataLink(prices);
         Save(project, "Shop");
@@ -303,6 +306,92 @@ TEST_F(TBCombinedSynchronisationTest, ACombinedSourceMadeByNameReloadsFromItsSna
     EXPECT_EQ(external->GetExternalDataSourceCount(), 2);
     EXPECT_EQ(external->GetExternalDataLinkCount(), 2);
     EXPECT_EQ(Synchronise(shop), (Counts{kSuccess, "", 1, 0, 1, 0})) << "the changed price is found afterwards";
+}
+
+// Rows of A1 with each of its two B records (join 1) share A1's fields. Saved and reopened
+// after the sources moved away, the rows come back pointing into the same source records; a
+// snapshot cut short is not used, and the rows come from the sources again.
+TEST_F(TBCombinedSynchronisationTest, ACombinedSourceReopensItsRowsOverItsSourceRecordsWithoutTheSources)
+{
+    const fs::path a = Write("a.csv", "Code,Name\nA1,Apple\nA2,Pear\n");
+    const fs::path b = Write("b.csv", "Code,Product,Price\nB1,A1,10\nB2,A1,12\nB3,A2,20\n");
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("A", a));
+    ASSERT_NO_FATAL_FAILURE(MakeFileSource("B", b));
+    {
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        UIDRef made;
+        PMString error;
+        ASSERT_EQ(manager->DoCommandNewProject(PMString("Combined"), made, error), kSuccess);
+        InterfacePtr<ITBProject> configured(ConfigureCombined(made, 1, "B_Product"));
+        ASSERT_TRUE(configured);
+    }
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    const auto sourceRecords = [](ITBProject* project) {
+        InterfacePtr<ITBRecordList> sources(project, IID_ITBPRIMARYSOURCERECORDLIST);
+        std::vector<std::string> keys;
+        for (ITBRecord* source : *sources) keys.push_back(source->GetUniqueIdentifier().GetUTF8String());
+        return keys;
+    };
+    std::vector<std::string> rows;
+    std::vector<std::string> sources;
+    {
+        InterfacePtr<ITBProject> shop(manager->QueryProjectByName(PMString("Shop"), 0));
+        ASSERT_TRUE(shop);
+        rows = Rows(shop);
+        sources = sourceRecords(shop);
+        // A row of A1 alone, then one of each of its B records (join 1); the same for A2.
+        ASSERT_EQ(rows.size(), 5u) << ::testing::PrintToString(rows);
+        ASSERT_EQ(sources.size(), 5u);
+    }
+    fs::rename(a, fSandbox / "a-away.csv");
+    fs::rename(b, fSandbox / "b-away.csv");
+
+    const auto restart = [this] {
+        fHost.reset();
+        fHost =
+            std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, HeadlessHost::DefaultPlugInLibraries(), {}});
+        ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();
+    };
+    manager.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    manager = InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>());
+    {
+        InterfacePtr<ITBProject> shop(manager->QueryProjectByName(PMString("Shop"), 0));
+        ASSERT_TRUE(shop);
+        EXPECT_EQ(Rows(shop), rows);
+        EXPECT_EQ(sourceRecords(shop), sources);
+        InterfacePtr<ITBRecordList> list(shop, IID_ITBRECORDLIST);
+        ITBRecord* first = list->GetAt(0);
+        ITBRecord* second = list->GetAt(1);
+        ITBRecord* apple = first->Resolve(PMString("A_Name"));
+        ASSERT_TRUE(apple);
+        EXPECT_NE(apple, first) << "a field of the source record, not of the row";
+        EXPECT_EQ(second->Resolve(PMString("A_Name")), apple) << "both rows share A1";
+        EXPECT_EQ(first->GetFieldByName(PMString("A_Name")), second->GetFieldByName(PMString("A_Name")));
+        ITBRecord* price = shop->FindRecordForSiblingField(apple, PMString("B_Price"));
+        ASSERT_TRUE(price);
+        EXPECT_EQ(price->GetFieldByName(PMString("B_Code"))->GetContent().GetUTF8String(), "B1");
+        EXPECT_EQ(shop->FindRecordForSiblingField(apple, PMString("A_Name")), apple);
+
+        InterfacePtr<ITBProject> plain(manager->QueryProjectByName(PMString("A"), 0));
+        ASSERT_TRUE(plain);
+        InterfacePtr<ITBRecordList> plainRecords(plain, IID_ITBRECORDLIST);
+        EXPECT_EQ(plain->FindRecordForSiblingField(plainRecords->GetAt(0), PMString("Price")), plainRecords->GetAt(0));
+    }
+
+    // Cut short, the snapshot is not used: the rows come from the sources, back with a change.
+    const fs::path snapshot = fSandbox / "workspace/Shop/Data/Snapshot.dat";
+    fs::resize_file(snapshot, fs::file_size(snapshot) - 6);
+    fs::rename(fSandbox / "a-away.csv", a);
+    Write("b.csv", "Code,Product,Price\nB1,A1,11\nB2,A1,12\nB3,A2,20\n");
+    manager.reset();
+    ASSERT_NO_FATAL_FAILURE(restart());
+    manager = InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>());
+    InterfacePtr<ITBProject> shop(manager->QueryProjectByName(PMString("Shop"), 0));
+    ASSERT_TRUE(shop);
+    const std::vector<std::string> reloaded = Rows(shop);
+    EXPECT_EQ(reloaded.size(), rows.size());
+    EXPECT_NE(::testing::PrintToString(reloaded).find("|11"), std::string::npos) << ::testing::PrintToString(reloaded);
 }
 
 // Packaged with its two linked sources and its pagination library and imported into an

@@ -1,0 +1,756 @@
+// What a project keeps beside its records: the cells edited in documents, the cells placed,
+// the cached tables and the data sources its fields read, the records that share a tabular
+// field's group, and the field changes and view updates made from outside a synchronisation.
+
+#include "FilesHostFixture.h"
+#include "ITBClassFactory.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVSortOptions.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "ITBTabularData.h"
+#include "SubjectRecorder.h"
+#include "TBProject.h"
+#include "TBRecordTableBuilder.h"
+#include "TBRefCountedPtr.h"
+#include "TBTestDataProvider.h"
+#include "TBTestProjects.h"
+#include "TBTestViews.h"
+#include "TBViewFile.h"
+#include "base/MemoryStream.h"
+#include "database/IDataBase.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "session/ISubject.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TBProjectDataServicesTest : public FilesHostFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        SetWorkspace(fSandbox / "Workspace");
+        fs::create_directories(fSandbox / "Workspace/Shop/Data");
+        RegisterTestDataProviders({"Test"});
+        TestProviderScript().fTable = {{"SKU", "Colour", "Sizes", "Stock"},
+                                       {"1", "Red", "S:10;M:12", ""},
+                                       {"2", "Blue", "L:14", ""},
+                                       {"3", "Red", "XL:16", ""}};
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_EQ(Synchronise(), 0);
+        // Sizes is a table made from its own content; Stock one drawn from another source.
+        ITBFieldDefinition* sizes = Definition("Sizes");
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString(";"));
+        sizes->SetTabularColumn(PMString(":"));
+        ITBFieldDefinition* stock = Definition("Stock");
+        stock->SetType(ITBFieldDefinition::kTabular);
+        stock->SetTabularSourceType(ITBFieldDefinition::kTabularSourceDataSource);
+        stock->SetTabularDataSource(PMString("Warehouse"));
+        PMString message;
+        ASSERT_EQ(fProject->Save(TBProject::eFieldDefinitions, message, kTrue), 0) << message.GetUTF8String();
+    }
+    void TearDown() override
+    {
+        fProjectInterface.reset();
+        FilesHostFixture::TearDown();
+    }
+    void Open()
+    {
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        ASSERT_TRUE(fProject);
+        InterfacePtr<ITBDataProvider> provider(fProject, IID_ITBDATAPROVIDER);
+        provider->SetSpecifier(PMString("shop.test"));
+    }
+    int32 Synchronise()
+    {
+        int16 fieldsChanged = 0;
+        uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+        PMString error;
+        return fProject->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error,
+                                       ITBProject::eForceRefresh, 0);
+    }
+    // The stored project as a new session finds it.
+    int32 Reopen()
+    {
+        UIDRef old = ::GetUIDRef(fProject);
+        fProjectInterface.reset();
+        old.GetDataBase()->DeleteUID(old.GetUID());
+        Open();
+        PMString error;
+        return fProject->Load(error);
+    }
+    ITBFieldDefinition* Definition(const char* name) const
+    {
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        return definitions->GetByName(PMString(name));
+    }
+    ITBRecord* Record(const char* key) const { return fProject->FindRecord(PMString(key)); }
+    ITBField* Field(const char* key, const char* name) const { return Record(key)->GetFieldByName(PMString(name)); }
+    ITBTabularData* QueryTable(const char* key, const char* name) const
+    {
+        int32 status = 1;
+        PMString error;
+        return Field(key, name)->QueryTabularData(fProject, Record(key), status, error, 0);
+    }
+    // The rows of the record's table as "a|b/c|d", made again from the field.
+    std::string Table(const char* key, const char* name)
+    {
+        fProject->RemoveTemporaryTabularData(Record(key), Field(key, name));
+        TBRefCountedPtr<ITBTabularData> data(QueryTable(key, name), kFalse);
+        return Rows(data.get());
+    }
+    static std::string Rows(ITBTabularData* data)
+    {
+        std::string text;
+        for (int32 r = 0; data && r < data->RowCount(); ++r) {
+            text += r ? "/" : "";
+            for (int32 c = 0; c < data->ColCount(); ++c)
+                text += (c ? "|" : "") + data->GetCell(r, c)->GetContent().GetUTF8String();
+        }
+        return text;
+    }
+    // The cell key of the table's cell (row, column).
+    PMString CellKey(const char* key, const char* name, int32 row, int32 col) const
+    {
+        TBRefCountedPtr<ITBTabularData> data(QueryTable(key, name), kFalse);
+        return data->GetCell(row, col)->GetCommand();
+    }
+    std::string LocalUpdate(const char* key, const char* name, const PMString& cell) const
+    {
+        PMString content("untouched");
+        int16 removed = 7;
+        if (!fProject->GetLocalUpdateContent(Record(key), Field(key, name), cell, content, removed)) return "none";
+        return content.GetUTF8String() + (removed ? " removed" : "");
+    }
+
+    InterfacePtr<ITBProject> fProjectInterface;
+    TBProject* fProject = nullptr;
+};
+
+TEST_F(TBProjectDataServicesTest, ACellsLocalUpdateIsKeptOnceShownInItsTableSurvivesReopenAndGoesWithASynchronise)
+{
+    ASSERT_EQ(Table("1", "Sizes"), "S|10/M|12");
+    const PMString cell = CellKey("1", "Sizes", 0, 1);
+    ASSERT_FALSE(cell.IsEmpty());
+    fProject->RegisterTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell, PMString("11"));
+    fProject->RegisterTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell, PMString("99"));
+    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 1u);
+    EXPECT_EQ(fProject->GetTabularLocalUpdates()[0].fUpdates.size(), 1u);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "99");
+    EXPECT_EQ(Table("1", "Sizes"), "S|99/M|12");
+
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords, message, kFalse), 0) << message.GetUTF8String();
+    ASSERT_EQ(Reopen(), 0);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "99");
+    EXPECT_EQ(Table("1", "Sizes"), "S|99/M|12");
+
+    // A removed edit still answers, flagged, and no longer stands over the source's content.
+    fProject->RemoveTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "99 removed");
+    EXPECT_EQ(Table("1", "Sizes"), "S|10/M|12");
+    fProject->RegisterTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell, PMString("98"));
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "98");
+
+    ASSERT_EQ(Synchronise(), 0);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "none");
+}
+
+TEST_F(TBProjectDataServicesTest, UpdatesReadIntoAListThatHeldSomeAreFoundAcrossTheRecordsEntries)
+{
+    const PMString cell("r1");
+    fProject->RegisterTabularLocalUpdate(Record("1"), Field("1", "Colour"), cell, PMString("Green"));
+    // The snapshot's block appended after it: a second entry for the same record.
+    MemoryStream written;
+    {
+        TBProject::TBRecordFieldUpdates entry{PMString("1"), {{PMString("Sizes"), cell, PMString("XL"), kFalse}}};
+        std::vector<TBProject::TBRecordFieldUpdates> saved;
+        saved.swap(fProject->GetTabularLocalUpdates());
+        fProject->GetTabularLocalUpdates().push_back(entry);
+        fProject->ReadWriteLocalChanges(&written);
+        fProject->GetTabularLocalUpdates() = saved;
+    }
+    MemoryStream read(written.GetBytes());
+    fProject->ReadWriteLocalChanges(&read);
+    ASSERT_EQ(fProject->GetTabularLocalUpdates().size(), 2u);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "XL");
+    fProject->RemoveTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "XL removed");
+    EXPECT_EQ(LocalUpdate("1", "Colour", cell), "Green");
+    // Registering refreshes or extends the first entry of the record only.
+    fProject->RegisterTabularLocalUpdate(Record("1"), Field("1", "Sizes"), cell, PMString("XXL"));
+    EXPECT_EQ(fProject->GetTabularLocalUpdates()[0].fUpdates.size(), 2u);
+    EXPECT_EQ(LocalUpdate("1", "Sizes", cell), "XXL") << "the first entry now holds one, and comes first";
+}
+
+TEST_F(TBProjectDataServicesTest, PlacedCellsAreCountedWithTheirLastStatusAndGroupsShareTheirCells)
+{
+    ITBField* sizes = Field("1", "Sizes");
+    const PMString cell("c1");
+    int16 status = -1;
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), sizes, cell, 1, 0);
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), sizes, cell, 1, 0);
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), sizes, cell, 0, 1);
+    ASSERT_TRUE(fProject->GetTabularFieldPlacedStatus(Record("1"), sizes, cell, status));
+    EXPECT_EQ(status, 1) << "the decrement's status";
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), sizes, cell, 0, 0);
+    status = -1;
+    EXPECT_FALSE(fProject->GetTabularFieldPlacedStatus(Record("1"), sizes, cell, status));
+    EXPECT_EQ(status, -1) << "left alone";
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), sizes, cell, 0, 0);
+    EXPECT_FALSE(fProject->GetTabularFieldPlacedStatus(Record("1"), sizes, cell, status)) << "no count below 0";
+
+    fProject->SetTabularFieldStatus(Record("2"), Field("2", "Sizes"), cell, 1);
+    EXPECT_FALSE(fProject->GetTabularFieldPlacedStatus(Record("2"), Field("2", "Sizes"), cell, status));
+
+    // Grouped by colour, records 1 and 3 share one entry.
+    TBTabularFieldOptions options;
+    options.SetGroupPath(PMString("Colour"));
+    Definition("Sizes")->SetTabularFieldOptions(options);
+    fProject->AdjustTabularFieldPlacedStatus(Record("1"), Field("1", "Sizes"), cell, 1, 0);
+    fProject->SetTabularFieldStatus(Record("3"), Field("3", "Sizes"), cell, 1);
+    ASSERT_TRUE(fProject->GetTabularFieldPlacedStatus(Record("3"), Field("3", "Sizes"), cell, status));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(fProject->GetTabularFieldPlacedStatus(Record("2"), Field("2", "Sizes"), cell, status));
+    fProject->FreeTabularFieldPlacedStatus();
+    EXPECT_FALSE(fProject->GetTabularFieldPlacedStatus(Record("1"), Field("1", "Sizes"), cell, status));
+}
+
+TEST_F(TBProjectDataServicesTest, APersistedTableIsWrittenOnceUnderEveryKeyAndBeatsTheTransientOne)
+{
+    Utils<ITBClassFactory> factory;
+    TBRefCountedPtr<ITBTabularData> group(factory->NewTabularData(), kTrue);
+    group->GetCell(0, 0, ITBTabularData::ICell::kDynamic)->SetData(PMString("Red group"));
+    TBRefCountedPtr<ITBTabularData> transient(factory->NewTabularData(), kTrue);
+    transient->GetCell(0, 0, ITBTabularData::ICell::kDynamic)->SetData(PMString("own"));
+    fProject->CacheTabularData(PMString("1"), PMString("Sizes"), transient.get());
+    fProject->CachePersistentTabularData(PMString("Sizes"), {PMString("1"), PMString("2"), PMString("3")}, group.get());
+    TBRefCountedPtr<ITBTabularData> cached(fProject->QueryCachedTabularData(PMString("1"), PMString("Sizes")), kFalse);
+    EXPECT_EQ(cached.get(), group.get()) << "the persisted table first";
+    TBRefCountedPtr<ITBTabularData> own(fProject->QueryTransientTabularData(PMString("1"), PMString("Sizes")), kFalse);
+    EXPECT_EQ(own.get(), transient.get());
+
+    MemoryStream written;
+    ASSERT_EQ(fProject->ReadWritePersistedTabularData(&written), 1);
+    // Keys, then per key: key, entries, field key, flag, table or its index.
+    MemoryStream walk(written.GetBytes());
+    int32 keys = 0;
+    walk.XferInt32(keys);
+    EXPECT_EQ(keys, 3);
+    std::string flags;
+    for (int32 k = 0; k < keys; ++k) {
+        PMString key;
+        key.ReadWrite(&walk);
+        int32 entries = 0;
+        walk.XferInt32(entries);
+        ASSERT_EQ(entries, 1);
+        PMString fieldKey;
+        fieldKey.ReadWrite(&walk);
+        bool16 follows = kFalse;
+        walk.XferBool(follows);
+        flags += key.GetUTF8String() + (follows ? ":table " : ":");
+        if (follows) {
+            TBRefCountedPtr<ITBTabularData> skipped(factory->NewTabularData(), kTrue);
+            skipped->ReadWrite_ToFormattedContentFile(&walk);
+        } else {
+            int32 index = -1;
+            walk.XferInt32(index);
+            flags += std::to_string(index) + " ";
+        }
+    }
+    EXPECT_EQ(flags, "1:table 2:0 3:0 ");
+
+    fProject->FreePersistedTabularDataCache();
+    MemoryStream read(written.GetBytes());
+    ASSERT_EQ(fProject->ReadWritePersistedTabularData(&read), 1);
+    TBRefCountedPtr<ITBTabularData> one(fProject->QueryCachedTabularData(PMString("1"), PMString("Sizes")), kFalse);
+    TBRefCountedPtr<ITBTabularData> three(fProject->QueryCachedTabularData(PMString("3"), PMString("Sizes")), kFalse);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one.get(), three.get()) << "one object again";
+    EXPECT_EQ(Rows(one.get()), "Red group");
+
+    // Purging leaves the key with no entries, written as such.
+    fProject->PurgePersistedTabularOf(PMString("Sizes"), {PMString("2")});
+    EXPECT_EQ(fProject->CountPersistedTabularData(), 3);
+    EXPECT_FALSE(
+        TBRefCountedPtr<ITBTabularData>(fProject->QueryCachedTabularData(PMString("2"), PMString("Sizes")), kFalse));
+}
+
+TEST_F(TBProjectDataServicesTest, ABackReferenceToNoTableFailsTheBlockAndTheFormattedCacheIsBuiltAgain)
+{
+    MemoryStream bad;
+    int32 keys = 1, entries = 1, index = 4;
+    bool16 follows = kFalse;
+    PMString key("1"), field("Sizes");
+    bad.XferInt32(keys);
+    key.ReadWrite(&bad);
+    bad.XferInt32(entries);
+    field.ReadWrite(&bad);
+    bad.XferBool(follows);
+    bad.XferInt32(index);
+    MemoryStream read(bad.GetBytes());
+    EXPECT_EQ(fProject->ReadWritePersistedTabularData(&read), 0);
+    EXPECT_EQ(fProject->CountPersistedTabularData(), 0);
+}
+
+TEST_F(TBProjectDataServicesTest, TheExternalSourcesReplaceTheCallersListAndSurviveACachedReopen)
+{
+    K2Vector<PMString> names;
+    names.push_back(PMString("Stale"));
+    fProject->GetExternalDataSourcesUsed(names);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].GetUTF8String(), "Warehouse");
+
+    // A program read the warehouse too: it is named once.
+    MemoryStream block;
+    int32 version = 1, count = 2;
+    PMString warehouse("Warehouse"), prices("Prices");
+    block.XferInt32(version);
+    block.XferInt32(count);
+    warehouse.ReadWrite(&block);
+    prices.ReadWrite(&block);
+    MemoryStream read(block.GetBytes());
+    ASSERT_TRUE(fProject->ReadWriteExternalDataSourcesUsed(&read));
+    fProject->GetExternalDataSourcesUsed(names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].GetUTF8String(), "Prices");
+
+    PMString message;
+    ASSERT_EQ(fProject->Save(TBProject::eRecords | TBProject::eFormattedContent, message, kFalse), 0)
+        << message.GetUTF8String();
+    ASSERT_EQ(Reopen(), 0);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "read from the snapshot";
+    fProject->GetExternalDataSourcesUsed(names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].GetUTF8String() + " " + names[1].GetUTF8String(), "Warehouse Prices");
+}
+
+TEST_F(TBProjectDataServicesTest, RelatedRecordsShareTheGroupsValuesAndStayTheSameUntilCleared)
+{
+    TBTabularFieldOptions options;
+    options.SetGroupPath(PMString("Colour"));
+    Definition("Sizes")->SetTabularFieldOptions(options);
+    Record("3")->SetSynchroniseStatus(ITBRecord::kUnchanged);
+    PMString error;
+    ITBRecordList* reds = fProject->GetRelatedRecords(Record("1"), Field("1", "Sizes"), error);
+    ASSERT_TRUE(reds) << error.GetUTF8String();
+    std::string keys;
+    for (ITBRecord* record : *reds) keys += record->GetUniqueIdentifier().GetUTF8String() + " ";
+    EXPECT_EQ(keys, "1 3 ");
+
+    Record("3")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    EXPECT_EQ(fProject->GetRelatedRecords(Record("3"), Field("3", "Sizes"), error), reds) << "kept until cleared";
+    fProject->ClearRelatedRecordsCache();
+    ITBRecordList* again = fProject->GetRelatedRecords(Record("1"), Field("1", "Sizes"), error);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Length(), 1) << "a deleted record is no relation";
+
+    // A group path naming no field of the record: nothing, with the criteria's message.
+    options.SetGroupPath(PMString("Finish"));
+    Definition("Sizes")->SetTabularFieldOptions(options);
+    error.Clear();
+    EXPECT_FALSE(fProject->GetRelatedRecords(Record("1"), Field("1", "Sizes"), error));
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+// Source records of the previous load against the new ones, field by field, and the rows
+// they make against the rows of before.
+TEST_F(TBProjectDataServicesTest, CombinedSourceFieldsAndRowsAreComparedWithThePreviousLoad)
+{
+    const auto make = [](const std::vector<std::vector<const char*>>& table) {
+        const PMString key(table.front().front());
+        InterfacePtr<ITBRecordList> list(
+            static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+        InterfacePtr<ITBFieldDefinitionList> definitions(list, IID_ITBFIELDDEFINITIONLIST);
+        std::vector<PMString> header;
+        for (const char* name : table.front()) header.push_back(PMString(name));
+        TBRecordTableBuilder builder(header, {key});
+        for (size_t r = 1; r < table.size(); ++r) {
+            std::vector<PMString> row;
+            for (const char* cell : table[r]) row.push_back(PMString(cell));
+            builder.AddRow(row);
+        }
+        PMString error;
+        builder.Deliver(list, definitions, error);
+        return list;
+    };
+    // Plain changes, Same unchanged, Kept excluded from synchronise, Quiet excluded from
+    // flagging, Own a custom field, Loose without a definition before; Fresh is new.
+    InterfacePtr<ITBRecordList> old = make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose"},
+                                            {"k1", "a", "s", "x", "q", "o", "l"},
+                                            {"k2", "b", "s", "x", "q", "o", "l"}});
+    InterfacePtr<ITBRecordList> fresh = make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose", "Fresh"},
+                                              {"k1", "A", "s", "X", "Q", "O", "L", "f"},
+                                              {"k3", "c", "s", "x", "q", "o", "l", "f"}});
+    InterfacePtr<ITBFieldDefinitionList> oldDefinitions(old, IID_ITBFIELDDEFINITIONLIST);
+    oldDefinitions->GetByName(PMString("Kept"))->SetExcludeFromSynchronize(kTrue);
+    oldDefinitions->GetByName(PMString("Quiet"))->SetExcludeFromStatusFlagging(kTrue);
+    InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
+    freshDefinitions->GetByName(PMString("Own"))->SetIsCustomField(kTrue);
+    old->GetAt(0)->GetFieldByName(PMString("Loose"))->SetFieldDefinition(nullptr);
+    // Every new field arrives flagged by the user and unflagged by the synchronisation.
+    for (ITBRecord* record : *fresh)
+        for (ITBField* field : *record) {
+            field->SetUpdatedByUser(kTrue);
+            field->SetUpdatedBySync(kFalse);
+        }
+    fProject->BuildExternalDataIndex(old);
+    fProject->_CompareFields_Multi(fresh);
+
+    const struct {
+        const char* fField;
+        const char* fFlags;  // user, sync
+    } expected[] = {
+        {"Plain", "- sync"},  // rule 10
+        {"Same", "- -"},      // rule 7
+        {"Kept", "user -"},   // rule 5 keeps the user's flag
+        {"Quiet", "- -"},     // rule 8
+        {"Own", "user -"},    // rule 4
+        {"Loose", "user -"},  // rule 3
+        {"Fresh", "user -"},  // rule 1
+    };
+    for (const auto& row : expected) {
+        ITBField* field = fresh->GetAt(0)->GetFieldByName(PMString(row.fField));
+        const std::string flags =
+            std::string(field->UpdatedByUser() ? "user" : "-") + (field->UpdatedBySync() ? " sync" : " -");
+        EXPECT_EQ(flags, row.fFlags) << row.fField;
+    }
+    EXPECT_TRUE(fresh->GetAt(1)->GetFieldByName(PMString("Plain"))->UpdatedByUser()) << "k3 had no record before";
+
+    // The project's rows are 1, 2 and 3, the last two marked deleted before; the new rows are
+    // 1 (changed), 2 (back again) and 4.
+    Record("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    Record("3")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    InterfacePtr<ITBRecordList> rows = make({{"SKU", "Colour"}, {"1", "Red"}, {"2", "Blue"}, {"4", "Pink"}});
+    rows->GetAt(0)->GetFieldByName(PMString("Colour"))->SetUpdatedBySync(kTrue);
+    InterfacePtr<ITBRecordList> projectRows(fProject, IID_ITBRECORDLIST);
+    uint32 unchanged = 10, added = 10, updated = 10, deleted = 10;
+    TBRefCountedList<ITBRecord> missing;
+    fProject->_CompareCombinedRecords_Multi(rows, projectRows, unchanged, added, updated, deleted, missing);
+    EXPECT_EQ(std::to_string(unchanged) + " " + std::to_string(added) + " " + std::to_string(updated) + " " +
+                  std::to_string(deleted),
+              "10 12 11 0")
+        << "the counts go on from the caller's; 3 was counted deleted when it was marked";
+    ASSERT_EQ(missing.Length(), 1);
+    EXPECT_EQ(missing.GetAt(0), Record("3"));
+    EXPECT_EQ(rows->GetAt(0)->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    EXPECT_EQ(rows->GetAt(1)->GetSynchroniseStatus(), ITBRecord::kInserted);
+    EXPECT_EQ(rows->GetAt(2)->GetSynchroniseStatus(), ITBRecord::kInserted);
+}
+
+TEST_F(TBProjectDataServicesTest, ScriptFilesAndMenusListTheScriptsFolderWithoutHiddenFiles)
+{
+    const fs::path scripts = fSandbox / "Workspace/Shop/Scripts";
+    for (const char* name : {"Export.Lua", "export.lua.bak", ".hidden.lua", "notes", "Sub/b.lua", "Tools/Clean.LUA",
+                             "Tools/readme.txt", "Tools/Deeper/x.lua"})
+        WriteBytes(scripts / name, "-- script");
+    const auto names = [&scripts](const K2Vector<IDFile>& files) {
+        std::string text;
+        for (const IDFile& file : files) text += file.GetPath().lexically_relative(scripts).generic_string() + " ";
+        return text;
+    };
+    K2Vector<IDFile> files;
+    const PMString lua("LUA");
+    ASSERT_TRUE(fProject->GetScriptFiles(files, &lua));
+    EXPECT_EQ(names(files), "Export.Lua Sub/b.lua Tools/Clean.LUA Tools/Deeper/x.lua ");
+    files.clear();
+    ASSERT_TRUE(fProject->GetScriptFiles(files, nullptr));
+    EXPECT_EQ(names(files),
+              "Export.Lua export.lua.bak notes Sub/b.lua Tools/Clean.LUA Tools/Deeper/x.lua Tools/readme.txt ");
+
+    K2Vector<PMString> items;
+    K2Vector<IDFile> itemFiles;
+    fProject->GetDynamicMenus(PMString("Tools"), items, itemFiles);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].GetUTF8String() + " " + items[1].GetUTF8String(), "Clean readme.txt");
+    EXPECT_EQ(itemFiles[0].GetPath(), scripts / "Tools/Clean.LUA");
+
+    // Nothing of that extension: the files are listed, the paths are not.
+    const PMString none("jsx");
+    files.clear();
+    K2Vector<PMString> paths;
+    EXPECT_TRUE(fProject->GetScriptFiles(files, &none));
+    EXPECT_FALSE(fProject->GetScriptFiles(paths, &none));
+    fs::remove_all(scripts);
+    EXPECT_FALSE(fProject->GetScriptFiles(files, nullptr));
+}
+
+TEST_F(TBProjectDataServicesTest, OutsideACombinedProjectASiblingFieldIsTheRecordsOwn)
+{
+    EXPECT_FALSE(fProject->IsCombined());
+    EXPECT_EQ(fProject->FindRecordForSiblingField(Record("2"), PMString("Colour")), Record("2"));
+    EXPECT_EQ(fProject->FindRecordForSiblingField(Record("2"), PMString("Nothing")), Record("2"));
+}
+
+// A custom field computed from Colour, added and saved.
+class TBProjectFieldChangesTest : public TBProjectDataServicesTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBProjectDataServicesTest::SetUp());
+        TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+        label->Clone(Definition("Colour"));
+        label->SetName(PMString("Label"));
+        label->SetIsCustomField(kTrue);
+        label->SetCustomFieldContent(PMString("UPPER(Colour)"));
+        ASSERT_EQ(fProject->AddCustomField(label.get()), 0);
+    }
+    std::string Shown(const char* key, const char* name) const
+    {
+        return Field(key, name)->GetFormattedContent().GetUTF8String();
+    }
+    // Rows of the view as its table controller counts them.
+    static int32 ViewRows(const UIDRef& view)
+    {
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+        return table ? table->GetNumberOfRows() : -1;
+    }
+};
+
+TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndAQueuedNameRebuildsItsDependents)
+{
+    ASSERT_EQ(Shown("1", "Label"), "RED");
+    EXPECT_FALSE(fProject->UpdateFieldContent(Record("1"), Field("1", "SKU"), PMString("9")));
+    EXPECT_FALSE(fProject->UpdateFieldContent(Record("1"), Field("1", "Label"), PMString("mine")));
+    EXPECT_EQ(Field("1", "Label")->GetContent().GetUTF8String() + " " + Shown("1", "Label"), "RED RED") << "unchanged";
+    EXPECT_TRUE(fProject->UpdateFieldContent(Record("1"), Field("1", "Colour"), PMString("Red")));
+    EXPECT_FALSE(Field("1", "Colour")->UpdatedByUser()) << "the same content changes nothing";
+
+    EXPECT_TRUE(fProject->UpdateFieldContent(Record("1"), Field("1", "Colour"), PMString("Green")));
+    EXPECT_TRUE(Field("1", "Colour")->UpdatedByUser());
+    EXPECT_EQ(Shown("1", "Label"), "RED") << "its dependents wait for the queue";
+    fProject->ClearUpdatedFieldsQueue();
+    fProject->AddFieldToUpdatedQueue(PMString("Colour"));
+    fProject->AddFieldToUpdatedQueue(PMString("Colour"));
+    EXPECT_EQ(fProject->GetUpdatedFieldsQueue().size(), 1u);
+    fProject->FlushUpdatedFieldContentQueue(kFalse, kFalse, 0);
+    EXPECT_EQ(Shown("1", "Label"), "GREEN");
+    EXPECT_EQ(Shown("3", "Label"), "RED");
+}
+
+TEST_F(TBProjectFieldChangesTest, RenamingACustomFieldRenamesItsColumnsAndSavesOrRefusesATakenName)
+{
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const UIDRef view = utils->NewDSV(PMString("Main"), kTrue, 1);
+    ASSERT_TRUE(view.GetDataBase());
+    ArrangeView(view, "Stock", "Label", 4);
+    const std::string before = DescribeViews(fProject);
+    ASSERT_NE(before.find("Label@4"), std::string::npos) << before;
+
+    PMString taken("Label"), colour("Colour"), plain("Colour"), hue("Hue");
+    EXPECT_EQ(fProject->RenameCustomField(taken, colour), 1);
+    EXPECT_EQ(fProject->RenameCustomField(plain, hue), 1) << "not a custom field";
+    EXPECT_EQ(DescribeViews(fProject), before);
+    EXPECT_TRUE(Definition("Label"));
+
+    PMString from("Label"), to("Tag");
+    ASSERT_EQ(fProject->RenameCustomField(from, to), 0);
+    EXPECT_FALSE(Definition("Label"));
+    EXPECT_TRUE(Definition("Tag"));
+    const std::string after = DescribeViews(fProject);
+    EXPECT_EQ(after.find("Label"), std::string::npos) << after;
+    EXPECT_NE(after.find("Tag@4"), std::string::npos) << after;
+    const std::string fields = ReadBytes(fSandbox / "Workspace/Shop/Data/Fields.xml");
+    EXPECT_NE(fields.find("Tag"), std::string::npos);
+    EXPECT_EQ(fields.find("Label"), std::string::npos);
+}
+
+TEST_F(TBProjectFieldChangesTest, GatheredViewUpdatesReachThisProjectsViewsOnceAtIdleAndWaitWhileUnloaded)
+{
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const UIDRef view = utils->NewDSV(PMString("Main"), kTrue, 1);
+    InterfacePtr<ITBProject> other(OpenTestProject("Other"), IID_ITBPROJECT);
+    InterfacePtr<ITBProjectUtils> otherUtils(other, IID_ITBPROJECTUTILS);
+    const UIDRef otherView = otherUtils->NewDSV(PMString("Elsewhere"), kTrue, 1);
+    fHost->RunIdle();
+    ASSERT_EQ(ViewRows(view), 3);
+
+    InterfacePtr<ISubject> viewSubject(view, IID_ISUBJECT);
+    InterfacePtr<ISubject> otherSubject(otherView, IID_ISUBJECT);
+    SubjectRecorder draws(viewSubject, PMIID{0x53500});
+    SubjectRecorder otherDraws(otherSubject, PMIID{0x53500});
+    Record("2")->SetSynchroniseStatus(ITBRecord::kDeleted);
+    TBRefCountedList<ITBRecord> purged;
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    purged.Append(Record("1"));
+    purged.Append(Record("2"));
+    fProject->PurgeDeletedRecords(purged);
+    EXPECT_EQ(records->Length(), 2) << "only the deleted record goes";
+    EXPECT_FALSE(Record("2"));
+    utils->RedrawDSVs(0x20);
+    utils->RebuildDSVs();
+    EXPECT_EQ(fProject->GetPendingViewUpdates(), 0x38);
+    fHost->RunIdle();
+    EXPECT_EQ(fProject->GetPendingViewUpdates(), 0);
+    EXPECT_EQ(draws.Immediate().size(), 1u);
+    EXPECT_TRUE(otherDraws.Immediate().empty());
+    EXPECT_EQ(ViewRows(view), 2) << "the rows were made again";
+
+    // A purge saved the records once: the snapshot reopens without the deleted record.
+    utils.reset();
+    records.reset();
+    ASSERT_EQ(Reopen(), 0);
+    EXPECT_EQ(TestProviderScript().fLoadCalls, 1);
+    EXPECT_FALSE(Record("2"));
+
+    fProject->SetLoadState(0);
+    utils = InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS);
+    utils->RedrawDSVs(0x20);
+    fProject->FlushPendingUpdates();
+    EXPECT_EQ(fProject->GetPendingViewUpdates(), 0x20) << "kept until the project is loaded";
+}
+
+// ---- Saved views, presets and the view defaults.
+
+class TBProjectSavedViewTest : public TBProjectDataServicesTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TBProjectDataServicesTest::SetUp());
+        InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+        fView = utils->NewDSV(PMString("Main"), kTrue, 1);
+        ASSERT_TRUE(fView.GetDataBase());
+    }
+    // The top-level elements of a view file, in order.
+    static std::string Sections(const std::string& xml)
+    {
+        std::string names;
+        size_t at = xml.find("<tabrova");
+        int depth = 0;
+        while ((at = xml.find('<', at + 1)) != std::string::npos) {
+            if (xml.compare(at, 2, "</") == 0) {
+                --depth;
+                continue;
+            }
+            const size_t end = xml.find_first_of(" />", at + 1);
+            const size_t close = xml.find('>', at);
+            if (depth == 0) names += xml.substr(at + 1, end - at - 1) + " ";
+            if (xml[close - 1] != '/') ++depth;
+        }
+        return names;
+    }
+    UIDRef fView;
+};
+
+TEST_F(TBProjectSavedViewTest, AViewFileHoldsTheSectionsItsFlagsNameAfterTheDeclaration)
+{
+    const fs::path file = fSandbox / "view.xml";
+    const struct {
+        int32 fFlags;
+        const char* fSections;
+    } cases[] = {
+        {0x23F, "datasource fields sort group currentfilter advancedfilter filters "},
+        {0x0, "datasource "},
+        {0x80, "datasource "},
+        {0x200, "datasource "},
+        {0x0A, "datasource sort currentfilter "},
+    };
+    for (const auto& row : cases) {
+        PMString error;
+        ASSERT_EQ(TBViewFile::Save(fView, IDFile(file), error, row.fFlags), kSuccess) << error.GetUTF8String();
+        const std::string xml = ReadBytes(file);
+        EXPECT_EQ(xml.substr(0, 55), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") << row.fFlags;
+        EXPECT_EQ(Sections(xml), row.fSections) << row.fFlags;
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << row.fFlags;
+        EXPECT_FALSE(fs::exists(file.string() + ".tztmp"));
+    }
+    // A view file that cannot be written leaves the one there.
+    WriteBytes(fSandbox / "kept.xml", "earlier");
+    fs::create_directories(fSandbox / "kept.xml.tztmp/blocked");
+    PMString error;
+    EXPECT_NE(TBViewFile::Save(fView, IDFile(fSandbox / "kept.xml"), error, 0x23F), kSuccess);
+    EXPECT_EQ(ReadBytes(fSandbox / "kept.xml"), "earlier");
+
+    // A missing file changes nothing.
+    const std::string before = DescribeViews(fProject);
+    EXPECT_EQ(TBViewFile::Load(fView, IDFile(fSandbox / "none.xml"), error, kFalse), kTBFileNotFoundErr);
+    EXPECT_EQ(DescribeViews(fProject), before);
+}
+
+TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTheirFolder)
+{
+    ArrangeView(fView, "Stock", "Colour", 1);
+    const std::string arranged = DescribeViews(fProject);
+    PMString error;
+    ASSERT_EQ(fProject->SaveViewPreset(PMString("Over 20"), fView, error, 0x23F), kSuccess) << error.GetUTF8String();
+    const fs::path presets = fSandbox / "Workspace/Shop/Configurations";
+    const std::string saved = ReadBytes(presets / "Over 20");
+    ASSERT_FALSE(saved.empty());
+
+    // Kept when the user says no.
+    ArrangeView(fView, "Colour", "SKU", 0);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    EXPECT_EQ(fProject->SaveViewPreset(PMString("Over 20"), fView, error, 0x23F), kCancel);
+    EXPECT_EQ(ReadBytes(presets / "Over 20"), saved);
+
+    for (const char* bad : {"", ".", "..", ".hidden", "a/b", "a:b", "../Escape"}) {
+        EXPECT_EQ(fProject->SaveViewPreset(PMString(bad), fView, error, 0x23F), kTBMessageErr) << bad;
+        EXPECT_EQ(fProject->DeletePreset(PMString(bad), fView), kTBFileNotFoundErr) << bad;
+    }
+    EXPECT_FALSE(fs::exists(fSandbox / "Workspace/Shop/Escape"));
+
+    WriteBytes(presets / ".hidden", "x");
+    WriteBytes(presets / "Cafe\xCC\x81", "x");  // decomposed
+    fs::create_directories(presets / "Folder");
+    K2Vector<PMString> names;
+    names.push_back(PMString("zeta"));
+    names.push_back(PMString("Alpha"));
+    ASSERT_EQ(fProject->GetListOfPresets(names), kSuccess);
+    std::string listed;
+    for (const PMString& name : names) listed += name.GetUTF8String() + "|";
+    EXPECT_EQ(listed, "Alpha|Caf\xC3\xA9|Over 20|zeta|");
+
+    EXPECT_TRUE(fProject->DoesViewPresetExist(PMString("Over 20")));
+    ASSERT_EQ(fProject->LoadViewPreset(PMString("Over 20"), fView, error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(DescribeViews(fProject), arranged);
+    EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kSuccess);
+    EXPECT_FALSE(fProject->DoesViewPresetExist(PMString("Over 20")));
+    EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kTBFileNotFoundErr);
+}
+
+TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceTheyAreSaved)
+{
+    PMString error;
+    EXPECT_FALSE(InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(error)));
+    // Made by other means, the file is not looked at until the defaults are saved.
+    PMString ignored;
+    ASSERT_EQ(TBViewFile::Save(fView, IDFile(fSandbox / "Workspace/Shop/Data/View.xml"), ignored, 0x23F), kSuccess);
+    EXPECT_FALSE(InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(error)));
+
+    ArrangeView(fView, "Stock", "Colour", 1);
+    ASSERT_EQ(fProject->SaveViewDefaults(fView, error), kSuccess) << error.GetUTF8String();
+    TBRefCountedPtr<ITBFieldDefinition> added(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    added->SetName(PMString("Note"));
+    added->SetIsCustomField(kTrue);
+    ASSERT_EQ(fProject->AddCustomField(added.get()), 0);
+    InterfacePtr<ITBDSVFieldViewList> columns(fProject->QueryRecordViewerFieldViewList(error));
+    ASSERT_TRUE(columns) << error.GetUTF8String();
+    std::string text;
+    for (int32 c = 0; c < columns->Length(); ++c)
+        text += (columns->GetByIndex(c)->GetVisibleFlag() ? "" : "-") +
+                columns->GetByIndex(c)->GetName().GetUTF8String() + " ";
+    EXPECT_EQ(text, "SKU Colour Sizes -Stock Note ");
+}
+
+}  // namespace
