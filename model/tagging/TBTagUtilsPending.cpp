@@ -15,15 +15,7 @@ void TBTagUtils::NotAvailable(const char* operation)
     throw TBError(kTBUnexpectedErr, message, kTrue);
 }
 
-bool16 TBTagUtils::TagPageItem(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("TagPageItem");
-}
 
-ErrorCode TBTagUtils::TagPageItems(const UIDList&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("TagPageItems");
-}
 
 bool16 TBTagUtils::ExchangeTags(const UIDRef&, const IDFile&, const IDFile&)
 {
@@ -120,30 +112,10 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper*, IBook*, const
     NotAvailable("UpdateBookPanelSelection");
 }
 
-bool16 TBTagUtils::UpdatePageItems(const UIDList&)
-{
-    NotAvailable("UpdatePageItems");
-}
 
-bool16 TBTagUtils::UpdateStories(const UIDList&)
-{
-    NotAvailable("UpdateStories");
-}
 
-ErrorCode TBTagUtils::UpdateTableCell(ITableModel*, int32, int32)
-{
-    NotAvailable("UpdateTableCell");
-}
 
-bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList&)
-{
-    NotAvailable("UpdatePageItemsAndStories");
-}
 
-void TBTagUtils::Paginate(const UIDList&, ITBProductGroupWrapper*, const UIDRef&, PMString&)
-{
-    NotAvailable("Paginate");
-}
 
 bool16 TBTagUtils::ReportSpaceUsage(const UIDRef&, PMString&)
 {
@@ -265,20 +237,8 @@ void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
     NotAvailable("ResolveToChildOfSpread");
 }
 
-void TBTagUtils::UpdateDocumentField(const UIDRef&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentField");
-}
 
-void TBTagUtils::UpdateSingleField(const UIDRef&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateSingleField");
-}
 
-void TBTagUtils::UpdateDocumentWithWrapperContents(const UIDRef&, const PMString&, ITBProductGroupWrapper*, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateDocumentWithWrapperContents");
-}
 
 bool16 TBTagUtils::InsertTabularFieldUsingFormattingRule(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&, TBUpdateDocumentStats*)
 {
@@ -300,15 +260,7 @@ bool16 TBTagUtils::GetFieldDependancyString(ITBProject*, ITBRecord*, ITBField*, 
     NotAvailable("GetFieldDependancyString");
 }
 
-void TBTagUtils::UpdateDocumentFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentFieldByKey");
-}
 
-void TBTagUtils::UpdateSingleFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateSingleFieldByKey");
-}
 
 bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
 {

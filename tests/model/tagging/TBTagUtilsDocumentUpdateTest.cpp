@@ -1,0 +1,442 @@
+// The tag toolbox's document updates: every placement of a field, or one record's, in one
+// undo step ending with one statistics alert; the pagination preference; the passes and
+// what they see; a pass that throws takes the whole step back.
+
+#include "ModelHostTest.h"
+
+#include "../project/TBTestProjects.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPageItemData.h"
+#include "ITBProductStyle.h"
+#include "ITBProject.h"
+#include "ITBTagUtils.h"
+#include "ITBTextMarkers.h"
+#include "TBError.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBFindRulesToUpdateTagProcessor.h"
+#include "TBPreUpdateTagProcessor.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBTableUtils.h"
+#include "TBTagUtils.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+#include "text/MarkerData.h"
+
+#include "commands/CmdUtils.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+#include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A product template of the test's own, recording the frames whose post-pagination rules
+// it was asked to apply.
+InterfaceFactory*& DocumentUpdateFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+constexpr PluginID kDocumentUpdatePluginID{0x1916A0};
+constexpr ImplementationID kPaginationRecorderImpl{0x1916A1};
+
+std::vector<UID> gPaginated;
+
+class PaginationRecorder : public CPMUnknown<ITBProductStyle> {
+public:
+    explicit PaginationRecorder(IPMUnknown* boss) : CPMUnknown<ITBProductStyle>(boss) {}
+    void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper*, PMString*) override
+    {
+        gPaginated.push_back(::GetUID(frame));
+    }
+};
+
+const PlugInResources& DocumentUpdateResources()
+{
+    static const PlugInResources resources{
+        kDocumentUpdatePluginID,
+        "tag-utils-update-test",
+        {{kTBProductStyleBoss, kInvalidClass, {{IID_ITBPRODUCTSTYLE, kPaginationRecorderImpl}}}},
+        {},
+        {},
+        {}};
+    return resources;
+}
+
+PlugIn* DocumentUpdatePlugIn()
+{
+    static PlugIn plugIn(&DocumentUpdateResources, &DocumentUpdateFactoryList);
+    return &plugIn;
+}
+
+}  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(DocumentUpdateFactoryList, PaginationRecorder, kPaginationRecorderImpl, nullptr)
+
+namespace {
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Data source "Cat": k1's Price is 14.00, k2's 9.00. Story 0 shows both as "5" from an older
+// synchronise; story 1 shows k1's up to date. A tagged frame stands for k1's Price too.
+class TBTagUtilsDocumentUpdateTest : public ModelHostTest {
+protected:
+    TBTagUtilsDocumentUpdateTest() : ModelHostTest("tagupdate") {}
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {DocumentUpdatePlugIn()}; }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
+        auto* cat = dynamic_cast<TBProject*>(project.get());
+        ASSERT_TRUE(cat);
+        fDefinition = new TBFieldDefinition;
+        fDefinition->AddRef();
+        fDefinition->SetName(Text("Price"));
+        fDefinition->SetType(ITBFieldDefinition::kAlpha);
+        InterfacePtr<ITBFieldDefinitionList>(project, IID_ITBFIELDDEFINITIONLIST)->Append(fDefinition);
+        for (const auto& [key, price] : {std::pair{"k1", "14.00"}, std::pair{"k2", "9.00"}}) {
+            auto* record = new TBRecord(Text(key));
+            auto* field = new TBField(Text("Price"), Text(price));
+            field->SetFieldDefinition(fDefinition);
+            field->SetFormattedContentAsOK(Text(price));
+            record->AddField(field);
+            cat->AddRecord(record);
+        }
+        cat->BuildIndex();
+
+        // "A: |5| B: |5|" and "C: |14.00|", '|' a marker.
+        const std::u16string first = u"A: \uFEFF5\uFEFF B: \uFEFF5\uFEFF";
+        const std::u16string second = u"C: \uFEFF14.00\uFEFF";
+        fBuilder.Pages(1)
+            .TextFrame(0, PMRect(36, 36, 300, 100), WideString(std::u16string_view(first)))
+            .Run(3, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "k1")})
+            .Run(5, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "k1")})
+            .Run(10, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "k2")})
+            .Run(12, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "k2")})
+            .TextFrame(0, PMRect(36, 200, 300, 300), WideString(std::u16string_view(second)))
+            .Run(3, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "k1")})
+            .Run(9, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "k1")});
+        fDocument = fBuilder.Build();
+        ASSERT_TRUE(fDocument.GetDataBase());
+        HeadlessUser::Get().ClearRecord();
+    }
+
+    void TearDown() override
+    {
+        // The workspace's records hold the definition until the host has gone.
+        fHost.reset();
+        fDefinition->Release();
+        ModelHostTest::TearDown();
+    }
+
+    static InterfacePtr<IPMUnknown> Marker(int16 type, const char* key)
+    {
+        return MakeMarkerData(type, Text("Price"), Text(key), Text("Cat"));
+    }
+
+    std::string Shown(int32 index) const
+    {
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(index), IID_ITEXTMODEL);
+        return DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1));
+    }
+
+    // A frame tagged as k1's Price, made in a sequence of its own.
+    UIDRef TaggedFrame() const
+    {
+        InterfacePtr<IHierarchy> frame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+        const UIDRef layer(fDocument.GetDataBase(), frame->GetLayerUID());
+        const UIDRef made = FrameUtils::CreateSpline(layer, PMRect(0, 400, 100, 500));
+        InterfacePtr<ITBPageItemData> data(made, IID_ITBPAGEITEMDATA);
+        if (!data) return UIDRef::gNull;
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        data->SetProjectName(Text("Cat"));
+        data->SetUniqueIdentifier(Text("k1"));
+        data->SetFieldName(Text("Price"));
+        data->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+        return made;
+    }
+
+    static int32 Error(const UIDRef& frame)
+    {
+        InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+        return data ? data->GetError() : -1;
+    }
+
+    static size_t Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(); }
+
+    static TBTagUtils& Tags() { return *dynamic_cast<TBTagUtils*>(Utils<ITBTagUtils>().get()); }
+
+    TBFieldDefinition* fDefinition = nullptr;
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+};
+
+TEST_F(TBTagUtilsDocumentUpdateTest, AFieldIsUpdatedEverywhereInOneStepWithOneAlert)
+{
+    const std::string before = DocumentDumper::Dump(fDocument);
+    Utils<ITBTagUtils>()->UpdateSingleField(fDocument, Text("Cat"), Text("Price"), kFalse, kDontApplyPaginationRules,
+                                            kTrue);
+    EXPECT_EQ(Shown(0), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
+    EXPECT_EQ(Alerts(), 1u);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(),
+              "0x53500kTBUpdateDocumentMenuNameKey");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "one undo step takes the whole update back";
+
+    // A data source nobody knows: no field changes (the error check still marks the old
+    // ones), but the long form still reports its run.
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->UpdateSingleField(fDocument, Text("Nope"), Text("Price"), kFalse, kDontApplyPaginationRules,
+                                            kTrue);
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>");
+    EXPECT_EQ(Alerts(), 1u);
+    const std::string checked = DocumentDumper::Dump(fDocument);
+    Utils<ITBTagUtils>()->UpdateDocumentField(fDocument, Text("Nope"), Text("Price"));
+    EXPECT_EQ(Alerts(), 1u) << "the short form stops before its step";
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), checked);
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, ByKeyOnlyThatRecordsPlacementsChange)
+{
+    const std::string before = DocumentDumper::Dump(fDocument);
+    Utils<ITBTagUtils>()->UpdateSingleFieldByKey(fDocument, Text("Cat"), Text("Price"), Text("k2"), kFalse,
+                                                 kDontApplyPaginationRules, kTrue);
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>9.00<FEFF>");
+    EXPECT_EQ(Alerts(), 1u);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    HeadlessUser::Get().ClearRecord();
+    Utils<ITBTagUtils>()->UpdateDocumentFieldByKey(fDocument, Text("Cat"), Text("Price"), Text("nobody"));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(Alerts(), 0u) << "an unknown record stops before the step";
+}
+
+// Pagination rules: never, for the stories the update changed, or for every story walked.
+// The short form applies none and never asks whether the rules pass is wanted.
+TEST_F(TBTagUtilsDocumentUpdateTest, ThePaginationPreferenceDecidesTheRulesApplied)
+{
+    const UID changed = fBuilder.GetFrame(0).GetUID();
+    const UID unchanged = fBuilder.GetFrame(1).GetUID();
+    const struct {
+        eApplyPaginationRulesPrefs prefs;
+        std::vector<UID> paginated;
+    } rows[] = {{kDontApplyPaginationRules, {}},
+                {kApplyPaginationRules, {changed}},
+                {kForceApplyPaginationRules, {changed, unchanged}}};
+    for (const auto& row : rows) {
+        gPaginated.clear();
+        Utils<ITBTagUtils>()->UpdateSingleField(fDocument, Text("Cat"), Text("Price"), kFalse, row.prefs, kTrue);
+        EXPECT_EQ(gPaginated, row.paginated) << "prefs " << row.prefs;
+        ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    }
+
+    HeadlessUser::Get().ClearRecord();
+    gPaginated.clear();
+    Utils<ITBTagUtils>()->UpdateDocumentField(fDocument, Text("Cat"), Text("Price"));
+    EXPECT_EQ(Shown(0), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
+    EXPECT_TRUE(gPaginated.empty());
+    EXPECT_TRUE(HeadlessUser::Get().GetRecord(UserEventKind::kModifierKey).empty())
+        << "the rules preference is not even asked";
+}
+
+// Finds rules as usual, and makes a tagged frame the first time it meets a field.
+class FrameMakingRulesPass : public TBFindRulesToUpdateTagProcessor {
+public:
+    FrameMakingRulesPass(std::function<UIDRef()> make, TBUpdateDocumentStats* stats)
+        : TBFindRulesToUpdateTagProcessor(Text("Cat"), Text("Price"), stats), fMake(std::move(make))
+    {
+    }
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData* endMarker, bool16 insideRange) override
+    {
+        if (fMade == UIDRef::gNull) fMade = fMake();
+        return TBFindRulesToUpdateTagProcessor::ProcessTag(story, start, length, startMarker, endMarker, insideRange);
+    }
+    std::function<UIDRef()> fMake;
+    UIDRef fMade;
+};
+
+TEST_F(TBTagUtilsDocumentUpdateTest, AFrameAPassMakesIsLeftToTheNextUpdate)
+{
+    const UIDRef earlier = TaggedFrame();
+    const int32 untouched = Error(earlier);
+    for (const int16 skip : {kTrue, kFalse}) {
+        TBUpdateDocumentStats stats;
+        TBPreUpdateTagProcessor preUpdate(Text("Cat"), Text("Price"));
+        FrameMakingRulesPass rules([this] { return TaggedFrame(); }, &stats);
+        TBUpdateDocumentTagProcessor update(Text("Cat"), Text("Price"), &stats);
+        Tags().UpdateDocumentWithTagProcessors(fDocument, Text("Cat"), kFalse, kDontApplyPaginationRules, skip,
+                                               preUpdate, rules, update);
+        EXPECT_NE(Error(earlier), untouched) << "the frame there from the start is updated";
+        if (skip) {
+            EXPECT_EQ(rules.fMade, UIDRef::gNull) << "skipped, the rules pass does not run";
+            continue;
+        }
+        ASSERT_NE(rules.fMade, UIDRef::gNull);
+        EXPECT_EQ(Error(rules.fMade), untouched) << "the frame the rules pass made is not";
+    }
+}
+
+// Updates text as usual, then fails on the first tagged frame.
+class FailingOnFramesUpdate : public TBUpdateDocumentTagProcessor {
+public:
+    explicit FailingOnFramesUpdate(TBUpdateDocumentStats* stats)
+        : TBUpdateDocumentTagProcessor(Text("Cat"), Text("Price"), stats)
+    {
+    }
+    bool16 ProcessAdornedFrame(const UIDRef&, ITBPageItemData*) override
+    {
+        throw TBError(kFailure, Text("frame failed"), kFalse);
+    }
+};
+
+TEST_F(TBTagUtilsDocumentUpdateTest, APassThatThrowsTakesTheWholeStepBack)
+{
+    TaggedFrame();
+    const std::string before = DocumentDumper::Dump(fDocument);
+    TBUpdateDocumentStats stats;
+    TBPreUpdateTagProcessor preUpdate(Text("Cat"), Text("Price"));
+    TBFindRulesToUpdateTagProcessor rules(Text("Cat"), Text("Price"), &stats);
+    FailingOnFramesUpdate update(&stats);
+    EXPECT_THROW(Tags().UpdateInOneStep(fDocument, Text("Cat"), kFalse, kDontApplyPaginationRules, kTrue, preUpdate,
+                                        rules, update, stats),
+                 TBError);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before) << "the stories the pass had updated are back";
+    EXPECT_EQ(Alerts(), 0u);
+    // The sequence is closed: the next step is a step of its own.
+    Utils<ITBTagUtils>()->UpdateSingleField(fDocument, Text("Cat"), Text("Price"), kFalse, kDontApplyPaginationRules,
+                                            kTrue);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The text of a table cell, markers shown as <FEFF>, the end-of-cell character left out.
+std::string CellText(ITextModel* story, ITableModel* table, int32 row)
+{
+    int32 start = 0;
+    int32 length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, 0), start, length)) return "-";
+    return DocumentDumper::EscapeText(story->GetText(start, length - 1));
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, ATableCellUpdateChangesOnlyThatCell)
+{
+    InterfacePtr<ITextModel> story(fBuilder.GetStory(1), IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableUtils::CreateTable(fBuilder.GetStory(1), 2, 1), IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    Utils<ITBTextMarkers> markers;
+    // Both cells show k1's Price of an older synchronise; the later cell first, so that the
+    // earlier one's positions stay.
+    for (const int32 row : {1, 0}) {
+        int32 start = 0;
+        int32 length = 0;
+        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, 0), start, length));
+        ASSERT_TRUE(TBTextUtils::InsertText(story, Text("5"), start));
+        ASSERT_TRUE(markers->InsertFieldMarker(story, start + 1, ITBTagBoundsAttrData::eFieldEnd, Text("Cat"),
+                                               Text("k1"), Text("Price")));
+        ASSERT_TRUE(markers->InsertFieldMarker(story, start, ITBTagBoundsAttrData::eFieldStart, Text("Cat"), Text("k1"),
+                                               Text("Price")));
+    }
+    EXPECT_EQ(Utils<ITBTagUtils>()->UpdateTableCell(table, 1, 0), kSuccess);
+    EXPECT_EQ(CellText(story, table, 0), "<FEFF>5<FEFF>");
+    EXPECT_EQ(CellText(story, table, 1), "<FEFF>14.00<FEFF>");
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>") << "nothing outside the cell";
+    EXPECT_EQ(Utils<ITBTagUtils>()->UpdateTableCell(nullptr, 0, 0), kFailure);
+    EXPECT_EQ(Utils<ITBTagUtils>()->UpdateTableCell(table, 5, 0), kFailure) << "no such cell";
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, StoriesAndPageItemsAreUpdatedWhereChosen)
+{
+    const UIDRef frame = TaggedFrame();
+    const int32 untouched = Error(frame);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    Utils<ITBTagUtils> tags;
+    EXPECT_TRUE(tags->UpdatePageItemsAndStories(UIDList(fDocument.GetDataBase())));
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    EXPECT_TRUE(tags->UpdateStories(UIDList(fBuilder.GetFrame(0))));
+    EXPECT_EQ(Shown(0), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
+    EXPECT_EQ(Error(frame), untouched) << "stories only";
+    EXPECT_TRUE(tags->UpdatePageItems(UIDList(frame)));
+    EXPECT_NE(Error(frame), untouched);
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, PageItemsAreTaggedAsFieldsOrAsSpecifiers)
+{
+    const UIDRef first = fBuilder.GetFrame(0);
+    const UIDRef second = fBuilder.GetFrame(1);
+    const auto tagOf = [](const UIDRef& item) {
+        InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
+        return std::to_string(data->GetType()) + " " + data->GetProjectName().GetUTF8String() + " " +
+               data->GetFieldName().GetUTF8String();
+    };
+    Utils<ITBTagUtils> tags;
+    UIDList both(first);
+    both.Append(second.GetUID());
+    EXPECT_EQ(tags->TagPageItems(both, PMString(), Text("Price"), Text("k1")), kSuccess);
+    EXPECT_EQ(tagOf(first), "2  Price") << "no data source: a field specifier";
+    EXPECT_EQ(tagOf(second), "2  Price");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+
+    EXPECT_EQ(tags->TagPageItems(UIDList(first), Text("Cat"), Text("Price"), Text("k1")), kSuccess);
+    EXPECT_EQ(tagOf(first), "1 Cat Price");
+}
+
+}  // namespace
+
+namespace {
+
+// Existing characters take the marker attributes; nothing is inserted and the start's extra
+// data stays.
+TEST_F(TBTagUtilsDocumentUpdateTest, ExistingCharactersAreTaggedInPlace)
+{
+    InterfacePtr<ITextModel> story(fBuilder.GetStory(1), IID_ITEXTMODEL);
+    Utils<ITBTextMarkers> markers;
+    ASSERT_EQ(markers->SetAdditionalMarkerData(story, 0, Text("kept")), kSuccess);
+    const int32 length = story->TotalLength();
+    EXPECT_TRUE(Utils<ITBTagUtils>()->TagPageItem(story, 0, 2, Text("Cat"), Text("Name"), Text("k2")));
+    EXPECT_EQ(story->TotalLength(), length);
+    for (const auto& [at, type] :
+         {std::pair{0, ITBTagBoundsAttrData::eFieldStart}, {1, ITBTagBoundsAttrData::eFieldEnd}}) {
+        InterfacePtr<ITBTagBoundsAttrData> data(markers->QueryMarkerDataAt(story, at));
+        ASSERT_TRUE(data) << at;
+        EXPECT_EQ(data->GetType(), type);
+        EXPECT_EQ(data->GetUniqueIdentifier().GetUTF8String(), "k2");
+    }
+    EXPECT_EQ(markers->GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept");
+    EXPECT_FALSE(Utils<ITBTagUtils>()->TagPageItem(nullptr, 0, 2, Text("Cat"), Text("Name"), Text("k2")));
+}
+
+}  // namespace
