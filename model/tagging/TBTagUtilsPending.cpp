@@ -42,20 +42,8 @@ void TBTagUtils::ReplaceRecords(const UIDRef&, ITBProject*, const Keys&, const K
     NotAvailable("ReplaceRecords");
 }
 
-void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, ITBProductGroupWrapper*)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
-void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, bool16)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
-void TBTagUtils::DoRemoveFieldMarkers(ITextModel*, int32, int32)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
 void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int32>*, const bool16*)
 {
@@ -262,12 +250,4 @@ bool16 TBTagUtils::GetFieldDependancyString(ITBProject*, ITBRecord*, ITBField*, 
 
 
 
-bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
-{
-    NotAvailable("ProcessRemoveFieldMakerAt");
-}
 
-bool16 TBTagUtils::ProcessRemoveFieldMakerAt(const UIDRef&)
-{
-    NotAvailable("ProcessRemoveFieldMakerAt");
-}

@@ -9,6 +9,7 @@
 #include "ITBPageItemData.h"
 #include "ITBProductStyle.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "TBError.h"
@@ -16,6 +17,7 @@
 #include "TBFieldDefinition.h"
 #include "TBFindRulesToUpdateTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
+#include "TBPreferences.h"
 #include "TBProject.h"
 #include "TBRecord.h"
 #include "TBTableUtils.h"
@@ -126,6 +128,7 @@ protected:
             field->SetFieldDefinition(fDefinition);
             field->SetFormattedContentAsOK(Text(price));
             record->AddField(field);
+            fPrices.push_back(field);
             cat->AddRecord(record);
         }
         cat->BuildIndex();
@@ -194,6 +197,7 @@ protected:
     static TBTagUtils& Tags() { return *dynamic_cast<TBTagUtils*>(Utils<ITBTagUtils>().get()); }
 
     TBFieldDefinition* fDefinition = nullptr;
+    std::vector<TBField*> fPrices;  // k1's, k2's
     DocumentBuilder fBuilder;
     UIDRef fDocument;
 };
@@ -437,6 +441,46 @@ TEST_F(TBTagUtilsDocumentUpdateTest, ExistingCharactersAreTaggedInPlace)
     }
     EXPECT_EQ(markers->GetAdditionalMarkerData(story, 0).GetUTF8String(), "kept");
     EXPECT_FALSE(Utils<ITBTagUtils>()->TagPageItem(nullptr, 0, 2, Text("Cat"), Text("Name"), Text("k2")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
+{
+    const bool16 tagging = TBPreferences::fIsTagging;
+    const bool16 tracking = TBPreferences::fIsTracking;
+    TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+    TaggedFrame();
+    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
+        ->NewSynchroniseWithDocument(fDocument);
+    const auto counts = [this] {
+        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
+    };
+    ASSERT_EQ(counts(), "3 1");
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    Utils<ITBTagUtils> tags;
+    tags->DoRemoveFieldMarkers(fDocument, kFalse);
+    EXPECT_EQ(Shown(0), "A: 5 B: 5");
+    EXPECT_EQ(Shown(1), "C: 14.00");
+    EXPECT_EQ(counts(), "0 0");
+    EXPECT_EQ(Alerts(), 0u) << "no results asked for";
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(), "0x53500kTBRemoveFieldMarkersKey");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(counts(), "3 1");
+
+    // Nothing to remove where no marker is; the results name the count.
+    InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    EXPECT_FALSE(tags->ProcessRemoveFieldMakerAt(story, 0, 2));
+    tags->DoRemoveFieldMarkers(fDocument, kTrue);
+    const auto shown = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].fText.GetUTF8String().substr(0, 2), "4 ") << shown[0].fText.GetUTF8String();
+    TBPreferences::fIsTagging = tagging;
+    TBPreferences::fIsTracking = tracking;
 }
 
 }  // namespace
