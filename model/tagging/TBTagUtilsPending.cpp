@@ -150,20 +150,8 @@ void TBTagUtils::RelinkRecords(const UIDRef&, const PMString&, const TBRefCounte
     NotAvailable("RelinkRecords");
 }
 
-bool16 TBTagUtils::InsertFormattingRuleField(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&)
-{
-    NotAvailable("InsertFormattingRuleField");
-}
 
-bool16 TBTagUtils::InsertFormattingRuleFieldMarkerData(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*, TBFieldContentContext*)
-{
-    NotAvailable("InsertFormattingRuleFieldMarkerData");
-}
 
-bool16 TBTagUtils::ShouldUpdateFormattingRuleField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
-{
-    NotAvailable("ShouldUpdateFormattingRuleField");
-}
 
 int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
 {
@@ -228,25 +216,9 @@ void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
 
 
 
-bool16 TBTagUtils::InsertTabularFieldUsingFormattingRule(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&, TBUpdateDocumentStats*)
-{
-    NotAvailable("InsertTabularFieldUsingFormattingRule");
-}
 
-bool16 TBTagUtils::InsertFormattingRuleTabularFieldMarkerData(const InDesign::TextRange&, ITBProject*, ITBRecord*, ITBField*, PMString&)
-{
-    NotAvailable("InsertFormattingRuleTabularFieldMarkerData");
-}
 
-bool16 TBTagUtils::ShouldUpdateFormattingRuleTabularField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
-{
-    NotAvailable("ShouldUpdateFormattingRuleTabularField");
-}
 
-bool16 TBTagUtils::GetFieldDependancyString(ITBProject*, ITBRecord*, ITBField*, PMString&, PMString&)
-{
-    NotAvailable("GetFieldDependancyString");
-}
 
 
 
