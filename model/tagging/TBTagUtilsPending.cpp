@@ -32,15 +32,7 @@ bool16 TBTagUtils::ReportTags(const UIDRef&, const IDFile&, bool16)
     NotAvailable("ReportTags");
 }
 
-void TBTagUtils::ReplaceFields(const UIDRef&, ITBProject*, const Keys&, const Keys&, eReplaceFieldsLayerType, const PMString&, PMString&)
-{
-    NotAvailable("ReplaceFields");
-}
 
-void TBTagUtils::ReplaceRecords(const UIDRef&, ITBProject*, const Keys&, const Keys&, PMString&)
-{
-    NotAvailable("ReplaceRecords");
-}
 
 
 

@@ -49,6 +49,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -122,13 +123,22 @@ protected:
         fDefinition->SetName(Text("Price"));
         fDefinition->SetType(ITBFieldDefinition::kAlpha);
         InterfacePtr<ITBFieldDefinitionList>(project, IID_ITBFIELDDEFINITIONLIST)->Append(fDefinition);
-        for (const auto& [key, price] : {std::pair{"k1", "14.00"}, std::pair{"k2", "9.00"}}) {
+        fWasDefinition = new TBFieldDefinition;
+        fWasDefinition->AddRef();
+        fWasDefinition->SetName(Text("Was"));
+        fWasDefinition->SetType(ITBFieldDefinition::kAlpha);
+        InterfacePtr<ITBFieldDefinitionList>(project, IID_ITBFIELDDEFINITIONLIST)->Append(fWasDefinition);
+        for (const auto& [key, price, was] : {std::tuple{"k1", "14.00", "12.00"}, std::tuple{"k2", "9.00", "8.00"}}) {
             auto* record = new TBRecord(Text(key));
             auto* field = new TBField(Text("Price"), Text(price));
             field->SetFieldDefinition(fDefinition);
             field->SetFormattedContentAsOK(Text(price));
             record->AddField(field);
             fPrices.push_back(field);
+            auto* before = new TBField(Text("Was"), Text(was));
+            before->SetFieldDefinition(fWasDefinition);
+            before->SetFormattedContentAsOK(Text(was));
+            record->AddField(before);
             cat->AddRecord(record);
         }
         cat->BuildIndex();
@@ -155,6 +165,7 @@ protected:
         // The workspace's records hold the definition until the host has gone.
         fHost.reset();
         fDefinition->Release();
+        fWasDefinition->Release();
         ModelHostTest::TearDown();
     }
 
@@ -197,6 +208,7 @@ protected:
     static TBTagUtils& Tags() { return *dynamic_cast<TBTagUtils*>(Utils<ITBTagUtils>().get()); }
 
     TBFieldDefinition* fDefinition = nullptr;
+    TBFieldDefinition* fWasDefinition = nullptr;
     std::vector<TBField*> fPrices;  // k1's, k2's
     DocumentBuilder fBuilder;
     UIDRef fDocument;
@@ -481,6 +493,44 @@ TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
     EXPECT_EQ(shown[0].fText.GetUTF8String().substr(0, 2), "4 ") << shown[0].fText.GetUTF8String();
     TBPreferences::fIsTagging = tagging;
     TBPreferences::fIsTracking = tracking;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TBTagUtilsDocumentUpdateTest, FieldsAndRecordsAreRepointedWhereAsked)
+{
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    Utils<ITBTagUtils> tags;
+    PMString info;
+    const std::string before = DocumentDumper::Dump(fDocument);
+    // A layer nobody has: nothing replaced, and the text says so.
+    tags->ReplaceFields(fDocument, cat, {Text("Price")}, {Text("Was")}, ITBTagUtils::kNamedLayer, Text("Nope"), info);
+    EXPECT_EQ(info.GetUTF8String(), "No fields were replaced in the document.");
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // One page item: only its story's field.
+    tags->ReplaceFields(fBuilder.GetFrame(1), cat, {Text("Price")}, {Text("Was")}, ITBTagUtils::kAllLayers, PMString(),
+                        info);
+    EXPECT_EQ(info.GetUTF8String(), "One field was replaced in the document.");
+    EXPECT_EQ(Shown(1), "C: <FEFF>12.00<FEFF>");
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>");
+    Utils<ITBTextMarkers> markers;
+    InterfacePtr<ITextModel> second(fBuilder.GetStory(1), IID_ITEXTMODEL);
+    InterfacePtr<ITBTagBoundsAttrData> replaced(markers->QueryMarkerDataAt(second, 3));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->GetFieldName().GetUTF8String(), "Was");
+
+    // Records: k1's tags now name k2, their text as it was.
+    tags->ReplaceRecords(fDocument, cat, {Text("k1")}, {Text("k2")}, info);
+    InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    for (const int32 at : {3, 5, 10, 12}) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(first, at));
+        ASSERT_TRUE(marker) << at;
+        EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), "k2") << at;
+    }
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>");
 }
 
 }  // namespace
