@@ -17,20 +17,12 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-bool16 TBTagUtils::ExchangeTags(const UIDRef&, const IDFile&, const IDFile&)
-{
-    NotAvailable("ExchangeTags");
-}
 
 bool16 TBTagUtils::ChangeKeys(const UIDRef&, const UIDRef&, const Keys&, bool16, const IDFile*)
 {
     NotAvailable("ChangeKeys");
 }
 
-bool16 TBTagUtils::ReportTags(const UIDRef&, const IDFile&, bool16)
-{
-    NotAvailable("ReportTags");
-}
 
 
 
@@ -97,15 +89,7 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper*, IBook*, const
 
 
 
-bool16 TBTagUtils::ReportSpaceUsage(const UIDRef&, PMString&)
-{
-    NotAvailable("ReportSpaceUsage");
-}
 
-int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*, const UIDRef&, const UIDRef&)
-{
-    NotAvailable("ProcessPageLevelFormattingTagProcessor");
-}
 
 void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Keys&, const Documents&, PMString&)
 {
@@ -150,10 +134,6 @@ int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
     NotAvailable("UpdateXMLTags");
 }
 
-int32 TBTagUtils::ComputeDURNALExtents(const UIDRef&, ITBProject*, const PMString&)
-{
-    NotAvailable("ComputeDURNALExtents");
-}
 
 bool16 TBTagUtils::SelectRelated(const UIDList&)
 {

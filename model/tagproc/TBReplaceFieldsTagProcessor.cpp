@@ -5,6 +5,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBPageItemData.h"
 #include "ITBProject.h"
+#include "ITBRecord.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBUtils.h"

@@ -28,8 +28,13 @@
 #include "text/MarkerData.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "layout/FrameUtils.h"
 #include "layout/IHierarchy.h"
+#include "layout/ILayerList.h"
+#include "layout/ISpread.h"
+#include "layout/ISpreadList.h"
+#include "layout/LayerCommandUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -47,7 +52,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -531,6 +539,80 @@ TEST_F(TBTagUtilsDocumentUpdateTest, FieldsAndRecordsAreRepointedWhereAsked)
         EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), "k2") << at;
     }
     EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>");
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, KeysAreExchangedFromALookupFileWithALog)
+{
+    Utils<ITBTagUtils> tags;
+    const IDFile log(fSandbox / "exchange.log");
+    // No lookup file: the user is told, and nothing is ready.
+    EXPECT_FALSE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "missing.csv"), log));
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].fText.GetUTF8String(), "An error occurred reading the key exchange file");
+
+    // k1 becomes n1 (CR LF, then a quoted key); the empty line ends the reading.
+    std::ofstream(fSandbox / "keys.csv", std::ios::binary) << " k1 , n1\r\n\"k9\",x\n\nk2,n2\n";
+    EXPECT_TRUE(tags->ExchangeTags(fDocument, IDFile(fSandbox / "keys.csv"), log));
+    Utils<ITBTextMarkers> markers;
+    InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    const auto keyAt = [&](int32 at) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(first, at));
+        return marker ? marker->GetUniqueIdentifier().GetUTF8String() : std::string("-");
+    };
+    EXPECT_EQ(keyAt(3), "n1");
+    EXPECT_EQ(keyAt(5), "n1");
+    EXPECT_EQ(keyAt(10), "k2") << "after the empty line nothing is read";
+    const std::string written = ReadAll(fSandbox / "exchange.log");
+    EXPECT_EQ(written.rfind(std::string(75, '=') + "\n", 0), 0u) << written;
+    EXPECT_NE(written.find("No Of Pairs        : 2"), std::string::npos) << written;
+    EXPECT_NE(written.find("Document Keys Replaced      : 2"), std::string::npos) << written;
+}
+
+TEST_F(TBTagUtilsDocumentUpdateTest, TheTagReportHasALinePerTagAndCanLeaveHiddenLayersOut)
+{
+    // A tagged frame on a hidden layer of its own.
+    InterfacePtr<ICommand> newLayer(LayerCommandUtils::CreateNewLayerCmd(fDocument, Text("Hidden")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(newLayer), kSuccess);
+    const UIDRef hidden = newLayer->GetItemList()->GetRef(0);
+    InterfacePtr<ICommand> hide(LayerCommandUtils::CreateShowLayerCmd(UIDList(hidden), kFalse));
+    ASSERT_EQ(CmdUtils::ProcessCommand(hide), kSuccess);
+    InterfacePtr<ISpreadList> spreads(fDocument, IID_ISPREADLIST);
+    InterfacePtr<ISpread> spread(fDocument.GetDataBase(), spreads->GetNthSpreadUID(0), IID_ISPREAD);
+    const UIDRef frame = FrameUtils::CreateSpline(
+        UIDRef(fDocument.GetDataBase(), spread->GetSpreadLayerUID(hidden.GetUID())), PMRect(0, 400, 100, 500));
+    InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
+    ASSERT_TRUE(data);
+    data->SetProjectName(Text("Cat"));
+    data->SetUniqueIdentifier(Text("k2"));
+    data->SetFieldName(Text("Price"));
+    data->SetType(ITBPageItemData::kFieldFrame);
+
+    Utils<ITBTagUtils> tags;
+    for (const bool16 visibleOnly : {kFalse, kTrue}) {
+        const IDFile report(fSandbox / "report.txt");
+        ASSERT_TRUE(tags->ReportTags(fDocument, report, visibleOnly));
+        const std::string text = ReadAll(report.GetPath());
+        EXPECT_EQ(text.rfind(std::string(75, '=') + "\nDocument           : ", 0), 0u) << text;
+        EXPECT_NE(text.find("Page, Data Source, Key, Field Name, Content\n"), std::string::npos);
+        EXPECT_NE(text.find("1, Cat, k2, Price, 5\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("1, Cat, k1, Price, 14.00\n"), std::string::npos) << text;
+        const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        EXPECT_EQ(lines, visibleOnly ? 5u + 3u : 5u + 4u) << "visible only " << visibleOnly << "\n" << text;
+    }
+    EXPECT_FALSE(tags->ReportTags(fDocument, IDFile(fSandbox / "no" / "such" / "folder.txt"), kFalse));
 }
 
 }  // namespace
