@@ -1,4 +1,5 @@
-// Runs of one processor over a whole document: record keys exchanged from a lookup file, the
+// Runs of one processor over a whole document: record keys exchanged from a lookup file or
+// composed from fields, the
 // tag report, page-level formatting, the space usage report and the record extents.
 
 #include "TBTagUtils.h"
@@ -8,6 +9,7 @@
 #include "TBDocumentReportTagProcessor.h"
 #include "TBFrameProcessorManager.h"
 #include "TBKeyExchangeTagProcessor.h"
+#include "TBKeyExchangeTagProcessor2.h"
 #include "TBTextUtils.h"
 
 #include "layout/IDocument.h"
@@ -30,6 +32,15 @@ bool16 TBTagUtils::ExchangeTags(const UIDRef& document, const IDFile& keyLookup,
     TBKeyExchangeTagProcessor processor(document, keyLookup, log);
     DocumentRunWalk(document, processor);
     return processor.IsReady();
+}
+
+bool16 TBTagUtils::ChangeKeys(const UIDRef& document, const UIDRef& project, const Keys& oldKeyFieldNames,
+                              bool16 keepGoing, const IDFile* log)
+{
+    if (!IsUsableDocument(document)) return kFalse;
+    TBKeyExchangeTagProcessor2 processor(document, project, oldKeyFieldNames, keepGoing, log);
+    DocumentRunWalk(document, processor);
+    return kTrue;
 }
 
 bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly)

@@ -18,10 +18,6 @@ void TBTagUtils::NotAvailable(const char* operation)
 
 
 
-bool16 TBTagUtils::ChangeKeys(const UIDRef&, const UIDRef&, const Keys&, bool16, const IDFile*)
-{
-    NotAvailable("ChangeKeys");
-}
 
 
 

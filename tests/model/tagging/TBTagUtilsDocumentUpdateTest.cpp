@@ -616,3 +616,27 @@ TEST_F(TBTagUtilsDocumentUpdateTest, TheTagReportHasALinePerTagAndCanLeaveHidden
 }
 
 }  // namespace
+
+namespace {
+
+// Keys composed from a field: markers keyed by an old Price take the record's key again.
+TEST_F(TBTagUtilsDocumentUpdateTest, KeysComposedFromFieldsGiveTheRecordsKeysBack)
+{
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    Utils<ITBTagUtils> tags;
+    PMString info;
+    tags->ReplaceRecords(fDocument, cat, {Text("k1"), Text("k2")}, {Text("14.00"), Text("unknown")}, info);
+    EXPECT_TRUE(tags->ChangeKeys(fDocument, ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
+    Utils<ITBTextMarkers> markers;
+    InterfacePtr<ITextModel> first(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    const std::vector<std::pair<int32, const char*>> expected = {
+        {3, "k1"}, {5, "k1"}, {10, "unknown"}, {12, "unknown"}};
+    for (const auto& [at, key] : expected) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(first, at));
+        ASSERT_TRUE(marker) << at;
+        EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), key) << at;
+    }
+    EXPECT_FALSE(tags->ChangeKeys(UIDRef(), ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
+}
+
+}  // namespace
