@@ -6,6 +6,8 @@
 // baseline's does not.
 
 #include "BenchHost.h"
+#include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
@@ -107,10 +109,14 @@ void BM_UpdateOneRecordByWrapper(benchmark::State& state)
     if (!placed.fStory) return state.SkipWithError("no document");
     InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
     ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
+    // The wrapper selects its field by the data source's definitions.
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    if (definitions && price && definitions->GetIndexByName(PMString("Price")) < 0)
+        definitions->Append(price->GetFieldDefinition());
     InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
     InterfacePtr<ITBProductGroupWrapper> wrapper(
-        factory && record ? factory->QueryWrapperForRecordAndField(record, record->GetFieldByName(PMString("Price")))
-                          : nullptr);
+        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
     Utils<ITBTagUtils> tags;
     if (!wrapper || !tags) return state.SkipWithError("no wrapper");
     IDataBase* db = placed.fDocument.GetDataBase();
