@@ -167,6 +167,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The update's error check counts the fields of open documents: after the placement's
     // own counts were shown.
     if (!ShowDocumentUpdate(records, out)) return 1;
+    if (!ShowTagToolbox(records, out)) return 1;
     // The walk reprices a product in the data: after the update, which shows one field changed.
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;

@@ -9,6 +9,7 @@
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
 #include "ITBUserDataProviderData.h"
 #include "ITBUtils.h"
 #include "TBApplyRulesPrefs.h"
@@ -302,4 +303,31 @@ bool ShowTableUpdate(const UIDRef& document, const UIDRef& table, std::ostream& 
     sizes->SetContent(before, ITBField::kContentSourceDefault, cushion);
     sizes->RefreshTabularData(catalogue, cushion, error);
     return assigned && updated && rowsAfter == rowsBefore + 1 && rowsUndone == rowsBefore;
+}
+
+bool ShowTagToolbox(const CatalogueLines& placed, std::ostream& out)
+{
+    Utils<ITBTagUtils> tags;
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    const PlacedCatalogue document = Place(placed);
+    if (!tags || !history || document.fDocument == UIDRef::gNull) {
+        out << "The placed catalogue could not be made for the tag toolbox.\n";
+        return false;
+    }
+    out << "Placed again before the synchronise: " << Line(document.fStory, "Linen Cushion") << " and "
+        << Line(document.fStory, "Oak Desk Lamp") << "\n";
+    tags->UpdateSingleFieldByKey(document.fDocument, kCatalogue, PMString("Price"), PMString("TB-200"), kFalse,
+                                 kDontApplyPaginationRules, kTrue);
+    out << "TB-200's price updated by its key: " << Line(document.fStory, "Linen Cushion") << "\n  " << LastAlert()
+        << "\n  another changed price stays as placed: " << Line(document.fStory, "Oak Desk Lamp") << "\n";
+
+    const std::string before = DocumentDumper::Dump(document.fDocument);
+    tags->DoRemoveFieldMarkers(document.fDocument, kTrue);
+    out << "All field markers removed: " << Line(document.fStory, "Linen Cushion") << "\n  " << LastAlert() << "\n";
+    history->Undo(document.fDocument);
+    const bool undone = DocumentDumper::Dump(document.fDocument) == before;
+    out << "After undo: " << Line(document.fStory, "Linen Cushion")
+        << "; the markers are back: " << (undone ? "yes" : "NO") << "\n\n";
+    const bool closed = DocumentManager::Get().CloseDocument(document.fDocument) == kSuccess;
+    return undone && closed;
 }

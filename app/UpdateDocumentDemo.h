@@ -19,3 +19,8 @@ bool ShowDocumentUpdate(const CatalogueLines& placed, std::ostream& out);
 // asking for tables to follow their fields: TB-200 gets a new size, the update fills the
 // table again in its one undo step, and undo takes it back.
 bool ShowTableUpdate(const UIDRef& document, const UIDRef& table, std::ostream& out);
+
+// The placed catalogue of before the synchronise: only TB-200's price is updated, by its key,
+// as one undo step with its statistics; then every field marker is removed in one step, the
+// count shown, and undone.
+bool ShowTagToolbox(const CatalogueLines& placed, std::ostream& out);

@@ -2,12 +2,19 @@
 // The document's formatting rules manager (on the document): re-applies the formatting
 // rules placed in the document, counting into an update's statistics.
 //
-// Only the update family is declared so far; the rules model gives it the rest.
+// Besides the update family: finding a rule by name and placing one instance of it into
+// text for a record. The rules model gives it the rest.
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDFile;
+class ITBFieldDefinition;
+class ITBProject;
+class ITBRecord;
+class ITBRuleData;
+class ITextModel;
 class PMString;
 class TBUpdateDocumentStats;
 class UIDList;
@@ -27,4 +34,12 @@ public:
     // Every placed rule of the document, spread by spread, depth first; `updated` is reset
     // to the document's database and receives what replaced updated rules. Always 0.
     virtual ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) = 0;
+    // A new reference to the rule of that name, or null; a failed look-up may leave its
+    // reason in `error` when one is given. `folder` may be null.
+    virtual ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder) = 0;
+    // Places one instance of the named rule for the record at `position`; `inserted` gets the
+    // number of characters placed. 0, or an error code with its text in `error`.
+    virtual ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                                 const PMString& ruleName, ITextModel* story, int32 position, int32& inserted,
+                                 int16 first, int16 second, PMString& error, int16 retype) = 0;
 };

@@ -4,6 +4,7 @@
 // source views (panels): counted, made, closed and redrawn.
 
 #include "ITBProject.h"
+#include "TBApplyRulesPrefs.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "base/UID.h"
@@ -51,4 +52,7 @@ public:
     virtual bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) = 0;
     // Processes the purge-deleted command for the project; true when it ended without error.
     virtual bool16 ProcessPurgeDeletedCommand() = 0;
+    // Whether an update of this project re-applies formatting rules: the data source's
+    // setting, always on for a source without one, and off while the Option/Alt key is held.
+    virtual eApplyFormattingRulesPrefs GetApplyFormattingRulesPrefs() const = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A formatting rule's data, on the document's rule objects and on rules read from rule
-// files. Only what record markers copy from a rule is declared; the formatting rules
-// subsystem gives the interface the rest of its operations.
+// files. Only what placed rule instances and record markers read of a rule is declared;
+// the formatting rules subsystem gives the interface the rest of its operations.
 
 #include "TBID.h"
 #include "base/WideString.h"

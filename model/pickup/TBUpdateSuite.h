@@ -31,16 +31,6 @@ public:
     const TBUpdateDocumentStats& GetStatistics() const { return fStats; }
 
 private:
-    // Stories first, then frames, as every pass of an update walks.
-    void Walk(ITBTagProcessor* processor) const;
-    // The pre-update image pass: collects the image URLs of the frames the update will
-    // fill and downloads them in one batch.
-    void CollectAndDownloadImages(const K2Vector<PMString>& dataSourceNames);
-    // The rules pass: finds the placed formatting rules that hold the fields the update
-    // concerns and applies them again, so that the update pass leaves rules alone. True
-    // when it ran.
-    bool16 UpdateFormattingRules(const K2Vector<PMString>& dataSourceNames);
-
     UIDRef fSelection;
     bool16 fDownloadImages = kFalse;
     TBUpdateDocumentStats fStats;

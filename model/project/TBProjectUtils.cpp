@@ -1,10 +1,10 @@
 #include "TBProjectUtils.h"
 
-#include "TBIdleTaskManager.h"
 #include "ITBDSVBossList.h"
 #include "ITBDSVData.h"
 #include "ITBDSVUtilities.h"
 #include "ITBDSVUtils.h"
+#include "TBIdleTaskManager.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 
@@ -13,6 +13,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBUserDataProviderData.h"
 #include "TBProject.h"
 #include "TBRefCountedList.h"
 #include "TBRefCountedPtr.h"
@@ -27,6 +28,7 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
+#include "user/ModifierKeys.h"
 
 #include <vector>
 
@@ -271,4 +273,13 @@ bool16 TBProjectUtils::ProcessPurgeDeletedCommand()
     Utils<ITBCommands> commands;
     UIDRef project = ::GetUIDRef(this);
     return commands ? Process(commands->QueryTBPurgeDeletedCmd(project)) : kFalse;
+}
+
+eApplyFormattingRulesPrefs TBProjectUtils::GetApplyFormattingRulesPrefs() const
+{
+    InterfacePtr<ITBUserDataProviderData> settings(this, IID_ITBUSERDATAPROVIDERDATA);
+    if (!settings) return kApplyFormattingRules;
+    // Holding the key while choosing the update leaves the rules as they are, this once.
+    if (IsOptionAltKeyPressed()) return kDontApplyFormattingRules;
+    return settings->GetFormattingRulesOnUpdateDocument() ? kApplyFormattingRules : kDontApplyFormattingRules;
 }

@@ -25,6 +25,7 @@ public:
     UIDRef NewDSV(const PMString& name, bool16 populate, int16 panelFlag) override;
     bool16 ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 processing) override;
     bool16 ProcessPurgeDeletedCommand() override;
+    eApplyFormattingRulesPrefs GetApplyFormattingRulesPrefs() const override;
 
 private:
     std::vector<UIDRef> Views() const;

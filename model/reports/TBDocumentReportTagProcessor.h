@@ -1,15 +1,42 @@
 #pragma once
-// The document report's tag processor. Only the frame lookup other subsystems share is here
-// so far.
+// The document's tag report: a text file with a header (a rule of 75 "=", the document, date
+// and time, the column line) and one line per field marker pair and tagged frame met, with
+// its page, data source, key, field and content. Asked to, it leaves out tags on hidden
+// layers. Also the frame lookup other subsystems share.
+
+#include "TBTagProcessor.h"
 
 #include "base/BaseTypes.h"
+#include "base/IDFile.h"
+
+#include <fstream>
+#include <string>
 
 class IMultiColumnTextFrame;
 class ITextModel;
 
-class TBDocumentReportTagProcessor {
+class TBDocumentReportTagProcessor : public TBTagProcessor {
 public:
+    TBDocumentReportTagProcessor(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly);
+
+    bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
+                      ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    bool16 ProcessAdornedStory(ITextModel*, int32, ITBPageItemData*) override { return kTrue; }
+    bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
+
+    // The report file could be created.
+    bool16 IsFileOpened() const { return fFileOpened; }
+
     // The text frame showing the text index (one reference for the caller); nil when no
     // frame shows it (overset text, or an index of another thread).
     static IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index);
+
+private:
+    void WriteLine(const std::string& page, const PMString& source, const PMString& key, const PMString& field,
+                   const std::string& content);
+
+    UIDRef fDocument;
+    std::ofstream fReport;
+    bool16 fFileOpened = kFalse;
+    bool16 fVisibleLayersOnly = kFalse;
 };

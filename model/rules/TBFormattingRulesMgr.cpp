@@ -95,3 +95,29 @@ ErrorCode TBFormattingRulesMgr::UpdateAllRules_WalkHierarchy(const UIDRef& item,
     }
     return kSuccess;
 }
+
+namespace {
+
+PMString RulesMgrNotAvailable(const char* operation)
+{
+    PMString message("ITBFormattingRulesMgr::", PMString::kDontTranslateDuringCall);
+    message.Append(operation);
+    message.Append(" is not available yet.");
+    return message;
+}
+
+}  // namespace
+
+ITBRuleData* TBFormattingRulesMgr::QueryRuleByName(const PMString&, PMString* error, const IDFile*)
+{
+    if (error) *error = RulesMgrNotAvailable("QueryRuleByName");
+    return nullptr;
+}
+
+ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString&, ITextModel*,
+                                           int32, int32& inserted, int16, int16, PMString& error, int16)
+{
+    inserted = 0;
+    error = RulesMgrNotAvailable("InsertRule");
+    return kFailure;
+}

@@ -18,6 +18,11 @@ public:
     ErrorCode UpdatePageItemIfNecesary(UIDList& items, bool16& replaced, PMString& error,
                                        TBUpdateDocumentStats* stats) override;
     ErrorCode UpdateAllRules(UIDList& updated, TBUpdateDocumentStats* stats) override;
+    // No rule can be found or placed without the rules model: both say so in `error`.
+    ITBRuleData* QueryRuleByName(const PMString& name, PMString* error, const IDFile* folder) override;
+    ErrorCode InsertRule(ITBFieldDefinition* definition, ITBProject* project, ITBRecord* record,
+                         const PMString& ruleName, ITextModel* story, int32 position, int32& inserted, int16 first,
+                         int16 second, PMString& error, int16 retype) override;
 
 private:
     ErrorCode UpdateAllRules_WalkHierarchy(const UIDRef& item, UIDList& updated, TBUpdateDocumentStats* stats);

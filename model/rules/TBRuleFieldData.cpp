@@ -1,6 +1,12 @@
 #include "TBRuleFieldData.h"
 
+#include "ITBRecord.h"
+#include "ITBTagUtils.h"
 #include "TBError.h"
+
+#include "objectmodel/Utils.h"
+
+#include <stdexcept>
 
 #include <string>
 #include <string_view>
@@ -69,5 +75,50 @@ bool16 TBRuleFieldData::SetFromString(const PMString& text)
     for (int32 i = 0, n = std::stoi(count); i < n; ++i) read.fDependentFields.push_back(FromUTF8(Take(in, at)));
     if (at != in.size()) throw TBError(__FILE__, __LINE__);
     *this = read;
+    return kTrue;
+}
+
+void TBRuleFieldData::SetRevision(uint64 revision)
+{
+    fRevision = PMString(std::to_string(revision).c_str(), PMString::kDontTranslateDuringCall);
+}
+
+uint64 TBRuleFieldData::GetRevision() const
+{
+    const std::string text = fRevision.GetUTF8String();
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 20) return 0;
+    try {
+        return static_cast<uint64>(std::stoull(text));
+    } catch (const std::out_of_range&) {
+        return 0;
+    }
+}
+
+void TBRuleFieldData::AddDependency(const PMString& fieldName, const PMString& value)
+{
+    fDependentFields.push_back(fieldName);
+    fDependentFields.push_back(value);
+}
+
+namespace {
+
+// The dependency value the record gives `field` now; false when it cannot be had.
+bool16 RuleFieldCurrentValue(ITBProject* project, ITBRecord* record, ITBField* field, PMString& value)
+{
+    Utils<ITBTagUtils> tags;
+    PMString error;
+    return field && tags && tags->GetFieldDependancyString(project, record, field, value, error);
+}
+
+}  // namespace
+
+bool16 TBRuleFieldData::ContentMatch(ITBProject* project, ITBRecord* record, ITBField* field) const
+{
+    PMString value;
+    if (!record || !RuleFieldCurrentValue(project, record, field, value) || value != fSourceData) return kFalse;
+    for (int32 i = 0; i < CountDependencies(); ++i) {
+        ITBField* dependency = record->GetFieldByName(GetDependencyName(i));
+        if (!RuleFieldCurrentValue(project, record, dependency, value) || value != GetDependencyValue(i)) return kFalse;
+    }
     return kTrue;
 }

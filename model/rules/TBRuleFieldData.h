@@ -7,9 +7,30 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 
+class ITBField;
+class ITBProject;
+class ITBRecord;
+
 class TBRuleFieldData {
 public:
     TBRuleFieldData() = default;
+
+    void SetRuleName(const PMString& name) { fRuleName = name; }
+    const PMString& GetRuleName() const { return fRuleName; }
+    void SetRevision(uint64 revision);
+    uint64 GetRevision() const;
+    // What the placement was made from: the field's content, or its table's hash.
+    void SetSourceData(const PMString& data) { fSourceData = data; }
+    const PMString& GetSourceData() const { return fSourceData; }
+    // The fields the placement depends on, each with its dependency value when placed.
+    void AddDependency(const PMString& fieldName, const PMString& value);
+    int32 CountDependencies() const { return static_cast<int32>(fDependentFields.size() / 2); }
+    const PMString& GetDependencyName(int32 index) const { return fDependentFields[2 * index]; }
+    const PMString& GetDependencyValue(int32 index) const { return fDependentFields[2 * index + 1]; }
+    // Whether the record still gives what the placement was made from: the field's own
+    // dependency value and that of every dependency, asked of the tag toolbox. A dependency
+    // the record no longer has, or a value that cannot be had, does not match.
+    bool16 ContentMatch(ITBProject* project, ITBRecord* record, ITBField* field) const;
 
     void SetCommand(const WideString& command) { fCommand = command; }
     const WideString& GetCommand() const { return fCommand; }
@@ -26,5 +47,5 @@ private:
     WideString fCommand;
     PMString fRevision;
     PMString fSourceData;
-    K2Vector<PMString> fDependentFields;
+    K2Vector<PMString> fDependentFields;  // name, value, name, value...
 };

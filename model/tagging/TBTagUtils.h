@@ -7,6 +7,10 @@
 
 #include "objectmodel/CPMUnknown.h"
 
+class TBFindRulesToUpdateTagProcessor;
+class TBPreUpdateTagProcessor;
+class TBUpdateDocumentTagProcessor;
+
 class TBTagUtils : public CPMUnknown<ITBTagUtils> {
 public:
     explicit TBTagUtils(IPMUnknown* boss);
@@ -148,8 +152,24 @@ public:
     bool16 InsertContentForField(ITBProject* project, ITBRecord* record, ITBField* field, ITextModel* story,
                                  int32 position, int32 length) override;
 
+    // The passes of the update entry points, for the project of that name (nothing without it
+    // or without its utilities): images first, then formatting rules unless skipped or not
+    // wanted by the project, then the update. Opens no command sequence.
+    void UpdateDocumentWithTagProcessors(const UIDRef& document, const PMString& projectName, int16 downloadImages,
+                                         eApplyPaginationRulesPrefs prefs, int16 skipRulesPass,
+                                         TBPreUpdateTagProcessor& preUpdate, TBFindRulesToUpdateTagProcessor& rules,
+                                         TBUpdateDocumentTagProcessor& update);
+
     // Whether `document` may be worked on: a database and a valid UID.
     static bool IsUsableDocument(const UIDRef& document);
     // Raises the "not available yet" TBError for an operation whose family is not built.
     [[noreturn]] static void NotAvailable(const char* operation);
+
+    // UpdateDocumentWithTagProcessors and the error check as one undo step named for the
+    // update, then the run's statistics shown. A pass that throws takes the whole step back
+    // before the exception goes on.
+    void UpdateInOneStep(const UIDRef& document, const PMString& projectName, int16 downloadImages,
+                         eApplyPaginationRulesPrefs prefs, int16 skipRulesPass, TBPreUpdateTagProcessor& preUpdate,
+                         TBFindRulesToUpdateTagProcessor& rules, TBUpdateDocumentTagProcessor& update,
+                         const TBUpdateDocumentStats& stats);
 };

@@ -9,7 +9,9 @@
 #include "TBProjectRecordHelper.h"
 #include "TBTextUtils.h"
 
+#include "base/UID.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
@@ -40,8 +42,53 @@ ErrorCode TBTagUtils::CreateTextTag(ITextModel* story, int32 start, int32 length
                                                                       names.GetRecord(), names.GetField(), nullptr)
                            : nullptr);
         if (!count) return kFailure;
-        CmdUtils::ProcessCommand(count);
+        // A placement that was not counted would leave the panel's counts drifting: the
+        // markers go again with it.
+        if (const ErrorCode counted = CmdUtils::ProcessCommand(count); counted != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return counted;
+        }
     }
     sequence.SetState(kSuccess);
+    return kSuccess;
+}
+
+bool16 TBTagUtils::TagPageItem(ITextModel* story, int32 start, int32 length, const PMString& projectName,
+                               const PMString& fieldName, const PMString& key)
+{
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    Utils<ITBTextMarkers> markers;
+    if (!story || !markers || length <= 0) return kFalse;
+    const PMString kept = markers->GetAdditionalMarkerData(story, start);
+    if (!markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, projectName, key, fieldName,
+                                     kFalse, kTrue) ||
+        !markers->ApplyCharAttribute(story, start + length - 1, ITBTagBoundsAttrData::eFieldEnd, projectName, key,
+                                     fieldName, kFalse, kTrue))
+        return kFalse;
+    if (!kept.IsEmpty() && markers->SetAdditionalMarkerData(story, start, kept) != kSuccess) return kFalse;
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+ErrorCode TBTagUtils::TagPageItems(const UIDList& items, const PMString& projectName, const PMString& fieldName,
+                                   const PMString& key)
+{
+    // All the items or none: a failed item takes the ones tagged before it back, and its
+    // error is the answer.
+    TBAbortableCmdSequenceContext sequence(kSuccess);
+    Utils<ITBCommands> commands;
+    if (!commands) return kFailure;
+    const bool16 asField = !projectName.IsEmpty() && !key.IsEmpty();
+    for (int32 i = 0; i < items.Length(); ++i) {
+        InterfacePtr<ICommand> tag(asField
+                                       ? commands->QueryTBSetPageItemDataCmd(items.GetRef(i), projectName, key,
+                                                                             fieldName, PMString(), int16{0})
+                                       : commands->QueryTBSetPageItemDataCmd(items.GetRef(i), fieldName, PMString()));
+        const ErrorCode result = tag ? CmdUtils::ProcessCommand(tag) : kFailure;
+        if (result == kSuccess) continue;
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        sequence.SetState(result);
+        return result;
+    }
     return kSuccess;
 }

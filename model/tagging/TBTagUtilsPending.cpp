@@ -15,55 +15,15 @@ void TBTagUtils::NotAvailable(const char* operation)
     throw TBError(kTBUnexpectedErr, message, kTrue);
 }
 
-bool16 TBTagUtils::TagPageItem(ITextModel*, int32, int32, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("TagPageItem");
-}
 
-ErrorCode TBTagUtils::TagPageItems(const UIDList&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("TagPageItems");
-}
 
-bool16 TBTagUtils::ExchangeTags(const UIDRef&, const IDFile&, const IDFile&)
-{
-    NotAvailable("ExchangeTags");
-}
 
-bool16 TBTagUtils::ChangeKeys(const UIDRef&, const UIDRef&, const Keys&, bool16, const IDFile*)
-{
-    NotAvailable("ChangeKeys");
-}
 
-bool16 TBTagUtils::ReportTags(const UIDRef&, const IDFile&, bool16)
-{
-    NotAvailable("ReportTags");
-}
 
-void TBTagUtils::ReplaceFields(const UIDRef&, ITBProject*, const Keys&, const Keys&, eReplaceFieldsLayerType, const PMString&, PMString&)
-{
-    NotAvailable("ReplaceFields");
-}
 
-void TBTagUtils::ReplaceRecords(const UIDRef&, ITBProject*, const Keys&, const Keys&, PMString&)
-{
-    NotAvailable("ReplaceRecords");
-}
 
-void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, ITBProductGroupWrapper*)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
-void TBTagUtils::DoRemoveFieldMarkers(const UIDRef&, bool16)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
-void TBTagUtils::DoRemoveFieldMarkers(ITextModel*, int32, int32)
-{
-    NotAvailable("DoRemoveFieldMarkers");
-}
 
 void TBTagUtils::UpdateFurniture(const UIDRef&, int32, int32, const K2Vector<int32>*, const bool16*)
 {
@@ -120,40 +80,12 @@ void TBTagUtils::UpdateBookPanelSelection(ITBProductGroupWrapper*, IBook*, const
     NotAvailable("UpdateBookPanelSelection");
 }
 
-bool16 TBTagUtils::UpdatePageItems(const UIDList&)
-{
-    NotAvailable("UpdatePageItems");
-}
 
-bool16 TBTagUtils::UpdateStories(const UIDList&)
-{
-    NotAvailable("UpdateStories");
-}
 
-ErrorCode TBTagUtils::UpdateTableCell(ITableModel*, int32, int32)
-{
-    NotAvailable("UpdateTableCell");
-}
 
-bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList&)
-{
-    NotAvailable("UpdatePageItemsAndStories");
-}
 
-void TBTagUtils::Paginate(const UIDList&, ITBProductGroupWrapper*, const UIDRef&, PMString&)
-{
-    NotAvailable("Paginate");
-}
 
-bool16 TBTagUtils::ReportSpaceUsage(const UIDRef&, PMString&)
-{
-    NotAvailable("ReportSpaceUsage");
-}
 
-int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*, const UIDRef&, const UIDRef&)
-{
-    NotAvailable("ProcessPageLevelFormattingTagProcessor");
-}
 
 void TBTagUtils::ReplaceFieldsForBook(IBook*, ITBProject*, const Keys&, const Keys&, const Documents&, PMString&)
 {
@@ -190,30 +122,14 @@ void TBTagUtils::RelinkRecords(const UIDRef&, const PMString&, const TBRefCounte
     NotAvailable("RelinkRecords");
 }
 
-bool16 TBTagUtils::InsertFormattingRuleField(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&)
-{
-    NotAvailable("InsertFormattingRuleField");
-}
 
-bool16 TBTagUtils::InsertFormattingRuleFieldMarkerData(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*, TBFieldContentContext*)
-{
-    NotAvailable("InsertFormattingRuleFieldMarkerData");
-}
 
-bool16 TBTagUtils::ShouldUpdateFormattingRuleField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
-{
-    NotAvailable("ShouldUpdateFormattingRuleField");
-}
 
 int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
 {
     NotAvailable("UpdateXMLTags");
 }
 
-int32 TBTagUtils::ComputeDURNALExtents(const UIDRef&, ITBProject*, const PMString&)
-{
-    NotAvailable("ComputeDURNALExtents");
-}
 
 bool16 TBTagUtils::SelectRelated(const UIDList&)
 {
@@ -265,57 +181,13 @@ void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
     NotAvailable("ResolveToChildOfSpread");
 }
 
-void TBTagUtils::UpdateDocumentField(const UIDRef&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentField");
-}
 
-void TBTagUtils::UpdateSingleField(const UIDRef&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateSingleField");
-}
 
-void TBTagUtils::UpdateDocumentWithWrapperContents(const UIDRef&, const PMString&, ITBProductGroupWrapper*, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateDocumentWithWrapperContents");
-}
 
-bool16 TBTagUtils::InsertTabularFieldUsingFormattingRule(const InDesign::TextRange&, ITBProject*, ITBFieldDefinition*, ITBRecord*, int32&, PMString&, TBUpdateDocumentStats*)
-{
-    NotAvailable("InsertTabularFieldUsingFormattingRule");
-}
 
-bool16 TBTagUtils::InsertFormattingRuleTabularFieldMarkerData(const InDesign::TextRange&, ITBProject*, ITBRecord*, ITBField*, PMString&)
-{
-    NotAvailable("InsertFormattingRuleTabularFieldMarkerData");
-}
 
-bool16 TBTagUtils::ShouldUpdateFormattingRuleTabularField(const InDesign::TextRange&, ITBFieldDefinition*, ITBProject*, ITBRecord*, ITBField*)
-{
-    NotAvailable("ShouldUpdateFormattingRuleTabularField");
-}
 
-bool16 TBTagUtils::GetFieldDependancyString(ITBProject*, ITBRecord*, ITBField*, PMString&, PMString&)
-{
-    NotAvailable("GetFieldDependancyString");
-}
 
-void TBTagUtils::UpdateDocumentFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentFieldByKey");
-}
 
-void TBTagUtils::UpdateSingleFieldByKey(const UIDRef&, const PMString&, const PMString&, const PMString&, int16, eApplyPaginationRulesPrefs, int16)
-{
-    NotAvailable("UpdateSingleFieldByKey");
-}
 
-bool16 TBTagUtils::ProcessRemoveFieldMakerAt(ITextModel*, int32, int32)
-{
-    NotAvailable("ProcessRemoveFieldMakerAt");
-}
 
-bool16 TBTagUtils::ProcessRemoveFieldMakerAt(const UIDRef&)
-{
-    NotAvailable("ProcessRemoveFieldMakerAt");
-}

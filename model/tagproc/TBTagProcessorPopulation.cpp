@@ -12,12 +12,13 @@
 #include "ITBTextStyler.h"
 #include "ITBTextUtils.h"
 #include "TBCustomerSpecificUtils.h"
+#include "TBError.h"
 #include "TBFieldContentContext.h"
 #include "TBPictureOptions.h"
-#include "TBError.h"
 #include "TBProjectProductField.h"
 #include "TBTextUtils.h"
 
+#include "TBAbortableCmdSequenceContext.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 
@@ -96,8 +97,7 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
     const int32 at = range.Start();
     const int32 spanBefore = story ? story->GetStoryThreadSpan(at) : 0;
     const auto finish = [&] {
-        if (story)
-            range = InDesign::TextRange(story, at, range.Length() + story->GetStoryThreadSpan(at) - spanBefore);
+        if (story) range = InDesign::TextRange(story, at, range.Length() + story->GetStoryThreadSpan(at) - spanBefore);
         return result;
     };
     if (!story || !field) return finish();
@@ -122,7 +122,15 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         TBTextUtils::ApplyLanguage(definition, story, start, length, nullptr);
 
     if (type == ITBFieldDefinition::kImportedText) {
-        LogError(definition->GetName(), Unavailable("Placing imported text files"));
+        Utils<ITBTextMarkers> markers;
+        if (!markers) {
+            LogError(definition->GetName(), Unavailable("Placing imported text files"));
+            return finish();
+        }
+        // The file's text takes the place of the markers and content, with markers of its own.
+        result = markers->InsertTag_ImportedText(dataSource, record, field, story,
+                                                 RangeData(start - 1, start + length + 1), kTrue);
+        changed = kTrue;
         return finish();
     }
     if (definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings() &&
@@ -149,8 +157,8 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         if (styler) styler->InsertText(definition, record, story, dataSource, at, text, inserted, hasHTML, kFalse);
         return inserted;
     };
-    const bool preserveLocal = update && type == ITBFieldDefinition::kAlpha && styled &&
-                               options.GetPreserveLocalFormattingOnUpdate();
+    const bool preserveLocal =
+        update && type == ITBFieldDefinition::kAlpha && styled && options.GetPreserveLocalFormattingOnUpdate();
     if (preserveLocal && !options.GetEmbedTagsInContent()) {
         if (!styler) {
             LogError(definition->GetName(), Unavailable("The text styler"));
@@ -180,14 +188,37 @@ int32 TBTagProcessor::PopulateFieldContent(InDesign::TextRange& range, ITBProjec
         return finish();
     }
     if (type == ITBFieldDefinition::kFormattingRule) {
-        LogError(definition->GetName(), Unavailable("Placing formatting-rule fields"));
+        Utils<ITBTagUtils> tags;
+        if (!tags) {
+            LogError(definition->GetName(), Unavailable("Placing formatting-rule fields"));
+            return finish();
+        }
+        // Under a specifier the rule is always placed; a field's only when it is stale.
+        if (startMarker && startMarker->IsFieldMarker() &&
+            !tags->ShouldUpdateFormattingRuleField(range, definition, dataSource, record, field))
+            return finish();
+        {
+            // The placement deletes the old text first: a rule that cannot be placed leaves it.
+            TBAbortableCmdSequenceContext placement(kFailure);
+            changed = Logged(*this, definition, [&](PMString& error) {
+                int32 count = 0;
+                return tags->InsertFormattingRuleField(range, dataSource, definition, record, count, error);
+            });
+            placement.SetState(changed ? kSuccess : kFailure);
+        }
+        if (changed) {
+            const InDesign::TextRange placed(story, start, length + story->GetStoryThreadSpan(at) - spanBefore);
+            tags->InsertFormattingRuleFieldMarkerData(placed, definition, dataSource, record, field, context);
+            LogTag(startMarker, "Updated Formatting Rule field");
+        }
         return finish();
     }
     if (type == ITBFieldDefinition::kHyperlink) {
         Utils<ITBTextUtils> textUtils;
         PMString text;
         bool16 markup = kFalse;
-        if (textUtils) textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkLegend(), text, markup);
+        if (textUtils)
+            textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkLegend(), text, markup);
         if (markup && !styler) {
             LogError(definition->GetName(), Unavailable("The text styler"));
             return finish();

@@ -13,29 +13,29 @@
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRulePersistData.h"
-#include "ITBTagBoundsAttrData.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
 #include "ITBTabularData.h"
-#include "ITBTableAttributeUtils.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTagUtils.h"
 #include "ITBTextMarkers.h"
 #include "ITBUserDataProviderData.h"
 #include "TBAbortableCmdSequenceContext.h"
-#include "TBFieldContentContext.h"
 #include "TBError.h"
+#include "TBFieldContentContext.h"
 #include "TBProjectRecordHelper.h"
 #include "TBTableUtils.h"
 #include "TBTextCommandPreProcessDisabler.h"
 #include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 
+#include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IFrameList.h"
 #include "layout/IHierarchy.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
-#include "commands/ErrorUtils.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -211,15 +211,6 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         LogTag(startMarker, "Is on a locked layer and will not be updated");
         return kTrue;
     }
-    // Placing these kinds of field is not part of this build yet: the field keeps what it
-    // shows, is counted for the summary, and the update goes on with the others.
-    if (definition->GetType() == ITBFieldDefinition::kFormattingRule ||
-        definition->GetType() == ITBFieldDefinition::kImportedText) {
-        if (fStats) fStats->FieldSkipped();
-        LogTag(startMarker, "Fields of this kind cannot be updated yet and are left as they are");
-        return kTrue;
-    }
-
     // Aborted on every way out but the last line, an exception from population included,
     // so that a failing field keeps its old text and markers.
     TBAbortableCmdSequenceContext sequence(kFailure);
@@ -261,6 +252,8 @@ bool16 TBUpdateDocumentTagProcessor::ProcessTag(ITextModel* story, int32 positio
         }
         if (!additionalData.IsEmpty()) markers->SetAdditionalMarkerData(story, position, additionalData);
     }
+    if (definition->GetType() == ITBFieldDefinition::kFormattingRule)
+        StoreRuleFieldData(range, definition, project, record, field, context);
     if (changed) {
         if (fStats) fStats->FieldUpdated();
         LogTag(startMarker, "Updated formatted field");
@@ -616,4 +609,22 @@ void TBUpdateDocumentTagProcessor::ApplyPostPaginationRules(const UIDRef& frame)
         return;
     }
     style->ApplyPostPaginationRules(hierarchy, nullptr, nullptr);
+}
+
+void TBUpdateDocumentTagProcessor::StoreRuleFieldData(const InDesign::TextRange& range, ITBFieldDefinition* definition,
+                                                      ITBProject* project, ITBRecord* record, ITBField* field,
+                                                      TBFieldContentContext& context)
+{
+    // Data that cannot be stored only means the field is placed again next time: the update
+    // goes on with the other fields.
+    PMString error;
+    try {
+        Utils<ITBTagUtils> tags;
+        if (tags && tags->InsertFormattingRuleFieldMarkerData(range, definition, project, record, field, &context))
+            return;
+        error = PMString("The formatting rule data could not be stored", PMString::kDontTranslateDuringCall);
+    } catch (const TBError& failure) {
+        error = failure.GetErrorText();
+    }
+    LogError(definition->GetName(), error);
 }

@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+class ITBField;
+class ITBFieldDefinition;
 class ITBProductGroupWrapper;
 class ITBRecord;
 class ITBTabularData;
@@ -93,6 +95,9 @@ public:
     const UIDList& GetPaginationStories() const { return fPaginationStories; }
 
 private:
+    // Keeps a formatting-rule field's rule data on its start marker; a failure is logged.
+    void StoreRuleFieldData(const InDesign::TextRange& range, ITBFieldDefinition* definition, ITBProject* project,
+                            ITBRecord* record, ITBField* field, TBFieldContentContext& context);
     // The frame's update before its post-pagination rules; false only when its error flag
     // cannot be set.
     bool16 _ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data);

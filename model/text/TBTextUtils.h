@@ -78,6 +78,10 @@ public:
     // The story set along the item's path, walked as the document's stories are; nothing
     // when the item carries no text on a path.
     static void ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* processor);
+    // The stories of the text frames of `item` and of the items below it (grouped ones
+    // included), each once, in hierarchy order; false when `item` is no page item. Stories
+    // of anchored items are reached by walking these with eFrameText.
+    static bool16 GetStoriesForBox(const UIDRef& item, UIDList& stories);
     // [start, end], `end` inclusive; the story's very last character is never walked.
     // Owned items first, then the fields from the end of the range towards its start, so
     // that a callback may change the field it was handed.

@@ -29,6 +29,23 @@ void AddTagUtilsResources(PlugInResources& r)
                          "The formatting rule of the tabular field ~1 would place the field inside itself."},
                         {"0x53500kTBFieldInsideFieldKey",
                          "A field cannot be placed inside the field \"~1\": place it before or after that field."},
+                        {"0x53500kTBFormattingRuleNotFoundErrorKey", "The formatting rule \"~1\" was not found."},
+                        {"0x53500kTBUnknownFieldNameSpecifiedErrorStringKey",
+                         "The record has no field named \"~1\"."},
+                        {"0x53500kTBNoFieldsWereReplacedTextKey", "No fields were replaced"},
+                        {"0x53500kTBOneFieldWasReplacedTextKey", "One field was replaced"},
+                        {"0x53500kTBNFieldsWereReplacedTextKey", " fields were replaced"},
+                        {"0x53500kTBReplacedOnDocumentTextKey", " in the document."},
+                        {"0x53500kTBSomeFieldsWereOnLockedLayersTextKey",
+                         " Some fields are on locked layers and were left as they were."},
+                        {"0x53500kTBRemoveFieldMarkersKey", "Remove Field Markers"},
+                        {"0x53500kTBRemoveFieldMarkersNoneRemovedKey", "No field markers were removed from the ~1."},
+                        {"0x53500kTBRemoveFieldMarkersOneRemovedKey", "One field marker was removed from the ~1."},
+                        {"0x53500kTBRemoveFieldMarkersNumberRemovedKey", " field markers were removed from the ~1."},
+                        {"0x53500kTBRemoveFieldMarkersDocumentStringKey", "document"},
+                        {"0x53500kTBRemoveFieldMarkersBookStringKey", "book"},
+                        {"0x53500kTBRemoveFieldMarkersLockedLayers",
+                         "Some field markers are on locked layers and were left in place."},
                     });
 }
 

@@ -44,6 +44,9 @@ protected:
 
     // Test plug-ins linked in after the model plug-in.
     virtual std::vector<PlugIn*> ExtraPlugIns() const { return {}; }
+    // Test plug-ins linked in before it: where both add the same interface to a class, the
+    // test's implementation is the one made.
+    virtual std::vector<PlugIn*> EarlierPlugIns() const { return {}; }
     // Runs after every successful start, restarts included: what each new session needs
     // before a test goes on (test resources, interfaces the fixture holds).
     virtual void HostStarted() {}
@@ -61,7 +64,8 @@ protected:
 private:
     void LaunchHost()
     {
-        std::vector<PlugIn*> plugIns{GetPlugIn()};
+        std::vector<PlugIn*> plugIns = EarlierPlugIns();
+        plugIns.push_back(GetPlugIn());
         for (PlugIn* plugIn : ExtraPlugIns()) plugIns.push_back(plugIn);
         fHost = std::make_unique<HeadlessHost>(HeadlessHostOptions{fSandbox, {}, std::move(plugIns)});
         ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();

@@ -182,12 +182,11 @@ TEST_F(TBTagUtilsTest, ProbeFindsMarkersInRangesAndFrames)
 TEST_F(TBTagUtilsTest, OperationsNotInThisBuildSaySo)
 {
     Utils<ITBTagUtils> tags;
-    PMString info;
     try {
-        tags->ReplaceRecords(fDocument, nullptr, {}, {}, info);
+        tags->UpdateFurniture(fDocument, -1, -1, nullptr, nullptr);
         FAIL() << "no error raised";
     } catch (const TBError& error) {
-        EXPECT_NE(error.GetErrorText().GetPlatformString().find("ReplaceRecords is not available yet"), std::string::npos)
+        EXPECT_NE(error.GetErrorText().GetPlatformString().find("UpdateFurniture is not available yet"), std::string::npos)
             << error.GetErrorText().GetPlatformString();
     }
 }

@@ -405,10 +405,11 @@ TEST_F(TBUpdateDocumentTagProcessorTest, ErrorResultFlagsBothMarkersAndSpecialCh
     EXPECT_EQ(untouched->GetError(), 0);
 }
 
-TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfKindsThatCannotBeUpdatedYetAreSkippedAndCountedAndTheRestLands)
+TEST_F(TBUpdateDocumentTagProcessorTest, ImportedTextAndRuleFieldsUpdateAndTheRunGoesToTheEnd)
 {
-    // Formatting-rule and imported-text fields cannot be placed by this build: each stays as
-    // it is and is counted, and the fields around them are updated.
+    // The imported text takes its text from the field; the rule cannot be placed by this
+    // build's rules manager: its field keeps what it shows and the failure is logged, and the
+    // fields around both are updated.
     auto* k1 = dynamic_cast<TBRecord*>(fProject->FindRecord(Text("k1")));
     ASSERT_TRUE(k1);
     for (const auto& [name, type] : {std::pair{"Rule", ITBFieldDefinition::kFormattingRule},
@@ -416,6 +417,8 @@ TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfKindsThatCannotBeUpdatedYetAreS
         TBRefCountedPtr<TBFieldDefinition> definition(new TBFieldDefinition, kTrue);
         definition->SetName(Text(name));
         definition->SetType(type);
+        definition->SetRuleName(Text("Price rule"));
+        definition->SetImportTextFromField(kTrue);
         auto* field = new TBField(Text(name), Text("new"));
         field->SetFieldDefinition(definition.get());
         field->SetFormattedContentAsOK(Text("new"));
@@ -429,15 +432,10 @@ TEST_F(TBUpdateDocumentTagProcessorTest, FieldsOfKindsThatCannotBeUpdatedYetAreS
     processor.SetLogFile(&log);
     ASSERT_NO_THROW(Run(processor));
 
-    EXPECT_EQ(Shown(0), "P: |14.00| P: |old| P: |9.00| P: |old| ");
-    EXPECT_EQ(stats.GetFieldsUpdated(), 2);
-    EXPECT_EQ(stats.GetFieldsSkipped(), 2u);
-    EXPECT_FALSE(processor.HasError()) << processor.GetErrorMessage().GetUTF8String();
-    EXPECT_EQ(LogText(log).find("not available yet"), std::string::npos);
-    EXPECT_NE(stats.GetDocumentMessage().GetUTF8String().find(
-                  "2 formatting-rule or imported-text fields were left as they are"),
-              std::string::npos)
-        << stats.GetDocumentMessage().GetUTF8String();
+    EXPECT_EQ(Shown(0), "P: |14.00| P: |old| P: |9.00| P: |new| ");
+    EXPECT_EQ(stats.GetFieldsUpdated(), 3);
+    EXPECT_NE(processor.GetErrorMessage().GetUTF8String().find("InsertRule is not available yet"), std::string::npos)
+        << processor.GetErrorMessage().GetUTF8String();
 }
 
 TEST_F(TBUpdateDocumentTagProcessorTest, DeletedRecordNeedsRemovingAndExcludedDefinitionIsLoggedNotCounted)

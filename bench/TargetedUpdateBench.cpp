@@ -1,0 +1,179 @@
+// Updating one record's fields in a large document: record "0"'s Price, placed five times
+// and changed since, in a document of N placed Price fields (one story, a paragraph each),
+// through the tag toolbox's wrapper update with the error check off. Beside it, the bare
+// host cost of the same five replacements in one sequence. N is 5,000, 50,000 and 200,000:
+// the update's passes walk every story and frame, so its time grows with N while the
+// baseline's does not.
+
+#include "BenchHost.h"
+#include "ITBField.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBTagUtils.h"
+#include "PriceFields.h"
+#include "TBAbortableCmdSequenceContext.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "user/HeadlessUser.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/make_shared.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPlacements = 5;
+
+class TargetedHost : public BenchHost {
+public:
+    TargetedHost() : BenchHost("tz-bench-targetedupdate") {}
+};
+
+std::unique_ptr<TargetedHost>& TargetedHostSlot()
+{
+    static std::unique_ptr<TargetedHost> host;
+    return host;
+}
+
+TargetedHost& TheTargetedHost()
+{
+    if (!TargetedHostSlot()) TargetedHostSlot() = std::make_unique<TargetedHost>();
+    return *TargetedHostSlot();
+}
+
+struct TargetedDocument {
+    PMString fName;
+    UIDRef fDocument;
+    InterfacePtr<ITextModel> fStory;
+    std::vector<std::pair<int32, int32>> fChanged;  // start and length of record 0's texts
+};
+
+std::map<int, TargetedDocument>& TargetedDocuments()
+{
+    static std::map<int, TargetedDocument> made;
+    return made;
+}
+
+std::string OldPrice(int i)
+{
+    return "Price " + std::to_string(100000 + i);
+}
+
+// Record 0's Price is placed at every N/5-th paragraph; only it has changed.
+TargetedDocument& TargetedFor(int fields)
+{
+    auto found = TargetedDocuments().find(fields);
+    if (found != TargetedDocuments().end()) return found->second;
+    TargetedDocument& made = TargetedDocuments()[fields];
+    made.fName = PMString(("Targeted" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
+    if (!AddPriceRecords(made.fName, fields, [](int i) { return i == 0 ? std::string("Price 1") : OldPrice(i); }))
+        return made;
+    std::u16string text;
+    std::vector<std::pair<int, int32>> placed;  // record, start
+    const int every = fields / kPlacements;
+    for (int i = 0; i < fields; ++i) {
+        const int record = i % every == 0 ? 0 : i;
+        const std::string shown = OldPrice(record);
+        placed.emplace_back(record, static_cast<int32>(text.size()));
+        text += u'\uFEFF';
+        text += std::u16string(shown.begin(), shown.end());
+        text += u'\uFEFF';
+        text += u'\r';
+        if (record == 0) made.fChanged.emplace_back(placed.back().second + 1, static_cast<int32>(shown.size()));
+    }
+    DocumentBuilder builder;
+    builder.Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
+    for (const auto& [record, start] : placed)
+        MarkPriceField(builder, made.fName, record, start, static_cast<int32>(OldPrice(record).size()));
+    made.fDocument = builder.Build();
+    if (made.fDocument != UIDRef::gNull) made.fStory = InterfacePtr<ITextModel>(builder.GetStory(0), IID_ITEXTMODEL);
+    return made;
+}
+
+void BM_UpdateOneRecordByWrapper(benchmark::State& state)
+{
+    if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
+    TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
+    if (!placed.fStory) return state.SkipWithError("no document");
+    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
+    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
+    // The wrapper selects its field by the data source's definitions.
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    if (definitions && price && definitions->GetIndexByName(PMString("Price")) < 0)
+        definitions->Append(price->GetFieldDefinition());
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
+    Utils<ITBTagUtils> tags;
+    if (!wrapper || !tags) return state.SkipWithError("no wrapper");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    HeadlessUser::Get().SetShowAlerts(false);
+    for (auto _ : state) {
+        tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
+                                                kDontApplyPaginationRules, kTrue);
+        state.PauseTiming();
+        const std::u16string shown = placed.fStory->GetText(placed.fChanged[0].first, 7).Units();
+        if (shown != u"Price 1") return state.SkipWithError("the record's fields were not updated");
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+}
+
+// What the host alone costs for the same five replacements in one sequence.
+void BM_FiveHostReplacements(benchmark::State& state)
+{
+    if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
+    TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
+    if (!placed.fStory) return state.SkipWithError("no document");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    InterfacePtr<ITextModelCmds> commands(placed.fStory, IID_ITEXTMODELCMDS);
+    for (auto _ : state) {
+        {
+            TBAbortableCmdSequenceContext sequence(kFailure);
+            // From the end, so that the earlier ranges stay where they are.
+            for (auto it = placed.fChanged.rbegin(); it != placed.fChanged.rend(); ++it) {
+                InterfacePtr<ICommand> replace(
+                    commands->ReplaceCmd(it->first, it->second, boost::make_shared<WideString>("Price 1")));
+                if (CmdUtils::ProcessCommand(replace) != kSuccess) return state.SkipWithError("replace failed");
+            }
+            sequence.SetState(kSuccess);
+        }
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdateOneRecordByWrapper)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_FiveHostReplacements)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    TargetedDocuments().clear();
+    TargetedHostSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+// Runs of one processor over a whole document: record keys exchanged from a lookup file or
+// composed from fields, the
+// tag report, page-level formatting, the space usage report and the record extents.
+
+#include "TBTagUtils.h"
+
+#include "ITBDSV.h"
+#include "ITBProject.h"
+#include "TBDocumentReportTagProcessor.h"
+#include "TBFrameProcessorManager.h"
+#include "TBKeyExchangeTagProcessor.h"
+#include "TBKeyExchangeTagProcessor2.h"
+#include "TBTextUtils.h"
+
+#include "layout/IDocument.h"
+#include "objectmodel/InterfacePtr.h"
+
+namespace {
+
+// Stories first, then frames.
+void DocumentRunWalk(const UIDRef& document, TBTagProcessor& processor)
+{
+    TBTextUtils::ProcessAllDocumentStories(document, &processor);
+    TBFrameProcessorManager(document).ProcessFrames(&processor);
+}
+
+}  // namespace
+
+bool16 TBTagUtils::ExchangeTags(const UIDRef& document, const IDFile& keyLookup, const IDFile& log)
+{
+    if (!IsUsableDocument(document)) return kFalse;
+    TBKeyExchangeTagProcessor processor(document, keyLookup, log);
+    DocumentRunWalk(document, processor);
+    return processor.IsReady();
+}
+
+bool16 TBTagUtils::ChangeKeys(const UIDRef& document, const UIDRef& project, const Keys& oldKeyFieldNames,
+                              bool16 keepGoing, const IDFile* log)
+{
+    if (!IsUsableDocument(document)) return kFalse;
+    TBKeyExchangeTagProcessor2 processor(document, project, oldKeyFieldNames, keepGoing, log);
+    DocumentRunWalk(document, processor);
+    return kTrue;
+}
+
+bool16 TBTagUtils::ReportTags(const UIDRef& document, const IDFile& report, bool16 visibleLayersOnly)
+{
+    if (!IsUsableDocument(document)) return kFalse;
+    TBDocumentReportTagProcessor processor(document, report, visibleLayersOnly);
+    DocumentRunWalk(document, processor);
+    return processor.IsFileOpened();
+}
+
+int32 TBTagUtils::ProcessPageLevelFormattingTagProcessor(ITBProductGroupWrapper*, const UIDRef& dsv,
+                                                         const UIDRef& document)
+{
+    if (!IsUsableDocument(document) || !InterfacePtr<ITBDSV>(dsv, IID_ITBDSV) ||
+        !InterfacePtr<IDocument>(document, IID_IDOCUMENT))
+        return 0;
+    NotAvailable("ProcessPageLevelFormattingTagProcessor (TBPageLevelFormattingTagProcessor)");
+}
+
+bool16 TBTagUtils::ReportSpaceUsage(const UIDRef& document, PMString&)
+{
+    if (!IsUsableDocument(document) || !InterfacePtr<IDocument>(document, IID_IDOCUMENT)) return kFalse;
+    NotAvailable("ReportSpaceUsage (TBSpaceAnalysisTagProcessor)");
+}
+
+int32 TBTagUtils::ComputeDURNALExtents(const UIDRef& document, ITBProject* project, const PMString&)
+{
+    if (!IsUsableDocument(document) || !project) return 0;
+    NotAvailable("ComputeDURNALExtents (TBSpaceAnalysisTagProcessor_DURNAL)");
+}

@@ -1,0 +1,70 @@
+// Updating the tags of a chosen place instead of a whole document: one table cell, the
+// stories of some page items, the tagged frames of some page items; and running the
+// pagination of dropped items at once.
+
+#include "TBTagUtils.h"
+
+#include "TBFrameProcessorManager.h"
+#include "TBPostLibraryDragIdler.h"
+#include "TBTableUtils.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentTagProcessor.h"
+
+#include "base/GridAddress.h"
+#include "objectmodel/InterfacePtr.h"
+#include "text/ITextModel.h"
+
+namespace {
+
+// Frames, their stories, tables and rule sets everywhere the walk goes.
+constexpr int32 kTargetedUpdateWalk = TBTextUtils::eAllButTablesInsideFields;
+
+}  // namespace
+
+ErrorCode TBTagUtils::UpdateTableCell(ITableModel* table, int32 row, int32 column)
+{
+    InterfacePtr<ITextModel> story(table ? TBTextUtils::QueryTextModelForTableModel(table) : nullptr);
+    int32 start = 0;
+    int32 length = 0;
+    if (!story || !TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length))
+        return kFailure;
+    TBUpdateDocumentTagProcessor update(nullptr);
+    TBTextUtils::ProcessTextModelRange(story, start, start + length - 1, &update, kTargetedUpdateWalk);
+    return kSuccess;
+}
+
+bool16 TBTagUtils::UpdateStories(const UIDList& items)
+{
+    TBUpdateDocumentTagProcessor update(nullptr);
+    for (int32 i = 0; i < items.Length(); ++i) {
+        UIDList stories(items.GetDataBase());
+        // An item whose stories cannot be told is passed over for the next.
+        if (!TBTextUtils::GetStoriesForBox(items.GetRef(i), stories)) continue;
+        for (int32 s = 0; s < stories.Length(); ++s)
+            TBTextUtils::ProcessTextModel(stories.GetRef(s), &update, kTargetedUpdateWalk);
+    }
+    return kTrue;
+}
+
+bool16 TBTagUtils::UpdatePageItems(const UIDList& items)
+{
+    for (int32 i = 0; i < items.Length(); ++i) {
+        TBUpdateDocumentTagProcessor update(nullptr);
+        TBFrameProcessorManager(items.GetRef(i)).ProcessFrames(&update);
+    }
+    return kTrue;
+}
+
+bool16 TBTagUtils::UpdatePageItemsAndStories(const UIDList& items)
+{
+    UpdateStories(items);
+    UpdatePageItems(items);
+    return kTrue;
+}
+
+void TBTagUtils::Paginate(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& reference, PMString&)
+{
+    // Run at once, not queued: the caller goes on with the items filled.
+    TBPostLibraryDragIdler idler(items, wrapper, reference);
+    idler.Process();
+}

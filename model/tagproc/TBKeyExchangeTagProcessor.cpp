@@ -1,0 +1,253 @@
+#include "TBKeyExchangeTagProcessor.h"
+
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBSetPageItemDataCmdData.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "TBAbortableCmdSequenceContext.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "user/CAlert.h"
+
+#include <ctime>
+#include <set>
+
+namespace {
+
+std::string KeyExchangeTrim(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The quoted string at the start of `text` (a doubled quote for one) into `out`; the position
+// after its closing quote, or npos when none closes it.
+size_t KeyExchangeQuoted(const std::string& text, std::string& out)
+{
+    for (size_t at = 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            out += text[at];
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '"') {
+            out += '"';
+            ++at;
+            continue;
+        }
+        return at + 1;
+    }
+    return std::string::npos;
+}
+
+// Each byte one character: the file's encoding is not decoded.
+PMString KeyExchangeBytes(const std::string& bytes)
+{
+    PMString text;
+    for (const unsigned char c : bytes) text.Units().push_back(static_cast<char16_t>(c));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+std::string KeyExchangeNow(const char* format)
+{
+    const std::time_t now = std::time(nullptr);
+    char buffer[64] = {};
+    std::strftime(buffer, sizeof buffer, format, std::localtime(&now));
+    return buffer;
+}
+
+}  // namespace
+
+bool16 TBKeyExchangeTagProcessor::ParseKeyPair(const std::string& line, PMString& oldKey, PMString& newKey)
+{
+    std::string before;
+    std::string after;
+    if (!line.empty() && line[0] == '"') {
+        const size_t closed = KeyExchangeQuoted(line, before);
+        if (closed == std::string::npos) return kFalse;
+        const size_t comma = line.find(',', closed);
+        const std::string rest = comma == std::string::npos ? line.substr(closed) : line.substr(comma + 1);
+        if (!rest.empty() && rest[0] == '"') {
+            if (KeyExchangeQuoted(rest, after) == std::string::npos) after = rest;
+        } else {
+            after = rest;
+        }
+    } else {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || comma == 0) return kFalse;
+        before = KeyExchangeTrim(line.substr(0, comma));
+        after = KeyExchangeTrim(line.substr(comma + 1));
+    }
+    if (before.empty() || after.empty()) return kFalse;
+    oldKey = KeyExchangeBytes(before);
+    newKey = KeyExchangeBytes(after);
+    return kTrue;
+}
+
+TBKeyExchangeTagProcessor::TBKeyExchangeTagProcessor(const UIDRef& document, const IDFile& keyFile,
+                                                     const IDFile& logFile)
+    : fDocument(document)
+{
+    if (!ReadKeyLookupFile(keyFile)) {
+        CAlert::InformationAlert(
+            PMString("An error occurred reading the key exchange file", PMString::kDontTranslateDuringCall));
+        return;
+    }
+    fLog.open(logFile.GetPath(), std::ios::binary | std::ios::app);
+    if (!fLog) {
+        CAlert::InformationAlert(
+            PMString("An error occurred opening the key exchange log file", PMString::kDontTranslateDuringCall));
+        return;
+    }
+    WriteHeader();
+    if (!fLog) {
+        CAlert::InformationAlert(
+            PMString("An error occurred writing the key exchange log file", PMString::kDontTranslateDuringCall));
+        return;
+    }
+    fReady = kTrue;
+}
+
+TBKeyExchangeTagProcessor::~TBKeyExchangeTagProcessor()
+{
+    if (fLog.is_open()) WriteFooter();
+}
+
+bool16 TBKeyExchangeTagProcessor::ReadKeyLookupFile(const IDFile& file)
+{
+    std::ifstream in(file.GetPath(), std::ios::binary);
+    if (!in) return kFalse;
+    fSourceFileName = file.GetPathString();
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Lines end at LF, CR or CR LF; the first line that gives no pair ends the reading.
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find_first_of("\r\n", at);
+        const std::string line = bytes.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        PMString oldKey;
+        PMString newKey;
+        if (!ParseKeyPair(line, oldKey, newKey)) break;
+        fKeyPairs.emplace_back(oldKey, newKey);
+        if (end == std::string::npos) break;
+        at = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    }
+    return kTrue;
+}
+
+bool16 TBKeyExchangeTagProcessor::FindNewKey(const PMString& oldKey, PMString& newKey) const
+{
+    for (const auto& [from, to] : fKeyPairs) {
+        if (from != oldKey) continue;
+        newKey = to;
+        return kTrue;
+    }
+    return kFalse;
+}
+
+void TBKeyExchangeTagProcessor::LogThis(const std::string& line)
+{
+    if (fLog.is_open()) fLog << line << '\n';
+}
+
+void TBKeyExchangeTagProcessor::WriteHeader()
+{
+    IDataBase* db = fDocument.GetDataBase();
+    LogThis(std::string(75, '='));
+    LogThis("Document           : " + (db && db->HasFile() ? db->GetFile().string() : std::string("Not Saved")));
+    LogThis("Date               : " + KeyExchangeNow("%Y-%m-%d"));
+    LogThis("Time               : " + KeyExchangeNow("%H:%M:%S"));
+    LogThis("Source File        : " + fSourceFileName);
+    LogThis("No Of Pairs        : " + std::to_string(fKeyPairs.size()));
+    LogThis("Starting Exchange...");
+}
+
+void TBKeyExchangeTagProcessor::WriteFooter()
+{
+    // The pairs whose old key no placed content had.
+    std::set<std::u16string> met;
+    for (const PMString& key : fKeysReplaced) met.insert(key.Units());
+    size_t notFound = 0;
+    for (const auto& [from, to] : fKeyPairs)
+        if (!met.count(from.Units())) ++notFound;
+    LogThis("Document Keys Replaced      : " + std::to_string(fKeysReplaced.Length()));
+    LogThis("Document Keys Not Replaced  : " + std::to_string(fKeysNotReplaced.Length()));
+    LogThis("Keys Not Found              : " + std::to_string(notFound));
+    LogThis("Finished");
+}
+
+bool16 TBKeyExchangeTagProcessor::ExchangeKey(ITextModel* story, int32 start, int32 length,
+                                              ITBTagBoundsAttrData* startMarker)
+{
+    if (!startMarker || !startMarker->IsFieldOrLockedFieldMarker()) return kTrue;
+    const PMString oldKey = startMarker->GetUniqueIdentifier();
+    const PMString field = startMarker->GetFieldName();
+    const PMString source = startMarker->GetProjectName();
+    PMString newKey;
+    if (!FindNewKey(oldKey, newKey)) {
+        LogThis("Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " for Text Field " +
+                field.GetUTF8String() + " of Data Source " + source.GetUTF8String() + " ");
+        fKeysNotReplaced.push_back(oldKey);
+        return kFalse;
+    }
+    fKeysReplaced.push_back(oldKey);
+    LogThis("Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " + newKey.GetUTF8String() +
+            " for Text Field " + field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
+    const bool16 unlocked = startMarker->IsFieldMarker();
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    Utils<ITBTextMarkers> markers;
+    if (!markers ||
+        !markers->ApplyCharAttribute(
+            story, start, unlocked ? ITBTagBoundsAttrData::eFieldStart : ITBTagBoundsAttrData::eLockedFieldStart,
+            source, newKey, field, kFalse, kTrue) ||
+        !markers->ApplyCharAttribute(story, start + length - 1,
+                                     unlocked ? ITBTagBoundsAttrData::eFieldEnd : ITBTagBoundsAttrData::eLockedFieldEnd,
+                                     source, newKey, field, kFalse, kTrue))
+        return kFalse;
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBKeyExchangeTagProcessor::ProcessTag(ITextModel* story, int32 start, int32 length,
+                                             ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+{
+    ExchangeKey(story, start, length, startMarker);
+    return kTrue;
+}
+
+bool16 TBKeyExchangeTagProcessor::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* tag)
+{
+    if (!tag) return kFalse;
+    const ITBPageItemData::eType type = tag->GetType();
+    if (type != ITBPageItemData::kFieldFrame && type != ITBPageItemData::kLockedFieldFrame) return kTrue;
+    const PMString oldKey = tag->GetUniqueIdentifier();
+    const PMString field = tag->GetFieldName();
+    const PMString source = tag->GetProjectName();
+    PMString newKey;
+    if (!FindNewKey(oldKey, newKey)) {
+        LogThis("FRAME PROCESSOR - Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " of Field " +
+                field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
+        fKeysNotReplaced.push_back(oldKey);
+        return kFalse;
+    }
+    fKeysReplaced.push_back(oldKey);
+    LogThis("FRAME PROCESSOR - Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " +
+            newKey.GetUTF8String() + " of Field " + field.GetUTF8String() + " of Data Source " +
+            source.GetUTF8String());
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> retag(
+        commands ? commands->QueryTBSetPageItemDataCmd(frame, source, newKey, field, tag->GetSpiderImport()) : nullptr);
+    InterfacePtr<ITBSetPageItemDataCmdData> data(retag, IID_ITBSETPAGEITEMDATACMDDATA);
+    if (!data) return kFalse;
+    // A locked field frame stays locked.
+    data->SetType(type);
+    if (CmdUtils::ProcessCommand(retag) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}

@@ -1,0 +1,121 @@
+#include "TBKeyExchangeTagProcessor2.h"
+
+#include "ITBCommands.h"
+#include "ITBField.h"
+#include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "TBAbortableCmdSequenceContext.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+TBKeyExchangeTagProcessor2::TBKeyExchangeTagProcessor2(const UIDRef&, const UIDRef& project,
+                                                       const K2Vector<PMString>& keyFieldNames, int16 allowPartialKeys,
+                                                       const IDFile* logFile)
+    : fAllowPartialKeys(allowPartialKeys)
+{
+    if (logFile) fLog.open(logFile->GetPath(), std::ios::binary | std::ios::app);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!InterfacePtr<ITBProject>(project, IID_ITBPROJECT) || !records) return;
+    for (int32 i = 0; i < records->Length(); ++i) {
+        ITBRecord* record = records->GetAt(i);
+        if (!record) continue;
+        std::u16string key;
+        for (const PMString& name : keyFieldNames) {
+            ITBField* field = record->GetFieldByName(name);
+            if (!field) {
+                LogThis("Failed To Find Field " + name.GetUTF8String());
+                if (!fAllowPartialKeys) break;
+                continue;
+            }
+            key += u"||";
+            key += field->GetContent().Units();
+        }
+        LogThis("OLDKEY = '" + PMString(WideString(std::u16string_view(key))).GetUTF8String() + "'");
+        key += u"||";
+        fOldKeys.push_back(key);
+        fRecords.push_back(record);
+    }
+}
+
+void TBKeyExchangeTagProcessor2::LogThis(const std::string& line)
+{
+    if (fLog.is_open()) fLog << line << '\n';
+}
+
+bool16 TBKeyExchangeTagProcessor2::FindNewKey(const PMString& markerKey, PMString& newKey) const
+{
+    const std::u16string probe = u"||" + markerKey.Units() + u"||";
+    size_t found = fOldKeys.size();
+    for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i)
+        if (fOldKeys[i] == probe) found = i;
+    if (found == fOldKeys.size() && fAllowPartialKeys) {
+        for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i)
+            if (probe.compare(0, fOldKeys[i].size(), fOldKeys[i]) == 0) found = i;
+        for (size_t i = 0; i < fOldKeys.size() && found == fOldKeys.size(); ++i) {
+            const size_t at = probe.find(fOldKeys[i]);
+            if (at != std::u16string::npos && at + fOldKeys[i].size() == probe.size()) found = i;
+        }
+    }
+    if (found == fOldKeys.size()) return kFalse;
+    newKey = fRecords[found]->GetUniqueIdentifier();
+    return kTrue;
+}
+
+bool16 TBKeyExchangeTagProcessor2::ProcessTag(ITextModel* story, int32 start, int32 length,
+                                              ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
+{
+    if (!startMarker) return kTrue;
+    const PMString oldKey = startMarker->GetUniqueIdentifier();
+    const PMString field = startMarker->GetFieldName();
+    const PMString source = startMarker->GetProjectName();
+    PMString newKey;
+    if (!FindNewKey(oldKey, newKey)) {
+        LogThis("Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " for Text Field " +
+                field.GetUTF8String() + " of Data Source " + source.GetUTF8String() + " ");
+        return kTrue;
+    }
+    LogThis("Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " + newKey.GetUTF8String() +
+            " for Text Field " + field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    Utils<ITBTextMarkers> markers;
+    if (!markers ||
+        !markers->ApplyCharAttribute(story, start, ITBTagBoundsAttrData::eFieldStart, source, newKey, field, kFalse,
+                                     kTrue) ||
+        !markers->ApplyCharAttribute(story, start + length - 1, ITBTagBoundsAttrData::eFieldEnd, source, newKey, field,
+                                     kFalse, kTrue))
+        return kTrue;
+    sequence.SetState(kSuccess);
+    return kTrue;
+}
+
+bool16 TBKeyExchangeTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* tag)
+{
+    if (!tag) return kFalse;
+    const PMString oldKey = tag->GetUniqueIdentifier();
+    const PMString field = tag->GetFieldName();
+    const PMString source = tag->GetProjectName();
+    PMString newKey;
+    if (!FindNewKey(oldKey, newKey)) {
+        LogThis("FRAME PROCESSOR - Failed To Find New Key For Existing Key " + oldKey.GetUTF8String() + " of Field " +
+                field.GetUTF8String() + " of Data Source " + source.GetUTF8String());
+        return kFalse;
+    }
+    LogThis("FRAME PROCESSOR - Replacing Existing Key " + oldKey.GetUTF8String() + " For New Key " +
+            newKey.GetUTF8String() + " of Field " + field.GetUTF8String() + " of Data Source " +
+            source.GetUTF8String());
+    Utils<ITBCommands> commands;
+    InterfacePtr<ICommand> retag(
+        commands ? commands->QueryTBSetPageItemDataCmd(frame, source, newKey, field, tag->GetSpiderImport()) : nullptr);
+    if (!retag) return kFalse;
+    if (CmdUtils::ProcessCommand(retag) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The three passes of a document update over one selection (a document, or a page item with
+// the frames and text inside it): the pre-update image collection and its downloads, the
+// formatting rules, and the update itself, followed by the pagination rules when wanted or
+// forced. The selection's frames are collected once, when the passes are made: a frame that
+// one pass creates is left to the next update. Stories are walked before frames in every
+// pass. It opens no command sequence and shows nothing; exceptions of a pass pass through.
+
+#include "TBApplyRulesPrefs.h"
+#include "TBFrameProcessorManager.h"
+
+#include "base/BaseTypes.h"
+#include "base/UID.h"
+
+class ITBTagProcessor;
+class TBFindRulesToUpdateTagProcessor;
+class TBPreUpdateTagProcessor;
+class TBUpdateDocumentTagProcessor;
+
+class TBUpdatePasses {
+public:
+    explicit TBUpdatePasses(const UIDRef& selection);
+
+    // A pass whose processor is null is not run. The update processor's pagination flags
+    // are set from `paginationRules`; its other settings are the caller's.
+    void Run(TBPreUpdateTagProcessor* preUpdate, int16 downloadImages, TBFindRulesToUpdateTagProcessor* rules,
+             TBUpdateDocumentTagProcessor& update, eApplyPaginationRulesPrefs paginationRules);
+
+    // One pass of `processor` over the selection's stories, then its collected frames.
+    void Walk(ITBTagProcessor* processor) const;
+
+private:
+    UIDRef fSelection;
+    TBFrameProcessorManager fFrames;
+};

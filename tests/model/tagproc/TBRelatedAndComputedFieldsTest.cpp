@@ -1,0 +1,170 @@
+// Two processors that write back or re-point what a walk meets: edited values go into the
+// records a key field beside them names, and the instances of a field take a new computed
+// command with their placed counts.
+
+#include "ModelHostTest.h"
+
+#include "../project/TBTestProjects.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+#include "ITBUtils.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBFrameProcessorManager.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "TBRuleFieldData.h"
+#include "TBTextUtils.h"
+#include "TBUpdateComputedFieldTagProcessor.h"
+#include "TBUpdateRelatedFieldsTagProcessor.h"
+#include "TaggedFrameDocument.h"
+#include "text/MarkerData.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "testing/DocumentBuilder.h"
+#include "text/ITextModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+PMString Text(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Data source "Shop": records A and B with VARTNR (not flagged as a key, a key all the same
+// by its name) and Price 10 and 20.
+class TBRelatedAndComputedFieldsTest : public ModelHostTest {
+protected:
+    TBRelatedAndComputedFieldsTest() : ModelHostTest("relatedfields") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        InterfacePtr<ITBProject> project(OpenTestProject(Text("Shop")), IID_ITBPROJECT);
+        auto* shop = dynamic_cast<TBProject*>(project.get());
+        ASSERT_TRUE(shop);
+        InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+        for (const char* name : {"VARTNR", "Price"}) {
+            auto* definition = new TBFieldDefinition;
+            definition->SetName(Text(name));
+            definitions->Append(definition);
+        }
+        for (const auto& [key, price] : {std::pair{"A", "10"}, std::pair{"B", "20"}}) {
+            auto* record = new TBRecord(Text(key));
+            for (const auto& [name, value] : {std::pair{"VARTNR", key}, std::pair{"Price", price}}) {
+                auto* field = new TBField(Text(name), Text(value));
+                field->SetFieldDefinition(definitions->GetByName(Text(name)));
+                field->SetFormattedContentAsOK(Text(value));
+                record->AddField(field);
+            }
+            shop->AddRecord(record);
+        }
+        shop->BuildIndex();
+        fShop = shop;
+    }
+
+    ITBField* Price(const char* key) const { return fShop->FindRecord(Text(key))->GetFieldByName(Text("Price")); }
+
+    // One story of fields "(key,field,shown)" separated by spaces, walked by `processor`.
+    void Walk(const std::vector<std::vector<const char*>>& fields, ITBTagProcessor* processor)
+    {
+        std::u16string text;
+        std::vector<std::pair<int32, InterfacePtr<IPMUnknown>>> runs;
+        for (const auto& field : fields) {
+            const int32 start = static_cast<int32>(text.size());
+            const std::string shown = field[2];
+            text += u'\uFEFF';
+            text += std::u16string(shown.begin(), shown.end());
+            text += u'\uFEFF';
+            text += u' ';
+            const int16 startType = std::string(field[1]) == "spec" ? ITBTagBoundsAttrData::eSpecifierStart
+                                                                    : ITBTagBoundsAttrData::eFieldStart;
+            const int16 endType = startType == ITBTagBoundsAttrData::eSpecifierStart
+                                      ? ITBTagBoundsAttrData::eSpecifierEnd
+                                      : ITBTagBoundsAttrData::eFieldEnd;
+            const PMString name = std::string(field[1]) == "spec" ? Text("Price") : Text(field[1]);
+            runs.emplace_back(start, MakeMarkerData(startType, name, Text(field[0]), Text("Shop")));
+            runs.emplace_back(start + 1 + static_cast<int32>(shown.size()),
+                              MakeMarkerData(endType, name, Text(field[0]), Text("Shop")));
+        }
+        DocumentBuilder builder;
+        builder.Pages(1).TextFrame(0, PMRect(36, 36, 400, 300), WideString(std::u16string_view(text)));
+        for (auto& [at, data] : runs) builder.Run(at, 1, {data});
+        fDocument = builder.Build();
+        fStory = builder.GetStory(0);
+        TBTextUtils::ProcessAllDocumentStories(fDocument, processor);
+    }
+
+    TBProject* fShop = nullptr;
+    UIDRef fDocument;
+    UIDRef fStory;
+};
+
+// The price goes into every record a key marker of the text names, whichever record the
+// price marker itself names; a value the record already has changes nothing.
+TEST_F(TBRelatedAndComputedFieldsTest, EditedValuesGoIntoTheRecordsTheKeysBesideThemName)
+{
+    const struct {
+        const char* name;
+        std::vector<std::vector<const char*>> fields;
+        const char* a;
+        const char* b;
+        bool16 updated;
+    } rows[] = {
+        {"the price marker names B", {{"A", "VARTNR", "A"}, {"B", "Price", "15"}}, "15", "20", kTrue},
+        {"two keys", {{"A", "VARTNR", "A"}, {"B", "VARTNR", "B"}, {"B", "Price", "16"}}, "16", "16", kTrue},
+        {"unchanged", {{"B", "VARTNR", "B"}, {"A", "Price", "20"}}, "10", "20", kFalse},
+        {"no key", {{"A", "Price", "99"}}, "10", "20", kFalse},
+    };
+    for (const auto& row : rows) {
+        for (const auto& [key, price] : {std::pair{"A", "10"}, std::pair{"B", "20"}}) {
+            Price(key)->SetContent(Text(price), ITBField::kContentSourceDefault, nullptr);
+            Price(key)->SetUpdatedByUser(kFalse);
+        }
+        TBUpdateRelatedFieldsTagProcessor processor;
+        Walk(row.fields, &processor);
+        processor.UpdateFields();
+        EXPECT_EQ(Price("A")->GetContent().GetUTF8String(), row.a) << row.name;
+        EXPECT_EQ(Price("B")->GetContent().GetUTF8String(), row.b) << row.name;
+        EXPECT_EQ(Price("A")->UpdatedByUser() || Price("B")->UpdatedByUser(), row.updated) << row.name;
+    }
+}
+
+TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithTheirCounts)
+{
+    TaggedFrameDocument document;
+    ASSERT_NO_FATAL_FAILURE(document.Build());
+    const UIDRef frame = document.TaggedFrame("Shop", "A", "Price");
+    const PMString command = Text("TABLESTR('2','M')");
+    Utils<ITBUtils> utils;
+    const int32 counted = Price("A")->GetPlacedCount();
+    for (int run = 0; run < 2; ++run) {
+        TBUpdateComputedFieldTagProcessor processor(nullptr, Text("Price"), command);
+        TBFrameProcessorManager(document.fDocument).ProcessFrames(&processor);
+        PMString stored;
+        ASSERT_TRUE(utils->GetComputedFieldCommand(frame, stored));
+        EXPECT_EQ(stored, command);
+        EXPECT_EQ(Price("A")->GetPlacedCount(), counted) << "run " << run << ": the count moved, none added or lost";
+    }
+
+    // In text: the field marker's data holds the command; a specifier of the field stays.
+    TBUpdateComputedFieldTagProcessor processor(nullptr, Text("Price"), command);
+    Walk({{"A", "Price", "10"}, {"A", "spec", "Price"}}, &processor);
+    InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+    Utils<ITBTextMarkers> markers;
+    TBRuleFieldData data;
+    ASSERT_TRUE(data.SetFromString(markers->GetAdditionalMarkerData(story, 0)));
+    EXPECT_EQ(PMString(data.GetCommand()), command);
+    EXPECT_TRUE(markers->GetAdditionalMarkerData(story, 5).IsEmpty()) << "the specifier is left alone";
+}
+
+}  // namespace
