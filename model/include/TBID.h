@@ -460,6 +460,7 @@ constexpr ErrorCode kTBCmdUnknownBarcodeFontErr = 0x5357E;      // ~1: a barcode
 constexpr ErrorCode kTBCmdBadBarcodeGlyphMapErr = 0x5357F;      // ~1: a barcode glyph map of the wrong length or form
 constexpr ErrorCode kTBCmdInterleavedNotDigitsErr = 0x53587;    // ~1: an Interleaved 2 of 5 text holding a character other than a digit
 constexpr ErrorCode kTBDataSourceNotFoundErr = 0x53581;         // ~1: a data source name the workspace does not hold
+constexpr ErrorCode kTBRecordTooLargeErr = 0x53584;             // ~1: a record key, ~2: its size, larger than the space available
 constexpr ErrorCode kTBExternalDataSourceErr = 0x535F3;        // an external source of a combined data source cannot be opened
 constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command that cannot run while the host starts
 constexpr ErrorCode kTBCmdDecimalPlacesErr = 0x1915A3;          // ~1: a number of decimal places past the most a command gives (number of our choosing)

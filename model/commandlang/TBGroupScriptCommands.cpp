@@ -1,0 +1,5 @@
+#include "TBGroupScriptCommands.h"
+
+#include "TBGroupRun.h"
+
+void TBGroupScriptCommands::Register(TBCommandHandler*) {}
