@@ -83,6 +83,14 @@ public:
     }
     // Keeps the table in the transient cache (the cache holds its own reference).
     virtual void CacheTabularData(const PMString& /*key*/, const PMString& /*fieldName*/, ITBTabularData* /*data*/) {}
+    // Keeps the table as the persistent table of the field for every listed record key (one
+    // reference held). Until the project keeps persistent tables of its own, the transient
+    // cache holds it under each key.
+    virtual void CachePersistentTabularData(const PMString& fieldName, const K2Vector<PMString>& keys,
+                                            ITBTabularData* data)
+    {
+        for (const PMString& key : keys) CacheTabularData(key, fieldName, data);
+    }
     // The positions in the record list, in list order, of the records whose field at
     // `fieldIndex` had the formatted content `content` when the project indexed that field; the
     // index is kept until records come or go or the cached tables are dropped (a

@@ -3,6 +3,9 @@
 
 #include "CatalogueFixture.h"
 
+#include "ITBProjectManager.h"
+
+#include <fstream>
 #include <unordered_map>
 
 namespace {
@@ -274,6 +277,51 @@ TEST_F(GroupCallbacksTest, AMissingFieldNamesItself)
         EXPECT_FALSE(done) << text;
         EXPECT_TRUE(results[0].find("was not found") != std::string::npos) << text << ": " << results[0];
     }
+}
+
+TEST_F(GroupCallbacksTest, VersionLabelsOfRecordsSharingAKey)
+{
+    Make({"Name", "Group", "Key", "Colour", "Size"}, {{"a", "g", "k", "red", "1"},
+                                                      {"b", "g", "k", "blue", "1"},
+                                                      {"c", "g", "k", "red", "1"},
+                                                      {"d", "g", "m", "red", "1"},
+                                                      {"e", "g", "n", "red", "1"},
+                                                      {"f", "g", "n", "red", "1"}});
+    ExpectAll({
+        {"GROUPCREATEPSEUDOVERSION(Group,Key,Same,'Version %d',Colour)",
+         {"Version 1", "Version 2", "Version 1", "Same", "Same", "Same"}},
+        {"GROUPCREATEPSEUDOVERSION(Group,Key,Same,'%03d%% of %d',Size)", Results(6, "Same")},
+        {"GROUPCREATEPSEUDOVERSION(Group,Key,Same,'V%d','')", Results(6, "Same")},
+        {"GROUPCREATEPSEUDOVERSION(Group,Key,Same,'%-4d|',Colour)",
+         {"1   |", "2   |", "1   |", "Same", "Same", "Same"}},
+    });
+    // A format that would read a second argument, or a text, is refused naming it.
+    for (const char* format : {"%d %d", "%s", "%n", "%*d", "none", "%99999d"}) {
+        const std::string text = std::string("GROUPCREATEPSEUDOVERSION(Group,Key,Same,'") + format + "',Colour)";
+        EXPECT_EQ(RunOverAll(text.c_str())[0], std::string("A version label takes one whole number: '") + format + "'");
+    }
+}
+
+TEST_F(GroupCallbacksTest, GroupScriptsRunOncePerGroup)
+{
+    Make({"Name", "Group"}, {{"a", "x"}, {"b", "y"}, {"c", "x"}});
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    PMString path;
+    IDFile folder;
+    manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eScriptsFolder, &path, &folder);
+    if (folder.IsEmpty()) FileUtils::PMStringToIDFile(path, folder);
+    std::filesystem::create_directories(folder.GetPath());
+    std::ofstream(folder.GetPath() / "g.lua") << "return recordset:size() .. ':' .. arg1 .. ':' .. tostring(arg2)";
+    EXPECT_EQ(RunOverAll("GROUPSCRIPT(Group,Name,'g.lua',one,two)"), (Results{"2:one:two", "1:one:two", "2:one:two"}));
+    EXPECT_EQ(RunOverAll("GROUPSCRIPT(Group,Name,'g.lua',one)"), (Results{"2:one:nil", "1:one:nil", "2:one:nil"}));
+
+    bool done = true;
+    const std::string missing = RunOverAll("GROUPSCRIPT(Group,Name,'none.lua')", &done)[0];
+    EXPECT_FALSE(done);
+    EXPECT_NE(missing.find("none.lua' Not Found"), std::string::npos) << missing;
+    for (const char* name : {"../g.lua", "sub/g.lua", ".."})
+        EXPECT_EQ(RunOverAll((std::string("GROUPSCRIPT(Group,Name,'") + name + "')").c_str())[0],
+                  std::string("A group script must be a file of the Scripts folder: '") + name + "'");
 }
 
 TEST_F(GroupCallbacksTest, FieldsATextReads)
