@@ -6,6 +6,7 @@
 #include "TBGroupRun.h"
 #include "TBGroupScriptCommands.h"
 #include "TBGroupSeriesCommands.h"
+#include "TBGroupTableCommands.h"
 #include "TBGroupTextCommands.h"
 
 #include "ITBField.h"
@@ -197,4 +198,5 @@ void TBGroupCommands::Register(TBCommandHandler* table)
     TBGroupSeriesCommands::Register(table);
     TBGroupLayoutCommands::Register(table);
     TBGroupScriptCommands::Register(table);
+    TBGroupTableCommands::Register(table);
 }

@@ -14,6 +14,7 @@
 #include "ITBTabularData.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRefCountedPtr.h"
 
 #include "../lua/TBLUACommandProcessor.h"
 #include "../strings/TBStringUtils.h"
@@ -110,8 +111,8 @@ void RunGroupScript(const TBCommandCall& call, const PMString& script, RecordIte
     const ITBFieldDefinition* definition = field->GetFieldDefinition();
     PMString result;
     if (definition && definition->GetType() == ITBFieldDefinition::kTabular) {
-        InterfacePtr<ITBTabularData> table(Utils<ITBClassFactory>()->NewTabularData());
-        if (!table) throw TBError(__FILE__, __LINE__);
+        TBRefCountedPtr<ITBTabularData> table(Utils<ITBClassFactory>()->NewTabularData(), kTrue);
+        if (!table.get()) throw TBError(__FILE__, __LINE__);
         PMString error;
         table->Initialize_CustomField(project, nullptr, nullptr, script, &variables, 0, error);
         K2Vector<PMString> keys;

@@ -4,6 +4,9 @@
 #include "CatalogueFixture.h"
 
 #include "ITBProjectManager.h"
+#include "ITBTabularData.h"
+#include "TBFieldDefinition.h"
+#include "TBRefCountedPtr.h"
 
 #include <fstream>
 #include <unordered_map>
@@ -322,6 +325,64 @@ TEST_F(GroupCallbacksTest, GroupScriptsRunOncePerGroup)
     for (const char* name : {"../g.lua", "sub/g.lua", ".."})
         EXPECT_EQ(RunOverAll((std::string("GROUPSCRIPT(Group,Name,'") + name + "')").c_str())[0],
                   std::string("A group script must be a file of the Scripts folder: '") + name + "'");
+}
+
+// Tables of the field "Sizes": rows at line feeds, cells at commas.
+class GroupTablesTest : public GroupCallbacksTest {
+protected:
+    void MakeTables(const std::vector<Row>& rows)
+    {
+        Make({"Name", "Group", "Sizes"}, rows);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        auto* sizes = dynamic_cast<TBFieldDefinition*>(definitions->GetByName(PMString("Sizes")));
+        ASSERT_TRUE(sizes);
+        sizes->SetType(ITBFieldDefinition::kTabular);
+        sizes->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+        sizes->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+        sizes->SetTabularRow(PMString("\n"));
+        sizes->SetTabularColumn(PMString(","));
+        for (int32 i = 0; i < static_cast<int32>(rows.size()); ++i) Record(i)->CreateRegularFieldsFormattedContent();
+    }
+
+    // The cached table of "Result" for record `index`, row by row with cells joined by "|".
+    std::vector<std::string> Table(int32 index, const char* field = "Result")
+    {
+        TBRefCountedPtr<ITBTabularData> table(
+            fProject->QueryCachedTabularData(Record(index)->GetUniqueIdentifier(), PMString(field)), kFalse);
+        std::vector<std::string> rows;
+        if (!table.get()) return {"<none>"};
+        for (int32 r = 0; r < table.get()->RowCount(); ++r) {
+            std::string row;
+            for (int32 c = 0; c < table.get()->ColCount(); ++c) {
+                const ITBTabularData::ICell* cell = table.get()->GetCell(r, c);
+                row += (c ? "|" : "") + (cell ? cell->GetContent().GetUTF8String() : std::string("-"));
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+TEST_F(GroupTablesTest, StackedTablesFromTheStartRow)
+{
+    MakeTables({{"a", "g", "H,h\n1,x\n2,y"}, {"b", "g", "H,h\n3,z\n4,w"}, {"c", "g", "H,h\n5,v"}, {"d", "k", "H,h"}});
+    EXPECT_EQ(RunOverAll("GROUPTABULARFIELD(Group,Name,Sizes,2)"), Results(4, ""));
+    const std::vector<std::string> stacked{"H|h", "1|x", "2|y", "3|z", "4|w", "5|v"};
+    EXPECT_EQ(Table(0), stacked);
+    EXPECT_EQ(Table(2), stacked) << "one table for every key of the group";
+    EXPECT_EQ(Table(3), (std::vector<std::string>{"H|h"}));
+    EXPECT_EQ(Table(0, "Sizes").size(), 3u) << "the first record's own table is left as it was";
+    RunOverAll("GROUPTABULARFIELD(Group,Name,Sizes,0)");
+    EXPECT_EQ(Table(0).size(), 8u) << "a start row below 1 counts as 1";
+}
+
+TEST_F(GroupTablesTest, HeaderUnionGivesEveryRecordEveryLabel)
+{
+    MakeTables({{"a", "g", "Width,1\nHeight,2"}, {"b", "g", " Height ,3\nDepth,4"}, {"c", "g", ""}});
+    EXPECT_EQ(RunOverAll("GROUPTABULARHEADERUNION(Group,Sizes)"), Results(3, ""));
+    EXPECT_EQ(Table(0), (std::vector<std::string>{"Width|1", "Height|2", "Depth|"}));
+    EXPECT_EQ(Table(1), (std::vector<std::string>{"Width|", "Height|3", "Depth|4"}));
+    EXPECT_EQ(Table(2), (std::vector<std::string>{"Width", "Height", "Depth"})) << "a table without columns";
 }
 
 TEST_F(GroupCallbacksTest, FieldsATextReads)
