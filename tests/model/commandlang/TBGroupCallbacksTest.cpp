@@ -8,6 +8,9 @@
 #include "TBFieldDefinition.h"
 #include "TBRefCountedPtr.h"
 
+#include "user/HeadlessUser.h"
+
+#include <cstdlib>
 #include <fstream>
 #include <unordered_map>
 
@@ -420,6 +423,31 @@ TEST_F(GroupCallbacksTest, FieldsATextReads)
     EXPECT_EQ(parser.DelimitedStringToK2Vector(PMString(" c , "), PMString(","), items, kTrue), 4);
     EXPECT_EQ(items[2], PMString("c"));
     EXPECT_EQ(items[3], PMString(""));
+}
+
+TEST_F(GroupCallbacksTest, TheCommandReferenceListsTheCommandsUsersCall)
+{
+    HeadlessUser::Get().ClearRecord();
+    TBEmbeddedCommandParser::ReportCommands();
+    const std::filesystem::path report = fSandbox / "Workspace Folder" / "Reports" / "Commands.xml";
+    ASSERT_TRUE(std::filesystem::exists(report));
+    EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+    std::ifstream in(report);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TBEmbeddedCommandParser::StringList names, descriptions, parameters, examples;
+    TBEmbeddedCommandParser::GetAvailableFunctionList(names, descriptions, parameters, examples, 0);
+    size_t entries = 0;
+    for (size_t at = xml.find("<entry"); at != std::string::npos; at = xml.find("<entry", at + 1)) ++entries;
+    EXPECT_EQ(entries, names.size() + 1);
+    const size_t first = xml.find("<entry");
+    const size_t second = xml.find("<entry", first + 1);
+    EXPECT_EQ(xml.substr(first, second - first).find("keyvalue"), std::string::npos) << "the first entry is empty";
+    EXPECT_NE(xml.find("GROUPISFIRST"), std::string::npos);
+    EXPECT_EQ(xml.find("SUPERGROUP"), std::string::npos);
+    EXPECT_EQ(xml.find("TAGPAGENUMBER"), std::string::npos);
+    const auto opened = HeadlessUser::Get().GetRecord(UserEventKind::kExternal);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].fText.GetUTF8String().find("Commands.xml"), std::string::npos);
 }
 
 }  // namespace
