@@ -10,3 +10,7 @@
 // Reads `products` (key field SKU) and prints each product's computed fields to `out`; false
 // (with the reason printed) when the file cannot be read or the plug-in cannot compute them.
 bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out);
+
+// Writes the reference of the field commands into the workspace's reports folder through the
+// plug-in's reports service and prints how many entries it holds; false when none was written.
+bool ShowCommandReference(std::ostream& out);

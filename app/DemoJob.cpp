@@ -156,6 +156,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // through the File provider, its prices plain numbers, so that group totals add prices
     // rather than the catalogue's currency texts.
     if (!ShowComputedFields(example / "products.csv", out)) return 1;
+    if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
