@@ -5,10 +5,12 @@
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBReports.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "base/FileUtils.h"
@@ -19,7 +21,10 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -122,6 +127,11 @@ bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out
         {"Total", "GROUPSUM('','Price')"},
         {"EAN13", "EAN13(EAN)"},
         {"Code128", "CODE128(FIELDSTR(SKU))"},
+        // Each product's place in its category, the second category heading of the whole
+        // catalogue, and categories packed two products at a time into super groups.
+        {"First", "GROUPISFIRST('Category','Name')"},
+        {"Heading", "GROUPCROSSTABLEHEAD('','Name','Category',1)"},
+        {"Super", "SUPERGROUP('Category','Name',2)"},
     };
     const auto show = [&](ITBRecordList* records) {
         bool computed = records->Length() > 0;
@@ -189,4 +199,28 @@ bool ShowOutsideDataFields(const std::filesystem::path& example, const std::file
         return computed;
     };
     return ComputeCustomFields(example / "specs.csv", fields, "Outside data of each product:", false, out, show);
+}
+
+bool ShowCommandReference(std::ostream& out)
+{
+    Utils<ITBReports> reports;
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    IDFile workspace;
+    if (!reports || !preferences || !FileUtils::PMStringToIDFile(preferences->GetProjectHome(), workspace)) {
+        out << "The command reference cannot be written: no reports service or workspace.\n";
+        return false;
+    }
+    reports->ReportCommands();
+    const std::filesystem::path file = workspace.GetPath() / "Reports" / "Commands.xml";
+    std::ifstream in(file);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t entries = 0;
+    for (size_t at = xml.find("<entry"); at != std::string::npos; at = xml.find("<entry", at + 1)) ++entries;
+    if (entries == 0) {
+        out << "The command reference was not written.\n";
+        return false;
+    }
+    out << "Command reference written to Reports/Commands.xml: " << entries
+        << " entries (an empty one, then one per command users can call).\n\n";
+    return true;
 }

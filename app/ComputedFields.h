@@ -18,3 +18,7 @@ bool ShowComputedFields(const std::filesystem::path& products, std::ostream& out
 // SQL query, whose module the program does not load; false when any other field fails.
 bool ShowOutsideDataFields(const std::filesystem::path& example, const std::filesystem::path& workspace,
                            std::ostream& out);
+
+// Writes the reference of the field commands into the workspace's reports folder through the
+// plug-in's reports service and prints how many entries it holds; false when none was written.
+bool ShowCommandReference(std::ostream& out);

@@ -159,6 +159,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // rather than the catalogue's currency texts.
     if (!ShowComputedFields(example / "products.csv", out)) return 1;
     if (!ShowOutsideDataFields(example, workspace, out)) return 1;
+    if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);

@@ -1,13 +1,15 @@
 // The field command language over a data source of 100,000 records: a custom field's text of
 // ten commands run project-wide (one evaluation is the text for one record), a group total
 // over 1,000 groups, as a project computes its custom fields, and barcode glyph strings
-// beside the bare field they are made from.
+// beside the bare field they are made from. Every group command over the same 1,000 groups and
+// over one group of all records, beside a plain sort-and-sum of the same records.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBField.h"
@@ -22,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -57,7 +61,8 @@ private:
     {
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        const std::vector<std::string> names{"SKU", "Name", "Category", "Price", "Result", "EAN"};
+        const std::vector<std::string> names{"SKU",  "Name", "Category", "Price", "Result", "EAN",
+                                             "Page", "Size", "W",        "H",     "height"};
         for (const std::string& name : names) {
             TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
             definition->SetName(PMString(name));
@@ -74,8 +79,18 @@ private:
             std::string name;
             for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
             std::string ean = std::to_string(400000000000LL + i);
-            const std::vector<std::string> values{
-                std::to_string(i), name, "C" + std::to_string(group(random)), std::to_string(price(random)), "", ean};
+            const double value = price(random);
+            const std::vector<std::string> values{std::to_string(i),
+                                                  name,
+                                                  "C" + std::to_string(group(random)),
+                                                  std::to_string(value),
+                                                  "",
+                                                  ean,
+                                                  std::to_string(1 + i % 50),
+                                                  std::to_string(static_cast<int>(value / 100)),
+                                                  "1",
+                                                  std::to_string(1 + i % 2),
+                                                  "1"};
             auto* record = new TBRecord(PMString(values[0]));
             record->SetIndex(i);
             for (size_t f = 0; f < names.size(); ++f) {
@@ -171,6 +186,97 @@ void BM_ListCommandOverLongList(benchmark::State& state)
         static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListCommandOverLongList)->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
+// The light group commands: %G is the group path, the categories or '' for one group.
+constexpr const char* kLightGroupCommands[] = {
+    "GROUPONCHANGE(%G,'Name','Category')",
+    "GROUPISFIRST(%G,'Name',2)",
+    "GROUPISLAST(%G,'Name',2)",
+    "GROUPCROSSTABLEHEAD(%G,'Name','Name',1)",
+    "GROUPCROSSTABLEVALUE(%G,'Name','Name','SKU','Price','none','empty')",
+    "GROUPSERIESONFIELDCHANGE(%G,'Name','Page',1,1)",
+    "GROUPNUMBERSEQUENCE(%G,'Page')",
+    "SUPERGROUP(%G,'Name',50)",
+    "GROUPCREATEPAGINATIONGROUPINGS(%G,'Name',1000,'Size')",
+    "GROUPINDEX(%G,'Page','Name')",
+    "GROUPLABEL(%G,'Name','Price','Page')",
+    "GROUPCOLLATEPAGES(%G,'Name',700,500,'Size','Size','W')",
+    "QUENDAR(%G)",
+    "FILLDOWNSTR('Result','Name')",
+    "QUADGCODES(%G,'Name','Page','Price','[','=',']')",
+    "GROUPSEQUENCEONFIELDCHANGE(%G,'Name','a:b:c','Result')",
+    "GROUPGETNTHPOPULATEDFIELD(%G,1,'P.*')",
+    "GROUPGETNTHPOPULATEDFIELDNAME(%G,1,'P.*')",
+    "GROUPGRIDLAYOUTORDER(%G,'Name',4,3,'W','H')",
+    "GROUPCREATEPSEUDOVERSION(%G,'Page','same','v%d','Category')",
+};
+
+// These give every record a text that grows with its group (an index, a label, a code
+// list): over one group of all records that is the whole list once per record, gigabytes,
+// so they run over the categories only.
+bool GroupTextGrowsWithTheGroup(const std::string& pattern)
+{
+    return pattern.rfind("GROUPINDEX", 0) == 0 || pattern.rfind("GROUPLABEL", 0) == 0 ||
+           pattern.rfind("QUADGCODES", 0) == 0;
+}
+
+std::string GroupCommandText(const char* pattern, const char* groupPath)
+{
+    std::string text(pattern);
+    const size_t at = text.find("%G");
+    if (at != std::string::npos) text.replace(at, 2, groupPath);
+    return text;
+}
+
+void BM_GroupCommand(benchmark::State& state, std::string text)
+{
+    RunProjectWide(state, text.c_str());
+}
+
+const bool kGroupCommandsRegistered = [] {
+    for (const char* pattern : kLightGroupCommands) {
+        const std::string grouped = GroupCommandText(pattern, "'Category'");
+        const std::string whole = GroupCommandText(pattern, "''");
+        benchmark::RegisterBenchmark(("BM_GroupCommand/1000 groups/" + grouped).c_str(), BM_GroupCommand, grouped)
+            ->Unit(benchmark::kMillisecond);
+        if (whole != grouped && !GroupTextGrowsWithTheGroup(pattern))
+            benchmark::RegisterBenchmark(("BM_GroupCommand/one group/" + whole).c_str(), BM_GroupCommand, whole)
+                ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+// What a group total costs without the command language: the records sorted by their group
+// text, the prices read with strtod and summed per group, one result text per record.
+void BM_PlainSortAndSumBaseline(benchmark::State& state)
+{
+    ITBProject* project = Source().Project();
+    if (!project) return state.SkipWithError("the data source could not be built");
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (auto _ : state) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        rows.reserve(static_cast<size_t>(records->Length()));
+        for (ITBRecord* record : *records)
+            rows.emplace_back(record->GetFieldByName(PMString("Category"))->GetFormattedContent().GetUTF8String(),
+                              record->GetFieldByName(PMString("Price"))->GetFormattedContent().GetUTF8String());
+        std::vector<size_t> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rows[a].first < rows[b].first; });
+        std::vector<std::string> results(rows.size());
+        for (size_t begin = 0; begin < order.size();) {
+            size_t end = begin;
+            double total = 0;
+            for (; end < order.size() && rows[order[end]].first == rows[order[begin]].first; ++end)
+                total += std::strtod(rows[order[end]].second.c_str(), nullptr);
+            const std::string text = std::to_string(total);
+            for (size_t i = begin; i < end; ++i) results[order[i]] = text;
+            begin = end;
+        }
+        benchmark::DoNotOptimize(results.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kRecords);
+}
+BENCHMARK(BM_PlainSortAndSumBaseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -63,8 +63,8 @@ const HandlerArray& Handlers()
 
 // The commands that get the key copy of their element and no record; their results reach
 // the records through the parser's record command map.
-constexpr int32 kGroupCommands[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 37, 38, 41, 42,
-                                    43, 56, 59, 66, 67, 68, 76, 77, 98, 102, 135, 136, 142, 146, 149, 154};
+constexpr int32 kGroupCommands[] = {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,  37,  38,  41,  42,  43,  56,
+                                    59, 66, 67, 68, 73, 76, 77, 79, 80, 95, 97, 98, 102, 135, 136, 142, 146, 149, 154};
 
 }  // namespace
 

@@ -46,8 +46,7 @@ public:
                             int16 collectDependencies);
     // The same over all records of the project's record list, when it has one.
     TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, int16 collectDependencies);
-    TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, IGraphicsPort* port,
-                            const PMRect& bounds);
+    TBEmbeddedCommandParser(ITBProject* project, const PMString& fieldName, IGraphicsPort* port, const PMRect& bounds);
     ~TBEmbeddedCommandParser();
     TBEmbeddedCommandParser(const TBEmbeddedCommandParser&) = delete;
     TBEmbeddedCommandParser& operator=(const TBEmbeddedCommandParser&) = delete;
@@ -132,6 +131,27 @@ public:
     // current range run; nothing outside a range run.
     void SetFunctionResult(ITBRecord* record, const TBCommandAndParams& command, const PMString& result);
 
+    // The field names the FIELDSTR calls of `text` read, nested ones too, in source order and
+    // repeated as often as they are called; other commands add nothing. Encrypted portions
+    // are decrypted first. 1 when the text could not be compiled (names found before the
+    // failure stay), else 0.
+    int32 FindFields(const PMString& text, StringList& names);
+    void FindFields(const TBCommandSequence& sequence, StringList& names);
+    // The indexes of the project's fields whose whole name matches a pattern of [first, last),
+    // pattern by pattern in field order; a field two patterns match comes twice, a pattern
+    // that does not compile chooses nothing.
+    K2Vector<int32> GetMatchingFieldIndexes(const PMString* first, const PMString* last) const;
+    // Appends the non-empty items of `text` split at `delimiter` (stripped of white space at
+    // both ends when `strip` is set); answers the new length of `out`.
+    int32 DelimitedStringToK2Vector(const PMString& text, const PMString& delimiter, StringList& out,
+                                    bool16 strip) const;
+    // The candidate fields of the nth-populated-field commands, chosen before they group.
+    const K2Vector<int32>& GetFieldIndexes() const { return fFieldIndexes; }
+    void SetFieldIndexes(K2Vector<int32> indexes) { fFieldIndexes = std::move(indexes); }
+    // Writes the reference of the commands users can call into the workspace's reports
+    // folder as "Commands.xml" and opens it.
+    static void ReportCommands();
+
 private:
     struct Cursor;
     // One entry per record of a range run, sorted by record. A record's copy of the compiled
@@ -193,4 +213,5 @@ private:
     std::vector<FoundFieldIndex> fFoundFieldIndexes;
     int16 fPlaceHolderMark = 0;
     std::unique_ptr<TBOutsideDataState> fOutsideData;
+    K2Vector<int32> fFieldIndexes;
 };

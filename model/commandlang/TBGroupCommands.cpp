@@ -2,6 +2,12 @@
 
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
+#include "TBGroupLayoutCommands.h"
+#include "TBGroupRun.h"
+#include "TBGroupScriptCommands.h"
+#include "TBGroupSeriesCommands.h"
+#include "TBGroupTableCommands.h"
+#include "TBGroupTextCommands.h"
 
 #include "ITBField.h"
 #include "ITBRecord.h"
@@ -19,85 +25,36 @@ namespace {
 using RecordIterator = ITBRecord* const*;
 using Callback = void (*)(const TBCommandCall& call, RecordIterator first, RecordIterator end);
 
-bool IsTrue(const PMString& text)
-{
-    return text.IsEqual(kTBTrue, false);
-}
-
-PMString Real(double value)
-{
-    PMString out;
-    out.AppendNumber(value, -1, kFalse, kFalse);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
-PMString Integer(int32 value)
-{
-    PMString out;
-    out.AppendNumber(value);
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
-ITBField* RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name)
-{
-    ITBField* field = call.fParser.GetFieldByName(call.fParser.GetProject(), record, name);
-    if (!field) throw TBError(kTBFieldNotFoundErr, name);
-    return field;
-}
-
-void Store(const TBCommandCall& call, ITBRecord* record, const PMString& result)
-{
-    call.fParser.SetFunctionResult(record, call.fElement, result);
-}
-
-void StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result)
-{
-    for (RecordIterator at = first; at != end; ++at) Store(call, *at, result);
-}
-
-// Groups of the path and sort texts, each handed to the callback once. In a record-only run
-// no record has a compiled copy to receive a result, so nothing is computed there.
-void ProcessGroups(const TBCommandCall& call, const PMString& groupPath, const PMString& sortField, Callback callback)
-{
-    TBRecordListCache& cache = call.fParser.GetRecordListCache();
-    cache.AddGroupFieldsToDependencyList(groupPath);
-    cache.AddSortFieldsToDependencyList(sortField);
-    for (const TBRecordListGroup& group : cache.GetGroupsFromCache(groupPath, sortField))
-        callback(call, group.fBegin, group.fEnd);
-}
-
 void Sum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     double total = 0;
     for (RecordIterator at = first; at != end; ++at)
-        total += RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
-    StoreOnAll(call, first, end, Real(total));
+        total += TBGroupRun::RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Real(total));
 }
 
 void Average(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     double total = 0;
     for (RecordIterator at = first; at != end; ++at)
-        total += RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
+        total += TBGroupRun::RequireField(call, *at, call.Param(1))->GetContentAsReal().GetValue();
     const auto count = end - first;
-    StoreOnAll(call, first, end, Real(count > 0 ? total / static_cast<double>(count) : 0));
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Real(count > 0 ? total / static_cast<double>(count) : 0));
 }
 
 void Extreme(const TBCommandCall& call, RecordIterator first, RecordIterator end, bool maximum)
 {
-    const bool ignoreEmpty = IsTrue(call.Param(2));
+    const bool ignoreEmpty = TBGroupRun::IsTrue(call.Param(2));
     bool found = false;
     double best = 0;
     for (RecordIterator at = first; at != end; ++at) {
-        const ITBField* field = RequireField(call, *at, call.Param(1));
+        const ITBField* field = TBGroupRun::RequireField(call, *at, call.Param(1));
         if (ignoreEmpty && field->GetFormattedContent().IsEmpty()) continue;
         const double value = field->GetContentAsReal().GetValue();
         if (!found || (maximum ? value > best + 1e-8 : value < best - 1e-8)) best = value;
         found = true;
     }
-    StoreOnAll(call, first, end, ignoreEmpty && !found ? PMString() : Real(best));
+    TBGroupRun::StoreOnAll(call, first, end, ignoreEmpty && !found ? PMString() : TBGroupRun::Real(best));
 }
 
 void Maximum(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -113,21 +70,23 @@ void Minimum(const TBCommandCall& call, RecordIterator first, RecordIterator end
 void First(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     if (first == end) return;
-    StoreOnAll(call, first, end, RequireField(call, *first, call.Param(2))->GetFormattedContent());
+    TBGroupRun::StoreOnAll(call, first, end,
+                           TBGroupRun::RequireField(call, *first, call.Param(2))->GetFormattedContent());
 }
 
 void Last(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     if (first == end) return;
-    StoreOnAll(call, first, end, RequireField(call, *(end - 1), call.Param(2))->GetFormattedContent());
+    TBGroupRun::StoreOnAll(call, first, end,
+                           TBGroupRun::RequireField(call, *(end - 1), call.Param(2))->GetFormattedContent());
 }
 
 void RunningTotal(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     double total = 0;
     for (RecordIterator at = first; at != end; ++at) {
-        total += RequireField(call, *at, call.Param(2))->GetContentAsReal().GetValue();
-        Store(call, *at, Real(total));
+        total += TBGroupRun::RequireField(call, *at, call.Param(2))->GetContentAsReal().GetValue();
+        TBGroupRun::Store(call, *at, TBGroupRun::Real(total));
     }
 }
 
@@ -137,28 +96,29 @@ void Sequence(const TBCommandCall& call, RecordIterator first, RecordIterator en
     const bool filtered = call.Count() > 3;
     size_t position = 0;
     for (RecordIterator at = first; at != end; ++at) {
-        if (filtered && !IsTrue(RequireField(call, *at, call.Param(3))->GetFormattedContent())) {
-            Store(call, *at, PMString());
+        if (filtered &&
+            !TBGroupRun::IsTrue(TBGroupRun::RequireField(call, *at, call.Param(3))->GetFormattedContent())) {
+            TBGroupRun::Store(call, *at, PMString());
             continue;
         }
-        Store(call, *at, items.empty() ? PMString() : items[position]);
+        TBGroupRun::Store(call, *at, items.empty() ? PMString() : items[position]);
         if (!items.empty()) position = (position + 1) % items.size();
     }
 }
 
 void Count(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
-    StoreOnAll(call, first, end, Integer(static_cast<int32>(end - first)));
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(end - first)));
 }
 
 void CountUnique(const TBCommandCall& call, RecordIterator first, RecordIterator end)
 {
     std::vector<PMString> seen;
     for (RecordIterator at = first; at != end; ++at) {
-        const PMString& value = RequireField(call, *at, call.Param(1))->GetFormattedContent();
+        const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(1))->GetFormattedContent();
         if (!value.IsEmpty() && std::find(seen.begin(), seen.end(), value) == seen.end()) seen.push_back(value);
     }
-    StoreOnAll(call, first, end, Integer(static_cast<int32>(seen.size())));
+    TBGroupRun::StoreOnAll(call, first, end, TBGroupRun::Integer(static_cast<int32>(seen.size())));
 }
 
 void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
@@ -171,8 +131,8 @@ void Series(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     for (RecordIterator at = first; at != end; ++at) {
         PMString number;
         number.AppendNumber(value);
-        Store(call, *at, number);
-        if (skipping && RequireField(call, *at, call.Param(5))->GetFormattedContent().IsEmpty()) continue;
+        TBGroupRun::Store(call, *at, number);
+        if (skipping && TBGroupRun::RequireField(call, *at, call.Param(5))->GetFormattedContent().IsEmpty()) continue;
         if (step <= 0) continue;
         if (--countdown == 0) {
             value += increment;
@@ -187,22 +147,24 @@ void List(const TBCommandCall& call, RecordIterator first, RecordIterator end)
     const PMString& firstSeparator = call.Count() > 3 ? call.Param(3) : comma;
     const PMString& separator = call.Count() > 4 ? call.Param(4) : comma;
     const PMString& lastSeparator = call.Count() > 5 ? call.Param(5) : comma;
-    const bool addAll = IsTrue(call.Param(6));
-    const bool addEmpty = IsTrue(call.Param(7));
+    const bool addAll = TBGroupRun::IsTrue(call.Param(6));
+    const bool addEmpty = TBGroupRun::IsTrue(call.Param(7));
     TBStringUtils::StringList values;
     for (RecordIterator at = first; at != end; ++at) {
-        const PMString& value = RequireField(call, *at, call.Param(2))->GetFormattedContent();
+        const PMString& value = TBGroupRun::RequireField(call, *at, call.Param(2))->GetFormattedContent();
         if (value.IsEmpty() && !addEmpty) continue;
         if (!addAll && std::find(values.begin(), values.end(), value) != values.end()) continue;
         values.push_back(value);
     }
-    StoreOnAll(call, first, end, TBGroupCommands::CreateSeparatedList(values, firstSeparator, separator, lastSeparator));
+    TBGroupRun::StoreOnAll(call, first, end,
+                           TBGroupCommands::CreateSeparatedList(values, firstSeparator, separator, lastSeparator));
 }
 
 template <Callback callback, bool sorted>
 void Grouped(const TBCommandCall& call)
 {
-    ProcessGroups(call, call.Param(0), sorted ? call.Param(1) : PMString(), callback);
+    TBGroupRun::ProcessGroups(call, call.Param(0), sorted ? call.Param(1) : PMString(),
+                              [&](RecordIterator first, RecordIterator end) { callback(call, first, end); });
 }
 
 }  // namespace
@@ -232,4 +194,9 @@ void TBGroupCommands::Register(TBCommandHandler* table)
     table[22] = &Grouped<&CountUnique, false>;
     table[23] = &Grouped<&Count, false>;
     table[24] = &Grouped<&Series, true>;
+    TBGroupTextCommands::Register(table);
+    TBGroupSeriesCommands::Register(table);
+    TBGroupLayoutCommands::Register(table);
+    TBGroupScriptCommands::Register(table);
+    TBGroupTableCommands::Register(table);
 }

@@ -289,7 +289,8 @@ void HandleCHAR(const TBCommandCall& call)
 void HandleSTRIPWHITESPACE(const TBCommandCall& call)
 {
     PMString text = call.Param(0);
-    text.StripWhiteSpace(StringIsTrue(call.Param(1)) ? PMString::kAllWhiteSpace : PMString::kLeadingAndTrailingWhiteSpace);
+    text.StripWhiteSpace(StringIsTrue(call.Param(1)) ? PMString::kAllWhiteSpace
+                                                     : PMString::kLeadingAndTrailingWhiteSpace);
     call.SetResult(text);
 }
 
@@ -532,17 +533,16 @@ struct ListedOrder {
     }
 };
 
-StringList NonEmptyItemsOf(const PMString& text, const PMString& separator)
+StringList NonEmptyItemsOf(const TBCommandCall& call, const PMString& text, const PMString& separator)
 {
     StringList items;
-    for (const PMString& item : Items(text, separator))
-        if (!item.IsEmpty()) items.push_back(item);
+    call.fParser.DelimitedStringToK2Vector(text, separator, items, kFalse);
     return items;
 }
 
 void HandleSORTSPECIAL(const TBCommandCall& call)
 {
-    const StringList order = NonEmptyItemsOf(call.Param(2), call.Param(1));
+    const StringList order = NonEmptyItemsOf(call, call.Param(2), call.Param(1));
     StringList items = NonEmptyItems(call, 3, call.Param(1));
     InsertionSort(items, ListedOrder{order});
     JoinSorted(call, items);
@@ -551,8 +551,8 @@ void HandleSORTSPECIAL(const TBCommandCall& call)
 void HandleCREATERANGES(const TBCommandCall& call)
 {
     const PMString& separator = call.Param(0);
-    const StringList valid = NonEmptyItemsOf(call.Param(1), separator);
-    StringList values = NonEmptyItemsOf(call.Param(4), separator);
+    const StringList valid = NonEmptyItemsOf(call, call.Param(1), separator);
+    StringList values = NonEmptyItemsOf(call, call.Param(4), separator);
     InsertionSort(values, ListedOrder{valid});
     PMString out;
     for (size_t i = 0; i < values.size(); ++i) {

@@ -66,6 +66,7 @@ constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sou
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
 constexpr PMIID IID_ITBOBJECTREGISTRY{0x191542};         // the registry of live objects, on the session (number of our choosing)
 constexpr PMIID IID_ITBBUILDINFO{0x1915C4};              // the plug-in's version, on the utility boss (number of our choosing; 0x535C4 is the barcode utilities)
+constexpr PMIID IID_ITBREPORTS{0x1915D1};                // the reports service, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBMETRICS{0x19150F};                // the profiling timers, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBCLASSFACTORY{0x53509};            // the class factory of the plug-ins' own objects, on the utility boss
 constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache: URL image fields downloaded into a cache, on the utility boss
@@ -237,6 +238,7 @@ constexpr ImplementationID kTBTagBoundsAttrDataImpl{0x53531};       // ITBTagBou
 constexpr ImplementationID kTBRecordMarkerAttrDataImpl{0x535AD};     // ITBRecordMarkerAttrData (persistent)
 constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecordMarkerFacade on the utility boss
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
+constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
@@ -463,6 +465,7 @@ constexpr ErrorCode kTBCmdUnknownBarcodeFontErr = 0x5357E;      // ~1: a barcode
 constexpr ErrorCode kTBCmdBadBarcodeGlyphMapErr = 0x5357F;      // ~1: a barcode glyph map of the wrong length or form
 constexpr ErrorCode kTBCmdInterleavedNotDigitsErr = 0x53587;    // ~1: an Interleaved 2 of 5 text holding a character other than a digit
 constexpr ErrorCode kTBDataSourceNotFoundErr = 0x53581;         // ~1: a data source name the workspace does not hold
+constexpr ErrorCode kTBRecordTooLargeErr = 0x53584;             // ~1: a record key, ~2: its size, larger than the space available
 constexpr ErrorCode kTBExternalDataSourceErr = 0x535F3;        // an external source of a combined data source cannot be opened
 constexpr ErrorCode kTBCmdNotDuringStartupErr = 0x53583;        // ~1: a command that cannot run while the host starts
 constexpr ErrorCode kTBCmdDecimalPlacesErr = 0x1915A3;          // ~1: a number of decimal places past the most a command gives (number of our choosing)

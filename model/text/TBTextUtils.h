@@ -130,6 +130,18 @@ public:
     static bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker);
     // The stand-in's stories carry no lock data, so no story is locked.
     static bool16 IsTextModelLocked(ITextModel* story);
+    // A position inside a field moves onto the field's end marker (the innermost field's);
+    // one outside every field stays.
+    static void MovePositionToEndOfTag(ITextModel* story, int32& position);
+    static void MovePositionToEndOfTag(const UIDRef& story, int32& position);
+    // A position inside a field moves onto the field's start marker; others stay.
+    static void MovePositionToStartOfTag(ITextModel* story, int32& position);
+    static void MovePositionToStartOfTag(const UIDRef& story, int32& position);
+    // Widens the range so that it neither starts nor ends inside a field: a caret inside a
+    // field becomes the whole field, one outside every field the characters on either side.
+    static void FixupTextSelection(ITextModel* story, RangeData& range);
+    // The text as the user interface shows it: as it is.
+    static void CleanupForUI(const PMString& text, PMString& result);
 
     // Repairs the story's markers, thread by thread: orphan markers and markers nested in
     // a field are deleted, the marker attribute spread onto ordinary characters is taken

@@ -10,30 +10,20 @@
 #include "objectmodel/InterfacePtr.h"
 #include "text/ITextModel.h"
 
-int32 TBSelectedFields::MovePositionToStartOfTag(ITextModel* story, int32 position)
+namespace {
+
+// One past the end marker of the field holding `position` (or sitting at it).
+int32 SelectedFieldsEnd(ITextModel* story, int32 position)
 {
-    int32 at = -1;
-    int32 count = 0;
-    ITBTagBoundsAttrData* found = nullptr;
-    if (!TBTextUtils::WalkFindMarker(nullptr, story, position, 0, TBTextUtils::eBackwards, at, count, found, kTrue))
-        return position;
-    InterfacePtr<ITBTagBoundsAttrData> marker(found);
-    return marker->IsStartMarker() ? at : position;
+    if (position >= story->TotalLength() - 1) return position;
+    int32 moved = position;
+    TBTextUtils::MovePositionToEndOfTag(story, moved);
+    InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, moved));
+    const bool onEndMarker = marker && marker->IsEndMarker() && TBTextUtils::IsZeroWidthNoBreakChar(story, moved);
+    return onEndMarker ? moved + 1 : position;
 }
 
-int32 TBSelectedFields::MovePositionToEndOfTag(ITextModel* story, int32 position)
-{
-    const int32 last = story->TotalLength() - 1;
-    if (position >= last) return position;
-    int32 at = -1;
-    int32 count = 0;
-    ITBTagBoundsAttrData* found = nullptr;
-    if (!TBTextUtils::WalkFindMarker(nullptr, story, position, last, TBTextUtils::eForwards, at, count, found,
-                                     kTrue))
-        return position;
-    InterfacePtr<ITBTagBoundsAttrData> marker(found);
-    return marker->IsEndMarker() ? at + 1 : position;
-}
+}  // namespace
 
 void TBSelectedFields::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
                                                           ITextModel* story, const RangeData& range)
@@ -42,17 +32,17 @@ void TBSelectedFields::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProd
     int32 start = range.Start();
     const int32 type = TBDocumentFieldUtils::GetMarkerCharType(story, start);
     if (type == ITBTagBoundsAttrData::eFieldEnd) {
-        if (start > 0) start = MovePositionToStartOfTag(story, start - 1);
+        if (start > 0) TBTextUtils::MovePositionToStartOfTag(story, --start);
     } else if (type != ITBTagBoundsAttrData::eFieldStart) {
-        start = MovePositionToStartOfTag(story, start);
+        TBTextUtils::MovePositionToStartOfTag(story, start);
     }
-    const int32 end = MovePositionToEndOfTag(story, range.End());
+    const int32 end = SelectedFieldsEnd(story, range.End());
     if (start >= end) return;
 
     TBSelectedFieldsTagProcessor2 processor;
     TBTextUtils::ProcessTextModelRange(story, start, end - 1, &processor, TBTextUtils::eNone);
     const K2Vector<PMString>& names = processor.GetProjectNames();
     for (size_t i = 0; i < names.size(); ++i)
-        fields.push_back(TBProjectProductFieldString(names[i], processor.GetRecordKeys()[i],
-                                                     processor.GetFieldNames()[i]));
+        fields.push_back(
+            TBProjectProductFieldString(names[i], processor.GetRecordKeys()[i], processor.GetFieldNames()[i]));
 }

@@ -15,9 +15,4 @@ public:
     // them. Appends nothing for no story or a range that widens to nothing.
     static void GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields, ITextModel* story,
                                                    const RangeData& range);
-    // The position of the start marker of the field holding `position`, else `position`.
-    static int32 MovePositionToStartOfTag(ITextModel* story, int32 position);
-    // One past the end marker of the field holding `position` (or sitting at it), else
-    // `position`.
-    static int32 MovePositionToEndOfTag(ITextModel* story, int32 position);
 };

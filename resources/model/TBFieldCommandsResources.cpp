@@ -22,6 +22,8 @@ void AddFieldCommandsResources(PlugInResources& r)
                         {"0x53500kTBCmdComparisonOperatorErrKey",
                          "The command ~1 was given an unknown comparison operator."},
                         {"0x53500kTBDataSourceNotFoundErrKey", "The data source \"~1\" was not found."},
+                        {"0x53500kTBRecordTooLargeErrKey",
+                         "The record \"~1\" needs ~2, more than the space available."},
                         {"0x53500kTBCmdNotDuringStartupErrKey",
                          "The command ~1 cannot be run while the application starts."},
                         {"0x53500kTBCmdNotAvailableYetErrKey", "The command ~1 is not available yet."},
@@ -40,6 +42,7 @@ void AddFieldCommandsResources(PlugInResources& r)
         table.fEntries.push_back({kTBCmdStalledErr, "0x53500kTBCmdStalledErrKey"});
         table.fEntries.push_back({kTBCmdComparisonOperatorErr, "0x53500kTBCmdComparisonOperatorErrKey"});
         table.fEntries.push_back({kTBDataSourceNotFoundErr, "0x53500kTBDataSourceNotFoundErrKey"});
+        table.fEntries.push_back({kTBRecordTooLargeErr, "0x53500kTBRecordTooLargeErrKey"});
         table.fEntries.push_back({kTBCmdNotDuringStartupErr, "0x53500kTBCmdNotDuringStartupErrKey"});
         table.fEntries.push_back({kTBCmdNotAvailableYetErr, "0x53500kTBCmdNotAvailableYetErrKey"});
         table.fEntries.push_back({kTBCmdDecimalPlacesErr, "0x53500kTBCmdDecimalPlacesErrKey"});

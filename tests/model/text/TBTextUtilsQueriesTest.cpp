@@ -340,3 +340,49 @@ TEST_F(TBTextUtilsFieldsTest, GetFieldsLeavesOutTheTextOfFramesInsideASelectedGr
     ASSERT_EQ(utils->GetFields2(grouped, names, pages, bounds), kSuccess);
     EXPECT_EQ(names.size(), 6u) << "both nested frames' fields";
 }
+
+namespace {
+
+class TBTextSelectionTest : public ModelHostTest {
+protected:
+    TBTextSelectionTest() : ModelHostTest("textselection") {}
+};
+
+TEST_F(TBTextSelectionTest, SelectionsWidenToWholeFields)
+{
+    // 0 start marker, 1-2 "ab", 3 end marker, 4 space, 5-6 "cd".
+    DocumentBuilder builder;
+    AddStory(builder, u"[ab] cd", {"Name"}, 36);
+    const UIDRef document = builder.Build();
+    ASSERT_NE(document, UIDRef::gNull);
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    ASSERT_TRUE(story);
+    const struct {
+        const char* fName;
+        RangeData fRange;
+        RangeData fExpected;
+    } cases[] = {
+        {"a caret at 0", RangeData(0, 0), RangeData(0, 1)},
+        {"a caret inside the field", RangeData(2, 2), RangeData(0, 4)},
+        {"a caret in plain text", RangeData(5, 5), RangeData(4, 6)},
+        {"a range inside the field", RangeData(1, 3), RangeData(0, 4)},
+        {"a range from the field into plain text", RangeData(2, 6), RangeData(0, 6)},
+    };
+    for (const auto& c : cases) {
+        RangeData range = c.fRange;
+        TBTextUtils::FixupTextSelection(story.get(), range);
+        EXPECT_EQ(range.Start(), c.fExpected.Start()) << c.fName;
+        EXPECT_EQ(range.End(), c.fExpected.End()) << c.fName;
+    }
+    int32 position = 2;
+    TBTextUtils::MovePositionToEndOfTag(::GetUIDRef(story), position);
+    EXPECT_EQ(position, 3);
+    position = 2;
+    TBTextUtils::MovePositionToStartOfTag(::GetUIDRef(story), position);
+    EXPECT_EQ(position, 0);
+    position = 5;
+    TBTextUtils::MovePositionToStartOfTag(::GetUIDRef(story), position);
+    EXPECT_EQ(position, 5) << "outside every field a position stays";
+}
+
+}  // namespace

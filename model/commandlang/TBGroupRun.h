@@ -1,0 +1,45 @@
+#pragma once
+// What every group command shares: the groups of its path and sort texts handed one by one
+// to its callback, the field look-up that fails naming the field, and the storing of each
+// record's result in that record's compiled copy of the text.
+
+#include "TBCommandHandlers.h"
+#include "TBEmbeddedCommandParser.h"
+
+#include "base/PMString.h"
+
+class ITBField;
+class ITBRecord;
+
+class TBGroupRun {
+public:
+    using RecordIterator = ITBRecord* const*;
+
+    TBGroupRun() = delete;
+
+    // Calls `callback(first, end)` once per group of the path and sort texts, in group order.
+    // In dependency collection the group and sort fields are recorded first. In a record-only
+    // run no record has a compiled copy to receive a result, so nothing is computed there.
+    template <typename Callback>
+    static void ProcessGroups(const TBCommandCall& call, const PMString& groupPath, const PMString& sortField,
+                              Callback&& callback)
+    {
+        TBRecordListCache& cache = call.fParser.GetRecordListCache();
+        cache.AddGroupFieldsToDependencyList(groupPath);
+        cache.AddSortFieldsToDependencyList(sortField);
+        for (const TBRecordListGroup& group : cache.GetGroupsFromCache(groupPath, sortField))
+            callback(static_cast<RecordIterator>(group.fBegin), static_cast<RecordIterator>(group.fEnd));
+    }
+
+    // The record's field of that name; the field-not-found error naming it when missing.
+    static ITBField* RequireField(const TBCommandCall& call, ITBRecord* record, const PMString& name);
+    // The formatted content of that field.
+    static const PMString& Content(const TBCommandCall& call, ITBRecord* record, const PMString& name);
+    static void Store(const TBCommandCall& call, ITBRecord* record, const PMString& result);
+    static void StoreOnAll(const TBCommandCall& call, RecordIterator first, RecordIterator end, const PMString& result);
+    // Numbers as results are written: integers in decimal, reals as the host writes them.
+    static PMString Integer(int64 value);
+    static PMString Real(double value);
+    // Switch parameters compare with "TRUE" ignoring letter case.
+    static bool IsTrue(const PMString& text);
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The reports service (see ITBReports).
+
+#include "ITBReports.h"
+#include "objectmodel/CPMUnknown.h"
+
+class TBReports : public CPMUnknown<ITBReports> {
+public:
+    explicit TBReports(IPMUnknown* boss);
+
+    void ReportCommands() const override;
+};
