@@ -1,9 +1,11 @@
 // The text attributes that keep the row, column and cell options of a table on a cell's
-// attribute character: one class per option, each with its value, equality and description.
+// attribute character: one class per option, each with its value, equality and description,
+// and the hook that keeps them out of text taken from a story.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
 #include "objectmodel/ObjectModelIDs.h"
+#include "text/TextCommandHookIDs.h"
 #include "text/TextIDs.h"
 
 namespace {
@@ -27,6 +29,11 @@ void AddTableAttributesResources(PlugInResources& r)
     // Merge options compare by their streamed bytes.
     for (ClassID cls : {kTBCellHorizMergeAttrBoss, kTBCellVertMergeAttrBoss})
         add(cls, IID_ITBMERGECELLSCELLATTRIB, kTBMergeCellsCellAttribImpl, kInvalidImpl);
+    // Keeps attribute characters out of text taken from a story.
+    r.fClasses.push_back({kTBTableAttrTextCommandPreProcessBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBTableAttrPreProcessProviderImpl},
+                           {IID_ITEXTCOMMANDPREPROCESS, kTBTableAttrTextCommandPreProcessImpl}}});
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+#include "text/TextScrap.h"
 
 #include <gtest/gtest.h>
 #include <boost/make_shared.hpp>
@@ -261,4 +262,34 @@ TEST_F(TBTableAttributeCharsTest, GridAreasOfRowsColumnsAndCells)
     EXPECT_EQ(fUtils->GetRowGridArea(fTable.get(), 2), GridArea(2, 0, 3, 3));
     EXPECT_EQ(fUtils->GetColumnGridArea(fTable.get(), 1), GridArea(0, 1, 3, 2));
     EXPECT_EQ(fUtils->GetCellGridArea(GridAddress(1, 2)), GridArea(1, 2, 2, 3));
+}
+
+// Text taken out of a story ends before an attribute character, unless it is the cell's
+// whole thread or the hook is suspended.
+TEST_F(TBTableAttributeCharsTest, CopiedTextEndsBeforeAnAttributeChar)
+{
+    const GridAddress cell(1, 1);
+    SetCellText(cell, u"ab\uFEFFcd");
+    Apply(cell, 2, {IntAttribute(kTBRowTypeAttrBoss, 1)});
+    const int32 start = CellStart(cell);
+    int32 threadStart = -1;
+    const int32 span = fStory->GetStoryThreadSpan(start, &threadStart);
+    ASSERT_EQ(threadStart, start);
+
+    struct Copy {
+        int32 from, length;
+        std::u16string expected;  // empty: nothing is left to copy
+    };
+    for (const Copy& copy : {Copy{0, 4, u"ab"}, Copy{2, 2, u""}, Copy{3, 2, u"cd"}, Copy{0, span - 1, u"ab\uFEFFcd"}}) {
+        boost::shared_ptr<TextScrap> scrap;
+        const ErrorCode copied = fStory->CopyRange(start + copy.from, copy.length, scrap);
+        EXPECT_EQ(copied, copy.expected.empty() ? kFailure : kSuccess) << copy.from << "+" << copy.length;
+        if (copied == kSuccess) {
+            EXPECT_EQ(std::u16string(scrap->fText.Units()), copy.expected) << copy.from << "+" << copy.length;
+        }
+    }
+    TBTableAttrTextCommandPreProcess::Suspend suspend;
+    boost::shared_ptr<TextScrap> scrap;
+    ASSERT_EQ(fStory->CopyRange(start, 4, scrap), kSuccess);
+    EXPECT_EQ(std::u16string(scrap->fText.Units()), u"ab\uFEFFc");
 }
