@@ -4,6 +4,8 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBAllowSingleInstanceData.h"
+#include "ITBMergeCellsCellAttrib.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "TBID.h"
@@ -13,9 +15,11 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -292,4 +296,50 @@ TEST_F(TBTableAttributeCharsTest, CopiedTextEndsBeforeAnAttributeChar)
     boost::shared_ptr<TextScrap> scrap;
     ASSERT_EQ(fStory->CopyRange(start, 4, scrap), kSuccess);
     EXPECT_EQ(std::u16string(scrap->fText.Units()), u"ab\uFEFFc");
+}
+
+// Every option attribute, with a value that is not its default, survives save and open.
+TEST_F(TBTableAttributeCharsTest, OptionAttributesAreSavedWithTheDocument)
+{
+    const GridAddress cell(0, 0);
+    SetCellText(cell, u"\uFEFFx");
+    std::vector<InterfacePtr<IPMUnknown>> attributes;
+    for (ClassID cls :
+         {kTBRowPopulateWithAttrBoss, kTBRowTypeAttrBoss, kTBRowDeleteAttrBoss, kTBColumnWidthAttrBoss,
+          kTBColumnDeleteAttrBoss, kTBColumnAlignAttrBoss, kTBColumnMinWidthAttrBoss, kTBColumnMaxWidthAttrBoss})
+        attributes.push_back(IntAttribute(cls, 2));
+    for (ClassID cls : {kTBRowGroupNameAttrBoss, kTBColumnWidthFieldNameAttrBoss, kTBCellStyleFieldNameAttrBoss}) {
+        InterfacePtr<IStringData> text(static_cast<IStringData*>(CreateObject(cls, IID_ISTRINGDATA)));
+        ASSERT_TRUE(text);
+        text->Set(PMString("Name"));
+        attributes.push_back(InterfacePtr<IPMUnknown>(static_cast<IPMUnknown*>(text.forget())));
+    }
+    InterfacePtr<ITBAllowSingleInstanceData> allow(static_cast<ITBAllowSingleInstanceData*>(
+        CreateObject(kTBRowAllowSingleInstanceAttrBoss, IID_ITBALLOWSINGLEINSTANCEDATA)));
+    ASSERT_TRUE(allow);
+    allow->Set(kFalse);
+    attributes.push_back(InterfacePtr<IPMUnknown>(static_cast<IPMUnknown*>(allow.forget())));
+    for (ClassID cls : {kTBCellHorizMergeAttrBoss, kTBCellVertMergeAttrBoss}) {
+        InterfacePtr<ITBMergeCellsCellAttrib> merge(
+            static_cast<ITBMergeCellsCellAttrib*>(CreateObject(cls, IID_ITBMERGECELLSCELLATTRIB)));
+        ASSERT_TRUE(merge);
+        merge->SetMergeOption(TBTableCellOptions::eMergeIfPopulatedContentMatches);
+        attributes.push_back(InterfacePtr<IPMUnknown>(static_cast<IPMUnknown*>(merge.forget())));
+    }
+    ASSERT_EQ(attributes.size(), 14u);
+    Apply(cell, 0, attributes);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    for (const char* shown : {"table option allowsingle false", "table option verticalmerge 2",
+                              "table option maxwidth 2", "table option groupname \"Name\""})
+        EXPECT_NE(before.find(shown), std::string::npos) << shown << "\n" << before;
+
+    const IDFile file(fSandbox / "options.tzd");
+    DocumentManager& manager = DocumentManager::Get();
+    fStory.reset();
+    fTable.reset();
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(manager.OpenDocument(file, &reopened), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(reopened), before);
 }
