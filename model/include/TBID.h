@@ -216,7 +216,7 @@ constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagin
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 constexpr ClassID kTBTextCommandPreProcessBoss{0x191660};   // the field markers' text command pre-process and its provider (number of our choosing)
-constexpr ClassID kTBTableAttrTextCommandPreProcessBoss{0x191723};  // the table attributes' text command pre-process and its provider (number of our choosing)
+constexpr ClassID kTBTableAttrTextCommandPreProcessBoss{0x1916EB};  // the table attributes' text command pre-process and its provider (number of our choosing)
 constexpr ClassID kTBTextCommandPostProcessBoss{0x191661};  // the field markers' text command post-process and its provider (number of our choosing)
 
 // Services.
@@ -253,11 +253,11 @@ constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecor
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
-constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x191720};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
-constexpr ImplementationID kTBTableAttrRealDataImpl{0x191721};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
-constexpr ImplementationID kTBTableAttrReportImpl{0x191722};             // IAttrReport of the table option attributes (number of our choosing)
+constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x1916E8};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
+constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
+constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
-constexpr ImplementationID kTBTableAttrPreProcessProviderImpl{0x191724};     // its service provider (number of our choosing)
+constexpr ImplementationID kTBTableAttrPreProcessProviderImpl{0x1916EC};     // its service provider (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call
