@@ -16,6 +16,7 @@
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
+#include "commands/ICommand.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITableModel;
@@ -42,7 +43,12 @@ public:
 
     // What a table row is populated with (1 a record, 2 a group, 3 a related record; 0 when
     // never set). Rows inserted later do not carry it.
-    enum ePopulateWith : int32 { kPopulateUnset = 0, kPopulateWithRecord = 1, kPopulateWithGroup = 2, kPopulateWithRelatedRecord = 3 };
+    enum ePopulateWith : int32 {
+        kPopulateUnset = 0,
+        kPopulateWithRecord = 1,
+        kPopulateWithGroup = 2,
+        kPopulateWithRelatedRecord = 3
+    };
     virtual int32 GetPopulateWith(ITableModel* table, int32 row) = 0;
     // As one undoable step; kFailure for a row outside the table.
     virtual ErrorCode SetPopulateWith(ITableModel* table, int32 row, int32 populateWith) = 0;
@@ -105,12 +111,12 @@ public:
     // `applyCodes`; `hostApplyFlag` clears the cell's own attributes before a style. An empty
     // name item ends the run with success, nothing remembered.
     virtual ErrorCode ApplyCellStyle(ITableModel* table, const GridAddress& cell, const PMString& cellStyleText,
-                                     bool16 hostApplyFlag, PMString* error, bool16* remembered,
-                                     bool16 applyStyleNames, bool16 applyCodes) = 0;
+                                     bool16 hostApplyFlag, PMString* error, bool16* remembered, bool16 applyStyleNames,
+                                     bool16 applyCodes) = 0;
     // Applies the formatted content of the record's field that the cell's cell-style field
     // name names; nothing for a cell without one.
-    virtual ErrorCode ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record,
-                                       PMString* error, bool16* remembered) = 0;
+    virtual ErrorCode ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record, PMString* error,
+                                       bool16* remembered) = 0;
     // The cell's cell-style field name (empty: none), kept with the table under the cell's grid ID.
     virtual ErrorCode SetCellStyleFieldName(ITableModel* table, const GridAddress& cell, const PMString& name) = 0;
     virtual PMString GetCellStyleFieldName(ITableModel* table, const GridAddress& cell) = 0;
@@ -151,4 +157,24 @@ public:
     // Collapses rows, then columns, until the table stops changing; true when the table itself was deleted,
     // and the caller must then drop its reference to it.
     virtual bool16 HandleCollapsing(ITableModel* table) = 0;
+
+    // Attribute characters: the U+FEFF at the start of a text cell that carries the cell's
+    // options as character attributes. A U+FEFF that is a field or record marker is none.
+    // The character at `index` is U+FEFF and carries a table option attribute.
+    virtual bool16 IsTableAttributeChar(ITextModel* story, int32 index) = 0;
+    // Inserts a bare U+FEFF at `index`; false when the insert failed (the global error code
+    // is reset, so that the caller's sequence goes on).
+    virtual bool16 InsertZeroWidthChar(ITextModel* story, int32 index) = 0;
+    // The index of the cell's attribute character, inserted at the cell's start when it has
+    // none; -1 on failure.
+    virtual int32 InsertAttributeCharIfNecessary(ITableModel* table, const GridAddress& cell) = 0;
+    // Deletes every attribute character of the cell, last first; a failed delete stops it.
+    virtual void RemoveAllTableAttributes(ITableModel* table, const GridAddress& cell) = 0;
+    // Leaves every cell of the table at most one attribute character, at its start: extra ones
+    // go, a misplaced first one moves to the start with its attributes. False for no table.
+    virtual bool16 RemoveInvalidTableAttributes(ITableModel* table) = 0;
+    // Deletes the attribute characters of the area's cells (the first cell passed over with
+    // `skipFirst`), each delete with `undoability`. False for no table.
+    virtual bool16 RemoveTableAttributes(ITableModel* table, const GridArea& area, bool16 skipFirst,
+                                         ICommand::Undoability undoability) = 0;
 };

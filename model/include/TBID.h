@@ -78,6 +78,7 @@ constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept be
 constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
 constexpr PMIID IID_ITBFILESPIDER{0x1915F5};              // collecting the files below a folder (number of our choosing)
 constexpr PMIID IID_ITBALLOWSINGLEINSTANCEDATA{0x5355C};   // the allow-single-instance flag of a table row option attribute
+constexpr PMIID IID_ITBMERGECELLSCELLATTRIB{0x5353C};     // the merge option of a cell's merge option attributes
 constexpr PMIID IID_ITBPRODUCTGROUPWRAPPERFACTORY{0x53567};  // builds product/group wrapper trees, on projects
 constexpr PMIID IID_ITBSNIPPETIMPORTCONTEXT{0x5358D};  // places snippets and imports files into a working document
 constexpr PMIID IID_ITBSHOWNEWVIEWDATA{0x53563};         // IBoolData of the new-view command: the user interface opens a panel on the new view
@@ -127,6 +128,20 @@ constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker tex
 // option, on one attribute character per cell: every class from the first to the last.
 constexpr ClassID kTBFirstTableAttrBoss{0x53597};
 constexpr ClassID kTBLastTableAttrBoss{0x535B1};
+constexpr ClassID kTBRowPopulateWithAttrBoss{0x53597};         // row: populated with a record, a group or a related record
+constexpr ClassID kTBRowTypeAttrBoss{0x53598};                 // row: header, footer or body
+constexpr ClassID kTBRowGroupNameAttrBoss{0x53599};            // row: the group it repeats for
+constexpr ClassID kTBRowAllowSingleInstanceAttrBoss{0x5359B};  // row: whether a group of one record keeps it
+constexpr ClassID kTBColumnWidthAttrBoss{0x5359C};             // column: how its width is found
+constexpr ClassID kTBColumnDeleteAttrBoss{0x5359D};            // column: when it is removed after population
+constexpr ClassID kTBCellHorizMergeAttrBoss{0x5359E};          // cell: merging with the cell beside it
+constexpr ClassID kTBCellVertMergeAttrBoss{0x5359F};           // cell: merging with the cell below it
+constexpr ClassID kTBCellStyleFieldNameAttrBoss{0x535A2};      // cell: the field whose content styles it
+constexpr ClassID kTBRowDeleteAttrBoss{0x535A4};               // row: when it is removed after population
+constexpr ClassID kTBColumnAlignAttrBoss{0x535AD};             // column: whether block alignment treats it
+constexpr ClassID kTBColumnMinWidthAttrBoss{0x535AE};          // column: its least width, in points
+constexpr ClassID kTBColumnMaxWidthAttrBoss{0x535AF};          // column: its greatest width, in points
+constexpr ClassID kTBColumnWidthFieldNameAttrBoss{0x535B1};    // column: the field that gives its width
 constexpr ClassID kTBErrorStringServiceBoss{0x19154A};  // the plug-in's error-string service and its provider (a number no other class uses: 0x53522 is the delete-filter command)
 constexpr ClassID kTBFileSpiderBoss{0x1915F5};            // a file spider (number of our choosing)
 constexpr ClassID kTBGenericIdlerBoss{0x53550};          // the generic idler and its queue of idle processes
@@ -204,6 +219,7 @@ constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagin
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 constexpr ClassID kTBTextCommandPreProcessBoss{0x191660};   // the field markers' text command pre-process and its provider (number of our choosing)
+constexpr ClassID kTBTableAttrTextCommandPreProcessBoss{0x1916EB};  // the table attributes' text command pre-process and its provider (number of our choosing)
 constexpr ClassID kTBTextCommandPostProcessBoss{0x191661};  // the field markers' text command post-process and its provider (number of our choosing)
 
 // Services.
@@ -240,6 +256,12 @@ constexpr ImplementationID kETBRecordMarkerFacadeImpl{0x535AE};      // ITBRecor
 constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrStateCopy: copies keep the error flag (number of our choosing)
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
+constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
+constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x1916E8};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
+constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
+constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
+constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
+constexpr ImplementationID kTBTableAttrPreProcessProviderImpl{0x1916EC};     // its service provider (number of our choosing)
 constexpr ImplementationID kTBTabularFieldIDsImpl{0x19153A};        // ITBTabularFieldIDs (persistent)
 constexpr ImplementationID kTBUtilsImpl{0x535FF};                   // ITBUtils
 constexpr ImplementationID kTBGenericIdlerImpl{0x53575};                    // IIdleTask: runs one idle process per idle call

@@ -897,9 +897,11 @@ void TBTabularData::Reset()
 
 void TBTabularData::ReadWrite_ToFormattedContentFile(IPMStream* stream)
 {
-    int32 version = 1;
+    // Version 1 streamed column options in an older layout: such a file is not read, so the
+    // formatted content is built again instead of misread.
+    int32 version = 2;
     stream->XferInt32(version);
-    if (stream->IsReading() && version > 1) return;
+    if (stream->IsReading() && version != 2) return;
     stream->XferInt32(fFieldIDType);
     stream->XferInt32(fRecordIDType);
     stream->XferBool(fFieldBound);

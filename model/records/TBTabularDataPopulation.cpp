@@ -314,8 +314,8 @@ int32 TBTabularData::ApplyColumnOptions(ITableModel* table)
     const int32 columns = std::min(static_cast<int32>(fColumnOptions.size()), table->GetTotalCols().count);
     for (int32 column = 0; column < columns; ++column) {
         const TBTableColumnOptions& options = fColumnOptions[column];
-        // A column whose option is 0 keeps whatever its template says.
-        if (options.GetWidthOption() == 0) continue;
+        // A column nobody gave options keeps whatever its template says.
+        if (options == TBTableColumnOptions()) continue;
         attributes->SetWidthOption(table, column, options.GetWidthOption());
         attributes->SetMinWidthColumnOption(table, column, options.GetMinimumWidth());
         attributes->SetMaxWidthColumnOption(table, column, options.GetMaximumWidth());

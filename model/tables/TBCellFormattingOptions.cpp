@@ -116,22 +116,7 @@ void TBCellFormattingOptions::ReadWrite_ToFormattedContentFile(IPMStream* stream
     stream->XferInt32(fRowFlags);
     stream->XferInt32(fVerticalJustification);
     stream->XferInt32(fParagraphAlignment);
-    int32 vertical = fCellOptions.GetVerticalMergeOption();
-    int32 horizontal = fCellOptions.GetHorizontalMergeOption();
-    stream->XferInt32(vertical);
-    stream->XferInt32(horizontal);
-    PMString styleField = fCellOptions.GetCellStyleFieldName();
-    styleField.ReadWrite(stream);
-    if (stream->IsReading()) {
-        const auto merge = [](int32 value) {
-            return value == TBTableCellOptions::eIfContentMatches || value == TBTableCellOptions::eMergeIfPopulatedContentMatches
-                       ? static_cast<TBTableCellOptions::eMergeOption>(value)
-                       : TBTableCellOptions::eDontMerge;
-        };
-        fCellOptions.SetVerticalMergeOption(merge(vertical));
-        fCellOptions.SetHorizontalMergeOption(merge(horizontal));
-        fCellOptions.SetCellStyleFieldName(styleField);
-    }
+    fCellOptions.ReadWrite(stream);
     XferKeyed(stream, fStrokeWeights, [](IPMStream* s, PMReal& weight) { XferReal(s, weight); });
     XferKeyed(stream, fStrokeSwatches, [](IPMStream* s, PMString& swatch) { swatch.ReadWrite(s); });
     XferKeyed(stream, fStrokeTints, [](IPMStream* s, PMReal& tint) { XferReal(s, tint); });

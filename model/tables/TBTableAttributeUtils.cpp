@@ -206,27 +206,9 @@ ErrorCode Process(ICommand* command)
     return CmdUtils::ProcessCommand(held);
 }
 
-bool IsTableAttributeClass(ClassID cls)
-{
-    return cls >= kTBFirstTableAttrBoss && cls <= kTBLastTableAttrBoss;
-}
-
 }  // namespace
 
 TBTableAttributeUtils::TBTableAttributeUtils(IPMUnknown* boss) : CPMUnknown<ITBTableAttributeUtils>(boss) {}
-
-bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int32 index)
-{
-    if (!story || index < 0 || index >= story->TotalLength()) return kFalse;
-    InterfacePtr<IAttributeStrand> strand(
-        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
-    if (!strand) return kFalse;
-    const auto overrides = strand->GetLocalOverrides(index);
-    if (!overrides) return kFalse;
-    for (int32 n = 0; n < overrides->CountBosses(); ++n)
-        if (IsTableAttributeClass(overrides->GetClassN(n))) return kTrue;
-    return kFalse;
-}
 
 void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges)
 {

@@ -4,6 +4,9 @@
 #include "ITBTableAttributeUtils.h"
 #include "objectmodel/CPMUnknown.h"
 
+class AttributeBossList;
+class IAttributeStrand;
+
 class TBTableAttributeUtils : public CPMUnknown<ITBTableAttributeUtils> {
 public:
     explicit TBTableAttributeUtils(IPMUnknown* boss);
@@ -50,6 +53,39 @@ public:
     ErrorCode ApplyRememberedStyles(ITableModel* table) override;
     // Sets the stroke weight of the area's lines on `sides` (Tables::ESelectionSides).
     ErrorCode ApplyCellStroke(ITableModel* table, const GridArea& area, int32 sides, const PMReal& weight);
+
+    bool16 IsTableAttributeChar(ITextModel* story, int32 index) override;
+    bool16 InsertZeroWidthChar(ITextModel* story, int32 index) override;
+    int32 InsertAttributeCharIfNecessary(ITableModel* table, const GridAddress& cell) override;
+    void RemoveAllTableAttributes(ITableModel* table, const GridAddress& cell) override;
+    bool16 RemoveInvalidTableAttributes(ITableModel* table) override;
+    bool16 RemoveTableAttributes(ITableModel* table, const GridArea& area, bool16 skipFirst,
+                                 ICommand::Undoability undoability) override;
+
+    // The cell's first attribute character, wherever it stands in the cell; -1 when none.
+    int32 GetAttributeCharTextIndex(ITableModel* table, const GridAddress& cell);
+    // Where a new attribute character goes: the start of the cell's text; -1 when not found.
+    int32 GetBestTextIndexForAttributeChar(ITableModel* table, const GridAddress& cell);
+    // One cell or the cells of an area; false when the cell is not in the table or its text
+    // cannot be found, or a delete or the move failed.
+    bool16 RemoveInvalidTableAttributes(ITableModel* table, const GridAddress& cell);
+    bool16 RemoveInvalidTableAttributes(ITableModel* table, const GridArea& area);
+    // Deletes the cell's attribute characters one command each; false when a delete failed.
+    bool16 DeleteAttributeFromCell(ITableModel* table, const GridAddress& cell, ICommand::Undoability undoability);
+    // The first cell of the area (host order) whose attribute character carries a row (or
+    // column) option; `cell` is untouched when none does.
+    bool16 FindFirstCellWithRowAttribute(ITableModel* table, const GridArea& area, GridAddress& cell);
+    bool16 FindFirstCellWithColumnAttribute(ITableModel* table, const GridArea& area, GridAddress& cell);
+    // A copy of the overrides at `index` without the given classes, owned by the caller; nil
+    // when there are none.
+    AttributeBossList* GetFilteredLocalOverrides(IAttributeStrand* strand, int32 index,
+                                                 const K2Vector<ClassID>& classes);
+
+    // The areas option storage writes to: a whole row, a whole column, one cell (a merged
+    // cell's area is not its extent).
+    GridArea GetRowGridArea(ITableModel* table, int32 row);
+    GridArea GetColumnGridArea(ITableModel* table, int32 column);
+    GridArea GetCellGridArea(const GridAddress& cell);
 
 private:
     // Moves each merged cell that starts in the column one column right, its text put at the

@@ -57,7 +57,9 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // a document's field-marker display option
         kTBDisplayTagsDataImpl,
         // the rule data of a rule box
-        kTBRulePersistDataImpl};
+        kTBRulePersistDataImpl,
+        // the values of table option attributes that no host data keeps
+        kTBMergeCellsCellAttribImpl, kTBAllowSingleInstanceDataImpl, kTBTableAttrRealDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

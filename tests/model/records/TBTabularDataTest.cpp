@@ -217,16 +217,18 @@ TEST_F(TBTabularDataTest, FormattedContentStreamRoundTrips)
     ASSERT_NE(read->GetCell(1, 1)->GetFormattingOptions(), nullptr);
     EXPECT_EQ(read->GetCell(1, 1)->GetFormattingOptions()->GetFill(), Text("Red"));
 
-    // A later version is not read: the table keeps what it had.
-    std::vector<uint8> later(out->GetBytes());
-    InterfacePtr<MemoryStream> rewritten(StreamUtil::CreateMemoryStreamWrite());
-    int32 two = 2;
-    rewritten->XferInt32(two);
-    std::vector<uint8> bytes(rewritten->GetBytes());
-    bytes.insert(bytes.end(), later.begin() + 4, later.end());
-    MemoryStream newer(bytes);
-    read->ReadWrite_ToFormattedContentFile(&newer);
-    EXPECT_EQ(Dump(*read), "Name|Price/A1|10");
+    // A later version, or the first one with its older column options, is not read: the
+    // table keeps what it had.
+    for (int32 version : {1, 3}) {
+        std::vector<uint8> other(out->GetBytes());
+        InterfacePtr<MemoryStream> rewritten(StreamUtil::CreateMemoryStreamWrite());
+        rewritten->XferInt32(version);
+        std::vector<uint8> bytes(rewritten->GetBytes());
+        bytes.insert(bytes.end(), other.begin() + 4, other.end());
+        MemoryStream stream(bytes);
+        read->ReadWrite_ToFormattedContentFile(&stream);
+        EXPECT_EQ(Dump(*read), "Name|Price/A1|10") << version;
+    }
 }
 
 TEST_F(TBTabularDataTest, HTMLTablesStayWithinTheirGridLimits)

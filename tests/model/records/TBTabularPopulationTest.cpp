@@ -408,8 +408,8 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
 }
 
-// The data's column options go to the table's columns, but for columns whose width option
-// is 0, which keep what the template says.
+// The data's column options go to the table's columns, but for columns nobody gave options,
+// which keep what the template says.
 TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
 {
     TBRefCountedPtr<TBHTMLTable> html(new TBHTMLTable, kTrue);
@@ -417,7 +417,7 @@ TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
     for (int32 row = 0; row < 2; ++row)
         for (int32 col = 0; col < 2; ++col) html->GetCell(col, row).fText = PopulationText(texts[row][col]);
     K2Vector<TBTableColumnOptions> columns(2);
-    columns[1].SetWidthOption(2);
+    columns[1].SetWidthOption(TBTableColumnOptions::eColumnWidthVariable);
     columns[1].SetMinimumWidth(PMReal(20));
     columns[1].SetMaximumWidth(PMReal(60));
     html->SetColumnOptions(columns);

@@ -81,35 +81,11 @@ TEST(TBTextUtilsDiff, EntriesRebuildTheNewTextWithChangesAsFarLeftAsPossible)
     EXPECT_FALSE(TBTextUtils::TextDiff(4, u"same", 4, u"same", none));
 }
 
-// A stand-in for one of the table option attributes, so that a story can hold an
-// attribute character without the table building code.
-constexpr PluginID kTestPluginID{0x7E60};
-constexpr ClassID kTestTableAttrBoss = kTBLastTableAttrBoss;
-
-const PlugInResources& TestResources()
-{
-    static const PlugInResources resources{
-        kTestPluginID, "text-edit-test", {{kTestTableAttrBoss, kInvalidClass, {{IID_IINTDATA, kIntDataImpl}}}}, {}, {},
-        {}};
-    return resources;
-}
-
-InterfaceFactory*& TestFactoryList()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
-PlugIn* TestPlugIn()
-{
-    static PlugIn plugIn(&TestResources, &TestFactoryList);
-    return &plugIn;
-}
+// One of the table option attributes: a story can hold an attribute character with it.
+constexpr ClassID kTestTableAttrBoss = kTBRowTypeAttrBoss;
 
 class TBTextUtilsEditTest : public ModelHostTest {
 protected:
-    std::vector<PlugIn*> ExtraPlugIns() const override { return {TestPlugIn()}; }
-
     // A story of `text` whose runs are given by `runs` (start, length, bold).
     ITextModel* MakeStory(const WideString& text, std::vector<std::pair<int32, int32>> bold = {},
                           std::vector<int32> tableAttributes = {})

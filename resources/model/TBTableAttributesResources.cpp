@@ -1,0 +1,41 @@
+// The text attributes that keep the row, column and cell options of a table on a cell's
+// attribute character: one class per option, each with its value, equality and description,
+// and the hook that keeps them out of text taken from a story.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "text/TextCommandHookIDs.h"
+#include "text/TextIDs.h"
+
+namespace {
+
+void AddTableAttributesResources(PlugInResources& r)
+{
+    const auto add = [&r](ClassID cls, PMIID valueIID, ImplementationID value, ImplementationID compare) {
+        std::vector<InterfaceImplPair> interfaces = {{valueIID, value}, {IID_IATTRREPORT, kTBTableAttrReportImpl}};
+        if (compare != kInvalidImpl) interfaces.push_back({IID_IATTRCOMPARE, compare});
+        r.fClasses.push_back({cls, kInvalidClass, interfaces});
+    };
+    for (ClassID cls : {kTBRowPopulateWithAttrBoss, kTBRowTypeAttrBoss, kTBRowDeleteAttrBoss, kTBColumnWidthAttrBoss,
+                        kTBColumnDeleteAttrBoss, kTBColumnAlignAttrBoss})
+        add(cls, IID_IINTDATA, kPersistIntDataImpl, kTBIntDataAttrCompareImpl);
+    for (ClassID cls : {kTBRowGroupNameAttrBoss, kTBColumnWidthFieldNameAttrBoss, kTBCellStyleFieldNameAttrBoss})
+        add(cls, IID_ISTRINGDATA, kPersistStringDataImpl, kTBStringDataAttrCompareImpl);
+    for (ClassID cls : {kTBColumnMinWidthAttrBoss, kTBColumnMaxWidthAttrBoss})
+        add(cls, IID_IREALNUMBERDATA, kTBTableAttrRealDataImpl, kTBIntDataAttrCompareImpl);
+    add(kTBRowAllowSingleInstanceAttrBoss, IID_ITBALLOWSINGLEINSTANCEDATA, kTBAllowSingleInstanceDataImpl,
+        kTBAllowSingleInstanceAttribCompareImpl);
+    // Merge options compare by their streamed bytes.
+    for (ClassID cls : {kTBCellHorizMergeAttrBoss, kTBCellVertMergeAttrBoss})
+        add(cls, IID_ITBMERGECELLSCELLATTRIB, kTBMergeCellsCellAttribImpl, kInvalidImpl);
+    // Keeps attribute characters out of text taken from a story.
+    r.fClasses.push_back({kTBTableAttrTextCommandPreProcessBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBTableAttrPreProcessProviderImpl},
+                           {IID_ITEXTCOMMANDPREPROCESS, kTBTableAttrTextCommandPreProcessImpl}}});
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddTableAttributesResources)
