@@ -8,6 +8,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
 #include "base/GlobalTime.h"
 #include "base/K2Vector.h"
@@ -504,8 +505,8 @@ private:
 
     // The project's "Scripts" folder first, then the workspace's.
     bool16 FindEventScript(const PMString& eventName, const char* extension, IDFile& file) const;
-    // The record of exactly that key in the index as it stands, current or not.
-    ITBRecord* FindInIndex(const PMString& key) const;
+    // The record of exactly `like`'s key in the index as it stands, current or not.
+    ITBRecord* FindInIndex(const ITBRecord* like) const;
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 
@@ -520,8 +521,6 @@ private:
                                               ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
                                               bool16 allCustomFields = kTrue, bool16 rebuildPanels = kFalse,
                                               int32 saveAfterwards = 0, bool16 dropPlainFieldsAtStartup = kFalse);
-
-    using IndexEntry = std::pair<PMString, ITBRecord*>;
 
     // The key of the session's security settings for this project's name.
     PMString ConfigurationKey() const;
@@ -539,7 +538,7 @@ private:
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
-    std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
+    TBRecordKeyIndex fRecordIndex;  // one reference per record
     std::vector<std::pair<PMString, ITBXMLParser*>> fViewCache;  // one reference per parser
     std::vector<TBRecordFieldUpdates> fLocalUpdates;
     std::map<std::tuple<PMString, PMString, PMString>, int32> fTabularPlacedCounts;

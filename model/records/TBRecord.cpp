@@ -233,6 +233,13 @@ const PMString& TBRecord::GetUniqueIdentifier() const
     return *fKey;
 }
 
+bool TBRecord::GetStoredKey(TBTextArena::Text& key) const
+{
+    if (!fStore) return false;
+    key = fStore->GetKey(fRow);
+    return true;
+}
+
 void TBRecord::SetUniqueIdentifier(const PMString& key)
 {
     if (fStore && !fStore->GetKey(fRow).Equals(key.Units())) fStore->SetKey(fRow, key.Units());
@@ -734,6 +741,21 @@ int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int
     const PMString& right = rhs->GetFieldAt(static_cast<int16>(index))->GetContent();
     if (left == right) return 0;
     return left < right ? -1 : 1;
+}
+
+bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex)
+{
+    const auto* a = dynamic_cast<const TBRecord*>(lhs);
+    const auto* b = dynamic_cast<const TBRecord*>(rhs);
+    const bool leftCell = a && a->IsStoredCell(leftIndex);
+    const bool rightCell = b && b->IsStoredCell(rightIndex);
+    if (leftCell && rightCell)
+        return a->fStore->GetContent(a->fRow, leftIndex).Equals(b->fStore->GetContent(b->fRow, rightIndex));
+    const ITBField* right = rightCell ? nullptr : rhs->GetFieldByIndex(static_cast<int16>(rightIndex));
+    if (leftCell) return right && a->fStore->GetContent(a->fRow, leftIndex).Equals(right->GetContent().Units());
+    const ITBField* left = lhs->GetFieldByIndex(static_cast<int16>(leftIndex));
+    if (rightCell) return left && b->fStore->GetContent(b->fRow, rightIndex).Equals(left->GetContent().Units());
+    return left && right && left->GetContent() == right->GetContent();
 }
 
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)

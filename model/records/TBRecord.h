@@ -150,6 +150,9 @@ public:
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // Field `leftIndex` of `lhs` holds the raw content of field `rightIndex` of `rhs`; cells are
+    // compared where they lie.
+    static bool SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex);
     // Builds the formatted content of field `index` of `record` and clears its erroneous mark; a
     // cell is built by a field object that holds its value for the while, and none stays.
     static void CreateFormattedContentAt(ITBRecord* record, int32 index);
@@ -160,6 +163,9 @@ public:
     static void SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
                                            const std::vector<ITBFieldDefinition*>& definitions);
 
+    // The key of a stored record where its store keeps it, read without making its string;
+    // false for a record of objects.
+    bool GetStoredKey(TBTextArena::Text& key) const;
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
