@@ -115,17 +115,26 @@ void ReadRecordStoredText(IPMStream* stream, std::u16string& units)
         const int32 read = stream->XferBytes(bytes, 2 * block);
         if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return;
         const int32 whole = std::max(read, 0) / 2;
-        for (int32 i = 0; i < whole; ++i) {
-            const uint8 high = bytes[2 * i + (swapped ? 1 : 0)];
-            const uint8 low = bytes[2 * i + (swapped ? 0 : 1)];
-            units.push_back(static_cast<char16_t>((high << 8) | low));
-        }
+        const size_t at = units.size();
+        units.resize(at + static_cast<size_t>(whole));
+        char16_t* out = units.data() + at;
+        const int32 high = swapped ? 1 : 0;
+        for (int32 i = 0; i < whole; ++i)
+            out[i] = static_cast<char16_t>((bytes[2 * i + high] << 8) | bytes[2 * i + 1 - high]);
         if (whole < block) {
             units.push_back(u'\0');
             return;
         }
         length -= block;
     }
+}
+
+// Room for the texts of the cells a record reads: one per thread, so that a million records
+// read are not a million allocations.
+std::u16string& RecordScratchUnits()
+{
+    thread_local std::u16string units;
+    return units;
 }
 
 }  // namespace
@@ -186,6 +195,18 @@ void TBRecord::LeaveStore()
     fStore = nullptr;
     store->ReleaseRow(fRow);
     store->Release();
+}
+
+void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last)
+{
+    // A row as field objects takes about eight times the memory of a row of a store: below
+    // one row in eight still held, the objects cost less than the store they keep.
+    constexpr uint32 kSparseRowShare = 8;
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        auto* plain = dynamic_cast<TBRecord*>(*at);
+        if (plain && plain->fStore && plain->fStore->CountLiveRows() * kSparseRowShare < plain->fStore->CountRows())
+            plain->LeaveStore();
+    }
 }
 
 TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
@@ -1056,7 +1077,7 @@ void TBRecord::ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits)
     ReadHeader(stream);
     const int32 count = ReadFieldCount(stream, kMinEntryBytes);
     if (intoCells && count == fStore->CountColumns()) {
-        std::u16string units;
+        std::u16string& units = RecordScratchUnits();
         for (int32 i = 0; i < count; ++i) ReadStoredEntry(stream, i, keepValidBits, units);
         return;
     }
@@ -1130,21 +1151,23 @@ void TBRecord::Read_V5(IPMStream* stream)
             field = Materialize(i);
             if (!field) continue;
         }
-        PMString text;
+        std::u16string& units = RecordScratchUnits();
         double real = 0.0;
         uchar flags = 0;
-        ReadRecordStoredText(stream, text.Units());
+        ReadRecordStoredText(stream, units);
         stream->XferReal(real);
         stream->XferByte(flags);
-        text.SetTranslatable(kFalse);
         if (field) {
+            PMString text;
+            text.Units() = units;
+            text.SetTranslatable(kFalse);
             field->SetFormattedContent(text);
             field->SetFormattedRealContent(PMReal(real));
             field->SetFormattedFlags(
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, text.Units());
+        fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }

@@ -166,6 +166,11 @@ public:
     // The key of a stored record where its store keeps it, read without making its string;
     // false for a record of objects.
     bool GetStoredKey(TBTextArena::Text& key) const;
+    // Every field becomes an object and the record lets go of its row.
+    void LeaveStore();
+    // The records of `records` whose store has most of its rows gone leave it, so that the
+    // store's memory goes with the last of them: kept rows hold every value of their store.
+    static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
@@ -202,8 +207,6 @@ private:
     // The object of field `index` of a stored record, made now when there is none yet.
     ITBField* Materialize(int32 index) const;
     void MaterializeAll() const;
-    // Every field becomes an object and the record leaves its store.
-    void LeaveStore();
     // Field `index` is a cell of the store without an object.
     bool IsStoredCell(int32 index) const;
     void SetKey(std::u16string_view key);

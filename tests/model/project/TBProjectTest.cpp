@@ -552,6 +552,26 @@ TEST_F(TBProjectCompareTest, WithANewColumnOnlyTheChangedFieldsAreMarkedUpdated)
     EXPECT_EQ(marked, "1.Colour 2.Colour 2.Price ") << "a new column is marked in every record";
 }
 
+TEST_F(TBProjectCompareTest, ARecordTakenFromASourceOfMostlyKnownRecordsKeepsNoneOfTheOthersValues)
+{
+    DefineShop();
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int i = 0; i < 40; ++i) table.push_back({std::to_string(i), "Lamp " + std::to_string(i), "9"});
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Run().fCode, 0);
+    table.push_back({"new", "Stool", "15"});
+    TestProviderScript().fTable = table;
+    const Counts c = Run();
+    ASSERT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(c.fNew, 1u);
+    auto* taken = dynamic_cast<TBRecord*>(fProject->FindRecord(PMString("new")));
+    ASSERT_TRUE(taken);
+    // A row of the source's store would hold all 41 rows the source delivered.
+    EXPECT_EQ(taken->GetStore(), nullptr);
+    EXPECT_EQ(taken->GetFieldByName(PMString("Name"))->GetContent(), PMString("Stool"));
+    EXPECT_EQ(KeyOf(fProject->FindRecord(PMString("7"))), "7");
+}
+
 TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)
 {
     DefineShop();
