@@ -129,14 +129,6 @@ void ReadRecordStoredText(IPMStream* stream, std::u16string& units)
     }
 }
 
-// Room for the texts of the cells a record reads: one per thread, so that a million records
-// read are not a million allocations.
-std::u16string& RecordScratchUnits()
-{
-    thread_local std::u16string units;
-    return units;
-}
-
 }  // namespace
 
 TBRecord::TBRecord(const PMString& key) : fKey(std::make_unique<PMString>(key)) {}
@@ -779,16 +771,41 @@ bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRec
     return left && right && left->GetContent() == right->GetContent();
 }
 
+TBRecord::FormattingScratch::~FormattingScratch()
+{
+    if (fField) fField->Release();
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
+{
+    FormattingScratch scratch;
+    CreateFormattedContentAt(record, index, scratch);
+}
+
+void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
     if (plain && plain->IsStoredCell(index)) {
-        TBRefCountedPtr<TBField> scratch(new TBField, kTrue);
-        scratch->LoadFromStore(*plain->fStore, plain->fRow, index);
-        scratch->CreateFormattedContent(record);
-        scratch->SetErroneous(kFalse);
+        // The scratch's object is used again unless a formatting under way has it (one cell's
+        // formatting may build another's) or someone else kept a reference to it.
+        const bool outer = !scratch.fBusy;
+        const bool reuse = outer && scratch.fField && scratch.fField->GetRefCount() == 1;
+        TBRefCountedPtr<TBField> field(reuse ? scratch.fField : new TBField, kTrue);
+        scratch.fBusy = true;
+        field->LoadFromStore(*plain->fStore, plain->fRow, index);
+        field->CreateFormattedContent(record);
+        field->SetErroneous(kFalse);
         // The formatting may have asked for the field by name and made its object meanwhile.
-        if (plain->IsStoredCell(index)) scratch->SaveToStore(*plain->fStore, plain->fRow, index);
+        if (plain->IsStoredCell(index)) field->SaveToStore(*plain->fStore, plain->fRow, index);
+        if (!outer) return;
+        scratch.fBusy = false;
+        // A reference taken during the formatting keeps the object as it is, definition and all.
+        if (field->GetRefCount() != (reuse ? 2 : 1)) return;
+        field->UnloadFromStore();
+        if (reuse) return;
+        if (scratch.fField) scratch.fField->Release();
+        scratch.fField = field.get();
+        scratch.fField->AddRef();
         return;
     }
     ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
@@ -1077,7 +1094,7 @@ void TBRecord::ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits)
     ReadHeader(stream);
     const int32 count = ReadFieldCount(stream, kMinEntryBytes);
     if (intoCells && count == fStore->CountColumns()) {
-        std::u16string& units = RecordScratchUnits();
+        std::u16string units;
         for (int32 i = 0; i < count; ++i) ReadStoredEntry(stream, i, keepValidBits, units);
         return;
     }
@@ -1141,6 +1158,8 @@ void TBRecord::Read_V5(IPMStream* stream)
     // the record would otherwise turn a data field plain and lose its table.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
     const int32 count = GetNumberOfFields();
+    // One buffer for the record's texts, not one string a cell.
+    std::u16string units;
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = GetFieldObject(i);
         const bool stored = !field && IsStoredCell(i);
@@ -1151,7 +1170,6 @@ void TBRecord::Read_V5(IPMStream* stream)
             field = Materialize(i);
             if (!field) continue;
         }
-        std::u16string& units = RecordScratchUnits();
         double real = 0.0;
         uchar flags = 0;
         ReadRecordStoredText(stream, units);

@@ -19,6 +19,7 @@
 #include <vector>
 
 class ITBFieldDefinition;
+class TBField;
 class TBValueStore;
 
 class TBRecord : public TTBRefCountedObject<ITBRecord> {
@@ -156,6 +157,20 @@ public:
     // Builds the formatted content of field `index` of `record` and clears its erroneous mark; a
     // cell is built by a field object that holds its value for the while, and none stays.
     static void CreateFormattedContentAt(ITBRecord* record, int32 index);
+    // The field object a pass over many cells formats them with, one for the whole pass.
+    class FormattingScratch {
+    public:
+        FormattingScratch() = default;
+        FormattingScratch(const FormattingScratch&) = delete;
+        FormattingScratch& operator=(const FormattingScratch&) = delete;
+        ~FormattingScratch();
+
+    private:
+        friend class TBRecord;
+        TBField* fField = nullptr;  // one reference
+        bool fBusy = false;
+    };
+    static void CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch);
     // Links field i of every record in [first, last) to definitions[i] and builds its key. A store
     // whose every row is among the records has its columns linked once, its cells left as they
     // are; the rows of a store only partly there get objects for the fields whose definition
