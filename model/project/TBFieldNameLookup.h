@@ -15,6 +15,8 @@ class ITBRecord;
 class TBFieldNameLookup {
 public:
     ITBField* Find(const ITBRecord* record, const PMString& name);
+    // The position of the field of that name, found without making field objects; -1 for none.
+    int32 FindIndex(const ITBRecord* record, const PMString& name);
 
 private:
     struct Position {

@@ -8,6 +8,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
 #include "TBTabularDataCacheMap.h"
 #include "base/GlobalTime.h"
@@ -599,8 +600,8 @@ private:
 
     // The project's "Scripts" folder first, then the workspace's.
     bool16 FindEventScript(const PMString& eventName, const char* extension, IDFile& file) const;
-    // The record of exactly that key in the index as it stands, current or not.
-    ITBRecord* FindInIndex(const PMString& key) const;
+    // The record of exactly `like`'s key in the index as it stands, current or not.
+    ITBRecord* FindInIndex(const ITBRecord* like) const;
     // The last lookup is now `record` under `key`.
     void CacheLookup(const PMString& key, ITBRecord* record) const;
 
@@ -615,8 +616,6 @@ private:
                                               ITBRecord* const* last, bool16 includeOnRequestFields = kTrue,
                                               bool16 allCustomFields = kTrue, bool16 rebuildPanels = kFalse,
                                               int32 saveAfterwards = 0, bool16 dropPlainFieldsAtStartup = kFalse);
-
-    using IndexEntry = std::pair<PMString, ITBRecord*>;
 
     // The key of the session's security settings for this project's name.
     PMString ConfigurationKey() const;
@@ -634,8 +633,10 @@ private:
     // The lookups are const to their callers; the cache is theirs to change.
     mutable PMString fLastLookupKey;
     mutable ITBRecord* fLastLookupRecord = nullptr;  // one reference
-    std::vector<IndexEntry> fRecordIndex;    // one reference per record, sorted by key
-    // A combined project's source records by identifier, one reference each.
+    TBRecordKeyIndex fRecordIndex;  // one reference per record
+    // A combined project's source records by the identifier built over their sources, one
+    // reference each, sorted by it.
+    using IndexEntry = std::pair<PMString, ITBRecord*>;
     std::vector<IndexEntry> fExternalDataIndex;
     // Group-path key to its related records; one reference per list.
     std::map<PMString, ITBRecordList*> fRelatedRecords;

@@ -357,6 +357,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
     K2Vector<TBLUACommandProcessor::Variable> luaVariables;
     Utils<ITBClassFactory> factory;
     std::unique_ptr<ITBLUAExecutionContext> luaContext(factory ? factory->NewLUAExecutionContext(this, 0) : nullptr);
+    TBRecord::FormattingScratch scratch;
 
     for (int32 k = 0; doNow && k < ordered.Length(); ++k) {
         ITBFieldDefinition* definition = ordered.GetAt(static_cast<uint32>(k));
@@ -390,7 +391,7 @@ void TBProject::CreateFormattedContentForTheseFields(TBRefCountedList<ITBFieldDe
             ITBRecord* record = *at;
             if (!record) continue;
             if (!cycle) {
-                TBRecord::CreateFormattedContentAt(record, index);
+                TBRecord::CreateFormattedContentAt(record, index, scratch);
                 continue;
             }
             if (ITBField* field = record->GetFieldByIndex(static_cast<int16>(index))) {

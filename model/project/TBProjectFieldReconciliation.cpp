@@ -16,6 +16,7 @@
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBID.h"
+#include "TBRecord.h"
 #include "TBRefCountedPtr.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -95,8 +96,11 @@ void TBProject::_MarkNewFieldsAsUpdated(ITBRecordList* newRecords, ITBFieldDefin
     for (int32 k = 0; k < newDefinitions->Length(); ++k) {
         ITBFieldDefinition* fresh = newDefinitions->GetByIndex(static_cast<uint32>(k));
         if (!fresh || projectDefinitions->GetByName(fresh->GetName())) continue;
+        // Marked where the values lie, without making field objects.
         for (ITBRecord* record : *newRecords)
-            if (ITBField* field = record->GetFieldByIndex(static_cast<int16>(k))) field->SetUpdatedBySync(kTrue);
+            if (record && k < record->GetNumberOfFields())
+                TBRecord::SetFlagsAt(
+                    record, k, static_cast<ITBField::Flags>(TBRecord::FlagsAt(record, k) | ITBField::kUpdatedBySync));
     }
 }
 
@@ -215,17 +219,12 @@ void TBProject::_CopyCustomFieldContent(ITBFieldDefinitionList* projectDefinitio
     if (kept.empty()) return;
     // The first new record of each identifier, found by key instead of scanning the new
     // records once per project record.
-    std::vector<IndexEntry> byKey;
-    byKey.reserve(static_cast<size_t>(newRecords->Length()));
-    for (ITBRecord* record : *newRecords) byKey.emplace_back(record->GetUniqueIdentifier(), record);
-    std::stable_sort(byKey.begin(), byKey.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
+    TBRecordKeyIndex byKey;
+    byKey.Reserve(static_cast<size_t>(newRecords->Length()));
+    for (ITBRecord* record : *newRecords) byKey.Add(record);
     for (ITBRecord* old : *projectRecords) {
-        const PMString& key = old->GetUniqueIdentifier();
-        const auto found = std::lower_bound(byKey.begin(), byKey.end(), key,
-                                            [](const IndexEntry& e, const PMString& k) { return e.first < k; });
-        if (found == byKey.end() || !(found->first == key)) continue;
-        ITBRecord* fresh = found->second;
+        ITBRecord* fresh = byKey.Find(old);
+        if (!fresh) continue;
         for (const PMString& name : kept) {
             ITBField* from = old->GetFieldByName(name);
             ITBField* to = fresh->GetFieldByName(name);

@@ -1,5 +1,5 @@
-// The project's record index: its records sorted by unique identifier, searched by binary
-// search behind a one-entry cache of the last hit; and the indexes of single fields by
+// The project's record index: its records by unique identifier in one hash table, behind a
+// one-entry cache of the last hit; and the indexes of single fields by
 // content that tables drawn from this data source match their records through.
 
 #include "TBProject.h"
@@ -11,11 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-bool KeyLess(const std::pair<PMString, ITBRecord*>& entry, const PMString& key)
-{
-    return entry.first < key;
-}
 
 PMString Stripped(const PMString& key)
 {
@@ -30,25 +25,21 @@ void TBProject::AddRecord(ITBRecord* record)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !record) return;
-    const bool current = fRecordIndex.size() == static_cast<size_t>(records->Length());
+    const bool current = fRecordIndex.Size() == static_cast<size_t>(records->Length());
     records->Append(record);
     if (!current) return BuildIndex();
-    // One insertion into the sorted index: rebuilding it on every add made building a
-    // large data source record by record quadratic.
+    // One insertion into the index: rebuilding it on every add made building a large data
+    // source record by record quadratic.
     FlushProductCache();
     record->AddRef();
-    const PMString key = record->GetUniqueIdentifier();
-    const auto at = std::upper_bound(fRecordIndex.begin(), fRecordIndex.end(), key,
-                                     [](const PMString& k, const IndexEntry& entry) { return k < entry.first; });
-    fRecordIndex.emplace(at, key, record);
+    fRecordIndex.Add(record);
 }
 
 void TBProject::ReleaseIndex()
 {
-    std::vector<IndexEntry> index;
-    index.swap(fRecordIndex);
-    for (IndexEntry& entry : index)
-        if (entry.second) entry.second->Release();
+    const std::vector<ITBRecord*> held = fRecordIndex.Records();
+    fRecordIndex.Clear();
+    for (ITBRecord* record : held) record->Release();
 }
 
 void TBProject::FlushProductCache() const
@@ -75,14 +66,12 @@ void TBProject::BuildIndex()
     ReleaseIndex();
     FlushProductCache();
     if (!records) return;
-    fRecordIndex.reserve(static_cast<size_t>(records->Length()));
+    fRecordIndex.Reserve(static_cast<size_t>(records->Length()));
     for (ITBRecord* record : *records) {
         if (!record) continue;
         record->AddRef();
-        fRecordIndex.emplace_back(record->GetUniqueIdentifier(), record);
+        fRecordIndex.Add(record);
     }
-    std::sort(fRecordIndex.begin(), fRecordIndex.end(),
-              [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
     ReleaseExternalDataIndex();
     if (!IsCombined()) return;
     InterfacePtr<ITBRecordList> sources(this, IID_ITBPRIMARYSOURCERECORDLIST);
@@ -95,12 +84,12 @@ ITBRecord* TBProject::FindRecord(const PMString& key) const
     if (!records) return nullptr;
     // An index shorter or longer than the list is not current: nothing is found until
     // it is rebuilt.
-    if (fRecordIndex.size() != static_cast<size_t>(records->Length())) return nullptr;
+    if (fRecordIndex.Size() != static_cast<size_t>(records->Length())) return nullptr;
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
-    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, KeyLess);
-    if (found == fRecordIndex.end() || !(found->first == key)) return nullptr;
-    CacheLookup(key, found->second);
-    return found->second;
+    ITBRecord* found = fRecordIndex.Find(key.Units());
+    if (!found) return nullptr;
+    CacheLookup(key, found);
+    return found;
 }
 
 ITBRecord* TBProject::QueryRecord(const PMString& key) const
@@ -114,12 +103,15 @@ ITBRecord* TBProject::FindRecordIgnoreWhiteSpace(const PMString& key) const
 {
     if (!fLastLookupKey.IsEmpty() && fLastLookupKey == key) return fLastLookupRecord;
     const PMString stripped = Stripped(key);
-    for (const IndexEntry& entry : fRecordIndex) {
-        if (!(entry.first == key) && !(Stripped(entry.first) == stripped)) continue;
-        CacheLookup(key, entry.second);
-        return entry.second;
+    // Of several that match, the one of the least key, as when the index was kept sorted.
+    ITBRecord* found = nullptr;
+    for (ITBRecord* record : fRecordIndex.Records()) {
+        const PMString& candidate = record->GetUniqueIdentifier();
+        if (!(candidate == key) && !(Stripped(candidate) == stripped)) continue;
+        if (!found || candidate < found->GetUniqueIdentifier()) found = record;
     }
-    return nullptr;
+    if (found) CacheLookup(key, found);
+    return found;
 }
 
 ITBRecord* TBProject::QueryRecordIgnoreWhiteSpace(const PMString& key) const

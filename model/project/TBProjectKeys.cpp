@@ -43,22 +43,26 @@ K2Vector<PMString> KeyItems(const PMString& keys)
 void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records)
 {
     if (!records) return;
-    std::vector<PMString> keys;
-    keys.reserve(static_cast<size_t>(records->Length()));
-    for (ITBRecord* record : *records)
-        if (record) keys.push_back(record->GetUniqueIdentifier());
-    std::sort(keys.begin(), keys.end());
-    K2Vector<PMString> duplicates;
-    for (size_t i = 0; i + 1 < keys.size() && duplicates.size() < kMaxReportedDuplicates;) {
-        if (!(keys[i + 1] == keys[i])) {
-            ++i;
-            continue;
-        }
-        duplicates.push_back(keys[i]);
-        const PMString& repeated = keys[i];
-        while (i < keys.size() && keys[i] == repeated) ++i;
+    // Keys compared where the stores hold them; strings are made for the repeated ones only.
+    TBRecordKeyIndex seen;
+    seen.Reserve(static_cast<size_t>(records->Length()));
+    std::vector<PMString> repeated;
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        if (seen.Find(record))
+            repeated.push_back(record->GetUniqueIdentifier());
+        else
+            seen.Add(record);
     }
-    if (duplicates.empty()) return;
+    if (repeated.empty()) return;
+    // Named in the order of the keys, each once.
+    std::sort(repeated.begin(), repeated.end());
+    K2Vector<PMString> duplicates;
+    for (const PMString& key : repeated) {
+        if (!duplicates.empty() && duplicates.back() == key) continue;
+        if (duplicates.size() == kMaxReportedDuplicates) break;
+        duplicates.push_back(key);
+    }
     PMString list;
     for (size_t i = 0; i < duplicates.size(); ++i) {
         if (i) list.Append(PMString(", ", PMString::kDontTranslateDuringCall));
@@ -176,7 +180,8 @@ int32 TBProject::ChangeKeys(const PMString& keys)
     if (result != kSuccess) SetKeys(previous);
     // Views keep their rows by the records' old identifiers: they are closed, and the project
     // with its last view.
-    else utils->CloseOpenDSVs(kFalse, kTrue);
+    else
+        utils->CloseOpenDSVs(kFalse, kTrue);
     return result;
 }
 

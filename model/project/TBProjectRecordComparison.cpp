@@ -28,18 +28,17 @@
 
 namespace {
 
-bool ComparisonKeyLess(const std::pair<PMString, ITBRecord*>& entry, const PMString& key)
-{
-    return entry.first < key;
-}
-
 ITBRecord::eSynchroniseStatus PreSynchroniseStatus(ITBRecord::eSynchroniseStatus status)
 {
     switch (status) {
-    case ITBRecord::kUnchanged: return ITBRecord::eSyncWasUnchanged;
-    case ITBRecord::kUpdated: return ITBRecord::eSyncWasUpdated;
-    case ITBRecord::kInserted: return ITBRecord::eSyncWasNew;
-    default: return ITBRecord::eSyncWasDeleted;
+        case ITBRecord::kUnchanged:
+            return ITBRecord::eSyncWasUnchanged;
+        case ITBRecord::kUpdated:
+            return ITBRecord::eSyncWasUpdated;
+        case ITBRecord::kInserted:
+            return ITBRecord::eSyncWasNew;
+        default:
+            return ITBRecord::eSyncWasDeleted;
     }
 }
 
@@ -87,19 +86,45 @@ bool KeepsSelectedImage(ITBField* old)
     return definition && definition->HasPictureSettings() && old->HasSelectedImage() && old->UpdatedByUser();
 }
 
+// The line the log gets for a field the synchronisation changes.
+void ComparisonLogUpdate(ITBDebugUtils* log, const ITBField* old, const ITBField* source)
+{
+    if (!log || !old || !source) return;
+    log->SuperLog(ITBDebugUtils::kLogNormal, "Field updated from '%s' to '%s'\r\n",
+                  old->GetContent().GetUTF8String().c_str(), source->GetContent().GetUTF8String().c_str());
+}
+
+// The comparison of one field through its objects: the user's picture choice goes to the source,
+// and a changed content marks the source updated. True when it is marked.
+bool ComparisonFlaggedUpdate(ITBField* old, ITBRecord* fresh, ITBField* source, ITBDebugUtils* log)
+{
+    if (!old || !source) return false;
+    ITBFieldDefinition* definition = old->GetFieldDefinition();
+    if (KeepsSelectedImage(old)) source->SetSelectedImage(old->GetSelectedImage(), fresh);
+    if (definition && definition->GetExcludeFromStatusFlagging()) return false;
+    if (old->GetContent() == source->GetContent()) return false;
+    ComparisonLogUpdate(log, old, source);
+    source->SetUpdatedBySync(kTrue);
+    return true;
+}
+
 }  // namespace
 
-ITBRecord* TBProject::FindInIndex(const PMString& key) const
+ITBRecord* TBProject::FindInIndex(const ITBRecord* like) const
 {
-    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, ComparisonKeyLess);
-    if (found == fRecordIndex.end() || !(found->first == key)) return nullptr;
-    return found->second;
+    return fRecordIndex.Find(like);
 }
 
 ITBRecord* TBProject::FindLowerBound(const PMString& key) const
 {
-    const auto found = std::lower_bound(fRecordIndex.begin(), fRecordIndex.end(), key, ComparisonKeyLess);
-    return found == fRecordIndex.end() ? nullptr : found->second;
+    // Asked rarely: one walk instead of keeping the records sorted by key as well.
+    ITBRecord* least = nullptr;
+    for (ITBRecord* record : fRecordIndex.Records()) {
+        const PMString& candidate = record->GetUniqueIdentifier();
+        if (candidate < key) continue;
+        if (!least || candidate < least->GetUniqueIdentifier()) least = record;
+    }
+    return least;
 }
 
 void TBProject::_SetPreSynchroniseStates(ITBRecordList* records)
@@ -138,7 +163,7 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
     // The index stands as it was before the comparison: records appended below are not in it.
     for (ITBRecord* fresh : *newRecords) {
         if (!fresh) continue;
-        ITBRecord* known = FindInIndex(fresh->GetUniqueIdentifier());
+        ITBRecord* known = FindInIndex(fresh);
         if (!known) {
             fresh->SetIndex(index++);
             fresh->SetSynchroniseStatus(firstSynchronisation ? ITBRecord::kUnchanged : ITBRecord::kInserted);
@@ -217,53 +242,80 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
     }
 }
 
-void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions,
-                                   uint32& unchanged, uint32& newCount, uint32& updated, uint32& deleted)
+void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinitionList* newDefinitions, uint32& unchanged,
+                                   uint32& newCount, uint32& updated, uint32& deleted)
 {
     unchanged = newCount = updated = deleted = 0;
     if (!newRecords || !newDefinitions) throw TBError(__FILE__, __LINE__);
     Utils<ITBDebugUtils> log;
     const bool logging = log && log->IsLogging();
-    std::vector<PMString> delivered;
-    delivered.reserve(static_cast<size_t>(newRecords->Length()));
+    TBRecordKeyIndex delivered;
+    delivered.Reserve(static_cast<size_t>(newRecords->Length()));
     const int32 readCount = newRecords->Length();
     TBFieldNameLookup knownFields;
+    TBFieldNameLookup knownPositions;
     for (int32 r = 0; r < readCount; ++r) {
         ITBRecord* fresh = newRecords->GetAt(r);
         fresh->BuildUniqueIdentifier();
-        delivered.push_back(fresh->GetUniqueIdentifier());
+        delivered.Add(fresh);
         ITBRecord::eSynchroniseStatus status = ITBRecord::kUnchanged;
-        ITBRecord* known = FindInIndex(fresh->GetUniqueIdentifier());
+        ITBRecord* known = FindInIndex(fresh);
         if (!known) {
             status = ITBRecord::kInserted;
         } else {
-            for (ITBField* source : *fresh) {
-                if (!source || source->IsCustom()) continue;
-                ITBField* old = knownFields.Find(known, source->GetName());
-                if (!old) continue;
-                ITBFieldDefinition* definition = old->GetFieldDefinition();
-                if (KeepsSelectedImage(old)) source->SetSelectedImage(old->GetSelectedImage(), fresh);
+            // Fields are compared where they lie; objects are made only for a field whose
+            // content changed or whose picture choice carries over.
+            const int32 fieldCount = fresh->GetNumberOfFields();
+            for (int32 i = 0; i < fieldCount; ++i) {
+                const ITBFieldDefinition* sourceDefinition = TBRecord::DefinitionAt(fresh, i);
+                ITBDebugUtils* logTo = logging ? log.get() : nullptr;
+                if (!sourceDefinition) {
+                    // A field without a definition is looked up by its own name, as an object.
+                    ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(i));
+                    if (source && !source->IsCustom() &&
+                        ComparisonFlaggedUpdate(knownFields.Find(known, source->GetName()), fresh, source, logTo))
+                        status = ITBRecord::kUpdated;
+                    continue;
+                }
+                if (sourceDefinition->IsCustomField()) continue;
+                const int32 at = knownPositions.FindIndex(known, sourceDefinition->GetName());
+                if (at < 0) continue;
+                const ITBFieldDefinition* definition = TBRecord::DefinitionAt(known, at);
+                if (definition && definition->HasPictureSettings()) {
+                    if (ComparisonFlaggedUpdate(known->GetFieldByIndex(static_cast<int16>(at)), fresh,
+                                                fresh->GetFieldByIndex(static_cast<int16>(i)), logTo))
+                        status = ITBRecord::kUpdated;
+                    continue;
+                }
                 if (definition && definition->GetExcludeFromStatusFlagging()) continue;
-                if (old->GetContent() == source->GetContent()) continue;
-                if (logging)
-                    log->SuperLog(ITBDebugUtils::kLogNormal, "Field updated from '%s' to '%s'\r\n",
-                                  old->GetContent().GetUTF8String().c_str(),
-                                  source->GetContent().GetUTF8String().c_str());
-                source->SetUpdatedBySync(kTrue);
+                if (TBRecord::SameContentAt(known, at, fresh, i)) continue;
+                if (logTo)
+                    ComparisonLogUpdate(logTo, known->GetFieldByIndex(static_cast<int16>(at)),
+                                        fresh->GetFieldByIndex(static_cast<int16>(i)));
+                TBRecord::SetFlagsAt(
+                    fresh, i, static_cast<ITBField::Flags>(TBRecord::FlagsAt(fresh, i) | ITBField::kUpdatedBySync));
                 status = ITBRecord::kUpdated;
             }
         }
-        if (status == ITBRecord::kUnchanged) ++unchanged;
-        else if (status == ITBRecord::kUpdated) ++updated;
-        else ++newCount;
+        if (status == ITBRecord::kUnchanged)
+            ++unchanged;
+        else if (status == ITBRecord::kUpdated)
+            ++updated;
+        else
+            ++newCount;
         fresh->SetSynchroniseStatus(status);
     }
-    std::sort(delivered.begin(), delivered.end());
 
     Utils<ITBClassFactory> factory;
     if (!factory) return;
-    for (const IndexEntry& entry : fRecordIndex) {
-        if (std::binary_search(delivered.begin(), delivered.end(), entry.first)) continue;
+    // The records not delivered, in the order of their keys.
+    std::vector<ITBRecord*> missing;
+    for (ITBRecord* record : fRecordIndex.Records())
+        if (!delivered.Find(record)) missing.push_back(record);
+    std::sort(missing.begin(), missing.end(), [](const ITBRecord* a, const ITBRecord* b) {
+        return a->GetUniqueIdentifier() < b->GetUniqueIdentifier();
+    });
+    for (ITBRecord* known : missing) {
         ITBRecord* gone = factory->NewRecord();
         if (!gone) return;
         gone->SetSynchroniseStatus(ITBRecord::kDeleted);
@@ -271,7 +323,7 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
             ITBFieldDefinition* definition = newDefinitions->GetByIndex(static_cast<uint32>(i));
             ITBField* field = factory->NewField();
             field->SetFieldDefinition(definition);
-            if (ITBField* old = knownFields.Find(entry.second, definition->GetName())) field->CopyContent(old);
+            if (ITBField* old = knownFields.Find(known, definition->GetName())) field->CopyContent(old);
             gone->AddField(field);
         }
         gone->BuildUniqueIdentifier();
@@ -285,16 +337,16 @@ void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType ty
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !newRecords) throw TBError(__FILE__, __LINE__);
-    std::unordered_set<std::u16string> delivered;
-    delivered.reserve(static_cast<size_t>(newRecords->Length()));
-    for (ITBRecord* record : *newRecords)
-        if (record) delivered.insert(record->GetUniqueIdentifier().Units());
+    // Keys compared where the stores hold them: no string is made for either side's records.
+    TBRecordKeyIndex delivered;
+    delivered.Reserve(static_cast<size_t>(newRecords->Length()));
+    for (ITBRecord* record : *newRecords) delivered.Add(record);
     int64 held = 0;
     int64 gone = 0;
     for (ITBRecord* record : *records) {
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered.count(record->GetUniqueIdentifier().Units())) ++gone;
+        if (!delivered.Find(record)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
     const bool noneRead = newRecords->Length() == 0;

@@ -334,6 +334,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         } else {
             _ResetUpdatedByUserFlag(newRecords);
             UpdateRecordSynchronizeStatus(records, newRecords, unchanged, newCount, updated, deleted);
+            // The source's records the project did not take go before the content is built and
+            // saved, and the few it took let go of the source's store.
+            newRecords->EmptyList();
+            TBRecord::LeaveSparseStores(records->begin(), records->end());
         }
     }
     rollback.Commit();

@@ -298,6 +298,12 @@ void TBField::LoadFromStore(const TBValueStore& store, uint32 row, int32 column)
     fDocState = kDocStateNotPlaced;
 }
 
+void TBField::UnloadFromStore()
+{
+    if (fFieldDefinition) fFieldDefinition->Release();
+    fFieldDefinition = nullptr;
+}
+
 void TBField::SaveToStore(TBValueStore& store, uint32 row, int32 column) const
 {
     if (!store.GetContent(row, column).Equals(fContent.Units())) store.SetContent(row, column, fContent.Units());

@@ -150,8 +150,7 @@ public:
                               int16 contentDiffers) override;
     void DecrementPlacedCount(ITBProject* project, ITBRecord* record, const PMString& tabularKey) override;
 
-    int32 PopulateTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record,
-                              PMString& error) override;
+    int32 PopulateTabularData(ITBTabularData* data, ITBProject* project, ITBRecord* record, PMString& error) override;
 
     int32 GetReserved() const override { return 0; }
 
@@ -186,6 +185,9 @@ public:
     // The field's value into the cell, the reverse of LoadFromStore; the definition stays the
     // column's. A text the cell holds already is not stored again.
     void SaveToStore(TBValueStore& store, uint32 row, int32 column) const;
+    // Lets go of the definition LoadFromStore took, keeping the room of the texts for the next
+    // cell loaded.
+    void UnloadFromStore();
 
 protected:
     bool16 HasFlag(Flags flag) const { return (fFlags & flag) ? kTrue : kFalse; }

@@ -115,11 +115,12 @@ void ReadRecordStoredText(IPMStream* stream, std::u16string& units)
         const int32 read = stream->XferBytes(bytes, 2 * block);
         if (stream->GetStreamState() == IPMStream::kStreamStateFailure) return;
         const int32 whole = std::max(read, 0) / 2;
-        for (int32 i = 0; i < whole; ++i) {
-            const uint8 high = bytes[2 * i + (swapped ? 1 : 0)];
-            const uint8 low = bytes[2 * i + (swapped ? 0 : 1)];
-            units.push_back(static_cast<char16_t>((high << 8) | low));
-        }
+        const size_t at = units.size();
+        units.resize(at + static_cast<size_t>(whole));
+        char16_t* out = units.data() + at;
+        const int32 high = swapped ? 1 : 0;
+        for (int32 i = 0; i < whole; ++i)
+            out[i] = static_cast<char16_t>((bytes[2 * i + high] << 8) | bytes[2 * i + 1 - high]);
         if (whole < block) {
             units.push_back(u'\0');
             return;
@@ -188,6 +189,18 @@ void TBRecord::LeaveStore()
     store->Release();
 }
 
+void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last)
+{
+    // A row as field objects takes about eight times the memory of a row of a store: below
+    // one row in eight still held, the objects cost less than the store they keep.
+    constexpr uint32 kSparseRowShare = 8;
+    for (ITBRecord* const* at = first; at != last; ++at) {
+        auto* plain = dynamic_cast<TBRecord*>(*at);
+        if (plain && plain->fStore && plain->fStore->CountLiveRows() * kSparseRowShare < plain->fStore->CountRows())
+            plain->LeaveStore();
+    }
+}
+
 TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
 {
     return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
@@ -231,6 +244,13 @@ const PMString& TBRecord::GetUniqueIdentifier() const
         if (fStore) fStore->GetKey(fRow).AssignTo(*fKey);
     }
     return *fKey;
+}
+
+bool TBRecord::GetStoredKey(TBTextArena::Text& key) const
+{
+    if (!fStore) return false;
+    key = fStore->GetKey(fRow);
+    return true;
 }
 
 void TBRecord::SetUniqueIdentifier(const PMString& key)
@@ -736,16 +756,56 @@ int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int
     return left < right ? -1 : 1;
 }
 
+bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex)
+{
+    const auto* a = dynamic_cast<const TBRecord*>(lhs);
+    const auto* b = dynamic_cast<const TBRecord*>(rhs);
+    const bool leftCell = a && a->IsStoredCell(leftIndex);
+    const bool rightCell = b && b->IsStoredCell(rightIndex);
+    if (leftCell && rightCell)
+        return a->fStore->GetContent(a->fRow, leftIndex).Equals(b->fStore->GetContent(b->fRow, rightIndex));
+    const ITBField* right = rightCell ? nullptr : rhs->GetFieldByIndex(static_cast<int16>(rightIndex));
+    if (leftCell) return right && a->fStore->GetContent(a->fRow, leftIndex).Equals(right->GetContent().Units());
+    const ITBField* left = lhs->GetFieldByIndex(static_cast<int16>(leftIndex));
+    if (rightCell) return left && b->fStore->GetContent(b->fRow, rightIndex).Equals(left->GetContent().Units());
+    return left && right && left->GetContent() == right->GetContent();
+}
+
+TBRecord::FormattingScratch::~FormattingScratch()
+{
+    if (fField) fField->Release();
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
+{
+    FormattingScratch scratch;
+    CreateFormattedContentAt(record, index, scratch);
+}
+
+void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
     if (plain && plain->IsStoredCell(index)) {
-        TBRefCountedPtr<TBField> scratch(new TBField, kTrue);
-        scratch->LoadFromStore(*plain->fStore, plain->fRow, index);
-        scratch->CreateFormattedContent(record);
-        scratch->SetErroneous(kFalse);
+        // The scratch's object is used again unless a formatting under way has it (one cell's
+        // formatting may build another's) or someone else kept a reference to it.
+        const bool outer = !scratch.fBusy;
+        const bool reuse = outer && scratch.fField && scratch.fField->GetRefCount() == 1;
+        TBRefCountedPtr<TBField> field(reuse ? scratch.fField : new TBField, kTrue);
+        scratch.fBusy = true;
+        field->LoadFromStore(*plain->fStore, plain->fRow, index);
+        field->CreateFormattedContent(record);
+        field->SetErroneous(kFalse);
         // The formatting may have asked for the field by name and made its object meanwhile.
-        if (plain->IsStoredCell(index)) scratch->SaveToStore(*plain->fStore, plain->fRow, index);
+        if (plain->IsStoredCell(index)) field->SaveToStore(*plain->fStore, plain->fRow, index);
+        if (!outer) return;
+        scratch.fBusy = false;
+        // A reference taken during the formatting keeps the object as it is, definition and all.
+        if (field->GetRefCount() != (reuse ? 2 : 1)) return;
+        field->UnloadFromStore();
+        if (reuse) return;
+        if (scratch.fField) scratch.fField->Release();
+        scratch.fField = field.get();
+        scratch.fField->AddRef();
         return;
     }
     ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
@@ -1098,6 +1158,8 @@ void TBRecord::Read_V5(IPMStream* stream)
     // the record would otherwise turn a data field plain and lose its table.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
     const int32 count = GetNumberOfFields();
+    // One buffer for the record's texts, not one string a cell.
+    std::u16string units;
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = GetFieldObject(i);
         const bool stored = !field && IsStoredCell(i);
@@ -1108,21 +1170,22 @@ void TBRecord::Read_V5(IPMStream* stream)
             field = Materialize(i);
             if (!field) continue;
         }
-        PMString text;
         double real = 0.0;
         uchar flags = 0;
-        ReadRecordStoredText(stream, text.Units());
+        ReadRecordStoredText(stream, units);
         stream->XferReal(real);
         stream->XferByte(flags);
-        text.SetTranslatable(kFalse);
         if (field) {
+            PMString text;
+            text.Units() = units;
+            text.SetTranslatable(kFalse);
             field->SetFormattedContent(text);
             field->SetFormattedRealContent(PMReal(real));
             field->SetFormattedFlags(
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, text.Units());
+        fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }

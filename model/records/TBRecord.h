@@ -19,6 +19,7 @@
 #include <vector>
 
 class ITBFieldDefinition;
+class TBField;
 class TBValueStore;
 
 class TBRecord : public TTBRefCountedObject<ITBRecord> {
@@ -150,9 +151,26 @@ public:
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // Field `leftIndex` of `lhs` holds the raw content of field `rightIndex` of `rhs`; cells are
+    // compared where they lie.
+    static bool SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex);
     // Builds the formatted content of field `index` of `record` and clears its erroneous mark; a
     // cell is built by a field object that holds its value for the while, and none stays.
     static void CreateFormattedContentAt(ITBRecord* record, int32 index);
+    // The field object a pass over many cells formats them with, one for the whole pass.
+    class FormattingScratch {
+    public:
+        FormattingScratch() = default;
+        FormattingScratch(const FormattingScratch&) = delete;
+        FormattingScratch& operator=(const FormattingScratch&) = delete;
+        ~FormattingScratch();
+
+    private:
+        friend class TBRecord;
+        TBField* fField = nullptr;  // one reference
+        bool fBusy = false;
+    };
+    static void CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch);
     // Links field i of every record in [first, last) to definitions[i] and builds its key. A store
     // whose every row is among the records has its columns linked once, its cells left as they
     // are; the rows of a store only partly there get objects for the fields whose definition
@@ -160,6 +178,14 @@ public:
     static void SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* const* last,
                                            const std::vector<ITBFieldDefinition*>& definitions);
 
+    // The key of a stored record where its store keeps it, read without making its string;
+    // false for a record of objects.
+    bool GetStoredKey(TBTextArena::Text& key) const;
+    // Every field becomes an object and the record lets go of its row.
+    void LeaveStore();
+    // The records of `records` whose store has most of its rows gone leave it, so that the
+    // store's memory goes with the last of them: kept rows hold every value of their store.
+    static void LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last);
     // The store and row of a stored record; nil for one that holds all its fields as objects.
     TBValueStore* GetStore() const { return fStore; }
     uint32 GetRow() const { return fRow; }
@@ -196,8 +222,6 @@ private:
     // The object of field `index` of a stored record, made now when there is none yet.
     ITBField* Materialize(int32 index) const;
     void MaterializeAll() const;
-    // Every field becomes an object and the record leaves its store.
-    void LeaveStore();
     // Field `index` is a cell of the store without an object.
     bool IsStoredCell(int32 index) const;
     void SetKey(std::u16string_view key);

@@ -110,14 +110,31 @@ int32 TBTextArena::Text::Compare(const Text& other) const
     return fLength < other.fLength ? -1 : 1;
 }
 
-size_t TBTextArena::Text::Hash() const
+namespace {
+
+// FNV-1a over the code units, whatever their width in storage.
+template <typename UnitAt>
+size_t ArenaHashUnits(uint32 length, UnitAt unitAt)
 {
     uint64 hash = 0xcbf29ce484222325ull;
-    for (uint32 i = 0; i < fLength; ++i) {
-        hash ^= At(i);
+    for (uint32 i = 0; i < length; ++i) {
+        hash ^= unitAt(i);
         hash *= 0x100000001b3ull;
     }
     return static_cast<size_t>(hash ^ (hash >> 29));
+}
+
+}  // namespace
+
+size_t TBTextArena::Text::Hash() const
+{
+    if (!fWide) return ArenaHashUnits(fLength, [this](uint32 i) { return fBytes[i]; });
+    return ArenaHashUnits(fLength, [this](uint32 i) { return At(i); });
+}
+
+size_t TBTextArena::HashUnits(std::u16string_view units)
+{
+    return ArenaHashUnits(static_cast<uint32>(units.size()), [units](uint32 i) { return units[i]; });
 }
 
 bool TBTextArena::Text::IsAllWhiteSpace() const

@@ -55,6 +55,9 @@ public:
         bool fWide = false;
     };
 
+    // The hash Text::Hash answers for the same units.
+    static size_t HashUnits(std::u16string_view units);
+
     TBTextArena();
     TBTextArena(TBTextArena&&) noexcept;
     TBTextArena& operator=(TBTextArena&&) noexcept;

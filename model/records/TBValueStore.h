@@ -29,8 +29,12 @@
 // - Definitions: a column's definition is every cell's. Linking all live rows of a store at once
 //   (TBRecord::SetDefinitionsAndBuildKeys) relinks the column; a column read from a file without
 //   one takes the first it is given; any other definition for one row makes that field an object.
+// - Keys: a row's key is a text of the key arena. Records are found by key through
+//   TBRecordKeyIndex, one hash table of record positions that compares the keys where the
+//   stores hold them; no key string is made for a stored record unless someone asks for it.
 // - Memory given back: when the last record of a large store goes, malloc_trim returns the
-//   freed chunks to the system.
+//   freed chunks to the system. A synchronisation lets go of the source's rows it did not take,
+//   and the few it took leave the source's store (TBRecord::LeaveSparseStores), so that it goes.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 

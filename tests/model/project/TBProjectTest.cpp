@@ -526,6 +526,52 @@ TEST_F(TBProjectCompareTest, AnsweringNoToChangedFieldsChangesNothingAndFiresNoP
     EXPECT_EQ(posts, 1);
 }
 
+TEST_F(TBProjectCompareTest, WithANewColumnOnlyTheChangedFieldsAreMarkedUpdated)
+{
+    DefineShop();
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "9"}, {"2", "Mug", "4"}, {"3", "Vase", "3"}};
+    ASSERT_EQ(Run().fCode, 0);
+    TestProviderScript().fTable = {{"SKU", "Colour", "Name", "Price"},
+                                   {"2", "blue", "Mug", "5"},
+                                   {"1", "red", "Lamp", "9"},
+                                   {"4", "", "Bowl", "7"}};
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(std::vector<uint32>({c.fUnchanged, c.fNew, c.fUpdated, c.fDeleted}), std::vector<uint32>({1, 1, 1, 1}));
+    EXPECT_EQ(Dump(),
+              "def SKU key\ndef Colour\ndef Name\ndef Price\n2 [1] 2 blue Mug 5\n1 [0] 1 red Lamp 9\n"
+              "4 [2] 4  Bowl 7\nsync 2 revision 3\n");
+    std::string marked;
+    for (const char* key : {"1", "2"}) {
+        ITBRecord* record = fProject->FindRecord(PMString(key));
+        ASSERT_TRUE(record) << key;
+        for (ITBField* field : *record)
+            if (field->UpdatedBySync()) marked += std::string(key) + "." + field->GetName().GetUTF8String() + " ";
+    }
+    EXPECT_EQ(marked, "1.Colour 2.Colour 2.Price ") << "a new column is marked in every record";
+}
+
+TEST_F(TBProjectCompareTest, ARecordTakenFromASourceOfMostlyKnownRecordsKeepsNoneOfTheOthersValues)
+{
+    DefineShop();
+    std::vector<std::vector<std::string>> table{{"SKU", "Name", "Price"}};
+    for (int i = 0; i < 40; ++i) table.push_back({std::to_string(i), "Lamp " + std::to_string(i), "9"});
+    TestProviderScript().fTable = table;
+    ASSERT_EQ(Run().fCode, 0);
+    table.push_back({"new", "Stool", "15"});
+    TestProviderScript().fTable = table;
+    const Counts c = Run();
+    ASSERT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(c.fNew, 1u);
+    auto* taken = dynamic_cast<TBRecord*>(fProject->FindRecord(PMString("new")));
+    ASSERT_TRUE(taken);
+    // A row of the source's store would hold all 41 rows the source delivered.
+    EXPECT_EQ(taken->GetStore(), nullptr);
+    EXPECT_EQ(taken->GetFieldByName(PMString("Name"))->GetContent(), PMString("Stool"));
+    EXPECT_EQ(KeyOf(fProject->FindRecord(PMString("7"))), "7");
+}
+
 TEST_F(TBProjectCompareTest, TheCreateContentScriptReworksTheRecordsReadOrFailsClearly)
 {
     DefineShop();

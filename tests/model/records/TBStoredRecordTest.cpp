@@ -4,6 +4,7 @@
 
 #include "RecordFixture.h"
 
+#include "TBRecordKeyIndex.h"
 #include "TBValueStore.h"
 
 #include "base/MemoryStream.h"
@@ -257,6 +258,32 @@ TEST_F(StoredRecordsTest, ChangingTheFieldListMovesTheRecordOutOfItsStore)
     EXPECT_EQ(stored->GetUniqueIdentifier(), PMString("TB-1"));
     EXPECT_EQ(stored->GetFieldByIndex(1)->GetContent(), PMString("12.5"));
     EXPECT_EQ(fStore->CountLiveRows(), 0u);
+    ReleaseRecords();
+}
+
+TEST_F(StoredRecordsTest, TheKeyIndexFindsStoredAndObjectKeysAlikeAndTheFirstOfARepeatedOne)
+{
+    // Enough rows for the table to grow several times; one key beyond Latin-1 is kept wide.
+    for (int32 r = 0; r < 300; ++r) {
+        const std::string sku = r == 5 ? "Schlüssel→5" : "TB-" + std::to_string(r);
+        AddRow({{sku.c_str(), nullptr, 0}, {"Name", nullptr, 0}, {"1", nullptr, 0}});
+    }
+    TBRecordKeyIndex index;
+    for (TBRecord* record : fStored) index.Add(record);
+    for (TBRecord* record : fObjects) index.Add(record);
+    ASSERT_EQ(index.Size(), 600u);
+    for (size_t r = 0; r < fStored.size(); ++r) {
+        EXPECT_EQ(index.Find(fStored[r]->GetUniqueIdentifier().Units()), fStored[r]) << r;
+        EXPECT_EQ(index.Find(fObjects[r]), fStored[r]) << "a record of objects finds the stored one added first";
+    }
+    EXPECT_EQ(index.Find(u"TB-300"), nullptr);
+    EXPECT_EQ(index.Find(u"tb-1"), nullptr) << "keys compare exactly";
+
+    TBRecordKeyIndex objectsOnly;
+    for (TBRecord* record : fObjects) objectsOnly.Add(record);
+    EXPECT_EQ(objectsOnly.Find(fStored[5]), fObjects[5]) << "a stored key finds a record of objects";
+    fStored[9]->SetUniqueIdentifier(PMString("TB-9b"));
+    EXPECT_EQ(objectsOnly.Find(fStored[9]), nullptr);
     ReleaseRecords();
 }
 

@@ -1,31 +1,43 @@
 // The File provider as the host program has it: its library loaded as the third plug-in,
 // found by name through the data provider service, reading fixture files.
 
+#include "ITBClassFactory.h"
+#include "ITBCommands.h"
 #include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBProjectManager.h"
 #include "ITBRecordList.h"
+#include "ITBTextOptions.h"
 #include "ITBUIDataProvider.h"
 #include "TBError.h"
 #include "TBFileProviderID.h"
 #include "TBID.h"
+#include "TBNumericOptions.h"
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
 #include "user/HeadlessUser.h"
+
+#include "ProductFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,16 +88,17 @@ protected:
         std::string fError;
         std::vector<std::string> fDump;  // "name*" for a key field, then "key: field|field"
     };
-    Loaded Load(ITBDataProvider& provider, ITBRecordList* records = nullptr, ITBFieldDefinitionList* definitions = nullptr)
+    Loaded Load(ITBDataProvider& provider, ITBRecordList* records = nullptr,
+                ITBFieldDefinitionList* definitions = nullptr)
     {
-        InterfacePtr<ITBRecordList> fresh(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+        InterfacePtr<ITBRecordList> fresh(
+            static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
         InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
         if (!records) records = fresh.get();
         if (!definitions) definitions = freshDefinitions.get();
         PMString error;
-        Loaded loaded{provider.LoadRecords(records, definitions, ITBProject::eForceRefresh, &error),
-                      error.GetUTF8String(),
-                      {}};
+        Loaded loaded{
+            provider.LoadRecords(records, definitions, ITBProject::eForceRefresh, &error), error.GetUTF8String(), {}};
         loaded.fDump = Dump(records, definitions);
         return loaded;
     }
@@ -124,7 +137,8 @@ TEST_F(TBFileDataProviderTest, IsFoundByNameInEitherLoadOrderAndDeclaresItsOptio
         // The model plug-in brings the provider of combined data sources.
         std::map<std::string, std::string> listed;
         for (size_t i = 0; i < names.size(); ++i) listed[names[i].GetUTF8String()] = displayNames[i].GetUTF8String();
-        EXPECT_EQ(listed, (std::map<std::string, std::string>{{"Combined", "Combined"}, {"File", "Delimited text file"}}));
+        EXPECT_EQ(listed,
+                  (std::map<std::string, std::string>{{"Combined", "Combined"}, {"File", "Delimited text file"}}));
         ClassID cls;
         ASSERT_TRUE(manager->GetDataProviderClassID(PMString("File"), cls));
         EXPECT_EQ(cls, kTBFileProviderBoss);
@@ -138,7 +152,9 @@ TEST_F(TBFileDataProviderTest, IsFoundByNameInEitherLoadOrderAndDeclaresItsOptio
         K2Vector<ITBDataProvider::Option> options;
         provider->GetAvailableOptions(options);
         std::string declared;
-        for (const auto& option : options) declared += PMString(option.fName).GetUTF8String() + "=" + PMString(option.fStringValue).GetUTF8String() + " ";
+        for (const auto& option : options)
+            declared +=
+                PMString(option.fName).GetUTF8String() + "=" + PMString(option.fStringValue).GetUTF8String() + " ";
         EXPECT_EQ(declared, "Delimiter=auto Encoding=auto KeyFields= ");
     }
 }
@@ -167,7 +183,8 @@ TEST_F(TBFileDataProviderTest, AFailedLoadSaysWhereAndChangesNothing)
 {
     InterfacePtr<ITBDataProvider> provider(QueryFileProvider());
     ASSERT_TRUE(provider);
-    InterfacePtr<ITBRecordList> records(static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
+    InterfacePtr<ITBRecordList> records(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     InterfacePtr<ITBFieldDefinitionList> definitions(records, IID_ITBFIELDDEFINITIONLIST);
     provider->SetSpecifier(Write("good.csv", "a,b\n1,2\n"));
     ASSERT_EQ(Load(*provider, records, definitions).fResult, 0);
@@ -283,7 +300,8 @@ TEST_F(TBFileDataProviderTest, TheHeadlessUserInterfaceSidePreparesAndConfigures
 
     provider->SetSpecifier(FileUtils::SysFileToPMString(IDFile(fSandbox / "none.csv")));
     EXPECT_EQ(ui->PrepareNewDataSource(), 6);
-    EXPECT_NE(PMString(provider->GetLastErrorText()).GetUTF8String().find(": the file cannot be read"), std::string::npos);
+    EXPECT_NE(PMString(provider->GetLastErrorText()).GetUTF8String().find(": the file cannot be read"),
+              std::string::npos);
 
     provider->SetSpecifier(Write("p.csv", "SKU\tName\n1\tLamp\n"));
     provider->SetOption(WideString("KeyFields"), WideString("Name"));
@@ -295,6 +313,141 @@ TEST_F(TBFileDataProviderTest, TheHeadlessUserInterfaceSidePreparesAndConfigures
     InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
     EXPECT_EQ(ui->LoadRecordsWithUI(fresh, freshDefinitions, ITBProject::eNormal, 0), 0);
     EXPECT_EQ(Dump(fresh, freshDefinitions), (std::vector<std::string>{"SKU Name*", "Lamp: 1|Lamp"}));
+}
+
+// A data source made from `csv` under `name` in the sandbox's workspace, with masked numbers
+// and cleansed texts (dates are left plain: the time locales a date loads stay with the
+// plug-in's library for the process's life, which the leak checker counts once the library
+// is unloaded); its records are edited through their field objects, one edit
+// taken back, synchronised from `changed` and saved. With `objects` every record holds its
+// fields as objects from the first load on, as all records did before they kept their values
+// in a store. Answers Snapshot.dat and SnapshotFormatting.dat as written.
+std::pair<std::string, std::string> FileProviderEditedAndSynchronised(const fs::path& sandbox, const std::string& name,
+                                                                      const std::string& csv,
+                                                                      const std::string& changed, bool objects)
+{
+    const fs::path file = sandbox / (name + ".csv");
+    std::ofstream(file, std::ios::binary) << csv;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    Utils<ITBCommands> commands;
+    Utils<ITBClassFactory> factory;
+    UIDRef made = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(file)));
+    InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(made, PMString(name.c_str()), kFalse));
+    PMString error;
+    EXPECT_EQ(commands->ProcessCommand(save, kFalse, &error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBProject> project(made, IID_ITBPROJECT);
+    InterfacePtr<ITBFieldDefinitionList> definitions(made, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(made, IID_ITBRECORDLIST);
+    if (!project || !definitions || !records) return {};
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        const std::string field = definition->GetName().GetUTF8String();
+        if (field == "Price" || field == "Weight") {
+            definition->SetType(ITBFieldDefinition::kNumeric);
+            std::unique_ptr<TBNumericOptions> mask(factory->NewNumericOptions());
+            mask->SetCategory(TBNumericOptions::kFormatCategoryCurrency);
+            mask->SetMask(PMString("$###,###.##;-$###,###.##"));
+            definition->SetNumericOptions(*mask);
+        } else if (field == "Colour" || field == "Description") {
+            definition->GetTextOptionsPtr()->SetCleansingOptions(PMString("grey=gray;cm= centimetres;"));
+        }
+    }
+    definitions->SetDirty(kTrue, kTrue);
+    project->RecreateFormattedContent(kFalse);
+    if (objects)
+        for (ITBRecord* record : *records) record->GetFieldList();
+
+    // Every 7th record: one field changed for good, another changed and set back.
+    for (int32 r = 0; r < records->Length(); r += 7) {
+        ITBRecord* record = records->GetAt(r);
+        ITBField* kept = record->GetFieldByName(PMString("Name"));
+        ITBField* undone = record->GetFieldByIndex(static_cast<int16>(definitions->Length() - 1));
+        if (!kept || !undone) return {};
+        kept->SetContent(PMString("Edited"), ITBField::kContentSourceDefault, record);
+        kept->CreateFormattedContent(record);
+        const PMString before = undone->GetContent();
+        undone->SetContent(PMString("Changed for a moment"), ITBField::kContentSourceDefault, record);
+        undone->SetContent(before, ITBField::kContentSourceDefault, record);
+        undone->CreateFormattedContent(record);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+    int16 fields = 0;
+    uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+    EXPECT_EQ(project->DoSynchronize(fields, unchanged, added, updated, deleted, error, ITBProject::eSilent, 0),
+              kSuccess)
+        << error.GetUTF8String();
+    EXPECT_EQ(added, 1u);
+    EXPECT_GT(updated, 0u);
+    // The clock is not what is compared.
+    for (ITBRecord* record : *records) record->SetTimeStamp(1);
+    EXPECT_EQ(project->Save(0x01 | 0x100, error, kFalse), kSuccess) << error.GetUTF8String();
+
+    const auto bytes = [&manager, &name](ITBProjectManager::eFileSelector selector) {
+        IDFile stored;
+        manager->GetPathToFile(PMString(name.c_str()), selector, nullptr, &stored);
+        std::ifstream in(stored.GetPath(), std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    std::string snapshot = bytes(ITBProjectManager::eSnapshotFile);
+    // Nor is the time of the synchronisation, 8 bytes of the header.
+    if (snapshot.size() > 23) snapshot.replace(15, 8, 8, '\0');
+    return {snapshot, bytes(ITBProjectManager::eSnapshotFormattingFile)};
+}
+
+// The second form of a product file: every 50th record changed, every 500th gone, one new.
+std::string ProductFileChanged(const std::string& csv)
+{
+    std::string out;
+    size_t line = 0;
+    for (size_t at = 0; at < csv.size(); ++line) {
+        const size_t end = csv.find('\n', at);
+        std::string row = csv.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+        at = end == std::string::npos ? csv.size() : end + 1;
+        if (line > 0 && line % 500 == 3) continue;
+        if (line > 0 && line % 50 == 1) row.insert(row.find(',') + 1, "New ");
+        out += row;
+    }
+    return out + "TB-NEW,Added,grey,oak,1.50,2.000,2024-01-02,2024-01-03,note,new piece 3 cm\r\n";
+}
+
+TEST_F(TBFileDataProviderTest, RecordsInTheStoreAndAsFieldObjectsSaveTheSameBytesAfterEditsAndASynchronisation)
+{
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    InterfacePtr<ITBPreferenceManager> settings(
+        static_cast<ITBPreferenceManager*>(QuerySessionPreferences(IID_ITBPREFERENCEMANAGER)));
+    ASSERT_TRUE(preferences && settings);
+    fs::create_directories(fSandbox / "Workspace");
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
+    settings->SetKeyValue(PMString("KeyFields"), PMString("SKU"), PMString("File"), kFalse);
+
+    std::ifstream example(fs::path(TZ_EXAMPLES) / "catalogue/products.csv", std::ios::binary);
+    const std::string catalogue((std::istreambuf_iterator<char>(example)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(catalogue.empty());
+    std::string catalogueChanged = catalogue;
+    catalogueChanged.replace(catalogueChanged.find("Oak Desk Lamp"), 3, "Ash");
+    catalogueChanged += "TB-900,Beech Stool,35.00,\"Beech, 45 cm\",Living,4006381333948\n";
+    const struct {
+        const char* fName;
+        std::string fFile;
+        std::string fChanged;
+    } sources[] = {
+        {"Example", catalogue, catalogueChanged},
+        {"Generated", GenerateProductFile(10000), ProductFileChanged(GenerateProductFile(10000))},
+    };
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.fName);
+        const std::string name(source.fName);
+        const auto cells =
+            FileProviderEditedAndSynchronised(fSandbox, name + "Cells", source.fFile, source.fChanged, false);
+        const auto objects =
+            FileProviderEditedAndSynchronised(fSandbox, name + "Objects", source.fFile, source.fChanged, true);
+        ASSERT_FALSE(cells.first.empty());
+        ASSERT_FALSE(cells.second.empty());
+        EXPECT_TRUE(cells.first == objects.first) << "Snapshot.dat differs";
+        EXPECT_TRUE(cells.second == objects.second) << "SnapshotFormatting.dat differs";
+    }
 }
 
 }  // namespace

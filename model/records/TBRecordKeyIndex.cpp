@@ -1,0 +1,103 @@
+#include "TBRecordKeyIndex.h"
+
+#include "ITBRecord.h"
+#include "TBRecord.h"
+
+#include <stdexcept>
+
+TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
+{
+    const auto* plain = dynamic_cast<const TBRecord*>(record);
+    fStored = plain && plain->GetStoredKey(fText);
+    if (!fStored) fUnits = record->GetUniqueIdentifier().Units();
+}
+
+size_t TBRecordKeyIndex::KeyOf::Hash() const
+{
+    return fStored ? fText.Hash() : TBTextArena::HashUnits(fUnits);
+}
+
+bool TBRecordKeyIndex::KeyOf::Equals(const KeyOf& other) const
+{
+    if (other.fStored) return fStored ? fText.Equals(other.fText) : other.fText.Equals(fUnits);
+    return Equals(other.fUnits);
+}
+
+bool TBRecordKeyIndex::KeyOf::Equals(std::u16string_view units) const
+{
+    return fStored ? fText.Equals(units) : fUnits == units;
+}
+
+void TBRecordKeyIndex::Clear()
+{
+    // The memory goes too: a closed or rebuilt index of a large project should not keep it.
+    std::vector<ITBRecord*>().swap(fRecords);
+    std::vector<uint32>().swap(fHashes);
+    std::vector<uint32>().swap(fSlots);
+}
+
+void TBRecordKeyIndex::Reserve(size_t records)
+{
+    fRecords.reserve(records);
+    fHashes.reserve(records);
+}
+
+void TBRecordKeyIndex::Grow()
+{
+    size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
+    while (size < 2 * (fRecords.size() + 1)) size *= 2;
+    fSlots.assign(size, 0);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < fRecords.size(); ++i) {
+        size_t slot = fHashes[i] & mask;
+        while (fSlots[slot]) slot = (slot + 1) & mask;
+        fSlots[slot] = static_cast<uint32>(i + 1);
+    }
+}
+
+void TBRecordKeyIndex::Add(ITBRecord* record)
+{
+    if (!record) return;
+    if (fRecords.size() >= 0xFFFFFFFEu) throw std::length_error("too many records for the key index");
+    if (2 * (fRecords.size() + 1) > fSlots.size()) {
+        fSlots.clear();
+        fRecords.push_back(record);
+        fHashes.push_back(static_cast<uint32>(KeyOf(record).Hash()));
+        Grow();
+        return;
+    }
+    const auto hash = static_cast<uint32>(KeyOf(record).Hash());
+    fRecords.push_back(record);
+    fHashes.push_back(hash);
+    const size_t mask = fSlots.size() - 1;
+    size_t slot = hash & mask;
+    while (fSlots[slot]) slot = (slot + 1) & mask;
+    fSlots[slot] = static_cast<uint32>(fRecords.size());
+}
+
+template <typename Key>
+ITBRecord* TBRecordKeyIndex::FindKey(const Key& key, size_t hash) const
+{
+    if (fSlots.empty()) return nullptr;
+    const auto wanted = static_cast<uint32>(hash);
+    const size_t mask = fSlots.size() - 1;
+    // Slots are filled in the order records are added, each at the first free one along its
+    // probe: the first match met is the record added first.
+    for (size_t slot = wanted & mask; fSlots[slot]; slot = (slot + 1) & mask) {
+        const uint32 at = fSlots[slot] - 1;
+        if (fHashes[at] == wanted && KeyOf(fRecords[at]).Equals(key)) return fRecords[at];
+    }
+    return nullptr;
+}
+
+ITBRecord* TBRecordKeyIndex::Find(std::u16string_view key) const
+{
+    return FindKey(key, TBTextArena::HashUnits(key));
+}
+
+ITBRecord* TBRecordKeyIndex::Find(const ITBRecord* like) const
+{
+    if (!like) return nullptr;
+    const KeyOf key(like);
+    return FindKey(key, key.Hash());
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Records found by their unique identifier through one open-addressing hash table of record
+// positions: no string is made for a key that a value store holds, and a lookup by a record
+// compares its stored key where it lies. Of several records under one key, the one added first
+// is found.
+//
+// The index borrows its records: whoever fills it keeps them alive, and their keys unchanged,
+// while it is used.
+
+#include "TBTextArena.h"
+#include "base/BaseTypes.h"
+
+#include <string_view>
+#include <vector>
+
+class ITBRecord;
+
+class TBRecordKeyIndex {
+public:
+    void Clear();
+    void Reserve(size_t records);
+    void Add(ITBRecord* record);
+
+    size_t Size() const { return fRecords.size(); }
+    bool Empty() const { return fRecords.empty(); }
+    // In the order they were added.
+    const std::vector<ITBRecord*>& Records() const { return fRecords; }
+
+    ITBRecord* Find(std::u16string_view key) const;
+    // The record under `like`'s key (`like` itself when it was added first).
+    ITBRecord* Find(const ITBRecord* like) const;
+
+private:
+    // A key as a record holds it: in its store, or as its string.
+    struct KeyOf {
+        explicit KeyOf(const ITBRecord* record);
+        size_t Hash() const;
+        bool Equals(const KeyOf& other) const;
+        bool Equals(std::u16string_view units) const;
+
+        bool fStored = false;
+        TBTextArena::Text fText;
+        std::u16string_view fUnits;
+    };
+    template <typename Key>
+    ITBRecord* FindKey(const Key& key, size_t hash) const;
+    void Grow();
+
+    std::vector<ITBRecord*> fRecords;
+    std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash
+    // Position + 1 of a record, 0 for a free slot; a power of two long, at most half full.
+    std::vector<uint32> fSlots;
+};
