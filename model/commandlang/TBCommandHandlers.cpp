@@ -23,8 +23,8 @@
 
 namespace {
 
-// The families whose handlers are not part of this build yet: files,
-// URLs, SQL, XML, scripts, images and documents. Their calls compile; running one says so.
+// A command number the table names but no family registers: running it says so instead of
+// answering nothing.
 void NotAvailableYet(const TBCommandCall& call)
 {
     throw TBError(kTBCmdNotAvailableYetErr, call.Name());

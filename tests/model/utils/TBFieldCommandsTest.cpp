@@ -107,7 +107,6 @@ TEST_F(FieldCommandsTest, ExecuteCommandsReportsErrorsAndKeepsResult)
         {"CONCAT('x)", "The quoted text \"x)\" has no closing quote."},
         {"FIELDSTR(Price", "The command parameter \"Price\" is not followed by \",\" or \")\"."},
         {"FIELDSTR(Missing)", "The field \"Missing\" was not found."},
-        {"GROUPCREATEPSEUDOVERSION('a','b','c','d','e')", "The command GROUPCREATEPSEUDOVERSION is not available yet."},
     };
     for (const Case& c : cases) {
         PMString result;
