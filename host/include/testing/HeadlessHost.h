@@ -24,7 +24,7 @@ struct HeadlessHostOptions {
     bool fNoUserInterface = false;
     // Companion modules, loaded after the plug-ins when their library is installed: one that
     // is not there is left out without an error, and the commands that need it say so.
-    std::vector<std::filesystem::path> fCompanionLibraries;
+    std::vector<std::filesystem::path> fCompanionLibraries{};
 };
 
 class HeadlessHost {
