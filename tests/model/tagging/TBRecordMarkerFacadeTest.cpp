@@ -347,6 +347,13 @@ TEST_F(TBRecordMarkerFacadeTest, RangesAreFoundFlatNestedOrByMovingTheEnds)
     length = 0;
     ASSERT_EQ(Facade()->AdjustRangeToPrevStartMarker(fStory, start, length), kSuccess);
     EXPECT_EQ(std::make_pair(start, length), std::make_pair(0, 1));
+
+    // Going back, the first marker met decides: past a record's end nothing moves.
+    ASSERT_NO_FATAL_FAILURE(Story("(x)y"));
+    start = 3;
+    length = 1;
+    ASSERT_EQ(Facade()->AdjustRangeToPrevStartMarker(fStory, start, length), kSuccess);
+    EXPECT_EQ(std::make_pair(start, length), std::make_pair(3, 1));
 }
 
 TEST_F(TBRecordMarkerFacadeTest, TheHierarchicalQueryNestsRecordsInsideTheirRecords)
