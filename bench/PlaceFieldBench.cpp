@@ -1,12 +1,15 @@
 // Placing 1,000 and 10,000 tagged fields into one story through the place-field command in
-// one command sequence, undoing and redoing the whole placement (text and counts), and
-// deleting all of them at once (the hook lowers every count).
+// one command sequence, undoing and redoing the whole placement (text and counts), deleting
+// all of them at once (the hook lowers every count), and deleting the whole story that holds
+// them, with placed-count tracking on and suspended: on, the delete-story responder should
+// add one placed-count command for all the fields, so the two stay within 3x of each other.
 
 #include "ITBClassFactory.h"
 #include "ITBCommands.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBRecordList.h"
+#include "ITBTagUtils.h"
 #include "ITBTextOptions.h"
 #include "TBField.h"
 #include "TBPreferences.h"
@@ -25,6 +28,7 @@
 #include "BenchHost.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "text/ITextUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,10 +145,49 @@ void BM_DeletePlacedFields(benchmark::State& state)
     }
 }
 
+// Every field placed into a story no frame shows (only such a story can be deleted whole);
+// each round deletes the story and, untimed, undoes the deletion.
+void DeleteStoryOfPlacedFields(benchmark::State& state, bool suspended)
+{
+    PlaceFieldFixture fixture(static_cast<int>(state.range(0)));
+    if (!fixture.fProject) return state.SkipWithError("no project");
+    InterfacePtr<ITextModel> shown = NewStory();
+    IDataBase* db = shown ? shown->GetUIDRef().GetDataBase() : nullptr;
+    const UIDRef made = db ? Utils<ITextUtils>()->CreateNewStory(db) : UIDRef::gNull;
+    InterfacePtr<ITextModel> story(made, IID_ITEXTMODEL);
+    if (!story || !fixture.PlaceAll(story.get())) return state.SkipWithError("placing failed");
+    story = InterfacePtr<ITextModel>();
+    Utils<ITBTagUtils> tags;
+    const int32 afterDelete = suspended ? 1 : 0;
+    for (auto _ : state) {
+        if (suspended) tags->SuspendPlaceCountTracking();
+        InterfacePtr<ICommand> remove(Utils<ITextUtils>()->QueryDeleteStoryCmd(made));
+        const bool deleted = remove && CmdUtils::ProcessCommand(remove) == kSuccess;
+        if (suspended) tags->ResumePlaceCountTracking();
+        if (!deleted || fixture.Placed(0) != afterDelete || fixture.Placed(fixture.fCount - 1) != afterDelete)
+            return state.SkipWithError("delete failed");
+        state.PauseTiming();
+        if (CmdUtils::Undo(db) != kSuccess || fixture.Placed(0) != 1) return state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+}
+
+void BM_DeleteStoryOfPlacedFields(benchmark::State& state)
+{
+    DeleteStoryOfPlacedFields(state, false);
+}
+
+void BM_DeleteStoryOfPlacedFieldsUntracked(benchmark::State& state)
+{
+    DeleteStoryOfPlacedFields(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlaceFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_UndoRedoFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeletePlacedFields)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteStoryOfPlacedFields)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteStoryOfPlacedFieldsUntracked)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -31,8 +31,9 @@ InterfacePtr<IPMUnknown> RecordMarker(int16 type)
     return InterfacePtr<IPMUnknown>(data, IID_ITBRECORDMARKERATTRDATA);
 }
 
-// Groups of three nested pairs, "S S S abcd E E E" plus two letters: 10 characters a pair
-// counted with its share of text. Every 100th pair loses its end marker to a letter.
+// Groups of three nested pairs, three start markers, 24 letters and three end markers: 10
+// characters a pair counted with its share of text, so 20,000 pairs make a story of 200,000
+// characters. Every 100th pair loses its end marker to a letter.
 UIDRef BuildRecordStory(DocumentBuilder& builder, int pairs)
 {
     std::u16string text;
@@ -46,7 +47,7 @@ UIDRef BuildRecordStory(DocumentBuilder& builder, int pairs)
             markers.push_back({static_cast<int32>(text.size()), ITBRecordMarkerAttrData::eStartMarker});
             text += char16_t(0xFEFF);
         }
-        text += u"abcdefghijklmnopqrstu";
+        text += u"abcdefghijklmnopqrstuvwx";
         for (int i = 0; i < 3; ++i) {
             const bool broken = (group * 3 + i) % 100 == 99;
             if (!broken) markers.push_back({static_cast<int32>(text.size()), ITBRecordMarkerAttrData::eEndMarker});

@@ -122,7 +122,7 @@ public:
     virtual TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
         TBRefCountedList<ITBProductGroupWrapper>* list) = 0;
 
-    // The number of nodes the subtree covers: 1 plus the children's totals.
+    // The number of records the subtree covers: its record wrappers, groups not counted.
     virtual int32 TotalLength() const = 0;
     // The latest time stamp of the records behind the subtree's fields; 0 for none.
     virtual uint64 GetLatestModificationTime() const = 0;

@@ -56,7 +56,9 @@ void AddWrapperSelection(const ITBProductGroupWrapper* node, TBRecordSets& sets)
 
 int32 TBProductGroupWrapperCommon::TotalLength() const
 {
-    int32 total = 1;
+    // Records, not nodes: a marker compares this with the records it was placed from, and
+    // the groups around them are no records.
+    int32 total = GetType() == kRecordWrapper ? 1 : 0;
     for (int32 i = 0; i < Length(); ++i) total += WrapperChild(this, i)->TotalLength();
     return total;
 }

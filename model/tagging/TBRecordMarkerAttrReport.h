@@ -1,20 +1,13 @@
 #pragma once
-// What the record-marker attribute is to the host: structure, not formatting, described
-// with its whole data for people and document dumps.
+// The record-marker attribute to the host, described with its whole data for people and
+// document dumps.
 
-#include "objectmodel/CPMUnknown.h"
-#include "text/IAttrReport.h"
+#include "TBMarkerAttrReport.h"
 
-class TBRecordMarkerAttrReport : public CPMUnknown<IAttrReport> {
+class TBRecordMarkerAttrReport : public TBMarkerAttrReport {
 public:
-    explicit TBRecordMarkerAttrReport(IPMUnknown* boss) : CPMUnknown<IAttrReport>(boss) {}
+    using TBMarkerAttrReport::TBMarkerAttrReport;
 
-    bool16 IsParagraphAttribute() const override { return kFalse; }
-    bool16 LastsThroughStyleChange() const override { return kTrue; }
-    bool16 AutomaticContinuation() const override { return kFalse; }
-    bool16 CanBeInStyle() const override { return kFalse; }
-    bool16 RequiresRecomposition() const override { return kFalse; }
-    void TellComposition(ICompositionStyle*, IDrawingStyle*) const override {}
     // `record start sets "..." level "..." rule "Price list" revision 42`; the sets, level
     // and rule only when there are.
     void AppendDescription(PMString* description, IDataBase* db, const AttributeBossList* list) const override;

@@ -3,6 +3,8 @@
 
 #include "../text/TextProjectFixture.h"
 
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBRecordMarkerAttrData.h"
 #include "ITBRecordMarkerFacade.h"
 #include "ITBRecordSetsPersistData.h"
@@ -10,6 +12,7 @@
 #include "ITBRulePersistData.h"
 #include "TBHierarchicalRangeData.h"
 #include "TBRecordMarkerAttrData.h"
+#include "TBRecordMarkerFacade.h"
 #include "TBRecordMarkerTextCommandPreProcess.h"
 #include "TBRecordMarkerTextCommandPreProcessDisabler.h"
 #include "TBRecordSets.h"
@@ -19,6 +22,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -86,6 +90,40 @@ protected:
         return out;
     }
     static Utils<ITBRecordMarkerFacade> Facade() { return Utils<ITBRecordMarkerFacade>(); }
+    // Two products, changed at 100 and 200, both selected under one root.
+    void TwoProducts()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeProject({"Name"}, {{"K1", "Lamp"}, {"K2", "Mug"}}));
+        Record(0)->SetTimeStamp(100);
+        Record(1)->SetTimeStamp(200);
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(fProject, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        ASSERT_TRUE(factory);
+        fWrapper = factory->QueryWrapperForRecords(InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST));
+        ASSERT_TRUE(fWrapper);
+    }
+    void TearDown() override
+    {
+        if (fWrapper) fWrapper->Release();
+        TextProjectFixture::TearDown();
+    }
+    // The marker at `at` was placed from the records of `keys`, counting `records` changed
+    // last at `time`.
+    void ExpectPlacedFrom(int32 at, std::vector<const char*> keys, int32 records, uint64 time) const
+    {
+        InterfacePtr<ITBRecordSetsPersistData> sets(Facade()->QueryRecordMarkerDataAt(fStory, at),
+                                                    IID_ITBRECORDSETSPERSISTDATA);
+        ASSERT_TRUE(sets && sets->HasRecordSetsData());
+        const TBRecordSets* placed = sets->GetRecordSetsData();
+        EXPECT_EQ(placed->Length(), static_cast<int32>(keys.size()));
+        for (const char* key : keys) {
+            TBRecordSet set;
+            set.AddTrait(TBRecordTrait(TBRecordTrait::eKeyMatch, WideString(key)));
+            EXPECT_TRUE(placed->ContainsRecordSet(set)) << key;
+        }
+        EXPECT_EQ(placed->GetNumberOfRecords(), records);
+        EXPECT_EQ(placed->GetLatestModificationTime(), time);
+    }
+    ITBProductGroupWrapper* fWrapper = nullptr;
     static std::vector<std::pair<int32, int32>> Pairs(const K2Vector<RangeData>& ranges)
     {
         std::vector<std::pair<int32, int32>> out;
@@ -111,6 +149,30 @@ TEST_F(TBRecordMarkerFacadeTest, InsertingAMarkerAddsOneCharacterCarryingItsType
     EXPECT_EQ(Drawn(), "((");
 }
 
+// A facade whose data step fails, as a missing interface or a refused command would.
+class RefusingRecordMarkerFacade : public TBRecordMarkerFacade {
+public:
+    using TBRecordMarkerFacade::TBRecordMarkerFacade;
+    ErrorCode SetMarkerData(ITextModel*, int32, eRecordMarkerBoundsType, const ITBProductGroupWrapper*,
+                            ITBRuleData*) const override
+    {
+        return kFailure;
+    }
+};
+
+TEST_F(TBRecordMarkerFacadeTest, AMarkerWhoseDataCannotBeSetLeavesNoCharacter)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeStory("ab"));
+    const std::string dump = Dump();
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+    RefusingRecordMarkerFacade refusing(Facade().get());
+    EXPECT_EQ(refusing.InsertMarkerCharacter(fStory, 1, ITBRecordMarkerAttrData::eStartMarker, nullptr, nullptr),
+              kFailure);
+    EXPECT_EQ(Drawn(), "ab") << "no bare U+FEFF the repair would never remove";
+    EXPECT_EQ(Dump(), dump);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
+}
+
 TEST_F(TBRecordMarkerFacadeTest, SettingDataWithoutWrapperOrRuleHoldsTheTypeAndAnEqualOneChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Story("a*b"));
@@ -131,7 +193,7 @@ TEST_F(TBRecordMarkerFacadeTest, SettingDataWithoutWrapperOrRuleHoldsTheTypeAndA
     EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps);
 }
 
-TEST_F(TBRecordMarkerFacadeTest, RuleDataAndTheStoredTypeSurviveSavingAndReading)
+TEST_F(TBRecordMarkerFacadeTest, RecordSetsRuleDataAndTheStoredTypeSurviveSavingAndReading)
 {
     struct Case {
         int16 stored, read;
@@ -147,9 +209,10 @@ TEST_F(TBRecordMarkerFacadeTest, RuleDataAndTheStoredTypeSurviveSavingAndReading
         EXPECT_EQ(read.GetType(), c.read) << c.stored;
     }
 
+    ASSERT_NO_FATAL_FAILURE(TwoProducts());
     ASSERT_NO_FATAL_FAILURE(Story("a*b"));
     TestRuleData rule;
-    ASSERT_EQ(Facade()->SetMarkerData(fStory, 1, ITBRecordMarkerAttrData::eStartMarker, nullptr, &rule), kSuccess);
+    ASSERT_EQ(Facade()->SetMarkerData(fStory, 1, ITBRecordMarkerAttrData::eStartMarker, fWrapper, &rule), kSuccess);
     const IDFile file(fSandbox / "markers.tzd");
     DocumentManager& manager = DocumentManager::Get();
     ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
@@ -163,8 +226,37 @@ TEST_F(TBRecordMarkerFacadeTest, RuleDataAndTheStoredTypeSurviveSavingAndReading
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetRuleName(), WideString("Price list"));
     EXPECT_EQ(kept->GetRevisionNo(), 42u);
+    ExpectPlacedFrom(1, {"K1", "K2"}, 2, 200);
     EXPECT_EQ(Drawn(), "a(b");
-    EXPECT_NE(Dump().find("record start rule \"Price list\" revision 42"), std::string::npos) << Dump();
+    EXPECT_NE(Dump().find("record start sets \"This record sets object contains 2 sets"), std::string::npos) << Dump();
+    EXPECT_NE(Dump().find("rule \"Price list\" revision 42"), std::string::npos) << Dump();
+}
+
+TEST_F(TBRecordMarkerFacadeTest, UpdatingAMarkerRefreshesItsCountsAndRuleButKeepsItsType)
+{
+    ASSERT_NO_FATAL_FAILURE(TwoProducts());
+    ASSERT_NO_FATAL_FAILURE(Story("a**b"));
+    TestRuleData rule;
+    ASSERT_EQ(Facade()->SetMarkerData(fStory, 1, ITBRecordMarkerAttrData::eEndMarker, fWrapper, &rule), kSuccess);
+    ASSERT_EQ(Facade()->SetMarkerData(fStory, 2, ITBRecordMarkerAttrData::eStartMarker, nullptr, nullptr), kSuccess);
+
+    // The records changed since the marker was placed; the rule is no longer given.
+    Record(1)->SetTimeStamp(300);
+    ASSERT_EQ(Facade()->UpdateMarkerData(fStory, 1, fWrapper, nullptr), kSuccess);
+    ExpectPlacedFrom(1, {"K1", "K2"}, 2, 300);
+    InterfacePtr<ITBRulePersistData> cleared(Facade()->QueryRecordMarkerDataAt(fStory, 1), IID_ITBRULEPERSISTDATA);
+    EXPECT_TRUE(cleared->GetRuleName().empty());
+    EXPECT_EQ(cleared->GetRevisionNo(), 0u);
+    EXPECT_EQ(Drawn(), "a)(b");
+    EXPECT_EQ(Facade()->UpdateMarkerData(fStory, 1, fWrapper, nullptr), kFailure) << "nothing new: equal";
+
+    // Without record sets only the rule is written, and no wrapper is needed.
+    ASSERT_EQ(Facade()->UpdateMarkerData(fStory, 2, nullptr, &rule), kSuccess);
+    InterfacePtr<ITBRecordSetsPersistData> sets(Facade()->QueryRecordMarkerDataAt(fStory, 2),
+                                                IID_ITBRECORDSETSPERSISTDATA);
+    EXPECT_FALSE(sets->HasRecordSetsData());
+    EXPECT_EQ(InterfacePtr<ITBRulePersistData>(sets, IID_ITBRULEPERSISTDATA)->GetRevisionNo(), 42u);
+    EXPECT_EQ(Facade()->UpdateMarkerData(fStory, 0, fWrapper, &rule), kFailure) << "no marker there";
 }
 
 TEST_F(TBRecordMarkerFacadeTest, CopyingAnAttributeThatLacksAPartGivesNil)
@@ -173,7 +265,9 @@ TEST_F(TBRecordMarkerFacadeTest, CopyingAnAttributeThatLacksAPartGivesNil)
     InterfacePtr<IPMUnknown> copy(Facade()->CopyAttribute(complete));
     EXPECT_TRUE(copy);
     InterfacePtr<IPMUnknown> fieldMarker(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    const int64 live = Boss::CountLive();
     EXPECT_EQ(Facade()->CopyAttribute(fieldMarker), nullptr);
+    EXPECT_EQ(Boss::CountLive(), live) << "the attribute made for the copy is gone again";
 }
 
 TEST_F(TBRecordMarkerFacadeTest, ClearingOverridesKeepsRecordMarkersUnlessDisabled)
@@ -253,6 +347,13 @@ TEST_F(TBRecordMarkerFacadeTest, RangesAreFoundFlatNestedOrByMovingTheEnds)
     length = 0;
     ASSERT_EQ(Facade()->AdjustRangeToPrevStartMarker(fStory, start, length), kSuccess);
     EXPECT_EQ(std::make_pair(start, length), std::make_pair(0, 1));
+
+    // Going back, the first marker met decides: past a record's end nothing moves.
+    ASSERT_NO_FATAL_FAILURE(Story("(x)y"));
+    start = 3;
+    length = 1;
+    ASSERT_EQ(Facade()->AdjustRangeToPrevStartMarker(fStory, start, length), kSuccess);
+    EXPECT_EQ(std::make_pair(start, length), std::make_pair(3, 1));
 }
 
 TEST_F(TBRecordMarkerFacadeTest, TheHierarchicalQueryNestsRecordsInsideTheirRecords)

@@ -6,6 +6,7 @@
 
 #include "text/IAttrCompare.h"
 #include "text/ITextAttrString.h"
+#include "text/TaggedTextReader.h"
 #include "text/TaggedTextWriter.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,12 @@ TEST_F(TBTagBoundsAttrExchangeTest, TaggedTextCarriesTheMarkerAsATBROVTag)
     EXPECT_EQ(all.substr(13, 1), "a");
     EXPECT_NE(all.find("Lamp"), std::string::npos);
     EXPECT_NE(all.find("<TBROV:FieldEnd"), std::string::npos);
+
+    // Read back, the tags give nothing: the text comes back, the markers' characters bare.
+    const std::vector<uint8> bytes(all.begin(), all.end());
+    fStory = InterfacePtr<ITextModel>(TaggedTextReader::ImportStory(DB(), bytes), IID_ITEXTMODEL);
+    ASSERT_TRUE(fStory);
+    EXPECT_EQ(Drawn(), "a\xEF\xBB\xBFLamp\xEF\xBB\xBF" "b");
 }
 
 }  // namespace
