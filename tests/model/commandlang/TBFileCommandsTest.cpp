@@ -7,6 +7,7 @@
 #include "LocalHTTPServer.h"
 
 #include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
 #include "ITBPreferenceManager.h"
 #include "TBPictureOptions.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -76,7 +78,15 @@ TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButA
     const std::string outside = (fSandbox / "Outside" / "secret.txt").string();
     const std::string cases[] = {outside, "../Outside/secret.txt", fSources.string() + "/../Outside/secret.txt", "sub",
                                  "pipe"};
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
     for (const std::string& path : cases) EXPECT_EQ(Run("LOADFILE('" + path + "')"), "FILE NOT FOUND :" + path) << path;
+    log->SetLogging(kFalse);
+    std::ostringstream logged;
+    logged << std::ifstream(fSandbox / "Workspace Folder" / "Tabrova Zodi Log.txt").rdbuf();
+    EXPECT_NE(logged.str().find("LOADFILE: '" + outside + "' lies outside the data source's folders"),
+              std::string::npos)
+        << logged.str();
     // Links lead where they point, also after a file of the same folder was read.
     Write(fSources / "one.txt", "x");
     fs::create_symlink(fSandbox / "Outside" / "secret.txt", fSources / "link.txt");
@@ -121,6 +131,8 @@ TEST_F(FileCommandsTest, SizesAndExistence)
         {"DOESFILEEXIST('" + five + "','')", "TRUE"},
         {"DOESFILEEXIST('" + five + "','" + empty + "')", "TRUE"},
         {"DOESFILEEXIST('" + five + "','" + missing + "')", "FALSE"},
+        // The developers' self-test stores nothing, so the command shows its parameter.
+        {"DEBUG('a')", "a"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
 }

@@ -120,6 +120,18 @@ TEST_F(SnippetCommandsTest, CollectingDependenciesMeasuresNothing)
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before);
 }
 
+TEST_F(SnippetCommandsTest, AScratchDocumentOfAnotherParserIsNotFound)
+{
+    WriteFrameSnippet("Box.tzsnip", false);
+    TBEmbeddedCommandParser other(fProject.get(), PMString("Result"), 0);
+    PMString id, error;
+    ASSERT_TRUE(other.ParseAndExecuteRecordOnlyCommands(fProject.get(), Record(0), PMString("GETSCRATCHDOCUMENTID()"),
+                                                        id, &error));
+    const std::string text = id.GetUTF8String();
+    EXPECT_EQ(Run("SNIPPETDEPTH('Box.tzsnip','" + text + "')"), "error: File '" + text + "' Not Found");
+    EXPECT_EQ(Run("GROUPSNIPPETDEPTH('','','Box.tzsnip','" + text + "')"), "error: File '" + text + "' Not Found");
+}
+
 TEST_F(SnippetCommandsTest, ASnippetWithFieldsSaysPopulatingIsNotAvailable)
 {
     WriteFrameSnippet("Field.tzsnip", true);
