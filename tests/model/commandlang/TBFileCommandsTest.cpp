@@ -91,14 +91,32 @@ TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButA
     Write(fSources / "one.txt", "x");
     fs::create_symlink(fSandbox / "Outside" / "secret.txt", fSources / "link.txt");
     fs::create_directory_symlink(fSandbox / "Outside", fSources / "linked");
-    EXPECT_EQ(Run("LOADFILE('one.txt')/LOADFILE('link.txt')/LOADFILE('linked/secret.txt')"),
-              "x/FILE NOT FOUND :link.txt/FILE NOT FOUND :linked/secret.txt");
+    fs::create_symlink(fSources / "one.txt", fSources / "sub" / "inner.txt");
+    EXPECT_EQ(Run("LOADFILE('one.txt')/LOADFILE('link.txt')/LOADFILE('linked/secret.txt')/LOADFILE('sub/inner.txt')"),
+              "x/FILE NOT FOUND :link.txt/FILE NOT FOUND :linked/secret.txt/x");
 
     // The setting lets data name files anywhere.
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("AllowImagePathsOutsideImageFolders"), PMString("true"), PMString("Tabrova"),
                           kFalse);
     EXPECT_EQ(Run("LOADFILE('" + outside + "')"), "secret");
+}
+
+TEST_F(FileCommandsTest, LoadFileReadsFromManyFoldersInOneRun)
+{
+    // More folders than a parser holds open: the later ones are read by their whole path.
+    std::string text;
+    std::string expected;
+    for (int folder = 0; folder < 80; ++folder) {
+        const std::string name = "f" + std::to_string(folder);
+        fs::create_directories(fSources / name);
+        Write(fSources / name / "n.txt", name);
+        text += "LOADFILE('" + (fSources / name / "n.txt").string() + "')/";
+        expected += name + "/";
+    }
+    text += "LOADFILE('" + (fSources / "f79" / "none.txt").string() + "')";
+    expected += "FILE NOT FOUND :" + (fSources / "f79" / "none.txt").string();
+    EXPECT_EQ(Run(text), expected);
 }
 
 TEST_F(FileCommandsTest, LoadFileOverItsCapGivesNothing)
