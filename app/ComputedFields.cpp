@@ -164,7 +164,9 @@ bool ShowOutsideDataFields(const std::filesystem::path& example, const std::file
         out << "The example's script could not be copied: " << copyError.message() << "\n";
         return false;
     }
-    std::string brochure = (example / "brochure.pdf").string();
+    // The command takes a full path: a relative one would be read as the host's form.
+    std::error_code pathError;
+    std::string brochure = std::filesystem::absolute(example / "brochure.pdf", pathError).string();
     for (size_t at = brochure.find('\''); at != std::string::npos; at = brochure.find('\'', at + 2))
         brochure.insert(at, 1, '\'');
     // Outside data of each product: its care note, a file beside the data file; a label its

@@ -25,10 +25,13 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,13 +45,6 @@ IDFile FileFromCommandText(const PMString& text)
 {
     if (text.IsEmpty()) return IDFile();
     return IDFile(std::filesystem::path(text.GetUTF8String()));
-}
-
-// A regular file (links followed): folders, FIFOs and devices are never read.
-bool IsReadableRegularFile(const IDFile& file)
-{
-    struct stat info {};
-    return !file.IsEmpty() && ::stat(file.GetPathString().c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // UTF-16 after a byte-order mark, else UTF-8, else each byte as its 8-bit character.
@@ -75,18 +71,53 @@ PMString DecodeLoadedFile(const std::string& bytes)
     return PMString(units.c_str());
 }
 
-// The whole file, or false when it cannot be read completely or is over the cap.
-bool ReadWholeLoadFile(const IDFile& file, std::string& bytes)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file.GetPath(), error);
-    if (error || size > kLoadFileMaxBytes) return false;
-    std::ifstream in(file.GetPath(), std::ios::binary);
-    if (!in) return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    return static_cast<std::uintmax_t>(in.gcount()) == size;
-}
+// A regular file that record data may name, open for reading.
+class LoadFileHandle {
+public:
+    LoadFileHandle() = default;
+    ~LoadFileHandle()
+    {
+        if (fDescriptor >= 0) ::close(fDescriptor);
+    }
+    LoadFileHandle(const LoadFileHandle&) = delete;
+    LoadFileHandle& operator=(const LoadFileHandle&) = delete;
+
+    // Opens `candidate` when it is a regular file the data path rule lets record data name;
+    // `refused` tells a file the rule kept out.
+    bool Open(TBOutsideDataState& state, const IDFile& candidate, bool& refused)
+    {
+        Close();
+        fDescriptor = state.OpenDataFile(candidate, refused, fSize);
+        return fDescriptor >= 0;
+    }
+
+    bool IsOpen() const { return fDescriptor >= 0; }
+
+    // The whole file, or false when it cannot be read completely or is over the cap.
+    bool ReadWhole(std::string& bytes)
+    {
+        if (fDescriptor < 0 || fSize > kLoadFileMaxBytes) return false;
+        bytes.resize(static_cast<size_t>(fSize));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fDescriptor, bytes.data() + done, bytes.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            done += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    void Close()
+    {
+        if (fDescriptor >= 0) ::close(fDescriptor);
+        fDescriptor = -1;
+    }
+
+    int fDescriptor = -1;
+    std::uintmax_t fSize = 0;
+};
 
 void HandleLOADFILE(const TBCommandCall& call)
 {
@@ -100,27 +131,20 @@ void HandleLOADFILE(const TBCommandCall& call)
     // file there that record data may name.
     const PMString& path = call.Param(0);
     TBOutsideDataState& state = call.fParser.GetOutsideData();
-    IDFile file;
-    const auto tryCandidate = [&](const IDFile& candidate) {
-        if (!IsReadableRegularFile(candidate)) return false;
-        if (state.MayReadDataFile(candidate)) {
-            file = candidate;
-            return true;
-        }
-        TBDataPathRule::LogRefusal("LOADFILE", path);
-        return false;
-    };
-    if (!tryCandidate(FileFromCommandText(path)) && !path.IsEmpty() && !TBDataPathRule::ClimbsOut(path) &&
+    LoadFileHandle file;
+    bool refused = false;
+    if (!file.Open(state, FileFromCommandText(path), refused) && !path.IsEmpty() && !TBDataPathRule::ClimbsOut(path) &&
         !state.GetDataFileFolder().empty())
-        tryCandidate(IDFile(state.GetDataFileFolder() / std::filesystem::path(path.GetUTF8String())));
-    if (file.IsEmpty()) {
+        file.Open(state, IDFile(state.GetDataFileFolder() / std::filesystem::path(path.GetUTF8String())), refused);
+    if (!file.IsOpen()) {
+        if (refused) TBDataPathRule::LogRefusal("LOADFILE", path);
         PMString missing(Untranslatable("FILE NOT FOUND :"));
         missing.Append(path);
         call.SetResult(Untranslatable(missing));
         return;
     }
     std::string bytes;
-    if (!ReadWholeLoadFile(file, bytes)) {
+    if (!file.ReadWhole(bytes)) {
         call.SetResult(PMString());
         return;
     }

@@ -22,10 +22,31 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+
+namespace {
+
+// `name` (relative to `at`) opened for reading, with its size, when it is still the regular
+// file `judged` describes; -1 otherwise. No link is followed and no FIFO waited for.
+int OpenRegularFile(int at, const char* name, const struct stat& judged, std::uintmax_t& size)
+{
+    const int descriptor = ::openat(at, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    if (descriptor >= 0 && ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        opened.st_ino == judged.st_ino && opened.st_dev == judged.st_dev) {
+        size = static_cast<std::uintmax_t>(opened.st_size);
+        return descriptor;
+    }
+    if (descriptor >= 0) ::close(descriptor);
+    return -1;
+}
+
+}  // namespace
 
 TBOutsideDataState::TBOutsideDataState(TBEmbeddedCommandParser& parser) : fParser(parser) {}
 
@@ -38,6 +59,8 @@ TBOutsideDataState::~TBOutsideDataState()
         if (scratch.fOpenedHere && documents) documents->Close(scratch.fDocument);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     if (fRelationalModule) fRelationalModule->Release();
+    for (const auto& [text, folder] : fDataFolders)
+        if (folder.fDescriptor >= 0) ::close(folder.fDescriptor);
 }
 
 const PMString TBOutsideDataState::kNewScratchDocumentName(u"\u00A7SCRATCH\u00A7");
@@ -152,24 +175,84 @@ const std::string& TBOutsideDataState::AddStylesheet(const PMString& name, std::
     return fStylesheets.back().second;
 }
 
+const std::vector<std::filesystem::path>& TBOutsideDataState::GetDataSourceFolders()
+{
+    if (!fDataSourceFolders)
+        fDataSourceFolders = TBDataPathRule::RealFolders(TBDataPathRule::DataSourceFolders(fParser.GetProject()));
+    return *fDataSourceFolders;
+}
+
+TBOutsideDataState::DataFolder& TBOutsideDataState::GetDataFolder(const std::filesystem::path& folder)
+{
+    // Descriptors are few beside what the process may hold; folders past them are named whole.
+    constexpr int32 kMostOpenDataFolders = 64;
+    auto [entry, added] = fDataFolders.try_emplace(folder.native());
+    DataFolder& data = entry->second;
+    if (!added) return data;
+    data.fReal = TBDataPathRule::RealPath(folder);
+    if (data.fReal.empty()) return data;
+    bool allowed = false;
+    for (const std::filesystem::path& owned : GetDataSourceFolders())
+        allowed = allowed || data.fReal == owned || TBDataPathRule::LiesInside(data.fReal, owned);
+    data.fAllowed = allowed || TBDataPathRule::AllowsPathsOutsideFolders(fParser.GetProject());
+    if (data.fAllowed && fOpenDataFolders < kMostOpenDataFolders) {
+        data.fDescriptor = ::open(data.fReal.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (data.fDescriptor >= 0) ++fOpenDataFolders;
+    }
+    return data;
+}
+
 bool TBOutsideDataState::MayReadDataFile(const IDFile& file)
 {
-    ITBProject* project = fParser.GetProject();
-    if (!fDataSourceFolders)
-        fDataSourceFolders = TBDataPathRule::RealFolders(TBDataPathRule::DataSourceFolders(project));
     const std::filesystem::path& path = file.GetPath();
     const std::filesystem::path name = path.filename();
     struct stat info {};
-    std::filesystem::path real;
     if (name.empty() || name == "." || name == ".." || !path.has_parent_path() || ::lstat(path.c_str(), &info) != 0 ||
-        S_ISLNK(info.st_mode)) {
-        real = TBDataPathRule::RealPath(path);
-    } else {
-        auto [folder, added] = fRealFolders.try_emplace(path.parent_path());
-        if (added) folder->second = TBDataPathRule::RealPath(folder->first);
-        if (!folder->second.empty()) real = folder->second / name;
+        S_ISLNK(info.st_mode))
+        return TBDataPathRule::IsRealPathAllowedIn(fParser.GetProject(), TBDataPathRule::RealPath(path),
+                                                   GetDataSourceFolders());
+    const DataFolder& folder = GetDataFolder(path.parent_path());
+    return !folder.fReal.empty() && folder.fAllowed;
+}
+
+int TBOutsideDataState::OpenDataFile(const IDFile& file, bool& refused, std::uintmax_t& size)
+{
+    const std::filesystem::path& path = file.GetPath();
+    const std::filesystem::path name = path.filename();
+    if (name.empty() || name == "." || name == ".." || !path.has_parent_path()) {
+        // Whatever the path leads to is judged whole.
+        struct stat target {};
+        if (file.IsEmpty() || ::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return -1;
+        const std::filesystem::path real = TBDataPathRule::RealPath(path);
+        if (!TBDataPathRule::IsRealPathAllowedIn(fParser.GetProject(), real, GetDataSourceFolders())) {
+            refused = true;
+            return -1;
+        }
+        return OpenRegularFile(AT_FDCWD, real.c_str(), target, size);
     }
-    return TBDataPathRule::IsRealPathAllowedIn(project, real, *fDataSourceFolders);
+    const DataFolder& folder = GetDataFolder(path.parent_path());
+    if (folder.fReal.empty()) return -1;
+    const int at = folder.fDescriptor >= 0 ? folder.fDescriptor : AT_FDCWD;
+    const std::filesystem::path inFolder = folder.fDescriptor >= 0 ? name : folder.fReal / name;
+    struct stat own {};
+    if (::fstatat(at, inFolder.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) return -1;
+    if (S_ISLNK(own.st_mode)) {
+        // A link counts where it leads.
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return -1;
+        const std::filesystem::path real = TBDataPathRule::RealPath(path);
+        if (!TBDataPathRule::IsRealPathAllowedIn(fParser.GetProject(), real, GetDataSourceFolders())) {
+            refused = true;
+            return -1;
+        }
+        return OpenRegularFile(AT_FDCWD, real.c_str(), target, size);
+    }
+    if (!S_ISREG(own.st_mode)) return -1;
+    if (!folder.fAllowed) {
+        refused = true;
+        return -1;
+    }
+    return OpenRegularFile(at, inFolder.c_str(), own, size);
 }
 
 const std::filesystem::path& TBOutsideDataState::GetDataFileFolder()

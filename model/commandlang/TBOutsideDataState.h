@@ -9,6 +9,7 @@
 #include "base/PMString.h"
 #include "base/UID.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -46,6 +47,10 @@ public:
     // Whether record data may name `file` for the parser's project (the data path rule, with
     // the data source's folders resolved once per parser).
     bool MayReadDataFile(const IDFile& file);
+    // `file` opened for reading when it is a regular file record data may name, with its
+    // size, else -1; `refused` tells a file that is there but that the rule keeps out.
+    // Folders, FIFOs and devices are never opened. The caller closes the descriptor.
+    int OpenDataFile(const IDFile& file, bool& refused, std::uintmax_t& size);
     // The folder of the data source's file, read from its provider once per parser; empty
     // without one.
     const std::filesystem::path& GetDataFileFolder();
@@ -82,9 +87,19 @@ private:
     ITBSnippetImportContext* fSnippetImportContext = nullptr;
     std::optional<std::vector<std::filesystem::path>> fDataSourceFolders;
     std::optional<std::filesystem::path> fDataFileFolder;
-    // Folders of files record data named, resolved once: a file that is no link lies where
+    // A folder of files record data named, resolved once: a file that is no link lies where
     // its folder really is, which spares resolving every component of its path per read.
-    std::map<std::filesystem::path, std::filesystem::path> fRealFolders;
+    // The first folders are also held open, so that a file in one is looked up by its name
+    // alone, in the very folder the rule judged.
+    struct DataFolder {
+        std::filesystem::path fReal;  // empty when nothing is there
+        bool fAllowed = false;        // what the rule says of the files directly inside it
+        int fDescriptor = -1;
+    };
+    DataFolder& GetDataFolder(const std::filesystem::path& folder);
+    const std::vector<std::filesystem::path>& GetDataSourceFolders();
+    std::map<std::string, DataFolder> fDataFolders;
+    int32 fOpenDataFolders = 0;
     struct ScratchDocument {
         PMString fName;
         UIDRef fDocument;

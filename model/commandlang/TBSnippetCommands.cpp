@@ -78,11 +78,11 @@ PMRect MeasureSnippet(const TBCommandCall& call, const PMString& path, ITBRecord
     }
     if (!context) throw TBError(__FILE__, __LINE__);
     IDFile file;
-    // A snippet the data path rule refuses is imported as one that is not there.
-    const PMString found =
-        state.FindFileOrAsset(path, "SNIPPETDIMENSIONS", file) ? FileUtils::SysFileToPMString(file) : path;
+    // A snippet the data path rule refuses fails as one that is not there, without the import
+    // context ever looking for it.
+    if (!state.FindFileOrAsset(path, "SNIPPETDIMENSIONS", file)) throw TBError(kTBSnippetFileErr, path);
     PMRect bounds;
-    const TBError answer = context->ImportSnippet(found, wrapper, bounds, scratch);
+    const TBError answer = context->ImportSnippet(FileUtils::SysFileToPMString(file), wrapper, bounds, scratch);
     if (answer.GetErrorCode() != 0) throw answer;
     return bounds;
 }

@@ -83,13 +83,13 @@ std::filesystem::path TBDataPathRule::RealFolder(const PMString& setting)
 
 bool TBDataPathRule::LiesInside(const std::filesystem::path& file, const std::filesystem::path& folder)
 {
-    if (file.empty() || folder.empty()) return false;
-    auto part = file.begin();
-    for (const std::filesystem::path& component : folder) {
-        if (part == file.end() || *part != component) return false;
-        ++part;
-    }
-    return part != file.end();
+    // Resolved paths have no "." or ".." and no doubled or trailing separators, so the text
+    // of the folder followed by a separator begins the text of everything inside it.
+    const std::string& inner = file.native();
+    const std::string& outer = folder.native();
+    if (inner.empty() || outer.empty() || inner.size() <= outer.size() || inner.compare(0, outer.size(), outer) != 0)
+        return false;
+    return outer.back() == '/' || inner[outer.size()] == '/';
 }
 
 bool TBDataPathRule::IsAllowed(ITBProject* project, const IDFile& file, std::initializer_list<const PMString*> folders)

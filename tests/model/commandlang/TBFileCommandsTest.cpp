@@ -7,6 +7,7 @@
 #include "LocalHTTPServer.h"
 
 #include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
 #include "ITBPreferenceManager.h"
 #include "TBPictureOptions.h"
 
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -76,19 +78,45 @@ TEST_F(FileCommandsTest, LoadFileReadsNothingOutsideTheDataSourceNorAnythingButA
     const std::string outside = (fSandbox / "Outside" / "secret.txt").string();
     const std::string cases[] = {outside, "../Outside/secret.txt", fSources.string() + "/../Outside/secret.txt", "sub",
                                  "pipe"};
+    Utils<ITBDebugUtils> log;
+    log->SetLogging(kTrue);
     for (const std::string& path : cases) EXPECT_EQ(Run("LOADFILE('" + path + "')"), "FILE NOT FOUND :" + path) << path;
+    log->SetLogging(kFalse);
+    std::ostringstream logged;
+    logged << std::ifstream(fSandbox / "Workspace Folder" / "Tabrova Zodi Log.txt").rdbuf();
+    EXPECT_NE(logged.str().find("LOADFILE: '" + outside + "' lies outside the data source's folders"),
+              std::string::npos)
+        << logged.str();
     // Links lead where they point, also after a file of the same folder was read.
     Write(fSources / "one.txt", "x");
     fs::create_symlink(fSandbox / "Outside" / "secret.txt", fSources / "link.txt");
     fs::create_directory_symlink(fSandbox / "Outside", fSources / "linked");
-    EXPECT_EQ(Run("LOADFILE('one.txt')/LOADFILE('link.txt')/LOADFILE('linked/secret.txt')"),
-              "x/FILE NOT FOUND :link.txt/FILE NOT FOUND :linked/secret.txt");
+    fs::create_symlink(fSources / "one.txt", fSources / "sub" / "inner.txt");
+    EXPECT_EQ(Run("LOADFILE('one.txt')/LOADFILE('link.txt')/LOADFILE('linked/secret.txt')/LOADFILE('sub/inner.txt')"),
+              "x/FILE NOT FOUND :link.txt/FILE NOT FOUND :linked/secret.txt/x");
 
     // The setting lets data name files anywhere.
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("AllowImagePathsOutsideImageFolders"), PMString("true"), PMString("Tabrova"),
                           kFalse);
     EXPECT_EQ(Run("LOADFILE('" + outside + "')"), "secret");
+}
+
+TEST_F(FileCommandsTest, LoadFileReadsFromManyFoldersInOneRun)
+{
+    // More folders than a parser holds open: the later ones are read by their whole path.
+    std::string text;
+    std::string expected;
+    for (int folder = 0; folder < 80; ++folder) {
+        const std::string name = "f" + std::to_string(folder);
+        fs::create_directories(fSources / name);
+        Write(fSources / name / "n.txt", name);
+        text += "LOADFILE('" + (fSources / name / "n.txt").string() + "')/";
+        expected += name + "/";
+    }
+    text += "LOADFILE('" + (fSources / "f79" / "none.txt").string() + "')";
+    expected += "FILE NOT FOUND :" + (fSources / "f79" / "none.txt").string();
+    EXPECT_EQ(Run(text), expected);
 }
 
 TEST_F(FileCommandsTest, LoadFileOverItsCapGivesNothing)
@@ -121,6 +149,8 @@ TEST_F(FileCommandsTest, SizesAndExistence)
         {"DOESFILEEXIST('" + five + "','')", "TRUE"},
         {"DOESFILEEXIST('" + five + "','" + empty + "')", "TRUE"},
         {"DOESFILEEXIST('" + five + "','" + missing + "')", "FALSE"},
+        // The developers' self-test stores nothing, so the command shows its parameter.
+        {"DEBUG('a')", "a"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
 }

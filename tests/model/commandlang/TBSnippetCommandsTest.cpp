@@ -87,6 +87,8 @@ TEST_F(SnippetCommandsTest, ImportFileGivesTheTextOfAUTF16File)
 TEST_F(SnippetCommandsTest, RecordAndGroupSnippetsMeasureTheirFrame)
 {
     const fs::path snippet = WriteFrameSnippet("Box.tzsnip", false);
+    const fs::path outside = fSandbox / "Outside.tzsnip";
+    fs::copy_file(snippet, outside);
     const int32 before = DocumentManager::Get().GetDocumentCount();
     const struct {
         std::string fText;
@@ -97,6 +99,8 @@ TEST_F(SnippetCommandsTest, RecordAndGroupSnippetsMeasureTheirFrame)
         {"SNIPPETDIMENSIONS('Box.tzsnip',GETSCRATCHDOCUMENTID())", "200 x 100"},
         {"SNIPPETDEPTH('Box.tzsnip','12345')", "error: File '12345' Not Found"},
         {"SNIPPETDEPTH('Gone.tzsnip')", "error: The file \"Gone.tzsnip\" cannot be opened."},
+        // A snippet outside the data source's folders is one that is not there.
+        {"SNIPPETDEPTH('" + outside.string() + "')", "error: The file \"" + outside.string() + "\" cannot be opened."},
     };
     for (const auto& c : cases) EXPECT_EQ(Run(c.fText), c.fExpected) << c.fText;
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before) << "nothing stays open after the parser";
@@ -118,6 +122,18 @@ TEST_F(SnippetCommandsTest, CollectingDependenciesMeasuresNothing)
         << error.GetUTF8String();
     EXPECT_EQ(result.GetUTF8String(), "0/0");
     EXPECT_EQ(DocumentManager::Get().GetDocumentCount(), before);
+}
+
+TEST_F(SnippetCommandsTest, AScratchDocumentOfAnotherParserIsNotFound)
+{
+    WriteFrameSnippet("Box.tzsnip", false);
+    TBEmbeddedCommandParser other(fProject.get(), PMString("Result"), 0);
+    PMString id, error;
+    ASSERT_TRUE(other.ParseAndExecuteRecordOnlyCommands(fProject.get(), Record(0), PMString("GETSCRATCHDOCUMENTID()"),
+                                                        id, &error));
+    const std::string text = id.GetUTF8String();
+    EXPECT_EQ(Run("SNIPPETDEPTH('Box.tzsnip','" + text + "')"), "error: File '" + text + "' Not Found");
+    EXPECT_EQ(Run("GROUPSNIPPETDEPTH('','','Box.tzsnip','" + text + "')"), "error: File '" + text + "' Not Found");
 }
 
 TEST_F(SnippetCommandsTest, ASnippetWithFieldsSaysPopulatingIsNotAvailable)
