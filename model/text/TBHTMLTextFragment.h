@@ -28,6 +28,7 @@
 
 class ITBHTMLTable;
 class ITBTextStyler;
+class ITableModel;
 class ITextModel;
 struct GumboInternalNode;
 
@@ -99,6 +100,8 @@ public:
     // holding parsed markup is filled formatted, another with its text. False when nothing
     // was made.
     static bool16 InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth);
+    // The columns of a table whose markup asked for "auto" or "automax" widths.
+    static void SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth);
 
     // ---- Reading the elements (for the table model and for tests).
     int32 CountElements() const { return static_cast<int32>(fElements.size()); }

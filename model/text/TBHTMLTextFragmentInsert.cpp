@@ -47,6 +47,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -462,5 +463,28 @@ bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLT
             }
         }
     }
+    if (model->GetColumnSizing() != ITBHTMLTable::kColumnsFixed) SizeColumnsToContent(table, model, columnWidth);
     return kTrue;
+}
+
+void TBHTMLTextFragment::SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth)
+{
+    // Each column as wide as its widest text; "automax" keeps the table within the width the
+    // columns had, narrowing all of them alike when their text asks for more.
+    const int32 columns = model->GetColCount();
+    std::vector<PMReal> widths(static_cast<size_t>(columns), PMReal(0.0));
+    PMReal total = 0.0;
+    for (int32 column = 0; column < columns; ++column) {
+        PMReal widest = 0.0;
+        PMReal withOffset = 0.0;
+        int16 hasLines = 0;
+        TBTableUtils::GetWidestTextInColumn(table, column, widest, withOffset, hasLines, 1, 1, 1);
+        widths[static_cast<size_t>(column)] = hasLines ? std::max(withOffset, PMReal(1.0)) : columnWidth;
+        total += widths[static_cast<size_t>(column)];
+    }
+    const PMReal limit = columnWidth * columns;
+    const PMReal scale =
+        model->GetColumnSizing() == ITBHTMLTable::kColumnsAutoMax && total > limit && limit > 0.0 ? limit / total : 1.0;
+    for (int32 column = 0; column < columns; ++column)
+        TBTableUtils::ApplyColumnWidth(table, column, 1, widths[static_cast<size_t>(column)] * scale);
 }

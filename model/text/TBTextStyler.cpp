@@ -196,7 +196,12 @@ void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* sto
     fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
 }
 
-void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32 length)
+{
+    InsertTables(story, start, length, PMString(kStylerDefaultTableStyle));
+}
+
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString style)
 {
     Utils<ITBClassFactory> factory;
     if (!factory) return;
@@ -216,13 +221,22 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
         PMReal columnWidth = container.X() / columns;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
-        // A table's own style is its own: it does not pass on to the tables before it.
-        PMString style(kStylerDefaultTableStyle);
+        // A style named on a table stays in force for the tables before it, visited next.
         for (const auto& [key, value] : parameters) {
             PMReal width;
-            if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
-                columnWidth = width / columns;
-            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) style = value;
+            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) {
+                style = value;
+            } else if (EqualsIgnoringCase(key, "width")) {
+                if (TBStringUtils::ConvertStringToPoints(value, width)) {
+                    columnWidth = width / columns;
+                    continue;
+                }
+                PMString mode(value);
+                mode.ToUpper();
+                TBStringUtils::StripWhiteSpace(mode);
+                if (mode == PMString("AUTO")) table->SetColumnSizing(ITBHTMLTable::kColumnsAuto);
+                if (mode == PMString("AUTOMAX")) table->SetColumnSizing(ITBHTMLTable::kColumnsAutoMax);
+            }
         }
         table->SetStyle(style);
         TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
@@ -300,9 +314,24 @@ void TBTextStyler::ApplySimpleTagInstance(const TBTagInstance& instance, ITextMo
         case kSmallOff:
             TBTextUtils::ApplySmall(story, start, span, instance.fHTMLTag.fTagID == kSmallOn);
             break;
+        case kFontOn:
+            HandleFontTag(instance, story, start, span);
+            break;
+        case kParagraphOn:
+            HandleParagraphTag(instance, story, start, span);
+            break;
+        case kLineItemOn:
+            HandleLineItemOnTag(instance, story, start, span);
+            break;
+        case kImage:
+            HandleImageTag(instance, story, start, span);
+            break;
+        case kHyperlinkStart:
+            ApplyHyperlinkStart(instance, story, start, span);
+            break;
         default:
-            // Fonts, paragraphs, lists, breaks, images and links have no handlers of their own
-            // yet: their visible text came with recognition.
+            // Lists and breaks: their visible text came with recognition. Closing codes are
+            // found by the codes they close.
             break;
     }
 }
@@ -570,9 +599,4 @@ void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, c
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
-}
-
-bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
-{
-    return kFalse;
 }

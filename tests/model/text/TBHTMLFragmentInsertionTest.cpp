@@ -17,6 +17,9 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IObjectStyle.h"
 #include "compose/IComposeScanner.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
@@ -243,6 +246,27 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
     InterfacePtr<IScriptLabel> label(UIDRef(DB(), UID(18)), IID_ISCRIPTLABEL);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String(), "lamp");
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ImageFramesTakeTheShapeFillStyleAndClippingTheirMarkupNames)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(200, 100));
+    InterfacePtr<ICommand> framed(
+        ObjectStyleUtils::CreateNewObjectStyleCmd(DB(), PMString("Framed"), kInvalidUID, PMReal(2.0)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(framed), kSuccess);
+    const std::string path = image.string();
+    Insert(("<img src='" + path + "' shape=Ellipse swatch=#00FF00 style=Framed clippingpath=photoshop " +
+            "fitting=contentaware>" + "<img src='" + path + "' width=30pt shape=oval style=Missing clippingpath=none>")
+               .c_str());
+    const std::string dump = Dump();
+    // Keywords in any case; the content fills the frame it was fitted to.
+    EXPECT_NE(dump.find(" oval fill \"#00FF00\" object style \"Framed\" stroke 2\n      image uid 20 bounds 36 36 236 136 "
+                        "pixels 200 100 at 72 clipped by its path"),
+              std::string::npos)
+        << dump;
+    // An unknown shape, a style the document lacks and no clipping leave the frame as placed.
+    EXPECT_NE(dump.find("bounds 36 36 66 51\n      image uid"), std::string::npos) << dump;
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)
