@@ -24,6 +24,7 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+#include "session/IdlePump.h"
 #include "tables/TableStyleUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/FontUtils.h"
@@ -294,6 +295,32 @@ TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLack
     EXPECT_NE(dump.find("bounds 36 36 86 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
     EXPECT_EQ(dump.find("image uid"), std::string::npos) << dump;
     EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedOnceTheHostHasFetchedThem)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
+    LocalHTTPServer server({{"/p/lamp.png", std::string(png.begin(), png.end())}});
+    const std::string url = "tb" + server.URL("/p/lamp.png");
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetDocState(ITBField::kDocStatePlaced);
+
+    // The host fetches such images in the background: the first placement shows an empty
+    // frame and the field as not right, so that the next update places the image.
+    Insert(("<img src='" + url + "' width=100pt>").c_str());
+    EXPECT_EQ(Text(), "<FFFC><000D>");
+    EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
+
+    description->SetDocState(ITBField::kDocStatePlaced);
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("<img src='" + url + "' width=100pt>").c_str());
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("bounds 36 36 136 86\n      image uid"), std::string::npos) << dump;
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u) << "fetched once";
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndNoAnchor)

@@ -136,6 +136,31 @@ TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
         << dump;
 }
 
+TEST_F(TBTextStylerTest, AStyleNamedOnATableAlsoStylesTheTablesBeforeItAndAutoWidthsFollowTheText)
+{
+    for (const char* name : {"Tabrova Table Style", "Sizes", "Own"})
+        ASSERT_TRUE(TableStyleUtils::CreateTableStyle(DB(), PMString(name, PMString::kDontTranslateDuringCall), {})
+                        .IsValid());
+    Insert(
+        u"<TABLE style=Own><TR><TD>a</TABLE><TABLE><TR><TD>b</TABLE>"
+        u"<TABLE class=Sizes width=auto><TR><TD>wide text<TD>x</TABLE><TABLE width=autofit><TR><TD>c</TABLE>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("style \"Own\"\n  col 0 width 540\n  cell 0,0 \"a\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("style \"Sizes\"\n  col 0 width 540\n  cell 0,0 \"b\""), std::string::npos)
+        << "the later table's class names the earlier one's style\n"
+        << dump;
+    EXPECT_NE(dump.find("style \"Tabrova Table Style\"\n  col 0 width 540\n  cell 0,0 \"c\""), std::string::npos)
+        << "the last table has the default; autofit is no width\n"
+        << dump;
+    // Auto: each column as wide as its text.
+    const size_t sized = dump.find("style \"Sizes\"\n  col 0 width ");
+    ASSERT_NE(sized, std::string::npos) << dump;
+    const double first = std::stod(dump.substr(sized + 28));
+    const double second = std::stod(dump.substr(dump.find("col 1 width ", sized) + 12));
+    EXPECT_GT(first, second);
+    EXPECT_LT(first, 270) << dump;
+}
+
 TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
 {
     ASSERT_EQ(Insert(u"<B>x</B>y"), 2);
