@@ -22,6 +22,7 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,4 +177,7 @@ private:
     int32 fLastBreakStart = -1;  // where a p or br element last started
     int32 fMaxTableRows = 0;     // 0: the table's defaults
     int32 fMaxTableColumns = 0;
+    // The face the application's fonts give a family for bold (2), italic (1) or both (3),
+    // as found once per fragment: the fonts do not change while it is applied.
+    std::map<std::pair<std::u16string, int32>, PMString> fFaceOfFamily;
 };

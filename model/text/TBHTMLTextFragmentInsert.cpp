@@ -290,16 +290,21 @@ void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story,
     PMString family;
     PMString style;
     if (!scanner || !fonts || !scanner->GetFontAt(at, family, style) || family.IsEmpty()) return;
-    IFontMgr::Face font;
-    const bool16 found = fonts->FindFont(family,
-                                         bold && italic ? IFontMgr::kBoldItalic
-                                         : bold         ? IFontMgr::kBold
-                                                        : IFontMgr::kItalic,
-                                         font);
     PMString face;
     element->GetAttribute(bold && italic ? "bolditalicface" : bold ? "boldface" : "italicface", face);
-    if (face.IsEmpty() && found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
-    if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+    if (face.IsEmpty()) {
+        const int32 bits = bold && italic ? IFontMgr::kBoldItalic : bold ? IFontMgr::kBold : IFontMgr::kItalic;
+        const auto key = std::make_pair(family.Units(), bits);
+        if (const auto known = fFaceOfFamily.find(key); known != fFaceOfFamily.end()) {
+            face = known->second;
+        } else {
+            IFontMgr::Face font;
+            const bool16 found = fonts->FindFont(family, static_cast<IFontMgr::FontStyleBits>(bits), font);
+            if (found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
+            if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+            fFaceOfFamily.emplace(key, face);
+        }
+    }
     // An empty face would format nothing while looking applied.
     if (face.IsEmpty()) return;
     InterfacePtr<ITextAttrString> attribute(

@@ -3,6 +3,8 @@
 
 #include "TextProjectFixture.h"
 
+#include "RecordedRule.h"
+
 #include "ITBFormattingRulesMgr.h"
 #include "ITBRuleData.h"
 #include "ITBTextOptions.h"
@@ -45,28 +47,6 @@ PMString Plain(const char* text)
 std::map<std::string, int> gRules;
 std::vector<std::string> gPlaced;
 
-class RecordedRule : public ITBRuleData {
-public:
-    explicit RecordedRule(std::string name) : fName(std::move(name)) {}
-    IPMUnknown* QueryInterface(PMIID iid) const override
-    {
-        if (iid != ITBRuleData::kDefaultIID) return nullptr;
-        AddRef();
-        return const_cast<RecordedRule*>(this);
-    }
-    void AddRef() const override { ++fReferences; }
-    void Release() const override
-    {
-        if (--fReferences == 0) delete this;
-    }
-    WideString GetName() const override { return WideString(fName.c_str()); }
-    uint64 GetTimeStamp() const override { return 1; }
-
-private:
-    std::string fName;
-    mutable int32 fReferences = 0;
-};
-
 // A rules manager whose rules place "{name}" into the text.
 class RecordingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
 public:
@@ -76,9 +56,7 @@ public:
     ITBRuleData* QueryRuleByName(const PMString& name, PMString*, const IDFile*) override
     {
         if (!gRules.count(name.GetUTF8String())) return nullptr;
-        auto* rule = new RecordedRule(name.GetUTF8String());
-        rule->AddRef();
-        return rule;
+        return RecordedRule::Make(name.GetUTF8String(), 1);
     }
     ErrorCode InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString& ruleName, ITextModel* story,
                          int32 position, int32& inserted, int16, int16, PMString&, int16) override
