@@ -216,6 +216,9 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
         markup.Units() += it->fBlockContent.Units();
         markup.Units() += u"</TABLE>";
         if (!table || !table->PopTable(markup, 0)) continue;
+        // The columns the markup drops when empty are dropped here too, so that the table
+        // shows what its plain text says.
+        table->RemoveEmptyColumnsIfFlagged();
         const int32 columns = table->GetColCount();
         if (table->GetRowCount() <= 0 || columns <= 0) continue;
         PMReal columnWidth = container.X() / columns;
@@ -481,6 +484,7 @@ void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMStri
     markup.Units() += instance.fBlockContent.Units();
     markup.Units() += u"</TABLE>";
     if (!table->PopTable(markup, 0)) return;
+    table->RemoveEmptyColumnsIfFlagged();
     const int32 columns = table->GetColCount();
     for (int32 row = 0; row < table->GetRowCount(); ++row) {
         for (int32 column = 0; column < columns; ++column) {

@@ -463,6 +463,13 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughThePars
                               PMString(u"Intro<TABLE><TR><TD> a </TD><TD>b</TD></TR></TABLE>End"), plain, kTrue, table);
     EXPECT_EQ(plain.GetUTF8String(), "IntroEnda|||b|||");
     EXPECT_TRUE(table);
+    // A column that asks to go when empty goes only while its body cells are empty.
+    for (const auto& [markup, expected] :
+         {std::pair{u"<TABLE><TR><TH delete=ifempty>H<TH>K<TR><TD> <TD>1</TABLE>", "K|||1|||"},
+          std::pair{u"<TABLE><TR><TH delete='ifempty'>H<TH>K<TR><TD>x<TD>1</TABLE>", "H|||K|||x|||1|||"}}) {
+        fStyler->RemoveStyleCodes(nullptr, Record(0), fProject, PMString(markup), plain, kTrue, table);
+        EXPECT_EQ(plain.GetUTF8String(), expected);
+    }
 
     // Lists number from 1 every time, and a missing project still gives the text.
     for (int run = 0; run < 2; ++run) {
