@@ -26,6 +26,7 @@
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -552,21 +553,7 @@ void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int3
 void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
     if (!story) return;
-    PMString name(value);
-    TBStringUtils::StripWhiteSpace(name);
-    // A colour written in capitals ("C0M100Y100K0") names a swatch; only the lower-case
-    // form makes one.
-    const std::u16string& units = name.Units();
-    const bool makes = !units.empty() && (units.front() == u'#' || units.front() == u'c');
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    UID swatch = kInvalidUID;
-    if (makes) {
-        PMString lowered(name);
-        if (units.front() == u'c') lowered.ToLower();
-        swatch = TBGraphicUtils::AquireNamedSwatch(db, lowered);
-    } else if (InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db)); swatches) {
-        swatch = swatches->FindSwatch(name);
-    }
+    const UID swatch = ResolveSwatch(story->GetUIDRef().GetDataBase(), value);
     if (!swatch.IsValid()) return;
     // The colour covers the markers of a field whose content it colours.
     Utils<ITBTextMarkers> markers;
@@ -587,6 +574,28 @@ void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, 
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
+}
+
+UID TBTextStyler::ResolveSwatch(IDataBase* db, const PMString& value)
+{
+    PMString name(value);
+    TBStringUtils::StripWhiteSpace(name);
+    const std::u16string& units = name.Units();
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    if (!swatches || units.empty()) return kInvalidUID;
+    const std::u16string upper = UpperCased(name);
+    for (int32 n = 0; n < swatches->GetSwatchCount(); ++n) {
+        const UID uid = swatches->GetNthSwatchUID(n);
+        InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
+        if (swatch && UpperCased(swatch->GetName()) == upper) return uid;
+    }
+    // A colour written in capitals ("C0M100Y100K0") makes none: only "#rrggbb" and the
+    // lower-case CMYK form do.
+    if (units.front() == u'#') return TBGraphicUtils::AquireNamedSwatch(db, name);
+    if (units.front() != u'c') return kInvalidUID;
+    PMString lowered(name);
+    lowered.ToLower();
+    return TBGraphicUtils::AquireNamedSwatch(db, lowered);
 }
 
 void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)

@@ -179,6 +179,9 @@ private:
     void ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on);
     void ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic);
     void ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face);
+    // The document's swatch a colour text names (letter case ignored), or the one "#rrggbb"
+    // or "c0m100y100k0" (lower case only) makes; kInvalidUID for any other text.
+    static UID ResolveSwatch(IDataBase* db, const PMString& value);
     // Whether the font in effect at `at` is installed and has a glyph for the character there.
     bool16 DoesFontExist(ITextModel* story, int32 at) const;
 

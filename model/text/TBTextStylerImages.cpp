@@ -315,12 +315,8 @@ bool16 TBTextStyler::HTMLFragment_InsertImage(ITextModel* story, int32 position,
     for (size_t k = 0; k < 3; ++k)
         if (shapeName == names[k])
             StylerProcessQuietly(PageItemCommandUtils::CreateConvertShapeCmd(UIDList(placed), kinds[k], 6));
-    if (!fill.IsEmpty()) {
-        PMString swatchName(fill);
-        TBStringUtils::StripWhiteSpace(swatchName);
-        if (const UID swatch = TBGraphicUtils::AquireNamedSwatch(placed.GetDataBase(), swatchName); swatch.IsValid())
-            StylerProcessQuietly(ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(placed), swatch));
-    }
+    if (const UID swatch = ResolveSwatch(placed.GetDataBase(), fill); swatch.IsValid())
+        StylerProcessQuietly(ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(placed), swatch));
     UIDRef content;
     const bool16 hasContent = TBGraphicUtils::GetContentUIDRef(placed, content);
     if (upper(clipping) == u"PHOTOSHOP" && hasContent) {

@@ -112,17 +112,18 @@ TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
 {
     Insert(
         "<p align=justify><font size=4 color=#FF0000>a</font><font size=10 color=c0m100y100k0>b</font>"
-        "<font color=C0M100Y100K0>c</font></p>");
+        "<font color=C0M100Y100K0>c</font><font color=C0M0Y100K0>d</font></p>");
     const std::string dump = Dump();
-    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals makes no swatch.
-    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 1: 0x1B01 fill colour UID 19\n"
-                        "  run 2 2: none\n"),
+    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals names a swatch
+    // whatever the case of its name, but makes none.
+    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 2: 0x1B01 fill colour UID 19\n"
+                        "  run 3 2: none\n"),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("swatch uid 18 \"#FF0000\" rgb 255 0 0\nswatch uid 19 \"c0m100y100k0\" cmyk 0 100 100 0\n"),
               std::string::npos)
         << dump;
-    EXPECT_EQ(dump.find("C0M100Y100K0"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("C0M"), std::string::npos) << dump;
     InterfacePtr<IAttributeStrand> paragraphs(
         static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     const auto list = paragraphs ? paragraphs->GetLocalOverrides(0) : nullptr;
