@@ -322,6 +322,14 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedOnceThe
     EXPECT_NE(dump.find("bounds 36 36 136 86\n      image uid"), std::string::npos) << dump;
     EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
     EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u) << "fetched once";
+
+    // Only the scheme written in lower case is the plug-in's: in capitals it names a file,
+    // which is not there.
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("<img src='TB" + server.URL("/p/lamp.png") + "'>").c_str());
+    EXPECT_NE(Dump().find("bounds 36 36 86 86\n"), std::string::npos) << Dump();
+    EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndNoAnchor)
