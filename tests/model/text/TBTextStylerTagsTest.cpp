@@ -10,6 +10,7 @@
 #include "ITBTextOptions.h"
 #include "ITBTextStyler.h"
 #include "TBError.h"
+#include "TBPictureOptions.h"
 #include "TBID.h"
 #include "TBTextUtils.h"
 
@@ -112,7 +113,7 @@ protected:
         gRules.clear();
         gPlaced.clear();
         TextProjectFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Description"}, {{"A1", "Chair", "Oak"}}));
+        ASSERT_NO_FATAL_FAILURE(MakeProject({"Name", "Description", "Drop"}, {{"A1", "Chair", "Oak", "6pt"}}));
         ASSERT_NO_FATAL_FAILURE(MakeStory(""));
     }
 
@@ -198,6 +199,26 @@ TEST_F(TBTextStylerTagsTest, ImageCodesPlaceFramesAndTheCodesAfterThemFormatThei
     InterfacePtr<IPageItemHyperlink> link(UIDRef(DB(), UID(19)), IID_IPAGEITEMHYPERLINK);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->GetURL().GetUTF8String(), "http://lamp.example/");
+}
+
+TEST_F(TBTextStylerTagsTest, AnImageSitsAsFarDownAsTheFieldThePictureOptionsNameSays)
+{
+    const std::string path = WriteImage(20, 10);
+    const auto dropBy = [this](const char* field) {
+        TBPictureOptions options = Definition("Description")->GetPictureOptions();
+        options.SetInlineYOffset(Plain(field));
+        Definition("Description")->SetPictureOptions(options);
+    };
+    dropBy("Drop");
+    EXPECT_EQ(Insert("a<IMG src='" + path + "'>b"), 3);
+    EXPECT_NE(Dump().find(" index 1 in uid 13 offset 0 6\n"), std::string::npos) << Dump();
+
+    // A field the record lacks: the image goes in whole or not at all.
+    dropBy("Missing");
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    EXPECT_EQ(Insert("a<IMG src='" + path + "'>b"), 2);
+    EXPECT_EQ(Text(), "ab<000D>");
+    EXPECT_EQ(Dump().find("inline uid"), std::string::npos) << Dump();
 }
 
 TEST_F(TBTextStylerTagsTest, NamesOfTheDocumentsRulesPlaceTheRuleInsteadOfAnImageOrTheTagsOwnFormatting)
