@@ -61,6 +61,7 @@
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
 #include "layout/ISwatchList.h"
+#include "layout/IObjectStyle.h"
 #include "text/IHyperlinkObject.h"
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
@@ -283,12 +284,27 @@ private:
             if (pixels)
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
-            text += ScaleAndAngle(ref);
+            text += AppearanceDetails(ref) + ScaleAndAngle(ref);
         } else if (cls == kInlineBoss) {
             text = "inline " + Uid(uid) + InlineDetails(ref);
         } else {
             text = "item " + Uid(uid) + " class " + Hex(cls.Get());
         }
+        return text;
+    }
+
+    // Fill, object style and clipping path, by name where they have one.
+    static std::string AppearanceDetails(const UIDRef& item)
+    {
+        std::string text;
+        InterfacePtr<IPageItemAppearance> appearance(item, IID_IPAGEITEMAPPEARANCE);
+        if (!appearance) return text;
+        IDataBase* db = item.GetDataBase();
+        if (InterfacePtr<ISwatch> fill(db, appearance->GetFillSwatch(), IID_ISWATCH); fill)
+            text += " fill " + Quote(fill->GetName());
+        if (InterfacePtr<IObjectStyle> style(db, appearance->GetObjectStyle(), IID_IOBJECTSTYLE); style)
+            text += " object style " + Quote(style->GetName());
+        if (appearance->GetClippingPath() == IPageItemAppearance::kEmbeddedClippingPath) text += " clipped by its path";
         return text;
     }
 
@@ -299,6 +315,10 @@ private:
         InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
         if (path && path->GetPathKind() == IPathGeometry::kOval) text += " oval";
         if (path && path->GetPathKind() == IPathGeometry::kLine) text += " line";
+        if (path && path->GetPathKind() == IPathGeometry::kTriangle) text += " triangle";
+        if (path && path->GetPathKind() == IPathGeometry::kPolygon)
+            text += " polygon " + Number(path->GetPolygonSides());
+        text += AppearanceDetails(spline);
         InterfacePtr<IGraphicStyle> style(spline, IID_IGRAPHICSTYLE);
         if (style && style->GetStrokeWeight() != 0.0) {
             static const char* const kAlignments[] = {"", " inside", " outside"};
@@ -437,6 +457,17 @@ private:
             fOut << "swatch " << Uid(uid) << " " << Quote(swatch->GetName())
                  << (color.fModel == ISwatch::kRGB ? " rgb" : " cmyk");
             for (int32 i = 0; i < (color.fModel == ISwatch::kRGB ? 3 : 4); ++i) fOut << " " << Number(color.fValues[i]);
+            fOut << "\n";
+        }
+        InterfacePtr<IObjectStyleList> styles(ObjectStyleUtils::QueryObjectStyleList(fDB));
+        for (int32 n = 0; styles && n < styles->GetStyleCount(); ++n) {
+            const UID uid = styles->GetNthStyleUID(n);
+            InterfacePtr<IObjectStyle> style(fDB, uid, IID_IOBJECTSTYLE);
+            if (!style) continue;
+            fOut << "object style " << Uid(uid) << " " << Quote(style->GetName());
+            if (InterfacePtr<ISwatch> fill(fDB, style->GetFillSwatch(), IID_ISWATCH); fill)
+                fOut << " fill " << Quote(fill->GetName());
+            if (style->GetStrokeWeight() >= 0.0) fOut << " stroke " << Number(style->GetStrokeWeight());
             fOut << "\n";
         }
     }

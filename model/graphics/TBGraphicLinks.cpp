@@ -151,13 +151,3 @@ bool16 TBGraphicUtils::RemoveHyperlink(const UIDRef& frame)
 {
     return SetHyperlink(frame, PMString(), nullptr);
 }
-
-bool16 TBGraphicUtils::ApplyObjectStyle(const UIDRef&, const PMString& name, int16, PMString* message)
-{
-    if (message) {
-        *message = PMString("Object style \"", PMString::kDontTranslateDuringCall);
-        message->Append(name);
-        message->Append("\": ApplyObjectStyle is not available yet.");
-    }
-    return kFalse;
-}

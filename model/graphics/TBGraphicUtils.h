@@ -73,9 +73,19 @@ public:
     static bool16 InsertHyperlink(const UIDRef& frame, const PMString& text, PMString* message = nullptr);
     // The frame links nowhere; true when it linked somewhere before.
     static bool16 RemoveHyperlink(const UIDRef& frame);
-    // The document's object style of that name over the frame. The host keeps no object
-    // styles yet: false, with `message` (when given) saying so; the frame is left as it is.
+    // The document's object style of exactly that name over the frame; false, with
+    // `message` (when given) saying why, when the document has none of that name or the
+    // frame cannot take it. `flag` is accepted for callers that pass it.
     static bool16 ApplyObjectStyle(const UIDRef& frame, const PMString& name, int16 flag, PMString* message = nullptr);
+    // The frame's content fitted into it, proportions kept; true also when it has none.
+    static bool16 FitContentProportionally(const UIDRef& frame, int16 flag);
+    // The frame's graphic shown uncropped. The host crops no graphic: nothing to take off.
+    static bool16 ClearCrops(const UIDRef& frame);
+    // The image the URL of a plug-in link scheme names, placed into the frame (replacing
+    // its content) and linked to the URL. The host fetches such images in the background:
+    // one not fetched yet is asked for and false answered, with `message` saying so; the
+    // same import once it has arrived places it.
+    static bool16 ImportURIImage(const UIDRef& frame, const PMString& url, PMString* message = nullptr);
 
     // True when the two paths are the same text once letter case and the composition of
     // characters (precomposed or combining accents) are set aside.

@@ -1,5 +1,7 @@
 #include "TBImageFieldImport.h"
 
+#include "layout/IObjectStyle.h"
+
 #include "ITBCommands.h"
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
@@ -209,3 +211,13 @@ int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field
 }
 
 REGISTER_IMPLEMENTATION(TBImageFieldImport, kTBImageFieldImportImpl)
+
+bool16 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
+{
+    InterfacePtr<ICommand> command(
+        ObjectStyleUtils::CreateSetClippingPathCmd(UIDList(content), IPageItemAppearance::kEmbeddedClippingPath));
+    if (!command) return kFalse;
+    if (CmdUtils::ProcessCommand(command) == kSuccess) return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}

@@ -18,4 +18,5 @@ public:
     // inline settings of the options are not applied yet.
     int16 ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame, const UIDRef& content,
                               eApplyPictureOptionsContext context, int16* changed) override;
+    bool16 ApplyClippingOptions_Photoshop(const UIDRef& content) override;
 };

@@ -40,4 +40,8 @@ public:
     // of the frame or its content moved.
     virtual int16 ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame, const UIDRef& content,
                                       eApplyPictureOptionsContext context, int16* changed) = 0;
+
+    // The image draws through the clipping path saved in its file, in one undoable step;
+    // false when `content` is no image that can take it.
+    virtual bool16 ApplyClippingOptions_Photoshop(const UIDRef& content) = 0;
 };

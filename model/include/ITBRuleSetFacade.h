@@ -8,7 +8,9 @@
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDocument;
 class ITBProductGroupWrapper;
+class ITextModel;
 class ITBRuleData;
 
 class ITBRuleSetFacade : public IPMUnknown {
@@ -29,4 +31,12 @@ public:
     // build: raises TBError "not available yet".
     virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                                       PMString& errorText) const = 0;
+    // Places the rule's content into `story` at `position` (`name` naming it in messages);
+    // `inserted` gets the number of characters placed. 0 on success, otherwise an error
+    // code with its reason in `message` when one is given. Not in this build: kFailure,
+    // saying so.
+    virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
+                                                        ITBProductGroupWrapper* wrapper, IDocument* document,
+                                                        ITextModel* story, int32 position, int32& inserted, int16 flag,
+                                                        PMString* message) const = 0;
 };

@@ -70,3 +70,17 @@ bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData*, ITBProductGroupWrapper*
 {
     throw TBError(kTBUnexpectedErr, PMString("ITBRuleSetFacade::InsertRuleIntoText is not available yet."), kTrue);
 }
+
+ErrorCode TBRuleSetFacade::InsertFormattingRuleIntoTextRange(ITBRuleData*, const PMString& name,
+                                                             ITBProductGroupWrapper*, IDocument*, ITextModel*, int32,
+                                                             int32& inserted, int16, PMString* message) const
+{
+    inserted = 0;
+    if (message) {
+        *message = PMString("ITBRuleSetFacade::InsertFormattingRuleIntoTextRange is not available yet (rule \"",
+                            PMString::kDontTranslateDuringCall);
+        message->Append(name);
+        message->Append("\").");
+    }
+    return kFailure;
+}

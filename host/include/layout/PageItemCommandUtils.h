@@ -63,4 +63,8 @@ ICommand* CreateSetFrameContentTypeCmd(const UIDList& frames, bool16 graphic);
 // kSetPageItemHyperlinkCmdBoss with IStringData = the URL. The items link to the URL; an
 // empty URL takes their hyperlinks away.
 ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& url);
+// kConvertShapeCmdBoss. The splines take the shape inside their boxes, their bounds kept; a
+// polygon needs 3 sides or more. Items without a path refuse.
+enum ShapeKind : int32 { kShapeRectangle = 0, kShapeTriangle = 1, kShapePolygon = 2, kShapeEllipse = 3 };
+ICommand* CreateConvertShapeCmd(const UIDList& items, ShapeKind kind, int32 sides);
 }  // namespace PageItemCommandUtils

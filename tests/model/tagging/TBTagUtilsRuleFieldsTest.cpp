@@ -6,6 +6,7 @@
 
 #include "../project/TBTestProjects.h"
 #include "../records/SizesTable.h"
+#include "RecordedRule.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProject.h"
 #include "ITBRuleData.h"
@@ -53,30 +54,6 @@ std::map<std::string, uint64> gRules;
 int32 gFailingPlacement = 0;
 int32 gPlacements = 0;
 
-// A free-standing rule, as one read from a rule file: it lives as long as its references.
-class RecordedRule : public ITBRuleData {
-public:
-    RecordedRule(const std::string& name, uint64 revision) : fName(name), fRevision(revision) {}
-    IPMUnknown* QueryInterface(PMIID iid) const override
-    {
-        if (iid != ITBRuleData::kDefaultIID) return nullptr;
-        AddRef();
-        return const_cast<RecordedRule*>(this);
-    }
-    void AddRef() const override { ++fReferences; }
-    void Release() const override
-    {
-        if (--fReferences == 0) delete this;
-    }
-    WideString GetName() const override { return WideString(fName.c_str()); }
-    uint64 GetTimeStamp() const override { return fRevision; }
-
-private:
-    std::string fName;
-    uint64 fRevision;
-    mutable int32 fReferences = 0;
-};
-
 class RecordingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
 public:
     explicit RecordingRulesMgr(IPMUnknown* boss) : CPMUnknown<ITBFormattingRulesMgr>(boss) {}
@@ -86,9 +63,7 @@ public:
     {
         const auto found = gRules.find(name.GetUTF8String());
         if (found == gRules.end()) return nullptr;
-        auto* rule = new RecordedRule(found->first, found->second);
-        rule->AddRef();
-        return rule;
+        return RecordedRule::Make(found->first, found->second);
     }
     // "{name:content}", the content being the field's as shown now, or the number of rows
     // its table has now.
