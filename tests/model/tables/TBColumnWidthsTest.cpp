@@ -100,7 +100,7 @@ protected:
     bool16 Apply(double tableWidth)
     {
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        const bool16 applied = Utils<ITBTableAttributeUtils>()->ApplyColumnAttributes(fTable.get(), 1, tableWidth);
+        const bool16 applied = Utils<ITBTableAttributeUtils>()->ApplyColumnAttributes(fTable.get(), ITBProductStyle::eTableType(1), tableWidth);
         CmdUtils::EndCommandSequence(sequence);
         return applied;
     }
