@@ -320,6 +320,12 @@ ErrorCode TBTableAttributeUtils::ApplyCellOption(ITableModel* table, const GridA
     return result;
 }
 
+// The one-cell writers are reached from outside this file too.
+template ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell<IIntData, TBTableRowOptions::eRowType>(
+    ITableModel*, const GridAddress&, const ClassID&, TBTableRowOptions::eRowType);
+template ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell<IIntData, TBTableColumnOptions::TBTableColumnWidthAttr>(
+    ITableModel*, const GridAddress&, const ClassID&, TBTableColumnOptions::TBTableColumnWidthAttr);
+
 // Columns.
 
 ITBTableAttributeUtils::TBTableColumnWidthAttr TBTableAttributeUtils::GetWidthOption(ITableModel* table, int32 column)
