@@ -226,6 +226,8 @@ private:
             const auto attribute = ITableCellAttributes::NthAttribute(n);
             write->Set(onto, attribute, read->Get(from, attribute));
         }
+        for (const PMString& key : write->GetLabelKeys(onto)) write->SetLabel(onto, key, PMString());
+        for (const PMString& key : read->GetLabelKeys(from)) write->SetLabel(onto, key, read->GetLabel(from, key));
     }
 
     // The target cell ends up holding a copy of what the source cell holds, and nothing else.

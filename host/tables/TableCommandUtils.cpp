@@ -9,6 +9,8 @@
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
+#include "objectmodel/IStringListData.h"
+#include "tables/ITableCellAttributes.h"
 #include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -93,6 +95,15 @@ ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area,
     if (edges) edges->Set(K2Vector<int32>{area.Top(), area.Left(), area.Bottom(), area.Right(), attribute});
     InterfacePtr<IStringData> data(command, IID_ISTRINGDATA);
     if (data) data->Set(value);
+    return command;
+}
+
+ICommand* CreateSetCellLabelCmd(const UIDRef& table, const GridArea& area, const PMString& key,
+                                const PMString& value)
+{
+    ICommand* command = CreateApplyCellAttributeCmd(table, area, ITableCellAttributes::kLabel, value);
+    InterfacePtr<IStringListData> keys(command, IID_ISTRINGLISTDATA);
+    if (keys) keys->Set(K2Vector<PMString>{key});
     return command;
 }
 

@@ -4,6 +4,7 @@
 // until the table model can split cells and hand a table's text to its story.
 
 #include "tables/ITableCellAttributes.h"
+#include "objectmodel/IStringListData.h"
 #include "tables/ITableCellContent.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableColumnWidths.h"
@@ -139,7 +140,8 @@ protected:
 };
 
 // IIntListData: top, left, bottom, right of the area and the attribute; IStringData: its
-// value, given to every cell of the area (a merged cell through its anchor). A stroke
+// value, given to every cell of the area (a merged cell through its anchor). For the label
+// attribute, IStringListData may name the key of the label (one entry). A stroke
 // property (weight, colour or tint) comes with a sixth number, the sides of the area
 // (Tables::ESelectionSides) whose lines it goes to: each cell takes it on the edges that lie
 // on those lines. Weights and tints must be numbers (or empty, taking the attribute away).
@@ -172,11 +174,18 @@ protected:
             if (wrong || number < 0) return Fail();
             if (attribute == ITableCellAttributes::kVerticalJustification && number > static_cast<double>(ITableCellAttributes::kVJJustify)) return Fail();
         }
+        PMString labelKey;
+        if (InterfacePtr<IStringListData> keys(this, IID_ISTRINGLISTDATA); keys && keys->Get().Length() > 0)
+            labelKey = keys->Get()[0];
         for (const GridAddress& cell : table->GetCellsInArea(area)) {
             const GridArea own = spans->GetCellArea(cell);
             // A merged cell is met once per cell it covers; its anchor speaks for it once.
             if (own.GetTopLeft() != cell && area.Contains(own.GetTopLeft())) continue;
             const GridID id = table->GetGridID(own.GetTopLeft());
+            if (attribute == ITableCellAttributes::kLabel && !labelKey.IsEmpty()) {
+                attributes->SetLabel(id, labelKey, value->Get());
+                continue;
+            }
             if (!stroke) {
                 attributes->Set(id, static_cast<ITableCellAttributes::eAttribute>(attribute), value->Get());
                 continue;

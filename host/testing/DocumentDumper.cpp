@@ -592,6 +592,11 @@ private:
                         fOut << " " << ITableCellAttributes::GetName(attribute) << " \""
                              << DocumentDumper::EscapeText(WideString(value)) << "\"";
                 }
+                for (const PMString& key : attributes ? attributes->GetLabelKeys(table->GetGridID(cell)) : K2Vector<PMString>())
+                    if (key != PMString(ITableCellAttributes::kLabelKey))
+                        fOut << " label[" << DocumentDumper::EscapeText(WideString(key)) << "] \""
+                             << DocumentDumper::EscapeText(WideString(attributes->GetLabel(table->GetGridID(cell), key)))
+                             << "\"";
                 if (CellContentUtils::IsGraphicCell(table, cell)) fOut << " graphic";
                 fOut << "\n";
                 // The page item a graphic cell holds lies in no spread: shown here, with its content.

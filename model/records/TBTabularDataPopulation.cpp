@@ -19,6 +19,7 @@
 #include "TBID.h"
 #include "TBProductStyle.h"
 #include "TBRefCountedPtr.h"
+#include "TBError.h"
 #include "TBRuleFieldData.h"
 #include "TBTableUtils.h"
 #include "TBTextCommandPostProcess.h"
@@ -92,6 +93,23 @@ bool16 DeleteText(ITextModel* story, int32 start, int32 length)
     if (length <= 0) return kTrue;
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     return commands && Process(commands->DeleteCmd(start, length)) == kSuccess ? kTrue : kFalse;
+}
+
+// Empties the cell text [start, start + length) but for the characters that carry the cell's
+// table options, so that they outlive a repopulation; answers where new content goes: after
+// the attribute character at the cell's start, when there is one.
+int32 ClearCellText(ITextModel* story, int32 start, int32 length)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes) {
+        DeleteText(story, start, length);
+        return start;
+    }
+    K2Vector<RangeData> pieces;
+    attributes->GetTextRanges2(story, RangeData(start, start + length), pieces);
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        DeleteText(story, piece->Start(), piece->Length());
+    return length > 0 && attributes->IsTableAttributeChar(story, start) ? start + 1 : start;
 }
 
 }  // namespace
@@ -302,7 +320,7 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
     for (const GridAddress& cell : table->GetCellsInArea(area)) {
         if (spans && !spans->IsAnchor(cell)) continue;
         int32 start = 0, length = 0;
-        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) DeleteText(story, start, length - 1);
+        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) ClearCellText(story, start, length - 1);
     }
     return 0;
 }
@@ -373,9 +391,9 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             if (designRows && !deleteContent) continue;
             // Template cells keep their text and field specifiers only once the document
             // update's processors are there: until then every cell is filled anew.
-            DeleteText(story, start, length - 1);
+            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, start);
+            dynamic->InsertContent(this, story, at);
             if (!designRows) {
                 Utils<ITBTableAttributeUtils> attributes;
                 if (attributes && attributes->ReapplyCellStyle(table, address, fRecord, nullptr, nullptr) != kSuccess)
@@ -466,8 +484,15 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
-    attributes->ApplyColumnAttributes(table, 1, tableWidth);
+    // A merged cell that cannot be moved off a collapsing column ends the population: the
+    // caller's sequence is aborted.
+    try {
+        if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
+    } catch (const TBError& failure) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return failure.GetErrorCode();
+    }
+    attributes->ApplyColumnAttributes(table, static_cast<ITBProductStyle::eTableType>(1), tableWidth);
     return 0;
 }
 
@@ -497,9 +522,9 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
                 continue;
             // The old text goes first, as in vertical population: otherwise every
             // repopulation would add the content once more.
-            DeleteText(story, start, length - 1);
+            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, start);
+            dynamic->InsertContent(this, story, at);
             dynamic->ApplyFormattingOptions(table, address);
             (void)deleteContent;
         }
@@ -508,6 +533,11 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    attributes->HandleCollapsing(table);
+    try {
+        attributes->HandleCollapsing(table);
+    } catch (const TBError& failure) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return failure.GetErrorCode();
+    }
     return 0;
 }

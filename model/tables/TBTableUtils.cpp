@@ -5,6 +5,7 @@
 #include "ITBPageItemData.h"
 #include "ITBTagProcessor.h"
 
+#include "base/UnicodeUtils.h"
 #include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
@@ -52,10 +53,7 @@ ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
     const ErrorCode inserted = ProcessTableCommand(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
     Utils<ITBTableAttributeUtils> attributes;
     if (inserted != kSuccess || like < 0 || !attributes) return inserted;
-    for (int32 row = at; row < at + count; ++row) {
-        const ErrorCode copied = attributes->CopyRowOptions(table, like < at ? like : like + count, row);
-        if (copied != kSuccess) return copied;
-    }
+    for (int32 row = at; row < at + count; ++row) attributes->CopyRowOptions(table, like < at ? like : like + count, row);
     return kSuccess;
 }
 
@@ -261,6 +259,67 @@ ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress
     return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(
         ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
         ITableCellAttributes::kLabel, label));
+}
+
+ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key,
+                                           const PMString& value)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
+    return ProcessTableCommand(TableCommandUtils::CreateSetCellLabelCmd(::GetUIDRef(table), GridArea(cell), key, value));
+}
+
+PMString TBTableUtils::GetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key)
+{
+    InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+    if (!attributes || !table->IsValidGridAddress(cell)) return PMString();
+    return attributes->GetLabel(table->GetGridID(cell), key);
+}
+
+ErrorCode TBTableUtils::SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
+                                       const PMString& value)
+{
+    if (!table) return kFailure;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    for (const GridAddress& cell : table->GetCellsInArea(area)) {
+        if (spans && !spans->IsAnchor(cell)) continue;
+        const ErrorCode result = SetCellScriptLabel(table, cell, key, value);
+        if (result != kSuccess) return result;
+    }
+    return kSuccess;
+}
+
+bool16 TBTableUtils::ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length)
+{
+    if (!story) return kFalse;
+    const WideString text = story->GetText(start, length);
+    for (int32 i = 0; i < text.Length(); ++i)
+        if (text[i] != 0xFEFF && !UnicodeUtils::IsWhiteSpace(text[i])) return kFalse;
+    return kTrue;
+}
+
+bool16 TBTableUtils::CheckContentMatchForMerge(ITableModel* table, const GridAddress& a, const GridAddress& b,
+                                               int32 option)
+{
+    if (!table) return kFalse;
+    const bool graphicA = CellContentUtils::IsGraphicCell(table, a);
+    if (graphicA != CellContentUtils::IsGraphicCell(table, b)) return kFalse;
+    if (graphicA) {
+        const UIDRef itemA = CellContentUtils::GetPageItem(table, a), itemB = CellContentUtils::GetPageItem(table, b);
+        if (!itemA.GetDataBase() || !itemB.GetDataBase()) return kFalse;
+        return TBTextUtils::CompareTextRangesCompareGraphicContent(itemA.GetDataBase(), itemA.GetUID(), itemB.GetUID());
+    }
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    int32 startA = 0, lengthA = 0, startB = 0, lengthB = 0;
+    if (!story || !GetCellTextModelStartAndLength(table, a, startA, lengthA) ||
+        !GetCellTextModelStartAndLength(table, b, startB, lengthB))
+        return kFalse;
+    const TBTextUtils::TextRange rangeA{story.get(), startA, startA + lengthA};
+    const TBTextUtils::TextRange rangeB{story.get(), startB, startB + lengthB};
+    if (!TBTextUtils::CompareTextRanges(rangeA, rangeB)) return kFalse;
+    if (option == 2 /* eMergeIfPopulatedContentMatches */ &&
+        (ContainsOnlyWhitespace(story, startA, lengthA - 1) || ContainsOnlyWhitespace(story, startB, lengthB - 1)))
+        return kFalse;
+    return kTrue;
 }
 
 ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message)

@@ -62,6 +62,24 @@ public:
     static PMReal GetTableWidth(ITableModel* table);
     // Stores `label` on the cell, as one undoable step.
     static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label);
+    // The cell's script label under `key`, set as one undoable step (kFailure for a cell
+    // outside the table); empty when it has none.
+    static ErrorCode SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key,
+                                        const PMString& value);
+    static PMString GetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key);
+    // Sets the key on every cell of the area (a merged cell once, through its anchor), in the
+    // table's order, until one fails: that one's error code, or 0.
+    static ErrorCode SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
+                                    const PMString& value);
+    // Every character of [start, start + length) is white space or U+FEFF; true for an empty
+    // range, false for no story.
+    static bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length);
+    // Whether two cells' content is alike enough to merge under `option` (a
+    // TBTableCellOptions::eMergeOption): two text cells of equal text and anchored items, for
+    // eMergeIfPopulatedContentMatches not white space only; two graphic cells both holding a
+    // graphic of the same file (or both of none). A text cell never matches a graphic cell.
+    static bool16 CheckContentMatchForMerge(ITableModel* table, const GridAddress& a, const GridAddress& b,
+                                            int32 option);
     // Inserts a copy of column `from` before column `at` (at the end for the column count):
     // the cells' text with its character attributes and anchored frames, graphic cells'
     // frames, and the column's width. 0, or the

@@ -1,10 +1,12 @@
 #pragma once
 // The attributes of a table's cells that are neither text nor geometry: each cell's fill (a
-// swatch name or a colour value) and fill tint (percent), its script label, the vertical justification of its text
+// swatch name or a colour value) and fill tint (percent), its script labels (values under
+// keys; the label attribute is the one under "label"), the vertical justification of its text
 // and the weight, colour and tint of the stroke on each of its four edges. They belong to
 // the cell's grid ID, so they stay with the cell when rows around it are inserted or deleted;
 // a merged cell keeps them on its anchor.
 
+#include "base/K2Vector.h"
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 #include "tables/ITableModel.h"
@@ -58,6 +60,15 @@ public:
 
     // For the table commands (journaled): an empty value takes the attribute away.
     virtual void Set(GridID cell, eAttribute attribute, const PMString& value) = 0;
+
+    // The cell's script label under `key` (keys compare exactly); empty when it has none.
+    // Get and Set of kLabel are the label under kLabelKey.
+    static constexpr const char* kLabelKey = "label";
+    virtual PMString GetLabel(GridID cell, const PMString& key) const = 0;
+    // The keys the cell has labels under, in their sorted order.
+    virtual K2Vector<PMString> GetLabelKeys(GridID cell) const = 0;
+    // For the table commands (journaled): an empty value takes the label away.
+    virtual void SetLabel(GridID cell, const PMString& key, const PMString& value) = 0;
     // For the delete-rows command (journaled): the cells are gone, and so are their attributes.
     virtual void CellsDeleted(const K2Vector<GridID>& cells) = 0;
 };

@@ -32,6 +32,9 @@ ICommand* CreateResizeColumnsCmd(const UIDRef& table, int32 firstCol, int32 coun
 // empty value takes it away.
 ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area, int32 attribute,
                                       const PMString& value);
+// Sets every cell's script label under `key` to `value` (an empty value takes it away).
+ICommand* CreateSetCellLabelCmd(const UIDRef& table, const GridArea& area, const PMString& key,
+                                const PMString& value);
 // Gives the stroke property (ITableCellAttributes::kStrokeWeight, kStrokeColor or
 // kStrokeTint) `value` on the lines of `area` that `sides` (Tables::ESelectionSides) names.
 ICommand* CreateApplyCellStrokeCmd(const UIDRef& table, const GridArea& area, int32 sides, int32 property,
