@@ -134,6 +134,26 @@ void TBDSVFilterList::ReadWriteXML(ITBXMLClassMapper* mapper)
     }
 }
 
+void TBDSVFilterList::Clone(const ITBDSVFilterList* other)
+{
+    IDataBase* db = GetDataBase();
+    if (!other || other == this || !db || ::GetUID(this) == kInvalidUID) return;
+    if (!fUIDs.empty()) {
+        PreDirty();
+        fUIDs.clear();
+    }
+    const int32 count = std::min(other->Length(), kMaxFilters);
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<ITBDSVFilter> source(other->QueryNth(i));
+        if (!source) continue;
+        const UID uid = db->NewUID(kTBDSVFilterBoss);
+        InterfacePtr<ITBDSVFilter> filter(db, uid, IID_ITBDSVFILTER);
+        if (!filter) continue;
+        Append(uid);
+        filter->Clone(source);
+    }
+}
+
 bool16 TBDSVFilterList::Compare(ITBXMLClassMapper* mapper) const
 {
     if (!mapper || !mapper->GetNode() || !mapper->IsReading()) return kFalse;

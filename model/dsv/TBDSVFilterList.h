@@ -22,6 +22,7 @@ public:
     void Remove(UID filter) override;
     void ReadWriteXML(ITBXMLClassMapper* mapper) override;
     bool16 Compare(ITBXMLClassMapper* mapper) const override;
+    void Clone(const ITBDSVFilterList* other) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

@@ -38,6 +38,14 @@ public:
     void CacheRecordsPermanently() override;
     void DoUpdates(int32 flags) override;
     void RenameField(const PMString& oldName, const PMString& newName) override;
+    // TBDSVUtilsAdopt.cpp.
+    void Adopt(ITBDSVGroupOptions* source, int16 byCommand) override;
+    void Adopt(ITBDSVFieldViewList* source, int16 byCommand) override;
+    void Adopt(ITBDSVFilter* source, int16 byCommand) override;
+    void Adopt(ITBDSVAdvancedFilterOptions* source, int16 byCommand) override;
+    void Adopt(ITBDSVFilterList* source, int16 byCommand) override;
+    void Adopt(ITBDSVSortOptions* source, int16 byCommand) override;
+    ErrorCode FlushCache() override;
     bool16 Close(int16 confirm, int16 closeProject) override;
 
 private:

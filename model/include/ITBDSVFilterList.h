@@ -37,4 +37,7 @@ public:
     // Whether a reading mapper's "filter" elements hold exactly the list's filters, matched
     // by name without regard to case and in any order; false for a mapper that is not reading.
     virtual bool16 Compare(ITBXMLClassMapper* mapper) const = 0;
+    // The list becomes a copy of `other`'s: new filter objects in the list's database, at
+    // most kMaxFilters; a list of no database keeps what it has.
+    virtual void Clone(const ITBDSVFilterList* other) = 0;
 };

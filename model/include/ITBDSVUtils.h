@@ -10,6 +10,12 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBDSVAdvancedFilterOptions;
+class ITBDSVFieldViewList;
+class ITBDSVFilter;
+class ITBDSVFilterList;
+class ITBDSVGroupOptions;
+class ITBDSVSortOptions;
 class ITBFieldDefinition;
 class ITBFieldDefinitionList;
 class ITBProject;
@@ -48,6 +54,27 @@ public:
     // field definitions): columns of dropped fields go, new fields get visible columns at
     // the end, grouping by a dropped field ends, sorting by one is dropped.
     virtual void AdoptFieldDefinitions(ITBFieldDefinitionList* definitions) = 0;
+    // ---- Options taken over from elsewhere (a view file, a package, another panel), fitted
+    // to the view first. With `byCommand` the view's option changes as an undoable command;
+    // otherwise it is overwritten directly. None of them fills the rows again, except the
+    // filter's command, which filters at once. A nil source changes nothing.
+    // Levels on fields the view has no column for go, and of repeated names (case ignored)
+    // the one nearer the end stays; the source's hide-single-empty-groups setting comes along.
+    virtual void Adopt(ITBDSVGroupOptions* source, int16 byCommand) = 0;
+    // `source` is fitted in place: columns the view does not have and repeats (the one nearer
+    // the end stays) go, the view's columns it lacks are appended hidden, widths are held in
+    // 40..2000 and, when none is visible, the first is shown. An empty list is not taken.
+    virtual void Adopt(ITBDSVFieldViewList* source, int16 byCommand) = 0;
+    // Taken only when it validates against the project's field definitions.
+    virtual void Adopt(ITBDSVFilter* source, int16 byCommand) = 0;
+    virtual void Adopt(ITBDSVAdvancedFilterOptions* source, int16 byCommand) = 0;
+    // Copied as it is; there is no command for the named filters.
+    virtual void Adopt(ITBDSVFilterList* source, int16 byCommand) = 0;
+    // `source` is resolved in place from field names to positions; criteria outside the
+    // view's columns and repeated positions (the one nearer the end stays) go.
+    virtual void Adopt(ITBDSVSortOptions* source, int16 byCommand) = 0;
+    // Empties the view's record cache through a command; 0, or the command's failure.
+    virtual ErrorCode FlushCache() = 0;
     // Refreshes every group row's has-geometry flag from the project's asset folder under a
     // progress bar that can be cancelled, and redraws. True only when there is no group.
     virtual bool16 SynchronizeGroupGeometry() = 0;

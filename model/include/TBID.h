@@ -184,6 +184,7 @@ constexpr ClassID kTBDSVSetPanelFileCmdBoss{0x53565};            // sets the fil
 constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a data source view
 constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
 constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
+constexpr ClassID kTBDSVLoadConfigurationCmdBoss{0x535DB};        // applies a named view preset to a data source view
 constexpr ClassID kTBSetTagsViewingPrefsCmdBoss{0x53510};        // sets how field markers are shown for an object
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
@@ -318,6 +319,7 @@ constexpr ImplementationID kTBDSVDeleteBossCmdImpl{0x53517};            // the d
 constexpr ImplementationID kTBDSVCopyBossCmdImpl{0x53571};              // the copy-view command
 constexpr ImplementationID kTBDSVUpdateCacheCmdImpl{0x5355B};           // the update-view-cache command
 constexpr ImplementationID kTBDSVFlushCacheCmdImpl{0x53570};            // the flush-view-cache command
+constexpr ImplementationID kTBDSVLoadConfigurationCmdImpl{0x19151B};     // the load-view-preset command
 constexpr ImplementationID kTBDSVSetPanelFileCmdImpl{0x5359C};          // the set-panel-file command
 constexpr ImplementationID kTBDSVPopulateCmdImpl{0x53572};              // the populate-view command
 constexpr ImplementationID kTBDSVSetLockCmdImpl{0x53593};               // the set-view-lock command
