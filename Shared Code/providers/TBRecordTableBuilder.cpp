@@ -84,11 +84,12 @@ bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionLis
         rows.Append(record.get());
     };
     for (const std::vector<PMString>& row : fRows) add(row);
-    std::vector<PMString> cells;
+    std::vector<std::string_view> cells;
     for (size_t r = 0; r < fSourceRows; ++r) {
         fSource(r, cells);
         cells.resize(fHeader.size());
-        add(cells);
+        TBRefCountedPtr<ITBRecord> record(batch->NewRecordFromUTF8(cells), kTrue);
+        rows.Append(record.get());
     }
     for (int32 i = 0; i < made.Length(); ++i) definitions->Append(made.GetAt(static_cast<uint32>(i)));
     records->Append(rows);

@@ -6,6 +6,7 @@
 #include "base/PMString.h"
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -20,8 +21,9 @@ public:
     void AddRow(std::vector<PMString> row);
     // `count` records after those added, whose cells `fill` sets one row at a time while
     // Deliver makes the records (row 0 first, into the vector it is given again each time),
-    // so that a large source is not held a second time as text.
-    using RowSource = std::function<void(size_t row, std::vector<PMString>& cells)>;
+    // so that a large source is not held a second time as text. The cells are valid UTF-8
+    // that must stay while `fill` is asked for the next row.
+    using RowSource = std::function<void(size_t row, std::vector<std::string_view>& cells)>;
     void AddRows(size_t count, RowSource fill);
     size_t RowCount() const { return fRows.size() + fSourceRows; }
 

@@ -13,6 +13,7 @@
 #include "TBID.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
+#include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -64,11 +65,14 @@ TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
 // The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
 // version's reader drops the mark already, and a larger version read and written as the
 // smaller one must not change the file it saves.
-void ForgetFormattedContentOfSnapshotRecord(ITBRecord* record)
+// A record's header and field count: what the smallest version-3 record takes.
+constexpr int64 kSmallestSnapshotRecord = 4 + 2 + 4 + 4 + 4;
+
+void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
 {
-    for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
-        TBRecord::SetFlagsAt(record, i,
-                             static_cast<ITBField::Flags>(TBRecord::FlagsAt(record, i) & ~ITBField::kFormattedBuilt));
+    const int32 count = record->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
+        record->SetFlagsOf(i, static_cast<ITBField::Flags>(record->FlagsOf(i) & ~ITBField::kFormattedBuilt));
 }
 
 }  // namespace
@@ -80,9 +84,19 @@ bool16 TBProject::NeedSnapshot_V3() const
     if (!fLocalUpdates.empty()) return kTrue;
     for (ITBRecord* record : *records) {
         if (!record) continue;
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        const int32 count = record->GetNumberOfFields();
+        for (int32 i = 0; i < count; ++i) {
+            if (plain && plain->GetFieldObject(i) == nullptr) {
+                // A cell: its flags say whether it holds a table, its text where it lies how long it is.
+                if ((plain->FlagsOf(i) & ITBField::kDataField) ||
+                    plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
+                    return kTrue;
+                continue;
+            }
             if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
                 return kTrue;
+        }
     }
     return kFalse;
 }
@@ -276,21 +290,29 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    for (int32 i = 0; i < count; ++i) {
-        TBRefCountedPtr<ITBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
-        if (version >= 3)
-            record->Read_V3(stream);
-        else
-            record->ReadWrite(stream);
-        // A cut file reads as records full of nothing: the stream says so.
-        if (!SnapshotStreamIsGood(stream)) throw failed();
-        record->ResetAllFieldsPlacedStatus();
-        record->ResetAllFieldsContentDiffersStatus();
-        ForgetFormattedContentOfSnapshotRecord(record.get());
-        if (record->GetIndex() == -1) missingIndex = true;
-        if (record->GetNumberOfFields() != fieldCount)
-            throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
-        read.Append(record.get());
+    {
+        // The records' entries are read a block at a time; the stream's own reads go on after them.
+        TBStreamBlockReader reader(stream);
+        if (store) store->ReserveRows(static_cast<uint32>(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord)));
+        read.Reserve(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord));
+        for (int32 i = 0; i < count; ++i) {
+            TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
+            if (version >= 3) {
+                record->Read_V3(reader);
+            } else {
+                reader.Detach();
+                record->ReadWrite(stream);
+            }
+            // A cut file reads as records full of nothing: the stream says so.
+            if (!reader.Good() || !SnapshotStreamIsGood(stream)) throw failed();
+            record->ResetAllFieldsPlacedStatus();
+            record->ResetAllFieldsContentDiffersStatus();
+            ForgetFormattedContentOfSnapshotRecord(record.get());
+            if (record->GetIndex() == -1) missingIndex = true;
+            if (record->GetNumberOfFields() != fieldCount)
+                throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
+            read.Append(record.get());
+        }
     }
     if (version == 2) {
         for (int32 i = 0; i < read.Length(); ++i) {

@@ -74,7 +74,11 @@ public:
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).
-    TBTextArena::Text GetContent(uint32 row, int32 column) const;
+    TBTextArena::Text GetContent(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        return c.fTexts.Get(c.fContent[row]);
+    }
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }

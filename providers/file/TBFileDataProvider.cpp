@@ -182,12 +182,9 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
             TBRecordTableBuilder builder(std::move(header), KeyFields());
             // The cells become fields straight from the table: a copy of the whole file as
             // strings would take more than the fields themselves.
-            builder.AddRows(table.Rows(), [&table](size_t r, std::vector<PMString>& row) {
+            builder.AddRows(table.Rows(), [&table](size_t r, std::vector<std::string_view>& row) {
                 row.resize(table.Columns());
-                for (size_t c = 0; c < table.Columns(); ++c) {
-                    row[c].SetUTF8String(table.Cell(r, c));
-                    row[c].SetTranslatable(kFalse);
-                }
+                for (size_t c = 0; c < table.Columns(); ++c) row[c] = table.Cell(r, c);
             });
             if (builder.Deliver(records, definitions, failure)) return 0;
         }
