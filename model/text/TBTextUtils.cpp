@@ -8,6 +8,7 @@
 
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
+#include "ITBRuleSetFacade.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
@@ -18,6 +19,8 @@
 #include "database/IDataBase.h"
 #include "layout/ITextOnPathData.h"
 #include "layout/IDocument.h"
+#include "layout/IFormField.h"
+#include "layout/IFrameList.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -31,7 +34,8 @@
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
-#include "text/IHiddenText.h"
+#include "text/IDeletedTextData.h"
+#include "text/IOwnedItem.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
@@ -124,45 +128,126 @@ ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, i
         overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
 }
 
-void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
+namespace {
+
+// A story whose applied rule set has a name.
+bool IsRuleSetStory(ITextModel* story)
+{
+    InterfacePtr<ITBRuleSetFacade> rules(story, IID_ITBRULESETFACADE);
+    return rules && !rules->GetAppliedRuleSet().empty();
+}
+
+// The stories of the story list from the last down, each once, and their summed weights.
+// A story without its text cannot be walked, but the stories before it can: it is left
+// out and collecting goes on.
+std::vector<UIDRef> CollectStories(IStoryList* stories, int32& total)
+{
+    std::vector<UIDRef> collected;
+    total = 0;
+    for (int32 i = stories->GetUserAccessibleStoryCount() - 1; i >= 0; --i) {
+        const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
+        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
+        if (!story || std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
+        collected.push_back(ref);
+        total += StoryWeight(story);
+    }
+    return collected;
+}
+
+// Every outermost rule-set story of the document goes to the rule-set callback, before
+// any field of the document is visited.
+void ProcessRuleSetStories(IStoryList* stories, ITBTagProcessor* processor)
+{
+    std::vector<UIDRef> collected;
+    int32 total = 0;
+    for (int32 i = stories->GetUserAccessibleStoryCount() - 1; i >= 0; --i) {
+        InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(i), IID_ITEXTMODEL);
+        if (!story || !processor->RequiresRuleSetProcessing()) continue;
+        InterfacePtr<ITextModel> outermost(TBTextUtils::QueryTopmostRuleSetStory(story));
+        if (!outermost || !IsRuleSetStory(outermost)) continue;
+        const UIDRef ref = outermost->GetUIDRef();
+        if (std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
+        collected.push_back(ref);
+        total += StoryWeight(outermost);
+    }
+    processor->ProgressCallback(0, total);
+    int32 done = 0;
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+        InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
+        if (!story) continue;
+        done += StoryWeight(story);
+        processor->ProcessRuleSetStory(story, nullptr);
+        processor->ProgressCallback(done, total);
+    }
+}
+
+void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, bool ruleSets, int32 flags)
 {
     Log(processor, "ProcessAllDocumentStories");
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
     if (!doc || !stories) return;
-    const int32 count = stories->GetUserAccessibleStoryCount();
     PMString counted("Number Of Stories = ");
-    counted.AppendNumber(count);
+    counted.AppendNumber(stories->GetUserAccessibleStoryCount());
     processor->LogMessage(counted);
 
-    // No story carries a formatting-rule set until the formatting rules model does; the
-    // rule-set pass then has nothing to hand over.
-    if (processor->RequiresRuleSetProcessing()) processor->ProgressCallback(0, 0);
+    if (ruleSets && processor->RequiresRuleSetProcessing()) ProcessRuleSetStories(stories, processor);
 
     // Collected from the last story down, walked in story order.
-    std::vector<UIDRef> collected;
     int32 total = 0;
-    for (int32 i = count - 1; i >= 0; --i) {
-        const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
-        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
-        // A story without its text cannot be walked, but the stories before it can.
-        if (!story) continue;
-        bool seen = false;
-        for (const UIDRef& other : collected) seen = seen || other == ref;
-        if (seen) continue;
-        collected.push_back(ref);
-        total += StoryWeight(story);
-    }
+    const std::vector<UIDRef> collected = CollectStories(stories, total);
     processor->ProgressCallback(0, total);
     int32 done = 0;
     for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
         InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
         if (story) {
             done += StoryWeight(story);
-            ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+            TBTextUtils::ProcessTextModel(story, processor, flags);
         }
         processor->ProgressCallback(done, total);
     }
+}
+
+}  // namespace
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
+{
+    ProcessDocumentStories(document, processor, true, eFrames | eTables | eFormattingRules);
+}
+
+void TBTextUtils::ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor)
+{
+    ProcessDocumentStories(document, processor, false, eFrames | eTables);
+}
+
+void TBTextUtils::ProcessFrame_NoRulesAndTables(const UIDRef& frame, ITBTagProcessor* processor)
+{
+    InterfacePtr<IGraphicFrameData> frameData(frame, IID_IGRAPHICFRAMEDATA);
+    if (!processor || !frameData || !frameData->GetTextContentUID().IsValid()) return;
+    InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    // The story's own reference, so that its rule set is handed over first.
+    if (columns) ProcessTextModel(columns->GetTextModelRef(), processor, eFrames | eTables);
+}
+
+ITextModel* TBTextUtils::QueryTopmostRuleSetStory(ITextModel* story)
+{
+    if (!story) return nullptr;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames || frames->GetFrameCount() == 0) return nullptr;
+    const UIDRef storyRef = story->GetUIDRef();
+    InterfacePtr<IHierarchy> frame(storyRef.GetDataBase(), frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    if (!frame) return nullptr;
+    // Only the outermost story decides: an inner story's own rule set is not consulted.
+    for (InterfacePtr<IHierarchy> up(frame->QueryParent()); up; up = InterfacePtr<IHierarchy>(up->QueryParent())) {
+        InterfacePtr<IOwnedItem> owned(up, IID_IOWNEDITEM);
+        if (!owned) continue;
+        InterfacePtr<ITextModel> owner(owned->QueryTextModel());
+        return owner ? QueryTopmostRuleSetStory(owner) : nullptr;
+    }
+    if (!IsRuleSetStory(story)) return nullptr;
+    story->AddRef();
+    return story;
 }
 
 void TBTextUtils::ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags)
@@ -177,6 +262,8 @@ void TBTextUtils::ProcessTextModel(const UIDRef& storyRef, ITBTagProcessor* proc
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return;
+    if (IsRuleSetStory(story) && processor->RequiresRuleSetProcessing()) processor->ProcessRuleSetStory(story, nullptr);
+    // The rule set went over whole: not once more per range.
     if (processor->ShouldProcessIndividualTags(story)) ProcessTextModel(story, processor, flags & ~eRuleSets);
 }
 
@@ -186,12 +273,17 @@ void TBTextUtils::ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* proces
     const UID frameUID = onPath ? onPath->GetTOPFrameUID() : kInvalidUID;
     if (!processor || !frameUID.IsValid()) return;
     InterfacePtr<IMultiColumnTextFrame> frame(item.GetDataBase(), frameUID, IID_IMULTICOLUMNTEXTFRAME);
-    if (frame) ProcessTextModel(frame->GetTextModelRef(), processor, eFrames | eTables | eFormattingRules);
+    InterfacePtr<ITextModel> story(frame ? frame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    if (story) ProcessTextModel(story, processor, eAllButTablesInsideFields);
 }
 
 void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,
                                         int32 flags)
 {
+    if ((flags & eRuleSets) && IsRuleSetStory(story) && processor->RequiresRuleSetProcessing()) {
+        RangeData range(start, end + 1);
+        processor->ProcessRuleSetStory(story, &range);
+    }
     if (!processor->ShouldProcessIndividualTags(story)) return;
     processor->LogMessage("ProcessTextModelRange");
     if (end + 1 == story->TotalLength()) {
@@ -259,11 +351,15 @@ void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 f
         for (size_t i = frames.size(); i-- > 0;)
             if (processor->ProcessFormattingRule(frames[i]) == kTrue) frames.erase(frames.begin() + static_cast<long>(i));
     }
+    if (flags & (TBTextUtils::eFrames | TBTextUtils::eFrameText)) {
+        for (const UIDRef& frame : frames) TBTextUtils::ProcessTextOnAPath(frame, processor);
+    }
     if (flags & TBTextUtils::eFrames) {
         for (const UIDRef& frame : frames) {
             InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
             if (data && data->GetType() != 0) processor->ProcessAdornedFrame(frame, data);
             else processor->ProcessUnadornedFrame(frame);
+            if (InterfacePtr<IFormField> field(frame, IID_IFORMFIELD); field) processor->ProcessFormField(frame, field);
         }
     }
     if (flags & TBTextUtils::eFrameText) {
@@ -277,6 +373,11 @@ void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 f
                 processor->LogMessage("ProcessOwnedItemsInRange: textContent == kInvalidUID");
                 continue;
             }
+            // The host answers the text set along a path as the frame's content too; that
+            // text had its walk with the path.
+            if (InterfacePtr<ITextOnPathData> onPath(frame, IID_ITEXTONPATHDATA);
+                onPath && onPath->GetTOPFrameUID() == frameData->GetTextContentUID())
+                continue;
             InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
                                                         IID_IMULTICOLUMNTEXTFRAME);
             if (!columns) continue;
@@ -313,13 +414,19 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
     // Items are fetched again one by one: a callback may have deleted one visited later.
     for (const OwnedItemData& owned : items) {
         const UIDRef item(db, owned.fUID);
-        // Conditionally hidden text keeps its fields in a thread of its own, walked as a
-        // table cell's thread is.
-        if (InterfacePtr<IHiddenText> hidden(item, IID_IHIDDENTEXT); hidden) {
-            int32 hiddenStart = 0;
-            int32 hiddenEnd = 0;
-            if ((flags & eTables) && hidden->GetTextRange(&hiddenStart, &hiddenEnd) && hiddenEnd > hiddenStart)
-                ProcessTextModelRange(story, hiddenStart, hiddenEnd - 1, processor, flags);
+        // An owned item with a thread of its own (hidden text, a footnote) is walked as a
+        // story of its own would be; a thread tracked changes keep as deleted text is not.
+        const bool isTable =
+            InterfacePtr<ITableFrame>(item, IID_ITABLEFRAME) || InterfacePtr<ITableModel>(item, IID_ITABLEMODEL);
+        if (int32 threadStart = -1; !isTable && story->GetOwnedThreadSpan(owned.fUID, 0, &threadStart) > 0) {
+            InterfacePtr<IDeletedTextData> deleted(item, IID_IDELETEDTEXTDATA);
+            if (deleted && deleted->HoldsDeletedText()) {
+                processor->LogMessage("ProcessOwnedItemsInRange: deletedTextData != nil!");
+                continue;
+            }
+            // The thread's text without its terminator.
+            const int32 span = story->GetOwnedThreadSpan(owned.fUID, 0);
+            ProcessTextModelRange(story, threadStart, threadStart + span - 2, processor, eAllButTablesInsideFields);
             continue;
         }
         if (flags & eTables) {
@@ -598,11 +705,6 @@ bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBT
         }
         p += count;
     }
-    return kFalse;
-}
-
-bool16 TBTextUtils::IsTextModelLocked(ITextModel*)
-{
     return kFalse;
 }
 

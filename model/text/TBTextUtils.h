@@ -26,6 +26,9 @@ class IDataBase;
 class TBProjectProductField;
 class AttributeBossList;
 class IDocument;
+class IDocumentLayer;
+class IHierarchy;
+class ITextFrameColumn;
 class ILanguage;
 class ITableModel;
 class ITBField;
@@ -70,18 +73,45 @@ public:
     enum eWalkDirection : int32 { eBackwards = 0, eForwards = 1 };
 
     // Every story of the document, in story order, each once (flags 0x15), with progress
-    // in story weights (length / 100 + 1).
+    // in story weights (length / 100 + 1). A processor asking for rule sets first gets each
+    // outermost rule-set story once, before any field of the document.
     static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor);
+    // The same without the rule-set pass, with frames and tables but no formatting rules.
+    static void ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor);
+    // The story the text frame shows, as ProcessTextModel of its reference with frames and
+    // tables; nothing for a nil processor or a frame without text.
+    static void ProcessFrame_NoRulesAndTables(const UIDRef& frame, ITBTagProcessor* processor);
+    // The story whose rule set counts for `story`: for a story anchored in another story the
+    // outermost story around it, else the story itself; nil (also for the outermost story)
+    // when it has no rule set. One reference for the caller.
+    static ITextModel* QueryTopmostRuleSetStory(ITextModel* story);
     // The primary thread of the story, between PreProcessStory and PostProcessStory.
     static void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags);
+    // A rule-set story goes whole to the rule-set callback first, when the processor asks.
     static void ProcessTextModel(const UIDRef& story, ITBTagProcessor* processor, int32 flags);
-    // The story set along the item's path, walked as the document's stories are; nothing
-    // when the item carries no text on a path.
+    // The story set along the item's path, walked with every flag but tables inside fields;
+    // nothing when the item carries no text on a path.
     static void ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* processor);
     // The stories of the text frames of `item` and of the items below it (grouped ones
     // included), each once, in hierarchy order; false when `item` is no page item. Stories
     // of anchored items are reached by walking these with eFrameText.
     static bool16 GetStoriesForBox(const UIDRef& item, UIDList& stories);
+    // Appends `item` and every item below it that answers `iid`, parents before children.
+    static void WalkHierarchy(IHierarchy* item, PMIID iid, UIDList& found);
+    // The layer the item lies on (one reference), or nil.
+    static IDocumentLayer* QueryDocumentLayer(IHierarchy* item);
+    static bool16 IsOnLockedLayer(IHierarchy* item);
+    // The column of the text frame that shows the index, once composition is current (one
+    // reference); nil for an overset index.
+    static ITextFrameColumn* QueryParcelContaining(ITextModel* story, int32 index);
+
+    // What the user interface shows: the front document's text frames redraw their field
+    // markers; a range of a story becomes the text selection; the text tool the active tool.
+    static void RedrawTextFrames();
+    static bool16 SelectText(const UIDRef& story, int32 start, int32 length);
+    // Does nothing: false.
+    static bool16 CenterTextSelectionInView();
+    static bool16 SetTextToolMode();
     // [start, end], `end` inclusive; the story's very last character is never walked.
     // Owned items first, then the fields from the end of the range towards its start, so
     // that a callback may change the field it was handed.
@@ -128,8 +158,12 @@ public:
     // equal data (the story's runs hand out copies, never their own objects) and its end
     // marker; their positions.
     static bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker);
-    // The stand-in's stories carry no lock data, so no story is locked.
+    // The story's insert lock or attribute lock is set.
     static bool16 IsTextModelLocked(ITextModel* story);
+    static bool16 ShouldUpdateTextModel(ITextModel* story);
+    // The smart-quotes preference of the workspace of the story's document; false when
+    // there is none.
+    static bool16 UsingSmartQuotes(ITextModel* story);
     // A position inside a field moves onto the field's end marker (the innermost field's);
     // one outside every field stays.
     static void MovePositionToEndOfTag(ITextModel* story, int32& position);
