@@ -126,6 +126,14 @@ ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, i
 
 void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
 {
+    ProcessAllDocumentStories(document, processor, [processor](ITextModel* story) {
+        ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+    });
+}
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                            const std::function<void(ITextModel*)>& walk)
+{
     Log(processor, "ProcessAllDocumentStories");
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
@@ -159,7 +167,7 @@ void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProces
         InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
         if (story) {
             done += StoryWeight(story);
-            ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+            walk(story);
         }
         processor->ProgressCallback(done, total);
     }

@@ -19,6 +19,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <list>
 
 
@@ -72,6 +73,9 @@ public:
     // Every story of the document, in story order, each once (flags 0x15), with progress
     // in story weights (length / 100 + 1).
     static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor);
+    // The same stories and progress, each story walked by `walk` instead.
+    static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                          const std::function<void(ITextModel*)>& walk);
     // The primary thread of the story, between PreProcessStory and PostProcessStory.
     static void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags);
     static void ProcessTextModel(const UIDRef& story, ITBTagProcessor* processor, int32 flags);
