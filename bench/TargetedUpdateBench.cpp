@@ -126,7 +126,7 @@ void BM_UpdateOneRecordByWrapper(benchmark::State& state)
     if (InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>()); preferences)
         preferences->SetAutoCheckForErrors(kFalse);
     // The first update after the document opens walks it once for its placement index;
-    // BM_FirstUpdateAfterOpening times that one.
+    // BM_UpdateAfterUndo times updates that walk it.
     int round = 0;
     if (!placed.fIndexed) {
         tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
@@ -145,6 +145,35 @@ void BM_UpdateOneRecordByWrapper(benchmark::State& state)
         const std::u16string shown = placed.fStory->GetText(placed.fChanged[0].first, 7).Units();
         if (shown != std::u16string(value.begin(), value.end()))
             return state.SkipWithError("the record's fields were not updated");
+        state.ResumeTiming();
+    }
+}
+
+// The update after an undo: the undo leaves the story to be walked again, so each of these
+// updates walks it once, as the first update after opening the document does.
+void BM_UpdateAfterUndo(benchmark::State& state)
+{
+    if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
+    TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
+    if (!placed.fStory) return state.SkipWithError("no document");
+    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
+    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
+    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
+    Utils<ITBTagUtils> tags;
+    if (!wrapper || !tags) return state.SkipWithError("no wrapper");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    price->SetContent(PMString("Price 3"), ITBField::kContentSourceDefault, nullptr);
+    price->SetFormattedContentAsOK(PMString("Price 3"));
+    for (auto _ : state) {
+        tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
+                                                kDontApplyPaginationRules, kTrue);
+        state.PauseTiming();
+        if (placed.fStory->GetText(placed.fChanged[0].first, 7).Units() != u"Price 3")
+            return state.SkipWithError("the record's fields were not updated");
+        if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
         state.ResumeTiming();
     }
 }
@@ -181,8 +210,14 @@ BENCHMARK(BM_UpdateOneRecordByWrapper)
     ->Arg(50000)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_FiveHostReplacements)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Iterations(200);
+BENCHMARK(BM_UpdateAfterUndo)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiveHostReplacements)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 int main(int argc, char** argv)
 {
