@@ -21,6 +21,7 @@ PlugInResources MakeResources()
          {{IID_ITEXTMODEL, kTextModelImpl},
           {IID_IFRAMELIST, kFrameListImpl},
           {IID_ITEXTMODELCMDS, kTextModelCmdsImpl},
+          {IID_IITEMLOCKDATA, kItemLockDataImpl},
           {IID_ISUBJECT, kCSubjectImpl}}},
         {kCharAttrStrandBoss, kInvalidClass, {{IID_IATTRIBUTESTRAND, kAttributeStrandImpl}}},
         {kTextAttrColorBoss,

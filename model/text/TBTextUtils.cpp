@@ -35,6 +35,7 @@
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
+#include "text/IItemLockData.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -609,9 +610,10 @@ bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBT
     return kFalse;
 }
 
-bool16 TBTextUtils::IsTextModelLocked(ITextModel*)
+bool16 TBTextUtils::IsTextModelLocked(ITextModel* story)
 {
-    return kFalse;
+    InterfacePtr<IItemLockData> locks(story, IID_IITEMLOCKDATA);
+    return locks && (locks->GetInsertLock() || locks->GetAttributeLock()) ? kTrue : kFalse;
 }
 
 bool16 TBTextUtils::CleanUpTags(const UIDRef& storyRef)

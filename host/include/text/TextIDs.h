@@ -73,6 +73,7 @@ constexpr PMIID IID_ICHARSTYLEGROUPMANAGER{0xCA0D};  // IStyleGroupManager of th
 constexpr PMIID IID_ITABLESTYLEGROUPMANAGER{0xB668};  // IStyleGroupManager of the table styles (document workspace)
 constexpr PMIID IID_ICELLSTYLEGROUPMANAGER{0xB669};   // IStyleGroupManager of the cell styles (document workspace)
 constexpr PMIID IID_INOTEDATA{0xBB0F};            // INoteData: a note's text and collapsed flag
+constexpr PMIID IID_IITEMLOCKDATA{0xF08E00};     // IItemLockData: a story's insert and attribute locks
 constexpr PMIID IID_ISTYLECMDDATA{0xF08050};      // IStyleCmdData: what the style commands make or change
 
 // Implementations.
@@ -167,6 +168,7 @@ constexpr ImplementationID kRuleSpacingAttrReportImpl{0xF08781};
 // ---- Languages and language lists.
 constexpr ImplementationID kLanguageListImpl{0xF08700};  // ILanguageList on the session workspace
 constexpr ImplementationID kLanguageImpl{0xF08701};      // ILanguage of a language boss
+constexpr ImplementationID kItemLockDataImpl{0xF08E00};  // persistent IItemLockData of a story
 constexpr ClassID kLanguageBoss{0xF08702};               // one language of the session's list
 constexpr ClassID kDocLanguageBoss{0xF08703};            // one language of a document's list (persistent)
 constexpr ImplementationID kDocLanguageImpl{0xF08703};   // persistent ILanguage of a document's language
