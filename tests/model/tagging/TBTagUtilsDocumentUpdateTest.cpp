@@ -20,6 +20,7 @@
 #include "TBPreferences.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRefCountedList.h"
 #include "TBTableUtils.h"
 #include "TBTagUtils.h"
 #include "TBTextUtils.h"
@@ -637,6 +638,44 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysComposedFromFieldsGiveTheRecordsKeysBac
         EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), key) << at;
     }
     EXPECT_FALSE(tags->ChangeKeys(UIDRef(), ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
+}
+
+// By order: the keys as the walk first meets them (story 0 from its end: k2, then k1) go to
+// the listed records in turn, their counts with them, and one undo takes it all back.
+TEST_F(TBTagUtilsDocumentUpdateTest, RecordsAreRelinkedInTheOrderTheWalkMeetsThem)
+{
+    const bool16 tagging = TBPreferences::fIsTagging;
+    const bool16 tracking = TBPreferences::fIsTracking;
+    TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    const UIDRef frame = TaggedFrame();
+    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
+        ->NewSynchroniseWithDocument(fDocument);
+    const auto counts = [this] {
+        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
+    };
+    ASSERT_EQ(counts(), "3 1");
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBRefCountedList<ITBRecord> records;
+    records.Append(cat->FindRecord(Text("k1")));
+    records.Append(cat->FindRecord(Text("k2")));
+    Utils<ITBTagUtils>()->RelinkRecords(fDocument, Text("Cat"), records);
+    Utils<ITBTextMarkers> markers;
+    const auto keyAt = [&](int32 story, int32 at) {
+        InterfacePtr<ITextModel> text(fBuilder.GetStory(story), IID_ITEXTMODEL);
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(text, at));
+        return marker ? marker->GetUniqueIdentifier().GetUTF8String() : std::string("-");
+    };
+    EXPECT_EQ(keyAt(0, 3) + keyAt(0, 5) + keyAt(0, 10) + keyAt(0, 12) + keyAt(1, 3) + keyAt(1, 9), "k2k2k1k1k2k2");
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>") << "the text stays";
+    EXPECT_EQ(InterfacePtr<ITBPageItemData>(frame, IID_ITBPAGEITEMDATA)->GetUniqueIdentifier().GetUTF8String(), "k2");
+    EXPECT_EQ(counts(), "1 3");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(counts(), "3 1");
+    TBPreferences::fIsTagging = tagging;
+    TBPreferences::fIsTracking = tracking;
 }
 
 }  // namespace
