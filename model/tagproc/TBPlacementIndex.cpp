@@ -21,7 +21,7 @@ namespace {
 
 constexpr textchar kMarkerChar = 0xFEFF;
 // More ranges waiting to be looked at than this, and walking the story again is cheaper.
-constexpr size_t kMostPending = 256;
+constexpr size_t kMostPending = 1024;
 
 std::u16string Units(const PMString& text)
 {

@@ -7,7 +7,11 @@
 #include "../project/TBTestProjects.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPageItemData.h"
+#include "ITBPreferences.h"
 #include "ITBProductStyle.h"
+#include "TBFrameProcessorManager.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
@@ -676,6 +680,44 @@ TEST_F(TBTagUtilsDocumentUpdateTest, RecordsAreRelinkedInTheOrderTheWalkMeetsThe
     EXPECT_EQ(counts(), "3 1");
     TBPreferences::fIsTagging = tagging;
     TBPreferences::fIsTracking = tracking;
+}
+
+// The update of one record's field finds its placements through the document's index; the
+// same processors walked over every marker give the same document and the same message.
+TEST_F(TBTagUtilsDocumentUpdateTest, AnIndexedUpdateChangesWhatAPlainWalkChanges)
+{
+    TaggedFrame();
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    ITBRecord* k1 = cat->FindRecord(Text("k1"));
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(cat, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory->QueryWrapperForRecordAndField(k1, k1->GetFieldByName(Text("Price"))));
+    ASSERT_TRUE(wrapper);
+    IDataBase* db = fDocument.GetDataBase();
+    // The error check after the update is no part of the walk.
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const bool16 checking = preferences->IsAutoCheckForErrors();
+    preferences->SetAutoCheckForErrors(kFalse);
+
+    Utils<ITBTagUtils>()->UpdateDocumentWithWrapperContents(fDocument, Text("Cat"), wrapper, kFalse,
+                                                            kDontApplyPaginationRules, kTrue);
+    const std::string indexed = DocumentDumper::Dump(fDocument);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(Shown(0), "A: <FEFF>14.00<FEFF> B: <FEFF>5<FEFF>");
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+
+    TBUpdateDocumentStats stats;
+    {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        TBUpdateDocumentTagProcessor update(wrapper, &stats);
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &update);
+        TBFrameProcessorManager(fDocument).ProcessFrames(&update);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), indexed);
+    EXPECT_EQ(stats.GetDocumentMessage().GetUTF8String(), alerts[0].fText.GetUTF8String());
+    preferences->SetAutoCheckForErrors(checking);
 }
 
 }  // namespace
