@@ -167,20 +167,25 @@ TBPlacementIndex::Story* TBPlacementIndex::Current(ITextModel* story)
 {
     const UID uid = story->GetUIDRef().GetUID();
     auto found = fStories.find(uid);
-    if (found != fStories.end() && !found->second.fStale && Check(story, found->second)) return &found->second;
+    if (found != fStories.end() && !found->second.fStale) {
+        if (found->second.fUnindexed) return nullptr;
+        if (Check(story, found->second)) return &found->second;
+    }
     if (found != fStories.end()) {
         fStoryOfStrand.erase(found->second.fStrand);
         fStories.erase(found);
     }
     Story entry;
-    if (!Walk(story, entry.fEntries)) return nullptr;
+    InterfacePtr<IPMUnknown> strand(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
+    entry.fStrand = strand ? ::GetUID(strand.get()) : kInvalidUID;
+    entry.fUnindexed = !Walk(story, entry.fEntries);
+    if (entry.fUnindexed) entry.fEntries.clear();
     entry.fShifts.assign(entry.fEntries.size() + 1, 0);
     for (size_t i = 0; i < entry.fEntries.size(); ++i)
         entry.fByPlace[Place(entry.fEntries[i].fProject, entry.fEntries[i].fKey)].push_back(i);
-    InterfacePtr<IPMUnknown> strand(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
-    entry.fStrand = strand ? ::GetUID(strand.get()) : kInvalidUID;
     fStoryOfStrand[entry.fStrand] = uid;
-    return &(fStories[uid] = std::move(entry));
+    Story& held = fStories[uid] = std::move(entry);
+    return held.fUnindexed ? nullptr : &held;
 }
 
 bool TBPlacementIndex::Check(ITextModel* story, Story& entry) const
@@ -254,6 +259,10 @@ void TBPlacementIndex::Edited(const UID& story, int32 at, int32 removed, int32 i
     auto found = fStories.find(story);
     if (found == fStories.end() || found->second.fStale) return;
     Story& entry = found->second;
+    if (entry.fUnindexed) {
+        entry.fStale = true;
+        return;
+    }
     const int32 delta = inserted - removed;
     for (auto& [from, to] : entry.fPending) {
         if (to <= at) continue;
@@ -301,7 +310,7 @@ void TBPlacementIndex::AttributesChanged(const UID& strand, int32 at, int32 leng
     auto found = fStories.find(story->second);
     if (found == fStories.end()) return;
     Story& entry = found->second;
-    if (length < 0 || entry.fPending.size() >= kMostPending) {
+    if (length < 0 || entry.fUnindexed || entry.fPending.size() >= kMostPending) {
         entry.fStale = true;
         return;
     }

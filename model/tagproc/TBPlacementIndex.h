@@ -73,6 +73,8 @@ private:
         // for markers before the story is next used.
         std::vector<std::pair<int32, int32>> fPending;
         bool fStale = false;
+        // Not plain pairs when last walked: walked by the caller until the story changes.
+        bool fUnindexed = false;
 
         int32 StartOf(size_t i) const;
         void Shift(size_t from, int32 delta);
