@@ -218,6 +218,29 @@ protected:
 
     static size_t Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(); }
 
+    // Content tagging and placed-count tracking on while it lives.
+    struct Tracking {
+        Tracking() { TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue; }
+        ~Tracking()
+        {
+            TBPreferences::fIsTagging = fTagging;
+            TBPreferences::fIsTracking = fTracking;
+        }
+        const bool16 fTagging = TBPreferences::fIsTagging;
+        const bool16 fTracking = TBPreferences::fIsTracking;
+    };
+    // The document's placements counted afresh.
+    void CountPlacements() const
+    {
+        InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
+            ->NewSynchroniseWithDocument(fDocument);
+    }
+    // k1's and k2's placed counts of Price.
+    std::string Counts() const
+    {
+        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
+    }
+
     static TBTagUtils& Tags() { return *dynamic_cast<TBTagUtils*>(Utils<ITBTagUtils>().get()); }
 
     TBFieldDefinition* fDefinition = nullptr;
@@ -474,28 +497,22 @@ namespace {
 
 TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
 {
-    const bool16 tagging = TBPreferences::fIsTagging;
-    const bool16 tracking = TBPreferences::fIsTracking;
-    TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+    const Tracking tracking;
     TaggedFrame();
-    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
-        ->NewSynchroniseWithDocument(fDocument);
-    const auto counts = [this] {
-        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
-    };
-    ASSERT_EQ(counts(), "3 1");
+    CountPlacements();
+    ASSERT_EQ(Counts(), "3 1");
     const std::string before = DocumentDumper::Dump(fDocument);
 
     Utils<ITBTagUtils> tags;
     tags->DoRemoveFieldMarkers(fDocument, kFalse);
     EXPECT_EQ(Shown(0), "A: 5 B: 5");
     EXPECT_EQ(Shown(1), "C: 14.00");
-    EXPECT_EQ(counts(), "0 0");
+    EXPECT_EQ(Counts(), "0 0");
     EXPECT_EQ(Alerts(), 0u) << "no results asked for";
     EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(), "0x53500kTBRemoveFieldMarkersKey");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
-    EXPECT_EQ(counts(), "3 1");
+    EXPECT_EQ(Counts(), "3 1");
 
     // Nothing to remove where no marker is; the results name the count.
     InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
@@ -504,8 +521,6 @@ TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
     const auto shown = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].fText.GetUTF8String().substr(0, 2), "4 ") << shown[0].fText.GetUTF8String();
-    TBPreferences::fIsTagging = tagging;
-    TBPreferences::fIsTracking = tracking;
 }
 
 }  // namespace
@@ -648,17 +663,11 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysComposedFromFieldsGiveTheRecordsKeysBac
 // the listed records in turn, their counts with them, and one undo takes it all back.
 TEST_F(TBTagUtilsDocumentUpdateTest, RecordsAreRelinkedInTheOrderTheWalkMeetsThem)
 {
-    const bool16 tagging = TBPreferences::fIsTagging;
-    const bool16 tracking = TBPreferences::fIsTracking;
-    TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+    const Tracking tracking;
     InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
     const UIDRef frame = TaggedFrame();
-    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
-        ->NewSynchroniseWithDocument(fDocument);
-    const auto counts = [this] {
-        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
-    };
-    ASSERT_EQ(counts(), "3 1");
+    CountPlacements();
+    ASSERT_EQ(Counts(), "3 1");
     const std::string before = DocumentDumper::Dump(fDocument);
 
     TBRefCountedList<ITBRecord> records;
@@ -674,12 +683,10 @@ TEST_F(TBTagUtilsDocumentUpdateTest, RecordsAreRelinkedInTheOrderTheWalkMeetsThe
     EXPECT_EQ(keyAt(0, 3) + keyAt(0, 5) + keyAt(0, 10) + keyAt(0, 12) + keyAt(1, 3) + keyAt(1, 9), "k2k2k1k1k2k2");
     EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>") << "the text stays";
     EXPECT_EQ(InterfacePtr<ITBPageItemData>(frame, IID_ITBPAGEITEMDATA)->GetUniqueIdentifier().GetUTF8String(), "k2");
-    EXPECT_EQ(counts(), "1 3");
+    EXPECT_EQ(Counts(), "1 3");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
-    EXPECT_EQ(counts(), "3 1");
-    TBPreferences::fIsTagging = tagging;
-    TBPreferences::fIsTracking = tracking;
+    EXPECT_EQ(Counts(), "3 1");
 }
 
 // The update of one record's field finds its placements through the document's index; the
