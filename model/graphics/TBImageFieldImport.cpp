@@ -6,8 +6,10 @@
 #include "ITBFieldDefinition.h"
 #include "ITBImageURLCaching.h"
 #include "ITBRecord.h"
+#include "ITBUtils.h"
 #include "TBField.h"
 #include "TBGraphicUtils.h"
+#include "TBStringUtils.h"
 #include "../fields/TBPictureOptions.h"
 
 #include "base/IDFile.h"
@@ -22,6 +24,8 @@
 #include "layout/TransformUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/Utils.h"
+#include "scripting/IScriptLabel.h"
+#include "text/TextRange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +33,9 @@
 #include <string>
 
 namespace {
+
+// The label a custom import leaves on its frame: the key of the picture it placed.
+constexpr const char* kCustomImageDataLabel = "TBCustomImageData";
 
 // A POSIX path, or a host path with ":" between folders from the volume's name on.
 IDFile FileOfPath(const std::string& path)
@@ -189,6 +196,27 @@ bool16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* projec
     const IDFile picture = file ? *file : PictureFileOf(project, record, field);
     if (picture.GetPath().empty()) return kFalse;
     return TBGraphicUtils::ImportGraphic(frame, picture, 1, wrapper);
+}
+
+PMString TBImageFieldImport::GetCustomImportKey(ITBProject* project, ITBRecord* record, ITBField* field)
+{
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    Utils<ITBUtils> utils;
+    if (!project || !record || !definition || !utils) return PMString();
+    // Composed form, so that a path typed with combining accents keys the same picture.
+    PMString path = definition->GetPictureOptions().GetImagePath();
+    TBStringUtils::NormalizeString(path);
+    PMString key;
+    PMString row;
+    InDesign::TextRange nowhere;
+    utils->ParseAndExecuteRecordOnlyCommands(nowhere, project, record, field->GetName(), path, key, nullptr, row);
+    return key;
+}
+
+PMString TBImageFieldImport::GetCustomImportKey(const UIDRef& frame)
+{
+    InterfacePtr<IScriptLabel> labels(frame, IID_ISCRIPTLABEL);
+    return labels ? labels->GetTag(PMString(kCustomImageDataLabel)) : PMString();
 }
 
 int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame,

@@ -14,6 +14,8 @@ public:
     bool16 ImportPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field, IDFile* file,
                          const PMString* text1, const PMString* text2, ITBProductGroupWrapper* wrapper, int16 flag,
                          TBFieldContentContext* context) override;
+    PMString GetCustomImportKey(ITBProject* project, ITBRecord* record, ITBField* field) override;
+    PMString GetCustomImportKey(const UIDRef& frame) override;
     // Scaling and alignment only so far: clipping, offsets, rotation, content colour and the
     // inline settings of the options are not applied yet.
     int16 ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame, const UIDRef& content,

@@ -5,6 +5,7 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;
@@ -33,6 +34,12 @@ public:
     virtual bool16 ImportPicture(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
                                  IDFile* file, const PMString* text1, const PMString* text2,
                                  ITBProductGroupWrapper* wrapper, int16 flag, TBFieldContentContext* context) = 0;
+
+    // The key under which a custom import knows the field's picture: the picture options'
+    // image path, evaluated for the record. Empty without project, record or field.
+    virtual PMString GetCustomImportKey(ITBProject* project, ITBRecord* record, ITBField* field) = 0;
+    // The key the last custom import left on `frame` ("TBCustomImageData"); empty when none.
+    virtual PMString GetCustomImportKey(const UIDRef& frame) = 0;
 
     // Scales and aligns `content` in `frame` as the field's picture options say. 1 on
     // success, 0 when a step failed (the later steps are then not done); the host's global

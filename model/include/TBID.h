@@ -437,6 +437,7 @@ constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, f
 // Invalidation handlers (IDs under which a handler sits on a database).
 constexpr uint32 kTBPlaceCountInvalHandlerID = 0x53500;  // the placed-count handler of the workspace and of each document
 constexpr uint32 kTBRecordsLibraryStatusInvalHandlerID = 0x53554;  // the records' library-status handler of the workspace: flags follow undo and redo
+constexpr uint32 kTBPlacementIndexInvalHandlerID = 0x53555;  // where each document places its records' fields, held by the document
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format

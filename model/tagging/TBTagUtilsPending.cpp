@@ -117,10 +117,6 @@ void TBTagUtils::SynchronizeFormattingRules(IBook*)
     NotAvailable("SynchronizeFormattingRules");
 }
 
-void TBTagUtils::RelinkRecords(const UIDRef&, const PMString&, const TBRefCountedList<ITBRecord>&)
-{
-    NotAvailable("RelinkRecords");
-}
 
 
 
@@ -136,10 +132,6 @@ bool16 TBTagUtils::SelectRelated(const UIDList&)
     NotAvailable("SelectRelated");
 }
 
-void TBTagUtils::UpdateTabularFieldChildField(const UIDRef&, ITBProject*, const PMString&, const PMString&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateTabularFieldChildField");
-}
 
 void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
 {

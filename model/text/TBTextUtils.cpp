@@ -181,7 +181,10 @@ void ProcessRuleSetStories(IStoryList* stories, ITBTagProcessor* processor)
     }
 }
 
-void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, bool ruleSets, int32 flags)
+// Every story of the document in story order, each walked by `walk`, after the rule-set
+// pass when `ruleSets` is set and the processor asks for it.
+void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, bool ruleSets,
+                            const std::function<void(ITextModel*)>& walk)
 {
     Log(processor, "ProcessAllDocumentStories");
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
@@ -202,7 +205,7 @@ void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, 
         InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
         if (story) {
             done += StoryWeight(story);
-            TBTextUtils::ProcessTextModel(story, processor, flags);
+            walk(story);
         }
         processor->ProgressCallback(done, total);
     }
@@ -212,12 +215,22 @@ void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, 
 
 void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
 {
-    ProcessDocumentStories(document, processor, true, eFrames | eTables | eFormattingRules);
+    ProcessDocumentStories(document, processor, true, [processor](ITextModel* story) {
+        ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+    });
+}
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                            const std::function<void(ITextModel*)>& walk)
+{
+    ProcessDocumentStories(document, processor, true, walk);
 }
 
 void TBTextUtils::ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor)
 {
-    ProcessDocumentStories(document, processor, false, eFrames | eTables);
+    ProcessDocumentStories(document, processor, false, [processor](ITextModel* story) {
+        ProcessTextModel(story, processor, eFrames | eTables);
+    });
 }
 
 void TBTextUtils::ProcessFrame_NoRulesAndTables(const UIDRef& frame, ITBTagProcessor* processor)

@@ -19,6 +19,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <list>
 
 
@@ -76,6 +77,9 @@ public:
     // in story weights (length / 100 + 1). A processor asking for rule sets first gets each
     // outermost rule-set story once, before any field of the document.
     static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor);
+    // The same stories and progress, each story walked by `walk` instead.
+    static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                          const std::function<void(ITextModel*)>& walk);
     // The same without the rule-set pass, with frames and tables but no formatting rules.
     static void ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor);
     // The story the text frame shows, as ProcessTextModel of its reference with frames and
