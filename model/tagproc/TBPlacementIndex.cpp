@@ -87,27 +87,31 @@ TBPlacementIndex* TBPlacementIndex::ForDataBase(IDataBase* db)
     if (!db) return nullptr;
     auto found = Indexes().find(db);
     if (found != Indexes().end()) return found->second;
-    static const bool listening = [] {
-        StoryEditListeners::Add(&OnEdit);
-        StoryEditListeners::AddAttributeListener(&OnAttributes);
-        ObjectPresenceListeners::Add(&OnPresence);
-        return true;
-    }();
-    (void)listening;
     auto* index = new TBPlacementIndex(db);
     // The database owns it from here on and deletes it when it closes.
     DBUtils::AttachInvalHandler(db, index, kTBPlacementIndexInvalHandlerID);
     return index;
 }
 
+// The host hears of the listeners only while an index lives: the plug-in may be unloaded
+// once its documents have closed.
 TBPlacementIndex::TBPlacementIndex(IDataBase* db) : fDataBase(db)
 {
+    if (Indexes().empty()) {
+        StoryEditListeners::Add(&OnEdit);
+        StoryEditListeners::AddAttributeListener(&OnAttributes);
+        ObjectPresenceListeners::Add(&OnPresence);
+    }
     Indexes()[db] = this;
 }
 
 TBPlacementIndex::~TBPlacementIndex()
 {
     Indexes().erase(fDataBase);
+    if (!Indexes().empty()) return;
+    StoryEditListeners::Remove(&OnEdit);
+    StoryEditListeners::RemoveAttributeListener(&OnAttributes);
+    ObjectPresenceListeners::Remove(&OnPresence);
 }
 
 uint32 TBPlacementIndex::GetID() const
