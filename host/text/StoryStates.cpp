@@ -17,33 +17,42 @@
 
 namespace {
 
-class DeletedTextData : public CPMUnknown<IDeletedTextData> {
+// An interface of flags, each changed only when it changes, journaled before.
+template <class I>
+class FlagsData : public CPMUnknown<I> {
 public:
-    explicit DeletedTextData(IPMUnknown* boss) : CPMUnknown<IDeletedTextData>(boss) {}
+    explicit FlagsData(IPMUnknown* boss) : CPMUnknown<I>(boss) {}
+
+protected:
+    void SetFlag(bool16& flag, bool16 value)
+    {
+        value = value ? kTrue : kFalse;
+        if (value == flag) return;
+        this->PreDirty();
+        flag = value;
+    }
+};
+
+class DeletedTextData : public FlagsData<IDeletedTextData> {
+public:
+    using FlagsData::FlagsData;
 
     bool16 HoldsDeletedText() const override { return fDeleted; }
-    void SetHoldsDeletedText(bool16 deleted) override
-    {
-        deleted = deleted ? kTrue : kFalse;
-        if (deleted == fDeleted) return;
-        PreDirty();
-        fDeleted = deleted;
-    }
+    void SetHoldsDeletedText(bool16 deleted) override { SetFlag(fDeleted, deleted); }
     void ReadWrite(IPMStream* stream, ImplementationID) { stream->XferBool(fDeleted); }
 
 private:
     bool16 fDeleted = kFalse;
 };
 
-class StoryLockData : public CPMUnknown<IStoryLockData> {
+class StoryLockData : public FlagsData<IStoryLockData> {
 public:
-    explicit StoryLockData(IPMUnknown* boss) : CPMUnknown<IStoryLockData>(boss) {}
+    using FlagsData::FlagsData;
 
     bool16 IsInsertLocked() const override { return fInsertLock; }
     bool16 IsAttributeLocked() const override { return fAttributeLock; }
-    void SetInsertLock(bool16 locked) override { Set(fInsertLock, locked); }
-    void SetAttributeLock(bool16 locked) override { Set(fAttributeLock, locked); }
-
+    void SetInsertLock(bool16 locked) override { SetFlag(fInsertLock, locked); }
+    void SetAttributeLock(bool16 locked) override { SetFlag(fAttributeLock, locked); }
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferBool(fInsertLock);
@@ -51,30 +60,16 @@ public:
     }
 
 private:
-    void Set(bool16& flag, bool16 value)
-    {
-        value = value ? kTrue : kFalse;
-        if (value == flag) return;
-        PreDirty();
-        flag = value;
-    }
-
     bool16 fInsertLock = kFalse;
     bool16 fAttributeLock = kFalse;
 };
 
-class TextEditPrefs : public CPMUnknown<ITextEditPrefs> {
+class TextEditPrefs : public FlagsData<ITextEditPrefs> {
 public:
-    explicit TextEditPrefs(IPMUnknown* boss) : CPMUnknown<ITextEditPrefs>(boss) {}
+    using FlagsData::FlagsData;
 
     bool16 GetSmartQuotes() const override { return fSmartQuotes; }
-    void SetSmartQuotes(bool16 on) override
-    {
-        on = on ? kTrue : kFalse;
-        if (on == fSmartQuotes) return;
-        PreDirty();
-        fSmartQuotes = on;
-    }
+    void SetSmartQuotes(bool16 on) override { SetFlag(fSmartQuotes, on); }
     void ReadWrite(IPMStream* stream, ImplementationID) { stream->XferBool(fSmartQuotes); }
 
 private:
