@@ -99,16 +99,6 @@ std::vector<PMString> SplitItems(const PMString& text)
     return items;
 }
 
-PMString AddressText(const GridAddress& cell)
-{
-    PMString text = Plain("(");
-    text.AppendNumber(cell.Col());
-    text.Append(Plain(", "));
-    text.AppendNumber(cell.Row());
-    text.Append(Plain(")"));
-    return text;
-}
-
 ErrorCode ProcessStyleCommand(ICommand* command)
 {
     InterfacePtr<ICommand> held(command);
@@ -201,14 +191,14 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
             if (item.IsEmpty()) return kSuccess;
             if (!db) throw TBError(__FILE__, __LINE__);
             const UID style = FindCellStyle(db, item);
-            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, AddressText(cell));
+            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, TBTableUtils::GridAddressText(cell));
             InterfacePtr<ICommand> apply(
                 TableStyleUtils::CreateApplyCellStyleCmd(::GetUIDRef(table), area, UIDRef(db, style), hostApplyFlag));
             const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
             if (result != kSuccess) {
                 const PMString hostText = ErrorUtils::PMGetErrorString(result);
                 ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                throw TBError(kTBCellStyleNotAppliedErr, item, AddressText(cell), hostText);
+                throw TBError(kTBCellStyleNotAppliedErr, item, TBTableUtils::GridAddressText(cell), hostText);
             }
         }
         if (remembered && hasCodes) {
@@ -232,7 +222,7 @@ ErrorCode ReapplyFromField(TBTableAttributeUtils& utils, ITableModel* table, con
         const PMString name = utils.GetCellStyleFieldName(table, cell);
         if (name.IsEmpty()) return kSuccess;
         ITBField* field = source->GetFieldByName(name);
-        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, AddressText(cell));
+        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, TBTableUtils::GridAddressText(cell));
         return utils.ApplyCellStyle(table, cell, FormattedContent(field, source), kFalse, error, remembered, kTrue,
                                     kTrue);
     });

@@ -71,6 +71,10 @@ public:
     // table's order, until one fails: that one's error code, or 0.
     static ErrorCode SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                                     const PMString& value);
+    // A cell as "(column, row)" and an area as "(left, top, right, bottom)" for messages,
+    // zero-based, not translated.
+    static PMString GridAddressText(const GridAddress& cell);
+    static PMString GridAreaText(const GridArea& area);
     // Every character of [start, start + length) is white space or U+FEFF; true for an empty
     // range, false for no story.
     static bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length);
