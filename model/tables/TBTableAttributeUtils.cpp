@@ -29,6 +29,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <type_traits>
+
 namespace {
 
 constexpr textchar kOptionChar = 0xFEFF;
@@ -233,15 +235,23 @@ T TBTableAttributeUtils::GetCellOption(ITableModel* table, const GridAddress& ce
     return fallback;
 }
 
-template <class I, typename T>
-ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const GridAddress& cell,
-                                                      const ClassID& option, T value)
+template <class I, typename Record, typename T>
+ErrorCode TBTableAttributeUtils::ApplyBandOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                       const ClassID& option, T value)
 {
     if (UsingNewAttributeStorage(table, cell)) {
-        TBTableRowOptions record;
-        if (!GetNewRowAttributes(table, cell, record)) return kSuccess;
+        Record record;
+        bool16 read = kFalse;
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            read = GetNewRowAttributes(table, cell, record);
+        else
+            read = GetNewColumnAttributes(table, cell, record);
+        if (!read) return kSuccess;
         record.Set(option, value);
-        SetNewRowAttributes(table, cell, record);
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            SetNewRowAttributes(table, cell, record);
+        else
+            SetNewColumnAttributes(table, cell, record);
         DropInterimOption(table, cell, option);
         return kSuccess;
     }
@@ -251,20 +261,17 @@ ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const 
 }
 
 template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                      const ClassID& option, T value)
+{
+    return ApplyBandOptionToCell<I, TBTableRowOptions>(table, cell, option, value);
+}
+
+template <class I, typename T>
 ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell(ITableModel* table, const GridAddress& cell,
                                                          const ClassID& option, T value)
 {
-    if (UsingNewAttributeStorage(table, cell)) {
-        TBTableColumnOptions record;
-        if (!GetNewColumnAttributes(table, cell, record)) return kSuccess;
-        record.Set(option, value);
-        SetNewColumnAttributes(table, cell, record);
-        DropInterimOption(table, cell, option);
-        return kSuccess;
-    }
-    const ErrorCode result = OldApplyOptionToCell<I>(table, cell, option, value);
-    if (result == kSuccess) DropInterimOption(table, cell, option);
-    return result;
+    return ApplyBandOptionToCell<I, TBTableColumnOptions>(table, cell, option, value);
 }
 
 template <class I, typename T>

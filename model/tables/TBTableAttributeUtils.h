@@ -192,6 +192,9 @@ private:
     template <class I, typename T, typename Record, typename ReadRecord>
     T GetBandOption(ITableModel* table, const GridArea& area, const PMString& key, const ClassID& option, T fallback,
                     ReadRecord readRecord);
+    // One row or column option (`Record` the record type) written to one cell.
+    template <class I, typename Record, typename T>
+    ErrorCode ApplyBandOptionToCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T value);
     // One option of the row, the column or the cell, in the storage that holds it; `fallback`
     // when none does.
     template <class I, typename T>
