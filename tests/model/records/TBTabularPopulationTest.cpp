@@ -941,6 +941,13 @@ TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
     EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), static_cast<ITBRecord*>(nullptr), &error, nullptr),
               kTBUnhandledExceptionErr);
+    // A product wrapper's field styles the cell as its record's does.
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), fRecord, 0), kTrue);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), product.get(), nullptr, nullptr), kSuccess);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), product.get(), &error, nullptr),
+              kTBCellStyleFieldMissingErr);
+    EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
 }
 
 // Population gives the table the data's table style and each cell the style its formatting
