@@ -41,14 +41,27 @@ PMString Plain(const char* text)
 // the table under the cell's grid ID, read where the cell has none.
 const PMString kRememberedStyleKey("TBCELLSTYLE", PMString::kDontTranslateDuringCall);
 
+PMString InterimRememberedStyleKey(ITableModel* table, const GridAddress& cell)
+{
+    PMString key = kRememberedStyleKey;
+    key.Append(Plain("/"));
+    key.AppendNumber(table->GetGridID(cell));
+    return key;
+}
+
 PMString RememberedStyle(ITableModel* table, const GridAddress& cell)
 {
     const PMString own = TBTableUtils::GetCellScriptLabel(table, cell, kRememberedStyleKey);
     if (!own.IsEmpty()) return own;
-    PMString key = kRememberedStyleKey;
-    key.Append(Plain("/"));
-    key.AppendNumber(table->GetGridID(cell));
-    return TBTableUtils::GetTableScriptLabel(table, key);
+    return TBTableUtils::GetTableScriptLabel(table, InterimRememberedStyleKey(table, cell));
+}
+
+// Once the cell remembers a text of its own, the one kept with the table is gone.
+void DropInterimRememberedStyle(ITableModel* table, const GridAddress& cell)
+{
+    const PMString key = InterimRememberedStyleKey(table, cell);
+    if (TBTableUtils::GetTableScriptLabel(table, key).IsEmpty()) return;
+    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 enum class CodeKind { kTint, kFill, kStrokeSwatch, kStrokeWeight };
@@ -204,6 +217,7 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
         if (remembered && hasCodes) {
             *remembered = kTrue;
             TBTableUtils::SetCellScriptLabel(table, cell, kRememberedStyleKey, cellStyleText);
+            DropInterimRememberedStyle(table, cell);
         }
         return kSuccess;
     });
