@@ -1,7 +1,8 @@
 #pragma once
-// The table utilities that populating tables from tabular data needs: section row counts,
-// the table's story, row copies, table labels and walks over cells. Sections grow by
-// inserting rows at their end and shrink by deleting their last rows.
+// The table utilities that populating tables from tabular data and the table options need:
+// section row counts, the table's story, row copies, table and cell labels, content tests of
+// cells and walks over cells. Sections grow by inserting rows at their end and shrink by
+// deleting their last rows.
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
