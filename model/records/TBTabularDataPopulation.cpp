@@ -29,6 +29,7 @@
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/AncestorWalk.h"
@@ -110,6 +111,23 @@ int32 ClearCellText(ITextModel* story, int32 start, int32 length)
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
         DeleteText(story, piece->Start(), piece->Length());
     return length > 0 && attributes->IsTableAttributeChar(story, start) ? start + 1 : start;
+}
+
+// Collapses the populated table; `deleted` tells whether the table itself went. A merged cell
+// that cannot be moved off a collapsing column takes back what the collapse did and ends the
+// population with the error's code.
+int32 Collapse(ITBTableAttributeUtils* attributes, ITableModel* table, bool16& deleted)
+{
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    try {
+        deleted = attributes->HandleCollapsing(table);
+    } catch (const TBError& failure) {
+        CmdUtils::AbortCommandSequence(sequence);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return failure.GetErrorCode();
+    }
+    CmdUtils::EndCommandSequence(sequence);
+    return 0;
 }
 
 }  // namespace
@@ -484,14 +502,9 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    // A merged cell that cannot be moved off a collapsing column ends the population: the
-    // caller's sequence is aborted.
-    try {
-        if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
-    } catch (const TBError& failure) {
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return failure.GetErrorCode();
-    }
+    bool16 deleted = kFalse;
+    if (const int32 failed = Collapse(attributes.get(), table, deleted); failed != 0) return failed;
+    if (deleted) return kTBTableCollapsedErr;
     attributes->ApplyColumnAttributes(table, static_cast<ITBProductStyle::eTableType>(1), tableWidth);
     return 0;
 }
@@ -533,11 +546,6 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    try {
-        attributes->HandleCollapsing(table);
-    } catch (const TBError& failure) {
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return failure.GetErrorCode();
-    }
-    return 0;
+    bool16 deleted = kFalse;
+    return Collapse(attributes.get(), table, deleted);
 }

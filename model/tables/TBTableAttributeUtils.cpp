@@ -29,6 +29,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <type_traits>
+
 namespace {
 
 constexpr textchar kOptionChar = 0xFEFF;
@@ -36,16 +38,6 @@ constexpr textchar kOptionChar = 0xFEFF;
 PMString OptionText(const char* text)
 {
     return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-// The cells of the area the host's iteration yields: each merged cell once, at its anchor.
-std::vector<GridAddress> OptionCellsOf(ITableModel* table, const GridArea& area)
-{
-    std::vector<GridAddress> cells;
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    for (const GridAddress& cell : table->GetCellsInArea(area))
-        if (!spans || spans->IsAnchor(cell)) cells.push_back(cell);
-    return cells;
 }
 
 // Documents saved before the two stores kept each cell's copy of an option as a table label
@@ -97,7 +89,8 @@ bool InterimValue(const PMString& text, Enum& value)
 bool InterimValue(const PMString&, bool16&) { return false; }
 
 template <typename T>
-bool ReadInterimOption(ITableModel* table, const std::vector<GridAddress>& cells, const ClassID& option, T& value)
+bool ReadInterimOption(ITableModel* table, const std::vector<GridAddress>& cells, const ClassID& option,
+                       T& value)
 {
     const char* name = InterimLabelName(option);
     if (!name) return false;
@@ -190,42 +183,38 @@ ErrorCode TBTableAttributeUtils::OldApplyOptionToCell(ITableModel* table, const 
     return result;
 }
 
+template <class I, typename T, typename Record, typename ReadRecord>
+T TBTableAttributeUtils::GetBandOption(ITableModel* table, const GridArea& area, const PMString& key,
+                                       const ClassID& option, T fallback, ReadRecord readRecord)
+{
+    const std::vector<GridAddress> cells = AnchorCellsOf(table, area);
+    T value = fallback;
+    for (const GridAddress& cell : cells)
+        if (GetOptionFromCell<I>(table, cell, option, value) == 0) return value;
+    if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, area, key)); !xml)
+        return ReadInterimOption(table, cells, option, value) ? value : fallback;
+    Record record;
+    if (!readRecord(record)) return fallback;
+    record.Get(option, value);
+    return value;
+}
+
 template <class I, typename T>
 T TBTableAttributeUtils::GetRowOption(ITableModel* table, int32 row, const ClassID& option, T fallback)
 {
     if (!table || row < 0 || row >= table->GetTotalRows().count) return fallback;
-    const GridArea area = GetRowGridArea(table, row);
-    const std::vector<GridAddress> cells = OptionCellsOf(table, area);
-    T value = fallback;
-    for (const GridAddress& cell : cells)
-        if (GetOptionFromCell<I>(table, cell, option, value) == 0) return value;
-    if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, area, kRowScriptLabelKey)); !xml) {
-        if (ReadInterimOption(table, cells, option, value)) return value;
-        return fallback;
-    }
-    TBTableRowOptions record;
-    if (!GetNewRowAttributes(table, row, record)) return fallback;
-    record.Get(option, value);
-    return value;
+    return GetBandOption<I, T, TBTableRowOptions>(
+        table, GetRowGridArea(table, row), kRowScriptLabelKey, option, fallback,
+        [&](TBTableRowOptions& record) { return GetNewRowAttributes(table, row, record); });
 }
 
 template <class I, typename T>
 T TBTableAttributeUtils::GetColumnOption(ITableModel* table, int32 column, const ClassID& option, T fallback)
 {
     if (!table || column < 0 || column >= table->GetTotalCols().count) return fallback;
-    const GridArea area = GetColumnGridArea(table, column);
-    const std::vector<GridAddress> cells = OptionCellsOf(table, area);
-    T value = fallback;
-    for (const GridAddress& cell : cells)
-        if (GetOptionFromCell<I>(table, cell, option, value) == 0) return value;
-    if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, area, kColumnScriptLabelKey)); !xml) {
-        if (ReadInterimOption(table, cells, option, value)) return value;
-        return fallback;
-    }
-    TBTableColumnOptions record;
-    if (!GetNewColumnAttributes(table, column, record)) return fallback;
-    record.Get(option, value);
-    return value;
+    return GetBandOption<I, T, TBTableColumnOptions>(
+        table, GetColumnGridArea(table, column), kColumnScriptLabelKey, option, fallback,
+        [&](TBTableColumnOptions& record) { return GetNewColumnAttributes(table, column, record); });
 }
 
 template <class I, typename T>
@@ -246,45 +235,50 @@ T TBTableAttributeUtils::GetCellOption(ITableModel* table, const GridAddress& ce
     return fallback;
 }
 
-template <class I, typename T>
-ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const GridAddress& cell,
-                                                      const ClassID& option, T value)
+template <class I, typename Record, typename T>
+ErrorCode TBTableAttributeUtils::ApplyBandOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                       const ClassID& option, T value)
 {
     if (UsingNewAttributeStorage(table, cell)) {
-        TBTableRowOptions record;
-        if (!GetNewRowAttributes(table, cell, record)) return kSuccess;
+        Record record;
+        bool16 read = kFalse;
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            read = GetNewRowAttributes(table, cell, record);
+        else
+            read = GetNewColumnAttributes(table, cell, record);
+        if (!read) return kSuccess;
         record.Set(option, value);
-        SetNewRowAttributes(table, cell, record);
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            SetNewRowAttributes(table, cell, record);
+        else
+            SetNewColumnAttributes(table, cell, record);
         DropInterimOption(table, cell, option);
         return kSuccess;
     }
     const ErrorCode result = OldApplyOptionToCell<I>(table, cell, option, value);
     if (result == kSuccess) DropInterimOption(table, cell, option);
     return result;
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                      const ClassID& option, T value)
+{
+    return ApplyBandOptionToCell<I, TBTableRowOptions>(table, cell, option, value);
 }
 
 template <class I, typename T>
 ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell(ITableModel* table, const GridAddress& cell,
                                                          const ClassID& option, T value)
 {
-    if (UsingNewAttributeStorage(table, cell)) {
-        TBTableColumnOptions record;
-        if (!GetNewColumnAttributes(table, cell, record)) return kSuccess;
-        record.Set(option, value);
-        SetNewColumnAttributes(table, cell, record);
-        DropInterimOption(table, cell, option);
-        return kSuccess;
-    }
-    const ErrorCode result = OldApplyOptionToCell<I>(table, cell, option, value);
-    if (result == kSuccess) DropInterimOption(table, cell, option);
-    return result;
+    return ApplyBandOptionToCell<I, TBTableColumnOptions>(table, cell, option, value);
 }
 
 template <class I, typename T>
 ErrorCode TBTableAttributeUtils::ApplyRowOption(ITableModel* table, const int32& row, const ClassID& option, T value)
 {
     if (!table || row < 0 || row >= table->GetTotalRows().count) return kFailure;
-    for (const GridAddress& cell : OptionCellsOf(table, GetRowGridArea(table, row)))
+    for (const GridAddress& cell : AnchorCellsOf(table, GetRowGridArea(table, row)))
         if (const ErrorCode result = ApplyRowOptionToCell<I>(table, cell, option, value); result != kSuccess)
             return result;
     return kSuccess;
@@ -295,7 +289,7 @@ ErrorCode TBTableAttributeUtils::ApplyColumnOption(ITableModel* table, const int
                                                    T value)
 {
     if (!table || column < 0 || column >= table->GetTotalCols().count) return kFailure;
-    for (const GridAddress& cell : OptionCellsOf(table, GetColumnGridArea(table, column)))
+    for (const GridAddress& cell : AnchorCellsOf(table, GetColumnGridArea(table, column)))
         if (const ErrorCode result = ApplyColumnOptionToCell<I>(table, cell, option, value); result != kSuccess)
             return result;
     return kSuccess;
@@ -549,7 +543,7 @@ void TBTableAttributeUtils::CopyColumnOptions(ITableModel* table, const int32& f
     TBTableColumnOptions record;
     GetAllColumnOptions(table, fromColumn, record);
     if (!table || !(record != TBTableColumnOptions())) return;
-    for (const GridAddress& cell : OptionCellsOf(table, area)) {
+    for (const GridAddress& cell : AnchorCellsOf(table, area)) {
         ApplyColumnOptionToCell<IStringData>(table, cell, kTBColumnWidthFieldNameAttrBoss,
                                              record.GetFieldSpecifiedWidthFieldName());
         ApplyColumnOptionToCell<IIntData>(table, cell, kTBColumnDeleteAttrBoss, record.GetDeleteOption());

@@ -182,7 +182,19 @@ public:
     // Copies one cell onto another; throws TBError 0x53548 when the host refuses.
     void CopyCell(ITableModel* table, const GridAddress& from, const GridAddress& to);
 
+    // The cells of the area in the host's order, each merged cell once, at its anchor.
+    std::vector<GridAddress> AnchorCellsOf(ITableModel* table, const GridArea& area);
+
 private:
+    // One option of the cells of a row's or column's area: from the first attribute character
+    // that carries it, else from the graphic cells' record (`readRecord`), else from a label of
+    // an older document; `fallback` when none holds it.
+    template <class I, typename T, typename Record, typename ReadRecord>
+    T GetBandOption(ITableModel* table, const GridArea& area, const PMString& key, const ClassID& option, T fallback,
+                    ReadRecord readRecord);
+    // One row or column option (`Record` the record type) written to one cell.
+    template <class I, typename Record, typename T>
+    ErrorCode ApplyBandOptionToCell(ITableModel* table, const GridAddress& cell, const ClassID& option, T value);
     // One option of the row, the column or the cell, in the storage that holds it; `fallback`
     // when none does.
     template <class I, typename T>

@@ -13,8 +13,6 @@
 #include "TBTableUtils.h"
 #include "TBXMLHelpers.h"
 
-#include "base/MemoryStream.h"
-#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -53,12 +51,8 @@ ErrorCode TBTableAttributeUtils::SetTableFilter(ITableModel* table, const ITBDSV
         // Writing leaves the filter as it is.
         const_cast<ITBDSVFilter*>(filter)->ReadWriteXML(mapper.get());
     }
-    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
-    if (!stream || !parser->WriteToStream(stream.get(), kTrue)) return kFailure;
-    const std::vector<uint8>& bytes = stream->GetBytes();
-    PMString text;
-    text.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    text.SetTranslatable(kFalse);
+    const PMString text = XMLDocumentText(parser.get());
+    if (text.IsEmpty()) return kFailure;
     return TBTableUtils::SetTableScriptLabel(table, text, kTableFilterScriptLabelKey);
 }
 

@@ -46,32 +46,6 @@ PMString MergeNumber(int32 n)
     return text;
 }
 
-PMString MergeAddressText(const GridAddress& cell)
-{
-    PMString text = MergeText("(");
-    text.AppendNumber(cell.Col());
-    text.Append(MergeText(", "));
-    text.AppendNumber(cell.Row());
-    text.Append(MergeText(")"));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-PMString MergeAreaText(const GridArea& area)
-{
-    PMString text = MergeText("(");
-    text.AppendNumber(area.Left());
-    text.Append(MergeText(", "));
-    text.AppendNumber(area.Top());
-    text.Append(MergeText(", "));
-    text.AppendNumber(area.Right());
-    text.Append(MergeText(", "));
-    text.AppendNumber(area.Bottom());
-    text.Append(MergeText(")"));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 bool AsksToMergeDown(TBTableCellOptions::eMergeOption option)
 {
     return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
@@ -166,10 +140,7 @@ void TBTableAttributeUtils::GetAlternateMergeColumns(ITableModel* table, const P
                                                      K2Vector<int32>& alternate, K2Vector<int32>& restricted)
 {
     if (!label.Contains(MergeText("<tbscript>"))) return;
-    PMString text(label);
-    for (char16_t& unit : text.Units())
-        if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
-    const std::string bytes = text.GetUTF8String();
+    const std::string bytes = LabelXMLBytes(label);
     InterfacePtr<ITBXMLParser> parser = NewParser();
     if (!parser) throw TBError(__FILE__, __LINE__);
     if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
@@ -292,5 +263,5 @@ void TBTableAttributeUtils::CopyCell(ITableModel* table, const GridAddress& from
     if (result == kSuccess) return;
     const PMString host = ErrorUtils::PMGetErrorString(result);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    throw TBError(kTBCopyCellFailedErr, MergeAreaText(GridArea(from)), MergeAddressText(to), host);
+    throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(GridArea(from)), TBTableUtils::GridAddressText(to), host);
 }

@@ -41,14 +41,27 @@ PMString Plain(const char* text)
 // the table under the cell's grid ID, read where the cell has none.
 const PMString kRememberedStyleKey("TBCELLSTYLE", PMString::kDontTranslateDuringCall);
 
+PMString InterimRememberedStyleKey(ITableModel* table, const GridAddress& cell)
+{
+    PMString key = kRememberedStyleKey;
+    key.Append(Plain("/"));
+    key.AppendNumber(table->GetGridID(cell));
+    return key;
+}
+
 PMString RememberedStyle(ITableModel* table, const GridAddress& cell)
 {
     const PMString own = TBTableUtils::GetCellScriptLabel(table, cell, kRememberedStyleKey);
     if (!own.IsEmpty()) return own;
-    PMString key = kRememberedStyleKey;
-    key.Append(Plain("/"));
-    key.AppendNumber(table->GetGridID(cell));
-    return TBTableUtils::GetTableScriptLabel(table, key);
+    return TBTableUtils::GetTableScriptLabel(table, InterimRememberedStyleKey(table, cell));
+}
+
+// Once the cell remembers a text of its own, the one kept with the table is gone.
+void DropInterimRememberedStyle(ITableModel* table, const GridAddress& cell)
+{
+    const PMString key = InterimRememberedStyleKey(table, cell);
+    if (TBTableUtils::GetTableScriptLabel(table, key).IsEmpty()) return;
+    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 enum class CodeKind { kTint, kFill, kStrokeSwatch, kStrokeWeight };
@@ -97,16 +110,6 @@ std::vector<PMString> SplitItems(const PMString& text)
         from = at + 1;
     }
     return items;
-}
-
-PMString AddressText(const GridAddress& cell)
-{
-    PMString text = Plain("(");
-    text.AppendNumber(cell.Col());
-    text.Append(Plain(", "));
-    text.AppendNumber(cell.Row());
-    text.Append(Plain(")"));
-    return text;
 }
 
 ErrorCode ProcessStyleCommand(ICommand* command)
@@ -201,19 +204,20 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
             if (item.IsEmpty()) return kSuccess;
             if (!db) throw TBError(__FILE__, __LINE__);
             const UID style = FindCellStyle(db, item);
-            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, AddressText(cell));
+            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, TBTableUtils::GridAddressText(cell));
             InterfacePtr<ICommand> apply(
                 TableStyleUtils::CreateApplyCellStyleCmd(::GetUIDRef(table), area, UIDRef(db, style), hostApplyFlag));
             const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
             if (result != kSuccess) {
                 const PMString hostText = ErrorUtils::PMGetErrorString(result);
                 ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                throw TBError(kTBCellStyleNotAppliedErr, item, AddressText(cell), hostText);
+                throw TBError(kTBCellStyleNotAppliedErr, item, TBTableUtils::GridAddressText(cell), hostText);
             }
         }
         if (remembered && hasCodes) {
             *remembered = kTrue;
             TBTableUtils::SetCellScriptLabel(table, cell, kRememberedStyleKey, cellStyleText);
+            DropInterimRememberedStyle(table, cell);
         }
         return kSuccess;
     });
@@ -232,7 +236,7 @@ ErrorCode ReapplyFromField(TBTableAttributeUtils& utils, ITableModel* table, con
         const PMString name = utils.GetCellStyleFieldName(table, cell);
         if (name.IsEmpty()) return kSuccess;
         ITBField* field = source->GetFieldByName(name);
-        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, AddressText(cell));
+        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, TBTableUtils::GridAddressText(cell));
         return utils.ApplyCellStyle(table, cell, FormattedContent(field, source), kFalse, error, remembered, kTrue,
                                     kTrue);
     });

@@ -14,8 +14,6 @@
 #include "TBXMLClassMapper.h"
 #include "TBXMLHelpers.h"
 
-#include "base/MemoryStream.h"
-#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/CellContentUtils.h"
@@ -70,12 +68,8 @@ PMString TBTableAttributeUtils::GenerateXML(Record record, const char* elementNa
         factory->NewXMLClassMapper(parser.get(), XMLName(elementName), ITBXMLClassMapper::eWrite), kTrue);
     if (!mapper) throw TBError(__FILE__, __LINE__);
     record.ReadWriteXML(mapper.get());
-    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
-    if (!stream || !parser->WriteToStream(stream.get(), kTrue)) throw TBError(__FILE__, __LINE__);
-    const std::vector<uint8>& bytes = stream->GetBytes();
-    PMString text;
-    text.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    text.SetTranslatable(kFalse);
+    PMString text = XMLDocumentText(parser.get());
+    if (text.IsEmpty()) throw TBError(__FILE__, __LINE__);
     return text;
 }
 
@@ -126,13 +120,9 @@ void TBTableAttributeUtils::SetNewCellAttributes(ITableModel* table, const GridA
 
 ITBXMLParser* TBTableAttributeUtils::QueryNewXML(ITableModel* table, const GridAddress& cell, PMString key)
 {
-    PMString label = TBTableUtils::GetCellScriptLabel(table, cell, key);
+    const PMString label = TBTableUtils::GetCellScriptLabel(table, cell, key);
     if (label.IsEmpty()) return nullptr;
-    // Labels typed in the host's label field break lines with paragraph and line separators,
-    // which XML does not take as white space.
-    for (char16_t& unit : label.Units())
-        if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
-    const std::string bytes = label.GetUTF8String();
+    const std::string bytes = LabelXMLBytes(label);
     InterfacePtr<ITBXMLParser> parser = NewParser();
     if (!parser) return nullptr;
     if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size())))

@@ -288,6 +288,34 @@ ErrorCode TBTableUtils::SetScriptLabel(ITableModel* table, const GridArea& area,
     return kSuccess;
 }
 
+namespace {
+
+PMString NumberList(std::initializer_list<int32> numbers)
+{
+    PMString text("(", PMString::kDontTranslateDuringCall);
+    bool first = true;
+    for (int32 n : numbers) {
+        if (!first) text.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        text.AppendNumber(n);
+        first = false;
+    }
+    text.Append(PMString(")", PMString::kDontTranslateDuringCall));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+}  // namespace
+
+PMString TBTableUtils::GridAddressText(const GridAddress& cell)
+{
+    return NumberList({cell.Col(), cell.Row()});
+}
+
+PMString TBTableUtils::GridAreaText(const GridArea& area)
+{
+    return NumberList({area.Left(), area.Top(), area.Right(), area.Bottom()});
+}
+
 bool16 TBTableUtils::ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length)
 {
     if (!story) return kFalse;

@@ -1,7 +1,8 @@
 #pragma once
-// The table utilities that populating tables from tabular data needs: section row counts,
-// the table's story, row copies, table labels and walks over cells. Sections grow by
-// inserting rows at their end and shrink by deleting their last rows.
+// The table utilities that populating tables from tabular data and the table options need:
+// section row counts, the table's story, row copies, table and cell labels, content tests of
+// cells and walks over cells. Sections grow by inserting rows at their end and shrink by
+// deleting their last rows.
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
@@ -71,6 +72,10 @@ public:
     // table's order, until one fails: that one's error code, or 0.
     static ErrorCode SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                                     const PMString& value);
+    // A cell as "(column, row)" and an area as "(left, top, right, bottom)" for messages,
+    // zero-based, not translated.
+    static PMString GridAddressText(const GridAddress& cell);
+    static PMString GridAreaText(const GridArea& area);
     // Every character of [start, start + length) is white space or U+FEFF; true for an empty
     // range, false for no story.
     static bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length);

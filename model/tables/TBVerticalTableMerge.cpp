@@ -2,6 +2,7 @@
 
 #include "TBError.h"
 #include "TBID.h"
+#include "TBTableUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -12,21 +13,6 @@
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 
-namespace {
-
-PMString AreaText(const GridArea& area)
-{
-    PMString text("(", PMString::kDontTranslateDuringCall);
-    for (int32 n : {area.Left(), area.Top(), area.Right(), area.Bottom()}) {
-        if (text.CharCount() > 1) text.Append(PMString(", ", PMString::kDontTranslateDuringCall));
-        text.AppendNumber(n);
-    }
-    text.Append(PMString(")", PMString::kDontTranslateDuringCall));
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
-}  // namespace
 
 int32 TBVerticalTableMerge::NormalVerticalMerge(ITableModel* table, K2Vector<GridArea> areas, PMString*)
 {
@@ -41,7 +27,7 @@ int32 TBVerticalTableMerge::NormalVerticalMerge(ITableModel* table, K2Vector<Gri
         if (result != kSuccess) {
             const PMString host = ErrorUtils::PMGetErrorString(result);
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-            throw TBError(kTBVerticalMergeFailedErr, AreaText(area), host);
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), host);
         }
         const int32 removed = rowsBefore - table->GetTotalRows().count;
         if (removed <= 0) continue;

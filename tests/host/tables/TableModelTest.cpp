@@ -201,7 +201,8 @@ TEST_F(TableModelTest, CellFillsLabelsAndRowHeightsStayWithTheirCellsAndFile)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
 }
 
-// A copied cell takes the source's labels and no others; undo gives the target's back.
+// A copied cell takes the source's keyed labels with its content and no others; undo gives
+// the target's back.
 TEST_F(TableModelTest, CopiedCellsTakeTheirKeyedLabels)
 {
     const UIDRef table = TableUtils::CreateTable(fStoryRef, 1, 2);
@@ -212,7 +213,8 @@ TEST_F(TableModelTest, CopiedCellsTakeTheirKeyedLabels)
                                                            PMString("target"))),
               kSuccess);
     const std::string before = DocumentDumper::Dump(fDocument);
-    ASSERT_EQ(Run(CellContentUtils::CreateCopyCellsCmd(table, GridArea(0, 0, 1, 1), table, GridAddress(0, 1))),
+    ASSERT_EQ(Run(CellContentUtils::CreateCopyCellsCmd(table, GridArea(0, 0, 1, 1), table, GridAddress(0, 1),
+                                                       ICopyCellsCmdData::kCopyContent)),
               kSuccess);
     InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
     InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);

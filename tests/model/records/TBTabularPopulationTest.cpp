@@ -33,6 +33,9 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "commands/CommandProcessor.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommandInterceptor.h"
 #include "commands/ICommand.h"
 #include "compose/TextMetric.h"
 #include "layout/IHierarchy.h"
@@ -46,6 +49,7 @@
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
+#include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
@@ -408,6 +412,60 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
     single.reset();
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
+}
+
+namespace {
+
+// Makes the `failing`-th merge command (counting from 1) fail, as a host that refuses it.
+class FailingMerge : public ICommandInterceptor {
+public:
+    explicit FailingMerge(int32 failing) : fFailing(failing) { CommandProcessor::Get().InstallInterceptor(this); }
+    ~FailingMerge() override { CommandProcessor::Get().RemoveInterceptor(this); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    InterceptResult InterceptProcessCommand(ICommand* command) override
+    {
+        if (::GetClass(command) != kMergeCellsCmdBoss || ++fSeen != fFailing) return kCmdNotHandled;
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kCmdHandled;
+    }
+    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
+    void InstallSelf() override {}
+    void DeinstallSelf() override {}
+    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
+
+private:
+    int32 fFailing;
+    int32 fSeen = 0;
+};
+
+}  // namespace
+
+// A merged cell that cannot be moved off a collapsing column ends the population with the
+// host's code, the collapse taken back: the column and the merge stay.
+TEST_F(TBTabularPopulationTest, AMergedCellThatCannotMoveStopsTheCollapse)
+{
+    Fill({{"Title", "", "", "x"}, {"", "a", "b", "c"}}, 1, 0);
+    fData->GetCell(0, 0)->SetColSpan(3);
+    InterfacePtr<ITableModel> table = Table(2, 4, 1, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetDeleteOption(table.get(), 0, TBTableColumnOptions::eColumnDeleteIfCellsEmpty), kSuccess);
+    int32 populated = 0;
+    {
+        // The population's own merge of the span comes first, the collapse's second.
+        FailingMerge refused(2);
+        EXPECT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), kFailure);
+    }
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(table->GetTotalCols().count, 4);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 1)), GridArea(0, 0, 1, 3));
 }
 
 // The data's column options go to the table's columns, but for columns nobody gave options,
@@ -941,6 +999,13 @@ TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
     EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), static_cast<ITBRecord*>(nullptr), &error, nullptr),
               kTBUnhandledExceptionErr);
+    // A product wrapper's field styles the cell as its record's does.
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), fRecord, 0), kTrue);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), product.get(), nullptr, nullptr), kSuccess);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), product.get(), &error, nullptr),
+              kTBCellStyleFieldMissingErr);
+    EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
 }
 
 // Population gives the table the data's table style and each cell the style its formatting

@@ -192,6 +192,18 @@ TEST_F(TBColumnWidthsTest, VariableColumnsShareWhatTheTableMustGainOrLose)
     EXPECT_NEAR(Width(1), 3.0, 1e-6);
     EXPECT_NEAR(Width(2), 3.0, 1e-6);
 
+    // Limits of 300 to 400 points and 250 fixed: one variable column of 10 points grows to 50.
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 0, 1, 150), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 1, 1, 10), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 2, 1, 100), kSuccess);
+    ASSERT_EQ(utils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthFixed), kSuccess);
+    SetLimits("<tbscript><table isfixedwidth=\"no\" tableminwidth=\"300\" tablemaxwidth=\"400\"/></tbscript>");
+    ASSERT_TRUE(Apply(0));
+    EXPECT_NEAR(Width(1), 50.0, 1e-6);
+    EXPECT_NEAR(Width(2), 100.0, 1e-6);
+    ASSERT_EQ(utils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthVariable), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 0, 1, 100), kSuccess);
+
     // Proportional: shares follow the measured texts.
     ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 1, 2, 100), kSuccess);
     SetCellText(0, 1, u"WWWW");

@@ -14,6 +14,9 @@
 #include "commands/ICommandSequence.h"
 #include "objectmodel/IIntData.h"
 #include "layout/DocumentManager.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -50,9 +53,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        DocumentBuilder builder;
-        fDocument = builder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
-        InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
         fTableRef = TableUtils::CreateTable(::GetUIDRef(story.get()), 3, 5);
         fTable = InterfacePtr<ITableModel>(fTableRef, IID_ITABLEMODEL);
         ASSERT_TRUE(fTable);
@@ -91,9 +93,18 @@ protected:
             if (fUtils->IsTableAttributeChar(fStory.get(), start + i)) found.push_back(i);
         return found;
     }
-    void MakeGraphic(const GridAddress& cell)
+    // A graphic cell, holding a new frame when `withItem`.
+    void MakeGraphic(const GridAddress& cell, bool withItem = false)
     {
-        InterfacePtr<ICommand> convert(CellContentUtils::CreateConvertToGraphicCellCmd(fTableRef, cell, UIDRef::gNull));
+        UIDRef item = UIDRef::gNull;
+        if (withItem) {
+            InterfacePtr<IHierarchy> textFrame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+            InterfacePtr<IHierarchy> spread(textFrame->QueryRoot());
+            InterfacePtr<IHierarchy> pages(spread->QueryChild(0));
+            const UIDRef page(fDocument.GetDataBase(), pages->GetChildUID(0));
+            item = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(400, 400, 420, 410));
+        }
+        InterfacePtr<ICommand> convert(CellContentUtils::CreateConvertToGraphicCellCmd(fTableRef, cell, item));
         ASSERT_EQ(CmdUtils::ProcessCommand(convert), kSuccess);
     }
     PMString Label(const GridAddress& cell, const char* key)
@@ -108,6 +119,7 @@ protected:
         return std::system(("xmllint --noout " + file.string() + " 2>/dev/null").c_str()) == 0;
     }
 
+    DocumentBuilder fBuilder;
     UIDRef fDocument;
     UIDRef fTableRef;
     InterfacePtr<ITableModel> fTable;
@@ -311,4 +323,21 @@ TEST_F(TBTableOptionStorageTest, OptionsOfOlderDocumentsAreReadAndMovedOnTheNext
     ASSERT_EQ(fUtils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthVariable), kSuccess);
     EXPECT_EQ(TBTableUtils::GetTableScriptLabel(fTable.get(), width), PMString());
     EXPECT_EQ(fUtils->GetWidthOption(fTable.get(), 2), TBTableColumnOptions::eColumnWidthVariable);
+}
+
+// A row of empty cells collapses whatever its graphic cells say, unless one holds an item;
+// the graphic cells' own row options ask for it as the text cells' do.
+TEST_F(TBTableOptionStorageTest, GraphicCellsKeepTheirRowOnlyWhenTheyHoldAnItem)
+{
+    MakeGraphic(GridAddress(0, 0));
+    MakeGraphic(GridAddress(1, 0), true);
+    for (int32 row : {0, 1, 2})
+        ASSERT_EQ(fUtils->SetDeleteRowOption(fTable.get(), row, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
+    SetCellText(GridAddress(2, 3), u" \t\u2028");
+    EXPECT_TRUE(fUtils->ShouldCollapseRow(fStory.get(), fTable.get(), 0));
+    EXPECT_FALSE(fUtils->ShouldCollapseRow(fStory.get(), fTable.get(), 1));
+    EXPECT_TRUE(fUtils->ShouldCollapseRow(fStory.get(), fTable.get(), 2));
+    EXPECT_FALSE(fUtils->HandleCollapsing(fTable.get()));
+    EXPECT_EQ(fTable->GetTotalRows().count, 1);
+    EXPECT_TRUE(CellContentUtils::GetPageItem(fTable.get(), GridAddress(0, 0)).GetDataBase());
 }
