@@ -450,10 +450,9 @@ void TBProject::_ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     if (!records || !ownSources || !definitions) throw TBError(__FILE__, __LINE__);
     ownSources->Copy(sources, kFalse);
-    // The source records take the project's definitions and their identifiers over all sources.
+    // The source records take the project's definitions; their identifiers over all sources
+    // are built with the external data index, which the load builds next.
     _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ownSources, definitions);
-    InterfacePtr<ITBExternalDataManager> manager(this, IID_ITBEXTERNALDATAMANAGER);
-    for (ITBRecord* source : *ownSources) source->BuildUniqueIdentifier_MultipleSources(manager);
     records->EmptyList();
     records->Reserve(rowCount);
     records->Append(rows);
