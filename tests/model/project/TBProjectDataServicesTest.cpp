@@ -640,6 +640,19 @@ TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndA
     EXPECT_EQ(Shown("3", "Label"), "RED");
 }
 
+TEST_F(TBProjectFieldChangesTest, KeyFieldsAreNamedAndEveryCustomFieldCanGo)
+{
+    K2Vector<PMString> names;
+    names.push_back(PMString("stale"));
+    EXPECT_EQ(fProject->GetKeyFieldNames(names), 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].GetUTF8String(), "SKU");
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0);
+    EXPECT_FALSE(Definition("Label"));
+    EXPECT_EQ(Record("1")->GetNumberOfFields(), 4) << "with their fields";
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0) << "none left is no failure";
+}
+
 TEST_F(TBProjectFieldChangesTest, RenamingACustomFieldRenamesItsColumnsAndSavesOrRefusesATakenName)
 {
     InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
