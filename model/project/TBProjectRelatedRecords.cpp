@@ -9,11 +9,12 @@
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
+#include "TBRefCountedList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
-#include "TBRefCountedList.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -108,14 +109,27 @@ void TBProject::BuildExternalDataIndex(ITBRecordList* sourceRecords)
 {
     if (!sourceRecords) return;
     InterfacePtr<ITBExternalDataManager> manager(this, IID_ITBEXTERNALDATAMANAGER);
+    std::vector<IndexEntry> added;
+    added.reserve(static_cast<size_t>(sourceRecords->Length()));
     for (ITBRecord* record : *sourceRecords) {
         if (!record) continue;
         record->BuildUniqueIdentifier_MultipleSources(manager);
         record->AddRef();
-        fExternalDataIndex.emplace_back(record->GetUniqueIdentifier(), record);
+        added.emplace_back(record->GetUniqueIdentifier(), record);
     }
-    std::stable_sort(fExternalDataIndex.begin(), fExternalDataIndex.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
+    // Positions are sorted rather than the entries themselves, which would move every
+    // identifier several times.
+    std::vector<uint32> order(added.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&added](uint32 a, uint32 b) { return added[a].first < added[b].first; });
+    const size_t before = fExternalDataIndex.size();
+    fExternalDataIndex.reserve(before + added.size());
+    for (uint32 at : order) fExternalDataIndex.push_back(std::move(added[at]));
+    if (before > 0)
+        std::inplace_merge(fExternalDataIndex.begin(), fExternalDataIndex.begin() + static_cast<std::ptrdiff_t>(before),
+                           fExternalDataIndex.end(),
+                           [](const IndexEntry& a, const IndexEntry& b) { return a.first < b.first; });
 }
 
 void TBProject::ReleaseExternalDataIndex()
