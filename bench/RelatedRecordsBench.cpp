@@ -50,6 +50,7 @@ Grouped MakeProject(int32 count)
         TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
         definition->SetName(PMString(name));
         definition->SetType(name == std::string("Sizes") ? ITBFieldDefinition::kTabular : ITBFieldDefinition::kAlpha);
+        definition->SetKeyField(name == std::string("SKU") ? kTrue : kFalse);
         if (name == std::string("Sizes")) {
             TBTabularFieldOptions options;
             options.SetGroupPath(PMString("Colour"));

@@ -33,6 +33,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -472,10 +473,14 @@ void TBProject::_ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     if (!records || !ownSources || !definitions) throw TBError(__FILE__, __LINE__);
     ownSources->Copy(sources, kFalse);
-    // The source records take the project's definitions and their identifiers over all sources.
-    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ownSources, definitions);
-    InterfacePtr<ITBExternalDataManager> manager(this, IID_ITBEXTERNALDATAMANAGER);
-    for (ITBRecord* source : *ownSources) source->BuildUniqueIdentifier_MultipleSources(manager);
+    // The source records take the project's definitions (their field counts were checked as
+    // they were read); their identifiers over all sources are built with the external data
+    // index, which the load builds next.
+    std::vector<ITBFieldDefinition*> linked;
+    for (int32 i = 0; i < definitions->Length(); ++i) linked.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+    for (ITBRecord* source : *ownSources)
+        for (int32 i = 0; i < source->GetNumberOfFields() && i < static_cast<int32>(linked.size()); ++i)
+            TBRecord::SetDefinitionAt(source, i, linked[static_cast<size_t>(i)]);
     records->EmptyList();
     records->Reserve(rowCount);
     records->Append(rows);

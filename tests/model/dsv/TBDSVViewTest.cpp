@@ -213,6 +213,79 @@ TEST_F(DSVViewTest, SortingOrdersNumbersAsNumbersAndTextWithoutCase)
     EXPECT_EQ(Rows(), "date cherry Banana apple Apple");  // ties stay in data-source order
 }
 
+// Options taken over from elsewhere are fitted to the view first, by command (undoable) or
+// directly alike.
+TEST_F(DSVViewTest, AdoptedOptionsAreFittedToTheViewsColumnsAndFields)
+{
+    MakeView({{"Name"}, {"Colour"}, {"Size"}, kPrice}, {{"a", "red", "S", "1"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->RemoveAt(3);  // the view shows no Price column
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    for (const int16 byCommand : {int16(0), int16(1)}) {
+        SCOPED_TRACE(byCommand ? "by command" : "directly");
+        InterfacePtr<IPMUnknown> scratch(static_cast<IPMUnknown*>(CreateObject(kTBDSVBoss, IID_ITBDSVUTILS)));
+        // Levels on a field the view has no column for go; of repeated names the later stays.
+        InterfacePtr<ITBDSVGroupOptions> levels(scratch, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> wanted(4);
+        const char* names[] = {"Colour", "Size", "COLOUR", "Price"};
+        for (int32 i = 0; i < 4; ++i) wanted[i].fField = PMString(names[i]);
+        levels->SetCriteriaList(wanted);
+        levels->SetHideSingleEmptyGroups(kTrue);
+        utils->Adopt(levels.get(), byCommand);
+        std::string kept;
+        for (const auto& level : group->GetCriteriaList()) kept += level.fField.GetUTF8String() + " ";
+        EXPECT_EQ(kept, "Size COLOUR ");
+        EXPECT_TRUE(group->GetHideSingleEmptyGroups());
+
+        // Positions beyond the view's columns and repeats go; names become positions.
+        InterfacePtr<ITBDSVSortOptions> order(scratch, IID_ITBDSVSORTOPTIONS);
+        K2Vector<ITBDSVSortOptions::SortCriteria> criteria(4);
+        const char* sortNames[] = {"Colour", "Size", "Colour", "Price"};
+        for (int32 i = 0; i < 4; ++i) criteria[i].fName = PMString(sortNames[i]);
+        order->SetCriteriaList(criteria);
+        utils->Adopt(order.get(), byCommand);
+        std::string positions;
+        for (const auto& criterion : sort->GetCriteriaList()) positions += std::to_string(criterion.fIndex) + " ";
+        EXPECT_EQ(positions, "2 1 ");
+
+        // Widths held in 40..2000, the view's columns the list lacks appended hidden, the
+        // first shown when none is; an empty list is not taken at all.
+        InterfacePtr<ITBDSVFieldViewList> loaded(scratch, IID_ITBDSVFIELDVIEWLIST);
+        loaded->EmptyList();
+        utils->Adopt(loaded.get(), byCommand);
+        EXPECT_EQ(columns->Length(), 3);
+        for (const auto& [name, width] : {std::pair{"Size", 10}, {"Name", 5000}, {"Gone", 100}}) {
+            auto* column = new TBDSVFieldView(PMString(name));
+            column->SetWidth(width);
+            column->SetVisible(kFalse);
+            loaded->Append(column);
+        }
+        utils->Adopt(loaded.get(), byCommand);
+        std::string shown;
+        for (int32 c = 0; c < columns->Length(); ++c) {
+            const ITBDSVFieldView* column = columns->GetByIndex(c);
+            shown += (column->GetVisibleFlag() ? "" : "-") + column->GetName().GetUTF8String() + "@" +
+                     std::to_string(column->GetWidth()) + " ";
+        }
+        EXPECT_EQ(shown, "Size@40 -Name@2000 -Colour@100 ");
+
+        // A filter on a field the project lacks is not taken.
+        InterfacePtr<ITBDSVFilter> wrong(scratch, IID_ITBDSVFILTER);
+        wrong->SetParameter(0, PMString("Gone"), ITBDSVFilter::kEquals, PMString("x"));
+        utils->Adopt(wrong.get(), byCommand);
+        EXPECT_EQ(filter->GetParameterCount(), 0);
+
+        // Put back for the other form.
+        for (int32 c = 0; c < columns->Length(); ++c) columns->GetByIndex(c)->SetVisible(kTrue);
+        group->SetCriteriaList({});
+        group->SetHideSingleEmptyGroups(kFalse);
+        sort->Clear();
+    }
+}
+
 TEST_F(DSVViewTest, TextSortsByTheCollationOfTheFieldsLanguage)
 {
     struct Case {

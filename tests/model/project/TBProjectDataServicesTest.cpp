@@ -640,6 +640,19 @@ TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndA
     EXPECT_EQ(Shown("3", "Label"), "RED");
 }
 
+TEST_F(TBProjectFieldChangesTest, KeyFieldsAreNamedAndEveryCustomFieldCanGo)
+{
+    K2Vector<PMString> names;
+    names.push_back(PMString("stale"));
+    EXPECT_EQ(fProject->GetKeyFieldNames(names), 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].GetUTF8String(), "SKU");
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0);
+    EXPECT_FALSE(Definition("Label"));
+    EXPECT_EQ(Record("1")->GetNumberOfFields(), 4) << "with their fields";
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0) << "none left is no failure";
+}
+
 TEST_F(TBProjectFieldChangesTest, RenamingACustomFieldRenamesItsColumnsAndSavesOrRefusesATakenName)
 {
     InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
@@ -847,6 +860,35 @@ TEST_F(TBProjectSavedViewTest, AViewFileIsFittedToTheViewAndUndoesAsOneStep)
 
     ASSERT_EQ(fProject->LoadView(fView, IDFile(own), error, kFalse), kSuccess) << error.GetUTF8String();
     EXPECT_FALSE(Definition("Label")) << "this data source's own file says which custom fields it has";
+}
+
+// Text tags and pagination travel as the project's: applied, they are saved at once. A
+// document parsed already is applied straight into the view.
+TEST_F(TBProjectSavedViewTest, AViewFilesProjectSectionsAreSavedAtOnceAndAParsedOneIsAppliedDirectly)
+{
+    const fs::path file = fSandbox / "project.xml";
+    PMString error;
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(file), error, 0x100 | 0x400), kSuccess) << error.GetUTF8String();
+    const std::string xml = ReadBytes(file);
+    EXPECT_EQ(Sections(xml), "datasource texttags pagination ");
+    const fs::path data = fSandbox / "Workspace/Shop/Data";
+    fs::remove(data / "Tags.xml");
+    fs::remove(data / "Pagination.xml");
+    ASSERT_EQ(fProject->LoadView(fView, IDFile(file), error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(fs::is_regular_file(data / "Tags.xml"));
+    EXPECT_TRUE(fs::is_regular_file(data / "Pagination.xml"));
+
+    ArrangeView(fView, "Stock", "Colour", 1);
+    const std::string arranged = DescribeViews(fProject);
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(file), error, 0x3F), kSuccess);
+    ArrangeView(fView, "Colour", "SKU", 0);
+    InterfacePtr<ITBXMLParser> parser(NewParser());
+    ASSERT_TRUE(parser->ParseFile(IDFile(file)));
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    const int32 steps = CmdUtils::GetUndoStepCount(fView.GetDataBase());
+    ASSERT_EQ(fProject->LoadBBView(utils, parser, error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(DescribeViews(fProject), arranged);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps) << "no command";
 }
 
 TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTheirFolder)

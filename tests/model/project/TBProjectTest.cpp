@@ -814,7 +814,9 @@ protected:
     fs::path DataFile(const char* name) const { return fSandbox / "Workspace/Shop/Data" / name; }
 
     // The stored project as a fresh object of its provider's class, as a new session has it.
-    std::pair<int32, std::string> Reopen()
+    // `configurationOnly`: the configuration without the records, as a configuration-only
+    // open loads it.
+    std::pair<int32, std::string> Reopen(bool configurationOnly = false)
     {
         UIDRef old = ::GetUIDRef(fProject);
         fProjectInterface.reset();
@@ -823,7 +825,7 @@ protected:
             InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
         PMString error;
-        const int32 code = fProject->Load(error);
+        const int32 code = configurationOnly ? fProject->LoadConfiguration(error) : fProject->Load(error);
         return {code, error.GetUTF8String()};
     }
     std::string Specifier() const
@@ -959,6 +961,13 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
             EXPECT_TRUE(fs::is_regular_file(DataFile(converted))) << converted;
         EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records came from the old file";
     }
+    // A configuration-only load converts the older file first, then reads the configuration.
+    oldGeneration(big);
+    EXPECT_EQ(Reopen(true), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->GetLoadState(), 2);
+    EXPECT_EQ(KeyFields(), "SKU ");
+    EXPECT_TRUE(fs::is_regular_file(DataFile("Datasource.xml")));
+    EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
 
     // A file that cannot be read whole is neither converted nor deleted.
     const std::string laterRevision = OldProjectFile(fProject, false, 1);
