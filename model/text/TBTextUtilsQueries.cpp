@@ -71,7 +71,7 @@ void CollectBefore(const TBTextUtils::TextRange& range, TBSelectedFieldsTagProce
 
 ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
 {
-    TBSelectedFieldsTagProcessor collector(fields, 0);
+    TBSelectedFieldsTagProcessor collector(fields);
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
         TBFrameProcessorManager(item).ProcessFrames(&collector);
@@ -133,7 +133,7 @@ int32 TBTextUtils::GetTagInstanceInFrame(const TextRange& range, const PMString&
     CollectBefore(range, collector);
     int32 instance = 1;
     for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
-        if (collector.GetTextFrames()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
+        if (collector.GetFrameUIDs()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
     }
     return instance;
 }
