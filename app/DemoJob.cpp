@@ -1,3 +1,4 @@
+#include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
@@ -175,6 +176,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
+    if (!ShowBarcodeFrames(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

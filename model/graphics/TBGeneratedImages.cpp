@@ -1,7 +1,6 @@
 #include "TBGeneratedImages.h"
 
 #include "ITBCommands.h"
-#include "ITBFileUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBGraphicUtils.h"
@@ -20,24 +19,30 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace TBGeneratedImages {
 
-IDFile FileInRoamingFolderWithThrow(const PMString& name, const char* fallback)
+TemporaryFile::TemporaryFile(const std::string& key, const char* extension)
 {
-    IDFile folder;
-    Utils<ITBFileUtils> files;
-    if (!files || !FileUtils::GetAppRoamingDataFolder(folder, PMString())) throw TBError(__FILE__, __LINE__);
-    PMString safe = files->MakeFilenameSafe(name);
-    if (safe.IsEmpty()) safe = PMString(fallback, PMString::kDontTranslateDuringCall);
-    return FileUtils::AppendPath(folder, safe);
+    IDFile roaming;
+    Utils<ITBUtils> utils;
+    if (!utils || !FileUtils::GetAppRoamingDataFolder(roaming, PMString())) throw TBError(__FILE__, __LINE__);
+    std::error_code failed;
+    std::filesystem::create_directories(roaming.GetPath(), failed);
+    std::string folder = (roaming.GetPath() / "Tabrova Images XXXXXX").string();
+    if (!mkdtemp(folder.data())) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(roaming));
+    fFolder = folder;
+    fFile = IDFile(fFolder / (utils->SHA256Encode(key) + extension));
 }
 
 TemporaryFile::~TemporaryFile()
 {
+    if (fFolder.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove(fFile.GetPath(), ignored);
+    std::filesystem::remove_all(fFolder, ignored);
 }
 
 void WriteFileWithThrow(const IDFile& file, const char* bytes, size_t size)
@@ -65,7 +70,9 @@ UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, Err
             const ErrorCode removed = commands->ProcessCommand(remove);
             if (removed != kSuccess) throw TBError(removed);
         }
-        if (!TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr)) throw TBError(placeFailedCode);
+        if (!TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr) ||
+            !TBGraphicUtils::FitContentProportionally(frame, 0))
+            throw TBError(placeFailedCode);
     }
     UIDRef graphic;
     if (!TBGraphicUtils::GetContentUIDRef(frame, graphic)) throw TBError(__FILE__, __LINE__);
@@ -107,8 +114,9 @@ void EmbedWithThrow(const UIDRef& graphic, ErrorCode refusedCode)
     if (!links->CanEmbedLink(link)) throw TBError(refusedCode);
     const ErrorCode embedded = links->EmbedLink(link);
     if (embedded == kSuccess) return;
+    const PMString why = ErrorUtils::PMGetGlobalErrorString();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    throw TBError(embedded);
+    throw why.IsEmpty() ? TBError(embedded) : TBError(embedded, why, kTrue);
 }
 
 }  // namespace TBGeneratedImages
