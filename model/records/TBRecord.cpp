@@ -735,6 +735,20 @@ int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int
     return left < right ? -1 : 1;
 }
 
+size_t TBRecord::HashContentAt(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->HashContentOf(index);
+    const ITBField* field = record->GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
+size_t TBRecord::HashContentOf(int32 index) const
+{
+    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).Hash();
+    const ITBField* field = GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
 bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex)
 {
     const auto* a = dynamic_cast<const TBRecord*>(lhs);

@@ -157,6 +157,9 @@ public:
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
+    static size_t HashContentAt(const ITBRecord* record, int32 index);
+    size_t HashContentOf(int32 index) const;
     // Field `leftIndex` of `lhs` holds the raw content of field `rightIndex` of `rhs`; cells are
     // compared where they lie.
     static bool SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex);
