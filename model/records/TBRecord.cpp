@@ -20,6 +20,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -185,7 +186,13 @@ void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
     }
     if (!IsStoredCell(index)) return;
     const TBTextArena::Text text = fStore->GetContent(fRow, index);
-    for (uint32 i = 0; i < text.Length(); ++i) out.push_back(text.At(i));
+    const size_t at = out.size();
+    out.resize(at + text.Length());
+    if (text.IsWide()) {
+        std::memcpy(out.data() + at, text.Bytes(), 2 * size_t{text.Length()});
+        return;
+    }
+    for (uint32 i = 0; i < text.Length(); ++i) out[at + i] = text.Bytes()[i];
 }
 
 ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
@@ -252,7 +259,9 @@ void TBRecord::SetKey(std::u16string_view key)
 
 void TBRecord::BuildUniqueIdentifier()
 {
-    std::u16string key;
+    // One buffer per thread: the key goes into the store or the record's own string at once.
+    thread_local std::u16string key;
+    key.clear();
     bool first = true;
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
