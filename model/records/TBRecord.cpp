@@ -784,9 +784,37 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
     CreateFormattedContentAt(record, index, scratch);
 }
 
+void TBRecord::FormatCellAsItsContent(int32 index)
+{
+    // What CreateFormattedContent and SetErroneous(kFalse) leave in the field's object, whose
+    // formatting gives the content back as it is (TBField::FormatsAsItsContent).
+    const ITBField::Flags flags = fStore->GetFlags(fRow, index);
+    const TBTextArena::Text content = fStore->GetContent(fRow, index);
+    if (flags & ITBField::kFormattedBuilt) {
+        bool sameText = false;
+        switch (fStore->GetFormattedState(fRow, index)) {
+        case TBValueStore::kFormattedIsContent: sameText = true; break;
+        case TBValueStore::kFormattedAside: sameText = fStore->GetFormattedText(fRow, index).Equals(content); break;
+        default: sameText = content.IsEmpty(); break;
+        }
+        if ((flags & kValidBits) != ITBField::kFormattedValid || !sameText) SetTimeStampAsNow();
+    }
+    fStore->SetFormattedState(fRow, index,
+                              content.IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                              TBTextArena::kEmpty);
+    fStore->SetFlags(fRow, index,
+                     static_cast<ITBField::Flags>((flags & ~(kValidBits | ITBField::kErroneous)) |
+                                                  ITBField::kFormattedBuilt | ITBField::kFormattedValid));
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index) &&
+        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index), plain->fStore->GetContent(plain->fRow, index))) {
+        plain->FormatCellAsItsContent(index);
+        return;
+    }
     if (plain && plain->IsStoredCell(index)) {
         // The scratch's object is used again unless a formatting under way has it (one cell's
         // formatting may build another's) or someone else kept a reference to it.

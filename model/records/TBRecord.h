@@ -259,6 +259,8 @@ private:
     // The object whose definition becomes `definition`: the field's object, or, for a cell whose
     // column has another definition, its object made now; nil for a cell that keeps its column's.
     ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
+    // Builds the formatted content of cell `index`, whose formatting keeps its content.
+    void FormatCellAsItsContent(int32 index);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.
