@@ -421,21 +421,49 @@ int32 TBProject::_RemoveDuplicates(ITBRecordList* list, TBRefCountedList<ITBReco
     if (!list) throw TBError(__FILE__, __LINE__);
     const int32 n = list->Length();
     if (n < 2) return 0;
-    std::vector<ITBRecord*> sorted(list->begin(), list->end());
-    // A stable sort keeps equal records in list order, so the first of each group stays.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ITBRecord* a, const ITBRecord* b) { return QuickCompare(a, b) < 0; });
-    // Which records go is decided on the sorted copy; the list is then rebuilt once
-    // instead of searched and shifted for every removal.
-    std::unordered_set<const ITBRecord*> doomed;
-    for (int32 i = 0; i + 1 < n; ++i)
-        if (QuickCompare(sorted[static_cast<size_t>(i)], sorted[static_cast<size_t>(i + 1)]) == 0)
-            doomed.insert(sorted[static_cast<size_t>(i + 1)]);
-    if (doomed.empty()) return 0;
+    // Records equal over their common fields hash alike over the fields every record has: only
+    // records of one hash are compared, each with the earlier ones in list order, so the first
+    // of each group stays.
+    int32 fields = list->GetAt(0)->GetNumberOfFields();
+    for (ITBRecord* record : *list) fields = std::min(fields, record->GetNumberOfFields());
+    std::vector<std::pair<size_t, int32>> hashed;
+    hashed.reserve(static_cast<size_t>(n));
+    for (int32 at = 0; at < n; ++at) {
+        const ITBRecord* record = list->GetAt(at);
+        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        size_t hash = 0;
+        for (int32 i = 0; i < fields; ++i) {
+            const size_t cell = plain ? plain->HashContentOf(i) : TBRecord::HashContentAt(record, i);
+            hash = (hash ^ cell) * 0x100000001b3ull;
+        }
+        hashed.emplace_back(hash, at);
+    }
+    std::sort(hashed.begin(), hashed.end());
+    // Which records go is decided first; the list is then rebuilt once instead of searched
+    // and shifted for every removal.
+    std::vector<bool> doomed(static_cast<size_t>(n), false);
+    bool any = false;
+    for (size_t first = 0; first < hashed.size();) {
+        size_t end = first + 1;
+        while (end < hashed.size() && hashed[end].first == hashed[first].first) ++end;
+        for (size_t j = first + 1; j < end; ++j) {
+            const ITBRecord* candidate = list->GetAt(hashed[j].second);
+            for (size_t k = first; k < j; ++k) {
+                if (doomed[static_cast<size_t>(hashed[k].second)]) continue;
+                if (QuickCompare(list->GetAt(hashed[k].second), candidate) != 0) continue;
+                doomed[static_cast<size_t>(hashed[j].second)] = true;
+                any = true;
+                break;
+            }
+        }
+        first = end;
+    }
+    if (!any) return 0;
     TBRefCountedList<ITBRecord> kept;
     int32 count = 0;
-    for (ITBRecord* record : *list) {
-        if (!doomed.count(record)) {
+    for (int32 at = 0; at < n; ++at) {
+        ITBRecord* record = list->GetAt(at);
+        if (!doomed[static_cast<size_t>(at)]) {
             kept.Append(record);
             continue;
         }
