@@ -1,5 +1,6 @@
 #include "ui/UIDumper.h"
 
+#include "DrawPass.h"
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
@@ -160,6 +161,11 @@ std::string UIDumper::DumpWindows()
         out << "\n";
         InterfacePtr<IPanelControlData> content(window, IID_IPANELCONTROLDATA);
         for (int32 w = 0; content && w < content->Length(); ++w) out << DumpWidget(content->GetWidget(w), 1);
+        const std::string drawn = DrawPass::GetLastDraw(window);
+        if (drawn.empty()) continue;
+        out << "  last draw\n";
+        std::istringstream lines(drawn);
+        for (std::string line; std::getline(lines, line);) out << "    " << line << "\n";
     }
     return out.str();
 }
