@@ -19,7 +19,7 @@
 #include "layout/ILayoutUIUtils.h"
 #include "layout/IPageList.h"
 #include "layout/IPasteboardUtils.h"
-#include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
 #include "libraries/ILibraryAsset.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IK2ServiceProvider.h"
@@ -184,9 +184,10 @@ bool DrawingUtils::PagePointToPasteboard(int32 pageIndex, const PMPoint& onPage,
     InterfacePtr<IDocument> document(layout ? layout->QueryFrontDocument() : nullptr);
     InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
     if (!pages || pageIndex < 0 || pageIndex >= pages->GetPageCount()) return false;
-    const PMRect bounds =
-        PageItemUtils::GetPasteboardBounds(UIDRef(::GetDataBase(document), pages->GetNthPageUID(pageIndex)));
-    onPasteboard = bounds.LeftTop() + onPage;
+    // A page's own space has its top left corner at 0,0.
+    InterfacePtr<IPMUnknown> page(UIDRef(::GetDataBase(document), pages->GetNthPageUID(pageIndex)), IID_IGEOMETRY);
+    if (!page) return false;
+    onPasteboard = InnerToPasteboardMatrix(page).Transform(onPage);
     return true;
 }
 

@@ -136,9 +136,9 @@ private:
         InterfacePtr<IViewPort> viewPort(draw.fPort, IID_IVIEWPORT);
         InterfacePtr<IControlView> root(window, IID_ICONTROLVIEW);
         if (!list || !viewPort || !root) return 0;
+        viewPort->SetDisplayScale(window->GetDisplayScale());
         list->Clear();
         list->ResetState();
-        viewPort->SetDisplayScale(window->GetDisplayScale());
         list->AddCall("window " + QuoteForRecord(window->GetTitle()) + " scale " +
                       DisplayListNumber(ToDouble(viewPort->GetDisplayScale())));
         const int32 drawn = DrawTree(root, RectRegion(), marked, viewPort, list);
