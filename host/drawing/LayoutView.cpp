@@ -12,9 +12,13 @@
 #include "drawing/ILayoutControlData.h"
 #include "drawing/ILibraryAssetDragData.h"
 #include "drawing/IPMDataObject.h"
+#include "drawing/ITextHit.h"
 
 #include "base/MemoryStream.h"
+#include "base/WideString.h"
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "layout/IDocument.h"
 #include "layout/ILayoutUIUtils.h"
 #include "layout/IPageList.h"
@@ -30,6 +34,9 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "snippets/ISnippetImport.h"
+#include "text/ITextModelCmds.h"
+
+#include <boost/shared_ptr.hpp>
 
 namespace {
 
@@ -68,7 +75,18 @@ public:
             return response;
         }
         if (!items || !GetDocumentRef().GetDataBase()) return kWontAcceptTargetResponse;
-        return items->FlavorExistsWithPriorityInAllObjects(kPageItemFlavor);
+        const DragDropTargetResponse pageItems = items->FlavorExistsWithPriorityInAllObjects(kPageItemFlavor);
+        if (pageItems.CanDrop()) return pageItems;
+        // Text goes into the story under the point, when there is one.
+        UIDRef story;
+        int32 index = 0;
+        InterfacePtr<ITextHit> hit(this, IID_ITEXTHIT);
+        if (!hit || !hit->HitTest(fPoint, story, index)) return kWontAcceptTargetResponse;
+        for (PMFlavor text : {kUnicodeTextFlavor, kTextFlavor})
+            if (const DragDropTargetResponse response = items->FlavorExistsWithPriorityInAllObjects(text);
+                response.CanDrop())
+                return response;
+        return kWontAcceptTargetResponse;
     }
     void DoDragEnter(const PMPoint& where) override { NoteSpread(where); }
     void DoDragWithin(const PMPoint& where) override { NoteSpread(where); }
@@ -81,10 +99,14 @@ public:
             InterfacePtr<IDragDropTargetFlavorHelper> helper(std::move(fHelper));
             return helper->ProcessDragDropCommand(this, controller, where, response);
         }
-        if (!controller || response.fFlavor != kPageItemFlavor) return kFailure;
-        const ErrorCode taken = controller->InternalizeDrag(kPageItemFlavor);
+        if (!controller) return kFailure;
+        if (response.fFlavor != kPageItemFlavor && response.fFlavor != kUnicodeTextFlavor &&
+            response.fFlavor != kTextFlavor)
+            return kFailure;
+        const ErrorCode taken = controller->InternalizeDrag(response.fFlavor);
         if (taken != kSuccess) return taken;
-        return PlacePageItems(controller->GetTargetHandler(), where);
+        if (response.fFlavor == kPageItemFlavor) return PlacePageItems(controller->GetTargetHandler(), where);
+        return InsertText(controller->GetTargetHandler(), where);
     }
 
 private:
@@ -95,6 +117,7 @@ private:
     }
     void NoteSpread(const PMPoint& where)
     {
+        fPoint = where;
         InterfacePtr<ILayoutControlData> data(this, IID_ILAYOUTCONTROLDATA);
         Utils<IPasteboardUtils> pasteboard;
         const UIDRef document = GetDocumentRef();
@@ -126,7 +149,21 @@ private:
         return kSuccess;
     }
 
+    ErrorCode InsertText(IDataExchangeHandler* handler, const PMPoint& where)
+    {
+        UIDRef story;
+        int32 index = 0;
+        InterfacePtr<ITextHit> hit(this, IID_ITEXTHIT);
+        if (!handler || !hit || !hit->HitTest(where, story, index)) return kFailure;
+        InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+        if (!commands) return kFailure;
+        InterfacePtr<ICommand> insert(
+            commands->InsertCmd(index, boost::shared_ptr<WideString>(new WideString(handler->GetScrap().fText))));
+        return insert ? CmdUtils::ProcessCommand(insert) : kFailure;
+    }
+
     mutable InterfacePtr<IDragDropTargetFlavorHelper> fHelper;
+    PMPoint fPoint;
 };
 
 class LibraryAssetDragData : public CPMUnknown<ILibraryAssetDragData> {

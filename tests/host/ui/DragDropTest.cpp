@@ -25,6 +25,7 @@
 #include "snippets/ISnippetExport.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
 #include "ui/ScriptedDragUser.h"
 
 #include <cstdio>
@@ -64,6 +65,7 @@ protected:
         DocumentBuilder builder;
         fDocument = builder.Pages(2).TextFrame(0, PMRect(36, 36, 136, 86), "Box").Build();
         ASSERT_TRUE(fDocument.GetDataBase());
+        fStory = builder.GetStory(0);
         DocumentManager::Get().SetFrontDocument(fDocument);
         InterfacePtr<IK2ServiceProvider> provider(ServiceRegistry::Get().QueryDefaultServiceProvider(kLibraryService));
         InterfacePtr<ILibraryService> service(provider, IID_ILIBRARYSERVICE);
@@ -95,6 +97,7 @@ protected:
 
     InterfacePtr<IObserver> fObserver;
     UIDRef fDocument;
+    UIDRef fStory;
     InterfacePtr<ILibraryService> fService;
     InterfacePtr<ILibrary> fLibrary;
     InterfacePtr<ILibraryAsset> fAsset;
@@ -172,6 +175,32 @@ TEST_F(DragDropTest, ALibraryAssetDroppedOnAPageLandsThereInOneStep)
 
     ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(db), before);
+    CloseLibrary();
+}
+
+TEST_F(DragDropTest, TextDroppedOnAFramesTextGoesInAtThePoint)
+{
+    MakeDocumentAndLibrary();
+    IDataBase* db = fDocument.GetDataBase();
+    const int32 steps = CmdUtils::GetUndoStepCount(db);
+    // "Box" at 12 points from the frame's top left (36, 36): "B" is 7.8 wide, "o" 6.
+    const struct {
+        PMPoint fOnPage;
+        ScriptedDragUser::DragResult fResult;
+        const char* fText;
+    } cases[] = {
+        {{36 + 8.8, 41}, ScriptedDragUser::DragResult::kDropped, "BHelloox"},
+        {{36 + 1, 41}, ScriptedDragUser::DragResult::kDropped, "HelloBHelloox"},
+        {{36 + 90, 41}, ScriptedDragUser::DragResult::kDropped, "HelloBHellooxHello"},
+        {{300, 300}, ScriptedDragUser::DragResult::kRefused, "HelloBHellooxHello"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScriptedDragUser::DragToLayout(Widget(kDragSourceWidget), PMPoint(5, 5), 0, c.fOnPage), c.fResult)
+            << c.fText;
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        EXPECT_EQ(story->GetText(0, story->TotalLength() - 1), WideString(c.fText)) << c.fOnPage.X();
+    }
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(db), steps + 3) << "each drop one step";
     CloseLibrary();
 }
 
