@@ -22,12 +22,29 @@
 std::string DisplayListNumber(double value)
 {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+    // Thousandths as a whole number: every paint writes a few dozen numbers, and printf's
+    // floating-point path would be most of a paint's cost.
+    if (std::fabs(value) < 1e15) {
+        const long long thousandths = std::llround(value * 1000.0);
+        if (thousandths == 0) return "0";
+        const unsigned long long magnitude = thousandths < 0 ? 0ULL - static_cast<unsigned long long>(thousandths)
+                                                             : static_cast<unsigned long long>(thousandths);
+        std::string out = thousandths < 0 ? "-" : "";
+        out += std::to_string(magnitude / 1000);
+        unsigned long long fraction = magnitude % 1000;
+        if (fraction == 0) return out;
+        char digits[4] = {static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                          static_cast<char>('0' + fraction % 10), 0};
+        int last = 2;
+        while (digits[last] == '0') digits[last--] = 0;
+        return out + "." + digits;
+    }
     char text[40];
     std::snprintf(text, sizeof text, "%.3f", value);
     std::string out(text);
     while (out.back() == '0') out.pop_back();
     if (out.back() == '.') out.pop_back();
-    return out == "-0" ? "0" : out;
+    return out;
 }
 
 namespace {
