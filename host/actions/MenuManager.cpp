@@ -27,8 +27,9 @@ struct Node {
     ActionID fAction;
     bool fDynamic = false;
     std::vector<Node> fChildren;
+    bool fSeparator = false;  // placed by a path ending in "-"
 
-    bool IsMenu() const { return fAction == kInvalidActionID; }
+    bool IsMenu() const { return fAction == kInvalidActionID && !fSeparator; }
 };
 
 // "&Window" and "Window" name one level.
@@ -139,6 +140,17 @@ public:
     {
         std::vector<PMString> levels = SplitPath(menuPath);
         if (levels.empty()) return;
+        if (levels.back() == PMString("-")) {
+            // A separator of the menu the path names without its last level.
+            levels.pop_back();
+            if (levels.empty()) return;
+            std::vector<Node>& items = MakeMenu(levels).fChildren;
+            if (action != kInvalidActionID)
+                std::erase_if(items, [action](const Node& n) { return n.fAction == action; });
+            items.push_back({PMString(), position, action, false, {}, true});
+            SortByPosition(items);
+            return;
+        }
         if (action == kInvalidActionID) {
             // The last level is the submenu being placed.
             const PMString name = levels.back();
@@ -183,7 +195,7 @@ public:
         std::vector<ActionID> actions;
         if (const Node* menu = const_cast<MenuManager*>(this)->Find(SplitPath(menuPath)))
             for (const Node& child : menu->fChildren)
-                if (!child.IsMenu()) actions.push_back(child.fAction);
+                if (!child.IsMenu() && child.fAction != kInvalidActionID) actions.push_back(child.fAction);
         return actions;
     }
 
@@ -295,6 +307,10 @@ private:
                 items.push_back(std::move(item));
                 continue;
             }
+            if (node.fSeparator) {
+                items.push_back({PMString("-"), node.fPosition, node.fAction, kEnabledAction, {}});
+                continue;
+            }
             if (SuppressedUI::IsActionHidden(node.fAction)) continue;
             const int32 at = states.FindAction(node.fAction);
             const PMString given = at >= 0 ? states.GetNthActionName(at) : PMString();
@@ -333,12 +349,13 @@ private:
     static void CollectActions(const Node& menu, std::vector<ActionID>& out)
     {
         for (const Node& node : menu.fChildren) {
-            if (!node.IsMenu()) out.push_back(node.fAction);
+            if (!node.IsMenu() && !node.fSeparator) out.push_back(node.fAction);
             CollectActions(node, out);
         }
     }
     static void RemoveFrom(std::vector<Node>& nodes, ActionID action)
     {
+        if (action == kInvalidActionID) return;
         std::erase_if(nodes, [action](const Node& n) { return !n.IsMenu() && n.fAction == action; });
         for (Node& node : nodes) RemoveFrom(node.fChildren, action);
     }

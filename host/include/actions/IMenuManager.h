@@ -2,8 +2,9 @@
 // The application's menus (on the application, beside the action manager). A menu is
 // named by its path from a root, levels separated by ":" ("Main:&Window:Sub"); "&" marks
 // the level's shortcut letter and is not shown. Levels are string keys, translated where
-// shown. Items sit at real positions, lowest first; an item's text is its action's name,
-// and an action named "-" is a separator. Main menus hang under "Main"; any other root is
+// shown. Items sit at real positions, lowest first; an item's text is its action's name.
+// A separator is an item whose path ends in ":-" (in the menu before it), or whose action is
+// named "-". Main menus hang under "Main"; any other root is
 // a context menu or a panel's flyout, shown by name at a point.
 //
 // Building a menu is what happens as it is about to show: the components of its dynamic

@@ -72,7 +72,8 @@ TEST_F(MenuManagerTest, ItemsShowInPositionOrderWithTheStatesTheirComponentsGive
     const PMString sub("Main:&Window:Sub");
     fMenus->AddMenuItem(kZebraAction, sub, 900);
     fMenus->AddMenuItem(kAppleAction, sub, 600);
-    fMenus->AddMenuItem(kSeparatorAction, sub, 899);
+    fMenus->AddMenuItem(kInvalidActionID, PMString("Main:&Window:Sub:-"), 899);
+    fMenus->AddMenuItem(kSeparatorAction, sub, 1100);
     fMenus->AddMenuItem(kCheckedAction, sub, 1000);
     fMenus->AddMenuItem(kLockedAction, sub, 950);
     fMenus->AddMenuItem(kInvalidActionID, sub, 50);
@@ -87,11 +88,12 @@ TEST_F(MenuManagerTest, ItemsShowInPositionOrderWithTheStatesTheirComponentsGive
               "      899 -\n"
               "      900 Zebra action 0x77001\n"
               "      950 Locked action 0x77003 disabled\n"
-              "      1000 Checked (2) action 0x77004 checked\n");
+              "      1000 Checked (2) action 0x77004 checked\n"
+              "      1100 -\n");
 
     fMenus->RemoveMenuItem(kAppleAction);
     EXPECT_EQ(fMenus->GetMenuActions(sub),
-              (std::vector<ActionID>{kSeparatorAction, kZebraAction, kLockedAction, kCheckedAction}))
+              (std::vector<ActionID>{kZebraAction, kLockedAction, kCheckedAction, kSeparatorAction}))
         << "an action's items go from every menu";
     EXPECT_TRUE(fMenus->GetMenuActions(PMString("Main:Window")).empty()) << "\"&\" marks only the shortcut";
 
