@@ -106,11 +106,11 @@ void PNGIcon::Draw(IViewPort* viewPort, const PMRect& frame, bool16 highlighted,
                        DisplayListNumber(ToDouble(frame.Top()));
     if (!enabled) call += " dimmed";
     if (highlighted) call += " highlighted";
-    list->AddCall(call);
+    list->AddCall(std::move(call));
     IDisplayList::Paint paint;
     paint.fOperation = "icon";
     paint.fPath = {IconName(fPlugin, fID) + " at " + DisplayListNumber(left) + " " + DisplayListNumber(top)};
     paint.fOpacity = enabled ? state.fOpacity : state.fOpacity * 0.5;
     paint.fClipped = state.fClipped;
-    list->AddPaint(paint);
+    list->AddPaint(std::move(paint));
 }

@@ -90,8 +90,8 @@ public:
         fSaved.clear();
     }
 
-    void AddCall(const std::string& call) override { fCalls.push_back(call); }
-    void AddPaint(const Paint& paint) override { fPaints.push_back(paint); }
+    void AddCall(std::string call) override { fCalls.push_back(std::move(call)); }
+    void AddPaint(Paint paint) override { fPaints.push_back(std::move(paint)); }
 
 private:
     std::vector<std::string> fCalls;
@@ -220,7 +220,7 @@ public:
         Note(PortCall("fillrect", {ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height)}));
         std::vector<std::string> rectangle;
         AppendRectangle(rectangle, ToDouble(x), ToDouble(y), ToDouble(width), ToDouble(height), false);
-        Record("fillrect", rectangle);
+        Record("fillrect", std::move(rectangle));
     }
     void translate(const PMReal& x, const PMReal& y) override
     {
@@ -239,15 +239,17 @@ public:
     }
     void selectfont(const PMString& name, const PMReal& size) override
     {
+        std::string utf8 = name.GetUTF8String();
         Note("font " + QuoteForRecord(name) + " " + DisplayListNumber(ToDouble(size)));
-        State().fFontName = name.GetUTF8String();
+        State().fFontName = std::move(utf8);
         State().fFontSize = ToDouble(size);
     }
     void show(const PMReal& x, const PMReal& y, const PMString& text) override
     {
-        Note(PortCall("text", {ToDouble(x), ToDouble(y)}) + " " + QuoteForRecord(text));
+        const std::string quoted = QuoteForRecord(text);
+        Note(PortCall("text", {ToDouble(x), ToDouble(y)}) + " " + quoted);
         Record("text", {DisplayListNumber(ToDouble(x) + State().fOriginX) + " " +
-                        DisplayListNumber(ToDouble(y) + State().fOriginY) + " " + QuoteForRecord(text)});
+                        DisplayListNumber(ToDouble(y) + State().fOriginY) + " " + quoted});
     }
 
 private:
@@ -259,7 +261,7 @@ private:
         return fList;
     }
 
-    void Note(const std::string& call) const { List()->AddCall(call); }
+    void Note(std::string call) const { List()->AddCall(std::move(call)); }
     // Path elements are kept in page coordinates: the translation in force when they were added.
     void AddToPath(const char* element, std::initializer_list<double> values)
     {
@@ -303,17 +305,17 @@ private:
     void Paint(const char* operation)
     {
         Note(operation);
-        Record(operation, fPath);
+        Record(operation, std::move(fPath));
         fPath.clear();
         fPoints.clear();
     }
-    void Record(const char* operation, const std::vector<std::string>& path) const
+    void Record(const char* operation, std::vector<std::string> path) const
     {
         InterfacePtr<IDrawingMode> mode(this, IID_IDRAWINGMODE);
         const IDisplayList::State& state = List()->GetState();
         IDisplayList::Paint paint;
         paint.fOperation = operation;
-        paint.fPath = path;
+        paint.fPath = std::move(path);
         paint.fRed = state.fRed;
         paint.fGreen = state.fGreen;
         paint.fBlue = state.fBlue;
@@ -321,7 +323,7 @@ private:
         paint.fLineWidth = state.fLineWidth;
         paint.fDrawingMode = mode ? mode->GetDrawingMode() : 0;
         paint.fClipped = state.fClipped;
-        List()->AddPaint(paint);
+        List()->AddPaint(std::move(paint));
     }
 
     mutable IDisplayList* fList = nullptr;

@@ -52,7 +52,6 @@ struct Marked {
 struct WindowDraw {
     InterfacePtr<IGraphicsPort> fPort;
     std::vector<Marked> fMarked;
-    std::string fLast;
 };
 
 class DrawPassState : public CPMUnknown<IDrawPass> {
@@ -80,8 +79,12 @@ public:
     {
         InterfacePtr<IWindow> window = QueryWindowOf(widget);
         if (!widget || !window || !window->IsOpen() || !IsShowing(widget)) {
-            if (window && window->IsOpen())
-                fWindows[window.get()].fLast = "not drawn " + WidgetName(widget) + ": it does not show\n";
+            if (window && window->IsOpen()) {
+                // What the window's dump shows as its last draw says why nothing drew.
+                InterfacePtr<IDisplayList> list(PortOf(window), IID_IDISPLAYLIST);
+                list->Clear();
+                list->AddCall("not drawn " + WidgetName(widget) + ": it does not show");
+            }
             return kFalse;
         }
         widget->AddRef();
@@ -108,10 +111,13 @@ public:
         return drawn;
     }
 
-    std::string GetLastDraw(const IWindow* window) const override
+    const std::vector<std::string>& GetLastDraw(const IWindow* window) const override
     {
+        static const std::vector<std::string> none;
         auto found = fWindows.find(window);
-        return found == fWindows.end() ? std::string() : found->second.fLast;
+        InterfacePtr<IDisplayList> list(found == fWindows.end() ? nullptr : found->second.fPort.get(),
+                                        IID_IDISPLAYLIST);
+        return list ? list->GetCalls() : none;
     }
 
     void Forget(const IWindow* window) override { fWindows.erase(window); }
@@ -130,10 +136,9 @@ private:
 
     int32 DrawWindow(IWindow* window, const std::vector<Marked>& marked)
     {
-        WindowDraw& draw = fWindows[window];
-        if (!draw.fPort) draw.fPort.reset(DrawingUtils::NewRecordingPort());
-        InterfacePtr<IDisplayList> list(draw.fPort, IID_IDISPLAYLIST);
-        InterfacePtr<IViewPort> viewPort(draw.fPort, IID_IVIEWPORT);
+        IGraphicsPort* port = PortOf(window);
+        InterfacePtr<IDisplayList> list(port, IID_IDISPLAYLIST);
+        InterfacePtr<IViewPort> viewPort(port, IID_IVIEWPORT);
         InterfacePtr<IControlView> root(window, IID_ICONTROLVIEW);
         if (!list || !viewPort || !root) return 0;
         viewPort->SetDisplayScale(window->GetDisplayScale());
@@ -141,9 +146,15 @@ private:
         list->ResetState();
         list->AddCall("window " + QuoteForRecord(window->GetTitle()) + " scale " +
                       DisplayListNumber(ToDouble(viewPort->GetDisplayScale())));
-        const int32 drawn = DrawTree(root, RectRegion(), marked, viewPort, list);
-        draw.fLast = list->Dump();
-        return drawn;
+        return DrawTree(root, RectRegion(), marked, viewPort, list);
+    }
+
+    // The window's port, kept from draw to draw: its display list is the window's last draw.
+    IGraphicsPort* PortOf(const IWindow* window)
+    {
+        WindowDraw& draw = fWindows[window];
+        if (!draw.fPort) draw.fPort.reset(DrawingUtils::NewRecordingPort());
+        return draw.fPort.get();
     }
 
     // `inherited` is what the widget's holders redraw; a widget draws that and its own marks.
@@ -223,10 +234,11 @@ bool16 DrawNow(IControlView* widget, const PMRect* area)
     return pass ? pass->DrawNow(widget, area) : kFalse;
 }
 
-std::string GetLastDraw(const IWindow* window)
+const std::vector<std::string>& GetLastDraw(const IWindow* window)
 {
+    static const std::vector<std::string> none;
     auto pass = QueryApplicationInterface<IDrawPass>();
-    return pass ? pass->GetLastDraw(window) : std::string();
+    return pass ? pass->GetLastDraw(window) : none;
 }
 
 void Forget(const IWindow* window)

@@ -7,6 +7,7 @@
 #include "ui/UIIDs.h"
 
 #include <string>
+#include <vector>
 
 class IControlView;
 class IWindow;
@@ -21,8 +22,8 @@ public:
     virtual bool16 DrawNow(IControlView* widget, const PMRect* area) = 0;
     // Draws every open window's marked widgets; answers how many widgets drew.
     virtual int32 RunPass() = 0;
-    // The calls of the window's last draw, one per line; empty before its first.
-    virtual std::string GetLastDraw(const IWindow* window) const = 0;
+    // The calls of the window's last draw; none before its first.
+    virtual const std::vector<std::string>& GetLastDraw(const IWindow* window) const = 0;
     virtual void Forget(const IWindow* window) = 0;
 };
 
@@ -30,6 +31,7 @@ public:
 namespace DrawPass {
 void Mark(IControlView* widget, const PMRect* area);
 bool16 DrawNow(IControlView* widget, const PMRect* area);
-std::string GetLastDraw(const IWindow* window);
+// Borrowed, valid until the window next draws.
+const std::vector<std::string>& GetLastDraw(const IWindow* window);
 void Forget(const IWindow* window);
 }  // namespace DrawPass

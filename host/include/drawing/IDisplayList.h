@@ -61,8 +61,8 @@ public:
     // A fresh port's state with nothing saved (the host's draw pass between widgets).
     virtual void ResetState() = 0;
 
-    virtual void AddCall(const std::string& call) = 0;
-    virtual void AddPaint(const Paint& paint) = 0;
+    virtual void AddCall(std::string call) = 0;
+    virtual void AddPaint(Paint paint) = 0;
 };
 
 // A number as the dump shows it: three decimals, no trailing zeros, never "-0".
