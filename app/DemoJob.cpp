@@ -9,6 +9,7 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SelectionDemo.h"
@@ -177,6 +178,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
+    if (!ShowMenuTree(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
