@@ -334,20 +334,24 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
     }
 }
 
-void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type)
+void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type,
+                                  const TBRecordKeyIndex* delivered)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !newRecords) throw TBError(__FILE__, __LINE__);
     // Keys compared where the stores hold them: no string is made for either side's records.
-    TBRecordKeyIndex delivered;
-    delivered.Reserve(static_cast<size_t>(newRecords->Length()));
-    for (ITBRecord* record : *newRecords) delivered.Add(record);
+    TBRecordKeyIndex made;
+    if (!delivered || delivered->Size() != static_cast<size_t>(newRecords->Length())) {
+        made.Reserve(static_cast<size_t>(newRecords->Length()));
+        for (ITBRecord* record : *newRecords) made.Add(record);
+        delivered = &made;
+    }
     int64 held = 0;
     int64 gone = 0;
     for (ITBRecord* record : *records) {
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered.Find(record)) ++gone;
+        if (!delivered->Find(record)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
     const bool noneRead = newRecords->Length() == 0;

@@ -324,8 +324,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _FillDownFields(definitions, newRecords);
         _CheckForEmptyFieldNames(definitions);
         _HandleRemoveDuplicates(newRecords);
-        _CheckUniqueIdentifiers(newRecords);
-        _ConfirmDeletions(newRecords, type);
+        TBRecordKeyIndex delivered;
+        _CheckUniqueIdentifiers(newRecords, &delivered);
+        _ConfirmDeletions(newRecords, type, &delivered);
+        delivered.Clear();
         _SetPreSynchroniseStates(records);
         if (type == eReplace) {
             // The records taken are numbered in the source's order, which the sort by index
