@@ -63,10 +63,9 @@ bool ComparisonIsStoredCell(const TBRecord* record, int32 index)
 // The merge of a source field whose content did not change, decided on the cells when both
 // fields are still cells: no field objects are made for the records that stay as they were.
 // False when the fields are objects or differ; the merge then goes through the objects.
-bool ComparisonMergedUnchangedCells(ITBRecord* known, ITBRecord* fresh, int32 index)
+// `old` and `source` are the records as plain records, nil for others.
+bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index)
 {
-    auto* old = dynamic_cast<TBRecord*>(known);
-    auto* source = dynamic_cast<TBRecord*>(fresh);
     if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
     if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
     if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
@@ -173,9 +172,11 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
         }
         known->SetIndex(index++);
         bool changed = false;
+        auto* knownPlain = dynamic_cast<TBRecord*>(known);
+        auto* freshPlain = dynamic_cast<TBRecord*>(fresh);
         const int32 fieldCount = known->GetNumberOfFields();
         for (int32 k = 0; k < fieldCount; ++k) {
-            if (ComparisonMergedUnchangedCells(known, fresh, k)) continue;
+            if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
             ITBField* old = known->GetFieldAt(static_cast<int16>(k));
             ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(k));
             if (!old || !source || source->IsCustom()) continue;
@@ -333,20 +334,24 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
     }
 }
 
-void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type)
+void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type,
+                                  const TBRecordKeyIndex* delivered)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !newRecords) throw TBError(__FILE__, __LINE__);
     // Keys compared where the stores hold them: no string is made for either side's records.
-    TBRecordKeyIndex delivered;
-    delivered.Reserve(static_cast<size_t>(newRecords->Length()));
-    for (ITBRecord* record : *newRecords) delivered.Add(record);
+    TBRecordKeyIndex made;
+    if (!delivered || delivered->Size() != static_cast<size_t>(newRecords->Length())) {
+        made.Reserve(static_cast<size_t>(newRecords->Length()));
+        for (ITBRecord* record : *newRecords) made.Add(record);
+        delivered = &made;
+    }
     int64 held = 0;
     int64 gone = 0;
     for (ITBRecord* record : *records) {
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered.Find(record)) ++gone;
+        if (!delivered->Find(record)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
     const bool noneRead = newRecords->Length() == 0;

@@ -173,11 +173,6 @@ void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last
     }
 }
 
-TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
-{
-    return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
-}
-
 void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
 {
     if (const ITBField* field = GetFieldObject(index)) {
@@ -704,14 +699,26 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 {
-    auto* plain = dynamic_cast<TBRecord*>(record);
-    if (plain && plain->IsStoredCell(index)) {
-        const TBTextArena::Text text = plain->fStore->GetContent(plain->fRow, index);
+    if (auto* plain = dynamic_cast<TBRecord*>(record)) return plain->CleanseContentOf(index);
+    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    if (!field) throw TBError(__FILE__, __LINE__);
+    return field->CleanseContent();
+}
+
+bool16 TBRecord::CleanseContentOf(int32 index)
+{
+    if (IsStoredCell(index)) {
+        const TBTextArena::Text text = fStore->GetContent(fRow, index);
         bool control = false;
-        for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        if (text.IsWide()) {
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        } else {
+            const uint8* bytes = text.Bytes();
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = bytes[i] < 0x20;
+        }
         if (!control) return kFalse;
     }
-    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);
     return field->CleanseContent();
 }

@@ -151,6 +151,7 @@ public:
     // ITBField::CleanseContent of field `index`; a cell with no control character is left as it
     // is, any other is cleansed through its object.
     static bool16 CleanseContentAt(ITBRecord* record, int32 index);
+    bool16 CleanseContentOf(int32 index);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);
@@ -206,7 +207,10 @@ public:
     }
     // Field `index`'s raw content, definition and flag byte, read without making its object.
     void AppendContentOf(int32 index, std::u16string& out) const;
-    TBTextArena::Text StoredContentOf(int32 index) const;
+    TBTextArena::Text StoredContentOf(int32 index) const
+    {
+        return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
+    }
     ITBFieldDefinition* DefinitionOf(int32 index) const;
     ITBField::Flags FlagsOf(int32 index) const
     {

@@ -8,6 +8,8 @@
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +84,11 @@ bool ReadSourceFile(const std::string& path, std::string& bytes, std::string& wh
     SourceFile file = OpenSourceFile(path, why);
     if (!file) return false;
     bytes.clear();
+    // Room for the whole file at once: grown as it is read, the text would take up to twice
+    // the file while the records are made beside it.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[1 << 16];
     while (const size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, read);
     if (!std::ferror(file.get())) return true;
