@@ -1,5 +1,6 @@
 #include "TBDSVLoadConfigurationCmd.h"
 
+#include "ITBDSVConfigurationViewCache.h"
 #include "ITBDSVUtils.h"
 #include "ITBProject.h"
 #include "TBDSVCommandUtils.h"
@@ -21,12 +22,18 @@ void TBDSVLoadConfigurationCmd::Do()
     InterfacePtr<IStringData> name(this, IID_ISTRINGDATA);
     InterfacePtr<ITBDSVUtils> utils(TBDSVCommandUtils::QueryViewPart<ITBDSVUtils>(this));
     InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
-    if (!name || !project) return;
+    InterfacePtr<ITBDSVConfigurationViewCache> states(TBDSVCommandUtils::QueryViewPart<ITBDSVConfigurationViewCache>(this));
+    if (!name || !project || !states) return;
+    // The user keeps their place: open groups, selection and scroll position come back
+    // over the loaded preset's rows.
+    ITBDSVSavedState* state = states->SaveState();
     PMString errorText;
     const ErrorCode result = project->LoadViewPreset(name->Get(), view, errorText, kFalse);
-    if (result == kSuccess)
+    if (result == kSuccess) {
+        if (state) states->RestoreState(state);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    else
+    } else {
         ErrorUtils::PMSetGlobalErrorCode(result, &errorText);
+    }
     utils->Draw();
 }

@@ -166,12 +166,3 @@ void TBDSVUtils::Adopt(ITBDSVSortOptions* source, int16 byCommand)
     wanted->SetCriteriaList(criteria);
     commands->ProcessCommand(command.get());
 }
-
-ErrorCode TBDSVUtils::FlushCache()
-{
-    InterfacePtr<ITBDSVCache> cache(this, IID_ITBDSVCACHE);
-    Utils<ITBCommands> commands;
-    if (!cache || !commands) return kFailure;
-    InterfacePtr<ICommand> command(commands->QueryTBDSVFlushCacheCmd(cache));
-    return commands->ProcessCommand(command.get());
-}

@@ -78,6 +78,9 @@ public:
     }
     // Forgets the related records found so far; true.
     virtual bool16 ClearRelatedRecordsCache() { return kTrue; }
+    // The project's data are loaded (a project read back from the workspace loads them when
+    // first used); a project that loads nothing never is.
+    virtual bool16 IsLoaded() const { return kFalse; }
     // Whether the project joins records of several data sources into its rows.
     virtual bool16 IsCombined() const { return kFalse; }
     // A combined project indexes its source records by identifier.
@@ -255,6 +258,8 @@ public:
         return kTBFileNotFoundErr;
     }
     virtual ErrorCode DeletePreset(const PMString& /*name*/, const UIDRef& /*view*/) { return kTBFileNotFoundErr; }
+    // The view defaults ("View.xml") applied to the view as a preset is.
+    virtual ErrorCode LoadViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kTBFileNotFoundErr; }
     // The presets' names added to `names` and sorted with them without regard to case.
     virtual ErrorCode GetListOfPresets(K2Vector<PMString>& /*names*/) const { return kTBInvalidDirectoryErr; }
     // A view file: the XML declaration, the root "tabrova", "datasource" (the project's name)

@@ -47,6 +47,8 @@ constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto
 constexpr PMIID IID_ITBDSVRECORDSET{0x5359E};             // the record sets that restrict a view and populate it, on the view
 constexpr PMIID IID_ITBDSVRECORDORGANIZER{0x5354D};       // sorts and groups a view's panel rows, on the view
 constexpr PMIID IID_ITBDSVSEARCHRESULTS{0x53592};         // the quick search of a view and its hits, on the view
+constexpr PMIID IID_ITBDSVLOCKSTATE{0x535AD};             // a view's lock flag as XML and as a copyable value, on the view
+constexpr PMIID IID_ITBDSVCONFIGURATIONVIEWCACHE{0x535B2};  // the panel state kept across loading a preset, on the view; also its change protocol
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on a document workspace and the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -185,6 +187,7 @@ constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a dat
 constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
 constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
 constexpr ClassID kTBDSVLoadConfigurationCmdBoss{0x535DB};        // applies a named view preset to a data source view
+constexpr ClassID kTBSetDSVPIDataCmdBoss{0x535D4};                // stores a data source view on page items
 constexpr ClassID kTBSetTagsViewingPrefsCmdBoss{0x53510};        // sets how field markers are shown for an object
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
@@ -332,6 +335,9 @@ constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDS
 constexpr ImplementationID kTBDSVCacheImpl{0x5355A};                    // ITBDSVCache
 constexpr ImplementationID kTBDSVBlackBoxImpl{0x535B5};                 // ITBDSVBlackBox
 constexpr ImplementationID kTBDSVRecordSetImpl{0x191504};               // ITBDSVRecordSet
+constexpr ImplementationID kTBDSVLockStateImpl{0x1916FC};               // ITBDSVLockState (number of our choosing: 0x191514 is the standard pickup)
+constexpr ImplementationID kTBDSVConfigurationViewCacheImpl{0x19151E};  // ITBDSVConfigurationViewCache
+constexpr ImplementationID kTBSetDSVPIDataImpl{0x19150D};               // the store-view-on-page-items command
 constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
 constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
 constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out

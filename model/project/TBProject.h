@@ -110,7 +110,7 @@ public:
     // Load state: 0 not loaded, 1 loading, 3 loaded, 4 loading failed.
     void SetLoadState(int32 state) { fLoadState = state; }
     int32 GetLoadState() const { return fLoadState; }
-    bool16 IsLoaded() const { return fLoadState == 3 ? kTrue : kFalse; }
+    bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
     void SetRevisionNumber(uint32 revision);
     uint32 GetRevisionNumber() const { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);
@@ -503,7 +503,7 @@ public:
     // Writes the view's columns, sort, grouping and filters as the defaults; the record
     // viewer's columns are read again at its next question.
     ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText);
-    ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText);
+    ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText) override;
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without
     // defaults. One reference for the caller.

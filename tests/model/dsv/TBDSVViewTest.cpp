@@ -940,8 +940,9 @@ TEST_F(DSVViewTest, RedrawsBeforeIdleTimeMakeOneRun)
     EXPECT_EQ(panels.Immediate().size(), 1u);
     EXPECT_EQ(firstDraws.Immediate().size(), 1u);
     EXPECT_EQ(secondDraws.Immediate().size(), 1u);
-    // The second view was never started: the update filled it.
-    EXPECT_EQ(Rows(), "a b");
+    // The second view was never started, and changed contents do not reorder an unsorted
+    // view: the update only redraws it.
+    EXPECT_EQ(Rows(), "");
 }
 
 }  // namespace

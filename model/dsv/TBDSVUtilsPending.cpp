@@ -1,0 +1,114 @@
+// The view utilities' operations whose families are not in this build: each raises
+// "... is not available yet" rather than give an answer a caller could take for real.
+
+#include "TBDSVUtils.h"
+
+#include "TBError.h"
+#include "TBID.h"
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    PMString message("ITBDSVUtils::");
+    message.Append(operation);
+    message.Append(" is not available yet.");
+    throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+}  // namespace
+
+int16 TBDSVUtils::PasteSelection()
+{
+    NotAvailable("PasteSelection");
+}
+
+bool16 TBDSVUtils::CanPaste()
+{
+    NotAvailable("CanPaste");
+}
+
+bool16 TBDSVUtils::Reveal(const UIDRef&, const PMString&, const PMString&, const PMString&, const PMString&, int16)
+{
+    NotAvailable("Reveal");
+}
+
+bool16 TBDSVUtils::ReadWrite(IPMStream*)
+{
+    NotAvailable("ReadWrite");
+}
+
+bool16 TBDSVUtils::CanRemoveFieldMarkersFromPanelSelection() const
+{
+    NotAvailable("CanRemoveFieldMarkersFromPanelSelection");
+}
+
+void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef&) const
+{
+    NotAvailable("DoRemoveFieldMarkersFromPanelSelection");
+}
+
+void TBDSVUtils::UpdateSelectionFromDocument(const UIDRef&)
+{
+    NotAvailable("UpdateSelectionFromDocument");
+}
+
+void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef&, int16, eApplyPaginationRulesPrefs)
+{
+    NotAvailable("UpdateDocumentWithPanelSelection");
+}
+
+void TBDSVUtils::MarkupSelection(int16)
+{
+    NotAvailable("MarkupSelection");
+}
+
+void TBDSVUtils::UpdateDocument(const UIDRef&)
+{
+    NotAvailable("UpdateDocument");
+}
+
+void TBDSVUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&)
+{
+    NotAvailable("UpdateFieldFromDocument");
+}
+
+void TBDSVUtils::UpdateDocumentFromField(const UIDRef&, const PMString&)
+{
+    NotAvailable("UpdateDocumentFromField");
+}
+
+void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
+{
+    NotAvailable("UpdateGivenFields");
+}
+
+void TBDSVUtils::GetTabularDataForFieldAndChildField(const PMString&, const PMString&, TBRefCountedList<ITBTabularData>&)
+{
+    NotAvailable("GetTabularDataForFieldAndChildField");
+}
+
+void TBDSVUtils::UpdateDocumentTabularField(const UIDRef&, const PMString&, const PMString&)
+{
+    NotAvailable("UpdateDocumentTabularField");
+}
+
+int16 TBDSVUtils::ShowOnlyFieldsWithErrors(int16)
+{
+    NotAvailable("ShowOnlyFieldsWithErrors");
+}
+
+void TBDSVUtils::HideEmptyColumns()
+{
+    NotAvailable("HideEmptyColumns");
+}
+
+void TBDSVUtils::ShowAllColumns() const
+{
+    NotAvailable("ShowAllColumns");
+}
+
+void TBDSVUtils::ReorderColumns() const
+{
+    NotAvailable("ReorderColumns");
+}
