@@ -175,7 +175,7 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     }
     InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), rows.End(), rows.count));
     // The copies take the heights of the rows they follow.
-    InterfacePtr<IIntData> continuation(insert, IID_IINTDATA);
+    InterfacePtr<IIntData> continuation(insert, IID_IINSERTCONTINUATIONDATA);
     if (continuation) continuation->Set(Tables::eContinueFromBefore);
     const ErrorCode inserted = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
     if (inserted != kSuccess) {
