@@ -261,7 +261,8 @@ constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrSta
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
-constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x1916E8};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
+constexpr ImplementationID kTBMergeCellsAttrCompareImpl{0x5356A};       // IAttrCompare of the merge option attributes
+constexpr ImplementationID kTBTableAttrBoolDataImpl{0x5350D};          // ITBAllowSingleInstanceData, a yes/no table attribute value (persistent)
 constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
 constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
@@ -479,6 +480,9 @@ constexpr ErrorCode kTBNoKeysDefinedErr = 0x5352E;              // no key field 
 constexpr ErrorCode kTBTooManyKeysDefinedErr = 0x5352F;         // more key fields than allowed
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
+constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
+constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row, ~2 host text: rows could not be inserted after the row
+constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed
 constexpr ErrorCode kTBTextCopyErr = 0x53546;                 // ~1 start, ~2 last offset, ~3 why: text could not be copied
 constexpr ErrorCode kTBTextPasteErr = 0x53547;                // ~1 position, ~2 why: copied text could not be put into a story
 constexpr ErrorCode kTBErrorRenamingStorageErr = 0x5355A;       // storage could not be renamed

@@ -120,12 +120,6 @@ void StoreValue(I* data, const T& value)
 {
     data->Set(value);
 }
-template <>
-void StoreValue<ITBMergeCellsCellAttrib, TBTableCellOptions::eMergeOption>(
-    ITBMergeCellsCellAttrib* data, const TBTableCellOptions::eMergeOption& value)
-{
-    data->SetMergeOption(value);
-}
 
 }  // namespace
 

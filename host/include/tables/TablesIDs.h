@@ -8,8 +8,8 @@
 constexpr ClassID kTableModelBoss{0xF0A001};   // a table: its grid, and the story holding its cells' text
 constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and the selected cells
 constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
-constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: first new row, count; IRealNumberData: height; IIntData: continuation)
-constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: first new column, count)
+constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: reference row, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: height; IID_IINSERTCONTINUATIONDATA: continuation)
+constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: reference column, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: width, unused)
 constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
@@ -48,6 +48,7 @@ constexpr PMIID IID_ITABLESTYLES{0xF0A801};          // ITableStyles: the table 
 constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what kCopyCellsCmdBoss copies where
 constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
 constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
+constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};

@@ -387,7 +387,9 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     int32 cells = 0;
     ASSERT_EQ(fData->PopulateTable(populated.get(), nullptr, 1, cells), 0);
     ASSERT_EQ(populated->GetTotalCols().count, 2) << "the notes came out empty";
-    EXPECT_EQ(CellText(populated.get(), 2, 1), "|12|");
+    // The row added for the second size carries the column's options like the first row.
+    EXPECT_EQ(CellText(populated.get(), 1, 1), "||10|");
+    EXPECT_EQ(CellText(populated.get(), 2, 1), "||12|");
 
     InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
     ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
