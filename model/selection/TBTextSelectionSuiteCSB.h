@@ -6,12 +6,15 @@
 // the character styles of the fields it places exist in the document. Every operation
 // reads the selection from the text and table targets on its own boss.
 //
-// Product tables, tabular data and the text queries and remaining operations are not in
-// this build: their actions answer 1 and their tests false.
+// It also makes tables of the panel's products at the caret or fills them into an existing
+// table, reads and changes the fields, markers and rule field data of the selection, and
+// copies, repeats, picks up and selects related items from it.
 
 #include "TBSelectionSuiteCSB.h"
 
 #include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/PMReal.h"
 #include "base/RangeData.h"
 
 class ITableModel;
@@ -39,7 +42,13 @@ public:
         return kSuccess;
     }
 
-    // What a text selection answers whatever the Parts not in this build do.
+    // Product tables.
+    bool16 CanInsertIntoTable() const override;
+    ErrorCode InsertIntoTable(ITBProductGroupWrapper* wrapper, PMString& errorText) const override;
+    bool16 CanInsertTable() const override { return CanInsertProduct(); }
+    ErrorCode InsertTable(ITBProductGroupWrapper* wrapper, int16 withHeadings, PMString& errorText) const override;
+
+    // What a text selection does not support.
     ErrorCode CreateVersion(const PMString&) const override { return kSuccess; }
     ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kSuccess; }
     ErrorCode SelectRelatedVersion() const override { return kSuccess; }
@@ -63,6 +72,33 @@ public:
     ITextModel* QueryTextModel() const;
     ITableModel* QueryTableModel() const;
     RangeData GetTextRange() const;
+
+    // Product tables: the selected products below `wrapper` (itself included); the node
+    // whose children become the rows (the parent of the first selected product); the
+    // cells filled from `area` on, one product per row or, in a one-row area, along it.
+    static int32 GetNumberOfRowsToInsert(ITBProductGroupWrapper* wrapper);
+    static ITBProductGroupWrapper* GetInsertionLevel(ITBProductGroupWrapper* wrapper);
+    ErrorCode InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* level, ITableModel* table,
+                                               const GridArea& area, PMString& errorText) const;
+    // The selection replaced by a new table of the level's products.
+    ErrorCode FillNewTable(ITextModel* story, const RangeData& range, ITBProductGroupWrapper* level, int32 rows,
+                           int32 columns, const PMReal& columnWidth, const PMReal& totalWidth, bool withHeadings,
+                           PMString& errorText) const;
+    // The column width (40 pt, or the width of the frame showing the index shared out, at
+    // least 3 pt) and the frame's width; `totalWidth` is left alone without a frame.
+    void CalculateCellDimensions(ITextModel* story, int32 textIndex, int32 rows, int32 columns,
+                                 PMReal& columnWidth, PMReal& totalWidth) const;
+    // A new table anchored at the index (one reference), or null with nothing made.
+    ITableModel* CreateNewTable(ITextModel* story, int32 textIndex, int32 headerRows, int32 bodyRows,
+                                int32 footerRows, int32 columns, const PMReal& rowHeight,
+                                const PMReal& columnWidth) const;
+    // The columns in the proportions of the panel's columns across `totalWidth`.
+    bool16 ResizeColumns(const UIDRef& table, const PMReal& totalWidth, ITBProductGroupWrapper* level) const;
+    bool16 ResizeColumns(const UIDRef& table, const PMReal& totalWidth, const K2Vector<int32>& widths) const;
+    bool16 InsertColumnHeadings(ITableModel* table, ITBProductGroupWrapper* level) const;
+    static void CalculateRealColumnWidths(const PMReal& totalWidth, const K2Vector<int32>& widths,
+                                          K2Vector<PMReal>& result);
+    static int32 GetTotalWidth(const int32* widths, size_t count);
 
     // Character styles of the fields placed: whether the document has the definition's
     // style (an empty name always passes), and the user's answer when it does not.

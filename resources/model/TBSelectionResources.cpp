@@ -23,6 +23,8 @@ void AddSelectionResources(PlugInResources& r)
                         {"0x53500kTBAutoPickupActionTextKey", "Auto Pickup"},
                         {"0x53500kTBTagFrameAsSpecifierKey", "Tag Frame as Field Specifier"},
                         {"0x53500kTBTagFramesAsSpecifierKey", "Tag Frames as Field Specifiers"},
+                        {"0x53500kTBOperationNotUndoableKey",
+                         "This operation cannot be undone. Do you want to continue?"},
                         {"0x53500kTBMissingStyleSheetKey",
                          "The character style \"~1\" of this field is not in the document. Insert the field "
                          "anyway?"},
