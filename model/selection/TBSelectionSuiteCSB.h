@@ -8,9 +8,15 @@
 
 #include "objectmodel/CPMUnknown.h"
 
+class ITBAutoPickup;
+
 class TBSelectionSuiteCSB : public CPMUnknown<ITBSelectionSuite> {
 public:
     explicit TBSelectionSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBSelectionSuite>(boss) {}
+
+    // A new auto pickup (one reference), or null: the customer's when the setting
+    // "UseKestrelbyAutoPickup" of the scope "Tabrova" is on and `standardOnly` is not set.
+    static ITBAutoPickup* QueryAutoPickup(bool16 standardOnly);
 
     ErrorCode InsertFormattingRule(ITBRuleData*, ITBProductGroupWrapper*, PMString&) const override { return kFailure; }
     bool16 CanInsertProduct() const override { return kFalse; }

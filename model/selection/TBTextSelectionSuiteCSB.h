@@ -48,6 +48,34 @@ public:
     bool16 CanInsertTable() const override { return CanInsertProduct(); }
     ErrorCode InsertTable(ITBProductGroupWrapper* wrapper, int16 withHeadings, PMString& errorText) const override;
 
+    // Queries and the smaller actions.
+    bool16 CanGetSelectedFields() const override;
+    // Each field of the selection (widened to whole fields, or of the selected cells) once;
+    // with a name, only those of that data source.
+    ErrorCode GetSelectedFields(const PMString& projectName, K2Vector<TBProjectProductField>& fields) const override;
+    // Every field and specifier placed there, in walk order, duplicates kept.
+    ErrorCode GetSelectedFields(K2Vector<TBProjectProductFieldString>& fields) const override;
+    ErrorCode GetSelectedText(PMString& text, InDesign::TextRange* range) const override;
+    ErrorCode GetMarkerAttribute(int16& type, PMString& projectName, PMString& key,
+                                 PMString& fieldName) const override;
+    ErrorCode SetMarkerAttribute(int16 type, const PMString& projectName, const PMString& key,
+                                 const PMString& fieldName) const override;
+    bool16 CanSelectTextBetweenMarkers() const override;
+    ErrorCode SelectTextBetweenMarkers() const override;
+    bool16 CanGetFieldData() const override;
+    ErrorCode GetFieldData(TBRuleFieldData& data, PMString& projectName, PMString& key, PMString& fieldName,
+                           InDesign::TextRange& range) const override;
+    bool16 CanSetFieldData() const override { return CanGetFieldData(); }
+    ErrorCode SetFieldData(const TBRuleFieldData& data) const override;
+    ErrorCode InsertTabularData(ITBTabularData* data) const override;
+    bool16 CanCopyAndRepeat() const override;
+    ErrorCode CopyAndRepeat(ITBProductGroupWrapper* wrapper) const override;
+    bool16 CanAutoPickup() const override;
+    ErrorCode AutoPickup(ITBProject* project, const PMString& pickupText1, const PMString& pickupText2,
+                         int16 flag) const override;
+    ErrorCode AutoPickupPrototype(PMString& prototype) const override;
+    ErrorCode SelectRelated() const override;
+
     // What a text selection does not support.
     ErrorCode CreateVersion(const PMString&) const override { return kSuccess; }
     ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kSuccess; }
@@ -72,6 +100,15 @@ public:
     ITextModel* QueryTextModel() const;
     ITableModel* QueryTableModel() const;
     RangeData GetTextRange() const;
+
+    ErrorCode GetSelectedFieldsFromTable(const PMString& projectName, K2Vector<TBProjectProductField>& fields) const;
+    ErrorCode GetSelectedFieldsFromTextSelection(const PMString& projectName, K2Vector<TBProjectProductField>& fields,
+                                                 ITextModel* story, const RangeData& range) const;
+    static void GetSelectedFieldStringsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
+                                                         ITextModel* story, const RangeData& range);
+    // Orders entries by the identity of their field object, so that entries of one field
+    // stand together.
+    static bool CompareSortProc(const TBProjectProductField& a, const TBProjectProductField& b);
 
     // Product tables: the selected products below `wrapper` (itself included); the node
     // whose children become the rows (the parent of the first selected product); the
