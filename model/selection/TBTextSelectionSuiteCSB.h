@@ -106,9 +106,6 @@ public:
                                                  ITextModel* story, const RangeData& range) const;
     static void GetSelectedFieldStringsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
                                                          ITextModel* story, const RangeData& range);
-    // Orders entries by the identity of their field object, so that entries of one field
-    // stand together.
-    static bool CompareSortProc(const TBProjectProductField& a, const TBProjectProductField& b);
 
     // Product tables: the selected products below `wrapper` (itself included); the node
     // whose children become the rows (the parent of the first selected product); the

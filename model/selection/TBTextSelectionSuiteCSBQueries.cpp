@@ -82,11 +82,6 @@ bool16 TBTextSelectionSuiteCSB::CanGetSelectedFields() const
     return InterfacePtr<ITextModel>(QueryTextModel()) ? kTrue : kFalse;
 }
 
-bool TBTextSelectionSuiteCSB::CompareSortProc(const TBProjectProductField& a, const TBProjectProductField& b)
-{
-    return std::less<const ITBField*>()(a.GetField(), b.GetField());
-}
-
 ErrorCode TBTextSelectionSuiteCSB::GetSelectedFields(const PMString& projectName,
                                                     K2Vector<TBProjectProductField>& fields) const
 {
@@ -125,18 +120,7 @@ ErrorCode TBTextSelectionSuiteCSB::GetSelectedFieldsFromTextSelection(const PMSt
     if (!TBSelectedFields::WidenToWholeFields(story, range, start, end)) return kSuccess;
     TBSelectedFieldsTagProcessor collector(fields);
     TBTextUtils::ProcessTextModelRange(story, start, end - 1, &collector, TBTextUtils::eAllButTablesInsideFields);
-    if (fields.empty()) return kSuccess;
-    std::stable_sort(fields.begin(), fields.end(), CompareSortProc);
-    // Each field once, and with a name only those of that data source.
-    K2Vector<TBProjectProductField> kept;
-    for (const TBProjectProductField& entry : fields) {
-        if (!kept.empty() && kept.back().GetField() == entry.GetField()) continue;
-        if (!projectName.IsEmpty() &&
-            (!entry.GetProject() || entry.GetProject()->GetProjectName() != projectName))
-            continue;
-        kept.push_back(entry);
-    }
-    fields = kept;
+    KeepEachFieldOnce(fields, projectName);
     return kSuccess;
 }
 
