@@ -91,12 +91,10 @@ ErrorCode TBLayoutSelectionSuiteCSB::MarkupAsField(ITBProject* project, ITBRecor
         const UIDList items = target ? target->GetItemList() : UIDList();
         if (items.IsEmpty()) return kFailure;
         const UIDRef item = items.GetRef(0);
-        IDataBase* db = item.GetDataBase();
         Utils<ITBCommands> commands;
         if (!commands) return kFailure;
-        InterfacePtr<ICommand> count(commands->QueryTBIncrementPlacedCountCmd(UIDRef(db, db->GetRootUID()), project,
-                                                                              record, field, nullptr));
-        if (!count || commands->ProcessCommand(count) != kSuccess) return kFailure;
+        // The tag command counts the placement itself (and takes the count from a field the
+        // frame showed before): a count of its own on top would count the frame twice.
         InterfacePtr<ICommand> tag(commands->QueryTBSetPageItemDataCmd(
             item, project->GetProjectName(), record->GetUniqueIdentifier(), field->GetName(), 0));
         if (!tag || commands->ProcessCommand(tag) != kSuccess) return kFailure;
