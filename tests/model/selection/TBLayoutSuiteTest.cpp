@@ -17,6 +17,7 @@
 #include "layout/PageItemCommandUtils.h"
 #include "layout/MultiStateIDs.h"
 #include "selection/ISelectionManager.h"
+#include "layout/DocumentManager.h"
 
 #include <cstdlib>
 #include <set>
@@ -336,9 +337,26 @@ TEST_F(TBLayoutSuiteTest, VersionsOfTheSelectedFrames)
     ASSERT_EQ(fSuite->AddRemoveVersion(PMString("A"), 0), kSuccess);
     EXPECT_FALSE(visibility->IsHidden(a)) << "still in the shown version B";
 
-    Select(List({a, b, c}));
+    // Kept with the document.
+    const IDFile file(fSandbox / "versions.tzd");
+    DocumentManager& manager = DocumentManager::Get();
+    fSuite = InterfacePtr<ITBSelectionSuite>();
+    versions = InterfacePtr<ITBVersionData>();
+    ASSERT_EQ(manager.SaveDocumentAs(fDocument, file), kSuccess);
+    ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
+    ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
+    versions = InterfacePtr<ITBVersionData>(fDocument, IID_ITBVERSIONDATA);
+    IDataBase* db = fDocument.GetDataBase();
+    K2Vector<PMString> kept;
+    ASSERT_TRUE(versions->GetVersions(UIDRef(db, b.GetUID()), kept));
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].GetUTF8String(), "A");
+    EXPECT_FALSE(versions->AnyVisible(kept)) << "A stays hidden";
+
+    const UIDRef a2(db, a.GetUID()), b2(db, b.GetUID()), c2(db, c.GetUID());
+    Select(List({a2, b2, c2}));
     ASSERT_EQ(fSuite->AddRemoveVersion(PMString(), 0), kSuccess);
-    for (const UIDRef& frame : {a, b, c}) {
+    for (const UIDRef& frame : {a2, b2, c2}) {
         K2Vector<PMString> left;
         EXPECT_FALSE(versions->GetVersions(frame, left));
     }
