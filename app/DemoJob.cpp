@@ -10,6 +10,7 @@
 #include "KeyFinderDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
@@ -174,6 +175,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowProductTables(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;

@@ -219,11 +219,13 @@ ErrorCode TBTextSelectionSuiteCSB::SetMarkerAttribute(int16 type, const PMString
     if (!markers->ApplyCharAttribute(story, start, startType, projectName, key, fieldName, 0, 1) ||
         !markers->ApplyCharAttribute(story, end, endType, projectName, key, fieldName, 0, 1))
         return kFailure;
+    // A field counts as placed whether locked or not: locking it in place moves no count.
+    const auto placed = [](int16 markerType) {
+        return markerType == ITBTagBoundsAttrData::eFieldStart || markerType == ITBTagBoundsAttrData::eLockedFieldStart;
+    };
     IDataBase* db = story->GetUIDRef().GetDataBase();
-    if (oldType == ITBTagBoundsAttrData::eFieldStart)
-        TBTagProcessor::DecrementPlacedCountViaCommand(db, oldProject, oldKey, oldField, nullptr);
-    if (type == ITBTagBoundsAttrData::eFieldStart)
-        TBTagProcessor::IncrementPlacedCountViaCommand(db, projectName, key, fieldName, nullptr);
+    if (placed(oldType)) TBTagProcessor::DecrementPlacedCountViaCommand(db, oldProject, oldKey, oldField, nullptr);
+    if (placed(type)) TBTagProcessor::IncrementPlacedCountViaCommand(db, projectName, key, fieldName, nullptr);
     sequence.SetState(kSuccess);
     return kSuccess;
 }

@@ -137,6 +137,12 @@ TEST_F(TBTextQueriesTest, ReMarkingAFieldChangesBothMarkersAndMovesTheCount)
     Undo();
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     EXPECT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
+
+    // Locked in place: still placed, the count stays.
+    ASSERT_EQ(fSuite->SetMarkerAttribute(6, PMString("Products"), PMString("TB-100"), PMString("Price")), kSuccess);
+    EXPECT_EQ(MarkerAt(fStory, 7), "6 TB-100 Price");
+    EXPECT_EQ(MarkerAt(fStory, 12), "7 TB-100 Price");
+    EXPECT_EQ(Field("TB-100", "Price")->GetPlacedCount(), 1);
 }
 
 // A field's rule field data is kept in its start marker: written, read back with the
