@@ -12,6 +12,7 @@
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
@@ -176,6 +177,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowProductTables(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;

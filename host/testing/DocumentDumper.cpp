@@ -68,6 +68,7 @@
 #include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
+#include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
 
 #include <cmath>
@@ -169,6 +170,10 @@ public:
         fOut << " frames";
         if (!frames || frames->GetFrameCount() == 0) fOut << " none";
         for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) fOut << " " << frames->GetNthFrameUID(i).Get();
+        if (InterfacePtr<IStoryLockData> locks(model, IID_ISTORYLOCKDATA); locks) {
+            if (locks->IsInsertLocked()) fOut << " insert-locked";
+            if (locks->IsAttributeLocked()) fOut << " attribute-locked";
+        }
         fOut << "\n";
         fOut << Indent(depth + 1) << "text \"" << DocumentDumper::EscapeText(model->GetText(0, model->TotalLength()))
              << "\"\n";

@@ -123,6 +123,7 @@ constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up int
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
+constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
 constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
@@ -437,6 +438,7 @@ constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelec
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x191750};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

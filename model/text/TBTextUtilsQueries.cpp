@@ -69,21 +69,26 @@ void CollectBefore(const TBTextUtils::TextRange& range, TBSelectedFieldsTagProce
 
 }  // namespace
 
-ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
+ErrorCode TBTextUtils::ProcessItemsAndTheirText(const UIDList& items, ITBTagProcessor* processor)
 {
-    TBSelectedFieldsTagProcessor collector(fields);
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
-        TBFrameProcessorManager(item).ProcessFrames(&collector);
+        TBFrameProcessorManager(item).ProcessFrames(processor);
         InterfacePtr<IMultiColumnTextFrame> columns;
         InterfacePtr<ITextModel> story;
         if (!TextOfFrame(item, columns, story)) continue;
         if (!columns || !story) return kFailure;
         if (columns->GetTextSpan() > 0)
             ProcessTextModelRange(story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan() - 1,
-                                  &collector, eAllButTablesInsideFields);
+                                  processor, eAllButTablesInsideFields);
     }
     return kSuccess;
+}
+
+ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
+{
+    TBSelectedFieldsTagProcessor collector(fields);
+    return ProcessItemsAndTheirText(items, &collector);
 }
 
 ErrorCode TBTextUtils::GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,

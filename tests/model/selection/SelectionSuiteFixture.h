@@ -30,7 +30,10 @@
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandInterceptor.h"
+#include "objectmodel/Boss.h"
 #include "commands/ICommandHistory.h"
 #include "layout/FrameUtils.h"
 #include "layout/IPageList.h"
@@ -59,6 +62,40 @@
 #include <vector>
 
 // Field indices of every record: Name, Price, Category.
+// Refuses the n-th command of one class processed while it lives, as a host command that
+// fails would: the global error code set, the command not run.
+class FailingCommand : public ICommandInterceptor {
+public:
+    FailingCommand(ClassID command, int32 failing) : fCommand(command), fFailing(failing)
+    {
+        CommandProcessor::Get().InstallInterceptor(this);
+    }
+    ~FailingCommand() override { CommandProcessor::Get().RemoveInterceptor(this); }
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    InterceptResult InterceptProcessCommand(ICommand* command) override
+    {
+        if (::GetClass(command) != fCommand || ++fSeen != fFailing) return kCmdNotHandled;
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kCmdHandled;
+    }
+    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
+    void InstallSelf() override {}
+    void DeinstallSelf() override {}
+    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
+    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
+
+private:
+    ClassID fCommand;
+    int32 fFailing;
+    int32 fSeen = 0;
+};
+
 constexpr int32 kNameIndex = 0;
 constexpr int32 kPriceIndex = 1;
 constexpr int32 kCategoryIndex = 2;
@@ -99,6 +136,20 @@ protected:
             fProject->FindRecord(PMString(key))->CreateRegularFieldsFormattedContent();
     }
 
+    // A further product { Name, Price, Category } with the definitions of the first three.
+    void AddProduct(const std::string& key, const std::string& name)
+    {
+        auto* record = new TBRecord(PMString(key.c_str()));
+        const std::pair<const char*, std::string> fields[] = {{"Name", name}, {"Price", "1.00"}, {"Category", "More"}};
+        for (const auto& [field, content] : fields) {
+            auto* made = new TBField(PMString(field), PMString(content.c_str()));
+            made->SetFieldDefinition(Field("TB-100", field)->GetFieldDefinition());
+            record->AddField(made);
+        }
+        fProject->AddRecord(record);
+        record->CreateRegularFieldsFormattedContent();
+    }
+
     void TearDown() override
     {
         fSuite = InterfacePtr<ITBSelectionSuite>();
@@ -129,12 +180,15 @@ protected:
 
     // A panel's selection: the products given, each with the fields at `columns` selected.
     std::shared_ptr<ITBProductGroupWrapper> Wrapper(const std::vector<const char*>& keys,
-                                                    const K2Vector<int32>& columns)
+                                                    const K2Vector<int32>& columns,
+                                                    const K2Vector<int32>& widths = K2Vector<int32>())
     {
         Utils<ITBClassFactory> factory;
         ITBProductGroupWrapper* top = factory->NewTopLevelGroupWrapper(fProject);
         top->AddRef();
         std::shared_ptr<ITBProductGroupWrapper> root(top, [](ITBProductGroupWrapper* held) { held->Release(); });
+        root->SetSelectedColumns(columns);
+        if (!widths.empty()) root->SetSelectedColumnWidths(widths);
         for (const char* key : keys) {
             ITBProductGroupWrapper* product = factory->NewProductWrapper(fProject, Record(key), 0);
             product->SetSelected(kTrue);
