@@ -48,6 +48,7 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBVerticalMergeFailedErr, "0x53500kTBVerticalMergeFailedKey"},
             {kTBCopyCellFailedErr, "0x53500kTBCopyCellFailedKey"},
             {kTBTableLabelParseErr, "0x53500kTBTableLabelParseKey"},
+            {kTBScriptLabelUnknownCommandErr, "0x53500kTBScriptLabelUnknownCommandKey"},
             {kTBAlternateMergeColumnErr, "0x53500kTBAlternateMergeColumnKey"},
             {kTBColumnWidthUnreadableErr, "0x53500kTBColumnWidthUnreadableKey"},
             {kTBColumnWidthFieldEmptyErr, "0x53500kTBColumnWidthFieldEmptyKey"},
