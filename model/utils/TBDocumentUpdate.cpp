@@ -17,6 +17,7 @@
 #include "TBUpdateSuite.h"
 
 #include "base/UID.h"
+#include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
@@ -90,7 +91,11 @@ void UpdateSelectionAsOneStep(const UIDRef& item, const K2Vector<PMString>& name
     TBAbortableCmdSequenceContext sequence(kFailure);
     sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
     suite->DownloadImages(downloadImages);
-    if (suite->Update(names, paginationRules, formattingRules, updateFlag) != kSuccess) return;
+    if (suite->Update(names, paginationRules, formattingRules, updateFlag) != kSuccess) {
+        // Said in the summary; what comes after the aborted step must not fail for it.
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return;
+    }
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(item));
     sequence.SetState(kSuccess);
 }
