@@ -32,7 +32,6 @@
 #include "commands/ICommand.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/LayoutIDs.h"
-#include "links/IURIUtils.h"
 #include "tables/ITableModel.h"
 #include "text/ConditionUtils.h"
 #include "objectmodel/Utils.h"
@@ -418,9 +417,5 @@ bool16 TBSyncWithDocProcessor::LiveURLMatches(const UIDRef& frame, ITBProject* p
         url = result;
     }
     Utils<ITBURLAccess> access;
-    if (!access || !usable) return kFalse;
-    if (linked == access->ConvertExternalURIToTBSchemeURI(WideString(url))) return kTrue;
-    // A link the host's own HTTP resources keep holds the address as it is.
-    Utils<IURIUtils> uris;
-    return uris && uris->NormalizeURI(linked) == uris->NormalizeURI(URI(url.GetUTF8String())) ? kTrue : kFalse;
+    return access && usable && linked == access->ConvertExternalURIToTBSchemeURI(WideString(url)) ? kTrue : kFalse;
 }
