@@ -14,6 +14,7 @@
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
 #include "UpdateDocumentDemo.h"
+#include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
@@ -174,6 +175,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowUpdateSuite(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
