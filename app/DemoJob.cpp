@@ -17,6 +17,7 @@
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
 #include "UpdateDocumentDemo.h"
+#include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
@@ -178,6 +179,8 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowProductTables(out)) return 1;
+
+    if (!ShowUpdateSuite(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;

@@ -170,4 +170,9 @@ ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 foo
     return CreateWithTwoInts(kSetTableSectionsCmdBoss, table, header, footer);
 }
 
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter)
+{
+    return CreateWithTwoInts(kSetSkipHeaderFooterCmdBoss, table, skipFirstHeader ? 1 : 0, skipLastFooter ? 1 : 0);
+}
+
 }  // namespace TableCommandUtils

@@ -254,6 +254,22 @@ protected:
     }
 };
 
+class SetSkipHeaderFooterCmd : public TableCommand {
+public:
+    explicit SetSkipHeaderFooterCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Skip Header and Footer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITwoIntData> flags(this, IID_ITWOINTDATA);
+        if (!table || !flags) return Fail();
+        table->SetSkipHeaderFooter(flags->GetFirst() != 0, flags->GetSecond() != 0);
+    }
+};
+
 // A table command whose change the table model cannot make yet: refused, so that no caller
 // takes it for done.
 class RefusedTableCmd : public TableCommand {
@@ -579,3 +595,4 @@ REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetRowOptionCmd, kSetRowOptionCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetSkipHeaderFooterCmd, kSetSkipHeaderFooterCmdImpl)

@@ -574,7 +574,9 @@ private:
             const RowRange footer = table->GetFooterRows();
             fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
                  << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
-                 << ") cols " << table->GetTotalCols().count << "\n";
+                 << (table->GetSkipFirstHeader() ? ", first header skipped" : "")
+                 << (table->GetSkipLastFooter() ? ", last footer skipped" : "") << ") cols "
+                 << table->GetTotalCols().count << "\n";
             if (TableStyleUtils::GetTableStyle(table).IsValid())
                 fOut << Indent(1) << "style " << StyleName(TableStyleUtils::GetTableStyle(table)) << "\n";
             InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);

@@ -120,10 +120,14 @@ constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on 
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
+constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
+constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
+
+constexpr ClassID kTBCellSelectionPickupBoss{0x535A3};  // the cell-selection pickup, made for each pickup run
 constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
@@ -434,6 +438,11 @@ constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormatt
 constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
 
 constexpr ImplementationID kTBSelectionSuiteASBImpl{0x53526};        // ITBSelectionSuite on the abstract selection boss
+constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdateSuite on the abstract selection boss
+constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
+constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
+constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x191F52};     // ITBCellSelectionPickup (number of our choosing)
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
@@ -535,7 +544,8 @@ constexpr ErrorCode kTBCellStyleNotFoundErr = 0x5354A;          // a cell-style 
 constexpr ErrorCode kTBCellStyleNotAppliedErr = 0x5354B;        // the host refused to apply a cell style
 constexpr ErrorCode kTBVerticalMergeFailedErr = 0x53545;        // ~1 area, ~2 host text: a vertical merge the host refused
 constexpr ErrorCode kTBCopyCellFailedErr = 0x53548;             // ~1 area, ~2 cell, ~3 host text: a cell copy the host refused
-constexpr ErrorCode kTBTableLabelParseErr = 0x5356C;            // ~1: the parser's text for a table label that is no XML
+constexpr ErrorCode kTBTableLabelParseErr = 0x5356C;            // ~1: the parser's text for a script label (of a table or page item) that is no XML
+constexpr ErrorCode kTBScriptLabelUnknownCommandErr = 0x5356D;  // ~1: an element of a label's "update" that names no measurement
 constexpr ErrorCode kTBAlternateMergeColumnErr = 0x53574;       // ~1 column, ~2 element, ~3 column count: a merge column outside the table
 constexpr ErrorCode kTBColumnWidthUnreadableErr = 0x53561;      // ~1 column, ~2 field, ~3 content: a width no unit of measure reads
 constexpr ErrorCode kTBColumnWidthFieldEmptyErr = 0x53562;      // ~1 column, ~2 field: the width field is empty

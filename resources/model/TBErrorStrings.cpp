@@ -51,6 +51,7 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBInsertRowsFailedErr, "0x53500kTBInsertRowsFailedKey"},
             {kTBMergeMarkerErr, "0x53500kTBMergeMarkerKey"},
             {kTBTableLabelParseErr, "0x53500kTBTableLabelParseKey"},
+            {kTBScriptLabelUnknownCommandErr, "0x53500kTBScriptLabelUnknownCommandKey"},
             {kTBAlternateMergeColumnErr, "0x53500kTBAlternateMergeColumnKey"},
             {kTBColumnWidthUnreadableErr, "0x53500kTBColumnWidthUnreadableKey"},
             {kTBColumnWidthFieldEmptyErr, "0x53500kTBColumnWidthFieldEmptyKey"},

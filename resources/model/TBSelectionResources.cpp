@@ -14,6 +14,8 @@ void AddSelectionResources(PlugInResources& r)
     r.fAddIns.push_back({kAbstractSelectionBoss, {{IID_ITBSELECTIONSUITE, kTBSelectionSuiteASBImpl}}});
     r.fAddIns.push_back({kLayoutSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBLayoutSelectionSuiteCSBImpl}}});
     r.fAddIns.push_back({kTextSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBTextSelectionSuiteCSBImpl}}});
+    // Selected cells are served by the text suite too: it reads the table target.
+    r.fAddIns.push_back({kTableSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBTextSelectionSuiteCSBImpl}}});
     r.fAddIns.push_back({kDefaultSuiteBoss, {{IID_ITBSELECTIONSUITE, kTBDefaultSelectionSuiteCSBImpl}}});
     r.fClasses.push_back({kTBAutoPickupBoss, kInvalidClass, {{IID_ITBAUTOPICKUP, kTBAutoPickupImpl}}});
     r.fClasses.push_back({kTBKestrelbyAutoPickupBoss, kInvalidClass, {{IID_ITBAUTOPICKUP, kTBKestrelbyAutoPickupImpl}}});

@@ -54,4 +54,6 @@ ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
 // Makes the first `header` rows header rows and the last `footer` rows footer rows.
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer);
+// Whether the header rows are left out where the table starts and the footer rows where it ends.
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter);
 }  // namespace TableCommandUtils

@@ -22,6 +22,7 @@ constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute
 constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
 // A table in text: the owned item at the table's anchor character (U+0016) of a story.
 constexpr ClassID kTableFrameBoss{0xB651};
+constexpr ClassID kSetSkipHeaderFooterCmdBoss{0xF0A0D0};  // command: whether the first header and the last footer are skipped (ITwoIntData: 0 or 1 each)
 constexpr ClassID kAnchorTableCmdBoss{0xF0A0C0};   // command: a table anchored in its story (IIntData: the anchor's index)
 constexpr ClassID kDeleteColsCmdBoss{0xF0A008};    // command: columns deleted with their cells' text (ITwoIntData: first column, count)
 constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option given to rows (ITwoIntData: first row, count; IIntData: option; IRealNumberData: value)
@@ -77,6 +78,7 @@ constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 constexpr ImplementationID kTableFrameImpl{0xF0A0C1};
 constexpr ImplementationID kTableLayoutImpl{0xF0A0C2};
 constexpr ImplementationID kAnchorTableCmdImpl{0xF0A0C3};
+constexpr ImplementationID kSetSkipHeaderFooterCmdImpl{0xF0A0D1};
 constexpr ImplementationID kCellStyleAttributesImpl{0xF0A810};
 constexpr ImplementationID kTableStylesImpl{0xF0A811};
 constexpr ImplementationID kApplyCellStyleCmdImpl{0xF0A812};
