@@ -126,7 +126,6 @@ constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
 constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
-
 constexpr ClassID kTBCellSelectionPickupBoss{0x535A3};  // the cell-selection pickup, made for each pickup run
 constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
@@ -442,12 +441,12 @@ constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdat
 constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
 constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
 constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
-constexpr ImplementationID kTBCellSelectionPickupImpl{0x191F52};     // ITBCellSelectionPickup (number of our choosing)
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916F6};     // ITBCellSelectionPickup (number of our choosing)
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
-constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x191750};       // ITBAutoPickup of the customer pickup (number of our choosing)
+constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1916F7};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
