@@ -1,5 +1,7 @@
 #include "links/ILinkManager.h"
 
+#include "LinkEdits.h"
+
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
 
@@ -46,6 +48,43 @@ public:
         return kInvalidUID;
     }
 
+    UID FindFollowingResource(const URI& uri) const override
+    {
+        // Any URI changed or put back since the index was made may have moved a resource
+        // into or out of it: the index is then made again.
+        if (fURIIndexChanges != LinkEdits::ResourceURIChanges() || fURIIndexStale) {
+            fResourcesByURI.clear();
+            fWaiting.assign(fResources.begin(), fResources.end());
+            fURIIndexChanges = LinkEdits::ResourceURIChanges();
+            fURIIndexStale = false;
+        }
+        // Resources listed before they had a URI go under the one they have now.
+        std::vector<UID> waiting;
+        for (UID uid : fWaiting) {
+            InterfacePtr<ILinkResource> resource(QueryResource(uid));
+            if (!resource) continue;
+            if (resource->GetURI().GetURI().empty()) waiting.push_back(uid);
+            else fResourcesByURI[resource->GetURI().GetURI()].push_back(uid.Get());
+        }
+        fWaiting.swap(waiting);
+        const auto found = fResourcesByURI.find(uri.GetURI());
+        if (found == fResourcesByURI.end()) return kInvalidUID;
+        // The first listed of them.
+        UID first = kInvalidUID;
+        int32 at = -1;
+        for (uint32 value : found->second) {
+            InterfacePtr<ILinkResource> resource(QueryResource(UID(value)));
+            if (!resource || !(resource->GetURI() == uri) || resource->IsEmbedded()) continue;
+            if (!first.IsValid() && found->second.size() == 1) return UID(value);
+            const int32 location = fResources.Location(UID(value));
+            if (!first.IsValid() || location < at) {
+                first = UID(value);
+                at = location;
+            }
+        }
+        return first;
+    }
+
     int32 GetLinkCount() const override { return fLinks.Length(); }
     UID GetNthLinkUID(int32 index) const override
     {
@@ -90,7 +129,9 @@ public:
 
     void AddResource(UID resource) override
     {
-        if (Add(fResources, resource)) fResourceSet.insert(resource.Get());
+        if (!Add(fResources, resource)) return;
+        fResourceSet.insert(resource.Get());
+        if (!fURIIndexStale) fWaiting.push_back(resource);
     }
     void RemoveResource(UID resource) override
     {
@@ -125,6 +166,7 @@ public:
         for (UID uid : fResources) fResourceSet.insert(uid.Get());
         for (UID uid : fLinks) fLinkSet.insert(uid.Get());
         fObjectIndexStale = true;
+        fURIIndexStale = true;
     }
 
 private:
@@ -169,6 +211,10 @@ private:
     std::unordered_set<uint32> fLinkSet;
     mutable std::unordered_map<uint32, std::vector<uint32>> fLinksByObject;
     mutable bool fObjectIndexStale = true;
+    mutable std::unordered_map<std::string, std::vector<uint32>> fResourcesByURI;
+    mutable std::vector<UID> fWaiting;  // listed, not yet found under a URI
+    mutable uint64 fURIIndexChanges = ~uint64(0);
+    mutable bool fURIIndexStale = true;
 };
 
 // A page item about to be deleted takes its links along, and a resource no link uses any
