@@ -153,6 +153,29 @@ private:
     std::vector<UID> fSwatches;
 };
 
+// A new colour of that name in the workspace's list: its UID, or kInvalidUID (the global error
+// code set) when the name is taken or the value out of range. `listed` puts it in the list.
+UID MakeColour(const UIDList* workspace, const PMString& name, const ISwatch::Color& color, bool listed)
+{
+    IDataBase* db = workspace && workspace->Length() == 1 ? workspace->GetDataBase() : nullptr;
+    InterfacePtr<ISwatchList> list(db, workspace ? workspace->GetRef(0).GetUID() : kInvalidUID, IID_ISWATCHLIST);
+    auto* own = dynamic_cast<SwatchList*>(list.get());
+    if (!own || name.IsEmpty() || own->FindSwatch(name).IsValid() || !IsValid(color)) {
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kInvalidUID;
+    }
+    const UID uid = db->NewUID(kSwatchBoss);
+    InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
+    auto* made = dynamic_cast<Swatch*>(swatch.get());
+    if (!made) {
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+        return kInvalidUID;
+    }
+    made->Set(name, color);
+    if (listed) own->Add(uid);
+    return uid;
+}
+
 // Item list: the document's workspace. The name and colour are set by SwatchUtils.
 class NewSwatchCmd : public Command {
 public:
@@ -164,19 +187,8 @@ protected:
     PMString CreateName() override { return PMString("New Swatch", PMString::kDontTranslateDuringCall); }
     void Do() override
     {
-        const UIDList* items = GetItemList();
-        IDataBase* db = items && items->Length() == 1 ? items->GetDataBase() : nullptr;
-        InterfacePtr<ISwatchList> list(db, items ? items->GetRef(0).GetUID() : kInvalidUID, IID_ISWATCHLIST);
-        auto* own = dynamic_cast<SwatchList*>(list.get());
-        if (!own || fName.IsEmpty() || own->FindSwatch(fName).IsValid() || !IsValid(fColor))
-            return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        const UID uid = db->NewUID(kSwatchBoss);
-        InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
-        auto* made = dynamic_cast<Swatch*>(swatch.get());
-        if (!made) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        made->Set(fName, fColor);
-        own->Add(uid);
-        SetItemList(UIDList(UIDRef(db, uid)));
+        const UID uid = MakeColour(GetItemList(), fName, fColor, true);
+        if (uid.IsValid()) SetItemList(UIDList(UIDRef(GetItemList()->GetDataBase(), uid)));
     }
 };
 
@@ -191,18 +203,8 @@ protected:
     PMString CreateName() override { return PMString("New Color", PMString::kDontTranslateDuringCall); }
     void Do() override
     {
-        const UIDList* items = GetItemList();
-        IDataBase* db = items && items->Length() == 1 ? items->GetDataBase() : nullptr;
-        InterfacePtr<ISwatchList> list(db, items ? items->GetRef(0).GetUID() : kInvalidUID, IID_ISWATCHLIST);
-        const PMString name = fName.IsEmpty() ? ValueName(fColor) : fName;
-        if (!list || list->FindSwatch(name).IsValid() || !IsValid(fColor))
-            return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        const UID uid = db->NewUID(kSwatchBoss);
-        InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
-        auto* made = dynamic_cast<Swatch*>(swatch.get());
-        if (!made) return ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        made->Set(name, fColor);
-        SetItemList(UIDList(UIDRef(db, uid)));
+        const UID uid = MakeColour(GetItemList(), fName.IsEmpty() ? ValueName(fColor) : fName, fColor, false);
+        if (uid.IsValid()) SetItemList(UIDList(UIDRef(GetItemList()->GetDataBase(), uid)));
     }
 };
 

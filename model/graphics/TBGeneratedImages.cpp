@@ -25,24 +25,53 @@
 
 namespace TBGeneratedImages {
 
+namespace {
+
+// The folder of this run's generated files, readable by the user alone, made in the roaming
+// folder at the first need and again when that folder moves or the folder is gone; removed
+// when the plug-in is unloaded. Making a folder for every call would cost more than drawing
+// the barcode.
+class PrivateFolder {
+public:
+    ~PrivateFolder() { Remove(); }
+    std::filesystem::path GetWithThrow(const std::filesystem::path& roaming)
+    {
+        std::error_code failed;
+        if (!fFolder.empty() && fFolder.parent_path() == roaming && std::filesystem::is_directory(fFolder, failed))
+            return fFolder;
+        Remove();
+        std::filesystem::create_directories(roaming, failed);
+        std::string folder = (roaming / "Tabrova Images XXXXXX").string();
+        if (!mkdtemp(folder.data())) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(IDFile(roaming)));
+        fFolder = folder;
+        return fFolder;
+    }
+
+private:
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!fFolder.empty()) std::filesystem::remove_all(fFolder, ignored);
+        fFolder.clear();
+    }
+    std::filesystem::path fFolder;
+};
+
+}  // namespace
+
 TemporaryFile::TemporaryFile(const std::string& key, const char* extension)
 {
+    static PrivateFolder folder;
     IDFile roaming;
     Utils<ITBUtils> utils;
     if (!utils || !FileUtils::GetAppRoamingDataFolder(roaming, PMString())) throw TBError(__FILE__, __LINE__);
-    std::error_code failed;
-    std::filesystem::create_directories(roaming.GetPath(), failed);
-    std::string folder = (roaming.GetPath() / "Tabrova Images XXXXXX").string();
-    if (!mkdtemp(folder.data())) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(roaming));
-    fFolder = folder;
-    fFile = IDFile(fFolder / (utils->SHA256Encode(key) + extension));
+    fFile = IDFile(folder.GetWithThrow(roaming.GetPath()) / (utils->SHA256Encode(key) + extension));
 }
 
 TemporaryFile::~TemporaryFile()
 {
-    if (fFolder.empty()) return;
     std::error_code ignored;
-    std::filesystem::remove_all(fFolder, ignored);
+    std::filesystem::remove(fFile.GetPath(), ignored);
 }
 
 void WriteFileWithThrow(const IDFile& file, const char* bytes, size_t size)

@@ -15,9 +15,9 @@ class PMString;
 namespace TBGeneratedImages {
 
 // A file for one call, named by the SHA-256 digest of `key` followed by `extension`, in a
-// folder of its own (readable by the user alone) made in the host's roaming data folder. The
-// digest keeps the name short whatever the data, and the folder keeps two calls, or a name
-// planted there before, from meeting. Removes the folder and what it holds on every way out.
+// folder of the run's own (readable by the user alone) in the host's roaming data folder. The
+// digest keeps the name short whatever the data, and the folder keeps a name planted there
+// before from meeting it. Removes the file on every way out.
 class TemporaryFile {
 public:
     // Throws TBError when there is no roaming folder or the folder cannot be made.
@@ -28,7 +28,6 @@ public:
     const IDFile& Get() const { return fFile; }
 
 private:
-    std::filesystem::path fFolder;
     IDFile fFile;
 };
 

@@ -13,6 +13,7 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "drawing/AGMImageRecord.h"
 #include "layout/IDocument.h"
@@ -53,10 +54,14 @@ UIDRef NewSwatch(const UIDRef& document, const PMString& name, int32 space, cons
     for (size_t i = 0; i < components.size() && i < 4; ++i)
         wanted.fValues[i] = components[i] * (space == ISwatch::kCMYKSpace ? 100.0 : 255.0);
     if (const UID existing = swatches->FindSwatchByColor(wanted); existing.IsValid()) return UIDRef(db, existing);
+    // The colour and its place in the list are one step for the user.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
     colour->AddRef();
-    if (!ProcessSwatchCommand(colour)) return result;
-    result = colour->GetItemListReference().GetRef(0);
-    ProcessSwatchCommand(SwatchUtils::CreateAddSwatchCmd(UIDList(result)));
+    if (ProcessSwatchCommand(colour)) {
+        result = colour->GetItemListReference().GetRef(0);
+        ProcessSwatchCommand(SwatchUtils::CreateAddSwatchCmd(UIDList(result)));
+    }
+    CmdUtils::EndCommandSequence(sequence);
     return result;
 }
 

@@ -83,8 +83,21 @@ protected:
     {
         std::set<std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(fSandbox))
-            files.insert(entry.path().string());
+            if (!entry.is_directory()) files.insert(entry.path().string());
         return files;
+    }
+    // The folders in the roaming data folder that others than the user may look into.
+    std::vector<std::string> OpenFolders() const
+    {
+        IDFile roaming;
+        FileUtils::GetAppRoamingDataFolder(roaming);
+        std::vector<std::string> open;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(roaming.GetPath()))
+            if (entry.is_directory() && (entry.status().permissions() & (std::filesystem::perms::group_all |
+                                                                          std::filesystem::perms::others_all)) !=
+                                            std::filesystem::perms::none)
+                open.push_back(entry.path().string());
+        return open;
     }
 
     UID AddSwatch(const char* name, int32 space, const std::vector<double>& components)

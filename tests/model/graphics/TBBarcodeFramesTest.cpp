@@ -195,6 +195,7 @@ TEST_F(TBBarcodeFramesTest, BadDataKeepsTheOldBarcodeAndLeavesNoFile)
         EXPECT_EQ(Label(kDataKey), data);
         EXPECT_EQ(Files(), files);
     }
+    EXPECT_EQ(OpenFolders(), std::vector<std::string>());
     EXPECT_LE(PageItemUtils::GetPasteboardBounds(Content()).Width(), 200) << "long data fitted into the frame";
 }
 

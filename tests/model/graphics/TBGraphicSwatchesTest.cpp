@@ -89,8 +89,10 @@ TEST_F(TBGraphicSwatchesTest, NamesFindSwatchesAndColourValuesMakeThemOnce)
         EXPECT_EQ(TBGraphicUtils::AquireNamedSwatch(DB(), Text(refused)), kInvalidUID) << refused;
     EXPECT_EQ(Dump(), before) << "nothing made";
 
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
     const UID orange = TBGraphicUtils::AquireNamedSwatch(DB(), Text("#FF8000"));
     ASSERT_TRUE(orange.IsValid());
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 1);
     const std::vector<double> rgb = Components(orange);
     ASSERT_EQ(rgb.size(), 3u);
     EXPECT_EQ(PMReal(rgb[0]), PMReal(1));
