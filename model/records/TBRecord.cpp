@@ -800,9 +800,15 @@ void TBRecord::FormatCellAsItsContent(int32 index)
     if (flags & ITBField::kFormattedBuilt) {
         bool sameText = false;
         switch (fStore->GetFormattedState(fRow, index)) {
-        case TBValueStore::kFormattedIsContent: sameText = true; break;
-        case TBValueStore::kFormattedAside: sameText = fStore->GetFormattedText(fRow, index).Equals(content); break;
-        default: sameText = content.IsEmpty(); break;
+            case TBValueStore::kFormattedIsContent:
+                sameText = true;
+                break;
+            case TBValueStore::kFormattedAside:
+                sameText = fStore->GetFormattedText(fRow, index).Equals(content);
+                break;
+            default:
+                sameText = content.IsEmpty();
+                break;
         }
         if ((flags & kValidBits) != ITBField::kFormattedValid || !sameText) SetTimeStampAsNow();
     }
@@ -818,7 +824,8 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
     if (plain && plain->IsStoredCell(index) &&
-        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index), plain->fStore->GetContent(plain->fRow, index))) {
+        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
+                                     plain->fStore->GetContent(plain->fRow, index))) {
         plain->FormatCellAsItsContent(index);
         return;
     }

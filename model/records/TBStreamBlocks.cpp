@@ -14,8 +14,7 @@ constexpr size_t kReadAhead = size_t{1} << 18;
 // ---------------------------------------------------------------------------------------
 // Reader
 
-TBStreamBlockReader::TBStreamBlockReader(IPMStream* stream)
-    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+TBStreamBlockReader::TBStreamBlockReader(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
     fShort = stream->GetStreamState() != IPMStream::kStreamStateGood;
     fBase = stream->GetPosition();
@@ -185,8 +184,7 @@ void TBStreamBlockReader::Detach()
 // ---------------------------------------------------------------------------------------
 // Writer
 
-TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream)
-    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
 }
 
