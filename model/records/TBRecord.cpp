@@ -1258,7 +1258,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
             field = Materialize(i);
             if (!field) continue;
         }
-        reader.Text(units);
+        // Most formatted texts are their content: those are compared where they lie, not read.
+        const TBTextArena::Text content = field ? TBTextArena::Text() : fStore->GetContent(fRow, i);
+        const bool asContent = !content.IsEmpty() && reader.TextMatches(content);
+        if (!asContent) reader.Text(units);
         const double real = reader.Real();
         const uchar flags = reader.Byte();
         if (field) {
@@ -1271,7 +1274,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, units);
+        if (asContent)
+            fStore->SetFormattedState(fRow, i, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
+        else
+            fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }
