@@ -334,8 +334,7 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
     }
 }
 
-void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type,
-                                  const TBRecordKeyIndex* delivered)
+void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type, const TBRecordKeyIndex* delivered)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !newRecords) throw TBError(__FILE__, __LINE__);

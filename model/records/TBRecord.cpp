@@ -800,9 +800,15 @@ void TBRecord::FormatCellAsItsContent(int32 index)
     if (flags & ITBField::kFormattedBuilt) {
         bool sameText = false;
         switch (fStore->GetFormattedState(fRow, index)) {
-        case TBValueStore::kFormattedIsContent: sameText = true; break;
-        case TBValueStore::kFormattedAside: sameText = fStore->GetFormattedText(fRow, index).Equals(content); break;
-        default: sameText = content.IsEmpty(); break;
+            case TBValueStore::kFormattedIsContent:
+                sameText = true;
+                break;
+            case TBValueStore::kFormattedAside:
+                sameText = fStore->GetFormattedText(fRow, index).Equals(content);
+                break;
+            default:
+                sameText = content.IsEmpty();
+                break;
         }
         if ((flags & kValidBits) != ITBField::kFormattedValid || !sameText) SetTimeStampAsNow();
     }
@@ -818,7 +824,8 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
     if (plain && plain->IsStoredCell(index) &&
-        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index), plain->fStore->GetContent(plain->fRow, index))) {
+        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
+                                     plain->fStore->GetContent(plain->fRow, index))) {
         plain->FormatCellAsItsContent(index);
         return;
     }
@@ -1251,7 +1258,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
             field = Materialize(i);
             if (!field) continue;
         }
-        reader.Text(units);
+        // Most formatted texts are their content: those are compared where they lie, not read.
+        const TBTextArena::Text content = field ? TBTextArena::Text() : fStore->GetContent(fRow, i);
+        const bool asContent = !content.IsEmpty() && reader.TextMatches(content);
+        if (!asContent) reader.Text(units);
         const double real = reader.Real();
         const uchar flags = reader.Byte();
         if (field) {
@@ -1264,7 +1274,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, units);
+        if (asContent)
+            fStore->SetFormattedState(fRow, i, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
+        else
+            fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }

@@ -139,8 +139,7 @@ bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
 // One pass over the text, row by row.
 class Reader {
 public:
-    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr)
-        : fText(text), fTable(table), fSink(sink)
+    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr) : fText(text), fTable(table), fSink(sink)
     {
     }
 
@@ -330,8 +329,9 @@ template <class ParseUTF8>
 bool WithUTF8(std::string_view bytes, Error& error, ParseUTF8 parse)
 {
     // UTF-8 needs no conversion: reading it in place spares a copy of the whole file.
-    const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
-                                             (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
+    const bool utf16 =
+        bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
+                              (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
     if (!utf16) {
         if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
         if (!CheckUTF8(bytes, error)) return false;
