@@ -153,16 +153,12 @@ TEST_F(TBTextQueriesTest, RuleFieldDataRoundTripsOnTheMarker)
     Place(fStory, 7, "TB-100", "Price");
     Select(9, 0);
     ASSERT_TRUE(fSuite->CanSetFieldData());
-    TBRuleFieldData data;
-    data.SetRuleName(PMString("Sale"));
-    data.SetCommand(WideString(std::u16string(u"UPPER('x')")));
-    ASSERT_EQ(fSuite->SetFieldData(data), kSuccess);
+    ASSERT_EQ(fSuite->SetFieldData(SaleData()), kSuccess);
     TBRuleFieldData read;
     PMString project, key, field;
     InDesign::TextRange range;
     ASSERT_EQ(fSuite->GetFieldData(read, project, key, field, range), kSuccess);
-    EXPECT_EQ(read.GetRuleName().GetUTF8String(), "Sale");
-    EXPECT_TRUE(read.GetCommand() == WideString(std::u16string(u"UPPER('x')")));
+    EXPECT_TRUE(IsSaleData(read));
     EXPECT_EQ(key.GetUTF8String() + " " + field.GetUTF8String(), "TB-100 Price");
     EXPECT_EQ(range.Start(), 7);
     EXPECT_EQ(range.Length(), 6);
