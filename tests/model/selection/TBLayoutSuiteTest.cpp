@@ -194,6 +194,24 @@ TEST_F(TBLayoutSuiteTest, EachFrameReportsTheFieldsItShows)
 TEST_F(TBLayoutSuiteTest, APictureFramesRuleFieldDataAndTabularCells)
 {
     BuildDocument(u"Text");
+    // Tagged without a label: nothing stored, the data stays as it came, the names are the frame's.
+    {
+        const UIDRef bare = GraphicFrame(1);
+        InterfacePtr<ITBPageItemData> tag(bare, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        tag->SetProjectName(PMString("Products"));
+        tag->SetUniqueIdentifier(PMString("TB-100"));
+        tag->SetFieldName(PMString("Name"));
+        tag->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+        Select(List({bare}));
+        TBRuleFieldData untouched = SaleData();
+        PMString project, key, field;
+        InDesign::TextRange range;
+        ASSERT_EQ(fSuite->GetFieldData(untouched, project, key, field, range), kSuccess);
+        EXPECT_TRUE(IsSaleData(untouched));
+        EXPECT_EQ(project.GetUTF8String() + " " + key.GetUTF8String(), "Products TB-100");
+    }
     const UIDRef frame = GraphicFrame(0, "TB-100", "Name");
     Select(List({frame}));
     ASSERT_TRUE(fSuite->CanSetFieldData());
