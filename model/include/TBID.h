@@ -446,7 +446,7 @@ constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelec
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
-constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1916F7};       // ITBAutoPickup of the customer pickup (number of our choosing)
+constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings

@@ -3,6 +3,7 @@
 // Name, Price and Category, a one-page document with a text frame and a frame for tables,
 // and the active selection's abstract suite as the panels reach it.
 
+#include "FailingCommand.h"
 #include "ModelHostTest.h"
 
 #include "../project/TBTestProjects.h"
@@ -30,9 +31,7 @@
 #include "base/FileUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
-#include "commands/CommandProcessor.h"
 #include "commands/ICommand.h"
-#include "commands/ICommandInterceptor.h"
 #include "objectmodel/Boss.h"
 #include "commands/ICommandHistory.h"
 #include "layout/FrameUtils.h"
@@ -62,40 +61,6 @@
 #include <vector>
 
 // Field indices of every record: Name, Price, Category.
-// Refuses the n-th command of one class processed while it lives, as a host command that
-// fails would: the global error code set, the command not run.
-class FailingCommand : public ICommandInterceptor {
-public:
-    FailingCommand(ClassID command, int32 failing) : fCommand(command), fFailing(failing)
-    {
-        CommandProcessor::Get().InstallInterceptor(this);
-    }
-    ~FailingCommand() override { CommandProcessor::Get().RemoveInterceptor(this); }
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    InterceptResult InterceptProcessCommand(ICommand* command) override
-    {
-        if (::GetClass(command) != fCommand || ++fSeen != fFailing) return kCmdNotHandled;
-        ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        return kCmdHandled;
-    }
-    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
-    void InstallSelf() override {}
-    void DeinstallSelf() override {}
-    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
-
-private:
-    ClassID fCommand;
-    int32 fFailing;
-    int32 fSeen = 0;
-};
-
 constexpr int32 kNameIndex = 0;
 constexpr int32 kPriceIndex = 1;
 constexpr int32 kCategoryIndex = 2;
@@ -134,6 +99,47 @@ protected:
         }
         for (const char* key : {"TB-100", "TB-200", "TB-300"})
             fProject->FindRecord(PMString(key))->CreateRegularFieldsFormattedContent();
+    }
+
+    // The record's field "Image" holding `file`, a small PNG written into the sandbox's
+    // "Images" folder, where the field's definition finds its pictures.
+    TBField* AddImageField(const char* key, const char* file, bool missingIsError = false)
+    {
+        const std::filesystem::path images = fSandbox / "Images";
+        std::filesystem::create_directories(images);
+        {
+            std::ofstream out(images / file, std::ios::binary);
+            const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                         0,    0,   40,  0,   0,    0,    30,   8,    2, 0, 0, 0,  0,   0,   0,   0};
+            out.write(reinterpret_cast<const char*>(png), sizeof png);
+        }
+        auto* image = new TBField(PMString("Image"), PMString(file));
+        Record(key)->AddField(image);
+        ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
+        definition->SetName(PMString("Image"));
+        TBPictureOptions options = definition->GetPictureOptions();
+        options.SetLocationType(TBPictureOptions::kLocationFolder);
+        options.SetImagePath(PMString(images.string()));
+        definition->SetPictureOptions(options);
+        definition->SetMissingImageContentIsError(missingIsError ? kTrue : kFalse);
+        InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
+        image->SetFieldDefinition(definition);
+        return image;
+    }
+
+    // Rule field data naming the rule "Sale" and the command UPPER('x').
+    static TBRuleFieldData SaleData()
+    {
+        TBRuleFieldData data;
+        data.SetRuleName(PMString("Sale"));
+        data.SetCommand(WideString(std::u16string(u"UPPER('x')")));
+        return data;
+    }
+
+    // The data is SaleData's.
+    static bool IsSaleData(const TBRuleFieldData& data)
+    {
+        return data.GetRuleName() == PMString("Sale") && data.GetCommand() == WideString(std::u16string(u"UPPER('x')"));
     }
 
     // A further product { Name, Price, Category } with the definitions of the first three.

@@ -79,29 +79,11 @@ protected:
 // selected field, counted and its picture's path written into the field, as one undo step.
 TEST_F(TBLayoutSuiteTest, MarkingUpFramesTagsTheFirstAndWritesItsPictureBack)
 {
-    const std::filesystem::path images = fSandbox / "Images";
-    std::filesystem::create_directories(images);
-    {
-        std::ofstream out(images / "lamp.png", std::ios::binary);
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
-                                     0,    0,   40,  0,   0,    0,    30,   8,    2, 0, 0, 0,  0,   0,   0,   0};
-        out.write(reinterpret_cast<const char*>(png), sizeof png);
-    }
-    auto* image = new TBField(PMString("Image"), PMString("old.png"));
-    Record("TB-100")->AddField(image);
-    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
-    definition->SetName(PMString("Image"));
-    TBPictureOptions options = definition->GetPictureOptions();
-    options.SetLocationType(TBPictureOptions::kLocationFolder);
-    options.SetImagePath(PMString(images.string()));
-    definition->SetPictureOptions(options);
-    InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
-    image->SetFieldDefinition(definition);
+    TBField* image = AddImageField("TB-100", "lamp.png");
 
     BuildDocument(u"Text");
     const UIDRef first = GraphicFrame(0);
     const UIDRef second = GraphicFrame(1);
-    image->SetContent(PMString("lamp.png"), ITBField::kContentSourceDefault, nullptr);
     const PMString content;
     ASSERT_TRUE(Utils<ITBImageFieldImport>()->ImportPicture(first, fProject, Record("TB-100"), image, nullptr, &content,
                                                             nullptr, nullptr, 0, nullptr));
@@ -212,19 +194,33 @@ TEST_F(TBLayoutSuiteTest, EachFrameReportsTheFieldsItShows)
 TEST_F(TBLayoutSuiteTest, APictureFramesRuleFieldDataAndTabularCells)
 {
     BuildDocument(u"Text");
+    // Tagged without a label: nothing stored, the data stays as it came, the names are the frame's.
+    {
+        const UIDRef bare = GraphicFrame(1);
+        InterfacePtr<ITBPageItemData> tag(bare, IID_ITBPAGEITEMDATA);
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        tag->SetProjectName(PMString("Products"));
+        tag->SetUniqueIdentifier(PMString("TB-100"));
+        tag->SetFieldName(PMString("Name"));
+        tag->SetType(ITBPageItemData::kFieldFrame);
+        CmdUtils::EndCommandSequence(sequence);
+        Select(List({bare}));
+        TBRuleFieldData untouched = SaleData();
+        PMString project, key, field;
+        InDesign::TextRange range;
+        ASSERT_EQ(fSuite->GetFieldData(untouched, project, key, field, range), kSuccess);
+        EXPECT_TRUE(IsSaleData(untouched));
+        EXPECT_EQ(project.GetUTF8String() + " " + key.GetUTF8String(), "Products TB-100");
+    }
     const UIDRef frame = GraphicFrame(0, "TB-100", "Name");
     Select(List({frame}));
     ASSERT_TRUE(fSuite->CanSetFieldData());
-    TBRuleFieldData data;
-    data.SetRuleName(PMString("Sale"));
-    data.SetCommand(WideString(std::u16string(u"UPPER('x')")));
-    ASSERT_EQ(fSuite->SetFieldData(data), kSuccess);
+    ASSERT_EQ(fSuite->SetFieldData(SaleData()), kSuccess);
     TBRuleFieldData read;
     PMString project, key, field;
     InDesign::TextRange range;
     ASSERT_EQ(fSuite->GetFieldData(read, project, key, field, range), kSuccess);
-    EXPECT_EQ(read.GetRuleName().GetUTF8String(), "Sale");
-    EXPECT_TRUE(read.GetCommand() == WideString(std::u16string(u"UPPER('x')")));
+    EXPECT_TRUE(IsSaleData(read));
     EXPECT_EQ(key.GetUTF8String() + " " + field.GetUTF8String(), "TB-100 Name");
     PMString command;
     EXPECT_TRUE(Utils<ITBUtils>()->GetComputedFieldCommand(frame, command));

@@ -267,26 +267,8 @@ TEST_F(TBSelectionSuiteTest, InsertingIntoCellsFillsTheTopLeftOneOnly)
 // that cannot be placed fails and leaves the document as it was.
 TEST_F(TBSelectionSuiteTest, InsertingAnImageFieldPlacesAndTagsTheFrame)
 {
-    const std::filesystem::path images = fSandbox / "Images";
-    std::filesystem::create_directories(images);
-    {
-        std::ofstream out(images / "a.png", std::ios::binary);
-        const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
-                                     0,    0,   40,  0,   0,    0,    30,   8,    2, 0, 0, 0,  0,   0,   0,   0};
-        out.write(reinterpret_cast<const char*>(png), sizeof png);
-    }
     ITBRecord* lamp = Record("TB-100");
-    auto* image = new TBField(PMString("Image"), PMString("a.png"));
-    lamp->AddField(image);
-    ITBFieldDefinition* definition = Utils<ITBClassFactory>()->NewFieldDefinition();
-    definition->SetName(PMString("Image"));
-    TBPictureOptions options = definition->GetPictureOptions();
-    options.SetLocationType(TBPictureOptions::kLocationFolder);
-    options.SetImagePath(PMString(images.string()));
-    definition->SetPictureOptions(options);
-    definition->SetMissingImageContentIsError(kTrue);
-    InterfacePtr<ITBFieldDefinitionList>(fProject, IID_ITBFIELDDEFINITIONLIST)->Append(definition);
-    image->SetFieldDefinition(definition);
+    TBField* image = AddImageField("TB-100", "a.png", true);
 
     BuildDocument(u"Text");
     InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);

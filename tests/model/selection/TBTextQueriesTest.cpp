@@ -153,16 +153,12 @@ TEST_F(TBTextQueriesTest, RuleFieldDataRoundTripsOnTheMarker)
     Place(fStory, 7, "TB-100", "Price");
     Select(9, 0);
     ASSERT_TRUE(fSuite->CanSetFieldData());
-    TBRuleFieldData data;
-    data.SetRuleName(PMString("Sale"));
-    data.SetCommand(WideString(std::u16string(u"UPPER('x')")));
-    ASSERT_EQ(fSuite->SetFieldData(data), kSuccess);
+    ASSERT_EQ(fSuite->SetFieldData(SaleData()), kSuccess);
     TBRuleFieldData read;
     PMString project, key, field;
     InDesign::TextRange range;
     ASSERT_EQ(fSuite->GetFieldData(read, project, key, field, range), kSuccess);
-    EXPECT_EQ(read.GetRuleName().GetUTF8String(), "Sale");
-    EXPECT_TRUE(read.GetCommand() == WideString(std::u16string(u"UPPER('x')")));
+    EXPECT_TRUE(IsSaleData(read));
     EXPECT_EQ(key.GetUTF8String() + " " + field.GetUTF8String(), "TB-100 Price");
     EXPECT_EQ(range.Start(), 7);
     EXPECT_EQ(range.Length(), 6);
@@ -172,7 +168,7 @@ TEST_F(TBTextQueriesTest, RuleFieldDataRoundTripsOnTheMarker)
     EXPECT_TRUE(Utils<ITBTextMarkers>()->GetAdditionalMarkerData(story, 7).IsEmpty());
 }
 
-// Tabular data of one cell goes in as text, not as a table.
+// Tabular data of one cell goes in as text, not as a table; of more cells as a table.
 TEST_F(TBTextQueriesTest, OneCellOfTabularDataIsInsertedAsText)
 {
     BuildDocument(u"Size: ");
@@ -185,6 +181,13 @@ TEST_F(TBTextQueriesTest, OneCellOfTabularDataIsInsertedAsText)
     ASSERT_EQ(fSuite->InsertTabularData(data.get()), kSuccess);
     EXPECT_EQ(Shown(fStory), "Size: |XL|");
     EXPECT_EQ(DocumentDumper::Dump(fDocument).find("table "), std::string::npos);
+
+    // More than one cell: a table at the caret.
+    Select(6, 0);
+    data->GetCell(0, 1, ITBTabularData::ICell::kDynamic)->SetData(PMString("XXL"));
+    ASSERT_EQ(fSuite->InsertTabularData(data.get()), kSuccess);
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find(" rows 1 (header 0, footer 0) cols 2\n"), std::string::npos) << dump;
 }
 
 // Copy and repeat: one copy of the selection per product, its fields pointing at that
