@@ -15,6 +15,11 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,19 +59,30 @@ public:
     }
     void GetLinksOfObject(UID object, UIDList* links) const override
     {
-        Collect(links, [object](const ILink* link) { return link->GetObject() == object; });
+        IDataBase* db = ::GetDataBase(this);
+        if (!links || !db) return;
+        // In the order of the list, each still the object's.
+        const Index& index = CurrentIndex();
+        const auto [first, last] = index.fLinksOfObject.equal_range(object.Get());
+        std::vector<std::pair<int32, UID>> found;
+        for (auto it = first; it != last; ++it) found.push_back(it->second);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [position, uid] : found) {
+            InterfacePtr<ILink> link(QueryLink(uid));
+            if (link && link->GetObject() == object && db->IsValidUID(object)) links->Append(uid);
+        }
     }
 
     ILinkResource* QueryResource(UID resource) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fResources.Location(resource) < 0 || !db->IsValidUID(resource)) return nullptr;
+        if (!db || !CurrentIndex().fResources.count(resource.Get()) || !db->IsValidUID(resource)) return nullptr;
         return static_cast<ILinkResource*>(db->Instantiate(resource, IID_ILINKRESOURCE));
     }
     ILink* QueryLink(UID link) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fLinks.Location(link) < 0 || !db->IsValidUID(link)) return nullptr;
+        if (!db || !CurrentIndex().fLinks.count(link.Get()) || !db->IsValidUID(link)) return nullptr;
         return static_cast<ILink*>(db->Instantiate(link, IID_ILINK));
     }
 
@@ -84,9 +100,33 @@ public:
             if (stream->IsReading()) list->assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             for (UID& uid : *list) stream->XferReference(uid);
         }
+        fIndex.reset();
     }
 
 private:
+    // What the lists hold, for look-ups that do not walk them: made when first asked after
+    // a change of the lists (an edit, undo, redo or a read). A link's object is set before
+    // the link joins the list and stays; GetLinksOfObject still checks it.
+    struct Index {
+        std::unordered_set<uint32> fResources;
+        std::unordered_set<uint32> fLinks;
+        std::unordered_multimap<uint32, std::pair<int32, UID>> fLinksOfObject;
+    };
+    const Index& CurrentIndex() const
+    {
+        if (fIndex) return *fIndex;
+        fIndex.emplace();
+        for (UID uid : fResources) fIndex->fResources.insert(uid.Get());
+        for (UID uid : fLinks) fIndex->fLinks.insert(uid.Get());
+        IDataBase* db = ::GetDataBase(this);
+        for (int32 i = 0; db && i < fLinks.Length(); ++i) {
+            if (!db->IsValidUID(fLinks[i])) continue;
+            InterfacePtr<ILink> link(static_cast<ILink*>(db->Instantiate(fLinks[i], IID_ILINK)));
+            if (link) fIndex->fLinksOfObject.emplace(link->GetObject().Get(), std::make_pair(i, fLinks[i]));
+        }
+        return *fIndex;
+    }
+
     template <class Match>
     void Collect(UIDList* links, Match match) const
     {
@@ -102,6 +142,7 @@ private:
         if (!uid.IsValid() || list.Location(uid) >= 0) return;
         PreDirty();
         list.push_back(uid);
+        fIndex.reset();
     }
     void Remove(K2Vector<UID>& list, UID uid)
     {
@@ -109,10 +150,12 @@ private:
         if (index < 0) return;
         PreDirty();
         list.Remove(index);
+        fIndex.reset();
     }
 
     K2Vector<UID> fResources;
     K2Vector<UID> fLinks;
+    mutable std::optional<Index> fIndex;
 };
 
 // A page item about to be deleted takes its links along, and a resource no link uses any
