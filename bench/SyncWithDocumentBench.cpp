@@ -23,7 +23,6 @@
 #include "commands/ICommandHistory.h"
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
-#include "layout/IFrameListCompanion.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageItemUtils.h"
@@ -109,25 +108,8 @@ Placed& PlacedFor(int placements)
         }
     }
 
-    std::u16string text;
-    std::vector<int32> starts;
-    for (int i = 0; i < fields; ++i) {
-        const std::string value = Value(i);
-        starts.push_back(static_cast<int32>(text.size()));
-        text += u'\uFEFF';
-        text += std::u16string(value.begin(), value.end());
-        text += u'\uFEFF';
-        text += (i + 1) % kFieldsPerFrame == 0 && i + 1 < fields ? kTextChar_FrameBreak : u' ';
-    }
-    const int32 frames = (fields + kFieldsPerFrame - 1) / kFieldsPerFrame;
     DocumentBuilder builder;
-    builder.Pages(frames).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-    for (int32 f = 1; f < frames; ++f) builder.ThreadedFrame(f, PMRect(36, 36, 576, 756));
-    for (int i = 0; i < fields; ++i) {
-        const int32 length = static_cast<int32>(Value(i).size());
-        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], length);
-        placed.fRanges.emplace_back(starts[static_cast<size_t>(i)] + 1, length);
-    }
+    BuildThreadedPriceStory(builder, name, fields, kFieldsPerFrame, Value, &placed.fRanges);
     const UIDRef built = builder.Build();
     IDataBase* db = built.GetDataBase();
     if (!db) return placed;

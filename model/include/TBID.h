@@ -433,7 +433,7 @@ constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdat
 constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
 constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
 constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
-constexpr ImplementationID kTBCellSelectionPickupImpl{0x191F52};     // ITBCellSelectionPickup (number of our choosing)
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916D2};     // ITBCellSelectionPickup (number of our choosing)
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
