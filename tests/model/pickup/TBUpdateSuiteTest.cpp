@@ -451,4 +451,35 @@ TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
     EXPECT_NE(Shown(fStories[0]).find("|11.00|"), std::string::npos) << "without rules the cell is updated";
 }
 
+// The key-cell price update: a price typed in a cell goes to the record that the key field
+// in its row names, not to the one its own marker names.
+TEST_F(TBUpdateSuiteTest, APriceTypedBesideAKeyCellGoesToTheKeysRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({{"Cells", {}}}));
+    Field("TB-100", "Name")->GetFieldDefinition()->SetKeyField(kTrue);
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[0], 0, 1, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+    const std::pair<const char*, const char*> placed[] = {{"TB-200", "Name"}, {"TB-100", "Price"}};
+    for (int32 column = 1; column >= 0; --column) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, column), model, start, length));
+        const auto& [key, name] = placed[column];
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(cells, RangeData(start, start), fProject, Record(key),
+                                                    Field(key, name)),
+                  0);
+    }
+    // The price typed over what the cell shows.
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, 1), model, start, length));
+    ASSERT_TRUE(TBTextUtils::ReplaceText(cells, boost::make_shared<WideString>("77.00"), start + 1, 4));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 1, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanDoVessamarkUpdate());
+    EXPECT_EQ(fSuite->DoVessamarkPriceUpdate(), kSuccess);
+    EXPECT_EQ(Field("TB-200", "Price")->GetContent().GetUTF8String(), "77.00");
+    EXPECT_EQ(Field("TB-100", "Price")->GetContent().GetUTF8String(), "9.00");
+}
+
 }  // namespace
