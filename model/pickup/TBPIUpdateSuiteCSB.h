@@ -5,33 +5,23 @@
 // of the selection's stories and every placed rule frame in or below the selection are
 // brought up to date before the fields.
 
-#include "ITBUpdateSuite.h"
+#include "TBUpdateSuiteCSB.h"
 
 #include "base/UID.h"
-#include "objectmodel/CPMUnknown.h"
 
 class ILayoutTarget;
 class ITBTagProcessor;
 class TBUpdateDocumentStats;
 
-class TBPIUpdateSuiteCSB : public CPMUnknown<ITBUpdateSuite> {
+class TBPIUpdateSuiteCSB : public TBUpdateSuiteCSB {
 public:
-    explicit TBPIUpdateSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBUpdateSuite>(boss) {}
+    explicit TBPIUpdateSuiteCSB(IPMUnknown* boss) : TBUpdateSuiteCSB(boss) {}
 
     bool16 CanUpdate() const override;
     ErrorCode Update(const K2Vector<PMString>& fieldNames, eApplyPaginationRulesPrefs paginationRules,
                      eApplyFormattingRulesPrefs formattingRules, bool16 showSummary) const override;
-    bool16 CanUpdatePanel() const override { return CanUpdate(); }
     ErrorCode UpdatePanel(K2Vector<PMString>& fieldNames) const override;
-    bool16 CanDoVessamarkUpdate() const override { return CanUpdate(); }
     ErrorCode DoVessamarkPriceUpdate() const override;
-    ErrorCode DoTorvickPickup(const PMString&, const PMString&) const override { return kFailure; }
-    bool16 CanDoCellSelectionPickup() const override { return kFalse; }
-    ErrorCode DoCellSelectionPickup(ITBProject*, const PMString&, const PMString&, bool16, const PMString&,
-                                    const PMString&, eCellSelectionAffectType) const override
-    {
-        return kFailure;
-    }
     ErrorCode DownloadImages(int16 flag) const override;
 
     // The selected page items, each followed by everything below it, parents first.

@@ -4,27 +4,24 @@
 // frame has the rule offered to the rules manager first. The table-only operations: the
 // key-cell price update, the product feature table update and the cell-selection pickup.
 
-#include "ITBUpdateSuite.h"
+#include "TBUpdateSuiteCSB.h"
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/UID.h"
-#include "objectmodel/CPMUnknown.h"
 
 class IHierarchy;
 class ITableModel;
 class ITBTagProcessor;
 
-class TBTableUpdateSuiteCSB : public CPMUnknown<ITBUpdateSuite> {
+class TBTableUpdateSuiteCSB : public TBUpdateSuiteCSB {
 public:
-    explicit TBTableUpdateSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBUpdateSuite>(boss) {}
+    explicit TBTableUpdateSuiteCSB(IPMUnknown* boss) : TBUpdateSuiteCSB(boss) {}
 
     bool16 CanUpdate() const override;
     ErrorCode Update(const K2Vector<PMString>& fieldNames, eApplyPaginationRulesPrefs paginationRules,
                      eApplyFormattingRulesPrefs formattingRules, bool16 showSummary) const override;
-    bool16 CanUpdatePanel() const override { return CanUpdate(); }
     ErrorCode UpdatePanel(K2Vector<PMString>& fieldNames) const override;
-    bool16 CanDoVessamarkUpdate() const override { return CanUpdate(); }
     ErrorCode DoVessamarkPriceUpdate() const override;
     ErrorCode DoTorvickPickup(const PMString& firstLanguage, const PMString& secondLanguage) const override;
     bool16 CanDoCellSelectionPickup() const override { return CanDoVessamarkUpdate(); }

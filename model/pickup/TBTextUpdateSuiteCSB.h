@@ -4,33 +4,23 @@
 // selected character also takes the one before it). A story carrying a formatting rule set
 // is updated through its rule set when formatting rules are to be updated.
 
-#include "ITBUpdateSuite.h"
+#include "TBUpdateSuiteCSB.h"
 
 #include "base/UID.h"
-#include "objectmodel/CPMUnknown.h"
 
 class ITBTagProcessor;
 class ITextModel;
 class TBUpdateDocumentStats;
 
-class TBTextUpdateSuiteCSB : public CPMUnknown<ITBUpdateSuite> {
+class TBTextUpdateSuiteCSB : public TBUpdateSuiteCSB {
 public:
-    explicit TBTextUpdateSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBUpdateSuite>(boss) {}
+    explicit TBTextUpdateSuiteCSB(IPMUnknown* boss) : TBUpdateSuiteCSB(boss) {}
 
     bool16 CanUpdate() const override;
     ErrorCode Update(const K2Vector<PMString>& fieldNames, eApplyPaginationRulesPrefs paginationRules,
                      eApplyFormattingRulesPrefs formattingRules, bool16 showSummary) const override;
-    bool16 CanUpdatePanel() const override { return CanUpdate(); }
     ErrorCode UpdatePanel(K2Vector<PMString>& fieldNames) const override;
-    bool16 CanDoVessamarkUpdate() const override { return CanUpdate(); }
     ErrorCode DoVessamarkPriceUpdate() const override;
-    ErrorCode DoTorvickPickup(const PMString&, const PMString&) const override { return kFailure; }
-    bool16 CanDoCellSelectionPickup() const override { return kFalse; }
-    ErrorCode DoCellSelectionPickup(ITBProject*, const PMString&, const PMString&, bool16, const PMString&,
-                                    const PMString&, eCellSelectionAffectType) const override
-    {
-        return kFailure;
-    }
     ErrorCode DownloadImages(int16 flag) const override;
 
     // The widened range, both ends inclusive; false without a story.

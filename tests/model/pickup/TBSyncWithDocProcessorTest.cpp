@@ -19,6 +19,8 @@
 #include "TBTextUtils.h"
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandHistory.h"
+#include "session/ISession.h"
 #include "layout/FrameUtils.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
@@ -346,10 +348,19 @@ TEST_F(TBSyncWithDocProcessorTest, HyperlinksCompareTheirLegendAndImportedTextSt
                                        d.SetType(ITBFieldDefinition::kImportedText);
                                    })});
     TBRecord* desk = Record("A2", {Field("Name", "Desk"), Field("Site", "http://desk.test", link)});
-    fManager->NewSynchroniseWithDocument(
-        Document({{"A1", "Site", "Visit Lamp"}, {"A2", "Site", "http://desk.test"}, {"A1", "Sheet", "anything"}}));
+    const UIDRef document =
+        Document({{"A1", "Site", "Visit Lamp"}, {"A2", "Site", "http://desk.test"}, {"A1", "Sheet", "anything"}});
+    fManager->NewSynchroniseWithDocument(document);
     EXPECT_EQ(States(lamp), "Name:0/0 Site:1/1 Sheet:1/0");
     EXPECT_EQ(States(desk), "Name:0/0 Site:1/2") << "the address, not the legend";
+
+    // The differing markers now carry their error: a second run changes no marker.
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    const std::string marked = DocumentDumper::Dump(document);
+    const int32 steps = history->CountUndoSteps(document);
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(history->CountUndoSteps(document), steps);
+    EXPECT_EQ(DocumentDumper::Dump(document), marked);
 }
 
 }  // namespace

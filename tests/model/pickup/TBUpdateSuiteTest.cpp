@@ -8,6 +8,7 @@
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
+#include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
 #include "ITBRuleSetFacade.h"
 #include "ITBTagUtils.h"
@@ -24,6 +25,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "commands/ICommandHistory.h"
+#include "commands/ICommandSequence.h"
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
@@ -410,6 +412,74 @@ TEST_F(TBUpdateSuiteTest, TheTableSuiteWorksOnTheSelectedCellsOnly)
     EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+// A table in a frame holding an applied formatting rule: with formatting rules the rule is
+// offered to the rules manager first; when the manager fails with a text, the text is shown,
+// its code answered and no cell updated.
+TEST_F(TBUpdateSuiteTest, ATableInARuleFrameStopsAtTheRulesManagersFailure)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({{"Cells", {}}}));
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[0], 0, 1, 1);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, 0), model, start, length));
+    ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(cells, RangeData(start, start), fProject, Record("TB-100"),
+                                                Field("TB-100", "Price")),
+              0);
+    {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        InterfacePtr<ITBRuleFacade>(fFrames[0], IID_ITBRULEFACADE)->SetAppliedRule(WideString("Shelf label"));
+        InterfacePtr<ITBRulePersistData>(fFrames[0], IID_ITBRULEPERSISTDATA)->SetRuleName(WideString("Shelf label"));
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    const std::string placed = Shown(fStories[0]);
+    Change("TB-100", "Price", "11.00");
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 1, 1)));
+
+    const ErrorCode result = Update(kApplyFormattingRules, kTrue);
+    EXPECT_EQ(result, kTBRuleNotAppliedErr);
+    EXPECT_EQ(Shown(fStories[0]), placed);
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u) << "the manager's text, no summary";
+    EXPECT_NE(alerts[0].find("Shelf label"), std::string::npos) << alerts[0];
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+
+    EXPECT_EQ(Update(kDontApplyFormattingRules, kFalse), kSuccess);
+    EXPECT_NE(Shown(fStories[0]).find("|11.00|"), std::string::npos) << "without rules the cell is updated";
+}
+
+// The key-cell price update: a price typed in a cell goes to the record that the key field
+// in its row names, not to the one its own marker names.
+TEST_F(TBUpdateSuiteTest, APriceTypedBesideAKeyCellGoesToTheKeysRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({{"Cells", {}}}));
+    Field("TB-100", "Name")->GetFieldDefinition()->SetKeyField(kTrue);
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(fStories[0], 0, 1, 2);
+    ASSERT_NE(table, UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+    const std::pair<const char*, const char*> placed[] = {{"TB-200", "Name"}, {"TB-100", "Price"}};
+    for (int32 column = 1; column >= 0; --column) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, column), model, start, length));
+        const auto& [key, name] = placed[column];
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(cells, RangeData(start, start), fProject, Record(key),
+                                                    Field(key, name)),
+                  0);
+    }
+    // The price typed over what the cell shows.
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(0, 1), model, start, length));
+    ASSERT_TRUE(TBTextUtils::ReplaceText(cells, boost::make_shared<WideString>("77.00"), start + 1, 4));
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectCells(table, GridArea(0, 0, 1, 2)));
+    ASSERT_TRUE(Suite());
+    ASSERT_TRUE(fSuite->CanDoVessamarkUpdate());
+    EXPECT_EQ(fSuite->DoVessamarkPriceUpdate(), kSuccess);
+    EXPECT_EQ(Field("TB-200", "Price")->GetContent().GetUTF8String(), "77.00");
+    EXPECT_EQ(Field("TB-100", "Price")->GetContent().GetUTF8String(), "9.00");
 }
 
 }  // namespace
