@@ -162,6 +162,7 @@ constexpr ClassID kTBSetPageItemProjectNameCmdBoss{0x5357A};      // renames the
 constexpr ClassID kTBPreDeletePageItemCmdBoss{0x5355B};           // prepares page items for their deletion
 constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page item's error flag
 constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
+constexpr ClassID kTBSetTableScriptLabelCmdBoss{0x535E9};          // sets values under keys of tables' script labels (IStringListData: key, value, ...)
 constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
 constexpr ClassID kTBTablePopulationDataBoss{0x535AA};           // a table's population data, in memory
 constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
@@ -303,6 +304,7 @@ constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the 
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
+constexpr ImplementationID kTBSetTableScriptLabelCmdImpl{0x191539};      // the set-table-script-label command
 constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
 constexpr ImplementationID kTBTablePopulationDataImpl{0x5358A};          // ITBTablePopulationData (not persistent)
 constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command

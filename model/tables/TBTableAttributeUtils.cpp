@@ -6,6 +6,7 @@
 
 #include "ITBAllowSingleInstanceData.h"
 #include "ITBMergeCellsCellAttrib.h"
+#include "ITBXMLParser.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
 

@@ -1,12 +1,20 @@
-// Measuring cell text. The host's tables cannot report how wide their text is, so each
-// cell's text is composed on its own at the frame width with the host's own metric and line
-// breaking; nothing is written to the document.
+// Measuring cell text, and centring columns by it. The host's tables cannot report how wide
+// their text is, so each cell's text is composed on its own at the frame width with the host's
+// own metric and line breaking; measuring writes nothing to the document.
 
 #include "TBTableUtils.h"
 
+#include "ITBTableAttributeUtils.h"
+#include "TBTableColumnOptions.h"
 #include "TBTextUtils.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "compose/LineComposer.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/Utils.h"
+#include "tables/TableCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
@@ -31,7 +39,68 @@ double EdgeStroke(ITableCellAttributes* attributes, GridID cell, ITableCellAttri
     return weight.IsEmpty() ? 0.0 : weight.GetAsDouble();
 }
 
+double EdgeInset(ITableCellAttributes* attributes, GridID cell, ITableCellAttributes::eEdge edge)
+{
+    if (!attributes) return 0.0;
+    const PMString inset = attributes->Get(cell, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge));
+    return inset.IsEmpty() ? 0.0 : inset.GetAsDouble();
+}
+
 }  // namespace
+
+ErrorCode TBTableUtils::ApplyBlockAlign(ITableModel* table)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!table || !attributes) return kFailure;
+    for (int32 column = 0; column < table->GetTotalCols().count; ++column) {
+        if (attributes->GetAlignOption(table, column) != TBTableColumnOptions::eColumnBlockAlign) continue;
+        if (const ErrorCode aligned = BlockAlign(table, column); aligned != kSuccess) return aligned;
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::BlockAlign(ITableModel* table, int32 column)
+{
+    if (const ErrorCode inset = ApplyCellInsets(table, column, PMReal(2.0), PMReal(2.0)); inset != kSuccess) return inset;
+    PMReal widest, widestWithOffset;
+    int16 hasLines = 0;
+    GetWidestTextInColumn(table, column, widest, widestWithOffset, hasLines, 0, 0, 0);
+    return ReapplyInsetsForBlockAlign(table, column, widest);
+}
+
+ErrorCode TBTableUtils::ApplyCellInsets(ITableModel* table, int32 column, const PMReal& left, const PMReal& right)
+{
+    if (!table) return kFailure;
+    const RowRange body = table->GetBodyRows();
+    const GridArea area(body.start, column, body.End(), column + 1);
+    for (const auto& [edge, inset] :
+         {std::pair{ITableCellAttributes::kLeftEdge, left}, std::pair{ITableCellAttributes::kRightEdge, right}}) {
+        PMString value;
+        value.AppendNumber(inset);
+        InterfacePtr<ICommand> apply(TableCommandUtils::CreateApplyCellAttributeCmd(
+            ::GetUIDRef(table), area, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge), value));
+        if (!apply) return kFailure;
+        if (const ErrorCode result = CmdUtils::ProcessCommand(apply); result != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return result;
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ReapplyInsetsForBlockAlign(ITableModel* table, int32 column, const PMReal& widest)
+{
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!widths || !spans) return kSuccess;
+    const RowRange body = table->GetBodyRows();
+    bool oneColumnCell = false;
+    for (const GridAddress& cell : table->GetCellsInArea(GridArea(body.start, column, body.End(), column + 1)))
+        if (spans->IsAnchor(cell) && spans->GetCellArea(cell).GetColCount() < 2) oneColumnCell = true;
+    if (!oneColumnCell) return kSuccess;
+    const PMReal inset = (widths->GetColumnWidth(column) - widest) / 2;
+    return ApplyCellInsets(table, column, inset, inset);
+}
 
 int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest,
                                           PMReal& widestWithOffset, int16& hasLines, int16 addInsets,
@@ -74,7 +143,9 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
             const GridID id = table->GetGridID(cell);
             cellWidest += (EdgeStroke(attributes, id, ITableCellAttributes::kLeftEdge) +
                            EdgeStroke(attributes, id, ITableCellAttributes::kRightEdge)) /
-                          2.0;
+                              2.0 +
+                          EdgeInset(attributes, id, ITableCellAttributes::kLeftEdge) +
+                          EdgeInset(attributes, id, ITableCellAttributes::kRightEdge);
         }
         if (cellWidest > widestLine + kMeasureTolerance) widestLine = cellWidest;
     }

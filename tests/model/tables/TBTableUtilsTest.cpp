@@ -1,0 +1,174 @@
+// Table utilities: table and cell labels, block-aligned columns, content tests and emptying
+// of cells before a merge, duplicated row ranges.
+
+#include "ModelHostTest.h"
+
+#include "ITBTableAttributeUtils.h"
+#include "TBTableColumnOptions.h"
+#include "TBTableUtils.h"
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
+#include "tables/ITableModel.h"
+#include "tables/TableCommandUtils.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+
+#include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+PMString Str(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+class TBTableUtilsTest : public ModelHostTest {
+protected:
+    TBTableUtilsTest() : ModelHostTest("tableutils") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
+        fStoryRef = ::GetUIDRef(story.get());
+    }
+
+    InterfacePtr<ITableModel> NewTable(int32 rows, int32 cols)
+    {
+        return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
+    }
+    std::string CellText(ITableModel* table, const GridAddress& cell)
+    {
+        int32 start = 0, length = 0;
+        EXPECT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
+        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+        return PMString(story->GetText(start, length - 1)).GetUTF8String();
+    }
+    void SetText(ITableModel* table, const GridAddress& cell, const char* text)
+    {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
+        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+        ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
+        ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), start));
+    }
+    PMString Attribute(ITableModel* table, const GridAddress& cell, ITableCellAttributes::eAttribute attribute)
+    {
+        InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+        return attributes->Get(table->GetGridID(cell), attribute);
+    }
+    static ITableCellAttributes::eAttribute Inset(ITableCellAttributes::eEdge edge)
+    {
+        return ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge);
+    }
+
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+    UIDRef fStoryRef;
+};
+
+}  // namespace
+
+TEST_F(TBTableUtilsTest, TableLabelsUnderTheDefaultKeyAndOthersAndCellLabelsOverAnArea)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 2);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(table.get(), Str("<tbscript/>"), Str("label")), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(table.get(), Str("kept"), Str("TBDSVFilter")), kSuccess);
+    ASSERT_EQ(TBTableUtils::SetTableScriptLabel(table.get(), Str("<tbscript></tbscript>"), Str("label")), kSuccess);
+    EXPECT_EQ(TBTableUtils::GetTablesScriptLabel(table.get()), Str("<tbscript></tbscript>"));
+    EXPECT_EQ(TBTableUtils::GetTableScriptLabel(table.get(), Str("TBDSVFilter")), Str("kept"));
+
+    ASSERT_EQ(TBTableUtils::SetScriptLabel(table.get(), GridArea(0, 0, 2, 2), Str("TBCell"), Str("x")), kSuccess);
+    for (const GridAddress cell : {GridAddress(0, 0), GridAddress(0, 1), GridAddress(1, 0), GridAddress(1, 1)})
+        EXPECT_EQ(TBTableUtils::GetCellScriptLabel(table.get(), cell, Str("TBCell")), Str("x"));
+    EXPECT_EQ(TBTableUtils::GetCellScriptLabel(table.get(), GridAddress(0, 0), Str("TBRow")), PMString());
+    ASSERT_EQ(TBTableUtils::SetCellScriptLabel(table.get(), GridAddress(0, 0), Str("text")), kSuccess);
+    EXPECT_EQ(TBTableUtils::GetCellScriptLabel(table.get(), GridAddress(0, 0)), Str("text"));
+    EXPECT_EQ(TBTableUtils::GetCellScriptLabel(table.get(), GridAddress(0, 0), Str("TBCell")), Str("x"));
+
+    for (int32 step = 0; step < 8; ++step) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+TEST_F(TBTableUtilsTest, BlockAlignedColumnsCentreTheirWidestBodyText)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 2);
+    InterfacePtr<ICommand> sections(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table.get()), 1, 1));
+    ASSERT_EQ(CmdUtils::ProcessCommand(sections), kSuccess);
+    SetText(table.get(), GridAddress(0, 1), "Heading that is long");
+    SetText(table.get(), GridAddress(1, 1), "12.50");
+    SetText(table.get(), GridAddress(2, 1), "1,234.50");
+    PMReal widest, withOffset;
+    int16 lines = 0;
+    TBTableUtils::GetWidestTextInColumn(table.get(), 1, widest, withOffset, lines, 0, 0, 0);
+    ASSERT_GT(widest, PMReal(0));
+
+    const std::string unaligned = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(TBTableUtils::ApplyBlockAlign(table.get()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), unaligned) << "no column asks for it";
+
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetAlignOption(table.get(), 1, TBTableColumnOptions::eColumnBlockAlign), kSuccess);
+    InterfacePtr<ICommand> resize(
+        TableCommandUtils::CreateResizeColumnsCmd(::GetUIDRef(table.get()), 1, 1, widest + PMReal(20)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(resize), kSuccess);
+    const auto insetsOfColumn1 = [&](double expected) {
+        for (int32 row = 1; row < 3; ++row)
+            for (const auto edge : {ITableCellAttributes::kLeftEdge, ITableCellAttributes::kRightEdge})
+                EXPECT_NEAR(Attribute(table.get(), GridAddress(row, 1), Inset(edge)).GetAsDouble(), expected, 1e-6);
+        EXPECT_EQ(Attribute(table.get(), GridAddress(0, 1), Inset(ITableCellAttributes::kLeftEdge)), PMString());
+        EXPECT_EQ(Attribute(table.get(), GridAddress(3, 1), Inset(ITableCellAttributes::kRightEdge)), PMString());
+        EXPECT_EQ(Attribute(table.get(), GridAddress(1, 0), Inset(ITableCellAttributes::kLeftEdge)), PMString());
+    };
+    ASSERT_EQ(TBTableUtils::ApplyBlockAlign(table.get()), kSuccess);
+    insetsOfColumn1(10.0);
+    // Text wider than its column (a word the host cannot break) centres with negative insets.
+    ASSERT_EQ(TBTableUtils::ReapplyInsetsForBlockAlign(table.get(), 1, widest + PMReal(26)), kSuccess);
+    insetsOfColumn1(-3.0);
+}
+
+TEST_F(TBTableUtilsTest, MergeContentTestsAndEmptyingTheCellsMergedAway)
+{
+    InterfacePtr<ITableModel> table = NewTable(3, 3);
+    SetText(table.get(), GridAddress(0, 0), "   ");
+    SetText(table.get(), GridAddress(0, 1), "   ");
+    EXPECT_TRUE(TBTableUtils::CheckContentMatchForMerge(table.get(), GridAddress(0, 0), GridAddress(0, 1),
+                                                        TBTableCellOptions::eIfContentMatches));
+    EXPECT_FALSE(TBTableUtils::CheckContentMatchForMerge(table.get(), GridAddress(0, 0), GridAddress(0, 1),
+                                                         TBTableCellOptions::eMergeIfPopulatedContentMatches));
+
+    SetText(table.get(), GridAddress(0, 0), "first");
+    SetText(table.get(), GridAddress(1, 0), "second");
+    SetText(table.get(), GridAddress(2, 0), "third");
+    ASSERT_EQ(TBTableUtils::PrepareAreaForMerge(table.get(), GridArea(0, 0, 3, 1)), kSuccess);
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), "first");
+    EXPECT_EQ(CellText(table.get(), GridAddress(1, 0)), "");
+    EXPECT_EQ(CellText(table.get(), GridAddress(2, 0)), "");
+}
+
+TEST_F(TBTableUtilsTest, ADuplicatedRowRangeFollowsItsLastRow)
+{
+    InterfacePtr<ITableModel> table = NewTable(6, 1);
+    const char* texts[] = {"r0", "r1", "r2", "r3", "r4", "r5"};
+    for (int32 row = 0; row < 6; ++row) SetText(table.get(), GridAddress(row, 0), texts[row]);
+    PMString message;
+    ASSERT_EQ(TBTableUtils::DuplicateRowRange(table.get(), RowRange(2, 3), message), kSuccess);
+    std::vector<std::string> column;
+    for (int32 row = 0; row < table->GetTotalRows().count; ++row) column.push_back(CellText(table.get(), GridAddress(row, 0)));
+    EXPECT_EQ(column, (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r2", "r3", "r4", "r5"}));
+}
