@@ -13,6 +13,7 @@
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
+#include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
 #include "ViewPresetsDemo.h"
 
@@ -189,6 +190,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
     if (!ShowTableUpdate(document, sizesTable, out)) return 1;
     if (!ShowTableOptions(document, sizesTable, out)) return 1;
+    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 

@@ -60,6 +60,7 @@ constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model obs
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
@@ -363,6 +364,7 @@ constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPrefere
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBTableUtilsImpl{0x53511};            // ITBTableUtils
 constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
