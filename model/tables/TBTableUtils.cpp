@@ -297,6 +297,83 @@ ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& we
                                                               ITableCellAttributes::kStrokeWeight, value));
 }
 
+namespace {
+
+GridArea BodyArea(ITableModel* table)
+{
+    const RowRange rows = table->GetBodyRows();
+    return GridArea(rows.start, 0, rows.End(), table->GetTotalCols().count);
+}
+
+}  // namespace
+
+ErrorCode TBTableUtils::TurnOffBottomRowStroke(ITableModel* table, int32 row)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ::GetUIDRef(table), GridArea(row, body.Left(), row + 1, body.Right()), Tables::eBottomSide,
+        ITableCellAttributes::kStrokeWeight, PMString("0", PMString::kDontTranslateDuringCall)));
+}
+
+ErrorCode TBTableUtils::TurnOffBottomRowStrokes(ITableModel* table)
+{
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!table || !layout) return kFailure;
+    const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+    // The frame showing the row; -1 for a row not composed.
+    const auto frameOf = [&parts](int32 row) {
+        for (const ITableLayout::Part& part : parts)
+            if (row >= part.fRows.start && row < part.fRows.End()) return part.fFrameIndex;
+        return -1;
+    };
+    const RowRange body = table->GetBodyRows();
+    if (body.count <= 0) return kSuccess;
+    for (int32 row = body.start + 1; row < body.End(); ++row)
+        if (frameOf(row) != frameOf(row - 1))
+            if (const ErrorCode result = TurnOffBottomRowStroke(table, row - 1); result != kSuccess) return result;
+    return TurnOffBottomRowStroke(table, body.End() - 1);
+}
+
+ErrorCode TBTableUtils::TurnOffOuterStrokes(ITableModel* table)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    const PMString none("0", PMString::kDontTranslateDuringCall);
+    const UIDRef ref = ::GetUIDRef(table);
+    const ErrorCode left = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ref, GridArea(body.Top(), body.Left(), body.Bottom(), body.Left() + 1), Tables::eLeftSide,
+        ITableCellAttributes::kStrokeWeight, none));
+    const ErrorCode right = ProcessResetting(
+        TableCommandUtils::CreateApplyCellStrokeCmd(ref, body, Tables::eRightSide, ITableCellAttributes::kStrokeWeight, none));
+    return left != kSuccess ? left : right;
+}
+
+ErrorCode TBTableUtils::TurnOffColumnVerticalStrokes(ITableModel* table, int32 row)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return kFailure;
+    const GridArea total = table->GetTotalArea();
+    std::vector<int32> widths;
+    for (int32 col = 0; col < total.GetColCount(); ++col) {
+        const GridArea cell = spans->GetCellArea(GridAddress(row, col));
+        if (cell.GetTopLeft() == GridAddress(row, col)) widths.push_back(cell.GetColCount());
+    }
+    ErrorCode first = kSuccess;
+    int32 cursor = 0;
+    for (const int32 span : widths) {
+        if (span > 1) {
+            const GridArea lines(total.Top() + row, total.Left() + cursor, total.Bottom(), total.Left() + cursor + span);
+            const ErrorCode result = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+                ::GetUIDRef(table), lines, Tables::eInteriorCols, ITableCellAttributes::kStrokeWeight,
+                PMString("0", PMString::kDontTranslateDuringCall)));
+            if (first == kSuccess) first = result;
+        }
+        cursor += span;
+    }
+    return first;
+}
+
 ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
                                             int32 sides)
 {

@@ -49,6 +49,17 @@ public:
     static ErrorCode SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides);
     static ErrorCode SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area, int32 sides);
     static ErrorCode SetCellStrokeTint(ITableModel* table, const PMReal& tint, const GridArea& area, int32 sides);
+    // Takes away the bottom stroke of the body row's cells (weight 0).
+    static ErrorCode TurnOffBottomRowStroke(ITableModel* table, int32 row);
+    // The same for the last body row in every frame the table runs through and for the
+    // table's last body row: a row whose frame differs from the row before's ends a frame.
+    static ErrorCode TurnOffBottomRowStrokes(ITableModel* table);
+    // Takes away the body's left and right outer strokes. Both are tried: the first failure's
+    // code, or 0.
+    static ErrorCode TurnOffOuterStrokes(ITableModel* table);
+    // Takes away the lines between the columns that each cell anchored in `row` spans, from
+    // that row to the table's end. All are tried: the first failure's code, or 0.
+    static ErrorCode TurnOffColumnVerticalStrokes(ITableModel* table, int32 row);
     // Makes `count` columns from `first` `width` wide each, as one undoable step.
     static ErrorCode ApplyColumnWidth(ITableModel* table, int32 first, int32 count, const PMReal& width);
     // The widest text of the column's cells as the host composes it: `widest` the widest

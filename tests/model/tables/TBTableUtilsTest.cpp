@@ -15,7 +15,9 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
+#include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -171,4 +173,49 @@ TEST_F(TBTableUtilsTest, ADuplicatedRowRangeFollowsItsLastRow)
     std::vector<std::string> column;
     for (int32 row = 0; row < table->GetTotalRows().count; ++row) column.push_back(CellText(table.get(), GridAddress(row, 0)));
     EXPECT_EQ(column, (std::vector<std::string>{"r0", "r1", "r2", "r3", "r4", "r2", "r3", "r4", "r5"}));
+}
+
+TEST_F(TBTableUtilsTest, StrokesGoAtFrameBreaksAtTheOuterEdgesAndBelowSpanningCells)
+{
+    DocumentBuilder threaded;
+    const UIDRef document = threaded.TextFrame(0, PMRect(36, 36, 300, 95), "")
+                                .ThreadedFrame(0, PMRect(36, 100, 300, 123))
+                                .ThreadedFrame(0, PMRect(36, 130, 300, 700))
+                                .Build();
+    ASSERT_NE(document, UIDRef::gNull);
+    InterfacePtr<ITextModel> story(threaded.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<ITableModel> table(TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(story.get()), 0, 7, 5),
+                                    IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    std::vector<int32> partRows;
+    for (const ITableLayout::Part& part : layout->GetParts()) partRows.push_back(part.fRows.count);
+    // A frame holding one body row only: the break right after it counts too.
+    ASSERT_EQ(partRows, (std::vector<int32>{3, 1, 3})) << layout->GetParts().size();
+    ASSERT_EQ(TBTableUtils::TurnOffBottomRowStrokes(table.get()), kSuccess);
+    const auto bottomStroke =
+        ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeWeight, ITableCellAttributes::kBottomEdge);
+    std::vector<int32> turnedOff;
+    for (int32 row = 0; row < 7; ++row)
+        if (Attribute(table.get(), GridAddress(row, 4), bottomStroke) == Str("0")) turnedOff.push_back(row);
+    EXPECT_EQ(turnedOff, (std::vector<int32>{2, 3, 6}));
+
+    // A cell spanning columns 1 to 3 in row 1: the lines between them go from row 1 down.
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table.get()), GridArea(1, 1, 2, 4)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+    ASSERT_EQ(TBTableUtils::TurnOffColumnVerticalStrokes(table.get(), 1), kSuccess);
+    const auto rightStroke =
+        ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeWeight, ITableCellAttributes::kRightEdge);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(4, 1), rightStroke), Str("0"));
+    EXPECT_EQ(Attribute(table.get(), GridAddress(6, 2), rightStroke), Str("0"));
+    EXPECT_EQ(Attribute(table.get(), GridAddress(4, 3), rightStroke), PMString()) << "the span's own right edge";
+    EXPECT_EQ(Attribute(table.get(), GridAddress(4, 0), rightStroke), PMString());
+    EXPECT_EQ(Attribute(table.get(), GridAddress(0, 1), rightStroke), PMString()) << "above the spanning row";
+
+    ASSERT_EQ(TBTableUtils::TurnOffOuterStrokes(table.get()), kSuccess);
+    const auto leftStroke =
+        ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kStrokeWeight, ITableCellAttributes::kLeftEdge);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(5, 0), leftStroke), Str("0"));
+    EXPECT_EQ(Attribute(table.get(), GridAddress(5, 4), rightStroke), Str("0"));
+    EXPECT_EQ(Attribute(table.get(), GridAddress(5, 1), leftStroke), PMString());
 }
