@@ -1,5 +1,5 @@
-// Logical table rows: their extent, copies of them with their text, options and attributes,
-// the post-population merge marker, and the section row counts that grow by such copies.
+// Logical table rows and columns: their extent, copies of them with their text, options and
+// attributes, the post-population merge marker, and the section row counts that grow by copies.
 
 #include "ModelHostTest.h"
 
@@ -8,7 +8,9 @@
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
+#include "TBHostTableColumn.h"
 #include "TBHostTableRow.h"
+#include "TBTableColumnOptions.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -19,7 +21,9 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -236,4 +240,35 @@ TEST_F(TBHostTableRowTest, SectionsGrowByCopiesOfTheirRowsAndShrinkFromTheirEnd)
     ASSERT_EQ(TBTableUtils::SetFooterRowCount(table.get(), 0), kSuccess);
     EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Name", "B"}));
     EXPECT_EQ(table->GetHeaderRows().count + table->GetFooterRows().count, 0);
+}
+
+TEST_F(TBHostTableRowTest, ALogicalColumnFollowsChainsOfColumnSpansAndCopiesItself)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 5);
+    Merge(table.get(), GridArea(0, 0, 1, 3));  // a header over columns 0-2
+    Merge(table.get(), GridArea(2, 2, 3, 4));  // columns 2-3, starting inside it
+    TBHostTableColumn column(table.get(), 0);
+    const TBHostTableColumn uncomputed(column);
+    EXPECT_EQ(column.GetNumberOfColumns(), 4);
+    EXPECT_EQ(uncomputed.GetNumberOfColumns(), 4) << "a copy computes its own count";
+    EXPECT_EQ(column.GetGridArea(), GridArea(0, 0, 4, 4));
+    EXPECT_EQ(TBHostTableColumn(table.get(), 4).GetNumberOfColumns(), 1);
+
+    InterfacePtr<ITableModel> plain = NewTable(5, 3);
+    Merge(plain.get(), GridArea(2, 0, 5, 1));
+    EXPECT_EQ(TBHostTableColumn(plain.get(), 0).GetRowsToCopy(), (K2Vector<RowRange>{RowRange(0, 5)}));
+
+    SetText(plain.get(), GridAddress(0, 0), "Size");
+    SetText(plain.get(), GridAddress(1, 0), "S");
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(plain.get(), 0, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    const std::unique_ptr<TBHostTableColumn> copy =
+        TBHostTableColumn(plain.get(), 0).InsertCopyOfColumnWithThrow(nullptr, 1, 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetColumnNumber(), 2);
+    ASSERT_EQ(plain->GetTotalCols().count, 4);
+    EXPECT_EQ(CellText(plain.get(), GridAddress(0, 2)), CellText(plain.get(), GridAddress(0, 0)));
+    EXPECT_EQ(CellText(plain.get(), GridAddress(1, 2)), CellText(plain.get(), GridAddress(1, 0)));
+    EXPECT_EQ(attributes->GetWidthOption(plain.get(), 2), TBTableColumnOptions::eColumnWidthFitToText);
+    EXPECT_EQ(InterfacePtr<ITableColumnWidths>(plain, IID_ITABLECOLUMNWIDTHS)->GetColumnWidth(2), PMReal(3));
 }
