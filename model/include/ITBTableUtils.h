@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, vertical justification of tables in frames, the table of a story index,
+// (table styles, the table of a story index,
 // fitting one column, row strokes at frame breaks, outer and spanning-cell strokes, rotation,
 // row rectangles, graphic cells, clipboard tables, matrix tables, column duplication) are
 // still to come.
@@ -37,6 +37,9 @@ public:
     virtual int32 ApplyBlockAlign(ITableModel* table) const = 0;
     // The table's label text; empty when none.
     virtual PMString GetTablesScriptLabel(ITableModel* table) const = 0;
+    // The justification rows of the tables anchored in the story range grow so that the
+    // tables fill the frames they start in (the last frame's with `justifyLastFrame`).
+    virtual void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const = 0;
     // Where the cell's text lies in the table's story, its closing character included.
     virtual bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                                   int32& length) const = 0;

@@ -1,6 +1,7 @@
 #include "TBTableUtilsService.h"
 
 #include "TBTableUtils.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -47,6 +48,11 @@ int32 TBTableUtilsService::ApplyBlockAlign(ITableModel* table) const
 PMString TBTableUtilsService::GetTablesScriptLabel(ITableModel* table) const
 {
     return TBTableUtils::GetTablesScriptLabel(table);
+}
+
+void TBTableUtilsService::JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const
+{
+    TBTextUtils::JustifyTables(story, start, length, justifyLastFrame);
 }
 
 bool16 TBTableUtilsService::GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,

@@ -13,6 +13,7 @@ public:
     PMReal GetTableWidth(ITableModel* table) const override;
     int32 ApplyBlockAlign(ITableModel* table) const override;
     PMString GetTablesScriptLabel(ITableModel* table) const override;
+    void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const override;
     bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                           int32& length) const override;
     int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,

@@ -4,6 +4,7 @@
 #include "ModelHostTest.h"
 
 #include "ITBTableAttributeUtils.h"
+#include "ITBTableUtils.h"
 #include "TBTableColumnOptions.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -17,6 +18,7 @@
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableRowHeights.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -218,4 +220,48 @@ TEST_F(TBTableUtilsTest, StrokesGoAtFrameBreaksAtTheOuterEdgesAndBelowSpanningCe
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 0), leftStroke), Str("0"));
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 4), rightStroke), Str("0"));
     EXPECT_EQ(Attribute(table.get(), GridAddress(5, 1), leftStroke), PMString());
+}
+
+TEST_F(TBTableUtilsTest, JustificationRowsShareTheRoomBelowTheTablesOfTheirFrame)
+{
+    DocumentBuilder threaded;
+    ASSERT_NE(threaded.TextFrame(0, PMRect(36, 36, 300, 116), "").ThreadedFrame(0, PMRect(36, 200, 300, 500)).Build(),
+              UIDRef::gNull);
+    const UIDRef storyRef = threaded.GetStory(0);
+    std::vector<InterfacePtr<ITableModel>> tables;
+    for (int32 at = 0; at < 3; ++at)
+        tables.emplace_back(TableAnchorUtils::CreateAnchoredTable(storyRef, at, 2, 2), IID_ITABLEMODEL);
+    for (auto& table : tables) ASSERT_TRUE(table);
+    SetText(tables[0].get(), GridAddress(1, 0), " <justificationrow/>\r");
+    SetText(tables[1].get(), GridAddress(0, 0), "<justificationrow/>");
+    SetText(tables[1].get(), GridAddress(1, 0), "<justificationrow />");  // not the marker
+    SetText(tables[2].get(), GridAddress(0, 0), "<justificationrow/>");
+    std::vector<UID> frames;
+    for (auto& table : tables) {
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        ASSERT_FALSE(layout->GetParts().empty());
+        frames.push_back(layout->GetParts()[0].fTextFrame);
+    }
+    ASSERT_EQ(frames[0], frames[1]);
+    ASSERT_NE(frames[1], frames[2]);
+    InterfacePtr<ITableLayout> second(tables[1], IID_ITABLELAYOUT);
+    const PMReal bottom = second->GetParts()[0].fBounds.Bottom();
+
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    const auto height = [&](int32 table, int32 row) {
+        return InterfacePtr<ITableRowHeights>(tables[static_cast<size_t>(table)], IID_ITABLEROWHEIGHTS)->GetRowHeight(row);
+    };
+    const PMReal before = height(0, 1);
+    Utils<ITBTableUtils>()->JustifyTables(story.get(), 0, story->TotalLength(), 0);
+    const PMReal grown = height(0, 1) - before;
+    EXPECT_GT(grown, PMReal(0));
+    EXPECT_EQ(height(1, 0) - before, grown) << "both rows of frame A share its room";
+    EXPECT_EQ(height(1, 1), before);
+    EXPECT_EQ(height(2, 0), before) << "the last frame waits for the flag";
+    EXPECT_EQ(height(0, 0), before);
+    // Frame A's second table now ends lower by what both of its frame's rows grew.
+    EXPECT_NEAR(ToDouble(second->GetParts()[0].fBounds.Bottom() - bottom), ToDouble(2 * grown), 1e-6);
+
+    Utils<ITBTableUtils>()->JustifyTables(story.get(), 0, story->TotalLength(), 1);
+    EXPECT_GT(height(2, 0), before);
 }
