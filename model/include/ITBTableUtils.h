@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, the table of a story index,
+// (table styles,
 // fitting one column, row strokes at frame breaks, outer and spanning-cell strokes, rotation,
 // row rectangles, graphic cells, clipboard tables, matrix tables, column duplication) are
 // still to come.
@@ -19,9 +19,11 @@
 #include "base/GridArea.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/RangeData.h"
 #include "base/TableTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IHierarchy;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -35,11 +37,21 @@ public:
     virtual PMReal GetTableWidth(ITableModel* table) const = 0;
     // Centres every block-aligned column's body text with left and right insets.
     virtual int32 ApplyBlockAlign(ITableModel* table) const = 0;
+    // Block alignment of the tables anchored in the story range and, through inline and
+    // anchored frames, of their stories' tables.
+    virtual int32 ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length) const = 0;
+    virtual int32 ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item) const = 0;
     // The table's label text; empty when none.
     virtual PMString GetTablesScriptLabel(ITableModel* table) const = 0;
     // The justification rows of the tables anchored in the story range grow so that the
     // tables fill the frames they start in (the last frame's with `justifyLastFrame`).
     virtual void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const = 0;
+    // The table holding the story index in one of its cells (one reference for the caller),
+    // with the cell's column and row; nil outside tables, the outputs unchanged.
+    virtual ITableModel* QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row) const = 0;
+    // The cell's text in the table's story, its closing character included; false for an
+    // invalid cell.
+    virtual bool16 GetCellTextRange(ITableModel* table, const GridAddress& cell, RangeData& range) const = 0;
     // Where the cell's text lies in the table's story, its closing character included.
     virtual bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                                   int32& length) const = 0;

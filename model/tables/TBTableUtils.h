@@ -11,6 +11,7 @@
 #include "base/PMReal.h"
 #include "base/PMString.h"
 
+class IHierarchy;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -77,6 +78,11 @@ public:
     // error code, the columns after it left as they were; 1 for no table.
     static ErrorCode ApplyBlockAlign(ITableModel* table);
     static ErrorCode BlockAlign(ITableModel* table, int32 column);
+    // The same for every table anchored in [start, start + length) of the story, in story
+    // order, and for the tables of the stories that start in inline and anchored frames
+    // there (their failures stay with them): 0, or the first failure of the story's own tables.
+    static ErrorCode ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length);
+    static ErrorCode ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item);
     // Gives the body cells of the column the left and right insets, as undoable steps.
     static ErrorCode ApplyCellInsets(ITableModel* table, int32 column, const PMReal& left, const PMReal& right);
     // Centres the column's body text of width `widest`; a column whose body cells all span

@@ -12,9 +12,16 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "compose/LineComposer.h"
+#include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableFrame.h"
 #include "tables/TableCommandUtils.h"
+#include "text/IItemStrand.h"
+#include "text/TextIDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
@@ -55,6 +62,51 @@ ErrorCode TBTableUtils::ApplyBlockAlign(ITableModel* table)
     for (int32 column = 0; column < table->GetTotalCols().count; ++column) {
         if (attributes->GetAlignOption(table, column) != TBTableColumnOptions::eColumnBlockAlign) continue;
         if (const ErrorCode aligned = BlockAlign(table, column); aligned != kSuccess) return aligned;
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length)
+{
+    InterfacePtr<IItemStrand> items(
+        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    if (!items) return kFailure;
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    OwnedItemDataList owned;
+    items->CollectOwnedItems(start, length, &owned);
+    for (const OwnedItemData& item : owned) {
+        if (!db->IsValidUID(item.fUID)) continue;
+        if (InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME); frame) {
+            InterfacePtr<ITableModel> table(frame->QueryModel());
+            if (!table) return kFailure;
+            if (const ErrorCode aligned = ApplyBlockAlign(table); aligned != kSuccess) return aligned;
+        } else if (InterfacePtr<IHierarchy> hierarchy(db, item.fUID, IID_IHIERARCHY); hierarchy) {
+            ApplyBlockAlignmentToTablesInRangeProcessHierarchy(hierarchy);
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item)
+{
+    if (!item) return kFailure;
+    IDataBase* db = ::GetDataBase(item);
+    InterfacePtr<IGraphicFrameData> frameData(item, IID_IGRAPHICFRAMEDATA);
+    if (frameData && frameData->GetTextContentUID().IsValid()) {
+        InterfacePtr<IMultiColumnTextFrame> textFrame(db, frameData->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(textFrame ? InterfacePtr<ITextModel>(textFrame->GetTextModelRef(), IID_ITEXTMODEL)
+                                                 : InterfacePtr<ITextModel>());
+        if (!textFrame || !story) return kFailure;
+        // Each story once: from the frame it starts in.
+        if (textFrame->GetTextStart() == 0)
+            if (const ErrorCode aligned = ApplyBlockAlignmentToTablesInRange(story, 0, story->TotalLength());
+                aligned != kSuccess)
+                return aligned;
+    }
+    for (int32 child = item->GetChildCount() - 1; child >= 0; --child) {
+        InterfacePtr<IHierarchy> inner(db, item->GetChildUID(child), IID_IHIERARCHY);
+        if (!inner) return kFailure;
+        ApplyBlockAlignmentToTablesInRangeProcessHierarchy(inner);
     }
     return kSuccess;
 }

@@ -9,6 +9,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/ITableModel.h"
 #include "tables/TableCommandUtils.h"
 
 REGISTER_IMPLEMENTATION(TBTableUtilsService, kTBTableUtilsImpl)
@@ -45,6 +46,16 @@ int32 TBTableUtilsService::ApplyBlockAlign(ITableModel* table) const
     return TBTableUtils::ApplyBlockAlign(table);
 }
 
+int32 TBTableUtilsService::ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length) const
+{
+    return TBTableUtils::ApplyBlockAlignmentToTablesInRange(story, start, length);
+}
+
+int32 TBTableUtilsService::ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item) const
+{
+    return TBTableUtils::ApplyBlockAlignmentToTablesInRangeProcessHierarchy(item);
+}
+
 PMString TBTableUtilsService::GetTablesScriptLabel(ITableModel* table) const
 {
     return TBTableUtils::GetTablesScriptLabel(table);
@@ -53,6 +64,20 @@ PMString TBTableUtilsService::GetTablesScriptLabel(ITableModel* table) const
 void TBTableUtilsService::JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const
 {
     TBTextUtils::JustifyTables(story, start, length, justifyLastFrame);
+}
+
+ITableModel* TBTableUtilsService::QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row) const
+{
+    return TBTextUtils::QueryTablePos(story, index, column, row);
+}
+
+bool16 TBTableUtilsService::GetCellTextRange(ITableModel* table, const GridAddress& cell, RangeData& range) const
+{
+    int32 start = 0, length = 0;
+    if (!table || !table->IsValidGridAddress(cell) || !TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length))
+        return kFalse;
+    range = RangeData(start, start + length);
+    return kTrue;
 }
 
 bool16 TBTableUtilsService::GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,

@@ -12,8 +12,12 @@ public:
     void UnmergeCells(ITableModel* table, int16 header, int16 body, int16 footer) const override;
     PMReal GetTableWidth(ITableModel* table) const override;
     int32 ApplyBlockAlign(ITableModel* table) const override;
+    int32 ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length) const override;
+    int32 ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item) const override;
     PMString GetTablesScriptLabel(ITableModel* table) const override;
     void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const override;
+    ITableModel* QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row) const override;
+    bool16 GetCellTextRange(ITableModel* table, const GridAddress& cell, RangeData& range) const override;
     bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                           int32& length) const override;
     int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,

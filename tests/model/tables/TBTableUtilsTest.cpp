@@ -265,3 +265,31 @@ TEST_F(TBTableUtilsTest, JustificationRowsShareTheRoomBelowTheTablesOfTheirFrame
     Utils<ITBTableUtils>()->JustifyTables(story.get(), 0, story->TotalLength(), 1);
     EXPECT_GT(height(2, 0), before);
 }
+
+TEST_F(TBTableUtilsTest, TablesOfAStoryRangeAreBlockAlignedAndFoundByTheirCellsText)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.TextFrame(0, PMRect(36, 36, 576, 756), "Body text").Build(), UIDRef::gNull);
+    const UIDRef storyRef = builder.GetStory(0);
+    InterfacePtr<ITableModel> first(TableAnchorUtils::CreateAnchoredTable(storyRef, 9, 4, 3), IID_ITABLEMODEL);
+    InterfacePtr<ITableModel> second(TableAnchorUtils::CreateAnchoredTable(storyRef, 10, 2, 2), IID_ITABLEMODEL);
+    ASSERT_TRUE(first && second);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetAlignOption(second.get(), 1, TBTableColumnOptions::eColumnBlockAlign), kSuccess);
+    SetText(second.get(), GridAddress(0, 1), "12.50");
+    InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
+    Utils<ITBTableUtils> tables;
+    ASSERT_EQ(tables->ApplyBlockAlignmentToTablesInRange(story.get(), 0, story->TotalLength()), kSuccess);
+    EXPECT_NE(Attribute(second.get(), GridAddress(0, 1), Inset(ITableCellAttributes::kLeftEdge)), PMString());
+    EXPECT_EQ(Attribute(first.get(), GridAddress(0, 1), Inset(ITableCellAttributes::kLeftEdge)), PMString());
+
+    int32 column = -1, row = -1;
+    EXPECT_EQ(tables->QueryTablePos(story.get(), 2, column, row), nullptr);
+    EXPECT_EQ(std::pair(column, row), std::pair(-1, -1));
+    RangeData cell;
+    ASSERT_TRUE(tables->GetCellTextRange(first.get(), GridAddress(3, 2), cell));
+    InterfacePtr<ITableModel> found(tables->QueryTablePos(story.get(), cell.Start(), column, row));
+    EXPECT_EQ(found.get(), first.get());
+    EXPECT_EQ(std::pair(column, row), std::pair(2, 3));
+    EXPECT_FALSE(tables->GetCellTextRange(first.get(), GridAddress(9, 0), cell));
+}
