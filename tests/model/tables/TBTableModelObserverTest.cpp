@@ -1,5 +1,6 @@
 // The table model observer: options follow rows and columns that host commands insert, cells
-// merged away and unmerged cells; the observer switch; the post-insert-rows command.
+// merged away, unmerged cells and tables turned into text; the observer switch; the
+// post-insert-rows command.
 
 #include "ModelHostTest.h"
 
@@ -11,14 +12,18 @@
 #include "TBTableColumnOptions.h"
 #include "TBTableModelObserverEnabler.h"
 #include "TBTableUtils.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -26,6 +31,7 @@
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -198,4 +204,35 @@ TEST_F(TBTableModelObserverTest, APostInsertRowsCommandWithoutItsTableChangesNot
     InterfacePtr<ICommand> past(commands->QueryTBPostInsertRowsCmd(fTableRef, RowRange(20, 2), Tables::eAfter, PMReal(0)));
     EXPECT_EQ(CmdUtils::ProcessCommand(past), kFailure);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(TBTableModelObserverTest, ATableTurnedIntoTextLeavesNoAttributeCharacter)
+{
+    InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    const UIDRef anchored = TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(story.get()), 0, 2, 2);
+    InterfacePtr<ITableModel> table(anchored, IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    for (int32 column = 0; column < 2; ++column)
+        ASSERT_EQ(fAttributes->SetDeleteOption(table.get(), column, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
+                  kSuccess);
+    InterfacePtr<ITextModel> cells(TBTableUtils::QueryTextModel(table.get()));
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table.get(), GridAddress(1, 1), start, length));
+    ASSERT_TRUE(TBTextUtils::InsertText(cells.get(), boost::make_shared<WideString>(WideString(PMString("d"))), start + length - 1));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    table.reset();
+    cells.reset();
+
+    // As a user's action: one step with what the observer does before the command.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    const ErrorCode converted = Process(TableCommandUtils::CreateTableToTextCmd(anchored));
+    CmdUtils::EndCommandSequence(sequence);
+    ASSERT_EQ(converted, kSuccess);
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(anchored.GetUID()));
+    const WideString text = story->GetText(0, story->GetPrimaryStoryThreadSpan());
+    EXPECT_EQ(PMString(text).GetUTF8String(), "\t\r\td\r") << "the cells, by tabs and returns";
+    EXPECT_EQ(std::u16string(text.Units()).find(u'\uFEFF'), std::u16string::npos);
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
