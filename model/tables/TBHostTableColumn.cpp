@@ -17,19 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The host's text for the global error code, which goes back to success.
-PMString TakeHostText(ErrorCode code)
-{
-    PMString message = ErrorUtils::PMGetGlobalErrorString();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (message.IsEmpty()) message.AppendNumber(code);
-    return message;
-}
-
-}  // namespace
-
 TBHostTableColumn::TBHostTableColumn(ITableModel* table, int32 column) : fColumn(column), fTable(table, IID_ITABLEMODEL)
 {
 }
@@ -99,7 +86,7 @@ void TBHostTableColumn::CopyColumnViaCommandWithThrow(int32 offset) const
         if (!copy) throw TBError(__FILE__, __LINE__);
         if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
             throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(source), TBTableUtils::GridAddressText(onto),
-                          TakeHostText(copied));
+                          TBTableUtils::TakeHostErrorText(copied));
     }
 }
 
@@ -113,7 +100,7 @@ std::unique_ptr<TBHostTableColumn> TBHostTableColumn::InsertCopyOfColumnWithThro
         TableCommandUtils::CreateInsertColsCmd(::GetUIDRef(fTable.get()), after, columns, Tables::eAfter));
     if (!insert) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
-        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TakeHostText(inserted));
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TBTableUtils::TakeHostErrorText(inserted));
     if (const ErrorCode sized = TBTableUtils::ApplyColumnWidth(fTable.get(), after + 1, columns, PMReal(3));
         sized != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);

@@ -30,16 +30,6 @@ bool AsksToMerge(TBTableCellOptions::eMergeOption option)
     return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
 }
 
-// The host's text for the global error code, which goes back to success: the failure travels
-// in the TBError from here on.
-PMString TakeHostError(ErrorCode code)
-{
-    PMString message = ErrorUtils::PMGetGlobalErrorString();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (message.IsEmpty()) message.AppendNumber(code);
-    return message;
-}
-
 const PMString kMarkerStart("{{MERGE", PMString::kDontTranslateDuringCall);
 const PMString kMarkerEnd("}}", PMString::kDontTranslateDuringCall);
 
@@ -111,7 +101,7 @@ std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* des
     InterfacePtr<IRealNumberData> height(insert, IID_IREALNUMBERDATA);
     if (height) height->Set(PMReal((options & 8) ? 3.0 : 0.0));
     if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
-        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TakeHostError(inserted));
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TBTableUtils::TakeHostErrorText(inserted));
     CopyRowViaCommand2(destination, after);
     auto copy = std::make_unique<TBHostTableRow>(*this);
     copy->fTable = InterfacePtr<ITableModel>(destination, IID_ITABLEMODEL);
@@ -135,7 +125,7 @@ void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) c
         CellContentUtils::CreateCopyCellsCmd(::GetUIDRef(fTable.get()), source, ::GetUIDRef(destination), onto));
     if (!copy) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
-        throw TBError(kTBCopyCellFailedErr, from, to, TakeHostError(copied));
+        throw TBError(kTBCopyCellFailedErr, from, to, TBTableUtils::TakeHostErrorText(copied));
 }
 
 ErrorCode TBHostTableRow::Delete()

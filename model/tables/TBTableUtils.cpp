@@ -460,6 +460,14 @@ PMString NumberList(std::initializer_list<int32> numbers)
 
 }  // namespace
 
+PMString TBTableUtils::TakeHostErrorText(ErrorCode code)
+{
+    PMString message = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (message.IsEmpty()) message.AppendNumber(code);
+    return message;
+}
+
 PMString TBTableUtils::GridAddressText(const GridAddress& cell)
 {
     return NumberList({cell.Col(), cell.Row()});

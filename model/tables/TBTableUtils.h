@@ -104,6 +104,9 @@ public:
     // table's order, until one fails: that one's error code, or 0.
     static ErrorCode SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                                     const PMString& value);
+    // The host's text for a failed command's error code, for a TBError; the global error code
+    // goes back to success, the failure travelling in the error from then on.
+    static PMString TakeHostErrorText(ErrorCode code);
     // A cell as "(column, row)" and an area as "(left, top, right, bottom)" for messages,
     // zero-based, not translated.
     static PMString GridAddressText(const GridAddress& cell);

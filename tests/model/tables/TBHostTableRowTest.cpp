@@ -2,6 +2,7 @@
 // attributes, the post-population merge marker, and the section row counts that grow by copies.
 
 #include "ModelHostTest.h"
+#include "TableCellTexts.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
@@ -62,24 +63,8 @@ protected:
         return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
     }
     // The cell's text without its closing character; U+FEFF shows as "|".
-    std::string CellText(ITableModel* table, const GridAddress& cell)
-    {
-        int32 start = 0, length = 0;
-        EXPECT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        const WideString text = story->GetText(start, length - 1);
-        std::string out;
-        for (char16_t c : text.Units()) out += c == 0xFEFF ? '|' : static_cast<char>(c);
-        return out;
-    }
-    void SetText(ITableModel* table, const GridAddress& cell, const char* text)
-    {
-        int32 start = 0, length = 0;
-        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
-        ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), start));
-    }
+    std::string CellText(ITableModel* table, const GridAddress& cell) { return TableCellTexts::Get(table, cell, "|"); }
+    void SetText(ITableModel* table, const GridAddress& cell, const char* text) { TableCellTexts::Set(table, cell, text); }
     std::vector<std::string> Column(ITableModel* table, int32 col)
     {
         std::vector<std::string> texts;

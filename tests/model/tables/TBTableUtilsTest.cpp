@@ -2,6 +2,7 @@
 // of cells before a merge, duplicated row ranges.
 
 #include "ModelHostTest.h"
+#include "TableCellTexts.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
@@ -55,21 +56,8 @@ protected:
     {
         return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
     }
-    std::string CellText(ITableModel* table, const GridAddress& cell)
-    {
-        int32 start = 0, length = 0;
-        EXPECT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        return PMString(story->GetText(start, length - 1)).GetUTF8String();
-    }
-    void SetText(ITableModel* table, const GridAddress& cell, const char* text)
-    {
-        int32 start = 0, length = 0;
-        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
-        ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), start));
-    }
+    std::string CellText(ITableModel* table, const GridAddress& cell) { return TableCellTexts::Get(table, cell); }
+    void SetText(ITableModel* table, const GridAddress& cell, const char* text) { TableCellTexts::Set(table, cell, text); }
     PMString Attribute(ITableModel* table, const GridAddress& cell, ITableCellAttributes::eAttribute attribute)
     {
         InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
