@@ -9,9 +9,8 @@
 //
 // The operations come in the order of the service's table; those of it not offered yet
 // (table styles,
-// fitting one column, row strokes at frame breaks, outer and spanning-cell strokes, rotation,
-// row rectangles, graphic cells, clipboard tables, matrix tables, column duplication) are
-// still to come.
+// fitting one column, rotation, row rectangles, picture options of graphic cells, clipboard
+// tables, matrix tables, column duplication) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -59,6 +58,12 @@ public:
     virtual int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                         int16& hasLines, int16 addInsets, int16 includeHeaders,
                                         int16 wideFrame) const = 0;
+    // Strokes taken away (weight 0): the bottom one of a body row; those of the last body row
+    // in every frame the table runs through and of its last body row; the body's outer left
+    // and right ones; the lines between the columns the cells anchored in `row` span, from
+    // that row down. The first failure's code, or 0.
+    virtual int32 TurnOffBottomRowStrokes(ITableModel* table) const = 0;
+    virtual int32 TurnOffBottomRowStroke(ITableModel* table, int32 row) const = 0;
     // An ITableCellAttributes::eVerticalJustification.
     virtual int32 ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell,
                                                  int32 justification) const = 0;
@@ -72,6 +77,8 @@ public:
     // Every cell of the area, until one fails.
     virtual int32 SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                                  const PMString& value) const = 0;
+    virtual int32 TurnOffOuterStrokes(ITableModel* table) const = 0;
+    virtual int32 TurnOffColumnVerticalStrokes(ITableModel* table, int32 row) const = 0;
     // Sections grow by copies of their rows (the body by copies of its own rows in turn) and
     // shrink from their end; SetBodyRowCount(0) is 1 and changes nothing.
     virtual int32 SetHeaderRowCount(ITableModel* table, int32 count) const = 0;
@@ -81,11 +88,15 @@ public:
     // (Tables::ESelectionSides) names.
     virtual int32 SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, GridArea area, int32 sides) const = 0;
     virtual int32 SetCellStrokeTint(ITableModel* table, PMReal tint, GridArea area, int32 sides) const = 0;
+    // Whether a body cell's text holds a field marker.
+    virtual bool16 BodyContainsTags(ITableModel* table) const = 0;
     virtual int32 ApplyRowMinimumHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const = 0;
     virtual bool16 CheckContentMatchForMerge(ITableModel* table, const GridAddress& first, const GridAddress& second,
                                              TBTableCellOptions::eMergeOption& option) const = 0;
     // Empties every cell of the area but its first.
     virtual int32 PrepareAreaForMerge(ITableModel* table, const GridArea& area) const = 0;
+    // Whether the cell is a graphic cell holding a frame.
+    virtual bool16 ContainsGraphicCell(ITableModel* table, const GridAddress& cell) const = 0;
     // Note the order: the value before the key.
     virtual int32 SetTableScriptLabel(ITableModel* table, const PMString& value, const PMString& key) const = 0;
     virtual bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, GridArea* area,

@@ -9,7 +9,9 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableModel.h"
+#include "text/ITextModel.h"
 #include "tables/TableCommandUtils.h"
 
 REGISTER_IMPLEMENTATION(TBTableUtilsService, kTBTableUtilsImpl)
@@ -209,4 +211,43 @@ int32 TBTableUtilsService::DuplicateRowRange(ITableModel* table, const RowRange&
 ITextModel* TBTableUtilsService::QueryTextModel(ITableModel* table) const
 {
     return TBTableUtils::QueryTextModel(table);
+}
+
+int32 TBTableUtilsService::TurnOffBottomRowStrokes(ITableModel* table) const
+{
+    return TBTableUtils::TurnOffBottomRowStrokes(table);
+}
+
+int32 TBTableUtilsService::TurnOffBottomRowStroke(ITableModel* table, int32 row) const
+{
+    return TBTableUtils::TurnOffBottomRowStroke(table, row);
+}
+
+int32 TBTableUtilsService::TurnOffOuterStrokes(ITableModel* table) const
+{
+    return TBTableUtils::TurnOffOuterStrokes(table);
+}
+
+int32 TBTableUtilsService::TurnOffColumnVerticalStrokes(ITableModel* table, int32 row) const
+{
+    return TBTableUtils::TurnOffColumnVerticalStrokes(table, row);
+}
+
+bool16 TBTableUtilsService::BodyContainsTags(ITableModel* table) const
+{
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    if (!story) return kFalse;
+    const RowRange body = table->GetBodyRows();
+    for (const GridAddress& cell : table->GetCellsInArea(GridArea(body.start, 0, body.End(), table->GetTotalCols().count))) {
+        RangeData range;
+        if (GetCellTextRange(table, cell, range) && TBTextUtils::RangeContainsTags(story, range)) return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 TBTableUtilsService::ContainsGraphicCell(ITableModel* table, const GridAddress& cell) const
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFalse;
+    const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+    return frame.GetDataBase() && frame.GetUID().IsValid() ? kTrue : kFalse;
 }

@@ -22,6 +22,8 @@ public:
                                           int32& length) const override;
     int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                 int16& hasLines, int16 addInsets, int16 includeHeaders, int16 wideFrame) const override;
+    int32 TurnOffBottomRowStrokes(ITableModel* table) const override;
+    int32 TurnOffBottomRowStroke(ITableModel* table, int32 row) const override;
     int32 ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell, int32 justification) const override;
     bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length) const override;
     PMString GetCellScriptLabel(ITableModel* table, const GridAddress& cell) const override;
@@ -31,15 +33,19 @@ public:
                              const PMString& value) const override;
     int32 SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                          const PMString& value) const override;
+    int32 TurnOffOuterStrokes(ITableModel* table) const override;
+    int32 TurnOffColumnVerticalStrokes(ITableModel* table, int32 row) const override;
     int32 SetHeaderRowCount(ITableModel* table, int32 count) const override;
     int32 SetBodyRowCount(ITableModel* table, int32 count) const override;
     int32 SetFooterRowCount(ITableModel* table, int32 count) const override;
     int32 SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, GridArea area, int32 sides) const override;
     int32 SetCellStrokeTint(ITableModel* table, PMReal tint, GridArea area, int32 sides) const override;
+    bool16 BodyContainsTags(ITableModel* table) const override;
     int32 ApplyRowMinimumHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const override;
     bool16 CheckContentMatchForMerge(ITableModel* table, const GridAddress& first, const GridAddress& second,
                                      TBTableCellOptions::eMergeOption& option) const override;
     int32 PrepareAreaForMerge(ITableModel* table, const GridArea& area) const override;
+    bool16 ContainsGraphicCell(ITableModel* table, const GridAddress& cell) const override;
     int32 SetTableScriptLabel(ITableModel* table, const PMString& value, const PMString& key) const override;
     bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, GridArea* area,
                             GridAddress* current) const override;

@@ -1,11 +1,13 @@
 // Table utilities: table and cell labels, block-aligned columns, content tests and emptying
-// of cells before a merge, duplicated row ranges.
+// of cells before a merge, duplicated row ranges, strokes, justified tables, field markers.
 
 #include "ModelHostTest.h"
 #include "TableCellTexts.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
 #include "TBTableColumnOptions.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -15,6 +17,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableLayout.h"
@@ -280,4 +283,33 @@ TEST_F(TBTableUtilsTest, TablesOfAStoryRangeAreBlockAlignedAndFoundByTheirCellsT
     EXPECT_EQ(found.get(), first.get());
     EXPECT_EQ(std::pair(column, row), std::pair(2, 3));
     EXPECT_FALSE(tables->GetCellTextRange(first.get(), GridAddress(9, 0), cell));
+}
+
+TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
+{
+    InterfacePtr<ITableModel> table = NewTable(3, 2);
+    InterfacePtr<ICommand> header(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table.get()), 1, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(header), kSuccess);
+    Utils<ITBTableUtils> tables;
+    const auto markField = [&](const GridAddress& cell) {
+        SetText(table.get(), cell, "\xEF\xBB\xBFPrice\xEF\xBB\xBF");
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table.get(), cell, start, length));
+        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table.get()));
+        Utils<ITBTextMarkers> markers;
+        ASSERT_TRUE(markers->ApplyCharAttribute(story.get(), start, ITBTagBoundsAttrData::eFieldStart, Str("Shop"),
+                                                Str("P1"), Str("Price"), 0, 1));
+        ASSERT_TRUE(markers->ApplyCharAttribute(story.get(), start + 6, ITBTagBoundsAttrData::eFieldEnd, Str("Shop"),
+                                                Str("P1"), Str("Price"), 0, 1));
+    };
+    markField(GridAddress(0, 1));
+    EXPECT_FALSE(tables->BodyContainsTags(table.get())) << "a header marker is not the body's";
+    markField(GridAddress(2, 0));
+    EXPECT_TRUE(tables->BodyContainsTags(table.get()));
+
+    EXPECT_FALSE(tables->ContainsGraphicCell(table.get(), GridAddress(1, 1)));
+    InterfacePtr<ICommand> empty(
+        CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(1, 1), UIDRef::gNull));
+    ASSERT_EQ(CmdUtils::ProcessCommand(empty), kSuccess);
+    EXPECT_FALSE(tables->ContainsGraphicCell(table.get(), GridAddress(1, 1))) << "a graphic cell without a frame";
 }
