@@ -22,7 +22,11 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "tables/ITableModel.h"
+#include "tables/TablesIDs.h"
+#include "text/TextIDs.h"
 #include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -235,4 +239,26 @@ TEST_F(TBTableModelObserverTest, ATableTurnedIntoTextLeavesNoAttributeCharacter)
     EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+TEST_F(TBTableModelObserverTest, TheGuardIsLoweredAroundCommand0xB670OnlyForACommandSeenBeginning)
+{
+    InterfacePtr<ISubject> subject(fTableRef, IID_ISUBJECT);
+    InterfacePtr<IObserver> observer(fTable, IID_ITBTABLEMODELOBSERVER);
+    ASSERT_TRUE(subject && observer);
+    observer->AutoAttach();
+    // Any command stands for the host's 0xB670 here: the observer goes by the change's ID.
+    InterfacePtr<ICommand> command(TableCommandUtils::CreateResizeRowsCmd(fTableRef, 0, 1, PMReal(20)));
+    ASSERT_TRUE(command);
+    subject->Change(kTBBeforeTableCommandMessage, IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, -1) << "the guard acts while the command runs";
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);  // now done
+    subject->Change(MessageID(0xB670), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+    subject->Change(MessageID(0xB670), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0) << "a second after-notification raises nothing";
+    // Another protocol, or a change the observer does not know, changes nothing.
+    subject->Change(kTBBeforeTableCommandMessage, IID_ITEXTMODEL, command.get());
+    subject->Change(MessageID(0xB699), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
 }
