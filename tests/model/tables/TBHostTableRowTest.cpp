@@ -21,6 +21,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
@@ -256,4 +257,39 @@ TEST_F(TBHostTableRowTest, ALogicalColumnFollowsChainsOfColumnSpansAndCopiesItse
     EXPECT_EQ(CellText(plain.get(), GridAddress(1, 2)), CellText(plain.get(), GridAddress(1, 0)));
     EXPECT_EQ(attributes->GetWidthOption(plain.get(), 2), TBTableColumnOptions::eColumnWidthFitToText);
     EXPECT_EQ(InterfacePtr<ITableColumnWidths>(plain, IID_ITABLECOLUMNWIDTHS)->GetColumnWidth(2), PMReal(3));
+}
+
+TEST_F(TBHostTableRowTest, EmptyRecordRowsAreIgnoredAndRowsCollapseByTheirDeleteOption)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 2);
+    Utils<ITBTableAttributeUtils> attributes;
+    // Options only: the row's cells hold nothing but their attribute characters.
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
+    TBHostTableRow optionsOnly(table.get(), 1);
+    EXPECT_TRUE(optionsOnly.IsRecordRow()) << "no populate-with option reads as a record";
+    EXPECT_TRUE(optionsOnly.IsEmptyRow());
+    EXPECT_TRUE(optionsOnly.ShouldIgnoreRow());
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 1, TBTableRowOptions::kPopulateWithGroup), kSuccess);
+    EXPECT_TRUE(optionsOnly.IsGroupRow());
+    EXPECT_FALSE(optionsOnly.ShouldIgnoreRow()) << "a group row stays even when empty";
+    SetText(table.get(), GridAddress(2, 1), "x");
+    EXPECT_FALSE(TBHostTableRow(table.get(), 2).IsEmptyRow());
+    SetText(table.get(), GridAddress(2, 1), "  ");
+    EXPECT_TRUE(TBHostTableRow(table.get(), 2).ContainsOnlyWhiteSpace(1));
+    InterfacePtr<ICommand> graphic(
+        CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(3, 0), UIDRef::gNull));
+    ASSERT_EQ(CmdUtils::ProcessCommand(graphic), kSuccess);
+    EXPECT_FALSE(TBHostTableRow(table.get(), 3).IsEmptyRow()) << "a graphic cell is never empty";
+
+    InterfacePtr<ITableModel> logical = NewTable(4, 2);
+    Merge(logical.get(), GridArea(0, 0, 3, 1));
+    SetText(logical.get(), GridAddress(0, 1), "A");
+    SetText(logical.get(), GridAddress(2, 1), "C");
+    for (int32 row = 0; row < 3; ++row)
+        ASSERT_EQ(attributes->SetDeleteRowOption(logical.get(), row, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
+    TBHostTableRow three(logical.get(), 0);
+    ASSERT_EQ(three.GetNumberOfRows(), 3);
+    EXPECT_EQ(three.CollapseRows(), 2);
+    EXPECT_EQ(logical->GetTotalRows().count, 3);
+    EXPECT_EQ(CellText(logical.get(), GridAddress(1, 1)), "|C");
 }
