@@ -16,6 +16,7 @@
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
+#include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
 #include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
@@ -198,6 +199,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
     if (!ShowTableUpdate(document, sizesTable, out)) return 1;
     if (!ShowTableOptions(document, sizesTable, out)) return 1;
+    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 

@@ -44,7 +44,8 @@ const char* WidthName(TBTableColumnOptions::TBTableColumnWidthAttr option)
     }
 }
 
-// The table's part of the document dump: from its "table uid" line to the next item.
+}  // namespace
+
 std::string TableDump(const UIDRef& document, const UIDRef& table)
 {
     const std::string dump = DocumentDumper::Dump(document);
@@ -58,8 +59,6 @@ std::string TableDump(const UIDRef& document, const UIDRef& table)
         if (line.rfind("  label ", 0) != 0) shown += "  " + line + "\n";
     return shown;
 }
-
-}  // namespace
 
 bool ShowTableOptions(const UIDRef& document, const UIDRef& table, std::ostream& out)
 {

@@ -7,6 +7,11 @@
 #include "base/UID.h"
 
 #include <iosfwd>
+#include <string>
 
 // False (with the reason printed) when a step fails.
 bool ShowTableOptions(const UIDRef& document, const UIDRef& table, std::ostream& out);
+
+// The table's part of the document dump, indented: from its "table uid" line to the next item,
+// without its labels.
+std::string TableDump(const UIDRef& document, const UIDRef& table);

@@ -133,7 +133,7 @@ const char* ITableCellAttributes::GetName(eAttribute attribute)
     static const std::map<int32, std::string> names = [] {
         std::map<int32, std::string> all;
         for (const auto& [property, name] : {std::pair{kStrokeWeight, "stroke"}, std::pair{kStrokeColor, "stroke-colour"},
-                                             std::pair{kStrokeTint, "stroke-tint"}})
+                                             std::pair{kStrokeTint, "stroke-tint"}, std::pair{kInset, "inset"}})
             for (int32 edge = kLeftEdge; edge <= kBottomEdge; ++edge)
                 all[property + edge] = std::string(kEdges[edge]) + "-" + name;
         return all;

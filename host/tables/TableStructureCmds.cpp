@@ -1,7 +1,7 @@
 // The commands that change a table's structure. Each works on the one table of its item
 // list. Merging and unmerging, resizing columns and rows, cell attributes, inserting rows and
-// columns, deleting rows and deleting the table are carried out; the others are refused
-// until the table model can split cells and hand a table's text to its story.
+// columns, deleting rows, deleting the table and turning it into text are carried out;
+// splitting a cell is refused until the table model can split cells.
 
 #include "tables/ITableCellAttributes.h"
 #include "objectmodel/IStringListData.h"
@@ -12,7 +12,10 @@
 #include "tables/ITableTextContainer.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableStyles.h"
+#include "tables/ITableLayout.h"
+#include "tables/TableCommandUtils.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -26,8 +29,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
 
 namespace {
 
@@ -574,9 +581,68 @@ public:
     explicit SplitCellCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Split Cell") {}
 };
 
-class TableToTextCmd : public RefusedTableCmd {
+// A table anchored in text becomes its cells' text at the anchor: the cells of a row
+// separated by tabs, the rows by returns, the text without its formatting. The table and its
+// anchor go; the table's subject hears of the command, by its class, before it changes.
+class TableToTextCmd : public TableCommand {
 public:
-    explicit TableToTextCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Convert Table to Text") {}
+    explicit TableToTextCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Convert Table to Text", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        const UID anchor = layout ? layout->GetAnchorUID() : kInvalidUID;
+        InterfacePtr<IOwnedItem> owned(anchor.IsValid() ? InterfacePtr<IOwnedItem>(::GetDataBase(table.get()), anchor, IID_IOWNEDITEM)
+                                                        : InterfacePtr<IOwnedItem>());
+        if (!story || !edits || !spans || !owned) return Fail();
+        TellTable(table, kTableToTextCmdBoss);
+        const int32 at = owned->GetTextIndex();
+        auto text = boost::make_shared<WideString>();
+        const UID tableUID = ::GetUID(table.get());
+        for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
+            if (row > 0) text->Append(WideString(std::u16string_view(u"\r")));
+            for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
+                const GridAddress cell(row, col);
+                if (col > 0) text->Append(WideString(std::u16string_view(u"\t")));
+                if (spans->GetCellArea(cell).GetTopLeft() != cell) continue;
+                int32 start = 0;
+                const int32 span = story->GetOwnedThreadSpan(tableUID, table->GetGridID(cell), &start);
+                if (span > 1) text->Append(story->GetText(start, span - 1));
+            }
+        }
+        const UIDRef tableRef = ::GetUIDRef(table.get());
+        table.reset();
+        container.reset();
+        layout.reset();
+        spans.reset();
+        owned.reset();
+        fStory = ::GetUIDRef(story.get());
+        // The text goes in after the anchor, which then goes with the table.
+        const auto run = [](ICommand* created) {
+            InterfacePtr<ICommand> step(created);
+            return step && CmdUtils::ProcessCommand(step) == kSuccess;
+        };
+        if (!run(edits->InsertCmd(at + 1, text)) || !run(TableCommandUtils::CreateDeleteTableCmd(tableRef)) ||
+            !run(edits->DeleteCmd(at, 1)))
+            return Fail();
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
 };
 
 }  // namespace

@@ -62,6 +62,7 @@ constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model obs
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
@@ -168,6 +169,7 @@ constexpr ClassID kTBSetPageItemProjectNameCmdBoss{0x5357A};      // renames the
 constexpr ClassID kTBPreDeletePageItemCmdBoss{0x5355B};           // prepares page items for their deletion
 constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page item's error flag
 constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
+constexpr ClassID kTBSetTableScriptLabelCmdBoss{0x535E9};          // sets values under keys of tables' script labels (IStringListData: key, value, ...)
 constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
 constexpr ClassID kTBTablePopulationDataBoss{0x535AA};           // a table's population data, in memory
 constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
@@ -310,6 +312,7 @@ constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the 
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
+constexpr ImplementationID kTBSetTableScriptLabelCmdImpl{0x191539};      // the set-table-script-label command
 constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
 constexpr ImplementationID kTBTablePopulationDataImpl{0x5358A};          // ITBTablePopulationData (not persistent)
 constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command
@@ -371,6 +374,7 @@ constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPrefere
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBTableUtilsImpl{0x53511};            // ITBTableUtils
 constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
@@ -491,7 +495,7 @@ constexpr ErrorCode kTBTooManyKeysDefinedErr = 0x5352F;         // more key fiel
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
 constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
-constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row, ~2 host text: rows could not be inserted after the row
+constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row or column, ~2 host text: copies could not be inserted after it
 constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed
 constexpr ErrorCode kTBTextCopyErr = 0x53546;                 // ~1 start, ~2 last offset, ~3 why: text could not be copied
 constexpr ErrorCode kTBTextPasteErr = 0x53547;                // ~1 position, ~2 why: copied text could not be put into a story

@@ -1,6 +1,8 @@
 #include "TBHostTableRow.h"
 
+#include "ITBPageItemData.h"
 #include "ITBTableAttributeUtils.h"
+#include "ITBTextUtils.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBTableModelObserverEnabler.h"
@@ -28,16 +30,6 @@ namespace {
 bool AsksToMerge(TBTableCellOptions::eMergeOption option)
 {
     return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
-}
-
-// The host's text for the global error code, which goes back to success: the failure travels
-// in the TBError from here on.
-PMString TakeHostError(ErrorCode code)
-{
-    PMString message = ErrorUtils::PMGetGlobalErrorString();
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    if (message.IsEmpty()) message.AppendNumber(code);
-    return message;
 }
 
 const PMString kMarkerStart("{{MERGE", PMString::kDontTranslateDuringCall);
@@ -111,7 +103,7 @@ std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* des
     InterfacePtr<IRealNumberData> height(insert, IID_IREALNUMBERDATA);
     if (height) height->Set(PMReal((options & 8) ? 3.0 : 0.0));
     if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
-        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TakeHostError(inserted));
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TBTableUtils::TakeHostErrorText(inserted));
     CopyRowViaCommand2(destination, after);
     auto copy = std::make_unique<TBHostTableRow>(*this);
     copy->fTable = InterfacePtr<ITableModel>(destination, IID_ITABLEMODEL);
@@ -135,7 +127,7 @@ void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) c
         CellContentUtils::CreateCopyCellsCmd(::GetUIDRef(fTable.get()), source, ::GetUIDRef(destination), onto));
     if (!copy) throw TBError(__FILE__, __LINE__);
     if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
-        throw TBError(kTBCopyCellFailedErr, from, to, TakeHostError(copied));
+        throw TBError(kTBCopyCellFailedErr, from, to, TBTableUtils::TakeHostErrorText(copied));
 }
 
 ErrorCode TBHostTableRow::Delete()
@@ -252,4 +244,137 @@ void TBHostTableRow::DeleteMergeCommand()
     // From the last, so that the earlier positions stay where they were.
     for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker)
         TBTextUtils::DeleteText(story.get(), start + marker->first, marker->second);
+}
+
+PMString TBHostTableRow::GetGroupName() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetGroupName(fTable.get(), fRow) : PMString();
+}
+
+TBTableRowOptions::eRowType TBHostTableRow::GetRowType() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetRowType(fTable.get(), fRow) : TBTableRowOptions::kRowTypeBody;
+}
+
+TBTableRowOptions::ePopulateWith TBHostTableRow::GetPopulateWith() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetPopulateWith(fTable.get(), fRow) : TBTableRowOptions::kPopulateWithRecord;
+}
+
+bool16 TBHostTableRow::GetAllowSingleInstancesAttrib() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetAllowSingleInstances(fTable.get(), fRow) : kTrue;
+}
+
+bool16 TBHostTableRow::IsGroupRow() const
+{
+    return GetPopulateWith() == TBTableRowOptions::kPopulateWithGroup;
+}
+
+bool16 TBHostTableRow::IsGroupRow(ITableModel* table, int32 row)
+{
+    return TBHostTableRow(table, row).IsGroupRow();
+}
+
+bool16 TBHostTableRow::IsRecordRow() const
+{
+    const TBTableRowOptions::ePopulateWith with = GetPopulateWith();
+    return with == TBTableRowOptions::kPopulateWithRecord || with == TBTableRowOptions::kPopulateWithRelationalRecord;
+}
+
+namespace {
+
+// The anchors of the cells of `area`, row by row.
+std::vector<GridAddress> AnchorsIn(ITableModel* table, const GridArea& area)
+{
+    std::vector<GridAddress> anchors;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return anchors;
+    for (const GridAddress& cell : table->GetCellsInArea(area))
+        if (spans->GetCellArea(cell).GetTopLeft() == cell) anchors.push_back(cell);
+    return anchors;
+}
+
+}  // namespace
+
+bool16 TBHostTableRow::IsEmptyRow() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!story || !attributes) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (CellContentUtils::IsGraphicCell(fTable.get(), cell)) return kFalse;
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) || length <= 1) continue;
+        for (int32 at = start + length - 2; at >= start; --at)
+            if (!attributes->IsTableAttributeChar(story, at)) return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBHostTableRow::RowContainsFieldSpecifiers() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTextUtils> text;
+    if (!story || !text) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (CellContentUtils::IsGraphicCell(fTable.get(), cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(fTable.get(), cell);
+            InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+            if (!frame.GetDataBase() || !tag) throw TBError(__FILE__, __LINE__);
+            if (tag->GetType() != 0) return kTrue;
+            continue;
+        }
+        int32 start = 0, length = 0;
+        if (TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) &&
+            text->ContainsFieldSpecifier(story, start, length, 1))
+            return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 TBHostTableRow::ContainsOnlyWhiteSpace(int32 column) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    const GridAddress cell(fRow, column);
+    if (!spans || !story || !fTable->IsValidGridAddress(cell) || spans->GetCellArea(cell).GetTopLeft() != cell)
+        return kFalse;
+    int32 start = 0, length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) return kFalse;
+    return TBTableUtils::ContainsOnlyWhitespace(story, start, length);
+}
+
+void TBHostTableRow::ApplyCellStyleAttribute(ITBProductGroupWrapper* wrapper) const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        PMString error;
+        const ErrorCode result = attributes->ReapplyCellStyle(fTable.get(), cell, wrapper, &error, nullptr);
+        if (result != kSuccess) throw TBError(result, error, kTrue);
+    }
+}
+
+int32 TBHostTableRow::CollapseRows() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!story) return 0;
+    if (!fTable || !attributes) return 1;
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    const int32 rows = GetNumberOfRows();
+    for (int32 row = fRow + rows - 1; row >= fRow; --row) {
+        if (!attributes->ShouldCollapseRow(story, fTable.get(), row)) continue;
+        InterfacePtr<ICommand> remove(TableCommandUtils::CreateDeleteRowsCmd(table, row, 1));
+        if (remove && CmdUtils::ProcessCommand(remove) == kSuccess)
+            --fNumberOfRows;
+        else
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    return fNumberOfRows;
 }

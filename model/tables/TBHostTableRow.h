@@ -1,11 +1,14 @@
 #pragma once
 // One logical row of a host table while tables are built and populated: the table row at the
 // row number with every following row that a cell starting inside it reaches through its row
-// span (a template row). It tells its extent, copies itself into new rows of a table with its
-// cells' text, options and attributes, merges its cells horizontally by their merge options
-// and reads and removes its post-population merge marker. It holds a reference to its table
+// span (a template row). It tells its extent, its options and whether it is empty, copies
+// itself into new rows of a table with its cells' text, options and attributes, merges its
+// cells horizontally by their merge options, reads and removes its post-population merge
+// marker and collapses by its rows' delete options. It holds a reference to its table
 // and lives on its caller's stack; it changes the table only through host commands, inside
 // the caller's command sequence.
+
+#include "TBTableRowOptions.h"
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
@@ -14,6 +17,7 @@
 
 #include <memory>
 
+class ITBProductGroupWrapper;
 class ITableModel;
 class ITextModel;
 
@@ -50,6 +54,33 @@ public:
     void CopyRowViaCommand2(ITableModel* destination, int32 after) const;
     // Deletes the logical row's table rows: 0, or the host's error code.
     ErrorCode Delete();
+
+    // The row options of the row number (their defaults when none is stored).
+    PMString GetGroupName() const;
+    TBTableRowOptions::eRowType GetRowType() const;
+    TBTableRowOptions::ePopulateWith GetPopulateWith() const;
+    bool16 GetAllowSingleInstancesAttrib() const;
+    // Populated with a group.
+    bool16 IsGroupRow() const;
+    static bool16 IsGroupRow(ITableModel* table, int32 row);
+    // Populated with a record or a related record.
+    bool16 IsRecordRow() const;
+    // No graphic cell, and every text cell holds nothing but attribute characters.
+    bool16 IsEmptyRow() const;
+    // A record row that came out empty.
+    bool16 ShouldIgnoreRow() const { return IsRecordRow() && IsEmptyRow(); }
+    // A graphic cell whose frame is tagged, or a text cell holding a field marker (in the
+    // items anchored in it too).
+    bool16 RowContainsFieldSpecifiers() const;
+    // The cell anchored at (row number, column) holds only white space; false for no anchor.
+    bool16 ContainsOnlyWhiteSpace(int32 column) const;
+    // Applies to each cell the cell style its cell-style field names in the wrapper's product;
+    // throws TBError with the code and text of the first failure.
+    void ApplyCellStyleAttribute(ITBProductGroupWrapper* wrapper) const;
+    // Deletes, last first, the table rows of the logical row that their delete option asks to
+    // collapse; the rows left (0 when the whole row went). A row the host refuses to delete
+    // stays.
+    virtual int32 CollapseRows() const;
 
     // Merges each run of the row's cells that starts at a cell whose horizontal merge option
     // is 1 or 2 and goes on to the right over cells of the same row span while their content

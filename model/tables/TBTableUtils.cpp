@@ -1,7 +1,10 @@
 #include "TBTableUtils.h"
 
 #include "TBHostTableRow.h"
+#include "TBTableModelObserverEnabler.h"
+#include "TBID.h"
 #include "TBTextUtils.h"
+#include "ITBCommands.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagProcessor.h"
@@ -22,10 +25,10 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IStringListData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
-#include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -45,6 +48,15 @@ ErrorCode ProcessTableCommand(ICommand* command)
     InterfacePtr<ICommand> held(command);
     if (!held) return kFailure;
     return CmdUtils::ProcessCommand(held);
+}
+
+// The same, the global error code going back to success after a failure, which travels in the
+// result.
+ErrorCode ProcessResetting(ICommand* command)
+{
+    const ErrorCode result = ProcessTableCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 // One stretch of a cell's text with the character attributes it carries.
@@ -221,6 +233,8 @@ ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)
 
 ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message)
 {
+    // The copies bring their options along.
+    TBTableModelObserverEnabler observerOff(kFalse);
     InterfacePtr<ITextModel> story(QueryTextModel(table));
     if (!story || rows.count <= 0 || rows.start < 0 || rows.End() > table->GetTotalRows().count) {
         message = PMString("The rows to copy are not in the table.", PMString::kDontTranslateDuringCall);
@@ -283,6 +297,83 @@ ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& we
                                                               ITableCellAttributes::kStrokeWeight, value));
 }
 
+namespace {
+
+GridArea BodyArea(ITableModel* table)
+{
+    const RowRange rows = table->GetBodyRows();
+    return GridArea(rows.start, 0, rows.End(), table->GetTotalCols().count);
+}
+
+}  // namespace
+
+ErrorCode TBTableUtils::TurnOffBottomRowStroke(ITableModel* table, int32 row)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ::GetUIDRef(table), GridArea(row, body.Left(), row + 1, body.Right()), Tables::eBottomSide,
+        ITableCellAttributes::kStrokeWeight, PMString("0", PMString::kDontTranslateDuringCall)));
+}
+
+ErrorCode TBTableUtils::TurnOffBottomRowStrokes(ITableModel* table)
+{
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!table || !layout) return kFailure;
+    const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+    // The frame showing the row; -1 for a row not composed.
+    const auto frameOf = [&parts](int32 row) {
+        for (const ITableLayout::Part& part : parts)
+            if (row >= part.fRows.start && row < part.fRows.End()) return part.fFrameIndex;
+        return -1;
+    };
+    const RowRange body = table->GetBodyRows();
+    if (body.count <= 0) return kSuccess;
+    for (int32 row = body.start + 1; row < body.End(); ++row)
+        if (frameOf(row) != frameOf(row - 1))
+            if (const ErrorCode result = TurnOffBottomRowStroke(table, row - 1); result != kSuccess) return result;
+    return TurnOffBottomRowStroke(table, body.End() - 1);
+}
+
+ErrorCode TBTableUtils::TurnOffOuterStrokes(ITableModel* table)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    const PMString none("0", PMString::kDontTranslateDuringCall);
+    const UIDRef ref = ::GetUIDRef(table);
+    const ErrorCode left = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ref, GridArea(body.Top(), body.Left(), body.Bottom(), body.Left() + 1), Tables::eLeftSide,
+        ITableCellAttributes::kStrokeWeight, none));
+    const ErrorCode right = ProcessResetting(
+        TableCommandUtils::CreateApplyCellStrokeCmd(ref, body, Tables::eRightSide, ITableCellAttributes::kStrokeWeight, none));
+    return left != kSuccess ? left : right;
+}
+
+ErrorCode TBTableUtils::TurnOffColumnVerticalStrokes(ITableModel* table, int32 row)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return kFailure;
+    const GridArea total = table->GetTotalArea();
+    std::vector<int32> widths;
+    for (int32 col = 0; col < total.GetColCount(); ++col) {
+        const GridArea cell = spans->GetCellArea(GridAddress(row, col));
+        if (cell.GetTopLeft() == GridAddress(row, col)) widths.push_back(cell.GetColCount());
+    }
+    ErrorCode first = kSuccess;
+    int32 cursor = 0;
+    for (const int32 span : widths) {
+        if (span > 1) {
+            const GridArea lines(total.Top() + row, total.Left() + cursor, total.Bottom(), total.Left() + cursor + span);
+            const ErrorCode result = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+                ::GetUIDRef(table), lines, Tables::eInteriorCols, ITableCellAttributes::kStrokeWeight,
+                PMString("0", PMString::kDontTranslateDuringCall)));
+            if (first == kSuccess) first = result;
+        }
+        cursor += span;
+    }
+    return first;
+}
+
 ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
                                             int32 sides)
 {
@@ -309,16 +400,26 @@ ErrorCode TBTableUtils::ApplyColumnWidth(ITableModel* table, int32 first, int32 
 ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label)
 {
     if (!table) return kFailure;
-    return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(
+    return ProcessResetting(TableCommandUtils::CreateApplyCellAttributeCmd(
         ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
         ITableCellAttributes::kLabel, label));
+}
+
+PMString TBTableUtils::GetCellScriptLabel(ITableModel* table, const GridAddress& cell)
+{
+    return GetCellScriptLabel(table, cell, PMString(ITableCellAttributes::kLabelKey));
+}
+
+PMString TBTableUtils::GetTablesScriptLabel(ITableModel* table)
+{
+    return GetTableScriptLabel(table, PMString(IScriptLabel::kDefaultScriptLabelKey));
 }
 
 ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key,
                                            const PMString& value)
 {
     if (!table || !table->IsValidGridAddress(cell)) return kFailure;
-    return ProcessTableCommand(TableCommandUtils::CreateSetCellLabelCmd(::GetUIDRef(table), GridArea(cell), key, value));
+    return ProcessResetting(TableCommandUtils::CreateSetCellLabelCmd(::GetUIDRef(table), GridArea(cell), key, value));
 }
 
 PMString TBTableUtils::GetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key)
@@ -359,6 +460,14 @@ PMString NumberList(std::initializer_list<int32> numbers)
 
 }  // namespace
 
+PMString TBTableUtils::TakeHostErrorText(ErrorCode code)
+{
+    PMString message = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (message.IsEmpty()) message.AppendNumber(code);
+    return message;
+}
+
 PMString TBTableUtils::GridAddressText(const GridAddress& cell)
 {
     return NumberList({cell.Col(), cell.Row()});
@@ -376,6 +485,33 @@ bool16 TBTableUtils::ContainsOnlyWhitespace(ITextModel* story, int32 start, int3
     for (int32 i = 0; i < text.Length(); ++i)
         if (text[i] != 0xFEFF && !UnicodeUtils::IsWhiteSpace(text[i])) return kFalse;
     return kTrue;
+}
+
+ErrorCode TBTableUtils::PrepareAreaForMerge(ITableModel* table, const GridArea& area)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    InterfacePtr<ITextModelCmds> textCommands(story, IID_ITEXTMODELCMDS);
+    Utils<ITBCommands> commands;
+    if (!story || !textCommands || !commands) return kFailure;
+    const K2Vector<GridAddress> cells = table->GetCellsInArea(area);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const GridAddress& cell = cells[i];
+        if (CellContentUtils::IsGraphicCell(table, cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+            if (!frame.GetDataBase() || !frame.GetUID().IsValid()) return kFailure;
+            InterfacePtr<ICommand> remove(commands->QueryDeleteCmd(UIDList(frame)));
+            if (!remove) return kFailure;
+            if (const ErrorCode deleted = commands->ProcessCommand(remove); deleted != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                return deleted;
+            }
+            continue;
+        }
+        int32 start = 0, length = 0;
+        if (GetCellTextModelStartAndLength(table, cell, start, length) && length > 1)
+            TBTextUtils::DeleteText(story, start, length - 1);
+    }
+    return kSuccess;
 }
 
 bool16 TBTableUtils::CheckContentMatchForMerge(ITableModel* table, const GridAddress& a, const GridAddress& b,
@@ -405,6 +541,8 @@ bool16 TBTableUtils::CheckContentMatchForMerge(ITableModel* table, const GridAdd
 
 ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message)
 {
+    // The copied text brings its attribute characters along.
+    TBTableModelObserverEnabler observerOff(kFalse);
     InterfacePtr<ITextModel> story(QueryTextModel(table));
     InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
     const int32 columns = table ? table->GetTotalCols().count : 0;
@@ -446,12 +584,18 @@ ErrorCode TBTableUtils::CopyCellText(ITableModel* table, const GridAddress& from
 
 ErrorCode TBTableUtils::SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key)
 {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetScriptLabelCmdBoss));
-    InterfacePtr<ISetScriptLabelCmdData> data(command, IID_ISETSCRIPTLABELCMDDATA);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetTableScriptLabelCmdBoss));
+    InterfacePtr<IStringListData> data(command, IID_ISTRINGLISTDATA);
     if (!table || !command || !data) return kFailure;
-    data->Set(key, label);
+    K2Vector<PMString> pair;
+    pair.push_back(key);
+    pair.push_back(label);
+    data->Set(pair);
     command->SetItemList(UIDList(::GetUIDRef(table)));
-    return CmdUtils::ProcessCommand(command);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    // The failure travels in the result.
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 PMString TBTableUtils::GetTableScriptLabel(ITableModel* table, const PMString& key)

@@ -1,12 +1,27 @@
-// Measuring cell text. The host's tables cannot report how wide their text is, so each
-// cell's text is composed on its own at the frame width with the host's own metric and line
-// breaking; nothing is written to the document.
+// Measuring cell text, and centring columns by it. The host's tables cannot report how wide
+// their text is, so each cell's text is composed on its own at the frame width with the host's
+// own metric and line breaking; measuring writes nothing to the document.
 
 #include "TBTableUtils.h"
 
+#include "ITBTableAttributeUtils.h"
+#include "TBTableColumnOptions.h"
 #include "TBTextUtils.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "compose/LineComposer.h"
+#include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IHierarchy.h"
+#include "layout/IMultiColumnTextFrame.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableFrame.h"
+#include "tables/TableCommandUtils.h"
+#include "text/IItemStrand.h"
+#include "text/TextIDs.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
@@ -31,7 +46,113 @@ double EdgeStroke(ITableCellAttributes* attributes, GridID cell, ITableCellAttri
     return weight.IsEmpty() ? 0.0 : weight.GetAsDouble();
 }
 
+double EdgeInset(ITableCellAttributes* attributes, GridID cell, ITableCellAttributes::eEdge edge)
+{
+    if (!attributes) return 0.0;
+    const PMString inset = attributes->Get(cell, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge));
+    return inset.IsEmpty() ? 0.0 : inset.GetAsDouble();
+}
+
 }  // namespace
+
+ErrorCode TBTableUtils::ApplyBlockAlign(ITableModel* table)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!table || !attributes) return kFailure;
+    for (int32 column = 0; column < table->GetTotalCols().count; ++column) {
+        if (attributes->GetAlignOption(table, column) != TBTableColumnOptions::eColumnBlockAlign) continue;
+        if (const ErrorCode aligned = BlockAlign(table, column); aligned != kSuccess) return aligned;
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ApplyBlockAlignmentToTablesInRange(ITextModel* story, int32 start, int32 length)
+{
+    InterfacePtr<IItemStrand> items(
+        story ? static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)) : nullptr);
+    if (!items) return kFailure;
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    OwnedItemDataList owned;
+    items->CollectOwnedItems(start, length, &owned);
+    for (const OwnedItemData& item : owned) {
+        if (!db->IsValidUID(item.fUID)) continue;
+        if (InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME); frame) {
+            InterfacePtr<ITableModel> table(frame->QueryModel());
+            if (!table) return kFailure;
+            if (const ErrorCode aligned = ApplyBlockAlign(table); aligned != kSuccess) return aligned;
+        } else if (InterfacePtr<IHierarchy> hierarchy(db, item.fUID, IID_IHIERARCHY); hierarchy) {
+            ApplyBlockAlignmentToTablesInRangeProcessHierarchy(hierarchy);
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ApplyBlockAlignmentToTablesInRangeProcessHierarchy(IHierarchy* item)
+{
+    if (!item) return kFailure;
+    IDataBase* db = ::GetDataBase(item);
+    InterfacePtr<IGraphicFrameData> frameData(item, IID_IGRAPHICFRAMEDATA);
+    if (frameData && frameData->GetTextContentUID().IsValid()) {
+        InterfacePtr<IMultiColumnTextFrame> textFrame(db, frameData->GetTextContentUID(), IID_IMULTICOLUMNTEXTFRAME);
+        InterfacePtr<ITextModel> story(textFrame ? InterfacePtr<ITextModel>(textFrame->GetTextModelRef(), IID_ITEXTMODEL)
+                                                 : InterfacePtr<ITextModel>());
+        if (!textFrame || !story) return kFailure;
+        // Each story once: from the frame it starts in.
+        if (textFrame->GetTextStart() == 0)
+            if (const ErrorCode aligned = ApplyBlockAlignmentToTablesInRange(story, 0, story->TotalLength());
+                aligned != kSuccess)
+                return aligned;
+    }
+    for (int32 child = item->GetChildCount() - 1; child >= 0; --child) {
+        InterfacePtr<IHierarchy> inner(db, item->GetChildUID(child), IID_IHIERARCHY);
+        if (!inner) return kFailure;
+        ApplyBlockAlignmentToTablesInRangeProcessHierarchy(inner);
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::BlockAlign(ITableModel* table, int32 column)
+{
+    if (const ErrorCode inset = ApplyCellInsets(table, column, PMReal(2.0), PMReal(2.0)); inset != kSuccess) return inset;
+    PMReal widest, widestWithOffset;
+    int16 hasLines = 0;
+    GetWidestTextInColumn(table, column, widest, widestWithOffset, hasLines, 0, 0, 0);
+    return ReapplyInsetsForBlockAlign(table, column, widest);
+}
+
+ErrorCode TBTableUtils::ApplyCellInsets(ITableModel* table, int32 column, const PMReal& left, const PMReal& right)
+{
+    if (!table) return kFailure;
+    const RowRange body = table->GetBodyRows();
+    const GridArea area(body.start, column, body.End(), column + 1);
+    for (const auto& [edge, inset] :
+         {std::pair{ITableCellAttributes::kLeftEdge, left}, std::pair{ITableCellAttributes::kRightEdge, right}}) {
+        PMString value;
+        value.AppendNumber(inset);
+        InterfacePtr<ICommand> apply(TableCommandUtils::CreateApplyCellAttributeCmd(
+            ::GetUIDRef(table), area, ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge), value));
+        if (!apply) return kFailure;
+        if (const ErrorCode result = CmdUtils::ProcessCommand(apply); result != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return result;
+        }
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::ReapplyInsetsForBlockAlign(ITableModel* table, int32 column, const PMReal& widest)
+{
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!widths || !spans) return kSuccess;
+    const RowRange body = table->GetBodyRows();
+    bool oneColumnCell = false;
+    for (const GridAddress& cell : table->GetCellsInArea(GridArea(body.start, column, body.End(), column + 1)))
+        if (spans->IsAnchor(cell) && spans->GetCellArea(cell).GetColCount() < 2) oneColumnCell = true;
+    if (!oneColumnCell) return kSuccess;
+    const PMReal inset = (widths->GetColumnWidth(column) - widest) / 2;
+    return ApplyCellInsets(table, column, inset, inset);
+}
 
 int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest,
                                           PMReal& widestWithOffset, int16& hasLines, int16 addInsets,
@@ -74,7 +195,9 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
             const GridID id = table->GetGridID(cell);
             cellWidest += (EdgeStroke(attributes, id, ITableCellAttributes::kLeftEdge) +
                            EdgeStroke(attributes, id, ITableCellAttributes::kRightEdge)) /
-                          2.0;
+                              2.0 +
+                          EdgeInset(attributes, id, ITableCellAttributes::kLeftEdge) +
+                          EdgeInset(attributes, id, ITableCellAttributes::kRightEdge);
         }
         if (cellWidest > widestLine + kMeasureTolerance) widestLine = cellWidest;
     }

@@ -285,6 +285,13 @@ public:
     // Every row of every table of the story grows by an equal share of the room its table
     // leaves at the bottom of each frame it runs through (all measured before any resize).
     static void JustifyTables(ITextModel* story);
+    // The justification rows (a first cell reading "<justificationrow/>" between white space)
+    // of the tables anchored in [start, start + length) grow so that the tables fill the
+    // frames they start in: the room below a frame's last table, less 1 point, is shared
+    // equally by the justification rows of that frame's tables. The last frame's rows grow
+    // only with `justifyLastFrame`. Nothing is resized when a table lacks its layout.
+    static void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame);
+    static bool16 IsJustificationRow(ITableModel* table, int32 row);
     // Deletes every U+FEFF and U+200B of the story (the final paragraph mark aside), one
     // command each from the end, with the table-attribute hook suspended; a failed deletion
     // does not stop the rest. The document form does it for every story.

@@ -1,10 +1,10 @@
 #pragma once
 // The attributes of a table's cells that are neither text nor geometry: each cell's fill (a
 // swatch name or a colour value) and fill tint (percent), its script labels (values under
-// keys; the label attribute is the one under "label"), the vertical justification of its text
-// and the weight, colour and tint of the stroke on each of its four edges. They belong to
-// the cell's grid ID, so they stay with the cell when rows around it are inserted or deleted;
-// a merged cell keeps them on its anchor.
+// keys; the label attribute is the one under "label"), the vertical justification of its text,
+// the weight, colour and tint of the stroke on each of its four edges and its four insets.
+// They belong to the cell's grid ID, so they stay with the cell when rows around it are
+// inserted or deleted; a merged cell keeps them on its anchor.
 
 #include "base/K2Vector.h"
 #include "base/PMString.h"
@@ -16,9 +16,9 @@ class ITableCellAttributes : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITABLECELLATTRIBUTES;
 
-    // A stroke attribute is its property plus the edge (eEdge): kStrokeWeight + kTopEdge is
-    // the weight of the top stroke. Weights and tints are decimal numbers, vertical
-    // justification an eVerticalJustification.
+    // A stroke or inset attribute is its property plus the edge (eEdge): kStrokeWeight +
+    // kTopEdge is the weight of the top stroke, kInset + kLeftEdge the left inset. Weights,
+    // tints and insets are decimal numbers, vertical justification an eVerticalJustification.
     enum eAttribute : int32 {
         kFill = 1,
         kLabel = 2,
@@ -27,6 +27,7 @@ public:
         kStrokeWeight = 10,
         kStrokeColor = 20,
         kStrokeTint = 30,
+        kInset = 40,  // the space between the cell's edge and its text, in points
     };
     enum eEdge : int32 { kLeftEdge = 0, kRightEdge = 1, kTopEdge = 2, kBottomEdge = 3 };
     // Where a cell's text sits between the cell's top and bottom.
@@ -43,10 +44,11 @@ public:
     static constexpr bool IsAttribute(int32 attribute)
     {
         if (attribute >= kFill && attribute <= kFillTint) return true;
-        return attribute > 0 && IsStrokeProperty(attribute - attribute % 10) && attribute % 10 <= kBottomEdge;
+        const int32 property = attribute - attribute % 10;
+        return attribute > 0 && (IsStrokeProperty(property) || property == kInset) && attribute % 10 <= kBottomEdge;
     }
     // Every attribute, in the order dumps show them, each with its name there.
-    static constexpr int32 kAttributeCount = 16;
+    static constexpr int32 kAttributeCount = 20;
     static constexpr eAttribute NthAttribute(int32 n)
     {
         return n < 4 ? static_cast<eAttribute>(kFill + n)

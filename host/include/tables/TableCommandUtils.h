@@ -4,8 +4,9 @@
 // to command interceptors and to the document's command-manager observers like every command.
 //
 // So far merging, unmerging, resizing, cell attributes and strokes, row options, inserting
-// rows and columns, deleting rows and columns and deleting the table change it; splitting a cell and turning a table into text are
-// refused (kFailure) until the table model carries them out.
+// rows and columns, deleting rows and columns, deleting the table and turning an anchored
+// table into text change it; splitting a cell is refused (kFailure) until the table model
+// carries it out.
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"

@@ -1,14 +1,17 @@
-// Logical table rows: their extent, copies of them with their text, options and attributes,
-// the post-population merge marker, and the section row counts that grow by such copies.
+// Logical table rows and columns: their extent, copies of them with their text, options and
+// attributes, the post-population merge marker, and the section row counts that grow by copies.
 
 #include "ModelHostTest.h"
+#include "TableCellTexts.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
+#include "TBHostTableColumn.h"
 #include "TBHostTableRow.h"
+#include "TBTableColumnOptions.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -18,8 +21,11 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
+#include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/ITableRowHeights.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
@@ -58,24 +64,8 @@ protected:
         return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
     }
     // The cell's text without its closing character; U+FEFF shows as "|".
-    std::string CellText(ITableModel* table, const GridAddress& cell)
-    {
-        int32 start = 0, length = 0;
-        EXPECT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        const WideString text = story->GetText(start, length - 1);
-        std::string out;
-        for (char16_t c : text.Units()) out += c == 0xFEFF ? '|' : static_cast<char>(c);
-        return out;
-    }
-    void SetText(ITableModel* table, const GridAddress& cell, const char* text)
-    {
-        int32 start = 0, length = 0;
-        ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table, cell, start, length));
-        InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-        ASSERT_TRUE(TBTextUtils::DeleteText(story.get(), start, length - 1));
-        ASSERT_TRUE(TBTextUtils::InsertText(story.get(), boost::make_shared<WideString>(WideString(Str(text))), start));
-    }
+    std::string CellText(ITableModel* table, const GridAddress& cell) { return TableCellTexts::Get(table, cell, "|"); }
+    void SetText(ITableModel* table, const GridAddress& cell, const char* text) { TableCellTexts::Set(table, cell, text); }
     std::vector<std::string> Column(ITableModel* table, int32 col)
     {
         std::vector<std::string> texts;
@@ -236,4 +226,70 @@ TEST_F(TBHostTableRowTest, SectionsGrowByCopiesOfTheirRowsAndShrinkFromTheirEnd)
     ASSERT_EQ(TBTableUtils::SetFooterRowCount(table.get(), 0), kSuccess);
     EXPECT_EQ(Column(table.get(), 0), (std::vector<std::string>{"Name", "B"}));
     EXPECT_EQ(table->GetHeaderRows().count + table->GetFooterRows().count, 0);
+}
+
+TEST_F(TBHostTableRowTest, ALogicalColumnFollowsChainsOfColumnSpansAndCopiesItself)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 5);
+    Merge(table.get(), GridArea(0, 0, 1, 3));  // a header over columns 0-2
+    Merge(table.get(), GridArea(2, 2, 3, 4));  // columns 2-3, starting inside it
+    TBHostTableColumn column(table.get(), 0);
+    const TBHostTableColumn uncomputed(column);
+    EXPECT_EQ(column.GetNumberOfColumns(), 4);
+    EXPECT_EQ(uncomputed.GetNumberOfColumns(), 4) << "a copy computes its own count";
+    EXPECT_EQ(column.GetGridArea(), GridArea(0, 0, 4, 4));
+    EXPECT_EQ(TBHostTableColumn(table.get(), 4).GetNumberOfColumns(), 1);
+
+    InterfacePtr<ITableModel> plain = NewTable(5, 3);
+    Merge(plain.get(), GridArea(2, 0, 5, 1));
+    EXPECT_EQ(TBHostTableColumn(plain.get(), 0).GetRowsToCopy(), (K2Vector<RowRange>{RowRange(0, 5)}));
+
+    SetText(plain.get(), GridAddress(0, 0), "Size");
+    SetText(plain.get(), GridAddress(1, 0), "S");
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(plain.get(), 0, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    const std::unique_ptr<TBHostTableColumn> copy =
+        TBHostTableColumn(plain.get(), 0).InsertCopyOfColumnWithThrow(nullptr, 1, 0);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetColumnNumber(), 2);
+    ASSERT_EQ(plain->GetTotalCols().count, 4);
+    EXPECT_EQ(CellText(plain.get(), GridAddress(0, 2)), CellText(plain.get(), GridAddress(0, 0)));
+    EXPECT_EQ(CellText(plain.get(), GridAddress(1, 2)), CellText(plain.get(), GridAddress(1, 0)));
+    EXPECT_EQ(attributes->GetWidthOption(plain.get(), 2), TBTableColumnOptions::eColumnWidthFitToText);
+    EXPECT_EQ(InterfacePtr<ITableColumnWidths>(plain, IID_ITABLECOLUMNWIDTHS)->GetColumnWidth(2), PMReal(3));
+}
+
+TEST_F(TBHostTableRowTest, EmptyRecordRowsAreIgnoredAndRowsCollapseByTheirDeleteOption)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 2);
+    Utils<ITBTableAttributeUtils> attributes;
+    // Options only: the row's cells hold nothing but their attribute characters.
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
+    TBHostTableRow optionsOnly(table.get(), 1);
+    EXPECT_TRUE(optionsOnly.IsRecordRow()) << "no populate-with option reads as a record";
+    EXPECT_TRUE(optionsOnly.IsEmptyRow());
+    EXPECT_TRUE(optionsOnly.ShouldIgnoreRow());
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 1, TBTableRowOptions::kPopulateWithGroup), kSuccess);
+    EXPECT_TRUE(optionsOnly.IsGroupRow());
+    EXPECT_FALSE(optionsOnly.ShouldIgnoreRow()) << "a group row stays even when empty";
+    SetText(table.get(), GridAddress(2, 1), "x");
+    EXPECT_FALSE(TBHostTableRow(table.get(), 2).IsEmptyRow());
+    SetText(table.get(), GridAddress(2, 1), "  ");
+    EXPECT_TRUE(TBHostTableRow(table.get(), 2).ContainsOnlyWhiteSpace(1));
+    InterfacePtr<ICommand> graphic(
+        CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(3, 0), UIDRef::gNull));
+    ASSERT_EQ(CmdUtils::ProcessCommand(graphic), kSuccess);
+    EXPECT_FALSE(TBHostTableRow(table.get(), 3).IsEmptyRow()) << "a graphic cell is never empty";
+
+    InterfacePtr<ITableModel> logical = NewTable(4, 2);
+    Merge(logical.get(), GridArea(0, 0, 3, 1));
+    SetText(logical.get(), GridAddress(0, 1), "A");
+    SetText(logical.get(), GridAddress(2, 1), "C");
+    for (int32 row = 0; row < 3; ++row)
+        ASSERT_EQ(attributes->SetDeleteRowOption(logical.get(), row, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
+    TBHostTableRow three(logical.get(), 0);
+    ASSERT_EQ(three.GetNumberOfRows(), 3);
+    EXPECT_EQ(three.CollapseRows(), 2);
+    EXPECT_EQ(logical->GetTotalRows().count, 3);
+    EXPECT_EQ(CellText(logical.get(), GridAddress(1, 1)), "|C");
 }

@@ -1,5 +1,6 @@
 // The table model observer: options follow rows and columns that host commands insert, cells
-// merged away and unmerged cells; the observer switch; the post-insert-rows command.
+// merged away, unmerged cells and tables turned into text; the observer switch; the
+// post-insert-rows command.
 
 #include "ModelHostTest.h"
 
@@ -11,14 +12,22 @@
 #include "TBTableColumnOptions.h"
 #include "TBTableModelObserverEnabler.h"
 #include "TBTableUtils.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "commands/ICommandSequence.h"
+#include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "session/IObserver.h"
+#include "session/ISubject.h"
 #include "tables/ITableModel.h"
+#include "tables/TablesIDs.h"
+#include "text/TextIDs.h"
+#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableUtils.h"
 #include "testing/DocumentBuilder.h"
@@ -26,6 +35,7 @@
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
+#include <boost/make_shared.hpp>
 
 #include <stdexcept>
 #include <string>
@@ -198,4 +208,57 @@ TEST_F(TBTableModelObserverTest, APostInsertRowsCommandWithoutItsTableChangesNot
     InterfacePtr<ICommand> past(commands->QueryTBPostInsertRowsCmd(fTableRef, RowRange(20, 2), Tables::eAfter, PMReal(0)));
     EXPECT_EQ(CmdUtils::ProcessCommand(past), kFailure);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+TEST_F(TBTableModelObserverTest, ATableTurnedIntoTextLeavesNoAttributeCharacter)
+{
+    InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
+    const UIDRef anchored = TableAnchorUtils::CreateAnchoredTable(::GetUIDRef(story.get()), 0, 2, 2);
+    InterfacePtr<ITableModel> table(anchored, IID_ITABLEMODEL);
+    ASSERT_TRUE(table);
+    for (int32 column = 0; column < 2; ++column)
+        ASSERT_EQ(fAttributes->SetDeleteOption(table.get(), column, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
+                  kSuccess);
+    InterfacePtr<ITextModel> cells(TBTableUtils::QueryTextModel(table.get()));
+    int32 start = 0, length = 0;
+    ASSERT_TRUE(TBTableUtils::GetCellTextModelStartAndLength(table.get(), GridAddress(1, 1), start, length));
+    ASSERT_TRUE(TBTextUtils::InsertText(cells.get(), boost::make_shared<WideString>(WideString(PMString("d"))), start + length - 1));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    table.reset();
+    cells.reset();
+
+    // As a user's action: one step with what the observer does before the command.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    const ErrorCode converted = Process(TableCommandUtils::CreateTableToTextCmd(anchored));
+    CmdUtils::EndCommandSequence(sequence);
+    ASSERT_EQ(converted, kSuccess);
+    EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(anchored.GetUID()));
+    const WideString text = story->GetText(0, story->GetPrimaryStoryThreadSpan());
+    EXPECT_EQ(PMString(text).GetUTF8String(), "\t\r\td\r") << "the cells, by tabs and returns";
+    EXPECT_EQ(std::u16string(text.Units()).find(u'\uFEFF'), std::u16string::npos);
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
+
+TEST_F(TBTableModelObserverTest, TheGuardIsLoweredAroundCommand0xB670OnlyForACommandSeenBeginning)
+{
+    InterfacePtr<ISubject> subject(fTableRef, IID_ISUBJECT);
+    InterfacePtr<IObserver> observer(fTable, IID_ITBTABLEMODELOBSERVER);
+    ASSERT_TRUE(subject && observer);
+    observer->AutoAttach();
+    // Any command stands for the host's 0xB670 here: the observer goes by the change's ID.
+    InterfacePtr<ICommand> command(TableCommandUtils::CreateResizeRowsCmd(fTableRef, 0, 1, PMReal(20)));
+    ASSERT_TRUE(command);
+    subject->Change(kTBBeforeTableCommandMessage, IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, -1) << "the guard acts while the command runs";
+    ASSERT_EQ(CmdUtils::ProcessCommand(command), kSuccess);  // now done
+    subject->Change(MessageID(0xB670), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+    subject->Change(MessageID(0xB670), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0) << "a second after-notification raises nothing";
+    // Another protocol, or a change the observer does not know, changes nothing.
+    subject->Change(kTBBeforeTableCommandMessage, IID_ITEXTMODEL, command.get());
+    subject->Change(MessageID(0xB699), IID_ITABLEMODEL, command.get());
+    EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
 }
