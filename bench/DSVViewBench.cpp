@@ -1,4 +1,4 @@
-// A data source view over 1,000,000 in-memory records whose formatted contents are ready:
+// A data source view over 1,000,000 records of a value store whose formatted contents are ready:
 // a two-parameter filter, a re-sort by a text field with a language and by a numeric
 // field, a two-level grouping and a quick search. Runs in a headless host, since the view
 // is a host object.
@@ -23,6 +23,7 @@
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 #include "TBTableRow.h"
 #include "TBTableSelection.h"
 
@@ -40,6 +41,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -74,31 +77,31 @@ public:
         std::uniform_int_distribution<int> country(0, 7);
         std::uniform_int_distribution<int> city(0, 49);
         records->Reserve(kRecords);
+        // The records are rows of one value store, as a data source delivers them, formatted
+        // as a project formats them.
+        std::vector<ITBFieldDefinition*> storeColumns;
+        for (uint32 f = 0; f < 6; ++f) storeColumns.push_back(definitions->GetByIndex(f));
+        TBRecordBatch batch(storeColumns);
+        TBRecord::FormattingScratch scratch;
+        std::vector<std::string_view> cells(6);
         for (int32 i = 0; i < kRecords; ++i) {
-            auto* record = new TBRecord;
             std::string name;
             for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
             name[0] = static_cast<char>(name[0] - 32);
             const double value = price(random);
-            PMString key;
-            key.AppendNumber(i);
-            record->SetUniqueIdentifier(key);
-            record->SetIndex(i);
             const std::string texts[] = {std::to_string(i),
                                          name,
                                          std::to_string(value),
                                          kCountries[country(random)],
                                          "City " + std::to_string(city(random)),
                                          ""};
-            for (int f = 0; f < 6; ++f) {
-                auto* field = new TBField;
-                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
-                field->SetContent_Raw(PMString(texts[f].c_str()));
-                field->SetFormattedContent(PMString(texts[f].c_str()));
-                if (f == 2) field->SetFormattedRealContent(PMReal(value));
-                field->SetFormattedContentValid();
-                record->AddField(field);
-            }
+            for (int f = 0; f < 6; ++f) cells[static_cast<size_t>(f)] = texts[f];
+            ITBRecord* record = batch.NewRecordFromUTF8(cells);
+            PMString key;
+            key.AppendNumber(i);
+            record->SetUniqueIdentifier(key);
+            record->SetIndex(i);
+            for (int32 f = 0; f < 6; ++f) TBRecord::CreateFormattedContentAt(record, f, scratch);
             records->Append(record);
         }
         IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
@@ -108,7 +111,7 @@ public:
         InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
         for (const auto& field : fields) columns->Append(new TBDSVFieldView(field.fName));
         fUtils = InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS);
-        fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+        Populate(kFalse);
     }
 
     ~ViewFixture()
@@ -118,6 +121,13 @@ public:
     }
 
     bool IsReady() const { return fUtils != nullptr; }
+
+    // The rows anew from the project's records, through the filters when asked.
+    void Populate(bool16 filtered)
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        fUtils->PopulateWith(records, filtered, filtered, kFalse, kFalse);
+    }
 
     template <class I>
     InterfacePtr<I> Part() const
@@ -157,11 +167,11 @@ void BM_FilterTwoParameters(benchmark::State& state)
     filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2000");
     filter->SetParameter(1, "Country", ITBDSVFilter::kEquals, "DE");
     for (auto _ : state) {
-        f.fUtils->PopulateWith(nullptr, kTrue, kTrue, kFalse, kFalse);
+        f.Populate(kTrue);
         benchmark::DoNotOptimize(f.Rows());
     }
     filter->SetParameterCount(0);
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
     state.counters["rows"] = f.Rows();
 }
 BENCHMARK(BM_FilterTwoParameters)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -244,7 +254,7 @@ void BM_DissolveSingleEmptyGroups(benchmark::State& state)
     state.counters["rows"] = f.Rows();
     group->SetHideSingleEmptyGroups(kFalse);
     group->SetCriteriaList({});
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
 }
 BENCHMARK(BM_DissolveSingleEmptyGroups)
     ->Arg(10'000)
@@ -274,7 +284,7 @@ void GroupFirstRows(ViewFixture& f, size_t count, std::initializer_list<const ch
 void Ungroup(ViewFixture& f)
 {
     f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
 }
 
 // Every one of the first `state.range(0)` rows selected, the selection kept and put back on

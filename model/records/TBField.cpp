@@ -625,7 +625,7 @@ bool16 TBField::FormatNumber(ITBRecord* record, PMString& formatted)
     }
     if (!converted) return kFalse;
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
-    if (options.GetMask() == PMString("$$$")) {
+    if (options.GetMask().Units() == u"$$$") {
         formatted = fContent;
         return kTrue;
     }

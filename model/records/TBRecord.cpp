@@ -10,6 +10,7 @@
 #include "TBID.h"
 #include "TBPlaceHolderField.h"
 #include "TBRecordFieldUtils.h"
+#include "TBRecordNumbers.h"
 #include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
@@ -21,6 +22,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -856,6 +859,66 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
     if (!field) return;
     field->CreateFormattedContent(record);
     field->SetErroneous(kFalse);
+}
+
+namespace {
+
+// A sort asks every record of a view: the exact type of the common record is checked before
+// a cast through the hierarchy.
+const TBRecord* PlainRecordOf(const ITBRecord* record)
+{
+    if (!record) return nullptr;
+    if (typeid(*record) == typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    return dynamic_cast<const TBRecord*>(record);
+}
+
+const ITBField* FieldAtIndex(const ITBRecord* record, int32 index)
+{
+    if (!record || index < 0 || index > std::numeric_limits<int16>::max()) return nullptr;
+    return record->GetFieldByIndex(static_cast<int16>(index));
+}
+
+}  // namespace
+
+double TBRecord::ContentAsRealAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) {
+        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
+        const bool valid = (plain->fStore->GetFlags(plain->fRow, index) & ITBField::kRealValid) != 0;
+        return valid ? plain->fStore->GetReal(plain->fRow, index) : 0.0;
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return field ? field->GetContentAsReal().GetValue() : 0.0;
+}
+
+bool TBRecord::FormattedContentIsEmptyAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) {
+        // As TBField::GetFormattedContent chooses between the formatted text and the content.
+        const TBValueStore& store = *plain->fStore;
+        const ITBField::Flags flags = store.GetFlags(plain->fRow, index);
+        if (flags & ITBField::kErroneous) return true;
+        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(plain->fRow, index).Length() == 0;
+        switch (store.GetFormattedState(plain->fRow, index)) {
+            case TBValueStore::kFormattedIsContent: return store.GetContent(plain->fRow, index).Length() == 0;
+            case TBValueStore::kFormattedAside: return store.GetFormattedText(plain->fRow, index).Length() == 0;
+            default: return true;
+        }
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return !field || field->GetFormattedContent().IsEmpty();
+}
+
+double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
+{
+    return TBRecord::ContentAsRealAt(record, index);
+}
+
+bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 index)
+{
+    return TBRecord::FormattedContentIsEmptyAt(record, index);
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)

@@ -158,6 +158,10 @@ public:
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // GetContentAsReal and whether GetFormattedContent is empty of field `index` (0 and true
+    // without one); a cell is read where it lies (see TBRecordNumbers.h).
+    static double ContentAsRealAt(const ITBRecord* record, int32 index);
+    static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
     // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
     static size_t HashContentAt(const ITBRecord* record, int32 index);
     size_t HashContentOf(int32 index) const;
