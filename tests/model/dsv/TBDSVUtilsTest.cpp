@@ -5,6 +5,8 @@
 #include "DSVViewFixture.h"
 
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVFilterCreator.h"
+#include "ITBDSVFilterList.h"
 #include "ITBDSVLockState.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProductGroupWrapperFactory.h"
@@ -410,6 +412,52 @@ TEST_F(DSVUtilsTest, RecordLeavesAreNumberedByTheirPlaceWithoutGeometry)
     InterfacePtr<ITBProductGroupWrapper> one(factory->QueryWrapperForRecord(records->GetAt(2)));
     ASSERT_TRUE(one);
     EXPECT_EQ(one->GetByIndex(0)->GetIndex(), -1);
+}
+
+// Named filters made from a field's values: one per value, letter case ignored as the list
+// finds names, in one undo step, the user told how many; a record without the field gives
+// none and does not stop the others.
+TEST_F(DSVUtilsTest, TheFilterCreatorMakesOneFilterPerValueAsOneStep)
+{
+    MakeView({{"Key"}, {"Colour"}}, {{"1", "b"}, {"2", "A"}, {"3", "c"}, {"4", "b"}});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    // Record 4 lacks the field: only its key.
+    ITBRecord* short_ = records->GetAt(3);
+    short_->RemoveFieldByIndex(1);
+    InterfacePtr<ITBDSVFilterCreator> creator(fView, IID_ITBDSVFILTERCREATOR);
+    InterfacePtr<ITBDSVFilterList> filters(fView, IID_ITBDSVFILTERLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    creator->SetField("colour");
+    EXPECT_FALSE(creator->Create(filters, definitions)) << "the field's name as it is";
+
+    creator->SetField("Colour");
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(creator->Create(filters, definitions));
+    std::string names;
+    for (int32 i = 0; i < filters->Length(); ++i) {
+        InterfacePtr<ITBDSVFilter> filter(filters->QueryNth(i));
+        names += filter->GetName().GetUTF8String() + " ";
+    }
+    EXPECT_EQ(names, "A b c ");
+    const auto told = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].fText.GetUTF8String(), "3 filters were made.");
+    EXPECT_EQ(filters->GetIndexByName("C"), 2);
+    EXPECT_EQ(filters->GetIndexByName("d"), -1);
+
+    // A copy compares equal; one undo takes every filter made.
+    InterfacePtr<ITBDSVFilterList> copy(NewTestView("Products"), IID_ITBDSVFILTERLIST);
+    copy->Clone(filters);
+    EXPECT_TRUE(copy->Compare(filters.get()));
+    ASSERT_EQ(CmdUtils::Undo(GetExecutionContextSession()->GetWorkspaceDataBase()), kSuccess);
+    EXPECT_EQ(filters->Length(), 0);
+    EXPECT_FALSE(copy->Compare(filters.get()));
+
+    FillProject({{"Key"}, {"Colour"}}, {{"1", "Red"}, {"2", "red"}});
+    HeadlessUser::Get().ClearRecord();
+    ASSERT_TRUE(creator->Create(filters, definitions));
+    EXPECT_EQ(filters->Length(), 1);
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert)[0].fText.GetUTF8String(), "1 filter was made.");
 }
 
 }  // namespace
