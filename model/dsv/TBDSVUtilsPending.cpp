@@ -38,44 +38,9 @@ bool16 TBDSVUtils::ReadWrite(IPMStream*)
     NotAvailable("ReadWrite");
 }
 
-bool16 TBDSVUtils::CanRemoveFieldMarkersFromPanelSelection() const
-{
-    NotAvailable("CanRemoveFieldMarkersFromPanelSelection");
-}
-
-void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef&) const
-{
-    NotAvailable("DoRemoveFieldMarkersFromPanelSelection");
-}
-
-void TBDSVUtils::UpdateSelectionFromDocument(const UIDRef&)
-{
-    NotAvailable("UpdateSelectionFromDocument");
-}
-
-void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef&, int16, eApplyPaginationRulesPrefs)
-{
-    NotAvailable("UpdateDocumentWithPanelSelection");
-}
-
-void TBDSVUtils::MarkupSelection(int16)
-{
-    NotAvailable("MarkupSelection");
-}
-
 void TBDSVUtils::UpdateDocument(const UIDRef&)
 {
     NotAvailable("UpdateDocument");
-}
-
-void TBDSVUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&)
-{
-    NotAvailable("UpdateFieldFromDocument");
-}
-
-void TBDSVUtils::UpdateDocumentFromField(const UIDRef&, const PMString&)
-{
-    NotAvailable("UpdateDocumentFromField");
 }
 
 void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)

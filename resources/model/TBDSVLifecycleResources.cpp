@@ -21,6 +21,8 @@ void AddDSVLifecycleResources(PlugInResources& r)
                           {{IID_ICOMMAND, kTBSetDSVPIDataImpl}, {IID_IPOINTERDATA, kPointerDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBPopupMenuNameKey", "Data Source Panel"},
                      {"0x53500kTBOneFilterCreatedKey", " filter was made."},
+                     {"0x53500kTBWriteBackNotSavedKey",
+                      "The data taken from the document could not be saved to the data source."},
                      {"0x53500kTBMultipleFiltersCreatedKey", " filters were made."},
                      {"0x53500kTBRemoveOneSelectionStringKey", "Remove the selected record from this panel?"},
                      {"0x53500kTBRemoveMultipleSelectionStringKey",
