@@ -9,6 +9,7 @@
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PanelDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -174,6 +175,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowCataloguePanel(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
