@@ -6,7 +6,9 @@
 #include "TBRecordRow.h"
 
 #include <string>
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 int32 TBTableSelection::Save(ITBTableController* controller, int16 includeGroupRecords)
 {
@@ -50,21 +52,27 @@ int32 TBTableSelection::Apply(ITBTableController* controller) const
         first = false;
     }
     // Looked up rather than searched: every row asks, and a large selection would take
-    // time quadratic in the rows.
+    // time quadratic in the rows. The records in a sorted block, not a node per record: the
+    // allocations would cost more than the rows' own rebuild.
     std::unordered_set<std::u16string> groupKeys;
     for (const PMString& key : fGroupKeys) groupKeys.insert(key.Units());
-    std::unordered_set<const ITBRecord*> records;
+    std::vector<const ITBRecord*> records;
     records.reserve(static_cast<size_t>(fRecords.Length()));
-    for (int32 r = 0; r < fRecords.Length(); ++r) records.insert(fRecords.GetAt(static_cast<uint32>(r)));
+    for (int32 r = 0; r < fRecords.Length(); ++r) records.push_back(fRecords.GetAt(static_cast<uint32>(r)));
+    std::sort(records.begin(), records.end());
     const int32 count = controller->GetNumberOfRows();
     for (int32 i = 0; i < count; ++i) {
         TBTableRow* row = controller->GetRow(i);
         if (!row) continue;
-        if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+        if (row->GetRowType() == TBTableRow::kPlainRow) {
+            if (auto* recordRow = dynamic_cast<TBRecordRow*>(row)) {
+                const bool selected = !records.empty() && std::binary_search(records.begin(), records.end(),
+                                                                               static_cast<const ITBRecord*>(recordRow->GetRecord()));
+                row->SetSelected(selected ? 1 : 0);
+            }
+        } else if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
             const bool selected = !groupKeys.empty() && groupKeys.count(group->DescribeAsString().Units()) > 0;
             row->SetSelected(selected ? 1 : 0);
-        } else if (auto* recordRow = dynamic_cast<TBRecordRow*>(row)) {
-            row->SetSelected(records.count(recordRow->GetRecord()) > 0 ? 1 : 0);
         }
     }
     return count;
