@@ -17,7 +17,10 @@
 #include "ITBTagUtils.h"
 #include "ITBTextUtils.h"
 #include "ITBUtils.h"
+#include "TBFrameProcessorManager.h"
+#include "TBShowFieldTagProcessor.h"
 #include "TBTableSelection.h"
+#include "TBTextUtils.h"
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdatePasses.h"
@@ -193,4 +196,26 @@ void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef& document) 
     Utils<ITBTagUtils> tags;
     if (wrapper && tags) tags->DoRemoveFieldMarkers(document, wrapper);
     CmdUtils::EndCommandSequence(sequence);
+}
+
+bool16 TBDSVUtils::Reveal(const UIDRef& document, const PMString& projectName, const PMString& recordKey,
+                          const PMString& fieldName, const PMString& text, int16 errorsOnly)
+{
+    if (!IsUsableDocument(document)) return kFalse;
+    TBFrameProcessorManager frames(document);
+    TBShowFieldTagProcessor show(projectName, recordKey, fieldName, text, errorsOnly);
+    show.SetCollectMatches();
+    const auto walk = [&] {
+        TBTextUtils::ProcessAllDocumentStories(document, &show);
+        if (show.ShownTag()) return true;
+        frames.ProcessFrames(&show);
+        return show.ShownTag() != 0;
+    };
+    if (walk() || show.SelectNextOrPrevious()) return kTrue;
+    if (!errorsOnly) return kFalse;
+    // No field in error: any placement of the field will do.
+    show.SetShowFirstErrorField(0);
+    if (walk()) return kTrue;
+    show.SelectNextOrPrevious();
+    return kFalse;
 }

@@ -28,11 +28,6 @@ bool16 TBDSVUtils::CanPaste()
     NotAvailable("CanPaste");
 }
 
-bool16 TBDSVUtils::Reveal(const UIDRef&, const PMString&, const PMString&, const PMString&, const PMString&, int16)
-{
-    NotAvailable("Reveal");
-}
-
 bool16 TBDSVUtils::ReadWrite(IPMStream*)
 {
     NotAvailable("ReadWrite");

@@ -26,6 +26,7 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "selection/ITextTarget.h"
+#include "text/TextRange.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
 #include "text/IStyleGroupManager.h"
@@ -55,6 +56,16 @@ bool16 AskToGoOnWithoutStyles(const PMString& message)
 }
 
 }  // namespace
+
+ErrorCode TBTextSelectionSuiteCSB::GetSelectedText(PMString& text, InDesign::TextRange* range) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    if (!story) return kFailure;
+    const RangeData selected = GetTextRange();
+    text = PMString(story->GetText(selected.Start(), selected.Length()));
+    if (range) *range = InDesign::TextRange(story, selected);
+    return kSuccess;
+}
 
 ITextModel* TBTextSelectionSuiteCSB::QueryTextModel() const
 {

@@ -44,6 +44,8 @@ public:
     ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kSuccess; }
     ErrorCode SelectRelatedVersion() const override { return kSuccess; }
     ErrorCode GetSelectedFrames(UIDList&) const override { return kSuccess; }
+    // The selected text (empty at a caret) and where it lies; 1 without a text selection.
+    ErrorCode GetSelectedText(PMString& text, InDesign::TextRange* range) const override;
 
     // Whether the selection starts or ends inside a field.
     bool16 IsCursorInsideOfTag() const;

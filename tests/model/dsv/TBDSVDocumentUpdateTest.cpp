@@ -11,6 +11,7 @@
 #include "ITBFieldDefinitionList.h"
 #include "ITBPreferences.h"
 #include "ITBProject.h"
+#include "ITBSelectionSuite.h"
 #include "ITBTableController.h"
 #include "TBDSVFieldView.h"
 #include "TBField.h"
@@ -23,9 +24,12 @@
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
 #include "user/HeadlessUser.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +198,33 @@ TEST_F(DSVDocumentUpdateTest, AKeyFieldIsNotTakenFromTheDocument)
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
     EXPECT_EQ(dynamic_cast<TBProject*>(fProject.get())->FindRecord(Plain("k1"))->GetUniqueIdentifier().GetUTF8String(),
               "k1");
+}
+
+// Revealing a field selects its placements in turn: without a selection in the story the
+// first one the walk met (the story is walked from its end), then on through the text,
+// from the start again after the last.
+TEST_F(DSVDocumentUpdateTest, RevealingAFieldSelectsItsNextMarkerWrappingRound)
+{
+    const UIDRef twice = Build(u"A: \uFEFF5\uFEFF B: \uFEFF5\uFEFF C: \uFEFF5\uFEFF",
+                               {{3, 5, "k1"}, {10, 12, "k2"}, {17, 19, "k1"}});
+    EXPECT_FALSE(Utils_()->Reveal(UIDRef(twice.GetDataBase(), kInvalidUID), Plain("Cat"), Plain("k1"),
+                                  Plain("Price"), PMString(), 0));
+    Utils<ISelectionUtils> selections;
+    const auto selectedStart = [&] {
+        InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
+        PMString text;
+        InDesign::TextRange range;
+        if (!suite || suite->GetSelectedText(text, &range) != kSuccess) return -1;
+        return range.GetRange().Start();
+    };
+    std::vector<int32> starts;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Utils_()->Reveal(twice, Plain("cat"), Plain("k1"), Plain("PRICE"), PMString(), 0));
+        starts.push_back(selectedStart());
+    }
+    EXPECT_EQ(starts, (std::vector<int32>{18, 4, 18}));
+    EXPECT_FALSE(Utils_()->Reveal(twice, Plain("Cat"), Plain("K1"), Plain("Price"), PMString(), 0))
+        << "keys are compared exactly";
 }
 
 }  // namespace
