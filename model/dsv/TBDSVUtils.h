@@ -137,6 +137,8 @@ public:
 private:
     // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
     void UpdateCache(int16 state);
+    // Gives sort criteria without a field name the name of the definition at their position.
+    void NameUnnamedSortCriteria();
     // Fills the rows again from the view's records, the panel's state kept; false when the
     // view has no records to show.
     bool Repopulate();

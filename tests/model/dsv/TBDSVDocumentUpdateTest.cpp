@@ -227,4 +227,24 @@ TEST_F(DSVDocumentUpdateTest, RevealingAFieldSelectsItsNextMarkerWrappingRound)
         << "keys are compared exactly";
 }
 
+// The panel's one selected field goes to the document's caret between markers, as one undo
+// step, and counts one placement.
+TEST_F(DSVDocumentUpdateTest, TheSelectedFieldIsPlacedAtTheCaret)
+{
+    const UIDRef plain = Build(u"Price: ", {});
+    InterfacePtr<ITextModel> story(fBuilders.back()->GetStory(0), IID_ITEXTMODEL);
+    Utils<ISelectionUtils>()->SelectText(story->GetUIDRef(), 7, 0);
+    Select({0}, {1});
+    ASSERT_TRUE(Utils_()->CanInsertSelection());
+    PMString error;
+    ASSERT_TRUE(Utils_()->InsertSelection(error)) << error.GetUTF8String();
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)), "Price: <FEFF>14.00<FEFF>");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(plain.GetDataBase()).GetUTF8String(),
+              PMString("0x53500kTBInsertFieldStringKey").GetUTF8String());
+    ITBField* price = dynamic_cast<TBProject*>(fProject.get())->FindRecord(Plain("k1"))->GetFieldByName(Plain("Price"));
+    EXPECT_EQ(price->GetPlacedCount(), 1);
+    ASSERT_EQ(CmdUtils::Undo(plain.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)), "Price: ");
+}
+
 }  // namespace

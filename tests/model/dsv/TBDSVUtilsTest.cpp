@@ -281,6 +281,45 @@ TEST_F(DSVUtilsTest, ARenamedFieldKeepsItsColumnGroupingAndSortWithoutRegrouping
     EXPECT_EQ(Rows(), "[a] [b]");
 }
 
+// A sort criterion of an older workspace, which names no field, is named from the field at
+// its position when the view starts, and then follows that field to another position.
+TEST_F(DSVUtilsTest, AnUnnamedSortCriterionIsNamedWhenTheViewStarts)
+{
+    MakeView({{"Key"}, {"Price"}, {"Country"}}, {{"1", "b", "DE"}, {"2", "a", "FR"}});
+    SortBy({{1, true}});
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_TRUE(sort->GetCriteriaList()[0].fName.empty());
+    Start();
+    EXPECT_EQ(sort->GetCriteriaList()[0].fName.GetUTF8String(), "Price");
+    FillProject({{"Country"}, {"Key"}, {"Price"}}, {{"DE", "1", "b"}, {"FR", "2", "a"}});
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    Utils_()->AdoptFieldDefinitions(definitions);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 2);
+}
+
+// Resetting the filters empties the filter and the status filters; only when asked does
+// the panel filter again.
+TEST_F(DSVUtilsTest, ResettingTheFiltersRefiltersOnlyWhenAsked)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}});
+    Filter("Country", "DE", true);
+    InterfacePtr<ITBDSVAdvancedFilterOptions> status(fView, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    status->SetSynchroniseFilter(1);
+    Utils_()->ApplyFilter();
+    ASSERT_EQ(Rows(), "1");
+    const int32 populations = Utils_()->GetPopulateCount();
+    Utils_()->ResetFilters(0);
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    EXPECT_EQ(filter->GetParameterCount(), 0);
+    EXPECT_FALSE(status->IsFunctional());
+    EXPECT_EQ(Rows(), "1") << "not filtered again";
+    EXPECT_EQ(Utils_()->GetPopulateCount(), populations);
+    status->SetSynchroniseFilter(1);
+    Utils_()->ResetFilters(1);
+    EXPECT_EQ(Rows(), "1 2");
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+}
+
 // Ungrouping keeps the leading levels that are matched and locked.
 TEST_F(DSVUtilsTest, UngroupingKeepsMatchedLockedLevels)
 {

@@ -35,6 +35,7 @@
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/IFileData.h"
 #include "objectmodel/IIntData.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -1032,6 +1033,32 @@ TEST_F(TBProjectSavedViewTest, APresetLoadedByCommandKeepsThePanelsPlace)
     EXPECT_EQ(place.Immediate().size(), 1u) << "nothing restored";
     EXPECT_EQ(table->GetNumberOfRows(), 2);
     EXPECT_GT(draws.Immediate().size(), drawn);
+}
+
+// Saving a view under a file the user picks: a cancelled dialog writes nothing and sends no
+// command; a chosen file gets a well-formed view file and becomes the view's panel file,
+// one undoable step.
+TEST_F(TBProjectSavedViewTest, AViewSavedUnderAChosenFileRemembersIt)
+{
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<IFileData> panelFile(fView, IID_IFILEDATA);
+    IDataBase* db = fView.GetDataBase();
+    const PMString stepBefore = CmdUtils::GetUndoStepName(db);
+    HeadlessUser::Get().QueueChooserCancel();
+    EXPECT_FALSE(utils->SaveAs(0x23F));
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db), stepBefore);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
+
+    const fs::path chosen = fSandbox / "Main.tbpanel";
+    HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(chosen)));
+    ASSERT_TRUE(utils->SaveAs(0x23F));
+    EXPECT_EQ(std::system(("xmllint --noout '" + chosen.string() + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(panelFile->Get(), IDFile(chosen));
+    const auto chooser = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_FALSE(chooser.empty());
+    EXPECT_NE(chooser.back().ToString().find("Main"), std::string::npos) << chooser.back().ToString();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
 }
 
 TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceTheyAreSaved)
