@@ -141,17 +141,32 @@ protected:
         sort->SetCriteriaList(list);
     }
 
+    // A grouping level on the field, shown by `display` (the field itself when nil), matched
+    // to `match` when given.
+    static ITBDSVGroupOptions::GroupCriteria Level(const char* field, const char* display = nullptr,
+                                                   const char* match = nullptr, bool locked = false)
+    {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = field;
+        level.fDisplay = display ? display : field;
+        if (match) {
+            level.fHasMatchValue = kTrue;
+            level.fMatchValue = match;
+            level.fMatchLock = locked ? kTrue : kFalse;
+        }
+        return level;
+    }
+    static K2Vector<ITBDSVGroupOptions::GroupCriteria> Levels(std::vector<const char*> fields)
+    {
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+        for (const char* field : fields) levels.Append(Level(field));
+        return levels;
+    }
+
     void GroupBy(std::vector<const char*> fields)
     {
         InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-        K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
-        for (const char* field : fields) {
-            ITBDSVGroupOptions::GroupCriteria level;
-            level.fField = field;
-            level.fDisplay = field;
-            levels.Append(level);
-        }
-        group->SetCriteriaList(levels);
+        group->SetCriteriaList(Levels(fields));
     }
 
     // The table as text: records by their field `field`, groups in brackets, an

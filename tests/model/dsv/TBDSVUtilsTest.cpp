@@ -43,14 +43,7 @@ protected:
         InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
         InterfacePtr<ICommand> command(Utils<ITBCommands>()->QueryTBDSVSetGroupOptionsCmd(group, kTrue));
         InterfacePtr<ITBDSVGroupOptions> wanted(command, IID_ITBDSVGROUPOPTIONS);
-        K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
-        for (const char* field : fields) {
-            ITBDSVGroupOptions::GroupCriteria level;
-            level.fField = field;
-            level.fDisplay = field;
-            levels.Append(level);
-        }
-        wanted->SetCriteriaList(levels);
+        wanted->SetCriteriaList(Levels(fields));
         ASSERT_EQ(Utils<ITBCommands>()->ProcessCommand(command.get()), kSuccess);
     }
 
@@ -251,11 +244,8 @@ TEST_F(DSVUtilsTest, AFilterThatCompletesGroupsBringsInTheirOtherRecords)
 TEST_F(DSVUtilsTest, ARenamedFieldKeepsItsColumnGroupingAndSortWithoutRegrouping)
 {
     MakeView({{"Key"}, {"Country"}, {"Label"}}, {{"1", "DE", "a"}, {"2", "FR", "b"}});
-    ITBDSVGroupOptions::GroupCriteria level;
-    level.fField = "Country";
-    level.fDisplay = "Label";
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-    group->SetCriteriaList({level});
+    group->SetCriteriaList({Level("Country", "Label")});
     InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
     ITBDSVSortOptions::SortCriteria criterion;
     criterion.fIndex = 2;
@@ -325,16 +315,8 @@ TEST_F(DSVUtilsTest, UngroupingKeepsMatchedLockedLevels)
 {
     MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}});
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-    ITBDSVGroupOptions::GroupCriteria matched;
-    matched.fField = "Country";
-    matched.fDisplay = "Country";
-    matched.fHasMatchValue = kTrue;
-    matched.fMatchValue = "DE";
-    matched.fMatchLock = kTrue;
-    ITBDSVGroupOptions::GroupCriteria city;
-    city.fField = "City";
-    city.fDisplay = "City";
-    group->SetCriteriaList({matched, city});
+    const ITBDSVGroupOptions::GroupCriteria city = Level("City");
+    group->SetCriteriaList({Level("Country", nullptr, "DE", true), city});
     Utils_()->Ungroup();
     ASSERT_EQ(group->CountCriteria(), 1);
     EXPECT_EQ(group->GetCriteriaList()[0].fField.GetUTF8String(), "Country");
@@ -412,15 +394,7 @@ TEST_F(DSVUtilsTest, TheSelectionsWrapperTreeFollowsThePanelsRowsAndMatchedLevel
     }
 
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-    ITBDSVGroupOptions::GroupCriteria country;
-    country.fField = "Country";
-    country.fDisplay = "Country";
-    country.fHasMatchValue = kTrue;
-    country.fMatchValue = "DE";
-    ITBDSVGroupOptions::GroupCriteria city;
-    city.fField = "City";
-    city.fDisplay = "City";
-    group->SetCriteriaList({country, city});
+    group->SetCriteriaList({Level("Country", nullptr, "DE"), Level("City")});
     Start();
     ASSERT_EQ(Rows(), "[Berlin] [Bonn]");
     table->SelectRow(0, 0);

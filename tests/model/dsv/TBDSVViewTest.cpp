@@ -174,15 +174,7 @@ TEST_F(DSVViewTest, MatchValuesKeepOnlyMatchingRecordsAndStoreTheMatchNameByComm
 {
     MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-    ITBDSVGroupOptions::GroupCriteria country;
-    country.fField = "Country";
-    country.fDisplay = "City";
-    country.fHasMatchValue = kTrue;
-    country.fMatchValue = "DE";
-    ITBDSVGroupOptions::GroupCriteria city;
-    city.fField = "City";
-    city.fDisplay = "City";
-    group->SetCriteriaList({country, city});
+    group->SetCriteriaList({Level("Country", "City", "DE"), Level("City")});
     Organise();
     EXPECT_EQ(Rows(), "[Berlin]");
     EXPECT_EQ(group->GetCriteriaList()[0].fMatchName.GetUTF8String(), "Berlin");
