@@ -128,6 +128,9 @@ public:
     static ITBProductGroupWrapper* FindFirstSelectedRecord(ITBProductGroupWrapper* wrapper);
     // Deletes group rows left without children and record rows left outside a group.
     void RemoveOrphans();
+    // Updates only the given tables' cells in the document, as one undoable step with a summary.
+    void UpdateDocumentTabularData(const UIDRef& document, TBRefCountedList<ITBTabularData>& cells,
+                                   eApplyPaginationRulesPrefs pagination);
     // Closes the field under every record row that shows it opened.
     void RemoveComponentRowsForField(const PMString& name);
 

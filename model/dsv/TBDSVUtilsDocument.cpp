@@ -11,6 +11,9 @@
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
+#include "ITBProjectUtils.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
 #include "ITBSelectionSuite.h"
 #include "ITBTableController.h"
 #include "ITBTabularData.h"
@@ -89,16 +92,7 @@ void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef& document, int16 
         // Selected cells of tabular fields update alone: only those cells, no images, no rules.
         TBRefCountedList<ITBTabularData> cells;
         GetTabularSelections(cells, 0);
-        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        if (!sequence) return;
-        sequence->SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        TBUpdateDocumentStats stats;
-        TBUpdateDocumentTagProcessor update(cells, &stats);
-        update.SetReapplyRuleSets(kFalse);
-        TBUpdatePasses(document).Run(nullptr, 0, nullptr, update, pagination);
-        CheckForErrors(document);
-        CmdUtils::EndCommandSequence(sequence);
-        CAlert::InformationAlert(stats.GetDocumentMessage());
+        UpdateDocumentTabularData(document, cells, pagination);
     } else {
         InterfacePtr<ITBProductGroupWrapper> wrapper(QueryProductGroupWrapper(1));
         Utils<ITBTagUtils> tags;
@@ -108,6 +102,64 @@ void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef& document, int16 
     }
     project->ExecuteScriptEvent(PMString("PostUpdateDocument"), nullptr, nullptr, nullptr, nullptr, nullptr,
                                 nullptr);
+}
+
+void TBDSVUtils::UpdateDocument(const UIDRef& document)
+{
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBProjectUtils> projectUtils(project, IID_ITBPROJECTUTILS);
+    Utils<ITBUtils> utils;
+    if (!projectUtils || !utils) return;
+    Utils<ITBImageURLCaching> images;
+    const bool16 download = images && images->ShouldDownloadURLBasedImageContent(project) ? kTrue : kFalse;
+    // Every field of the project's data sources, as the document update of the whole
+    // workspace does it.
+    utils->UpdateDocumentSelection(project, document, projectUtils->GetApplyFormattingRulesPrefs(),
+                                   kDontApplyPaginationRules, kTrue, kFalse, download);
+}
+
+void TBDSVUtils::UpdateDocumentTabularData(const UIDRef& document, TBRefCountedList<ITBTabularData>& cells,
+                                           eApplyPaginationRulesPrefs pagination)
+{
+    InterfacePtr<ITBProject> project(QueryProject());
+    if (!IsUsableDocument(document) || !project) return;
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    if (!sequence) return;
+    sequence->SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    TBUpdateDocumentStats stats;
+    TBUpdateDocumentTagProcessor update(cells, &stats);
+    update.SetReapplyRuleSets(kFalse);
+    TBUpdatePasses(document).Run(nullptr, 0, nullptr, update, pagination);
+    CheckForErrors(document);
+    CmdUtils::EndCommandSequence(sequence);
+    CAlert::InformationAlert(stats.GetDocumentMessage());
+}
+
+void TBDSVUtils::UpdateDocumentTabularField(const UIDRef& document, const PMString& fieldName,
+                                            const PMString& childFieldName)
+{
+    if (!IsUsableDocument(document)) return;
+    TBRefCountedList<ITBTabularData> tables;
+    GetTabularDataForFieldAndChildField(fieldName, childFieldName, tables);
+    if (tables.Length() > 0) UpdateDocumentTabularData(document, tables, kDontApplyPaginationRules);
+}
+
+void TBDSVUtils::GetTabularDataForFieldAndChildField(const PMString& fieldName, const PMString& childFieldName,
+                                                     TBRefCountedList<ITBTabularData>& out)
+{
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return;
+    for (ITBRecord* record : *records) {
+        ITBField* field = record ? record->GetFieldByName(fieldName) : nullptr;
+        if (!field) continue;
+        int32 status = 0;
+        PMString error;
+        InterfacePtr<ITBTabularData> table(field->QueryTabularData(project, record, status, error, 0));
+        if (!table || status != 0) continue;
+        table->ClipToField(childFieldName);
+        if (table->RowCount() > 0) out.Append(table);
+    }
 }
 
 void TBDSVUtils::UpdateDocumentFromField(const UIDRef& document, const PMString& fieldName)

@@ -33,24 +33,9 @@ bool16 TBDSVUtils::ReadWrite(IPMStream*)
     NotAvailable("ReadWrite");
 }
 
-void TBDSVUtils::UpdateDocument(const UIDRef&)
-{
-    NotAvailable("UpdateDocument");
-}
-
 void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
 {
     NotAvailable("UpdateGivenFields");
-}
-
-void TBDSVUtils::GetTabularDataForFieldAndChildField(const PMString&, const PMString&, TBRefCountedList<ITBTabularData>&)
-{
-    NotAvailable("GetTabularDataForFieldAndChildField");
-}
-
-void TBDSVUtils::UpdateDocumentTabularField(const UIDRef&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentTabularField");
 }
 
 int16 TBDSVUtils::ShowOnlyFieldsWithErrors(int16)

@@ -153,6 +153,8 @@ TEST_F(DSVDocumentUpdateTest, OnlyTheSelectedRecordsMarkersChangeInOneStepWithOn
     Utils_()->UpdateDocumentWithPanelSelection(UIDRef(fDocument.GetDataBase(), kInvalidUID), 0,
                                                kDontApplyPaginationRules);
     EXPECT_TRUE(Alerts().empty()) << "an invalid document is left alone";
+    Utils_()->UpdateDocumentTabularField(fDocument, Plain("Price"), Plain("Size"));
+    EXPECT_TRUE(Alerts().empty()) << "a field without tables updates nothing";
 
     Utils_()->UpdateDocumentWithPanelSelection(fDocument, 0, kDontApplyPaginationRules);
     EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>5<FEFF>");
@@ -161,6 +163,10 @@ TEST_F(DSVDocumentUpdateTest, OnlyTheSelectedRecordsMarkersChangeInOneStepWithOn
               PMString("0x53500kTBUpdateDocumentMenuNameKey").GetUTF8String());
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // The whole document, whatever the panel selects.
+    Utils_()->UpdateDocument(fDocument);
+    EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
 }
 
 // What the user typed between a record's markers becomes the record's content and is saved
