@@ -310,6 +310,22 @@ TEST_F(DSVUtilsTest, ResettingTheFiltersRefiltersOnlyWhenAsked)
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
 }
 
+// The selected records stay selected across a rebuild, in the order they came back in or
+// in another.
+TEST_F(DSVUtilsTest, TheSelectionFollowsItsRecordsThroughARebuildInAnyOrder)
+{
+    MakeView({{"Key"}, {"Country"}}, {{"1", "DE"}, {"2", "FR"}, {"3", "SE"}, {"4", "IT"}});
+    InterfacePtr<ITBTableController> table(Table());
+    table->SelectRow(0, 0);
+    table->SelectRow(2, 1);
+    Utils_()->ApplyFilter();
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{0, 2}));
+    SortBy({{0, false}});
+    Utils_()->ApplyFilter();
+    ASSERT_EQ(Rows(), "4 3 2 1");
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{1, 3}));
+}
+
 // Ungrouping keeps the leading levels that are matched and locked.
 TEST_F(DSVUtilsTest, UngroupingKeepsMatchedLockedLevels)
 {
