@@ -1,3 +1,4 @@
+#include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
@@ -8,13 +9,16 @@
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
 #include "TableOptionsDemo.h"
 #include "UpdateDocumentDemo.h"
+#include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
@@ -175,8 +179,13 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
+    if (!ShowProductTables(out)) return 1;
+
+    if (!ShowUpdateSuite(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
+    if (!ShowBarcodeFrames(out)) return 1;
+    if (!ShowMenuTree(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -57,6 +57,12 @@ bool IsImportable(const IDFile& file)
     return provider && provider->CanImportThisStream(stream.fStream) == IImportProvider::kCanImport;
 }
 
+uint64& ResourceURIChanges()
+{
+    static uint64 changes = 0;
+    return changes;
+}
+
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db)
 {
     return InterfacePtr<ILinkManager>(db, db ? db->GetRootUID() : kInvalidUID, IID_ILINKMANAGER);
@@ -68,11 +74,7 @@ UID ResourceFor(IDataBase* db, const URI& uri, const PMString& format)
     if (!manager) return kInvalidUID;
     // An embedded resource keeps the bytes of the file as it was then; a new import takes the
     // file as it is now, so it shares only a resource that still follows the file.
-    UID resource = kInvalidUID;
-    for (int32 i = 0; i < manager->GetResourceCount() && !resource.IsValid(); ++i) {
-        InterfacePtr<ILinkResource> found(manager->QueryResource(manager->GetNthResourceUID(i)));
-        if (found && found->GetURI() == uri && !found->IsEmbedded()) resource = manager->GetNthResourceUID(i);
-    }
+    UID resource = manager->FindFollowingResource(uri);
     if (!resource.IsValid()) {
         resource = db->NewUID(kLinkResourceBoss);
         manager->AddResource(resource);

@@ -23,6 +23,10 @@ InterfacePtr<IImportProvider> FindProvider(IPMStream* stream, const IFormatType*
 // Whether `file` is there and a provider surely reads it (kCanImport).
 bool IsImportable(const IDFile& file);
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db);
+// Counts the changes of any resource's URI in the process (changed, or put back by undo,
+// redo or reading; a first URI given to a new resource aside): what the link manager's index
+// of resources by URI is checked against.
+uint64& ResourceURIChanges();
 
 // The resource of `uri` (found, else made and listed), stamped with its file as it is now;
 // `format` becomes its format name when not empty.

@@ -1,5 +1,7 @@
 #include "links/ILinkManager.h"
 
+#include "LinkEdits.h"
+
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
 
@@ -15,6 +17,9 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,43 @@ public:
         return kInvalidUID;
     }
 
+    UID FindFollowingResource(const URI& uri) const override
+    {
+        // Any URI changed or put back since the index was made may have moved a resource
+        // into or out of it: the index is then made again.
+        if (fURIIndexChanges != LinkEdits::ResourceURIChanges() || fURIIndexStale) {
+            fResourcesByURI.clear();
+            fWaiting.assign(fResources.begin(), fResources.end());
+            fURIIndexChanges = LinkEdits::ResourceURIChanges();
+            fURIIndexStale = false;
+        }
+        // Resources listed before they had a URI go under the one they have now.
+        std::vector<UID> waiting;
+        for (UID uid : fWaiting) {
+            InterfacePtr<ILinkResource> resource(QueryResource(uid));
+            if (!resource) continue;
+            if (resource->GetURI().GetURI().empty()) waiting.push_back(uid);
+            else fResourcesByURI[resource->GetURI().GetURI()].push_back(uid.Get());
+        }
+        fWaiting.swap(waiting);
+        const auto found = fResourcesByURI.find(uri.GetURI());
+        if (found == fResourcesByURI.end()) return kInvalidUID;
+        // The first listed of them.
+        UID first = kInvalidUID;
+        int32 at = -1;
+        for (uint32 value : found->second) {
+            InterfacePtr<ILinkResource> resource(QueryResource(UID(value)));
+            if (!resource || !(resource->GetURI() == uri) || resource->IsEmbedded()) continue;
+            if (!first.IsValid() && found->second.size() == 1) return UID(value);
+            const int32 location = fResources.Location(UID(value));
+            if (!first.IsValid() || location < at) {
+                first = UID(value);
+                at = location;
+            }
+        }
+        return first;
+    }
+
     int32 GetLinkCount() const override { return fLinks.Length(); }
     UID GetNthLinkUID(int32 index) const override
     {
@@ -54,26 +96,59 @@ public:
     }
     void GetLinksOfObject(UID object, UIDList* links) const override
     {
-        Collect(links, [object](const ILink* link) { return link->GetObject() == object; });
+        IDataBase* db = ::GetDataBase(this);
+        if (!links || !db) return;
+        // A link's object is set before the link is listed and never changes after, so the
+        // links can be found by object without asking every one of them.
+        if (fObjectIndexStale) {
+            fLinksByObject.clear();
+            for (UID uid : fLinks) Index(uid);
+            fObjectIndexStale = false;
+        }
+        const auto found = fLinksByObject.find(object.Get());
+        if (found == fLinksByObject.end()) return;
+        // In the order listed: both are kept in the order the links were added.
+        for (uint32 value : found->second) {
+            InterfacePtr<ILink> link(QueryLink(UID(value)));
+            if (link && link->GetObject() == object && db->IsValidUID(object)) links->Append(UID(value));
+        }
     }
 
     ILinkResource* QueryResource(UID resource) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fResources.Location(resource) < 0 || !db->IsValidUID(resource)) return nullptr;
+        if (!db || !fResourceSet.count(resource.Get()) || !db->IsValidUID(resource)) return nullptr;
         return static_cast<ILinkResource*>(db->Instantiate(resource, IID_ILINKRESOURCE));
     }
     ILink* QueryLink(UID link) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fLinks.Location(link) < 0 || !db->IsValidUID(link)) return nullptr;
+        if (!db || !fLinkSet.count(link.Get()) || !db->IsValidUID(link)) return nullptr;
         return static_cast<ILink*>(db->Instantiate(link, IID_ILINK));
     }
 
-    void AddResource(UID resource) override { Add(fResources, resource); }
-    void RemoveResource(UID resource) override { Remove(fResources, resource); }
-    void AddLink(UID link) override { Add(fLinks, link); }
-    void RemoveLink(UID link) override { Remove(fLinks, link); }
+    void AddResource(UID resource) override
+    {
+        if (!Add(fResources, resource)) return;
+        fResourceSet.insert(resource.Get());
+        if (!fURIIndexStale) fWaiting.push_back(resource);
+    }
+    void RemoveResource(UID resource) override
+    {
+        if (Remove(fResources, resource)) fResourceSet.erase(resource.Get());
+    }
+    void AddLink(UID link) override
+    {
+        if (!Add(fLinks, link)) return;
+        fLinkSet.insert(link.Get());
+        if (!fObjectIndexStale) Index(link);
+    }
+    void RemoveLink(UID link) override
+    {
+        if (!Remove(fLinks, link)) return;
+        fLinkSet.erase(link.Get());
+        fObjectIndexStale = true;
+    }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
@@ -84,6 +159,14 @@ public:
             if (stream->IsReading()) list->assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             for (UID& uid : *list) stream->XferReference(uid);
         }
+        // Undo, redo and opening put the lists back whole.
+        if (!stream->IsReading()) return;
+        fResourceSet.clear();
+        fLinkSet.clear();
+        for (UID uid : fResources) fResourceSet.insert(uid.Get());
+        for (UID uid : fLinks) fLinkSet.insert(uid.Get());
+        fObjectIndexStale = true;
+        fURIIndexStale = true;
     }
 
 private:
@@ -97,22 +180,41 @@ private:
             if (link && match(link) && db->IsValidUID(link->GetObject())) links->Append(uid);
         }
     }
-    void Add(K2Vector<UID>& list, UID uid)
+    bool Add(K2Vector<UID>& list, UID uid)
     {
-        if (!uid.IsValid() || list.Location(uid) >= 0) return;
+        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        if (!uid.IsValid() || set.count(uid.Get())) return false;
         PreDirty();
         list.push_back(uid);
+        return true;
     }
-    void Remove(K2Vector<UID>& list, UID uid)
+    bool Remove(K2Vector<UID>& list, UID uid)
     {
+        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        if (!set.count(uid.Get())) return false;
         const int32 index = list.Location(uid);
-        if (index < 0) return;
+        if (index < 0) return false;
         PreDirty();
         list.Remove(index);
+        return true;
+    }
+    void Index(UID uid) const
+    {
+        InterfacePtr<ILink> link(QueryLink(uid));
+        if (link) fLinksByObject[link->GetObject().Get()].push_back(uid.Get());
     }
 
     K2Vector<UID> fResources;
     K2Vector<UID> fLinks;
+    // What the lists hold, to answer "is it listed" at once; rebuilt whenever they change.
+    std::unordered_set<uint32> fResourceSet;
+    std::unordered_set<uint32> fLinkSet;
+    mutable std::unordered_map<uint32, std::vector<uint32>> fLinksByObject;
+    mutable bool fObjectIndexStale = true;
+    mutable std::unordered_map<std::string, std::vector<uint32>> fResourcesByURI;
+    mutable std::vector<UID> fWaiting;  // listed, not yet found under a URI
+    mutable uint64 fURIIndexChanges = ~uint64(0);
+    mutable bool fURIIndexStale = true;
 };
 
 // A page item about to be deleted takes its links along, and a resource no link uses any

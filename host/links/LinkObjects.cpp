@@ -1,6 +1,7 @@
 // The persistent parts of links: the link, its resource, the data-link view of both, and
 // the link-object interface of items links point at.
 
+#include "LinkEdits.h"
 #include "links/IDataLink.h"
 #include "links/ILink.h"
 #include "links/ILinkManager.h"
@@ -80,6 +81,8 @@ public:
     void SetURI(const URI& uri) override
     {
         PreDirty();
+        // A resource's first URI is picked up by the manager, which lists it as waiting for one.
+        if (!fURI.GetURI().empty()) ++LinkEdits::ResourceURIChanges();
         fURI = uri;
     }
     void SetFormatName(const PMString& format) override
@@ -130,6 +133,7 @@ public:
         stream->XferBytes(fData.data(), count);
         if (!stream->IsReading()) return;
         fURI.SetURI(uri);
+        ++LinkEdits::ResourceURIChanges();
         fFormat.SetTranslatable(kFalse);
     }
 

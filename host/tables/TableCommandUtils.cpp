@@ -51,6 +51,22 @@ ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count)
     return CreateWithTwoInts(kInsertColsCmdBoss, table, firstCol, count);
 }
 
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position)
+{
+    ICommand* command = CreateWithTwoInts(kInsertRowsCmdBoss, table, reference, count);
+    InterfacePtr<IIntData> where(command, IID_IINTDATA);
+    if (where) where->Set(position);
+    return command;
+}
+
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position)
+{
+    ICommand* command = CreateWithTwoInts(kInsertColsCmdBoss, table, reference, count);
+    InterfacePtr<IIntData> where(command, IID_IINTDATA);
+    if (where) where->Set(position);
+    return command;
+}
+
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
 {
     return CreateWithTwoInts(kDeleteRowsCmdBoss, table, firstRow, count);
@@ -152,6 +168,11 @@ ICommand* CreateTableToTextCmd(const UIDRef& table)
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer)
 {
     return CreateWithTwoInts(kSetTableSectionsCmdBoss, table, header, footer);
+}
+
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter)
+{
+    return CreateWithTwoInts(kSetSkipHeaderFooterCmdBoss, table, skipFirstHeader ? 1 : 0, skipLastFooter ? 1 : 0);
 }
 
 }  // namespace TableCommandUtils

@@ -43,6 +43,21 @@ protected:
         if (items.Length() != 1) return InterfacePtr<ITableModel>();
         return InterfacePtr<ITableModel>(items.GetRef(0), IID_ITABLEMODEL);
     }
+
+    // The first new row or column of an insert before (0) or after (1) the reference one.
+    int32 FirstNew(int32 reference) const
+    {
+        InterfacePtr<IIntData> position(this, IID_IINTDATA);
+        return position && position->Get() == Tables::eAfter ? reference + 1 : reference;
+    }
+
+    // Tells the table's observers of the command by its class: before it changes the table
+    // (the command not done yet) and after (done).
+    void TellTable(const InterfacePtr<ITableModel>& table, ClassID command)
+    {
+        InterfacePtr<ISubject> subject(table, IID_ISUBJECT);
+        if (subject) subject->Change(MessageID(command.Get()), IID_ITABLEMODEL, this);
+    }
 };
 
 // IIntListData: top, left, bottom, right of the area to merge.
@@ -239,6 +254,22 @@ protected:
     }
 };
 
+class SetSkipHeaderFooterCmd : public TableCommand {
+public:
+    explicit SetSkipHeaderFooterCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Skip Header and Footer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITwoIntData> flags(this, IID_ITWOINTDATA);
+        if (!table || !flags) return Fail();
+        table->SetSkipHeaderFooter(flags->GetFirst() != 0, flags->GetSecond() != 0);
+    }
+};
+
 // A table command whose change the table model cannot make yet: refused, so that no caller
 // takes it for done.
 class RefusedTableCmd : public TableCommand {
@@ -253,10 +284,12 @@ private:
     const char* fName;
 };
 
-// ITwoIntData: the first new row (the row count to add at the end) and how many;
-// IRealNumberData: their height; IIntData: the neighbour whose height they take when no height
-// above 0 is given. Every new cell gets an empty thread of the table's story. Rows are not
-// put before a merged area, whose cells the merged cells cannot follow down yet.
+// ITwoIntData: the reference row and how many; IIntData: whether the rows go before (0, the
+// row count for the end) or after (1) it; IRealNumberData: their height;
+// IID_IINSERTCONTINUATIONDATA: the neighbour whose height they take when no height above 0 is
+// given. Every new cell gets an empty thread of the table's story. Rows are not put before a
+// merged area, whose cells the merged cells cannot follow down yet. The table's subject hears
+// of the command, by its class, before and after it changes the table.
 class InsertRowsCmd : public TableCommand {
 public:
     explicit InsertRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
@@ -272,8 +305,9 @@ protected:
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
         if (!heights || !story || !rows) return Fail();
-        const int32 at = rows->GetFirst();
+        const int32 at = FirstNew(rows->GetFirst());
         const int32 count = rows->GetSecond();
+        TellTable(table, kInsertRowsCmdBoss);
         if (at < 0 || at > table->GetTotalRows().count || count <= 0 || CutsMergedArea(table, at)) return Fail();
 
         const PMReal height = NewRowHeight(heights, at);
@@ -289,6 +323,7 @@ protected:
     {
         InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
         if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), kInsertRowsCmdBoss);
     }
 
 private:
@@ -309,7 +344,7 @@ private:
     {
         InterfacePtr<IRealNumberData> height(this, IID_IREALNUMBERDATA);
         if (height && height->Get() > PMReal(0)) return height->Get();
-        InterfacePtr<IIntData> continuation(this, IID_IINTDATA);
+        InterfacePtr<IIntData> continuation(this, IID_IINSERTCONTINUATIONDATA);
         const int32 from = continuation ? continuation->Get() : Tables::eNoContinuation;
         PMReal neighbour(0);
         if (from == Tables::eContinueFromBefore) neighbour = heights->GetRowHeight(at - 1);
@@ -482,10 +517,11 @@ protected:
     }
 };
 
-// ITwoIntData: the first new column (the column count to add at the end) and how many. The
-// new columns take the width of the column before them (of the first column when put at
-// the start); every new cell gets an empty thread of the table's story. Columns are not put
-// inside a merged area.
+// ITwoIntData: the reference column and how many; IIntData: whether the columns go before (0,
+// the column count for the end) or after (1) it. The new columns take the width of the column
+// before them (of the first column when put at the start); every new cell gets an empty
+// thread of the table's story. Columns are not put inside a merged area. The table's subject
+// hears of the command, by its class, before and after it changes the table.
 class InsertColsCmd : public TableCommand {
 public:
     explicit InsertColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
@@ -502,10 +538,11 @@ protected:
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
         if (!widths || !spans || !story || !cols) return Fail();
-        const int32 at = cols->GetFirst();
+        const int32 at = FirstNew(cols->GetFirst());
         const int32 count = cols->GetSecond();
         const int32 total = table->GetTotalCols().count;
         if (at < 0 || at > total || count <= 0 || total == 0) return Fail();
+        TellTable(table, kInsertColsCmdBoss);
         for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
             const GridArea area = spans->GetCellArea(cell);
             if (area.Left() < at && area.Right() > at) return Fail();
@@ -525,6 +562,7 @@ protected:
     {
         InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
         if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), kInsertColsCmdBoss);
     }
 
 private:
@@ -557,3 +595,4 @@ REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetRowOptionCmd, kSetRowOptionCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetSkipHeaderFooterCmd, kSetSkipHeaderFooterCmdImpl)

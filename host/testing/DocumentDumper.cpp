@@ -27,6 +27,7 @@
 #include "layout/PageItemUtils.h"
 #include "layout/IGraphicStyle.h"
 #include "layout/IImagePixelBounds.h"
+#include "layout/IQRCodeData.h"
 #include "layout/IPathGeometry.h"
 #include "layout/ITextColumns.h"
 #include "layout/ITextFrameColumn.h"
@@ -67,6 +68,7 @@
 #include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
+#include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
 
 #include <cmath>
@@ -168,6 +170,10 @@ public:
         fOut << " frames";
         if (!frames || frames->GetFrameCount() == 0) fOut << " none";
         for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) fOut << " " << frames->GetNthFrameUID(i).Get();
+        if (InterfacePtr<IStoryLockData> locks(model, IID_ISTORYLOCKDATA); locks) {
+            if (locks->IsInsertLocked()) fOut << " insert-locked";
+            if (locks->IsAttributeLocked()) fOut << " attribute-locked";
+        }
         fOut << "\n";
         fOut << Indent(depth + 1) << "text \"" << DocumentDumper::EscapeText(model->GetText(0, model->TotalLength()))
              << "\"\n";
@@ -227,10 +233,22 @@ private:
         for (int32 i = 0; i < shown.Length(); ++i) fOut << Indent(depth) << "shows " << Uid(shown[i]) << "\n";
     }
 
+    // A QR code's matrix, a row a line: "#" dark, "." light.
+    void QRCodeModules(UID uid, int32 depth)
+    {
+        InterfacePtr<IQRCodeData> code(fDB, uid, IID_IQRCODEDATA);
+        for (int32 y = 0; code && y < code->GetSize(); ++y) {
+            std::string row;
+            for (int32 x = 0; x < code->GetSize(); ++x) row += code->GetModule(x, y) ? '#' : '.';
+            fOut << Indent(depth) << row << "\n";
+        }
+    }
+
     void Item(UID uid, int32 depth)
     {
         fOut << Indent(depth) << Describe(uid) << "\n";
         if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
+        if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
         InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
     }
@@ -285,6 +303,15 @@ private:
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
             text += AppearanceDetails(ref) + ScaleAndAngle(ref);
+        } else if (cls == kQRCodeItemBoss) {
+            InterfacePtr<IQRCodeData> code(ref, IID_IQRCODEDATA);
+            text = "qr code " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
+            if (code) {
+                InterfacePtr<ISwatch> swatch(fDB, code->GetSwatch(), IID_ISWATCH);
+                text += " modules " + std::to_string(code->GetSize()) + " swatch " +
+                        (swatch ? Quote(swatch->GetName()) : std::string("black"));
+            }
+            text += ScaleAndAngle(ref);
         } else if (cls == kInlineBoss) {
             text = "inline " + Uid(uid) + InlineDetails(ref);
         } else {
@@ -457,6 +484,7 @@ private:
             fOut << "swatch " << Uid(uid) << " " << Quote(swatch->GetName())
                  << (color.fModel == ISwatch::kRGB ? " rgb" : " cmyk");
             for (int32 i = 0; i < (color.fModel == ISwatch::kRGB ? 3 : 4); ++i) fOut << " " << Number(color.fValues[i]);
+            if (swatch->GetTint() < 100) fOut << " tint " << Number(swatch->GetTint());
             fOut << "\n";
         }
         InterfacePtr<IObjectStyleList> styles(ObjectStyleUtils::QueryObjectStyleList(fDB));
@@ -546,7 +574,9 @@ private:
             const RowRange footer = table->GetFooterRows();
             fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
                  << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
-                 << ") cols " << table->GetTotalCols().count << "\n";
+                 << (table->GetSkipFirstHeader() ? ", first header skipped" : "")
+                 << (table->GetSkipLastFooter() ? ", last footer skipped" : "") << ") cols "
+                 << table->GetTotalCols().count << "\n";
             if (TableStyleUtils::GetTableStyle(table).IsValid())
                 fOut << Indent(1) << "style " << StyleName(TableStyleUtils::GetTableStyle(table)) << "\n";
             InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);

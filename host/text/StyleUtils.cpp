@@ -175,8 +175,9 @@ IPMUnknown* QueryEffectiveAttribute(const ITextModel* story, int32 position, Cla
     const auto fromOverrides = [&](ClassID strandClass) -> IPMUnknown* {
         InterfacePtr<IAttributeStrand> strand(
             static_cast<IAttributeStrand*>(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
-        boost::shared_ptr<AttributeBossList> overrides = strand ? strand->GetLocalOverrides(position) : nullptr;
-        return overrides ? overrides->QueryByClassID(cls, iid) : nullptr;
+        // Read from the run itself: copying the run's whole list for one class is what made
+        // measuring a story cost more than composing it.
+        return strand ? strand->QueryAttributeByClass(position, 1, cls, iid) : nullptr;
     };
     // A style's own attribute, else the nearest style it is based on that has one.
     const auto fromStyle = [&](UID style) -> IPMUnknown* {

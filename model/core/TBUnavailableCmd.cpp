@@ -7,7 +7,6 @@
 
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPostInsertRowsCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetFormattingRulesDocDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTBPaginationOptionsCmdImpl)
 

@@ -10,6 +10,8 @@
 
 class IDocument;
 class ITBProductGroupWrapper;
+class RangeData;
+class TBUpdateDocumentStats;
 class ITextModel;
 class ITBRuleData;
 
@@ -23,6 +25,11 @@ public:
     virtual ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const = 0;
     // The name of the rule set applied to the story; empty when none.
     virtual WideString GetAppliedRuleSet() const = 0;
+    // Re-applies the story's rule set to `range` (the whole story when null); `handled` (may
+    // be null) tells whether the rule set took care of it; counts into `stats` (may be
+    // null). No document holds rule sets in this build: a named rule set is recorded as
+    // missing and the result is kFailure; kTBNoRuleSetErr when the story names none.
+    virtual ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const = 0;
     // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
     // 0 when scheduled; otherwise the error code, with the global error code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;

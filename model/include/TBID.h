@@ -120,9 +120,13 @@ constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on 
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
+constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
+constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
+constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
+constexpr ClassID kTBCellSelectionPickupBoss{0x535A3};  // the cell-selection pickup, made for each pickup run
 constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
@@ -261,7 +265,8 @@ constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrSta
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
-constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x1916E8};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
+constexpr ImplementationID kTBMergeCellsAttrCompareImpl{0x5356A};       // IAttrCompare of the merge option attributes
+constexpr ImplementationID kTBTableAttrBoolDataImpl{0x5350D};          // ITBAllowSingleInstanceData, a yes/no table attribute value (persistent)
 constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
 constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
@@ -432,10 +437,16 @@ constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormatt
 constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
 
 constexpr ImplementationID kTBSelectionSuiteASBImpl{0x53526};        // ITBSelectionSuite on the abstract selection boss
+constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdateSuite on the abstract selection boss
+constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
+constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
+constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916F6};     // ITBCellSelectionPickup (number of our choosing)
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -479,6 +490,9 @@ constexpr ErrorCode kTBNoKeysDefinedErr = 0x5352E;              // no key field 
 constexpr ErrorCode kTBTooManyKeysDefinedErr = 0x5352F;         // more key fields than allowed
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
+constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
+constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row, ~2 host text: rows could not be inserted after the row
+constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed
 constexpr ErrorCode kTBTextCopyErr = 0x53546;                 // ~1 start, ~2 last offset, ~3 why: text could not be copied
 constexpr ErrorCode kTBTextPasteErr = 0x53547;                // ~1 position, ~2 why: copied text could not be put into a story
 constexpr ErrorCode kTBErrorRenamingStorageErr = 0x5355A;       // storage could not be renamed
@@ -529,7 +543,8 @@ constexpr ErrorCode kTBCellStyleNotFoundErr = 0x5354A;          // a cell-style 
 constexpr ErrorCode kTBCellStyleNotAppliedErr = 0x5354B;        // the host refused to apply a cell style
 constexpr ErrorCode kTBVerticalMergeFailedErr = 0x53545;        // ~1 area, ~2 host text: a vertical merge the host refused
 constexpr ErrorCode kTBCopyCellFailedErr = 0x53548;             // ~1 area, ~2 cell, ~3 host text: a cell copy the host refused
-constexpr ErrorCode kTBTableLabelParseErr = 0x5356C;            // ~1: the parser's text for a table label that is no XML
+constexpr ErrorCode kTBTableLabelParseErr = 0x5356C;            // ~1: the parser's text for a script label (of a table or page item) that is no XML
+constexpr ErrorCode kTBScriptLabelUnknownCommandErr = 0x5356D;  // ~1: an element of a label's "update" that names no measurement
 constexpr ErrorCode kTBAlternateMergeColumnErr = 0x53574;       // ~1 column, ~2 element, ~3 column count: a merge column outside the table
 constexpr ErrorCode kTBColumnWidthUnreadableErr = 0x53561;      // ~1 column, ~2 field, ~3 content: a width no unit of measure reads
 constexpr ErrorCode kTBColumnWidthFieldEmptyErr = 0x53562;      // ~1 column, ~2 field: the width field is empty

@@ -128,8 +128,9 @@ public:
     void FlushProductCache() const;
 
     // ---- Consistency checks; each throws TBError.
-    // 0x5351B naming at most 20 identifiers that occur more than once.
-    void _CheckUniqueIdentifiers(ITBRecordList* records);
+    // 0x5351B naming at most 20 identifiers that occur more than once. `byKey`, when given,
+    // takes the index of the records by key the check builds.
+    void _CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex* byKey = nullptr);
     // 0x5351C naming the first field name that repeats, case ignored.
     void _CheckFieldNamesAreUnique(ITBFieldDefinitionList* definitions);
     // 0x5350E describing the first record whose field count differs from the definitions'.
@@ -253,8 +254,10 @@ public:
     // of its records than the setting "MaxPercentDeletedBySynchronize" of the scope
     // "Tabrova" allows (default 50%), or every one of them because none was read, asks the
     // user naming the count (default No; a silent synchronisation cannot ask and fails).
-    // Throws kCancel or kTBMessageErr with the count when the answer is no.
-    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type);
+    // Throws kCancel or kTBMessageErr with the count when the answer is no. `delivered`, when
+    // given, is the index of `newRecords` by key (as _CheckUniqueIdentifiers leaves it).
+    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type,
+                           const TBRecordKeyIndex* delivered = nullptr);
     void _TimeStampAsNow(ITBRecordList* records);
     void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
     void _HandleRemoveDuplicates(ITBRecordList* records);

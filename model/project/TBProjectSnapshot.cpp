@@ -63,12 +63,12 @@ TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
     return TBError(kTBUnexpectedErr, Untranslatable(message));
 }
 
-// The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
-// version's reader drops the mark already, and a larger version read and written as the
-// smaller one must not change the file it saves.
 // A record's header and field count: what the smallest version-3 record takes.
 constexpr int64 kSmallestSnapshotRecord = 4 + 2 + 4 + 4 + 4;
 
+// The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
+// version's reader drops the mark already, and a larger version read and written as the
+// smaller one must not change the file it saves.
 void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
 {
     const int32 count = record->GetNumberOfFields();
@@ -294,8 +294,10 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     {
         // The records' entries are read a block at a time; the stream's own reads go on after them.
         TBStreamBlockReader reader(stream);
-        if (store) store->ReserveRows(static_cast<uint32>(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord)));
-        read.Reserve(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord));
+        // Room for the records the remaining bytes can hold at most, not for a damaged count.
+        const auto room = static_cast<int32>(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord));
+        if (store) store->ReserveRows(static_cast<uint32>(room));
+        read.Reserve(room);
         for (int32 i = 0; i < count; ++i) {
             TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
             if (version >= 3) {

@@ -564,6 +564,25 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     NoteTabularChange();
 }
 
+bool TBField::FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content)
+{
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    switch (definition->GetType()) {
+    case ITBFieldDefinition::kNumeric:
+    case ITBFieldDefinition::kDateTime:
+    case ITBFieldDefinition::kTabular:  // notes each change of its text
+        return false;
+    default:
+        break;
+    }
+    if (definition->GetStripWhiteSpace() && !content.IsEmpty() &&
+        (UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1))))
+        return false;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    return options.BeginStringPairs() == options.EndStringPairs() && options.GetPrefix().IsEmpty() &&
+           options.GetSuffix().IsEmpty();
+}
+
 void TBField::FormatInto(ITBRecord* record, PMString& formatted)
 {
     const ITBTextOptions& textOptions = fFieldDefinition->GetTextOptions();

@@ -20,6 +20,7 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -172,11 +173,6 @@ void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last
     }
 }
 
-TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
-{
-    return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
-}
-
 void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
 {
     if (const ITBField* field = GetFieldObject(index)) {
@@ -185,7 +181,13 @@ void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
     }
     if (!IsStoredCell(index)) return;
     const TBTextArena::Text text = fStore->GetContent(fRow, index);
-    for (uint32 i = 0; i < text.Length(); ++i) out.push_back(text.At(i));
+    const size_t at = out.size();
+    out.resize(at + text.Length());
+    if (text.IsWide()) {
+        std::memcpy(out.data() + at, text.Bytes(), 2 * size_t{text.Length()});
+        return;
+    }
+    for (uint32 i = 0; i < text.Length(); ++i) out[at + i] = text.Bytes()[i];
 }
 
 ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
@@ -252,7 +254,9 @@ void TBRecord::SetKey(std::u16string_view key)
 
 void TBRecord::BuildUniqueIdentifier()
 {
-    std::u16string key;
+    // One buffer per thread: the key goes into the store or the record's own string at once.
+    thread_local std::u16string key;
+    key.clear();
     bool first = true;
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
@@ -695,14 +699,26 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 {
-    auto* plain = dynamic_cast<TBRecord*>(record);
-    if (plain && plain->IsStoredCell(index)) {
-        const TBTextArena::Text text = plain->fStore->GetContent(plain->fRow, index);
+    if (auto* plain = dynamic_cast<TBRecord*>(record)) return plain->CleanseContentOf(index);
+    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    if (!field) throw TBError(__FILE__, __LINE__);
+    return field->CleanseContent();
+}
+
+bool16 TBRecord::CleanseContentOf(int32 index)
+{
+    if (IsStoredCell(index)) {
+        const TBTextArena::Text text = fStore->GetContent(fRow, index);
         bool control = false;
-        for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        if (text.IsWide()) {
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        } else {
+            const uint8* bytes = text.Bytes();
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = bytes[i] < 0x20;
+        }
         if (!control) return kFalse;
     }
-    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);
     return field->CleanseContent();
 }
@@ -735,6 +751,20 @@ int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int
     return left < right ? -1 : 1;
 }
 
+size_t TBRecord::HashContentAt(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->HashContentOf(index);
+    const ITBField* field = record->GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
+size_t TBRecord::HashContentOf(int32 index) const
+{
+    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).Hash();
+    const ITBField* field = GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
 bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex)
 {
     const auto* a = dynamic_cast<const TBRecord*>(lhs);
@@ -761,9 +791,44 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
     CreateFormattedContentAt(record, index, scratch);
 }
 
+void TBRecord::FormatCellAsItsContent(int32 index)
+{
+    // What CreateFormattedContent and SetErroneous(kFalse) leave in the field's object, whose
+    // formatting gives the content back as it is (TBField::FormatsAsItsContent).
+    const ITBField::Flags flags = fStore->GetFlags(fRow, index);
+    const TBTextArena::Text content = fStore->GetContent(fRow, index);
+    if (flags & ITBField::kFormattedBuilt) {
+        bool sameText = false;
+        switch (fStore->GetFormattedState(fRow, index)) {
+            case TBValueStore::kFormattedIsContent:
+                sameText = true;
+                break;
+            case TBValueStore::kFormattedAside:
+                sameText = fStore->GetFormattedText(fRow, index).Equals(content);
+                break;
+            default:
+                sameText = content.IsEmpty();
+                break;
+        }
+        if ((flags & kValidBits) != ITBField::kFormattedValid || !sameText) SetTimeStampAsNow();
+    }
+    fStore->SetFormattedState(fRow, index,
+                              content.IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                              TBTextArena::kEmpty);
+    fStore->SetFlags(fRow, index,
+                     static_cast<ITBField::Flags>((flags & ~(kValidBits | ITBField::kErroneous)) |
+                                                  ITBField::kFormattedBuilt | ITBField::kFormattedValid));
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index) &&
+        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
+                                     plain->fStore->GetContent(plain->fRow, index))) {
+        plain->FormatCellAsItsContent(index);
+        return;
+    }
     if (plain && plain->IsStoredCell(index)) {
         // The scratch's object is used again unless a formatting under way has it (one cell's
         // formatting may build another's) or someone else kept a reference to it.
@@ -1193,7 +1258,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
             field = Materialize(i);
             if (!field) continue;
         }
-        reader.Text(units);
+        // Most formatted texts are their content: those are compared where they lie, not read.
+        const TBTextArena::Text content = field ? TBTextArena::Text() : fStore->GetContent(fRow, i);
+        const bool asContent = !content.IsEmpty() && reader.TextMatches(content);
+        if (!asContent) reader.Text(units);
         const double real = reader.Real();
         const uchar flags = reader.Byte();
         if (field) {
@@ -1206,7 +1274,10 @@ void TBRecord::Read_V5(TBStreamBlockReader& reader)
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, units);
+        if (asContent)
+            fStore->SetFormattedState(fRow, i, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
+        else
+            fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }

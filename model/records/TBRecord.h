@@ -151,12 +151,16 @@ public:
     // ITBField::CleanseContent of field `index`; a cell with no control character is left as it
     // is, any other is cleansed through its object.
     static bool16 CleanseContentAt(ITBRecord* record, int32 index);
+    bool16 CleanseContentOf(int32 index);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
+    static size_t HashContentAt(const ITBRecord* record, int32 index);
+    size_t HashContentOf(int32 index) const;
     // Field `leftIndex` of `lhs` holds the raw content of field `rightIndex` of `rhs`; cells are
     // compared where they lie.
     static bool SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex);
@@ -203,7 +207,10 @@ public:
     }
     // Field `index`'s raw content, definition and flag byte, read without making its object.
     void AppendContentOf(int32 index, std::u16string& out) const;
-    TBTextArena::Text StoredContentOf(int32 index) const;
+    TBTextArena::Text StoredContentOf(int32 index) const
+    {
+        return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
+    }
     ITBFieldDefinition* DefinitionOf(int32 index) const;
     ITBField::Flags FlagsOf(int32 index) const
     {
@@ -256,6 +263,8 @@ private:
     // The object whose definition becomes `definition`: the field's object, or, for a cell whose
     // column has another definition, its object made now; nil for a cell that keeps its column's.
     ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
+    // Builds the formatted content of cell `index`, whose formatting keeps its content.
+    void FormatCellAsItsContent(int32 index);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
     void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.

@@ -14,8 +14,7 @@ constexpr size_t kReadAhead = size_t{1} << 18;
 // ---------------------------------------------------------------------------------------
 // Reader
 
-TBStreamBlockReader::TBStreamBlockReader(IPMStream* stream)
-    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+TBStreamBlockReader::TBStreamBlockReader(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
     fShort = stream->GetStreamState() != IPMStream::kStreamStateGood;
     fBase = stream->GetPosition();
@@ -167,6 +166,31 @@ void TBStreamBlockReader::Text(std::u16string& units)
     }
 }
 
+bool TBStreamBlockReader::TextMatches(const TBTextArena::Text& text)
+{
+    const size_t bytes = 4 + 2 * size_t{text.Length()};
+    // A text longer than a read-ahead, or longer than what is left, is compared the ordinary
+    // way: looking ahead must never leave the reader short.
+    if (fEnd < 0 || bytes > kReadAhead || static_cast<int64>(bytes) > Remaining() || !Fill(bytes)) return false;
+    const uint8* at = fBuffer.data() + fAt;
+    uint32 length = 0;
+    for (int b = 0; b < 4; ++b) length |= uint32{at[b]} << (8 * (fSwapped ? b : 3 - b));
+    if (length != text.Length()) return false;
+    at += 4;
+    const int hi = fSwapped ? 1 : 0;
+    const uint8* stored = text.Bytes();
+    for (uint32 i = 0; i < length; ++i) {
+        char16_t unit;
+        if (text.IsWide())
+            std::memcpy(&unit, stored + 2 * size_t{i}, 2);
+        else
+            unit = stored[i];
+        if (at[2 * i + hi] != (unit >> 8) || at[2 * i + 1 - hi] != (unit & 0xFF)) return false;
+    }
+    fAt += bytes;
+    return true;
+}
+
 void TBStreamBlockReader::SkipText()
 {
     const int32 length = Int32();
@@ -185,8 +209,7 @@ void TBStreamBlockReader::Detach()
 // ---------------------------------------------------------------------------------------
 // Writer
 
-TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream)
-    : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
 {
 }
 

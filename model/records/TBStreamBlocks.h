@@ -40,6 +40,9 @@ public:
     // before its bytes are known to be there.
     void Text(std::u16string& units);
     void SkipText();
+    // Whether the next text holds the units of `text`: then it is passed over, else the reader
+    // stays where it was.
+    bool TextMatches(const TBTextArena::Text& text);
 
     // The stream at the reader's position, the read-ahead dropped; the next read starts at
     // wherever the stream then stands.

@@ -35,6 +35,10 @@
 // - Memory given back: when the last record of a large store goes, malloc_trim returns the
 //   freed chunks to the system. A synchronisation lets go of the source's rows it did not take,
 //   and the few it took leave the source's store (TBRecord::LeaveSparseStores), so that it goes.
+// - Bulk paths make no field objects: the File provider adds each row's UTF-8 cells as it reads
+//   them (TBRecordBatch::NewRecordFromUTF8); the snapshot and the formatted-content cache go
+//   through TBStreamBlockReader and TBStreamBlockWriter, straight between the stream's bytes
+//   and the cells, a block of bytes per transfer.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 

@@ -14,6 +14,7 @@ public:
 
     ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const override;
     WideString GetAppliedRuleSet() const override { return fAppliedRuleSet; }
+    ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
     bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                               PMString& errorText) const override;

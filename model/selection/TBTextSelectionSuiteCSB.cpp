@@ -14,6 +14,7 @@
 #include "ITBTextOptions.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
+#include "TBFillTable.h"
 #include "TBSelectionSuiteFailure.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -26,7 +27,6 @@
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
 #include "selection/ITextTarget.h"
-#include "text/TextRange.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
 #include "text/IStyleGroupManager.h"
@@ -56,16 +56,6 @@ bool16 AskToGoOnWithoutStyles(const PMString& message)
 }
 
 }  // namespace
-
-ErrorCode TBTextSelectionSuiteCSB::GetSelectedText(PMString& text, InDesign::TextRange* range) const
-{
-    InterfacePtr<ITextModel> story(QueryTextModel());
-    if (!story) return kFailure;
-    const RangeData selected = GetTextRange();
-    text = PMString(story->GetText(selected.Start(), selected.Length()));
-    if (range) *range = InDesign::TextRange(story, selected);
-    return kSuccess;
-}
 
 ITextModel* TBTextSelectionSuiteCSB::QueryTextModel() const
 {
@@ -122,15 +112,7 @@ ErrorCode TBTextSelectionSuiteCSB::InsertFieldIntoTableCell(ITBProject* project,
                                                             const GridAddress& cell, ITableModel* table,
                                                             PMString& errorText) const
 {
-    if (!project || !record || !field || !table) return kFailure;
-    InterfacePtr<ITextModel> story(TBTextUtils::QueryTextModelForTableModel(table));
-    if (!story) return kFailure;
-    int32 start = 0;
-    int32 length = 0;
-    if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFailure;
-    InterfacePtr<IFrameList> frames(story->QueryFrameList());
-    if (!frames) return kFailure;
-    return PlaceField(story, RangeData(start, start + length - 1), project, record, field, errorText);
+    return TBFillTable::InsertFieldIntoTableCell(project, record, field, cell, table, errorText);
 }
 
 ErrorCode TBTextSelectionSuiteCSB::InsertFieldSpecifier(ITBFieldDefinition* definition) const

@@ -1,18 +1,26 @@
 #include "TBHostTableRow.h"
 
 #include "ITBTableAttributeUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBTableModelObserverEnabler.h"
 #include "TBTableUtils.h"
+#include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/IRealNumberData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
+#include "text/ITextModel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -22,7 +30,124 @@ bool AsksToMerge(TBTableCellOptions::eMergeOption option)
     return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
 }
 
+// The host's text for the global error code, which goes back to success: the failure travels
+// in the TBError from here on.
+PMString TakeHostError(ErrorCode code)
+{
+    PMString message = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (message.IsEmpty()) message.AppendNumber(code);
+    return message;
+}
+
+const PMString kMarkerStart("{{MERGE", PMString::kDontTranslateDuringCall);
+const PMString kMarkerEnd("}}", PMString::kDontTranslateDuringCall);
+
 }  // namespace
+
+TBHostTableRow::TBHostTableRow(ITableModel* table, int32 row) : fTable(table, IID_ITABLEMODEL), fRow(row) {}
+
+TBHostTableRow::TBHostTableRow(const TBHostTableRow& other)
+    : fTable(other.fTable), fRow(other.fRow), fNumberOfRows(other.GetNumberOfRows())
+{
+}
+
+TBHostTableRow& TBHostTableRow::operator=(const TBHostTableRow& other)
+{
+    if (this == &other) return *this;
+    fTable = other.fTable;
+    fRow = other.fRow;
+    fNumberOfRows = other.GetNumberOfRows();
+    return *this;
+}
+
+int32 TBHostTableRow::GetMaxRowSpan(int32 row) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    int32 widest = 1;
+    if (!fTable || !spans) return widest;
+    for (int32 col = 0; fTable->IsValidGridAddress(GridAddress(row, col)); ++col) {
+        const GridArea area = spans->GetCellArea(GridAddress(row, col));
+        if (area.GetTopLeft() == GridAddress(row, col)) widest = std::max(widest, area.GetRowCount());
+    }
+    return widest;
+}
+
+int32 TBHostTableRow::GetNumberOfRows() const
+{
+    if (fNumberOfRows > 0) return fNumberOfRows;
+    int32 last = fRow;
+    for (int32 row = fRow; row <= last; ++row) last = std::max(last, row + GetMaxRowSpan(row) - 1);
+    fNumberOfRows = last - fRow + 1;
+    return fNumberOfRows;
+}
+
+GridArea TBHostTableRow::GetGridArea() const
+{
+    int32 columns = 0;
+    while (fTable && fTable->IsValidGridAddress(GridAddress(fRow, columns))) ++columns;
+    return GridArea(fRow, 0, fRow + GetNumberOfRows(), columns);
+}
+
+ITextModel* TBHostTableRow::QueryTextModel() const
+{
+    return fTable ? TBTableUtils::QueryTextModel(fTable.get()) : nullptr;
+}
+
+std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* destination, int32 after, int32 options,
+                                                                int16) const
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    if (!destination) throw TBError(__FILE__, __LINE__);
+    const GridArea source = GetGridArea();
+    // Checked before the rows go in, so that a row the destination cannot hold changes nothing.
+    if (!destination->IsValidGridAddress(GridAddress(0, source.Right() - 1)))
+        throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(source),
+                      TBTableUtils::GridAddressText(GridAddress(after + 1, 0)),
+                      PMString("Can't copy row", PMString::kDontTranslateDuringCall));
+    InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(destination), after,
+                                                                         GetNumberOfRows(), Tables::eAfter));
+    if (!insert) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IRealNumberData> height(insert, IID_IREALNUMBERDATA);
+    if (height) height->Set(PMReal((options & 8) ? 3.0 : 0.0));
+    if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TakeHostError(inserted));
+    CopyRowViaCommand2(destination, after);
+    auto copy = std::make_unique<TBHostTableRow>(*this);
+    copy->fTable = InterfacePtr<ITableModel>(destination, IID_ITABLEMODEL);
+    copy->fRow = after + 1;
+    return copy;
+}
+
+void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) const
+{
+    if (!fTable || !destination) throw TBError(__FILE__, __LINE__);
+    const GridArea source = GetGridArea();
+    const GridAddress onto(after + 1, 0);
+    const PMString from = TBTableUtils::GridAreaText(source);
+    const PMString to = TBTableUtils::GridAddressText(onto);
+    if (!destination->IsValidGridAddress(onto) ||
+        !destination->IsValidGridAddress(GridAddress(onto.Row() + source.GetRowCount() - 1, source.Right() - 1))) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(kTBCopyCellFailedErr, from, to, PMString("Can't copy row", PMString::kDontTranslateDuringCall));
+    }
+    InterfacePtr<ICommand> copy(
+        CellContentUtils::CreateCopyCellsCmd(::GetUIDRef(fTable.get()), source, ::GetUIDRef(destination), onto));
+    if (!copy) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
+        throw TBError(kTBCopyCellFailedErr, from, to, TakeHostError(copied));
+}
+
+ErrorCode TBHostTableRow::Delete()
+{
+    if (!fTable) return kFailure;
+    InterfacePtr<ICommand> remove(
+        TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(fTable.get()), fRow, GetNumberOfRows()));
+    if (!remove) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(remove);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
 
 void TBHostTableRow::ApplyMergeHorizAttribute()
 {
@@ -34,7 +159,7 @@ void TBHostTableRow::ApplyMergeHorizAttribute()
     for (int32 col = 0; col < columns;) {
         const GridAddress first(fRow, col);
         const GridArea own = spans->GetCellArea(first);
-        TBTableCellOptions::eMergeOption option = attributes->GetHorizMergeOption(fTable, first);
+        TBTableCellOptions::eMergeOption option = attributes->GetHorizMergeOption(fTable.get(), first);
         if (own.GetTopLeft() != first || !AsksToMerge(option)) {
             col = std::max(col + 1, own.Right());
             continue;
@@ -44,9 +169,9 @@ void TBHostTableRow::ApplyMergeHorizAttribute()
         for (int32 next = own.Right(); next < columns;) {
             const GridAddress cell(fRow, next);
             const GridArea nextArea = spans->GetCellArea(cell);
-            const TBTableCellOptions::eMergeOption nextOption = attributes->GetHorizMergeOption(fTable, cell);
+            const TBTableCellOptions::eMergeOption nextOption = attributes->GetHorizMergeOption(fTable.get(), cell);
             if (nextArea.GetTopLeft() != cell || nextArea.GetRowCount() != own.GetRowCount() || !AsksToMerge(nextOption) ||
-                !TBTableUtils::CheckContentMatchForMerge(fTable, previous, cell, option))
+                !TBTableUtils::CheckContentMatchForMerge(fTable.get(), previous, cell, option))
                 break;
             area = GridArea(area.Top(), area.Left(), area.Bottom(), nextArea.Right());
             next = nextArea.Right();
@@ -56,10 +181,75 @@ void TBHostTableRow::ApplyMergeHorizAttribute()
         planned.push_back(area);
         col = area.Right();
     }
-    const UIDRef table = ::GetUIDRef(fTable);
+    const UIDRef table = ::GetUIDRef(fTable.get());
     for (const GridArea& area : planned) {
         if (area.GetColCount() < 2 || !spans->CanMerge(area)) continue;
         InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
         if (merge && CmdUtils::ProcessCommand(merge) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
+}
+
+GridAddress TBHostTableRow::MergeMarkerCell() const
+{
+    const GridArea area = GetGridArea();
+    return GridAddress(area.Top(), area.Right() - 1);
+}
+
+WideString TBHostTableRow::MarkerCellText(const GridAddress& cell, int32& start) const
+{
+    int32 length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length))
+        throw TBError(kTBCellTextNotFoundErr, TBErrorNumberParameter(cell.Row()), TBErrorNumberParameter(cell.Col()));
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    if (!story) throw TBError(__FILE__, __LINE__);
+    return story->GetText(start, std::max(0, length - 1));
+}
+
+bool16 TBHostTableRow::GetPostPopulationMergeRange(int32& first, int32& second) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!story || !spans) throw TBError(__FILE__, __LINE__);
+    const GridAddress cell = MergeMarkerCell();
+    if (!fTable->IsValidGridAddress(cell) || spans->GetCellArea(cell).GetTopLeft() != cell ||
+        CellContentUtils::IsGraphicCell(fTable.get(), cell))
+        return kFalse;
+    int32 start = 0;
+    const PMString text(MarkerCellText(cell, start));
+    if (text.IsEmpty()) return kFalse;
+    const int32 at = text.IndexOfString(kMarkerStart);
+    if (at < 0) return kFalse;
+    const int32 end = text.IndexOfString(kMarkerEnd, at + kMarkerStart.CharCount());
+    if (end < 0) throw TBError(kTBMergeMarkerErr, text);
+    const PMString marker = text.Substring(at, end + kMarkerEnd.CharCount() - at);
+    const PMString inner = text.Substring(at + kMarkerStart.CharCount(), end - at - kMarkerStart.CharCount());
+    const int32 comma = inner.IndexOfWChar(',');
+    if (inner.IsEmpty() || comma < 1) throw TBError(kTBMergeMarkerErr, marker);
+    bool failed = false;
+    first = inner.Substring(0, comma).GetAsNumber(&failed);
+    if (failed) throw TBError(kTBMergeMarkerErr, marker);
+    second = inner.Substring(comma + 1).GetAsNumber(&failed);
+    if (failed || first < 0 || first > 1000 || second < 0 || second > 1000) throw TBError(kTBMergeMarkerErr, marker);
+    return kTrue;
+}
+
+void TBHostTableRow::DeleteMergeCommand()
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    const GridAddress cell = MergeMarkerCell();
+    if (!story || !fTable->IsValidGridAddress(cell)) throw TBError(__FILE__, __LINE__);
+    int32 start = 0;
+    const PMString text(MarkerCellText(cell, start));
+    std::vector<std::pair<int32, int32>> markers;
+    for (int32 from = 0;;) {
+        const int32 at = text.IndexOfString(kMarkerStart, from);
+        if (at < 0) break;
+        const int32 end = text.IndexOfString(kMarkerEnd, at + kMarkerStart.CharCount());
+        if (end < 0) break;
+        markers.emplace_back(at, end + kMarkerEnd.CharCount() - at);
+        from = end + kMarkerEnd.CharCount();
+    }
+    // From the last, so that the earlier positions stay where they were.
+    for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker)
+        TBTextUtils::DeleteText(story.get(), start + marker->first, marker->second);
 }

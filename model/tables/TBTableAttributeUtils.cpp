@@ -6,6 +6,7 @@
 
 #include "ITBAllowSingleInstanceData.h"
 #include "ITBMergeCellsCellAttrib.h"
+#include "ITBXMLParser.h"
 #include "TBID.h"
 #include "TBTableUtils.h"
 
@@ -119,12 +120,6 @@ template <class I, typename T>
 void StoreValue(I* data, const T& value)
 {
     data->Set(value);
-}
-template <>
-void StoreValue<ITBMergeCellsCellAttrib, TBTableCellOptions::eMergeOption>(
-    ITBMergeCellsCellAttrib* data, const TBTableCellOptions::eMergeOption& value)
-{
-    data->SetMergeOption(value);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "TBTableUtils.h"
 
+#include "TBHostTableRow.h"
 #include "TBTextUtils.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBPageItemData.h"
@@ -46,17 +47,6 @@ ErrorCode ProcessTableCommand(ICommand* command)
     return CmdUtils::ProcessCommand(held);
 }
 
-// `count` rows at `at`, each a copy of the options of row `like` (none for -1).
-ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
-{
-    if (count <= 0) return kSuccess;
-    const ErrorCode inserted = ProcessTableCommand(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
-    Utils<ITBTableAttributeUtils> attributes;
-    if (inserted != kSuccess || like < 0 || !attributes) return inserted;
-    for (int32 row = at; row < at + count; ++row) attributes->CopyRowOptions(table, like < at ? like : like + count, row);
-    return kSuccess;
-}
-
 // One stretch of a cell's text with the character attributes it carries.
 struct TextRun {
     WideString fText;
@@ -98,13 +88,6 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
     return kSuccess;
 }
 
-// The `count` last rows of `rows` go, with their cells' text.
-ErrorCode DeleteLastRows(ITableModel* table, const RowRange& rows, int32 count)
-{
-    if (count <= 0) return kSuccess;
-    return ProcessTableCommand(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
-}
-
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 {
     if (table->GetHeaderRows().count == header && table->GetFooterRows().count == footer) return kSuccess;
@@ -113,33 +96,103 @@ ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 
 }  // namespace
 
+namespace {
+
+// Inserts a copy of table row `row` (as a logical row of one table row) after row `after`,
+// with its text, options and attributes. Throws TBError when it cannot.
+void InsertCopyOfTableRow(ITableModel* table, int32 row, int32 after)
+{
+    TBHostTableRow source(table, row);
+    source.SetNumberOfRows(1);
+    source.InsertCopyOfRow(table, after, 15, 0);
+}
+
+// Gives the sections `header` and `footer` rows; a failure resets the global error code and
+// is returned.
+ErrorCode ConvertSections(ITableModel* table, int32 header, int32 footer)
+{
+    const ErrorCode result = SetSections(table, header, footer);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode DeleteRow(ITableModel* table, int32 row)
+{
+    const ErrorCode result = ProcessTableCommand(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), row, 1));
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+// Runs a section change that copies rows: a copy that fails ends it with 1, the rows copied
+// before it staying.
+template <typename Change>
+ErrorCode CopyingRows(Change change)
+{
+    try {
+        return change();
+    } catch (...) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFailure;
+    }
+}
+
+}  // namespace
+
 ErrorCode TBTableUtils::SetHeaderRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
-    const int32 header = table->GetHeaderRows().count;
-    if (rows < header) return DeleteLastRows(table, table->GetHeaderRows(), header - rows);
-    // New rows at the header's end belong to the body until the header takes them.
-    const ErrorCode inserted = InsertRows(table, header, rows - header, header - 1);
-    return inserted != kSuccess ? inserted : SetSections(table, rows, table->GetFooterRows().count);
+    return CopyingRows([&]() -> ErrorCode {
+        int32 header = table->GetHeaderRows().count;
+        if (header < rows && header == 0) {
+            // The first row becomes the header, its copy the first body row.
+            InsertCopyOfTableRow(table, 0, 0);
+            if (const ErrorCode made = ConvertSections(table, 1, table->GetFooterRows().count); made != kSuccess)
+                return made;
+            header = 1;
+        }
+        for (; header < rows; ++header) {
+            InsertCopyOfTableRow(table, header - 1, header - 1);
+            if (const ErrorCode made = ConvertSections(table, header + 1, table->GetFooterRows().count); made != kSuccess)
+                return made;
+        }
+        // A header row that cannot go stays; the others still go.
+        for (; rows < header; --header) DeleteRow(table, header - 1);
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows <= 0) return kFailure;
     const RowRange body = table->GetBodyRows();
-    if (body.count == 0) return kFailure;
-    if (rows < body.count) return DeleteLastRows(table, body, body.count - rows);
-    return InsertRows(table, body.End(), rows - body.count, body.End() - 1);
+    if (body.count <= 0 || body.start + body.count - 1 < 0) return kFailure;
+    return CopyingRows([&]() -> ErrorCode {
+        // The body grows by copies of its own rows in turn: A, B becomes A, B, A, B, A.
+        for (int32 count = body.count, next = body.start; count < rows; ++count, ++next)
+            InsertCopyOfTableRow(table, next, body.start + count - 1);
+        for (int32 count = body.count; rows < count; --count)
+            if (const ErrorCode deleted = DeleteRow(table, body.start + count - 1); deleted != kSuccess) return deleted;
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
-    const int32 footer = table->GetFooterRows().count;
-    if (rows < footer) return DeleteLastRows(table, table->GetFooterRows(), footer - rows);
-    const RowRange section = table->GetFooterRows();
-    const ErrorCode inserted = InsertRows(table, section.End(), rows - footer, section.count > 0 ? section.End() - 1 : -1);
-    return inserted != kSuccess ? inserted : SetSections(table, table->GetHeaderRows().count, rows);
+    return CopyingRows([&]() -> ErrorCode {
+        int32 footer = table->GetFooterRows().count;
+        // The last row's copies become footer rows: a table without footers copies its last body row.
+        for (; footer < rows; ++footer) {
+            const int32 last = table->GetTotalRows().count - 1;
+            InsertCopyOfTableRow(table, last, last);
+            if (const ErrorCode made = ConvertSections(table, table->GetHeaderRows().count, footer + 1); made != kSuccess)
+                return made;
+        }
+        for (; rows < footer; --footer)
+            if (const ErrorCode deleted = DeleteRow(table, table->GetFooterRows().start); deleted != kSuccess)
+                return deleted;
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer)
@@ -175,7 +228,7 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     }
     InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), rows.End(), rows.count));
     // The copies take the heights of the rows they follow.
-    InterfacePtr<IIntData> continuation(insert, IID_IINTDATA);
+    InterfacePtr<IIntData> continuation(insert, IID_IINSERTCONTINUATIONDATA);
     if (continuation) continuation->Set(Tables::eContinueFromBefore);
     const ErrorCode inserted = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
     if (inserted != kSuccess) {

@@ -127,10 +127,6 @@ int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
 }
 
 
-bool16 TBTagUtils::SelectRelated(const UIDList&)
-{
-    NotAvailable("SelectRelated");
-}
 
 
 void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
@@ -168,10 +164,6 @@ void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductG
     NotAvailable("RemoveFieldMarkersForBook");
 }
 
-void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
-{
-    NotAvailable("ResolveToChildOfSpread");
-}
 
 
 

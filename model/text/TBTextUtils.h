@@ -302,6 +302,9 @@ public:
     // with "[" "]" for field markers and "T" for table anchors, in an alert and the log.
     static void TraceTextModel(ITextModel* story, int32 start, int32 length);
 
+    // Each item's tagged frames, then the part of the story each text frame among them
+    // shows; 1 when a text frame's story cannot be reached (what was walked stays walked).
+    static ErrorCode ProcessItemsAndTheirText(const UIDList& items, ITBTagProcessor* processor);
     // The fields the page items show: tagged frames at or below each item, and the text
     // each text frame among them shows, resolved to live records. 0, or 1 at the first text
     // frame without its story (what was found stays).

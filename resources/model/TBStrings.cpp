@@ -94,7 +94,13 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBCellStyleNotAppliedKey", "The cell style \"~1\" could not be applied to the cell ~2: ~3"},
             {"0x53500kTBVerticalMergeFailedKey", "The cells ~1 could not be merged: ~2"},
             {"0x53500kTBCopyCellFailedKey", "The cells ~1 could not be copied to the cell ~2: ~3"},
+            {"0x53500kTBCellTextNotFoundKey", "The text of the cell in row ~1, column ~2 is not in the table's story."},
+            {"0x53500kTBInsertRowsFailedKey", "Rows could not be inserted after row ~1: ~2"},
+            {"0x53500kTBMergeMarkerKey", "The merge marker \"~1\" must hold two whole numbers from 0 to 1000 between \"{{MERGE\" and \"}}\", separated by a comma."},
             {"0x53500kTBTableLabelParseKey", "The table's script label is not readable XML: ~1"},
+
+            {"0x53500kTBTableLabelParseKey", "The script label is not readable XML: ~1"},
+            {"0x53500kTBScriptLabelUnknownCommandKey", "The script label's update names an unknown measurement: ~1"},
             {"0x53500kTBAlternateMergeColumnKey", "The column ~1 of \"~2\" is not in the table, which has ~3 columns."},
             {"0x53500kTBColumnWidthUnreadableKey", "The width \"~3\" of column ~1 in the field \"~2\" is not a measurement."},
             {"0x53500kTBColumnWidthFieldEmptyKey", "The field \"~2\" giving the width of column ~1 is empty."},

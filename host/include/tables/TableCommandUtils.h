@@ -11,14 +11,19 @@
 #include "base/GridArea.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/TableTypes.h"
 #include "base/UID.h"
 
 class ICommand;
 
 namespace TableCommandUtils {
 ICommand* CreateMergeCellsCmd(const UIDRef& table, const GridArea& area);
+// `count` rows or columns from `firstRow` / `firstCol` (the row or column count for the end).
 ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
+// `count` rows or columns before or after the reference row or column.
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position);
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 // Deletes `count` columns from `firstCol`; at least one column must stay.
@@ -49,4 +54,6 @@ ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
 // Makes the first `header` rows header rows and the last `footer` rows footer rows.
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer);
+// Whether the header rows are left out where the table starts and the footer rows where it ends.
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter);
 }  // namespace TableCommandUtils

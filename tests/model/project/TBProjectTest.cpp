@@ -645,6 +645,20 @@ TEST_F(TBProjectCompareTest, RecordCleanUpsBeforeComparing)
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the duplicate was announced";
 }
 
+TEST_F(TBProjectCompareTest, OnlyTheFirstOfEachGroupOfEqualRecordsStaysInItsPlace)
+{
+    // Equal records anywhere in the source, three of one; records equal but in one field stay.
+    Fill({{"SKU", "Group", "Note"}}, {"SKU", "Note"});
+    TestProviderScript().fTable = {{"SKU", "Group", "Note"}, {"1", "A", "x"}, {"2", "B", "x"}, {"1", "A", "x"},
+                                   {"1", "A", "y"},          {"2", "B", "x"}, {"3", "A", "x"}, {"1", "A", "x"},
+                                   {"1", "B", "x "}};
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(Dump(), "def SKU key\ndef Group\ndef Note key\n1||x [0] 1 A x\n2||x [0] 2 B x\n1||y [0] 1 A y\n"
+                      "3||x [0] 3 A x\n1||x  [0] 1 B x \nsync 1 revision 2\n");
+}
+
 // ---- Snapshot
 
 class TBProjectSnapshotTest : public TBProjectTest {

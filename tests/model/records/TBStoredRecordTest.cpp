@@ -147,6 +147,54 @@ TEST_F(StoredRecordsTest, FormattedContentReadBackIntoStoredRowsMatchesFieldObje
     ReleaseRecords();
 }
 
+TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeaves)
+{
+    // The Name column's setup, from plain text (formatted without an object) to the kinds that
+    // change or may change the text.
+    struct Setup {
+        const char* fWhat;
+        std::function<void(ITBFieldDefinition*)> fApply;
+    };
+    const std::vector<Setup> setups = {
+        {"text, white space stripped", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kAlpha); }},
+        {"text, white space kept", [](ITBFieldDefinition* d) { d->SetStripWhiteSpace(kFalse); }},
+        {"prefix", [](ITBFieldDefinition* d) { d->GetTextOptionsPtr()->SetPrefix(PMString("Size: ")); }},
+        {"cleansed",
+         [](ITBFieldDefinition* d) {
+             d->GetTextOptionsPtr()->SetPrefix(PMString());
+             d->GetTextOptionsPtr()->SetCleansingOptions(PMString("oak=Oak;"));
+         }},
+        {"number", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kNumeric); }},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.fWhat);
+        setup.fApply(fColumns[1]);
+        // Never formatted, formatted as the content, formatted to another text, and empty;
+        // white space at either end.
+        AddRow({{"TB-1", nullptr, 0}, {" oak lamp", nullptr, 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-2", nullptr, 0}, {"12", "12", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-3", nullptr, 0}, {"oak\t", "Earlier", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-5", nullptr, 0}, {"lamp", "Earlier", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-4", nullptr, 0}, {"", "", 0}, {"1", nullptr, 0}});
+        for (size_t r = 0; r < fObjects.size(); ++r) {
+            SCOPED_TRACE(r);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (TBRecord* record : {fObjects[r], fStored[r]}) {
+                    record->SetTimeStamp(1);
+                    TBRecord::SetFlagsAt(record, 1, TBRecord::FlagsAt(record, 1) | ITBField::kErroneous);
+                    TBRecord::CreateFormattedContentAt(record, 1);
+                }
+                EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
+                          WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
+                EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
+                EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1) << "pass " << pass;
+            }
+            EXPECT_EQ(fStored[r]->GetFieldObject(1), nullptr) << "no object is left behind";
+        }
+        ReleaseRecords();
+    }
+}
+
 TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
 {
     AddRow({{"TB-1", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"12.5", "$12.50", 12.5}});

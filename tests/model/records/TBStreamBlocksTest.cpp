@@ -17,6 +17,15 @@ namespace {
 
 const std::u16string kWide = u"Caf\u00e9 \u4e2d\xd83d\xde00";
 
+// Texts as a value store keeps them, narrow or wide.
+class TBArenaTexts {
+public:
+    TBTextArena::Text Of(const std::u16string& units) { return fArena.Get(fArena.Add(units)); }
+
+private:
+    TBTextArena fArena;
+};
+
 // The values as the stream's own transfers write them.
 std::vector<uint8> WrittenByTheStream(bool swapped, const std::u16string& longText)
 {
@@ -103,6 +112,36 @@ TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
     // Destroyed, it gives back what it read ahead.
     EXPECT_EQ(in.GetPosition(), 4 * 914);
     EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateGood);
+}
+
+TEST(TBStreamBlocksTest, ATextIsMatchedWhereItLiesAndAMismatchLeavesTheReaderWhereItWas)
+{
+    TBArenaTexts texts;
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        MemoryStream out;
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        for (const std::u16string& units : {std::u16string(u"Oak lamp"), kWide, std::u16string(u"Oak")}) {
+            PMString text(units);
+            text.ReadWrite(&out);
+        }
+        MemoryStream in(out.GetBytes());
+        in.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader reader(&in);
+        std::u16string units;
+        // A longer text, another unit, a text past the stream's end: nothing is taken.
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Oak lamps")));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Oak lamq")));
+        EXPECT_TRUE(reader.TextMatches(texts.Of(u"Oak lamp")));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Caf\u00e9 \u4e2d\xd83d\xde01")));
+        EXPECT_TRUE(reader.TextMatches(texts.Of(kWide)));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(std::u16string(400, u'x'))));
+        EXPECT_TRUE(reader.Good());
+        reader.Text(units);
+        EXPECT_EQ(units, u"Oak");
+        EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Remaining(), 0);
+    }
 }
 
 TEST(TBStreamBlocksTest, ACutStreamOrACountPastItsEndReadsAsItsEnd)

@@ -1,6 +1,7 @@
 // Host tables filled from tabular data: sections grow to the data's, each cell's content
 // stands between field markers, spans merge, and one undo step takes a population back.
 
+#include "FailingCommand.h"
 #include "ModelHostTest.h"
 #include "SizesTable.h"
 
@@ -387,7 +388,9 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     int32 cells = 0;
     ASSERT_EQ(fData->PopulateTable(populated.get(), nullptr, 1, cells), 0);
     ASSERT_EQ(populated->GetTotalCols().count, 2) << "the notes came out empty";
-    EXPECT_EQ(CellText(populated.get(), 2, 1), "|12|");
+    // The row added for the second size carries the column's options like the first row.
+    EXPECT_EQ(CellText(populated.get(), 1, 1), "||10|");
+    EXPECT_EQ(CellText(populated.get(), 2, 1), "||12|");
 
     InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
     ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
@@ -414,39 +417,6 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
 }
 
-namespace {
-
-// Makes the `failing`-th merge command (counting from 1) fail, as a host that refuses it.
-class FailingMerge : public ICommandInterceptor {
-public:
-    explicit FailingMerge(int32 failing) : fFailing(failing) { CommandProcessor::Get().InstallInterceptor(this); }
-    ~FailingMerge() override { CommandProcessor::Get().RemoveInterceptor(this); }
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
-    InterceptResult InterceptProcessCommand(ICommand* command) override
-    {
-        if (::GetClass(command) != kMergeCellsCmdBoss || ++fSeen != fFailing) return kCmdNotHandled;
-        ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        return kCmdHandled;
-    }
-    InterceptResult InterceptScheduleCommand(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptExecuteDynamic(ICommand*) override { return kCmdNotHandled; }
-    void InstallSelf() override {}
-    void DeinstallSelf() override {}
-    InterceptResult InterceptExecuteImmediate(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptUndoDynamic(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptRedoDynamic(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptUndoImmediate(ICommand*) override { return kCmdNotHandled; }
-    InterceptResult InterceptRedoImmediate(ICommand*) override { return kCmdNotHandled; }
-
-private:
-    int32 fFailing;
-    int32 fSeen = 0;
-};
-
-}  // namespace
-
 // A merged cell that cannot be moved off a collapsing column ends the population with the
 // host's code, the collapse taken back: the column and the merge stay.
 TEST_F(TBTabularPopulationTest, AMergedCellThatCannotMoveStopsTheCollapse)
@@ -459,7 +429,7 @@ TEST_F(TBTabularPopulationTest, AMergedCellThatCannotMoveStopsTheCollapse)
     int32 populated = 0;
     {
         // The population's own merge of the span comes first, the collapse's second.
-        FailingMerge refused(2);
+        FailingCommand refused(kMergeCellsCmdBoss, 2);
         EXPECT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), kFailure);
     }
     EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);

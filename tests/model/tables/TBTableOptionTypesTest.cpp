@@ -265,4 +265,28 @@ TEST(TBTableRowOptionsTest, DefaultsByIdAndXml)
     EXPECT_EQ(ReadOptions<TBTableRowOptions>(WrittenAttributes(expected)), expected);
 }
 
+TEST(TBTableRowOptionsTest, ClassIdAndValueTypeMustBothMatchAndFlagsReadCaseBlind)
+{
+    TBTableRowOptions row;
+    row.Set(kTBRowTypeAttrBoss, TBTableRowOptions::kPopulateWithGroup);  // the row type's ID, another type
+    row.Set(kTBRowPopulateWithAttrBoss, TBTableRowOptions::kRowTypeHeader);
+    EXPECT_EQ(row, TBTableRowOptions());
+    TBTableRowOptions::ePopulateWith with = TBTableRowOptions::kPopulateWithRelationalRecord;
+    row.Get(kTBRowTypeAttrBoss, with);
+    EXPECT_EQ(with, TBTableRowOptions::kPopulateWithRelationalRecord);
+
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"allowsingle", "YES"}}, [] {
+                  TBTableRowOptions off;
+                  off.SetAllowSingleInstances(kFalse);
+                  return off;
+              }()).GetAllowSingleInstances(),
+              kTrue);
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"allowsingle", "no"}}).GetAllowSingleInstances(), kFalse);
+    // An unknown row type keeps the one there was; one outside the enumeration is written empty.
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"rowtype", "Header"}}).GetRowType(), TBTableRowOptions::kRowTypeBody);
+    TBTableRowOptions odd;
+    odd.SetRowType(static_cast<TBTableRowOptions::eRowType>(7));
+    EXPECT_EQ(WrittenAttributes(odd)["rowtype"], "");
+}
+
 }  // namespace

@@ -382,7 +382,8 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     const UIDRef bad = fDocument.TaggedFrame("Inline", "2", "Image");
 
     Update();
-    EXPECT_EQ(Width(good), 20);
+    // Fitted proportionally into the frame: five times the 20 by 10 pixels.
+    EXPECT_EQ(Width(good), 100);
     EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(Content(bad), kInvalidUID);
     EXPECT_EQ(Flag(bad), ITBPageItemData::kPageItemErrorDiffers);
@@ -400,7 +401,7 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     ITBField* field = records->GetAt(0)->GetFieldByIndex(1);
     field->SetContent(PMString(Base64(ImageFiles::PNG(40, 10)).c_str()), ITBField::kContentSourceDefault, nullptr);
     Update();
-    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(Width(good), 200);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
     const UID replaced = Content(good);
 
@@ -408,7 +409,7 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     field->SetContent(PMString("%%% not base64 %%%"), ITBField::kContentSourceDefault, nullptr);
     Update();
     EXPECT_EQ(Content(good), replaced);
-    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(Width(good), 200);
     EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorDiffers);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
 
@@ -437,8 +438,8 @@ TEST_F(TBUpdateDocumentFramesTest, BarcodeFieldsAreDrawnAndRedrawnOnlyWhenTheirD
     const UIDRef tooShort = fDocument.TaggedFrame("Codes", "2", "Image");
 
     Update();
-    // 95 modules of one point each.
-    EXPECT_EQ(Width(ean), 95);
+    // 95 modules fitted proportionally into the frame.
+    EXPECT_EQ(Width(ean), 100);
     EXPECT_EQ(Flag(ean), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(Content(tooShort), kInvalidUID);
     EXPECT_EQ(Flag(tooShort), ITBPageItemData::kPageItemErrorDiffers);
