@@ -11,6 +11,7 @@
 #include "KeyFinderDemo.h"
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PanelDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
@@ -182,6 +183,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
+    if (!ShowCataloguePanel(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;

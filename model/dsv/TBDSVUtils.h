@@ -128,6 +128,9 @@ public:
     static ITBProductGroupWrapper* FindFirstSelectedRecord(ITBProductGroupWrapper* wrapper);
     // Deletes group rows left without children and record rows left outside a group.
     void RemoveOrphans();
+    // Updates only the given tables' cells in the document, as one undoable step with a summary.
+    void UpdateDocumentTabularData(const UIDRef& document, TBRefCountedList<ITBTabularData>& cells,
+                                   eApplyPaginationRulesPrefs pagination);
     // Closes the field under every record row that shows it opened.
     void RemoveComponentRowsForField(const PMString& name);
 
@@ -137,6 +140,8 @@ public:
 private:
     // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
     void UpdateCache(int16 state);
+    // Gives sort criteria without a field name the name of the definition at their position.
+    void NameUnnamedSortCriteria();
     // Fills the rows again from the view's records, the panel's state kept; false when the
     // view has no records to show.
     bool Repopulate();

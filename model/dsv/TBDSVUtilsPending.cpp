@@ -28,69 +28,14 @@ bool16 TBDSVUtils::CanPaste()
     NotAvailable("CanPaste");
 }
 
-bool16 TBDSVUtils::Reveal(const UIDRef&, const PMString&, const PMString&, const PMString&, const PMString&, int16)
-{
-    NotAvailable("Reveal");
-}
-
 bool16 TBDSVUtils::ReadWrite(IPMStream*)
 {
     NotAvailable("ReadWrite");
 }
 
-bool16 TBDSVUtils::CanRemoveFieldMarkersFromPanelSelection() const
-{
-    NotAvailable("CanRemoveFieldMarkersFromPanelSelection");
-}
-
-void TBDSVUtils::DoRemoveFieldMarkersFromPanelSelection(const UIDRef&) const
-{
-    NotAvailable("DoRemoveFieldMarkersFromPanelSelection");
-}
-
-void TBDSVUtils::UpdateSelectionFromDocument(const UIDRef&)
-{
-    NotAvailable("UpdateSelectionFromDocument");
-}
-
-void TBDSVUtils::UpdateDocumentWithPanelSelection(const UIDRef&, int16, eApplyPaginationRulesPrefs)
-{
-    NotAvailable("UpdateDocumentWithPanelSelection");
-}
-
-void TBDSVUtils::MarkupSelection(int16)
-{
-    NotAvailable("MarkupSelection");
-}
-
-void TBDSVUtils::UpdateDocument(const UIDRef&)
-{
-    NotAvailable("UpdateDocument");
-}
-
-void TBDSVUtils::UpdateFieldFromDocument(const UIDRef&, const PMString&)
-{
-    NotAvailable("UpdateFieldFromDocument");
-}
-
-void TBDSVUtils::UpdateDocumentFromField(const UIDRef&, const PMString&)
-{
-    NotAvailable("UpdateDocumentFromField");
-}
-
 void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
 {
     NotAvailable("UpdateGivenFields");
-}
-
-void TBDSVUtils::GetTabularDataForFieldAndChildField(const PMString&, const PMString&, TBRefCountedList<ITBTabularData>&)
-{
-    NotAvailable("GetTabularDataForFieldAndChildField");
-}
-
-void TBDSVUtils::UpdateDocumentTabularField(const UIDRef&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateDocumentTabularField");
 }
 
 int16 TBDSVUtils::ShowOnlyFieldsWithErrors(int16)

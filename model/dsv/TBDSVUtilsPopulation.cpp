@@ -105,6 +105,7 @@ void TBDSVUtils::StartupPanel(int16 keepSelection, int16 draw, int16 synchronise
     if (!workspace || !search || !table || !cache || !project || !group || !projectRecords || !organizer) return;
     InterfacePtr<ITBPreferences> preferences(workspace, IID_ITBPREFERENCES);
     if (!preferences) return;
+    NameUnnamedSortCriteria();
     if (synchroniseWithDocument && preferences->IsContentTracking()) {
         const UIDRef front = DocumentManager::Get().GetFrontDocument();
         InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
@@ -136,6 +137,27 @@ void TBDSVUtils::StartupPanel(int16 keepSelection, int16 draw, int16 synchronise
     if (keepGroups) groups.Restore(project, table);
     if (keepSelection) selection.Apply(table);
     if (draw) Draw();
+}
+
+void TBDSVUtils::NameUnnamedSortCriteria()
+{
+    // A criterion read back from an older workspace holds only its field's position among
+    // the definitions of that time; named now, it follows its field when the definitions
+    // change.
+    InterfacePtr<ITBDSVSortOptions> sort(this, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBProject> project(QueryProject());
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    if (!sort || !definitions) return;
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria = sort->GetCriteriaList();
+    bool named = false;
+    for (ITBDSVSortOptions::SortCriteria& criterion : criteria) {
+        if (!criterion.fName.empty() || criterion.fIndex < 0) continue;
+        const ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(criterion.fIndex));
+        if (!definition) continue;
+        criterion.fName = definition->GetName();
+        named = true;
+    }
+    if (named) sort->SetCriteriaList(criteria);
 }
 
 void TBDSVUtils::PopulateWith(ITBRecordList* records, int16 applyFilter, int16 applyStatusFilters, int16 organise,

@@ -217,13 +217,14 @@ public:
     virtual int32 GetNumberOfSelectedFields(ITBProductGroupWrapper* wrapper) const = 0;
     virtual void GetTabularDataForFieldAndChildField(const PMString& fieldName, const PMString& childFieldName,
                                                      TBRefCountedList<ITBTabularData>& out) = 0;
-    // The tables of tabular fields whose cells are selected in the panel (none in this build:
-    // the panel's tabular cell components select no cells yet).
+    // The selections of the tabular fields' cells selected in the panel, in columns that are
+    // selected; with `stopAtFirst` the first one only.
     virtual void GetTabularSelections(TBRefCountedList<ITBTabularData>& out, int16 stopAtFirst) = 0;
     virtual bool16 HaveTabularSelections() = 0;
     virtual void UpdateDocumentTabularField(const UIDRef& document, const PMString& fieldName,
                                             const PMString& childFieldName) = 0;
-    // The one field selected in the panel: one selected row and one selected column.
+    // The one field selected in the panel: one selected row and one selected column (a
+    // selected tabular cell is not available yet).
     virtual bool16 GetSingleSelectedField(TBProjectProductField& out) = 0;
     // In a combined view, hides the columns of the fields that are placeholders in every
     // record row of the table (no other source gave them a value) and shows the others.

@@ -1,6 +1,7 @@
 // What a data source view needs beyond its options: its lock state, the panel state kept
 // across loading a preset, the file its panel was saved to, the wrapper factory over its
-// panel, the command that stores it on page items, and the texts of its questions.
+// panel, the command that stores it on page items, and the texts of its questions and of
+// the filters made from a field's values.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -19,6 +20,10 @@ void AddDSVLifecycleResources(PlugInResources& r)
                           kInvalidClass,
                           {{IID_ICOMMAND, kTBSetDSVPIDataImpl}, {IID_IPOINTERDATA, kPointerDataImpl}}});
     AddTBStrings(r, {{"0x53500kTBPopupMenuNameKey", "Data Source Panel"},
+                     {"0x53500kTBOneFilterCreatedKey", " filter was made."},
+                     {"0x53500kTBWriteBackNotSavedKey",
+                      "The data taken from the document could not be saved to the data source."},
+                     {"0x53500kTBMultipleFiltersCreatedKey", " filters were made."},
                      {"0x53500kTBRemoveOneSelectionStringKey", "Remove the selected record from this panel?"},
                      {"0x53500kTBRemoveMultipleSelectionStringKey",
                       "Remove the ~1 selected records from this panel?"}});

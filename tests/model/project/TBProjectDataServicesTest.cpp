@@ -4,6 +4,9 @@
 
 #include "FilesHostFixture.h"
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBDSVBossList.h"
+#include "ITBDSVConfigurationViewCache.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
@@ -32,6 +35,10 @@
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/IFileData.h"
+#include "objectmodel/IIntData.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
@@ -940,6 +947,118 @@ TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTh
     EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kSuccess);
     EXPECT_FALSE(fProject->DoesViewPresetExist(PMString("Over 20")));
     EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kTBFileNotFoundErr);
+}
+
+// A view made with the project's defaults: listed, unlocked, one visible column of width 100
+// per field, then the defaults over them; the workspace hears of it, and one undo takes
+// the view and its entry away again.
+TEST_F(TBProjectSavedViewTest, ANewViewTakesTheStoredDefaultsAndGoesWithOneUndo)
+{
+    PMString error;
+    ArrangeView(fView, "Stock", "Colour", 1);
+    ASSERT_EQ(fProject->SaveViewDefaults(fView, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    IDataBase* db = ::GetDataBase(workspace);
+    Utils<ITBCommands> commands;
+    const auto make = [&](const char* name, bool16 defaults) {
+        InterfacePtr<ICommand> command(commands->QueryTBDSVNewBossCmd(::GetUIDRef(fProject), name, defaults, kFalse));
+        EXPECT_EQ(commands->ProcessCommand(command.get()), kSuccess);
+        return command->GetItemListReference().GetRef(0);
+    };
+
+    const UIDRef plain = make("Plain", kFalse);
+    InterfacePtr<ITBDSVFieldViewList> columns(plain, IID_ITBDSVFIELDVIEWLIST);
+    std::string widths;
+    for (int32 c = 0; c < columns->Length(); ++c)
+        widths += std::to_string(columns->GetByIndex(c)->GetWidth()) +
+                  (columns->GetByIndex(c)->GetVisibleFlag() ? " " : "h ");
+    EXPECT_EQ(widths, "100 100 100 100 ");
+
+    SubjectRecorder heard(subject, IID_ITBDSVBOSSLIST);
+    const UIDRef second = make("Second", kTrue);
+    EXPECT_EQ(InterfacePtr<IIntData>(second, IID_IINTDATA)->Get(), 0);
+    const std::string described = DescribeViews(fProject);
+    EXPECT_NE(described.find("Second: SKU Colour Sizes [Stock] | Colour@1 down"), std::string::npos) << described;
+    ASSERT_EQ(heard.Immediate().size(), 1u);
+    EXPECT_EQ(heard.Immediate()[0].fMessage, MessageID{0x53519});
+
+    const int32 listed = views->Length();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(views->Length(), listed - 1);
+    EXPECT_FALSE(db->IsValidUID(second.GetUID()));
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(views->Length(), listed);
+    EXPECT_TRUE(db->IsValidUID(second.GetUID()));
+}
+
+// Loading a preset by command keeps the panel's open groups, selected rows and top row and
+// tells the panel where to scroll; a preset that fails leaves its loader's code and message,
+// restores nothing and still redraws.
+TEST_F(TBProjectSavedViewTest, APresetLoadedByCommandKeepsThePanelsPlace)
+{
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    ITBDSVGroupOptions::GroupCriteria colour;
+    colour.fField = PMString("Colour");
+    colour.fDisplay = PMString("Colour");
+    group->SetCriteriaList({colour});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->StartupPanel(kFalse, kFalse, kFalse);
+    PMString error;
+    ASSERT_EQ(fProject->SaveViewPreset(PMString("Grouped"), fView, error, 0x23F), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBTableController> table(utils->QueryTableController());
+    ASSERT_EQ(table->GetNumberOfRows(), 2);
+    table->Expand(1, 0);  // Red
+    ASSERT_EQ(table->GetNumberOfRows(), 4);
+    table->SelectRow(3, 0);
+    table->SetViewTopRow(1);
+
+    InterfacePtr<ISubject> subject(fView, IID_ISUBJECT);
+    SubjectRecorder place(subject, IID_ITBDSVCONFIGURATIONVIEWCACHE);
+    SubjectRecorder draws(subject, PMIID{0x53500});
+    ASSERT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Grouped"), error), kSuccess);
+    EXPECT_EQ(table->GetNumberOfRows(), 4) << "Red still open";
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{3}));
+    EXPECT_EQ(table->GetViewTopRow(), 1);
+    ASSERT_EQ(place.Immediate().size(), 1u);
+    InterfacePtr<ITBDSVConfigurationViewCache> states(fView, IID_ITBDSVCONFIGURATIONVIEWCACHE);
+    EXPECT_EQ(states->GetViewTopRow(), 1);
+
+    table->Collapse(1, 0);
+    HeadlessUser::Get().ClearRecord();
+    const size_t drawn = draws.Immediate().size();
+    EXPECT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Missing"), error), kTBFileNotFoundErr);
+    EXPECT_NE(error.GetUTF8String().find("Missing"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(place.Immediate().size(), 1u) << "nothing restored";
+    EXPECT_EQ(table->GetNumberOfRows(), 2);
+    EXPECT_GT(draws.Immediate().size(), drawn);
+}
+
+// Saving a view under a file the user picks: a cancelled dialog writes nothing and sends no
+// command; a chosen file gets a well-formed view file and becomes the view's panel file,
+// one undoable step.
+TEST_F(TBProjectSavedViewTest, AViewSavedUnderAChosenFileRemembersIt)
+{
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<IFileData> panelFile(fView, IID_IFILEDATA);
+    IDataBase* db = fView.GetDataBase();
+    const PMString stepBefore = CmdUtils::GetUndoStepName(db);
+    HeadlessUser::Get().QueueChooserCancel();
+    EXPECT_FALSE(utils->SaveAs(0x23F));
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db), stepBefore);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
+
+    const fs::path chosen = fSandbox / "Main.tbpanel";
+    HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(chosen)));
+    ASSERT_TRUE(utils->SaveAs(0x23F));
+    EXPECT_EQ(std::system(("xmllint --noout '" + chosen.string() + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(panelFile->Get(), IDFile(chosen));
+    const auto chooser = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_FALSE(chooser.empty());
+    EXPECT_NE(chooser.back().ToString().find("Main"), std::string::npos) << chooser.back().ToString();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
 }
 
 TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceTheyAreSaved)
