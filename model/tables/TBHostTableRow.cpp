@@ -173,12 +173,20 @@ void TBHostTableRow::ApplyMergeHorizAttribute()
         planned.push_back(area);
         col = area.Right();
     }
-    const UIDRef table = ::GetUIDRef(fTable.get());
-    for (const GridArea& area : planned) {
-        if (area.GetColCount() < 2 || !spans->CanMerge(area)) continue;
-        InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
-        if (merge && CmdUtils::ProcessCommand(merge) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    }
+    for (const GridArea& area : planned)
+        if (area.GetColCount() >= 2) MergeCellsForMergeCellAttrib(area);
+}
+
+void TBHostTableRow::MergeCellsForMergeCellAttrib(const GridArea& area)
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!spans || !spans->CanMerge(area)) return;
+    // The merged cell shows the first cell's content only.
+    TBTableUtils::PrepareAreaForMerge(fTable.get(), area);
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(fTable.get()), area));
+    if (!merge) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode merged = CmdUtils::ProcessCommand(merge); merged != kSuccess)
+        throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(merged));
 }
 
 GridAddress TBHostTableRow::MergeMarkerCell() const

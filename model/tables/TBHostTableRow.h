@@ -85,8 +85,11 @@ public:
     // Merges each run of the row's cells that starts at a cell whose horizontal merge option
     // is 1 or 2 and goes on to the right over cells of the same row span while their content
     // matches (under the option of the cell before) and each asks to merge itself. The runs
-    // are planned first and merged after; a merge the host refuses leaves the others to go on.
+    // are planned first and merged after.
     void ApplyMergeHorizAttribute();
+    // Merges the area when the table lets it, the cells after the first emptied first; throws
+    // TBError 0x53545 with the area and the host's text when the host refuses.
+    void MergeCellsForMergeCellAttrib(const GridArea& area);
 
     // The numbers of the first "{{MERGEfirst,second}}" in the last cell of the row's first
     // table row: true with both, false when that cell is no text cell, is empty, covered by a

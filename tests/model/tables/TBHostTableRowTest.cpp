@@ -293,3 +293,22 @@ TEST_F(TBHostTableRowTest, EmptyRecordRowsAreIgnoredAndRowsCollapseByTheirDelete
     EXPECT_EQ(logical->GetTotalRows().count, 3);
     EXPECT_EQ(CellText(logical.get(), GridAddress(1, 1)), "|C");
 }
+
+TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossAndTheCellsMergedAwayAreEmptied)
+{
+    InterfacePtr<ITableModel> table = NewTable(1, 4);
+    Utils<ITBTableAttributeUtils> attributes;
+    const char* texts[] = {"A", "A", "A", "B"};
+    for (int32 col = 0; col < 4; ++col) {
+        SetText(table.get(), GridAddress(0, col), texts[col]);
+        ASSERT_EQ(attributes->SetHorizMergeOption(table.get(), GridAddress(0, col), TBTableCellOptions::eIfContentMatches),
+                  kSuccess);
+    }
+    TBHostTableRow(table.get(), 0).ApplyMergeHorizAttribute();
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 2)), GridArea(0, 0, 1, 3));
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 3)), GridArea(0, 3, 1, 4));
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "");
+}
