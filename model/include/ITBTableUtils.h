@@ -8,8 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles,
-// fitting one column, rotation, row rectangles, picture options of graphic cells, clipboard
+// (table styles, rotation, row rectangles, picture options of graphic cells, clipboard
 // tables, matrix tables, column duplication) are still to come.
 
 #include "TBID.h"
@@ -51,6 +50,8 @@ public:
     // The cell's text in the table's story, its closing character included; false for an
     // invalid cell.
     virtual bool16 GetCellTextRange(ITableModel* table, const GridAddress& cell, RangeData& range) const = 0;
+    // Makes the column as wide as its widest header or body text with the cells' insets.
+    virtual int32 ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame) const = 0;
     // Where the cell's text lies in the table's story, its closing character included.
     virtual bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                                   int32& length) const = 0;
@@ -79,6 +80,8 @@ public:
                                  const PMString& value) const = 0;
     virtual int32 TurnOffOuterStrokes(ITableModel* table) const = 0;
     virtual int32 TurnOffColumnVerticalStrokes(ITableModel* table, int32 row) const = 0;
+    // The widest line of the cell's text in a frame 720 points wide; always 0.
+    virtual int32 GetCellTextWidth(ITableModel* table, GridAddress& cell, PMReal& width) const = 0;
     // Sections grow by copies of their rows (the body by copies of its own rows in turn) and
     // shrink from their end; SetBodyRowCount(0) is 1 and changes nothing.
     virtual int32 SetHeaderRowCount(ITableModel* table, int32 count) const = 0;
@@ -107,4 +110,8 @@ public:
     virtual int32 DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message) const = 0;
     // The table's story, one reference for the caller.
     virtual ITextModel* QueryTextModel(ITableModel* table) const = 0;
+    // As GetWidestTextInColumn: measuring here never leaves an edit behind.
+    virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
+                                            int16& hasLines, int16 addInsets, int16 includeHeaders,
+                                            int16 wideFrame) const = 0;
 };

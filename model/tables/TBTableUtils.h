@@ -88,6 +88,11 @@ public:
     // Centres the column's body text of width `widest`; a column whose body cells all span
     // two or more columns keeps its insets.
     static ErrorCode ReapplyInsetsForBlockAlign(ITableModel* table, int32 column, const PMReal& widest);
+    // The widest line of the cell's text set in a frame 720 points wide; always 0.
+    static int32 GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width);
+    // Makes the column as wide as its widest header or body text with its insets and half its
+    // side strokes (0 points for empty cells): 0, or the resize's error code.
+    static ErrorCode ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame);
     // The sum of the table's column widths; 0 for no table.
     static PMReal GetTableWidth(ITableModel* table);
     // Stores `label` on the cell, as one undoable step.

@@ -251,3 +251,21 @@ bool16 TBTableUtilsService::ContainsGraphicCell(ITableModel* table, const GridAd
     const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
     return frame.GetDataBase() && frame.GetUID().IsValid() ? kTrue : kFalse;
 }
+
+int32 TBTableUtilsService::ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame) const
+{
+    return TBTableUtils::ResizeColumnToFitContent(table, column, wideFrame);
+}
+
+int32 TBTableUtilsService::GetCellTextWidth(ITableModel* table, GridAddress& cell, PMReal& width) const
+{
+    return TBTableUtils::GetCellTextWidth(table, cell, width);
+}
+
+int32 TBTableUtilsService::GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest,
+                                                     PMReal& widestWithOffset, int16& hasLines, int16 addInsets,
+                                                     int16 includeHeaders, int16 wideFrame) const
+{
+    return TBTableUtils::GetWidestTextInColumn(table, column, widest, widestWithOffset, hasLines, addInsets,
+                                               includeHeaders, wideFrame);
+}

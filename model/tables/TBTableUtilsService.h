@@ -18,6 +18,7 @@ public:
     void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame) const override;
     ITableModel* QueryTablePos(ITextModel* story, int32 index, int32& column, int32& row) const override;
     bool16 GetCellTextRange(ITableModel* table, const GridAddress& cell, RangeData& range) const override;
+    int32 ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame) const override;
     bool16 GetCellTextModelStartAndLength(ITableModel* table, const GridAddress& cell, int32& start,
                                           int32& length) const override;
     int32 GetWidestTextInColumn(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
@@ -33,6 +34,7 @@ public:
                              const PMString& value) const override;
     int32 SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
                          const PMString& value) const override;
+    int32 GetCellTextWidth(ITableModel* table, GridAddress& cell, PMReal& width) const override;
     int32 TurnOffOuterStrokes(ITableModel* table) const override;
     int32 TurnOffColumnVerticalStrokes(ITableModel* table, int32 row) const override;
     int32 SetHeaderRowCount(ITableModel* table, int32 count) const override;
@@ -53,4 +55,7 @@ public:
     int32 ApplyRowKeepWithNext(ITableModel* table, const RowRange& rows, int16 keep) const override;
     int32 DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message) const override;
     ITextModel* QueryTextModel(ITableModel* table) const override;
+    int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
+                                    int16& hasLines, int16 addInsets, int16 includeHeaders,
+                                    int16 wideFrame) const override;
 };

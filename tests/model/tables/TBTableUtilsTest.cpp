@@ -313,3 +313,27 @@ TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
     ASSERT_EQ(CmdUtils::ProcessCommand(empty), kSuccess);
     EXPECT_FALSE(tables->ContainsGraphicCell(table.get(), GridAddress(1, 1))) << "a graphic cell without a frame";
 }
+
+TEST_F(TBTableUtilsTest, AColumnFitsItsWidestTextWithItsInsets)
+{
+    InterfacePtr<ITableModel> table = NewTable(3, 2);
+    InterfacePtr<ICommand> header(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table.get()), 1, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(header), kSuccess);
+    SetText(table.get(), GridAddress(0, 0), "A heading wider than the body");
+    SetText(table.get(), GridAddress(1, 0), "short");
+    Utils<ITBTableUtils> tables;
+    GridAddress heading(0, 0);
+    PMReal headingWidth, bodyWidth;
+    tables->GetCellTextWidth(table.get(), heading, headingWidth);
+    GridAddress body(1, 0);
+    tables->GetCellTextWidth(table.get(), body, bodyWidth);
+    ASSERT_GT(headingWidth, bodyWidth);
+    ASSERT_EQ(TBTableUtils::ApplyCellInsets(table.get(), 0, PMReal(4), PMReal(6)), kSuccess);
+
+    ASSERT_EQ(tables->ResizeColumnToFitContent(table.get(), 0, 1), kSuccess);
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), ToDouble(headingWidth), 1e-6) << "the header counts, its insets none";
+    SetText(table.get(), GridAddress(0, 0), "");
+    ASSERT_EQ(tables->ResizeColumnToFitContent(table.get(), 0, 1), kSuccess);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), ToDouble(bodyWidth) + 10.0, 1e-6) << "the body cell with its insets";
+}
