@@ -9,7 +9,7 @@
 //
 // The operations come in the order of the service's table; those of it not offered yet
 // (table styles, rotation, row rectangles, picture options of graphic cells, clipboard
-// tables, matrix tables, column duplication) are still to come.
+// tables, matrix tables) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -108,6 +108,8 @@ public:
     virtual int32 ApplyRowKeepWithNext(ITableModel* table, const RowRange& rows, int16 keep) const = 0;
     // Copies of the rows right after them, with their text, options and attributes.
     virtual int32 DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message) const = 0;
+    // Copies of the columns right after them, with their text, options and attributes.
+    virtual int32 DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message) const = 0;
     // The table's story, one reference for the caller.
     virtual ITextModel* QueryTextModel(ITableModel* table) const = 0;
     // As GetWidestTextInColumn: measuring here never leaves an edit behind.

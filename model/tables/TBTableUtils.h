@@ -38,6 +38,10 @@ public:
     // the cells' attributes and styles, and the rows' heights. 0, or the failed
     // step's error code with `message` saying what failed.
     static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
+    // Inserts copies of the columns of `columns` right after them (3 points wide, then filled
+    // with the copies' cells: text, options, attributes and styles), the table observer off.
+    // 0, or the failed step's error code with `message` saying what failed.
+    static ErrorCode DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message);
     // Makes the row `height` high, as one undoable step.
     static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
     // Gives the row a minimum height, or keeps it with the next row (or not), as one undoable step.

@@ -269,3 +269,8 @@ int32 TBTableUtilsService::GetWidestTextInColumn_OLD(ITableModel* table, int32 c
     return TBTableUtils::GetWidestTextInColumn(table, column, widest, widestWithOffset, hasLines, addInsets,
                                                includeHeaders, wideFrame);
 }
+
+int32 TBTableUtilsService::DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message) const
+{
+    return ServiceResetting(TBTableUtils::DuplicateColumnRange(table, columns, message));
+}

@@ -54,6 +54,7 @@ public:
     int32 ApplyRowExactHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const override;
     int32 ApplyRowKeepWithNext(ITableModel* table, const RowRange& rows, int16 keep) const override;
     int32 DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message) const override;
+    int32 DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message) const override;
     ITextModel* QueryTextModel(ITableModel* table) const override;
     int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                     int16& hasLines, int16 addInsets, int16 includeHeaders,

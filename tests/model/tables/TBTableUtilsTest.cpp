@@ -337,3 +337,19 @@ TEST_F(TBTableUtilsTest, AColumnFitsItsWidestTextWithItsInsets)
     ASSERT_EQ(tables->ResizeColumnToFitContent(table.get(), 0, 1), kSuccess);
     EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), ToDouble(bodyWidth) + 10.0, 1e-6) << "the body cell with its insets";
 }
+
+TEST_F(TBTableUtilsTest, ADuplicatedColumnRangeFollowsItsLastColumn)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 3);
+    const char* texts[] = {"c0", "c1", "c2"};
+    for (int32 col = 0; col < 3; ++col) SetText(table.get(), GridAddress(1, col), texts[col]);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(table.get(), 1, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    PMString message;
+    ASSERT_EQ(Utils<ITBTableUtils>()->DuplicateColumnRange(table.get(), ColRange(0, 2), message), kSuccess);
+    std::vector<std::string> row;
+    for (int32 col = 0; col < table->GetTotalCols().count; ++col) row.push_back(CellText(table.get(), GridAddress(1, col)));
+    EXPECT_EQ(row, (std::vector<std::string>{"c0", "\xEF\xBB\xBF" "c1", "c0", "\xEF\xBB\xBF" "c1", "c2"}));
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 3), TBTableColumnOptions::eColumnWidthFitToText);
+    EXPECT_NE(Utils<ITBTableUtils>()->DuplicateColumnRange(table.get(), ColRange(4, 3), message), kSuccess);
+}
