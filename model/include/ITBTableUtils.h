@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, rotation, row rectangles, picture options of graphic cells, clipboard
+// (table styles, rotation, picture options of graphic cells, clipboard
 // tables, matrix tables) are still to come.
 
 #include "TBID.h"
@@ -16,6 +16,7 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
@@ -91,6 +92,9 @@ public:
     // (Tables::ESelectionSides) names.
     virtual int32 SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, GridArea area, int32 sides) const = 0;
     virtual int32 SetCellStrokeTint(ITableModel* table, PMReal tint, GridArea area, int32 sides) const = 0;
+    // The band of the row holding the story index across the frame showing it, in the
+    // frame's inner space; (0, 0, -1, -1) outside tables.
+    virtual PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index) const = 0;
     // Whether a body cell's text holds a field marker.
     virtual bool16 BodyContainsTags(ITableModel* table) const = 0;
     virtual int32 ApplyRowMinimumHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const = 0;

@@ -9,6 +9,7 @@
 #include "base/GridArea.h"
 #include "base/TableTypes.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/PMString.h"
 
 class IHierarchy;
@@ -92,6 +93,10 @@ public:
     // Centres the column's body text of width `widest`; a column whose body cells all span
     // two or more columns keeps its insets.
     static ErrorCode ReapplyInsetsForBlockAlign(ITableModel* table, int32 column, const PMReal& widest);
+    // The band of the row holding the story index across the text frame showing it (from
+    // its columns' left edge to their right edge), in that frame's inner space; (0, 0, -1, -1)
+    // outside tables or for a row not composed.
+    static PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index);
     // The widest line of the cell's text set in a frame 720 points wide; always 0.
     static int32 GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width);
     // Makes the column as wide as its widest header or body text with its insets and half its

@@ -16,9 +16,11 @@
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/ITextFrameColumn.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableFrame.h"
+#include "tables/ITableLayout.h"
 #include "tables/TableCommandUtils.h"
 #include "text/IItemStrand.h"
 #include "text/TextIDs.h"
@@ -76,6 +78,31 @@ bool WidestLineOfCell(ITextModel* story, ITableModel* table, const GridAddress& 
 }
 
 }  // namespace
+
+PMRect TBTableUtils::GetRowRectFromTextIndex(ITextModel* story, int32 index)
+{
+    const PMRect none(0, 0, -1, -1);
+    int32 column = 0, row = 0;
+    InterfacePtr<ITableModel> table(TBTextUtils::QueryTablePos(story, index, column, row));
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!layout) return none;
+    PMRect cell;
+    if (!layout->GetCellBounds(GridAddress(row, column), &cell)) return none;
+    for (const ITableLayout::Part& part : layout->GetParts()) {
+        if (row < part.fRows.start || row >= part.fRows.End()) continue;
+        IDataBase* db = ::GetDataBase(table.get());
+        InterfacePtr<IHierarchy> frame(db, part.fTextFrame, IID_IHIERARCHY);
+        PMReal left = part.fBounds.Left(), right = part.fBounds.Right();
+        for (int32 c = 0; frame && c < frame->GetChildCount(); ++c) {
+            InterfacePtr<ITextFrameColumn> textColumn(db, frame->GetChildUID(c), IID_ITEXTFRAMECOLUMN);
+            if (!textColumn) continue;
+            left = c == 0 ? textColumn->GetColumnBounds().Left() : std::min(left, textColumn->GetColumnBounds().Left());
+            right = c == 0 ? textColumn->GetColumnBounds().Right() : std::max(right, textColumn->GetColumnBounds().Right());
+        }
+        return PMRect(left, cell.Top(), right, cell.Bottom());
+    }
+    return none;
+}
 
 int32 TBTableUtils::GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width)
 {

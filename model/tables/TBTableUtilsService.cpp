@@ -274,3 +274,8 @@ int32 TBTableUtilsService::DuplicateColumnRange(ITableModel* table, const ColRan
 {
     return ServiceResetting(TBTableUtils::DuplicateColumnRange(table, columns, message));
 }
+
+PMRect TBTableUtilsService::GetRowRectFromTextIndex(ITextModel* story, int32 index) const
+{
+    return TBTableUtils::GetRowRectFromTextIndex(story, index);
+}

@@ -42,6 +42,7 @@ public:
     int32 SetFooterRowCount(ITableModel* table, int32 count) const override;
     int32 SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, GridArea area, int32 sides) const override;
     int32 SetCellStrokeTint(ITableModel* table, PMReal tint, GridArea area, int32 sides) const override;
+    PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index) const override;
     bool16 BodyContainsTags(ITableModel* table) const override;
     int32 ApplyRowMinimumHeight(ITableModel* table, const RowRange& rows, const PMReal& height) const override;
     bool16 CheckContentMatchForMerge(ITableModel* table, const GridAddress& first, const GridAddress& second,

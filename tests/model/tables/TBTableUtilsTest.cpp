@@ -283,6 +283,12 @@ TEST_F(TBTableUtilsTest, TablesOfAStoryRangeAreBlockAlignedAndFoundByTheirCellsT
     EXPECT_EQ(found.get(), first.get());
     EXPECT_EQ(std::pair(column, row), std::pair(2, 3));
     EXPECT_FALSE(tables->GetCellTextRange(first.get(), GridAddress(9, 0), cell));
+
+    const PMRect band = tables->GetRowRectFromTextIndex(story.get(), cell.Start());
+    EXPECT_NEAR(ToDouble(band.Bottom() - band.Top()),
+                ToDouble(InterfacePtr<ITableRowHeights>(first, IID_ITABLEROWHEIGHTS)->GetRowHeight(3)), 1e-6);
+    EXPECT_GE(band.Right() - band.Left(), TBTableUtils::GetTableWidth(first.get())) << "across the frame";
+    EXPECT_EQ(tables->GetRowRectFromTextIndex(story.get(), 2), PMRect(0, 0, -1, -1));
 }
 
 TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
