@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, rotation, picture options of graphic cells, clipboard
+// (table styles, picture options of graphic cells, clipboard
 // tables, matrix tables) are still to come.
 
 #include "TBID.h"
@@ -69,6 +69,8 @@ public:
     // An ITableCellAttributes::eVerticalJustification.
     virtual int32 ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell,
                                                  int32 justification) const = 0;
+    // Turns the cell's text by the angle in degrees.
+    virtual int32 ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle) const = 0;
     virtual bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length) const = 0;
     // A cell's label text, or its value under `key`; empty when it has none.
     virtual PMString GetCellScriptLabel(ITableModel* table, const GridAddress& cell) const = 0;

@@ -312,6 +312,15 @@ ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const
                                                                  ITableCellAttributes::kVerticalJustification, value));
 }
 
+ErrorCode TBTableUtils::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(angle);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
+                                                                           ITableCellAttributes::kRotation, value));
+}
+
 ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides)
 {
     if (!table) return kFailure;

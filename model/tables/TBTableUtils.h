@@ -50,6 +50,8 @@ public:
     static ErrorCode ApplyRowKeepWithNext(ITableModel* table, int32 row, int16 keep);
     // Sets where the cell's text sits (an ITableCellAttributes::eVerticalJustification), as one undoable step.
     static ErrorCode ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell, int32 justification);
+    // Turns the cell's text by `angle` degrees, as one undoable step.
+    static ErrorCode ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle);
     // Gives the lines of `area` that `sides` (Tables::ESelectionSides) names a stroke weight,
     // colour (a swatch name or colour value) or tint, each as one undoable step.
     static ErrorCode SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides);

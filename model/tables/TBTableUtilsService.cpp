@@ -279,3 +279,8 @@ PMRect TBTableUtilsService::GetRowRectFromTextIndex(ITextModel* story, int32 ind
 {
     return TBTableUtils::GetRowRectFromTextIndex(story, index);
 }
+
+int32 TBTableUtilsService::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle) const
+{
+    return TBTableUtils::ApplyCellRotation(table, cell, angle);
+}

@@ -26,6 +26,7 @@ public:
     int32 TurnOffBottomRowStrokes(ITableModel* table) const override;
     int32 TurnOffBottomRowStroke(ITableModel* table, int32 row) const override;
     int32 ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell, int32 justification) const override;
+    int32 ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle) const override;
     bool16 ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length) const override;
     PMString GetCellScriptLabel(ITableModel* table, const GridAddress& cell) const override;
     PMString GetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key) const override;

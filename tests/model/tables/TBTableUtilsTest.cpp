@@ -359,3 +359,18 @@ TEST_F(TBTableUtilsTest, ADuplicatedColumnRangeFollowsItsLastColumn)
     EXPECT_EQ(attributes->GetWidthOption(table.get(), 3), TBTableColumnOptions::eColumnWidthFitToText);
     EXPECT_NE(Utils<ITBTableUtils>()->DuplicateColumnRange(table.get(), ColRange(4, 3), message), kSuccess);
 }
+
+TEST_F(TBTableUtilsTest, ARotatedCellKeepsItsAngleThroughACopyAndAnUndo)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 2);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Utils<ITBTableUtils>()->ApplyCellRotation(table.get(), GridAddress(0, 1), PMReal(90)), kSuccess);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(0, 1), ITableCellAttributes::kRotation), Str("90"));
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("rotation \"90\""), std::string::npos);
+    PMString message;
+    ASSERT_EQ(TBTableUtils::DuplicateRowRange(table.get(), RowRange(0, 1), message), kSuccess);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(1, 1), ITableCellAttributes::kRotation), Str("90"));
+    // The rotation, the inserted rows and their copied cells.
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+}
