@@ -386,3 +386,31 @@ int32 TBHostTableRow::CollapseRows() const
     }
     return fNumberOfRows;
 }
+
+void TBHostTableRow::MergeCells(int32 offset) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!fTable || !spans) throw TBError(__FILE__, __LINE__);
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        const GridArea own = spans->GetCellArea(cell);
+        const GridAddress target(cell.Row() + offset, cell.Col());
+        const GridAddress covering = spans->GetCellArea(target).GetTopLeft();
+        if (covering != target) {
+            InterfacePtr<ICommand> split(TableCommandUtils::CreateUnmergeCellsCmd(table, covering));
+            if (!split) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode result = CmdUtils::ProcessCommand(split); result != kSuccess)
+                throw TBError(kTBUnmergeFailedErr, TBTableUtils::GridAddressText(covering),
+                              TBTableUtils::TakeHostErrorText(result));
+        }
+        if (own.GetRowCount() * own.GetColCount() < 2) continue;
+        const GridArea area(target.Row(), target.Col(), target.Row() + own.GetRowCount(), target.Col() + own.GetColCount());
+        if (!spans->CanMerge(area))
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area),
+                          PMString("CanMergeCells() failed", PMString::kDontTranslateDuringCall));
+        InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
+        if (!merge) throw TBError(__FILE__, __LINE__);
+        if (const ErrorCode result = CmdUtils::ProcessCommand(merge); result != kSuccess)
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(result));
+    }
+}

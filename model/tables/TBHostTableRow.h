@@ -91,6 +91,11 @@ public:
     // TBError 0x53545 with the area and the host's text when the host refuses.
     void MergeCellsForMergeCellAttrib(const GridArea& area);
 
+    // Repeats the row's merged cells on the rows `offset` below: a target inside a merged cell
+    // is split first (TBError 0x53544 when the host refuses), and each cell spanning more than
+    // one row or column is merged there with its span (0x53545 when the table cannot take it).
+    void MergeCells(int32 offset) const;
+
     // The numbers of the first "{{MERGEfirst,second}}" in the last cell of the row's first
     // table row: true with both, false when that cell is no text cell, is empty, covered by a
     // merged cell or holds no marker. Throws TBError 0x5354C with the cell's text for a marker

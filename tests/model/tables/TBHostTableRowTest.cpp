@@ -312,3 +312,24 @@ TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossAndTheCellsMergedAwayAreEmpti
     EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "");
     EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "");
 }
+
+TEST_F(TBHostTableRowTest, ARowsMergedCellsAreRepeatedOnRowsBelow)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 3);
+    Merge(table.get(), GridArea(0, 0, 1, 2));  // the template row's cell over columns 0-1
+    Merge(table.get(), GridArea(1, 0, 3, 1));  // in the way: rows 1-2 of column 0
+    TBHostTableRow(table.get(), 0).MergeCells(2);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(2, 1)), GridArea(2, 0, 3, 2));
+    EXPECT_EQ(spans->GetCellArea(GridAddress(1, 0)), GridArea(1, 0, 2, 1)) << "the cell in the way was split";
+
+    // A span the table cannot take below names the area.
+    Merge(table.get(), GridArea(3, 1, 4, 3));
+    try {
+        TBHostTableRow(table.get(), 0).MergeCells(3);
+        FAIL() << "merged across a merged cell";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBVerticalMergeFailedErr);
+        EXPECT_TRUE(error.GetErrorText().Contains(Str("(0, 3, 2, 4)"))) << error.GetErrorText().GetUTF8String();
+    }
+}
