@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, picture options of graphic cells, clipboard
+// (table styles, clipboard
 // tables, matrix tables) are still to come.
 
 #include "TBID.h"
@@ -106,6 +106,10 @@ public:
     virtual int32 PrepareAreaForMerge(ITableModel* table, const GridArea& area) const = 0;
     // Whether the cell is a graphic cell holding a frame.
     virtual bool16 ContainsGraphicCell(ITableModel* table, const GridAddress& cell) const = 0;
+    // Fits the picture of the graphic cell's frame again by the picture options of the field
+    // its tag names: 0 (also for an untagged frame or one whose record is gone, and for a cell
+    // without a frame); 1 when the frame holds no content.
+    virtual int32 ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const = 0;
     // Note the order: the value before the key.
     virtual int32 SetTableScriptLabel(ITableModel* table, const PMString& value, const PMString& key) const = 0;
     virtual bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, GridArea* area,

@@ -1,5 +1,11 @@
 #include "TBTableUtilsService.h"
 
+#include "ITBImageFieldImport.h"
+#include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBUtils.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
@@ -9,6 +15,9 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "tables/CellContentUtils.h"
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
@@ -283,4 +292,25 @@ PMRect TBTableUtilsService::GetRowRectFromTextIndex(ITextModel* story, int32 ind
 int32 TBTableUtilsService::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle) const
 {
     return TBTableUtils::ApplyCellRotation(table, cell, angle);
+}
+
+int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const
+{
+    if (!table) return kFailure;
+    const UIDRef frame = table->IsValidGridAddress(cell) ? CellContentUtils::GetPageItem(table, cell) : UIDRef::gNull;
+    if (!frame.GetDataBase() || !frame.GetUID().IsValid()) return kSuccess;
+    Utils<ITBUtils> utils;
+    UIDRef content;
+    if (!utils || !utils->GetContentUIDRef(frame, content)) return kFailure;
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    if (!tag || tag->GetType() == 0) return kSuccess;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(tag->GetProjectName(), 0) : nullptr);
+    ITBRecord* record = project ? project->FindRecord(tag->GetUniqueIdentifier()) : nullptr;
+    ITBField* field = record ? record->GetFieldByName(tag->GetFieldName()) : nullptr;
+    Utils<ITBImageFieldImport> images;
+    if (field && images) images->ApplyPictureOptions(record, field, frame, content, ITBImageFieldImport::kImportContext, nullptr);
+    return kSuccess;
 }

@@ -50,6 +50,7 @@ public:
                                      TBTableCellOptions::eMergeOption& option) const override;
     int32 PrepareAreaForMerge(ITableModel* table, const GridArea& area) const override;
     bool16 ContainsGraphicCell(ITableModel* table, const GridAddress& cell) const override;
+    int32 ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const override;
     int32 SetTableScriptLabel(ITableModel* table, const PMString& value, const PMString& key) const override;
     bool16 CallTagProcessor(ITableModel* table, ITBTagProcessor* processor, GridArea* area,
                             GridAddress* current) const override;

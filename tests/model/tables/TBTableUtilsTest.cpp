@@ -14,6 +14,9 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -318,6 +321,19 @@ TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
         CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(1, 1), UIDRef::gNull));
     ASSERT_EQ(CmdUtils::ProcessCommand(empty), kSuccess);
     EXPECT_FALSE(tables->ContainsGraphicCell(table.get(), GridAddress(1, 1))) << "a graphic cell without a frame";
+    EXPECT_EQ(tables->ReapplyPictureOptionsToGraphicCell(table.get(), GridAddress(1, 1)), kSuccess) << "nothing to fit";
+
+    InterfacePtr<IHierarchy> textFrame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> spread(textFrame->QueryRoot());
+    InterfacePtr<IHierarchy> pages(spread->QueryChild(0));
+    const UIDRef page(fDocument.GetDataBase(), pages->GetChildUID(0));
+    const UIDRef frame = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(400, 400, 420, 410));
+    InterfacePtr<ICommand> holding(
+        CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(2, 1), frame));
+    ASSERT_EQ(CmdUtils::ProcessCommand(holding), kSuccess);
+    EXPECT_TRUE(tables->ContainsGraphicCell(table.get(), GridAddress(2, 1)));
+    EXPECT_EQ(tables->ReapplyPictureOptionsToGraphicCell(table.get(), GridAddress(2, 1)), kFailure)
+        << "a frame without content";
 }
 
 TEST_F(TBTableUtilsTest, AColumnFitsItsWidestTextWithItsInsets)
