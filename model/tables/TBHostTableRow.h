@@ -90,6 +90,10 @@ public:
     // Merges the area when the table lets it, the cells after the first emptied first; throws
     // TBError 0x53545 with the area and the host's text when the host refuses.
     void MergeCellsForMergeCellAttrib(const GridArea& area);
+    // Splits again the row's merged cells whose horizontal merge option is 1, every cell of
+    // such an area getting the first one's text again; a refused split ends it, a refused
+    // insert ends that area only.
+    void ___UnapplyMergeHorizAttribute();
 
     // Repeats the row's merged cells on the rows `offset` below: a target inside a merged cell
     // is split first (TBError 0x53544 when the host refuses), and each cell spanning more than

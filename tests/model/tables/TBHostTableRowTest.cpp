@@ -294,7 +294,7 @@ TEST_F(TBHostTableRowTest, EmptyRecordRowsAreIgnoredAndRowsCollapseByTheirDelete
     EXPECT_EQ(CellText(logical.get(), GridAddress(1, 1)), "|C");
 }
 
-TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossAndTheCellsMergedAwayAreEmptied)
+TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossEmptyingTheCellsMergedAwayAndAreTakenBack)
 {
     InterfacePtr<ITableModel> table = NewTable(1, 4);
     Utils<ITBTableAttributeUtils> attributes;
@@ -311,6 +311,13 @@ TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossAndTheCellsMergedAwayAreEmpti
     EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), "|A");
     EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "");
     EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "");
+
+    // Taken back: the cells stand apart, each with the first one's text again.
+    TBHostTableRow(table.get(), 0).___UnapplyMergeHorizAttribute();
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 2)), GridArea(0, 2, 1, 3));
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 3)), "|B");
 }
 
 TEST_F(TBHostTableRowTest, ARowsMergedCellsAreRepeatedOnRowsBelow)
