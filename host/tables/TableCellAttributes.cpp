@@ -128,6 +128,7 @@ const char* ITableCellAttributes::GetName(eAttribute attribute)
     case kLabel: return "label";
     case kVerticalJustification: return "vertical-justification";
     case kFillTint: return "fill-tint";
+    case kRotation: return "rotation";
     default: break;
     }
     static const std::map<int32, std::string> names = [] {

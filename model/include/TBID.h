@@ -496,6 +496,7 @@ constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
 constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
 constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row or column, ~2 host text: copies could not be inserted after it
+constexpr ErrorCode kTBUnmergeFailedErr = 0x53544;            // ~1 cell, ~2 host text: a merged cell could not be split
 constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed
 constexpr ErrorCode kTBTextCopyErr = 0x53546;                 // ~1 start, ~2 last offset, ~3 why: text could not be copied
 constexpr ErrorCode kTBTextPasteErr = 0x53547;                // ~1 position, ~2 why: copied text could not be put into a story

@@ -1,7 +1,9 @@
 #include "TBHostTableRow.h"
 
+#include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBTableAttributeUtils.h"
+#include "ITBTableUtils.h"
 #include "ITBTextUtils.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -21,6 +23,9 @@
 #include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -30,6 +35,17 @@ namespace {
 bool AsksToMerge(TBTableCellOptions::eMergeOption option)
 {
     return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
+}
+
+// The anchors of the cells of `area`, row by row.
+std::vector<GridAddress> AnchorsIn(ITableModel* table, const GridArea& area)
+{
+    std::vector<GridAddress> anchors;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return anchors;
+    for (const GridAddress& cell : table->GetCellsInArea(area))
+        if (spans->GetCellArea(cell).GetTopLeft() == cell) anchors.push_back(cell);
+    return anchors;
 }
 
 const PMString kMarkerStart("{{MERGE", PMString::kDontTranslateDuringCall);
@@ -173,11 +189,59 @@ void TBHostTableRow::ApplyMergeHorizAttribute()
         planned.push_back(area);
         col = area.Right();
     }
+    for (const GridArea& area : planned)
+        if (area.GetColCount() >= 2) MergeCellsForMergeCellAttrib(area);
+}
+
+void TBHostTableRow::MergeCellsForMergeCellAttrib(const GridArea& area)
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!spans || !spans->CanMerge(area)) return;
+    // The merged cell shows the first cell's content only.
+    TBTableUtils::PrepareAreaForMerge(fTable.get(), area);
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(fTable.get()), area));
+    if (!merge) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode merged = CmdUtils::ProcessCommand(merge); merged != kSuccess)
+        throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(merged));
+    // A picture fitted to its cell is fitted again to the merged one.
+    Utils<ITBTableUtils> tables;
+    if (tables && tables->ContainsGraphicCell(fTable.get(), area.GetTopLeft()))
+        tables->ReapplyPictureOptionsToGraphicCell(fTable.get(), area.GetTopLeft());
+}
+
+void TBHostTableRow::___UnapplyMergeHorizAttribute()
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    Utils<ITBTableAttributeUtils> attributes;
+    Utils<ITBCommands> commands;
+    if (!story || !edits || !spans || !attributes || !commands) return;
     const UIDRef table = ::GetUIDRef(fTable.get());
-    for (const GridArea& area : planned) {
-        if (area.GetColCount() < 2 || !spans->CanMerge(area)) continue;
-        InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
-        if (merge && CmdUtils::ProcessCommand(merge) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (attributes->GetHorizMergeOption(fTable.get(), cell) != TBTableCellOptions::eIfContentMatches) continue;
+        const GridArea area = spans->GetCellArea(cell);
+        if (area.GetRowCount() * area.GetColCount() < 2) continue;
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) return;
+        InterfacePtr<ICommand> split(TableCommandUtils::CreateUnmergeCellsCmd(table, cell));
+        if (!split || CmdUtils::ProcessCommand(split) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return;
+        }
+        const WideString text = story->GetText(start, std::max(0, length - 1));
+        // Every other cell of the area gets the first one's text again.
+        for (const GridAddress& other : fTable->GetCellsInArea(area)) {
+            if (other == cell) continue;
+            int32 at = 0, otherLength = 0;
+            if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), other, at, otherLength)) break;
+            InterfacePtr<ICommand> insert(edits->InsertCmd(at, boost::make_shared<WideString>(text)));
+            if (!insert) break;
+            if (commands->ProcessCommand(insert) != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                break;
+            }
+        }
     }
 }
 
@@ -286,21 +350,6 @@ bool16 TBHostTableRow::IsRecordRow() const
     return with == TBTableRowOptions::kPopulateWithRecord || with == TBTableRowOptions::kPopulateWithRelationalRecord;
 }
 
-namespace {
-
-// The anchors of the cells of `area`, row by row.
-std::vector<GridAddress> AnchorsIn(ITableModel* table, const GridArea& area)
-{
-    std::vector<GridAddress> anchors;
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    if (!table || !spans) return anchors;
-    for (const GridAddress& cell : table->GetCellsInArea(area))
-        if (spans->GetCellArea(cell).GetTopLeft() == cell) anchors.push_back(cell);
-    return anchors;
-}
-
-}  // namespace
-
 bool16 TBHostTableRow::IsEmptyRow() const
 {
     InterfacePtr<ITextModel> story(QueryTextModel());
@@ -377,4 +426,32 @@ int32 TBHostTableRow::CollapseRows() const
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     return fNumberOfRows;
+}
+
+void TBHostTableRow::MergeCells(int32 offset) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!fTable || !spans) throw TBError(__FILE__, __LINE__);
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        const GridArea own = spans->GetCellArea(cell);
+        const GridAddress target(cell.Row() + offset, cell.Col());
+        const GridAddress covering = spans->GetCellArea(target).GetTopLeft();
+        if (covering != target) {
+            InterfacePtr<ICommand> split(TableCommandUtils::CreateUnmergeCellsCmd(table, covering));
+            if (!split) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode result = CmdUtils::ProcessCommand(split); result != kSuccess)
+                throw TBError(kTBUnmergeFailedErr, TBTableUtils::GridAddressText(covering),
+                              TBTableUtils::TakeHostErrorText(result));
+        }
+        if (own.GetRowCount() * own.GetColCount() < 2) continue;
+        const GridArea area(target.Row(), target.Col(), target.Row() + own.GetRowCount(), target.Col() + own.GetColCount());
+        if (!spans->CanMerge(area))
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area),
+                          PMString("CanMergeCells() failed", PMString::kDontTranslateDuringCall));
+        InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
+        if (!merge) throw TBError(__FILE__, __LINE__);
+        if (const ErrorCode result = CmdUtils::ProcessCommand(merge); result != kSuccess)
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(result));
+    }
 }

@@ -85,8 +85,20 @@ public:
     // Merges each run of the row's cells that starts at a cell whose horizontal merge option
     // is 1 or 2 and goes on to the right over cells of the same row span while their content
     // matches (under the option of the cell before) and each asks to merge itself. The runs
-    // are planned first and merged after; a merge the host refuses leaves the others to go on.
+    // are planned first and merged after.
     void ApplyMergeHorizAttribute();
+    // Merges the area when the table lets it, the cells after the first emptied first; throws
+    // TBError 0x53545 with the area and the host's text when the host refuses.
+    void MergeCellsForMergeCellAttrib(const GridArea& area);
+    // Splits again the row's merged cells whose horizontal merge option is 1, every cell of
+    // such an area getting the first one's text again; a refused split ends it, a refused
+    // insert ends that area only.
+    void ___UnapplyMergeHorizAttribute();
+
+    // Repeats the row's merged cells on the rows `offset` below: a target inside a merged cell
+    // is split first (TBError 0x53544 when the host refuses), and each cell spanning more than
+    // one row or column is merged there with its span (0x53545 when the table cannot take it).
+    void MergeCells(int32 offset) const;
 
     // The numbers of the first "{{MERGEfirst,second}}" in the last cell of the row's first
     // table row: true with both, false when that cell is no text cell, is empty, covered by a

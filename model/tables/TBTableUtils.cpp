@@ -260,6 +260,30 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     return kSuccess;
 }
 
+ErrorCode TBTableUtils::DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message)
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    if (!table || columns.count <= 0 || columns.start < 0 || columns.End() > table->GetTotalCols().count) {
+        message = PMString("The columns to copy are not in the table.", PMString::kDontTranslateDuringCall);
+        return kFailure;
+    }
+    const UIDRef ref = ::GetUIDRef(table);
+    ErrorCode result =
+        ProcessTableCommand(TableCommandUtils::CreateInsertColsCmd(ref, columns.End() - 1, columns.count, Tables::eAfter));
+    if (result == kSuccess) result = ApplyColumnWidth(table, columns.End(), columns.count, PMReal(3));
+    if (result != kSuccess) {
+        message = PMString("Columns cannot be inserted after the columns to copy.", PMString::kDontTranslateDuringCall);
+        return result;
+    }
+    const GridArea source(0, columns.start, table->GetTotalRows().count, columns.End());
+    result = ProcessTableCommand(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, GridAddress(0, columns.End())));
+    if (result != kSuccess) {
+        message = PMString("Can't copy column", PMString::kDontTranslateDuringCall);
+        return result;
+    }
+    return kSuccess;
+}
+
 ErrorCode TBTableUtils::ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height)
 {
     if (!table) return kFailure;
@@ -286,6 +310,15 @@ ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const
     value.AppendNumber(justification);
     return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
                                                                  ITableCellAttributes::kVerticalJustification, value));
+}
+
+ErrorCode TBTableUtils::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(angle);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
+                                                                           ITableCellAttributes::kRotation, value));
 }
 
 ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides)

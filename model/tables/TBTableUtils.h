@@ -9,6 +9,7 @@
 #include "base/GridArea.h"
 #include "base/TableTypes.h"
 #include "base/PMReal.h"
+#include "base/PMRect.h"
 #include "base/PMString.h"
 
 class IHierarchy;
@@ -38,6 +39,10 @@ public:
     // the cells' attributes and styles, and the rows' heights. 0, or the failed
     // step's error code with `message` saying what failed.
     static ErrorCode DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message);
+    // Inserts copies of the columns of `columns` right after them (3 points wide, then filled
+    // with the copies' cells: text, options, attributes and styles), the table observer off.
+    // 0, or the failed step's error code with `message` saying what failed.
+    static ErrorCode DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message);
     // Makes the row `height` high, as one undoable step.
     static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
     // Gives the row a minimum height, or keeps it with the next row (or not), as one undoable step.
@@ -45,6 +50,8 @@ public:
     static ErrorCode ApplyRowKeepWithNext(ITableModel* table, int32 row, int16 keep);
     // Sets where the cell's text sits (an ITableCellAttributes::eVerticalJustification), as one undoable step.
     static ErrorCode ApplyCellVerticalJustification(ITableModel* table, const GridAddress& cell, int32 justification);
+    // Turns the cell's text by `angle` degrees, as one undoable step.
+    static ErrorCode ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle);
     // Gives the lines of `area` that `sides` (Tables::ESelectionSides) names a stroke weight,
     // colour (a swatch name or colour value) or tint, each as one undoable step.
     static ErrorCode SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides);
@@ -88,6 +95,15 @@ public:
     // Centres the column's body text of width `widest`; a column whose body cells all span
     // two or more columns keeps its insets.
     static ErrorCode ReapplyInsetsForBlockAlign(ITableModel* table, int32 column, const PMReal& widest);
+    // The band of the row holding the story index across the text frame showing it (from
+    // its columns' left edge to their right edge), in that frame's inner space; (0, 0, -1, -1)
+    // outside tables or for a row not composed.
+    static PMRect GetRowRectFromTextIndex(ITextModel* story, int32 index);
+    // The widest line of the cell's text set in a frame 720 points wide; always 0.
+    static int32 GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width);
+    // Makes the column as wide as its widest header or body text with its insets and half its
+    // side strokes (0 points for empty cells): 0, or the resize's error code.
+    static ErrorCode ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame);
     // The sum of the table's column widths; 0 for no table.
     static PMReal GetTableWidth(ITableModel* table);
     // Stores `label` on the cell, as one undoable step.

@@ -16,9 +16,11 @@
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
+#include "layout/ITextFrameColumn.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/Utils.h"
 #include "tables/ITableFrame.h"
+#include "tables/ITableLayout.h"
 #include "tables/TableCommandUtils.h"
 #include "text/IItemStrand.h"
 #include "text/TextIDs.h"
@@ -53,7 +55,76 @@ double EdgeInset(ITableCellAttributes* attributes, GridID cell, ITableCellAttrib
     return inset.IsEmpty() ? 0.0 : inset.GetAsDouble();
 }
 
+// The widest line of the cell's text composed in `frame`, spaces at line ends hanging out;
+// false when the cell's text is not in the story.
+bool WidestLineOfCell(ITextModel* story, ITableModel* table, const GridAddress& cell,
+                      const std::vector<LineComposer::Column>& frame, double& widest, bool& composedLines)
+{
+    int32 start = 0, length = 0;
+    if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return false;
+    // The end-of-cell character is not part of the cell's text.
+    const std::vector<LineComposer::Unit> units = MeasureStoryRange(story, start, length - 1);
+    const LineComposer::Result composed = LineComposer::Compose(units, frame);
+    widest = 0.0;
+    for (const LineComposer::Line& line : composed.fLines) {
+        int32 end = line.fStart + line.fSpan;
+        while (end > line.fStart && units[static_cast<size_t>(end - 1)].fBreakAfter) --end;
+        double width = 0.0;
+        for (int32 at = line.fStart; at < end; ++at) width += units[static_cast<size_t>(at)].fWidth;
+        widest = std::max(widest, width);
+    }
+    composedLines = !composed.fLines.empty();
+    return true;
+}
+
 }  // namespace
+
+PMRect TBTableUtils::GetRowRectFromTextIndex(ITextModel* story, int32 index)
+{
+    const PMRect none(0, 0, -1, -1);
+    int32 column = 0, row = 0;
+    InterfacePtr<ITableModel> table(TBTextUtils::QueryTablePos(story, index, column, row));
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!layout) return none;
+    PMRect cell;
+    if (!layout->GetCellBounds(GridAddress(row, column), &cell)) return none;
+    for (const ITableLayout::Part& part : layout->GetParts()) {
+        if (row < part.fRows.start || row >= part.fRows.End()) continue;
+        IDataBase* db = ::GetDataBase(table.get());
+        InterfacePtr<IHierarchy> frame(db, part.fTextFrame, IID_IHIERARCHY);
+        PMReal left = part.fBounds.Left(), right = part.fBounds.Right();
+        for (int32 c = 0; frame && c < frame->GetChildCount(); ++c) {
+            InterfacePtr<ITextFrameColumn> textColumn(db, frame->GetChildUID(c), IID_ITEXTFRAMECOLUMN);
+            if (!textColumn) continue;
+            left = c == 0 ? textColumn->GetColumnBounds().Left() : std::min(left, textColumn->GetColumnBounds().Left());
+            right = c == 0 ? textColumn->GetColumnBounds().Right() : std::max(right, textColumn->GetColumnBounds().Right());
+        }
+        return PMRect(left, cell.Top(), right, cell.Bottom());
+    }
+    return none;
+}
+
+int32 TBTableUtils::GetCellTextWidth(ITableModel* table, const GridAddress& cell, PMReal& width)
+{
+    width = 0;
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    if (!story || !table->IsValidGridAddress(cell)) return 0;
+    double widest = 0.0;
+    bool lines = false;
+    if (WidestLineOfCell(story, table, cell, {{0, kWideFrameWidth, 1e9}}, widest, lines)) width = widest;
+    return 0;
+}
+
+ErrorCode TBTableUtils::ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame)
+{
+    if (!table) return kFailure;
+    PMReal widest, withOffset;
+    int16 lines = 0;
+    GetWidestTextInColumn(table, column, widest, withOffset, lines, 1, 1, wideFrame);
+    const ErrorCode result = ApplyColumnWidth(table, column, 1, widest);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
 
 ErrorCode TBTableUtils::ApplyBlockAlign(ITableModel* table)
 {
@@ -176,21 +247,10 @@ int32 TBTableUtils::GetWidestTextInColumn(ITableModel* table, int32 column, PMRe
     double widestLine = 0.0;
     for (const GridAddress& cell : table->GetCellsInArea(GridArea(top, column, body.start + body.count, column + 1))) {
         if (spans && (!spans->IsAnchor(cell) || spans->GetCellArea(cell).GetColCount() != 1)) continue;
-        int32 start = 0, length = 0;
-        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) continue;
-        // The end-of-cell character is not part of the cell's text.
-        const std::vector<LineComposer::Unit> units = MeasureStoryRange(story, start, length - 1);
-        const LineComposer::Result composed = LineComposer::Compose(units, frame);
+        bool composedLines = false;
         double cellWidest = 0.0;
-        for (const LineComposer::Line& line : composed.fLines) {
-            int32 end = line.fStart + line.fSpan;
-            // Spaces at the end of a line hang outside it.
-            while (end > line.fStart && units[static_cast<size_t>(end - 1)].fBreakAfter) --end;
-            double width = 0.0;
-            for (int32 at = line.fStart; at < end; ++at) width += units[static_cast<size_t>(at)].fWidth;
-            cellWidest = std::max(cellWidest, width);
-        }
-        if (!composed.fLines.empty()) hasLines = 1;
+        if (!WidestLineOfCell(story, table, cell, frame, cellWidest, composedLines)) continue;
+        if (composedLines) hasLines = 1;
         if (addInsets) {
             const GridID id = table->GetGridID(cell);
             cellWidest += (EdgeStroke(attributes, id, ITableCellAttributes::kLeftEdge) +

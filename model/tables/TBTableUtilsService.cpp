@@ -1,5 +1,11 @@
 #include "TBTableUtilsService.h"
 
+#include "ITBImageFieldImport.h"
+#include "ITBPageItemData.h"
+#include "ITBProject.h"
+#include "ITBProjectManager.h"
+#include "ITBRecord.h"
+#include "ITBUtils.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
@@ -9,6 +15,9 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "tables/CellContentUtils.h"
 #include "tables/ITableModel.h"
 #include "text/ITextModel.h"
@@ -250,4 +259,58 @@ bool16 TBTableUtilsService::ContainsGraphicCell(ITableModel* table, const GridAd
     if (!table || !table->IsValidGridAddress(cell)) return kFalse;
     const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
     return frame.GetDataBase() && frame.GetUID().IsValid() ? kTrue : kFalse;
+}
+
+int32 TBTableUtilsService::ResizeColumnToFitContent(ITableModel* table, int32 column, int16 wideFrame) const
+{
+    return TBTableUtils::ResizeColumnToFitContent(table, column, wideFrame);
+}
+
+int32 TBTableUtilsService::GetCellTextWidth(ITableModel* table, GridAddress& cell, PMReal& width) const
+{
+    return TBTableUtils::GetCellTextWidth(table, cell, width);
+}
+
+int32 TBTableUtilsService::GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest,
+                                                     PMReal& widestWithOffset, int16& hasLines, int16 addInsets,
+                                                     int16 includeHeaders, int16 wideFrame) const
+{
+    return TBTableUtils::GetWidestTextInColumn(table, column, widest, widestWithOffset, hasLines, addInsets,
+                                               includeHeaders, wideFrame);
+}
+
+int32 TBTableUtilsService::DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message) const
+{
+    return ServiceResetting(TBTableUtils::DuplicateColumnRange(table, columns, message));
+}
+
+PMRect TBTableUtilsService::GetRowRectFromTextIndex(ITextModel* story, int32 index) const
+{
+    return TBTableUtils::GetRowRectFromTextIndex(story, index);
+}
+
+int32 TBTableUtilsService::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle) const
+{
+    return TBTableUtils::ApplyCellRotation(table, cell, angle);
+}
+
+int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const
+{
+    if (!table) return kFailure;
+    const UIDRef frame = table->IsValidGridAddress(cell) ? CellContentUtils::GetPageItem(table, cell) : UIDRef::gNull;
+    if (!frame.GetDataBase() || !frame.GetUID().IsValid()) return kSuccess;
+    Utils<ITBUtils> utils;
+    UIDRef content;
+    if (!utils || !utils->GetContentUIDRef(frame, content)) return kFailure;
+    InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+    if (!tag || tag->GetType() == 0) return kSuccess;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
+    InterfacePtr<ITBProject> project(manager ? manager->QueryProjectByName(tag->GetProjectName(), 0) : nullptr);
+    ITBRecord* record = project ? project->FindRecord(tag->GetUniqueIdentifier()) : nullptr;
+    ITBField* field = record ? record->GetFieldByName(tag->GetFieldName()) : nullptr;
+    Utils<ITBImageFieldImport> images;
+    if (field && images) images->ApplyPictureOptions(record, field, frame, content, ITBImageFieldImport::kImportContext, nullptr);
+    return kSuccess;
 }

@@ -50,6 +50,7 @@ const ErrorStringTable& TBErrorStringTable()
             {kTBCellTextNotFoundErr, "0x53500kTBCellTextNotFoundKey"},
             {kTBInsertRowsFailedErr, "0x53500kTBInsertRowsFailedKey"},
             {kTBMergeMarkerErr, "0x53500kTBMergeMarkerKey"},
+            {kTBUnmergeFailedErr, "0x53500kTBUnmergeFailedKey"},
             {kTBTableLabelParseErr, "0x53500kTBTableLabelParseKey"},
             {kTBScriptLabelUnknownCommandErr, "0x53500kTBScriptLabelUnknownCommandKey"},
             {kTBAlternateMergeColumnErr, "0x53500kTBAlternateMergeColumnKey"},

@@ -96,6 +96,7 @@ const StringTable& TBEnglishStrings()
             {"0x53500kTBCopyCellFailedKey", "The cells ~1 could not be copied to the cell ~2: ~3"},
             {"0x53500kTBCellTextNotFoundKey", "The text of the cell in row ~1, column ~2 is not in the table's story."},
             {"0x53500kTBInsertRowsFailedKey", "Rows or columns could not be inserted after row or column ~1: ~2"},
+            {"0x53500kTBUnmergeFailedKey", "The merged cell at ~1 could not be split: ~2"},
             {"0x53500kTBMergeMarkerKey", "The merge marker \"~1\" must hold two whole numbers from 0 to 1000 between \"{{MERGE\" and \"}}\", separated by a comma."},
             {"0x53500kTBTableLabelParseKey", "The table's script label is not readable XML: ~1"},
 

@@ -2,7 +2,8 @@
 // The attributes of a table's cells that are neither text nor geometry: each cell's fill (a
 // swatch name or a colour value) and fill tint (percent), its script labels (values under
 // keys; the label attribute is the one under "label"), the vertical justification of its text,
-// the weight, colour and tint of the stroke on each of its four edges and its four insets.
+// the weight, colour and tint of the stroke on each of its four edges, its four insets and
+// the rotation of its text.
 // They belong to the cell's grid ID, so they stay with the cell when rows around it are
 // inserted or deleted; a merged cell keeps them on its anchor.
 
@@ -28,6 +29,7 @@ public:
         kStrokeColor = 20,
         kStrokeTint = 30,
         kInset = 40,  // the space between the cell's edge and its text, in points
+        kRotation = 50,  // the angle the cell's text is turned by, in degrees
     };
     enum eEdge : int32 { kLeftEdge = 0, kRightEdge = 1, kTopEdge = 2, kBottomEdge = 3 };
     // Where a cell's text sits between the cell's top and bottom.
@@ -44,16 +46,18 @@ public:
     static constexpr bool IsAttribute(int32 attribute)
     {
         if (attribute >= kFill && attribute <= kFillTint) return true;
+        if (attribute == kRotation) return true;
         const int32 property = attribute - attribute % 10;
         return attribute > 0 && (IsStrokeProperty(property) || property == kInset) && attribute % 10 <= kBottomEdge;
     }
     // Every attribute, in the order dumps show them, each with its name there.
-    static constexpr int32 kAttributeCount = 20;
+    static constexpr int32 kAttributeCount = 21;
     static constexpr eAttribute NthAttribute(int32 n)
     {
-        return n < 4 ? static_cast<eAttribute>(kFill + n)
-                     : StrokeAttribute(static_cast<eAttribute>(kStrokeWeight + 10 * ((n - 4) / 4)),
-                                       static_cast<eEdge>((n - 4) % 4));
+        return n < 4    ? static_cast<eAttribute>(kFill + n)
+               : n < 20 ? StrokeAttribute(static_cast<eAttribute>(kStrokeWeight + 10 * ((n - 4) / 4)),
+                                          static_cast<eEdge>((n - 4) % 4))
+                        : kRotation;
     }
     static const char* GetName(eAttribute attribute);
 

@@ -293,3 +293,50 @@ TEST_F(TBHostTableRowTest, EmptyRecordRowsAreIgnoredAndRowsCollapseByTheirDelete
     EXPECT_EQ(logical->GetTotalRows().count, 3);
     EXPECT_EQ(CellText(logical.get(), GridAddress(1, 1)), "|C");
 }
+
+TEST_F(TBHostTableRowTest, MatchingCellsMergeAcrossEmptyingTheCellsMergedAwayAndAreTakenBack)
+{
+    InterfacePtr<ITableModel> table = NewTable(1, 4);
+    Utils<ITBTableAttributeUtils> attributes;
+    const char* texts[] = {"A", "A", "A", "B"};
+    for (int32 col = 0; col < 4; ++col) {
+        SetText(table.get(), GridAddress(0, col), texts[col]);
+        ASSERT_EQ(attributes->SetHorizMergeOption(table.get(), GridAddress(0, col), TBTableCellOptions::eIfContentMatches),
+                  kSuccess);
+    }
+    TBHostTableRow(table.get(), 0).ApplyMergeHorizAttribute();
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 2)), GridArea(0, 0, 1, 3));
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 3)), GridArea(0, 3, 1, 4));
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 0)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "");
+
+    // Taken back: the cells stand apart, each with the first one's text again.
+    TBHostTableRow(table.get(), 0).___UnapplyMergeHorizAttribute();
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 2)), GridArea(0, 2, 1, 3));
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 1)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 2)), "|A");
+    EXPECT_EQ(CellText(table.get(), GridAddress(0, 3)), "|B");
+}
+
+TEST_F(TBHostTableRowTest, ARowsMergedCellsAreRepeatedOnRowsBelow)
+{
+    InterfacePtr<ITableModel> table = NewTable(4, 3);
+    Merge(table.get(), GridArea(0, 0, 1, 2));  // the template row's cell over columns 0-1
+    Merge(table.get(), GridArea(1, 0, 3, 1));  // in the way: rows 1-2 of column 0
+    TBHostTableRow(table.get(), 0).MergeCells(2);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(2, 1)), GridArea(2, 0, 3, 2));
+    EXPECT_EQ(spans->GetCellArea(GridAddress(1, 0)), GridArea(1, 0, 2, 1)) << "the cell in the way was split";
+
+    // A span the table cannot take below names the area.
+    Merge(table.get(), GridArea(3, 1, 4, 3));
+    try {
+        TBHostTableRow(table.get(), 0).MergeCells(3);
+        FAIL() << "merged across a merged cell";
+    } catch (const TBError& error) {
+        EXPECT_EQ(error.GetErrorCode(), kTBVerticalMergeFailedErr);
+        EXPECT_TRUE(error.GetErrorText().Contains(Str("(0, 3, 2, 4)"))) << error.GetErrorText().GetUTF8String();
+    }
+}

@@ -14,6 +14,9 @@
 
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
+#include "layout/FrameUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/PageItemUtils.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -283,6 +286,12 @@ TEST_F(TBTableUtilsTest, TablesOfAStoryRangeAreBlockAlignedAndFoundByTheirCellsT
     EXPECT_EQ(found.get(), first.get());
     EXPECT_EQ(std::pair(column, row), std::pair(2, 3));
     EXPECT_FALSE(tables->GetCellTextRange(first.get(), GridAddress(9, 0), cell));
+
+    const PMRect band = tables->GetRowRectFromTextIndex(story.get(), cell.Start());
+    EXPECT_NEAR(ToDouble(band.Bottom() - band.Top()),
+                ToDouble(InterfacePtr<ITableRowHeights>(first, IID_ITABLEROWHEIGHTS)->GetRowHeight(3)), 1e-6);
+    EXPECT_GE(band.Right() - band.Left(), TBTableUtils::GetTableWidth(first.get())) << "across the frame";
+    EXPECT_EQ(tables->GetRowRectFromTextIndex(story.get(), 2), PMRect(0, 0, -1, -1));
 }
 
 TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
@@ -312,4 +321,72 @@ TEST_F(TBTableUtilsTest, FieldMarkersInTheBodyAndGraphicCells)
         CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(1, 1), UIDRef::gNull));
     ASSERT_EQ(CmdUtils::ProcessCommand(empty), kSuccess);
     EXPECT_FALSE(tables->ContainsGraphicCell(table.get(), GridAddress(1, 1))) << "a graphic cell without a frame";
+    EXPECT_EQ(tables->ReapplyPictureOptionsToGraphicCell(table.get(), GridAddress(1, 1)), kSuccess) << "nothing to fit";
+
+    InterfacePtr<IHierarchy> textFrame(fBuilder.GetFrame(0), IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> spread(textFrame->QueryRoot());
+    InterfacePtr<IHierarchy> pages(spread->QueryChild(0));
+    const UIDRef page(fDocument.GetDataBase(), pages->GetChildUID(0));
+    const UIDRef frame = FrameUtils::CreateSpline(PageItemUtils::GetPageItemParent(page), PMRect(400, 400, 420, 410));
+    InterfacePtr<ICommand> holding(
+        CellContentUtils::CreateConvertToGraphicCellCmd(::GetUIDRef(table.get()), GridAddress(2, 1), frame));
+    ASSERT_EQ(CmdUtils::ProcessCommand(holding), kSuccess);
+    EXPECT_TRUE(tables->ContainsGraphicCell(table.get(), GridAddress(2, 1)));
+    EXPECT_EQ(tables->ReapplyPictureOptionsToGraphicCell(table.get(), GridAddress(2, 1)), kFailure)
+        << "a frame without content";
+}
+
+TEST_F(TBTableUtilsTest, AColumnFitsItsWidestTextWithItsInsets)
+{
+    InterfacePtr<ITableModel> table = NewTable(3, 2);
+    InterfacePtr<ICommand> header(TableCommandUtils::CreateSetTableSectionsCmd(::GetUIDRef(table.get()), 1, 0));
+    ASSERT_EQ(CmdUtils::ProcessCommand(header), kSuccess);
+    SetText(table.get(), GridAddress(0, 0), "A heading wider than the body");
+    SetText(table.get(), GridAddress(1, 0), "short");
+    Utils<ITBTableUtils> tables;
+    GridAddress heading(0, 0);
+    PMReal headingWidth, bodyWidth;
+    tables->GetCellTextWidth(table.get(), heading, headingWidth);
+    GridAddress body(1, 0);
+    tables->GetCellTextWidth(table.get(), body, bodyWidth);
+    ASSERT_GT(headingWidth, bodyWidth);
+    ASSERT_EQ(TBTableUtils::ApplyCellInsets(table.get(), 0, PMReal(4), PMReal(6)), kSuccess);
+
+    ASSERT_EQ(tables->ResizeColumnToFitContent(table.get(), 0, 1), kSuccess);
+    InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), ToDouble(headingWidth), 1e-6) << "the header counts, its insets none";
+    SetText(table.get(), GridAddress(0, 0), "");
+    ASSERT_EQ(tables->ResizeColumnToFitContent(table.get(), 0, 1), kSuccess);
+    EXPECT_NEAR(ToDouble(widths->GetColumnWidth(0)), ToDouble(bodyWidth) + 10.0, 1e-6) << "the body cell with its insets";
+}
+
+TEST_F(TBTableUtilsTest, ADuplicatedColumnRangeFollowsItsLastColumn)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 3);
+    const char* texts[] = {"c0", "c1", "c2"};
+    for (int32 col = 0; col < 3; ++col) SetText(table.get(), GridAddress(1, col), texts[col]);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetWidthOption(table.get(), 1, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
+    PMString message;
+    ASSERT_EQ(Utils<ITBTableUtils>()->DuplicateColumnRange(table.get(), ColRange(0, 2), message), kSuccess);
+    std::vector<std::string> row;
+    for (int32 col = 0; col < table->GetTotalCols().count; ++col) row.push_back(CellText(table.get(), GridAddress(1, col)));
+    EXPECT_EQ(row, (std::vector<std::string>{"c0", "\xEF\xBB\xBF" "c1", "c0", "\xEF\xBB\xBF" "c1", "c2"}));
+    EXPECT_EQ(attributes->GetWidthOption(table.get(), 3), TBTableColumnOptions::eColumnWidthFitToText);
+    EXPECT_NE(Utils<ITBTableUtils>()->DuplicateColumnRange(table.get(), ColRange(4, 3), message), kSuccess);
+}
+
+TEST_F(TBTableUtilsTest, ARotatedCellKeepsItsAngleThroughACopyAndAnUndo)
+{
+    InterfacePtr<ITableModel> table = NewTable(2, 2);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Utils<ITBTableUtils>()->ApplyCellRotation(table.get(), GridAddress(0, 1), PMReal(90)), kSuccess);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(0, 1), ITableCellAttributes::kRotation), Str("90"));
+    EXPECT_NE(DocumentDumper::Dump(fDocument).find("rotation \"90\""), std::string::npos);
+    PMString message;
+    ASSERT_EQ(TBTableUtils::DuplicateRowRange(table.get(), RowRange(0, 1), message), kSuccess);
+    EXPECT_EQ(Attribute(table.get(), GridAddress(1, 1), ITableCellAttributes::kRotation), Str("90"));
+    // The rotation, the inserted rows and their copied cells.
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
