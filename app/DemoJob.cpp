@@ -19,6 +19,7 @@
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
@@ -196,6 +197,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 
+    // The round trip checks what is stored: content tracking would mark the reopened front
+    // document's markers against the data first. Off from here, and so after the restart.
+    if (InterfacePtr<ITBPreferences> tracking(QuerySessionPreferences<ITBPreferences>()); tracking)
+        tracking->SetContentTracking(kFalse);
     IDFile documents;
     FileUtils::GetDocumentsFolder(documents);
     const IDFile file(documents.GetPath() / "Catalogue.tzdoc");

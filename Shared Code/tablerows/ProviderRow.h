@@ -21,8 +21,8 @@ public:
     // The record's field at `index`; nil without a record or such a field.
     ITBField* GetField(int32 index) const;
     // Without the user-interface plug-in's palette: white, and a pale green for placed.
-    static TBUIColour GetNormalBackGroundColour();
-    static TBUIColour GetPlacedBackGroundColour();
+    static RealAGMColor GetNormalBackGroundColour();
+    static RealAGMColor GetPlacedBackGroundColour();
 
 private:
     ITBRecord* fRecord = nullptr;

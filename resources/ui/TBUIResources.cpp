@@ -2,16 +2,50 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
+
+namespace {
+
+std::vector<ClassDeclaration> Classes()
+{
+    return {
+        {kTBUIStartupShutdownBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
+          {IID_ISTARTUPSHUTDOWN, kTBUIStartupShutdownServiceImpl}}},
+        {kTBUIDocWchResponderBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIDocWchServiceProviderImpl}, {IID_IRESPONDER, kTBUIDocWchResponderImpl}}},
+        {kTBUISelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTBUISelectionObserverImpl}}},
+    };
+}
+
+std::vector<AddInDeclaration> AddIns()
+{
+    return {
+        // Combined data sources are set up without asking anything.
+        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}},
+        {kSessionBoss,
+         {{IID_ITBUIDRAGDROPOBSERVER, kTBUIDragDropObserverImpl},
+          {IID_ITBUIDOCUMENTLISTOBSERVER, kTBUIDocumentListObserverImpl},
+          {IID_ITBUIINTERFACECOLORS, kTBUIInterfaceColorsImpl},
+          {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl}}},
+        {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
+    };
+}
+
+}  // namespace
 
 const PlugInResources& TBUIResources()
 {
     static const PlugInResources resources{
         .fPluginID = kTBUIPluginID,
         .fName = "Tabrova Zodi UI",
-        .fClasses = {},
-        // Combined data sources are set up without asking anything.
-        .fAddIns = {{kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}}},
-        .fStringTables = {},
+        .fClasses = Classes(),
+        .fAddIns = AddIns(),
+        .fStringTables = {TBUIEnglishStrings()},
         .fErrorStringTables = {},
     };
     return resources;

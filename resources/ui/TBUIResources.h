@@ -4,3 +4,5 @@
 #include "objectmodel/Resources.h"
 
 const PlugInResources& TBUIResources();
+// The English string table, one of the resources.
+const StringTable& TBUIEnglishStrings();

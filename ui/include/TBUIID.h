@@ -6,9 +6,30 @@
 
 constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
 
-constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};  // the interface colour palette, on the session
-constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};  // the user-interface half of a table control, on its boss
+// Interfaces.
+constexpr PMIID IID_ITBUIDRAGDROPOBSERVER{0x8cc00};      // the layout drop observer, on the session
+constexpr PMIID IID_ITBUIDOCOBSERVER{0x8cc01};           // the per-document observer, on each document
+constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};       // the user-interface half of a table control, on its boss
+constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of a table control, on its boss
+constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};  // the document list observer, on the session
+constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
+constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
+
+// Classes.
+constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
+constexpr ClassID kTBUISelectionObserverBoss{0x8cc98};  // the selection-watch observer the start-up makes
+constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
     0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)
+constexpr ImplementationID kTBUIStartupShutdownServiceImpl{0x8cc1c};
+constexpr ImplementationID kTBUIStartupShutdownServiceProviderImpl{0x8cc1b};
+constexpr ImplementationID kTBUIDocumentListObserverImpl{0x8cc8d};
+constexpr ImplementationID kTBUIDocWchResponderImpl{0x8cc1e};
+constexpr ImplementationID kTBUIDocWchServiceProviderImpl{0x8cc1d};
+constexpr ImplementationID kTBUISelectionObserverImpl{0x8cc13};
+constexpr ImplementationID kTBUIDragDropObserverImpl{0x146c61};  // number of our choosing
+constexpr ImplementationID kTBUIDocObserverImpl{0x146c62};       // number of our choosing
+constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
+constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};

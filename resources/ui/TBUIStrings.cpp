@@ -1,0 +1,19 @@
+// The user interface's English texts by string key.
+
+#include "TBUIResources.h"
+
+const StringTable& TBUIEnglishStrings()
+{
+    static const StringTable table{
+        "en_US",
+        {
+            {"0x53500kTBSetDefaultWorkspaceQuestionKey",
+             "No workspace folder is set. Set up the default workspace folder now?"},
+            {"0x53500kTBDefaultWorkspaceFolderInfoKey", "The workspace folder is now \"~1\"."},
+            {"0x53500kTBWorkspaceFolderMissingKey", "The workspace folder \"~1\" cannot be found."},
+            {"0x53500kTBLoggingTurnedOnWarningStringKey",
+             "The debug log is switched on, which slows everything down. Switch it off for this session?"},
+        },
+    };
+    return table;
+}
