@@ -4,6 +4,7 @@
 #include "CatalogueView.h"
 #include "CombinedStock.h"
 #include "ComputedFields.h"
+#include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HostRun.h"
@@ -180,6 +181,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
+    if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -110,7 +110,7 @@ public:
     // Load state: 0 not loaded, 1 loading, 3 loaded, 4 loading failed.
     void SetLoadState(int32 state) { fLoadState = state; }
     int32 GetLoadState() const { return fLoadState; }
-    bool16 IsLoaded() const { return fLoadState == 3 ? kTrue : kFalse; }
+    bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
     void SetRevisionNumber(uint32 revision);
     uint32 GetRevisionNumber() const { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);

@@ -10,7 +10,8 @@ namespace {
 
 std::vector<ClassDeclaration> Classes()
 {
-    return {
+    std::vector<ClassDeclaration> classes = TBUITableClasses();
+    std::vector<ClassDeclaration> frame = {
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
@@ -20,6 +21,8 @@ std::vector<ClassDeclaration> Classes()
          {{IID_IK2SERVICEPROVIDER, kTBUIDocWchServiceProviderImpl}, {IID_IRESPONDER, kTBUIDocWchResponderImpl}}},
         {kTBUISelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTBUISelectionObserverImpl}}},
     };
+    classes.insert(classes.end(), frame.begin(), frame.end());
+    return classes;
 }
 
 std::vector<AddInDeclaration> AddIns()
@@ -47,6 +50,8 @@ const PlugInResources& TBUIResources()
         .fAddIns = AddIns(),
         .fStringTables = {TBUIEnglishStrings()},
         .fErrorStringTables = {},
+        .fViews = TBUITableViews(),
+        .fIcons = TBUITableIcons(),
     };
     return resources;
 }

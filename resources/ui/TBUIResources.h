@@ -6,3 +6,8 @@
 const PlugInResources& TBUIResources();
 // The English string table, one of the resources.
 const StringTable& TBUIEnglishStrings();
+// The table control's widget classes and views.
+std::vector<ClassDeclaration> TBUITableClasses();
+std::vector<ViewResource> TBUITableViews();
+// The icons the table control draws.
+std::vector<IconResource> TBUITableIcons();

@@ -13,6 +13,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBWorkspaceFolderMissingKey", "The workspace folder \"~1\" cannot be found."},
             {"0x53500kTBLoggingTurnedOnWarningStringKey",
              "The debug log is switched on, which slows everything down. Switch it off for this session?"},
+            {"0x53500kTBDataSourceLoadFailed", "The data source could not be loaded."},
         },
     };
     return table;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 extern "C" PlugIn* GetPlugIn();
 
@@ -36,6 +37,8 @@ protected:
     }
 
     virtual bool LaunchAtSetUp() const { return true; }
+    // Test plug-ins linked in after the user interface.
+    virtual std::vector<PlugIn*> ExtraPlugIns() const { return {}; }
 
     void Launch(bool withUserInterface = true)
     {
@@ -43,6 +46,7 @@ protected:
         HeadlessHostOptions options{fSandbox,
                                     {folder / "Tabrova Zodi.so", folder / "Tabrova Zodi File Provider.so"},
                                     {GetPlugIn()}};
+        for (PlugIn* plugIn : ExtraPlugIns()) options.fStaticPlugIns.push_back(plugIn);
         options.fNoUserInterface = !withUserInterface;
         fHost = std::make_unique<HeadlessHost>(std::move(options));
         ASSERT_EQ(fHost->Start(), kSuccess) << fHost->Summary();

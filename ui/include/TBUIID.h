@@ -14,11 +14,18 @@ constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of 
 constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};  // the document list observer, on the session
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
 constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
+constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
 
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
 constexpr ClassID kTBUISelectionObserverBoss{0x8cc98};  // the selection-watch observer the start-up makes
+constexpr ClassID kTBUIImageSliceTableWidgetBoss{0x8cc9a};  // a table whose rows may be image slices
+constexpr ClassID kTBUIPanelTableWidgetBoss{0x146c70};   // a data source panel's table (number of our choosing)
+constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table over its own rows (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
+
+// Resources.
+constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};  // the data source panel
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
@@ -33,3 +40,7 @@ constexpr ImplementationID kTBUIDragDropObserverImpl{0x146c61};  // number of ou
 constexpr ImplementationID kTBUIDocObserverImpl{0x146c62};       // number of our choosing
 constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
 constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};
+constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
+constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};
+constexpr ImplementationID kTBUIDataProviderTableRendererImpl{0x8ccfe};
+constexpr ImplementationID kTBUITableControlViewImpl{0x8cc04};

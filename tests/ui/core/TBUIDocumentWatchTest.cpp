@@ -3,18 +3,15 @@
 // while content tracking is on, the placed statuses refreshed once per new front document
 // and cleared when the tracked document closes.
 
-#include "ITBCommands.h"
+#include "FileSource.h"
 #include "ITBField.h"
 #include "ITBPreferences.h"
-#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBID.h"
 #include "TBUIID.h"
 #include "UIHostTest.h"
-#include "base/FileUtils.h"
 #include "base/IDFile.h"
-#include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
 #include "layout/IDocument.h"
 #include "layout/LayoutIDs.h"
@@ -26,7 +23,6 @@
 #include "session/ISession.h"
 #include "session/ISubject.h"
 
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -88,15 +84,7 @@ protected:
     // A File data source of one record, held with its "Name" field.
     void MakeSource()
     {
-        const auto csv = fSandbox / "items.csv";
-        std::ofstream(csv) << "Code,Name\n1,Chair\n";
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        UIDRef project = manager->CreateProject(PMString("File"), PMString(), FileUtils::SysFileToPMString(IDFile(csv)));
-        ASSERT_TRUE(project.GetDataBase());
-        Utils<ITBCommands> commands;
-        InterfacePtr<ICommand> save(commands->QueryTBSaveProjectCmd(project, PMString("Items"), kTrue));
-        ASSERT_TRUE(save);
-        ASSERT_EQ(commands->ProcessCommand(save, kFalse, nullptr), kSuccess);
+        const UIDRef project = MakeFileSource(fSandbox, "Items", "Code,Name\n1,Chair\n");
         InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
         ASSERT_TRUE(records);
         ITBRecord* record = records->GetByUniqueIdentifier(PMString("1"));
