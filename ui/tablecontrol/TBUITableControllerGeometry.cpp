@@ -400,9 +400,14 @@ ErrorCode TBUITableController::ScrollToRow(int32 row)
     InterfacePtr<ITBTableController> model(QueryTableController());
     InterfacePtr<ICounterControlData> bar(model ? QueryScrollBar(VerticalBarOf(model)) : nullptr);
     if (!bar) return 2;
+    // Past 32,767 rows the bar counts in units of several rows: the row is given in rows.
+    const int32 multiplier = std::max<int32>(1, model->GetVScrollBarMultiplier());
+    const int32 units = row / multiplier;
     model->SetViewTopRow(row);
-    model->SetVScrollPosition(row);
-    bar->SetValue(row, kFalse, kFalse);
+    // A table whose rows all fit stays at its first row.
+    model->SetVScrollPosition(units);
+    if (multiplier > 1) model->SetViewTopRow(row);
+    bar->SetValue(units, kFalse, kFalse);
     return kSuccess;
 }
 
@@ -411,9 +416,12 @@ ErrorCode TBUITableController::ScrollToHorizontalPosition(int32 position)
     InterfacePtr<ITBTableController> model(QueryTableController());
     InterfacePtr<ICounterControlData> bar(model ? QueryScrollBar(HorizontalBarOf(model)) : nullptr);
     if (!bar) return 2;
+    const int32 multiplier = std::max<int32>(1, model->GetHScrollBarMultiplier());
+    const int32 units = position / multiplier;
     model->SetViewLeft(position);
-    model->SetHScrollPosition(position);
-    bar->SetValue(position, kFalse, kFalse);
+    model->SetHScrollPosition(units);
+    if (multiplier > 1) model->SetViewLeft(position);
+    bar->SetValue(units, kFalse, kFalse);
     return kSuccess;
 }
 

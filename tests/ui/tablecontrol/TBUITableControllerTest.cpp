@@ -65,6 +65,12 @@ TEST_F(TBUITableControllerTest, ScrollBarsCountInCoarserUnitsPastTheirLimitAndDi
     table.Fill(70000, 1, 80, 18);
     EXPECT_EQ(table.fModel->GetVScrollBarMultiplier(), 3);
     EXPECT_EQ(Bar(table, kTestVerticalBarID)->GetMaximum(), 23333);
+    // A row given in rows lands there, the bar at its own unit of three rows.
+    ASSERT_EQ(table.fController->ScrollToRow(35000), kSuccess);
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 35000);
+    EXPECT_EQ(Bar(table, kTestVerticalBarID)->GetValue(), 11666);
+    table.fController->UpdateScrollBars();
+    EXPECT_EQ(table.fModel->GetViewTopRow(), 35000) << "the next paint keeps it";
 
     TableUnderTest small(false, 300, 220);
     small.Fill(5, 1, 80, 18);
