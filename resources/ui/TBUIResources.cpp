@@ -2,6 +2,7 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "actions/ActionsIDs.h"
 #include "layout/LayoutIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "session/SessionIDs.h"
@@ -20,6 +21,13 @@ std::vector<ClassDeclaration> Classes()
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBUIDocWchServiceProviderImpl}, {IID_IRESPONDER, kTBUIDocWchResponderImpl}}},
         {kTBUISelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTBUISelectionObserverImpl}}},
+        // The file it reads is named in its file data; the flag tells that a panel set it.
+        {kTBUISuppressedUIBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUISuppressedUIServiceProviderImpl},
+          {IID_ISUPPRESSEDUI, kTBUISupressedUIImpl},
+          {IID_IFILEDATA, kFileDataImpl},
+          {IID_IBOOLDATA, kBoolDataImpl}}},
     };
     classes.insert(classes.end(), frame.begin(), frame.end());
     return classes;

@@ -20,6 +20,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
+        {kTBUIDataSourcePanelBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}},
         // The model's table controller is the panel's view's, found through the panel
         // utilities, which name the view by the widget's text.
         {kTBUIPanelTableWidgetBoss,
@@ -43,7 +44,7 @@ std::vector<ClassDeclaration> TBUITableClasses()
 
 std::vector<ViewResource> TBUITableViews()
 {
-    ViewWidget panel{.fClass = kDialogBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
+    ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
     panel.fChildren = {
         {.fClass = kEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 0, 200, 20}},
         {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},

@@ -3,6 +3,7 @@
 #include "ITBUITableController.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TBUIPanelUtilities.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/IApplication.h"
 #include "session/ISession.h"
@@ -29,6 +30,8 @@ IDialog* Open(const PMString& viewName)
     IControlView* table = panel ? panel->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
     InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
     if (!name) return nullptr;
+    // What the site's suppressed-UI file hides applies to the panel as it opens.
+    TBUIPanelUtilities::ReloadSuppressedUI(nullptr);
     // The table finds its view by this name, and the panel's scroll bars by their own IDs.
     name->SetString(viewName, kFalse, kFalse);
     if (!dialog->Open()) return nullptr;

@@ -11,7 +11,8 @@ constexpr PMIID IID_ITBUIDRAGDROPOBSERVER{0x8cc00};      // the layout drop obse
 constexpr PMIID IID_ITBUIDOCOBSERVER{0x8cc01};           // the per-document observer, on each document
 constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};       // the user-interface half of a table control, on its boss
 constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of a table control, on its boss
-constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};  // the document list observer, on the session
+constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};
+constexpr PMIID IID_ITBUIUTILS{0x8cc0d};                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
 constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
 constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
@@ -21,7 +22,9 @@ constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service a
 constexpr ClassID kTBUISelectionObserverBoss{0x8cc98};  // the selection-watch observer the start-up makes
 constexpr ClassID kTBUIImageSliceTableWidgetBoss{0x8cc9a};  // a table whose rows may be image slices
 constexpr ClassID kTBUIPanelTableWidgetBoss{0x146c70};   // a data source panel's table (number of our choosing)
+constexpr ClassID kTBUIDataSourcePanelBoss{0x146c72};   // the data source panel's own widget (number of our choosing)
 constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table over its own rows (number of our choosing)
+constexpr ClassID kTBUISuppressedUIBoss{0x8ccaf};  // the suppressed-UI file's answers and its provider
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
@@ -40,6 +43,9 @@ constexpr ImplementationID kTBUIDragDropObserverImpl{0x146c61};  // number of ou
 constexpr ImplementationID kTBUIDocObserverImpl{0x146c62};       // number of our choosing
 constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
 constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};
+constexpr ImplementationID kTBUISupressedUIImpl{0x146c4f};
+constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
+constexpr ImplementationID kTBUISuppressedUIServiceProviderImpl{0x146c64};  // number of our choosing
 constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
 constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};
 constexpr ImplementationID kTBUIDataProviderTableRendererImpl{0x8ccfe};
