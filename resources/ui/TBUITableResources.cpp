@@ -21,6 +21,8 @@ std::vector<ClassDeclaration> TBUITableClasses()
     const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
     return {
         {kTBUIDataSourcePanelBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
+        {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
         // The model's table controller is the panel's view's, found through the panel
         // utilities, which name the view by the widget's text.
         {kTBUIPanelTableWidgetBoss,

@@ -25,6 +25,8 @@ constexpr ClassID kTBUIPanelTableWidgetBoss{0x146c70};   // a data source panel'
 constexpr ClassID kTBUIDataSourcePanelBoss{0x146c72};   // the data source panel's own widget (number of our choosing)
 constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table over its own rows (number of our choosing)
 constexpr ClassID kTBUISuppressedUIBoss{0x8ccaf};  // the suppressed-UI file's answers and its provider
+constexpr ClassID kTBUIIconWidgetBoss{0x146c73};         // a widget showing one icon (number of our choosing)
+constexpr ClassID kTBUIFittedStaticTextWidgetBoss{0x146c74};  // a label fitted to its text (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
@@ -50,3 +52,5 @@ constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
 constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};
 constexpr ImplementationID kTBUIDataProviderTableRendererImpl{0x8ccfe};
 constexpr ImplementationID kTBUITableControlViewImpl{0x8cc04};
+constexpr ImplementationID kTBUIIconWidgetViewImpl{0x8cc84};
+constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};
