@@ -149,19 +149,37 @@ ErrorCode TBUITableController::FitColumnToContent(const PMString& fieldName)
 
 // ---- The strips.
 
+namespace {
+
+// What drawing a strip needs: a data source panel's view utilities, the fonts and the palette.
+struct StripTools {
+    explicit StripTools(const IPMUnknown* table)
+        : fPanel(table, IID_ITBPANELUTILS),
+          fUtils(fPanel ? fPanel->QueryDSVUtils() : nullptr),
+          fFonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS),
+          fPalette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS)
+    {
+    }
+    bool IsComplete() const { return fUtils && fFonts && fPalette; }
+
+    InterfacePtr<ITBPanelUtils> fPanel;
+    InterfacePtr<ITBDSVUtils> fUtils;
+    InterfacePtr<ITBUIInterfaceFonts> fFonts;
+    InterfacePtr<ITBUIInterfaceColors> fPalette;
+};
+
+}  // namespace
+
 ErrorCode TBUITableController::DrawGroupPath(const PMRect& area, IGraphicsPort* port, IGraphicsContext* context, int32)
 {
     InterfacePtr<ITBTableController> model(QueryTableController());
-    InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
-    InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
-    InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
-    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-    if (!model || !utils || !fonts || !palette || !port) return 2;
+    const StripTools tools(this);
+    if (!model || !tools.IsComplete() || !port) return 2;
     // Without group options the items stay as they were.
-    InterfacePtr<ITBDSVGroupOptions> groups(utils, IID_ITBDSVGROUPOPTIONS);
-    if (groups) fGroupPath.Build(*groups, fonts->GetFont());
+    InterfacePtr<ITBDSVGroupOptions> groups(tools.fUtils, IID_ITBDSVGROUPOPTIONS);
+    if (groups) fGroupPath.Build(*groups, tools.fFonts->GetFont());
     fGroupPath.Fit(static_cast<int32>(area.Width().GetValue()));
-    fGroupPath.Paint(area, port, context, *palette, fonts->GetFont());
+    fGroupPath.Paint(area, port, context, *tools.fPalette, tools.fFonts->GetFont());
     return kSuccess;
 }
 
@@ -169,20 +187,18 @@ ErrorCode TBUITableController::DrawConfigurationTabs(const PMRect& area, IGraphi
                                                      IGraphicsContext* context, int32)
 {
     InterfacePtr<ITBTableController> model(QueryTableController());
-    InterfacePtr<ITBPanelUtils> panel(this, IID_ITBPANELUTILS);
-    InterfacePtr<ITBDSVUtils> utils(panel ? panel->QueryDSVUtils() : nullptr);
-    InterfacePtr<ITBUIInterfaceFonts> fonts(GetExecutionContextSession(), IID_ITBUIINTERFACEFONTS);
-    InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-    if (!model || !utils || !fonts || !palette || !port) return 2;
-    InterfacePtr<ITBProject> project(utils->QueryProject());
+    const StripTools tools(this);
+    if (!model || !tools.IsComplete() || !port) return 2;
+    InterfacePtr<ITBProject> project(tools.fUtils->QueryProject());
     if (!project) return kSuccess;
     K2Vector<PMString> names;
     project->GetListOfPresets(names);
-    fTabs.Build(names, fonts->GetHeaderFont());
+    const InterfaceFontInfo& font = tools.fFonts->GetFont();
+    const InterfaceFontInfo& headerFont = tools.fFonts->GetHeaderFont();
+    fTabs.Build(names, headerFont);
     fTabs.Fit(static_cast<int32>(area.Width().GetValue()));
     // Which configuration the view is in cannot be told yet: only the hot tab is highlighted.
-    fTabs.Paint(area, port, context, *palette, fonts->GetFont(), fonts->GetHeaderFont(),
-                [](const PMString&) { return false; });
+    fTabs.Paint(area, port, context, *tools.fPalette, font, headerFont, [](const PMString&) { return false; });
     return kSuccess;
 }
 

@@ -5,24 +5,20 @@
 
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "actions/ISuppressedUI.h"
 #include "base/IDFile.h"
 #include "objectmodel/IFileData.h"
-#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModelIDs.h"
-#include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
-#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/ICounterControlData.h"
 #include "ui/IDialog.h"
-#include "ui/IDialogMgr.h"
 #include "ui/IEditBoxSelection.h"
 #include "ui/IPanelControlData.h"
-#include "ui/RsrcSpec.h"
 #include "ui/UIIDs.h"
 
 #include <fstream>
@@ -42,12 +38,6 @@ constexpr WidgetID kTable{0x79d05};
 constexpr WidgetID kGroup{0x79d06};
 constexpr WidgetID kButtonInGroup{0x79d07};
 constexpr WidgetID kMissing{0x79dff};
-
-InterfaceFactory*& NoFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
 
 const PlugInResources& PanelResources()
 {
@@ -78,26 +68,18 @@ const PlugInResources& PanelResources()
     return resources;
 }
 
-class PanelPlugIn : public PlugIn {
-public:
-    PanelPlugIn() : PlugIn(&PanelResources, &NoFactories) {}
-};
-
 class TBUIUtilsTest : public UIHostTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
-        static PanelPlugIn plugIn;
+        static ResourcesOnlyPlugIn<&PanelResources> plugIn;
         return {&plugIn};
     }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-        InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-        fDialog = dialogs->CreateNewDialog(RsrcSpec("", kTestPluginID, kViewRsrcType, kTestPanelRsrc),
-                                           IDialog::kModeless);
-        ASSERT_TRUE(fDialog && fDialog->Open());
+        fDialog = OpenModelessDialog(kTestPluginID, kTestPanelRsrc);
+        ASSERT_TRUE(fDialog);
         fUtils = InterfacePtr<ITBUIUtils>(fDialog->GetDialogPanel(), IID_ITBUIUTILS);
         ASSERT_TRUE(fUtils);
     }

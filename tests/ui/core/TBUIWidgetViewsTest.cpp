@@ -4,21 +4,17 @@
 
 #include "TBUIID.h"
 #include "TBUIIconWidgetView.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "drawing/IInterfaceFonts.h"
 #include "drawing/StringUtils.h"
-#include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
-#include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
-#include "session/IApplication.h"
 #include "session/ISession.h"
 #include "ui/IControlView.h"
 #include "ui/IDialog.h"
-#include "ui/IDialogMgr.h"
 #include "ui/IPanelControlData.h"
 #include "ui/ITextControlData.h"
-#include "ui/RsrcSpec.h"
 #include "ui/UIDumper.h"
 #include "ui/UIIDs.h"
 
@@ -31,12 +27,6 @@ constexpr WidgetID kCentre{0x79e02};
 constexpr WidgetID kRight{0x79e03};
 constexpr WidgetID kEmpty{0x79e04};
 constexpr WidgetID kIcon{0x79e05};
-
-InterfaceFactory*& ViewsFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
 
 const PlugInResources& DialogResources()
 {
@@ -60,26 +50,18 @@ const PlugInResources& DialogResources()
     return resources;
 }
 
-class DialogPlugIn : public PlugIn {
-public:
-    DialogPlugIn() : PlugIn(&DialogResources, &ViewsFactories) {}
-};
-
 class TBUIWidgetViewsTest : public UIHostTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
-        static DialogPlugIn plugIn;
+        static ResourcesOnlyPlugIn<&DialogResources> plugIn;
         return {&plugIn};
     }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
-        InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-        InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-        fDialog = dialogs->CreateNewDialog(RsrcSpec("", kViewsPluginID, kViewRsrcType, kViewsDialogRsrc),
-                                           IDialog::kModeless);
-        ASSERT_TRUE(fDialog && fDialog->Open());
+        fDialog = OpenModelessDialog(kViewsPluginID, kViewsDialogRsrc);
+        ASSERT_TRUE(fDialog);
     }
     void TearDown() override
     {

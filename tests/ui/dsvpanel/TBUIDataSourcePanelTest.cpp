@@ -7,10 +7,9 @@
 #include "ITBDSVData.h"
 #include "TBUIDataSourcePanel.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "objectmodel/IBoolData.h"
-#include "objectmodel/InterfaceFactory.h"
-#include "objectmodel/PlugIn.h"
 #include "objectmodel/Resources.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "ui/IControlView.h"
@@ -33,22 +32,11 @@ const PlugInResources& LockFlagResources()
     return resources;
 }
 
-InterfaceFactory*& NoFactories()
-{
-    static InterfaceFactory* head = nullptr;
-    return head;
-}
-
-class LockFlagPlugIn : public PlugIn {
-public:
-    LockFlagPlugIn() : PlugIn(&LockFlagResources, &NoFactories) {}
-};
-
 class TBUIDataSourcePanelTest : public UIHostTest {
 protected:
     std::vector<PlugIn*> ExtraPlugIns() const override
     {
-        static LockFlagPlugIn plugIn;
+        static ResourcesOnlyPlugIn<&LockFlagResources> plugIn;
         return {&plugIn};
     }
 

@@ -5,6 +5,7 @@
 #include "ITBUITableRenderer.h"
 #include "TBID.h"
 #include "TBUIID.h"
+#include "TestPlugIns.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -102,12 +103,8 @@ PlugIn* TableTestPlugIn()
 
 TableUnderTest::TableUnderTest(bool recording, double width, double height)
 {
-    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
-    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
-    fDialog = dialogs->CreateNewDialog(
-        RsrcSpec("", kTestPluginID, kViewRsrcType, recording ? kRecordingDialogRsrc : kPlainDialogRsrc),
-        IDialog::kModeless);
-    if (!fDialog || !fDialog->Open()) return;
+    fDialog = OpenModelessDialog(kTestPluginID, recording ? kRecordingDialogRsrc : kPlainDialogRsrc);
+    if (!fDialog) return;
     InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
     fView = panel->FindWidget(kTestTableID);
     if (width != 300 || height != 220) fView->SetFrame(PMRect(0, 0, width, height));
