@@ -12,6 +12,7 @@ namespace {
 std::vector<ClassDeclaration> Classes()
 {
     std::vector<ClassDeclaration> classes = TBUITableClasses();
+    for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
     std::vector<ClassDeclaration> frame = {
         {kTBUIStartupShutdownBoss,
          kInvalidClass,
@@ -44,7 +45,15 @@ std::vector<AddInDeclaration> AddIns()
           {IID_ITBUIINTERFACECOLORS, kTBUIInterfaceColorsImpl},
           {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl}}},
         {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
+        {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
     };
+}
+
+std::vector<ViewResource> Views()
+{
+    std::vector<ViewResource> views = TBUITableViews();
+    for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
+    return views;
 }
 
 }  // namespace
@@ -58,7 +67,7 @@ const PlugInResources& TBUIResources()
         .fAddIns = AddIns(),
         .fStringTables = {TBUIEnglishStrings()},
         .fErrorStringTables = {},
-        .fViews = TBUITableViews(),
+        .fViews = Views(),
         .fIcons = TBUITableIcons(),
     };
     return resources;

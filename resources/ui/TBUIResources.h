@@ -11,3 +11,6 @@ std::vector<ClassDeclaration> TBUITableClasses();
 std::vector<ViewResource> TBUITableViews();
 // The icons the table control draws.
 std::vector<IconResource> TBUITableIcons();
+// The dialogs' classes and views.
+std::vector<ClassDeclaration> TBUIDialogClasses();
+std::vector<ViewResource> TBUIDialogViews();

@@ -14,6 +14,7 @@ const StringTable& TBUIEnglishStrings()
             {"0x53500kTBLoggingTurnedOnWarningStringKey",
              "The debug log is switched on, which slows everything down. Switch it off for this session?"},
             {"0x53500kTBDataSourceLoadFailed", "The data source could not be loaded."},
+            {"0x53500kTBEnterNumericValueErrorKey", "Please enter a number."},
             {"0x53500kTBCheckForUpdatesLatestVersionStringKey", "You have the latest version."},
             {"0x53500kTBCheckForUpdatesNewVersionContactUsStringKey",
              "A newer version is available. Please contact us to receive it."},

@@ -12,7 +12,8 @@ constexpr PMIID IID_ITBUIDOCOBSERVER{0x8cc01};           // the per-document obs
 constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};       // the user-interface half of a table control, on its boss
 constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of a table control, on its boss
 constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};
-constexpr PMIID IID_ITBUIUTILS{0x8cc0d};                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
+constexpr PMIID IID_ITBUIUTILS{0x8cc0d};
+constexpr PMIID IID_ITBUIDIALOGS{0x8cc0e};               // the dialog service, on the utility boss                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
 constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
 constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
@@ -27,10 +28,12 @@ constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table ove
 constexpr ClassID kTBUISuppressedUIBoss{0x8ccaf};  // the suppressed-UI file's answers and its provider
 constexpr ClassID kTBUIIconWidgetBoss{0x146c73};         // a widget showing one icon (number of our choosing)
 constexpr ClassID kTBUIFittedStaticTextWidgetBoss{0x146c74};  // a label fitted to its text (number of our choosing)
+constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference value editor (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
-constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};  // the data source panel
+constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};        // the data source panel
+constexpr RsrcID kTBUIPreferenceValueEditorRsrcID{480};  // the editor of one preference value
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
@@ -47,6 +50,8 @@ constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
 constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};
 constexpr ImplementationID kTBUISupressedUIImpl{0x146c4f};
 constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
+constexpr ImplementationID kTBUIDialogsImpl{0x146c65};  // number of our choosing
+constexpr ImplementationID kTBUIEditPrefsDialogControllerImpl{0x146c83};
 constexpr ImplementationID kTBUISuppressedUIServiceProviderImpl{0x146c64};  // number of our choosing
 constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
 constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};

@@ -93,7 +93,9 @@ TEST_F(TBUITableControlViewTest, BorderFlagsChooseTheLinesButTheRightOneIsAlways
         const int borders = Count(lines, "M 0.5 109.5") + Count(lines, "M 0.5 0.5") + Count(lines, right);
         // The bottom border starts at the right edge too.
         EXPECT_EQ(borders, c.fLines) << "flags " << c.fFlags;
-        if (c.fFlags == 0) EXPECT_TRUE(Has(lines, right));
+        if (c.fFlags == 0) {
+            EXPECT_TRUE(Has(lines, right));
+        }
     }
 }
 

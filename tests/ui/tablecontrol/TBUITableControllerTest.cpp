@@ -115,7 +115,9 @@ TEST_F(TBUITableControllerTest, PointsFallIntoTheirZones)
     for (const Case& c : cases) {
         int32 index = -1;
         EXPECT_EQ(table.fController->HitTest(c.fWhere, c.fZone, &index), c.fHit) << c.fWhat;
-        if (c.fHit && c.fIndex >= 0) EXPECT_EQ(index, c.fIndex) << c.fWhat;
+        if (c.fHit && c.fIndex >= 0) {
+            EXPECT_EQ(index, c.fIndex) << c.fWhat;
+        }
     }
 }
 
