@@ -1,6 +1,7 @@
 #include "TBUIUtils.h"
 
 #include "TBUIID.h"
+#include "TBUIUntranslated.h"
 #include "actions/ActionsIDs.h"
 #include "actions/ISuppressedUI.h"
 #include "layout/IDocument.h"
@@ -35,17 +36,11 @@ namespace {
 constexpr int32 kSearchDepth = 9999;
 const PMString kSeparator("-", PMString::kDontTranslateDuringCall);
 
-PMString Untranslated(PMString text)
-{
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 PMString FromUTF8(const std::string& utf8)
 {
     PMString text;
     text.SetUTF8String(utf8);
-    return Untranslated(text);
+    return TBUIUntranslated(text);
 }
 
 // Typographic quotes as their straight forms.
@@ -150,7 +145,7 @@ void TBUIUtils::SetText(const WidgetID& id, const PMString& text, bool16 notify)
 
 void TBUIUtils::SetUntranslatedText(const WidgetID& id, const PMString& text, bool16 notify)
 {
-    SetText(id, Untranslated(text), notify);
+    SetText(id, TBUIUntranslated(text), notify);
 }
 
 void TBUIUtils::SetWideText(const WidgetID& id, const WideString& text, bool16 notify)
@@ -161,7 +156,7 @@ void TBUIUtils::SetWideText(const WidgetID& id, const WideString& text, bool16 n
 PMString TBUIUtils::GetText(const WidgetID& id) const
 {
     auto data = Query<ITextControlData>(id);
-    return Untranslated(data ? data->GetString() : PMString());
+    return TBUIUntranslated(data ? data->GetString() : PMString());
 }
 
 PMString TBUIUtils::GetTrimmedText(const WidgetID& id, PMString::StripType kind) const
@@ -221,7 +216,7 @@ ErrorCode TBUIUtils::AddString(const WidgetID& id, const PMString& text, bool16 
 
 ErrorCode TBUIUtils::AddWideString(const WidgetID& id, const WideString& text, bool16 redraw, bool16 notify)
 {
-    return AddString(id, Untranslated(PMString(text)), redraw, notify);
+    return AddString(id, TBUIUntranslated(PMString(text)), redraw, notify);
 }
 
 void TBUIUtils::SelectIndex(const WidgetID& id, int32 index, bool16 redraw, bool16 notify)
@@ -288,7 +283,7 @@ int32 TBUIUtils::SelectOrAddString(const WidgetID& id, const PMString& text, boo
         return 1;
     }
     if (addSeparator) list->AddString(kSeparator, IStringListControlData::kEnd, kTrue, kTrue);
-    list->AddString(Untranslated(text), IStringListControlData::kEnd, kTrue, kTrue);
+    list->AddString(TBUIUntranslated(text), IStringListControlData::kEnd, kTrue, kTrue);
     const int32 index = list->GetIndex(text);
     if (index < 0) return 0;
     SelectIndex(id, index, kTrue, kTrue);
@@ -455,7 +450,7 @@ void TBUIUtils::FillWithLayerNames(const WidgetID& id, IDocument* document)
     for (int32 i = 0; i < layers->GetLayerCount(); ++i) {
         InterfacePtr<IDocumentLayer> layer(UIDRef(::GetDataBase(document), layers->GetNthLayerUID(i)),
                                            IID_IDOCUMENTLAYER);
-        if (layer && layer->IsVisible()) names.push_back(Untranslated(layer->GetName()));
+        if (layer && layer->IsVisible()) names.push_back(TBUIUntranslated(layer->GetName()));
     }
     std::sort(names.begin(), names.end(),
               [](const PMString& a, const PMString& b) { return a.Compare(kFalse, b) < 0; });

@@ -3,6 +3,7 @@
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
 #include "TBUIID.h"
+#include "TBUIUntranslated.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/IStringListData.h"
@@ -22,12 +23,6 @@ constexpr WidgetID kChoices{0xa420c};
 constexpr WidgetID kValueGroup{0xa420d};
 constexpr WidgetID kCheckGroup{0xa420e};
 
-PMString Untranslated(PMString text)
-{
-    text.SetTranslatable(kFalse);
-    return text;
-}
-
 void Present(ITBUIUtils* utils, const WidgetID& id, bool16 present)
 {
     utils->ShowWidget(id, present);
@@ -45,7 +40,7 @@ void FillChoices(ITBUIUtils* utils, const PMString& choices)
         PMString item = choices.Substring(start, comma - start);
         if (item.IsEmpty()) return;
         item.StripWhiteSpace();
-        utils->AddString(kChoices, Untranslated(item), kTrue, kTrue);
+        utils->AddString(kChoices, TBUIUntranslated(item), kTrue, kTrue);
         start = comma + 1;
     }
 }
@@ -60,10 +55,10 @@ void TBUIEditPrefsDefaultDataProviderDialogController::InitializeDialogFields(IA
     InterfacePtr<IStringData> choiceData(this, IID_ISTRINGDATA);
     InterfacePtr<IStringListData> entry(this, IID_ISTRINGLISTDATA);
     if (!utils || !type || !choiceData || !entry) return;
-    const PMString choices = Untranslated(choiceData->Get());
+    const PMString choices = TBUIUntranslated(choiceData->Get());
     const K2Vector<PMString>& items = entry->Get();
-    const PMString name = Untranslated(items.Length() > 0 ? items[0] : PMString());
-    const PMString value = Untranslated(items.Length() > 1 ? items[1] : PMString());
+    const PMString name = TBUIUntranslated(items.Length() > 0 ? items[0] : PMString());
+    const PMString value = TBUIUntranslated(items.Length() > 1 ? items[1] : PMString());
 
     switch (type->Get()) {
         case ITBUIDialogs::kNumber:

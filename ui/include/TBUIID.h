@@ -29,11 +29,14 @@ constexpr ClassID kTBUISuppressedUIBoss{0x8ccaf};  // the suppressed-UI file's a
 constexpr ClassID kTBUIIconWidgetBoss{0x146c73};         // a widget showing one icon (number of our choosing)
 constexpr ClassID kTBUIFittedStaticTextWidgetBoss{0x146c74};  // a label fitted to its text (number of our choosing)
 constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference value editor (number of our choosing)
+constexpr ClassID kTBUIPreferencePanelBoss{0x146c76};         // the system's Preferences page (number of our choosing)
+constexpr ClassID kTBUIPreferencePanelCreatorBoss{0x146c77};  // its creator and provider (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};        // the data source panel
 constexpr RsrcID kTBUIPreferenceValueEditorRsrcID{480};  // the editor of one preference value
+constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of the Preferences dialog
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
@@ -52,6 +55,10 @@ constexpr ImplementationID kTBUISupressedUIImpl{0x146c4f};
 constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
 constexpr ImplementationID kTBUIDialogsImpl{0x146c65};  // number of our choosing
 constexpr ImplementationID kTBUIEditPrefsDialogControllerImpl{0x146c83};
+constexpr ImplementationID kTBUIPreferencePanelControllerImpl{0x8cc51};
+constexpr ImplementationID kTBUIPreferencePanelCreatorImpl{0x8cc99};
+constexpr ImplementationID kTBUIPreferencePanelObserverImpl{0x8cc56};
+constexpr ImplementationID kTBUIPreferencePanelProviderImpl{0x146c66};  // number of our choosing
 constexpr ImplementationID kTBUISuppressedUIServiceProviderImpl{0x146c64};  // number of our choosing
 constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
 constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};

@@ -4,6 +4,7 @@
 
 #include "ITBUIDialogs.h"
 #include "ITBUIUtils.h"
+#include "TestPlugIns.h"
 #include "UIHostTest.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -67,10 +68,10 @@ TEST_F(TBUIPreferenceValueEditorTest, ChoicesAreSplitTrimmedAndEndAtAnEmptyOne)
 TEST_F(TBUIPreferenceValueEditorTest, ANumberIsCheckedAndStoredAsTypedOrKeptOnCancel)
 {
     using Step = DialogStep;
-    HeadlessUser::Get().QueueDialogScript(kEditor, {{Step::Kind::kSet, kValueEdit, PMString("abc")},
-                                                    {Step::Kind::kOK},
-                                                    {Step::Kind::kSet, kValueEdit, PMString("12.5")},
-                                                    {Step::Kind::kOK}});
+    HeadlessUser::Get().QueueDialogScript(kEditor, {StepOf(Step::Kind::kSet, kValueEdit, PMString("abc")),
+                                                    StepOf(Step::Kind::kOK),
+                                                    StepOf(Step::Kind::kSet, kValueEdit, PMString("12.5")),
+                                                    StepOf(Step::Kind::kOK)});
     PMString value("10");
     EXPECT_TRUE(Edit("Timeout", value, ITBUIDialogs::kNumber));
     EXPECT_EQ(value.GetUTF8String(), "12.5");
@@ -78,7 +79,7 @@ TEST_F(TBUIPreferenceValueEditorTest, ANumberIsCheckedAndStoredAsTypedOrKeptOnCa
     ASSERT_EQ(alerts.size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(alerts[0].fText.GetUTF8String(), "Please enter a number.");
 
-    HeadlessUser::Get().QueueDialogScript(kEditor, {{Step::Kind::kSet, kValueEdit, PMString("99")}, {Step::Kind::kCancel}});
+    HeadlessUser::Get().QueueDialogScript(kEditor, {StepOf(Step::Kind::kSet, kValueEdit, PMString("99")), StepOf(Step::Kind::kCancel)});
     EXPECT_FALSE(Edit("Timeout", value, ITBUIDialogs::kNumber));
     EXPECT_EQ(value.GetUTF8String(), "12.5");
 }
