@@ -63,6 +63,7 @@ constexpr ImplementationID kTBUISuppressedUIServiceProviderImpl{0x146c64};  // n
 constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
 constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};
 constexpr ImplementationID kTBUIDataProviderTableRendererImpl{0x8ccfe};
+constexpr ImplementationID kTBUIColumnHeaderRowRendererImpl{0x8ccf9};
 constexpr ImplementationID kTBUITableControlViewImpl{0x8cc04};
 constexpr ImplementationID kTBUIIconWidgetViewImpl{0x8cc84};
 constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};

@@ -37,6 +37,8 @@ constexpr ClassID kRecordingTableBoss{0x79a10};
 constexpr ImplementationID kRecordingRendererImpl{0x79a11};
 constexpr RsrcID kPlainDialogRsrc{701};
 constexpr RsrcID kRecordingDialogRsrc{702};
+constexpr ClassID kFieldListTableBoss{0x79a12};
+constexpr RsrcID kFieldListDialogRsrc{706};
 
 class RecordingRenderer : public CPMUnknown<ITBUITableRenderer> {
 public:
@@ -74,9 +76,13 @@ const PlugInResources& Resources()
         r.fPluginID = kTestPluginID;
         r.fName = "table test";
         r.fClasses = {
-            {kRecordingTableBoss, kTBUIDialogTableWidgetBoss, {{IID_ITBUITABLERENDERER, kRecordingRendererImpl}}}};
+            {kRecordingTableBoss, kTBUIDialogTableWidgetBoss, {{IID_ITBUITABLERENDERER, kRecordingRendererImpl}}},
+            {kFieldListTableBoss,
+             kTBUIDialogTableWidgetBoss,
+             {{IID_ITBUITABLERENDERER, kTBUIColumnHeaderRowRendererImpl}}}};
         r.fViews = {{kPlainDialogRsrc, "", Dialog(kTBUIDialogTableWidgetBoss, 300, 220)},
-                    {kRecordingDialogRsrc, "", Dialog(kRecordingTableBoss, 300, 220)}};
+                    {kRecordingDialogRsrc, "", Dialog(kRecordingTableBoss, 300, 220)},
+                    {kFieldListDialogRsrc, "", Dialog(kFieldListTableBoss, 300, 220)}};
         return r;
     }();
     return resources;
@@ -102,8 +108,16 @@ PlugIn* TableTestPlugIn()
 }
 
 TableUnderTest::TableUnderTest(bool recording, double width, double height)
+    : TableUnderTest(recording ? Kind::kRecording : Kind::kPlain, width, height)
 {
-    fDialog = OpenModelessDialog(kTestPluginID, recording ? kRecordingDialogRsrc : kPlainDialogRsrc);
+}
+
+TableUnderTest::TableUnderTest(Kind kind, double width, double height)
+{
+    const RsrcID resource = kind == Kind::kRecording  ? kRecordingDialogRsrc
+                            : kind == Kind::kFieldList ? kFieldListDialogRsrc
+                                                       : kPlainDialogRsrc;
+    fDialog = OpenModelessDialog(kTestPluginID, resource);
     if (!fDialog) return;
     InterfacePtr<IPanelControlData> panel(fDialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
     fView = panel->FindWidget(kTestTableID);

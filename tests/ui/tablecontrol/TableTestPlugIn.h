@@ -40,7 +40,11 @@ private:
 // The test dialog, open, its table `width` by `height`; `recording` chooses the class whose
 // renderer records.
 struct TableUnderTest {
+    // The table's renderer: the data provider tables', one that records its calls, or the
+    // one of a dialog that lists a view's fields.
+    enum class Kind { kPlain, kRecording, kFieldList };
     explicit TableUnderTest(bool recording = false, double width = 300, double height = 220);
+    TableUnderTest(Kind kind, double width, double height);
     ~TableUnderTest();
     TableUnderTest(const TableUnderTest&) = delete;
     TableUnderTest& operator=(const TableUnderTest&) = delete;
