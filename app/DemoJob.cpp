@@ -4,6 +4,7 @@
 #include "CatalogueView.h"
 #include "CombinedStock.h"
 #include "ComputedFields.h"
+#include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HostRun.h"
@@ -23,6 +24,7 @@
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
@@ -187,6 +189,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
+    if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -205,6 +208,10 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 
+    // The round trip checks what is stored: content tracking would mark the reopened front
+    // document's markers against the data first. Off from here, and so after the restart.
+    if (InterfacePtr<ITBPreferences> tracking(QuerySessionPreferences<ITBPreferences>()); tracking)
+        tracking->SetContentTracking(kFalse);
     IDFile documents;
     FileUtils::GetDocumentsFolder(documents);
     const IDFile file(documents.GetPath() / "Catalogue.tzdoc");

@@ -48,6 +48,8 @@ public:
 
     // The project's (data source's) name.
     virtual PMString GetProjectName() const = 0;
+    // Whether the project's data has been loaded (not while loading, nor after a failed load).
+    virtual bool16 IsLoaded() const = 0;
     // The path of the project's image folder (its "Images" folder in the workspace), whether
     // it exists or not; empty when there is no project manager to say where it lies.
     virtual PMString GetImageFolderLocation() const { return PMString(); }

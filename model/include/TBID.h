@@ -64,6 +64,7 @@ constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider objec
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
 constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
+constexpr PMIID IID_ITBTABLEATTRSUITE{0x53549};          // the table-attribute character in the text selection, a suite of the active selection
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
