@@ -95,6 +95,29 @@ InterfacePtr<IPMUnknown> ReadAttribute(IPMStream* stream)
     return InterfacePtr<IPMUnknown>(AsBoss(standIn));
 }
 
+// A new attribute of the class of `attribute` whose persistent interfaces read what the
+// original's write, one interface at a time and without the list's stream form around them.
+InterfacePtr<IPMUnknown> CopyThroughSlots(const IPMUnknown* attribute)
+{
+    const Boss* from = GetBoss(attribute);
+    if (!from) return {};
+    InterfacePtr<IPMUnknown> copy(CreateObject(GetClass(attribute), IID_IBOSS));
+    const Boss* to = GetBoss(copy);
+    if (!to) return {};
+    for (const Boss::Slot& slot : from->GetSlots()) {
+        if (!slot.fObject || !slot.fFactory || !slot.fFactory->IsPersistent()) continue;
+        const int32 index = to->FindSlot(slot.fImpl);
+        if (index < 0) continue;
+        const Boss::Slot& target = to->GetSlots()[static_cast<size_t>(index)];
+        if (!target.fObject || !target.fFactory || !target.fFactory->IsPersistent()) continue;
+        MemoryStream out;
+        slot.fFactory->fReadWrite(slot.fObject, &out, slot.fImpl);
+        MemoryStream in(out.GetBytes());
+        target.fFactory->fReadWrite(target.fObject, &in, target.fImpl);
+    }
+    return copy;
+}
+
 }  // namespace
 
 AttributeBossList::AttributeBossList() = default;
@@ -215,10 +238,7 @@ IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
         copy->Keep(unknown->GetKeptClass(), unknown->GetKeptSlots());
         return AsBoss(copy);
     }
-    MemoryStream out;
-    WriteAttribute(&out, attribute);
-    MemoryStream in(out.GetBytes());
-    InterfacePtr<IPMUnknown> copy = ReadAttribute(&in);
+    InterfacePtr<IPMUnknown> copy = CopyThroughSlots(attribute);
     // The stored form may leave state behind (a marker's error flag): the copy takes it over.
     InterfacePtr<IAttrStateCopy> state(copy.get(), IID_IATTRSTATECOPY);
     if (state) state->CopyStateFrom(attribute);

@@ -118,14 +118,13 @@ IAttributeStrand* QueryCharStrand(ITextModel* story)
 
 ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
 {
-    auto overrides = strand->GetLocalOverrides(position, &runCount, runStart);
-    if (!overrides) {
-        runCount = strand->GetRunLength(position);
-        if (runStart) *runStart = strand->GetRunStart(position);
-        return nullptr;
-    }
-    return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    runCount = strand->GetRunLength(position);
+    if (runStart) *runStart = strand->GetRunStart(position);
+    // Walks step through every run: only a run's marker is copied, and only when it has one.
+    InterfacePtr<IPMUnknown> held(strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_IBOSS));
+    if (!held) return nullptr;
+    InterfacePtr<IPMUnknown> copy(AttributeBossList::CopyAttribute(held.get()));
+    return copy ? static_cast<ITBTagBoundsAttrData*>(copy->QueryInterface(IID_ITBTAGBOUNDSATTRDATA)) : nullptr;
 }
 
 namespace {
