@@ -9,6 +9,7 @@
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBRuleSetFacade.h"
+#include "ITBTabularFieldIDs.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
@@ -39,6 +40,7 @@
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -121,10 +123,24 @@ ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, i
     runCount = strand->GetRunLength(position);
     if (runStart) *runStart = strand->GetRunStart(position);
     // Walks step through every run: only a run's marker is copied, and only when it has one.
-    InterfacePtr<IPMUnknown> held(strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_IBOSS));
-    if (!held) return nullptr;
-    InterfacePtr<IPMUnknown> copy(AttributeBossList::CopyAttribute(held.get()));
-    return copy ? static_cast<ITBTagBoundsAttrData*>(copy->QueryInterface(IID_ITBTAGBOUNDSATTRDATA)) : nullptr;
+    InterfacePtr<ITBTagBoundsAttrData> held(static_cast<ITBTagBoundsAttrData*>(
+        strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+    return held ? CopyMarker(held.get()) : nullptr;
+}
+
+ITBTagBoundsAttrData* CopyMarker(const ITBTagBoundsAttrData* marker)
+{
+    if (!marker) return nullptr;
+    auto* copy = static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!copy) return nullptr;
+    copy->Clone(marker);
+    InterfacePtr<const ITextAttrString> data(marker, IID_ITEXTATTRSTRING);
+    InterfacePtr<ITextAttrString> copiedData(copy, IID_ITEXTATTRSTRING);
+    if (data && copiedData) copiedData->Set(data->Get());
+    InterfacePtr<const ITBTabularFieldIDs> ids(marker, IID_ITBTABULARFIELDIDS);
+    InterfacePtr<ITBTabularFieldIDs> copiedIDs(copy, IID_ITBTABULARFIELDIDS);
+    if (ids && copiedIDs && ids->HasIDs()) copiedIDs->Set(ids->GetRecordID(), ids->GetFieldID());
+    return copy;
 }
 
 namespace {
