@@ -160,6 +160,12 @@ void AttributeBossList::ApplyAttribute(const IPMUnknown* attribute)
     if (copy) Put(std::move(copy));
 }
 
+void AttributeBossList::ShareAttribute(const IPMUnknown* attribute)
+{
+    InterfacePtr<IPMUnknown> shared(AsBoss(attribute));
+    if (shared) Put(std::move(shared));
+}
+
 void AttributeBossList::ApplyAttributes(const AttributeBossList* other)
 {
     if (!other || other == this) return;
@@ -247,9 +253,11 @@ IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
 
 ClassID AttributeBossList::GetAttributeClass(const IPMUnknown* attribute)
 {
+    // Every look-up by class asks each attribute: only a stand-in needs the interface query.
+    const ClassID cls = GetClass(attribute);
+    if (cls != kUnknownTextAttrBoss) return cls;
     InterfacePtr<IUnknownTextAttr> unknown(attribute, IID_IUNKNOWNTEXTATTR);
-    if (unknown) return unknown->GetKeptClass();
-    return GetClass(attribute);
+    return unknown ? unknown->GetKeptClass() : cls;
 }
 
 int32 AttributeBossList::Find(ClassID cls) const

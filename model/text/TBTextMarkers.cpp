@@ -54,8 +54,10 @@ ErrorCode ApplyToCharacter(ITextModel* story, int32 position, const IPMUnknown* 
 {
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     if (!commands) return kFailure;
+    // The command keeps its own copy of the list: the caller's attribute need not be copied
+    // for it first.
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    list->ApplyAttribute(attribute);
+    list->ShareAttribute(attribute);
     InterfacePtr<ICommand> command(commands->ApplyCmd(position, 1, list, kCharAttrStrandBoss));
     return Run(command.get());
 }
