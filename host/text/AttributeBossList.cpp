@@ -135,7 +135,7 @@ int32 AttributeBossList::CountBosses() const
 ClassID AttributeBossList::GetClassN(int32 n) const
 {
     if (n < 0 || n >= CountBosses()) return kInvalidClass;
-    return GetAttributeClass(fAttributes[n]);
+    return fClasses[static_cast<size_t>(n)];
 }
 
 IPMUnknown* AttributeBossList::QueryBossN(int32 n, PMIID iid) const
@@ -169,13 +169,15 @@ void AttributeBossList::ShareAttribute(const IPMUnknown* attribute)
 void AttributeBossList::ApplyAttributes(const AttributeBossList* other)
 {
     if (!other || other == this) return;
-    for (const InterfacePtr<IPMUnknown>& attribute : other->fAttributes) Put(attribute);
+    for (size_t i = 0; i < other->fAttributes.size(); ++i) Put(other->fAttributes[i], other->fClasses[i]);
 }
 
 void AttributeBossList::ClearOverride(ClassID cls)
 {
     const int32 index = Find(cls);
-    if (index >= 0) fAttributes.erase(fAttributes.begin() + index);
+    if (index < 0) return;
+    fAttributes.erase(fAttributes.begin() + index);
+    fClasses.erase(fClasses.begin() + index);
 }
 
 void AttributeBossList::ClearOverrides(const AttributeBossList* other)
@@ -188,6 +190,7 @@ void AttributeBossList::ClearOverrides(const AttributeBossList* other)
 void AttributeBossList::ClearAllOverrides()
 {
     fAttributes.clear();
+    fClasses.clear();
 }
 
 bool16 AttributeBossList::IsEqual(const AttributeBossList& other, IDataBase* db) const
@@ -214,7 +217,7 @@ void AttributeBossList::ReadWrite(IPMStream* stream)
         for (const InterfacePtr<IPMUnknown>& attribute : fAttributes) WriteAttribute(stream, attribute);
         return;
     }
-    fAttributes.clear();
+    ClearAllOverrides();
     for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
         InterfacePtr<IPMUnknown> attribute = ReadAttribute(stream);
         if (attribute) Put(std::move(attribute));
@@ -262,21 +265,26 @@ ClassID AttributeBossList::GetAttributeClass(const IPMUnknown* attribute)
 
 int32 AttributeBossList::Find(ClassID cls) const
 {
-    for (size_t i = 0; i < fAttributes.size(); ++i)
-        if (GetAttributeClass(fAttributes[i]) == cls) return static_cast<int32>(i);
+    for (size_t i = 0; i < fClasses.size(); ++i)
+        if (fClasses[i] == cls) return static_cast<int32>(i);
     return -1;
 }
 
 void AttributeBossList::Put(InterfacePtr<IPMUnknown> attribute)
 {
     const ClassID cls = GetAttributeClass(attribute);
+    Put(std::move(attribute), cls);
+}
+
+void AttributeBossList::Put(InterfacePtr<IPMUnknown> attribute, ClassID cls)
+{
     if (!cls.IsValid()) return;
     const int32 index = Find(cls);
     if (index >= 0) {
-        fAttributes[index] = std::move(attribute);
+        fAttributes[static_cast<size_t>(index)] = std::move(attribute);
         return;
     }
-    auto at = std::find_if(fAttributes.begin(), fAttributes.end(),
-                           [cls](const InterfacePtr<IPMUnknown>& a) { return cls < GetAttributeClass(a); });
-    fAttributes.insert(at, std::move(attribute));
+    const auto at = std::find_if(fClasses.begin(), fClasses.end(), [cls](ClassID held) { return cls < held; });
+    fAttributes.insert(fAttributes.begin() + (at - fClasses.begin()), std::move(attribute));
+    fClasses.insert(at, cls);
 }

@@ -64,6 +64,10 @@ public:
 private:
     int32 Find(ClassID cls) const;
     void Put(InterfacePtr<IPMUnknown> attribute);
+    void Put(InterfacePtr<IPMUnknown> attribute, ClassID cls);
 
     std::vector<InterfacePtr<IPMUnknown>> fAttributes;
+    // The class of each attribute, at the same index: look-ups by class are the strands'
+    // most frequent question.
+    std::vector<ClassID> fClasses;
 };
