@@ -9,6 +9,7 @@
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
 #include "ITBRuleSetFacade.h"
+#include "ITBTabularFieldIDs.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
@@ -39,6 +40,7 @@
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -116,16 +118,46 @@ IAttributeStrand* QueryCharStrand(ITextModel* story)
     return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
 }
 
+namespace {
+
+// The strand's own marker object of the run at `position` (one reference), for reading.
+ITBTagBoundsAttrData* PeekRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
+{
+    runCount = strand->GetRunLength(position);
+    if (runStart) *runStart = strand->GetRunStart(position);
+    return static_cast<ITBTagBoundsAttrData*>(
+        strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
+
+// A copy of `marker` when `copy` is set, else `marker` itself; takes over the reference.
+ITBTagBoundsAttrData* Handed(ITBTagBoundsAttrData* marker, bool copy)
+{
+    if (!marker || !copy) return marker;
+    InterfacePtr<ITBTagBoundsAttrData> held(marker);
+    return CopyMarker(held.get());
+}
+
+}  // namespace
+
 ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
 {
-    auto overrides = strand->GetLocalOverrides(position, &runCount, runStart);
-    if (!overrides) {
-        runCount = strand->GetRunLength(position);
-        if (runStart) *runStart = strand->GetRunStart(position);
-        return nullptr;
-    }
-    return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    // Walks step through every run: only a run's marker is copied, and only when it has one.
+    return Handed(PeekRunMarker(strand, position, runCount, runStart), true);
+}
+
+ITBTagBoundsAttrData* CopyMarker(const ITBTagBoundsAttrData* marker)
+{
+    if (!marker) return nullptr;
+    auto* copy = static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!copy) return nullptr;
+    copy->Clone(marker);
+    InterfacePtr<const ITextAttrString> data(marker, IID_ITEXTATTRSTRING);
+    InterfacePtr<ITextAttrString> copiedData(copy, IID_ITEXTATTRSTRING);
+    if (data && copiedData) copiedData->Set(data->Get());
+    InterfacePtr<const ITBTabularFieldIDs> ids(marker, IID_ITBTABULARFIELDIDS);
+    InterfacePtr<ITBTabularFieldIDs> copiedIDs(copy, IID_ITBTABULARFIELDIDS);
+    if (ids && copiedIDs && ids->HasIDs()) copiedIDs->Set(ids->GetRecordID(), ids->GetFieldID());
+    return copy;
 }
 
 namespace {
@@ -312,10 +344,13 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
     processor->PreProcessStoryRange(ref, start, length);
     ProcessOwnedItemsInRange(story, start, length, processor, flags);
 
+    // The walk reads the strand's own markers; a processor that may change the markers it
+    // is handed gets copies, so that nothing it does reaches the document outside a command.
+    const bool copy = processor->MayChangeMarkers() != kFalse;
     int32 at = -1;
     int32 runCount = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    bool16 more = WalkFindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue);
+    bool16 more = FindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue, false);
     while (more && at >= start) {
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         int32 next = at - 1;
@@ -323,21 +358,25 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
         ITBTagBoundsAttrData* partner = nullptr;
         if (marker->IsStartMarker()) {
             processor->LogMessage("Found IsStartMarker");
-            if (WalkForwardsFindEndMarker(processor, story, at + 1, end, marker, partnerAt, partner)) {
+            Log(processor, "WalkForwardsFindEndMarker");
+            if (FindOppositeEndMarker(processor, story, at + 1, end, marker, eForwards, partnerAt, partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> endMarker(partner);
-                processor->ProcessTag(story, at, partnerAt - at + 1, marker, endMarker, kFalse);
+                InterfacePtr<ITBTagBoundsAttrData> startMarker(Handed(marker.forget(), copy));
+                processor->ProcessTag(story, at, partnerAt - at + 1, startMarker, endMarker, kFalse);
             }
         } else if (marker->IsEndMarker()) {
             processor->LogMessage("Found IsEndMarker");
-            if (WalkBackwardsFindStartMarker(processor, story, at - 1, start, marker, partnerAt, partner)) {
+            Log(processor, "WalkBackwardsFindStartMarker");
+            if (FindOppositeEndMarker(processor, story, at - 1, start, marker, eBackwards, partnerAt, partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> startMarker(partner);
-                processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, marker,
+                InterfacePtr<ITBTagBoundsAttrData> endMarker(Handed(marker.forget(), copy));
+                processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, endMarker,
                                       partnerAt >= start ? kTrue : kFalse);
                 next = partnerAt - 1;
             }
         }
         found = nullptr;
-        more = WalkFindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue);
+        more = FindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue, false);
     }
     if (found) found->Release();
 
@@ -491,6 +530,13 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
                                    eWalkDirection direction, int32& position, int32& runCount,
                                    ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly)
 {
+    return FindMarker(processor, story, start, limit, direction, position, runCount, data, zeroWidthOnly, true);
+}
+
+bool16 TBTextUtils::FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                               eWalkDirection direction, int32& position, int32& runCount,
+                               ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly, bool copy)
+{
     data = nullptr;
     if (start < 0 || start > story->TotalLength() - 1) {
         Log(processor, "WalkFindMarker: pStartPos < 0 || pStartPos > pTextModel->TotalLength() - 1");
@@ -506,7 +552,7 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
     for (;;) {
         int32 count = 0;
         int32 runStart = -1;
-        InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, &runStart));
+        InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
         if (marker) Log(processor, "WalkFindMarker: pData != nil");
         if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
             // A marker's attribute that spread onto text typed beside it puts the marker
@@ -517,7 +563,7 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
             if (at >= 0) {
                 position = at;
                 runCount = count - (at - p);
-                data = marker.forget();
+                data = Handed(marker.forget(), copy);
                 return kTrue;
             }
         }
@@ -536,13 +582,20 @@ bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextM
                                               ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
                                               ITBTagBoundsAttrData*& partner)
 {
+    return FindOppositeEndMarker(processor, story, start, limit, marker, direction, position, partner, true);
+}
+
+bool16 TBTextUtils::FindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                          ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
+                                          ITBTagBoundsAttrData*& partner, bool copy)
+{
     Log(processor, "WalkFindOppositeEndMarker");
     partner = nullptr;
     int32 p = start;
     for (;;) {
         int32 count = 0;
         ITBTagBoundsAttrData* found = nullptr;
-        if (!WalkFindMarker(processor, story, p, limit, direction, p, count, found, kTrue)) {
+        if (!FindMarker(processor, story, p, limit, direction, p, count, found, kTrue, false)) {
             Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker == kFalse");
             break;
         }
@@ -554,7 +607,7 @@ bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextM
         if (candidate->IsOppositeEndMarker(marker)) {
             Log(processor, "WalkFindOppositeEndMarker  data->IsOppositeEndMarker(pMarkerData) == kTrue");
             position = p;
-            partner = candidate.forget();
+            partner = Handed(candidate.forget(), copy);
             return kTrue;
         }
         p = direction == eForwards ? p + count : p - 1;
@@ -599,7 +652,7 @@ bool16 TBTextUtils::IsPositionInsideOfTag(ITextModel* story, int32 position)
     int32 at = -1;
     int32 count = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    if (!WalkFindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    if (!FindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue, false)) return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> marker(found);
     if (marker->IsStartMarker()) return at < position ? kTrue : kFalse;
     return marker->IsEndMarker() && at == position ? kTrue : kFalse;
@@ -611,11 +664,12 @@ bool16 TBTextUtils::IsRangeInsideOfTag(ITextModel* story, int32 start, int32 len
     int32 at = -1;
     int32 count = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    if (!WalkFindMarker(nullptr, story, start - 1, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    if (!FindMarker(nullptr, story, start - 1, 0, eBackwards, at, count, found, kTrue, false)) return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> opening(found);
     if (!opening->IsStartMarker()) return kFalse;
     found = nullptr;
-    if (!WalkFindMarker(nullptr, story, start + length, story->TotalLength() - 1, eForwards, at, count, found, kTrue))
+    if (!FindMarker(nullptr, story, start + length, story->TotalLength() - 1, eForwards, at, count, found, kTrue,
+                    false))
         return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> closing(found);
     return closing->IsEndMarker() && opening->IsOppositeEndMarker(closing) ? kTrue : kFalse;

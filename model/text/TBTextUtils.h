@@ -142,6 +142,14 @@ public:
     static bool16 WalkBackwardsFindStartMarker(ITBTagProcessor* processor, ITextModel* story, int32 start,
                                                int32 limit, ITBTagBoundsAttrData* marker, int32& position,
                                                ITBTagBoundsAttrData*& partner);
+    // As the two above; without `copy` the found marker is the story's own object, for
+    // reading only.
+    static bool16 FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                             eWalkDirection direction, int32& position, int32& runCount, ITBTagBoundsAttrData*& data,
+                             bool16 zeroWidthOnly, bool copy);
+    static bool16 FindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                        ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
+                                        ITBTagBoundsAttrData*& partner, bool copy);
     // The field-marker data of the run at `position`, whatever its type; nil when none.
     static ITBTagBoundsAttrData* QueryBoundsData(ITextModel* story, int32 position);
     // U+FEFF or U+200B at `position`.
