@@ -80,9 +80,6 @@ public:
     }
     // Forgets the related records found so far; true.
     virtual bool16 ClearRelatedRecordsCache() { return kTrue; }
-    // The project's data are loaded (a project read back from the workspace loads them when
-    // first used); a project that loads nothing never is.
-    virtual bool16 IsLoaded() const { return kFalse; }
     // Whether the project joins records of several data sources into its rows.
     virtual bool16 IsCombined() const { return kFalse; }
     // A combined project indexes its source records by identifier.

@@ -150,7 +150,7 @@ bool TBUITableControlView::IsDataSourceUsable() const
     InterfacePtr<ITBDSVUtils> utils(panelUtils->QueryDSVUtils());
     if (!utils) return false;
     // The view's data is started the first time it is asked for.
-    if (!utils->IsStarted()) utils->StartupPanel(kTrue, kFalse, kFalse);
+    utils->FireUpIfNeeded();
     InterfacePtr<ITBDSVFieldViewList> views(panelUtils->GetDSVUIDRef(), IID_ITBDSVFIELDVIEWLIST);
     return views && views->Length() > 0;
 }
