@@ -1,8 +1,7 @@
 // Logical table rows and columns: their extent, copies of them with their text, options and
 // attributes, the post-population merge marker, and the section row counts that grow by copies.
 
-#include "ModelHostTest.h"
-#include "TableCellTexts.h"
+#include "TableDocumentTest.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTagBoundsAttrData.h"
@@ -42,27 +41,10 @@
 
 namespace {
 
-PMString Str(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-class TBHostTableRowTest : public ModelHostTest {
+class TBHostTableRowTest : public TableDocumentTest {
 protected:
-    TBHostTableRowTest() : ModelHostTest("tablerow") {}
+    TBHostTableRowTest() : TableDocumentTest("tablerow") {}
 
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
-        InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
-        fStoryRef = ::GetUIDRef(story.get());
-    }
-
-    InterfacePtr<ITableModel> NewTable(int32 rows, int32 cols)
-    {
-        return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
-    }
     // The cell's text without its closing character; U+FEFF shows as "|".
     std::string CellText(ITableModel* table, const GridAddress& cell) { return TableCellTexts::Get(table, cell, "|"); }
     void SetText(ITableModel* table, const GridAddress& cell, const char* text) { TableCellTexts::Set(table, cell, text); }
@@ -77,10 +59,6 @@ protected:
         InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table), area));
         ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
     }
-
-    DocumentBuilder fBuilder;
-    UIDRef fDocument;
-    UIDRef fStoryRef;
 };
 
 }  // namespace

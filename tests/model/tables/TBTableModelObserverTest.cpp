@@ -17,7 +17,6 @@
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
-#include "commands/ICommandSequence.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
@@ -126,6 +125,11 @@ TEST_F(TBTableModelObserverTest, MergedAwayCellsLoseTheirOptionsAndUnmergedCells
     for (int32 column = 0; column < 2; ++column)
         ASSERT_EQ(fAttributes->SetDeleteOption(fTable.get(), column, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
                   kSuccess);
+    const std::string unmerged = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Process(TableCommandUtils::CreateMergeCellsCmd(fTableRef, GridArea(0, 0, 2, 2))), kSuccess);
+    // The characters taken out before the merge come back with one undo of it.
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), unmerged);
     ASSERT_EQ(Process(TableCommandUtils::CreateMergeCellsCmd(fTableRef, GridArea(0, 0, 2, 2))), kSuccess);
     int32 left = 0;
     for (const GridAddress cell : {GridAddress(0, 0), GridAddress(0, 1), GridAddress(1, 0), GridAddress(1, 1)})
@@ -227,11 +231,7 @@ TEST_F(TBTableModelObserverTest, ATableTurnedIntoTextLeavesNoAttributeCharacter)
     table.reset();
     cells.reset();
 
-    // As a user's action: one step with what the observer does before the command.
-    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-    const ErrorCode converted = Process(TableCommandUtils::CreateTableToTextCmd(anchored));
-    CmdUtils::EndCommandSequence(sequence);
-    ASSERT_EQ(converted, kSuccess);
+    ASSERT_EQ(Process(TableCommandUtils::CreateTableToTextCmd(anchored)), kSuccess);
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(anchored.GetUID()));
     const WideString text = story->GetText(0, story->GetPrimaryStoryThreadSpan());
     EXPECT_EQ(PMString(text).GetUTF8String(), "\t\r\td\r") << "the cells, by tabs and returns";

@@ -1,8 +1,7 @@
 // Table utilities: table and cell labels, block-aligned columns, content tests and emptying
 // of cells before a merge, duplicated row ranges, strokes, justified tables, field markers.
 
-#include "ModelHostTest.h"
-#include "TableCellTexts.h"
+#include "TableDocumentTest.h"
 
 #include "ITBTableAttributeUtils.h"
 #include "ITBTableUtils.h"
@@ -41,27 +40,10 @@
 
 namespace {
 
-PMString Str(const char* text)
-{
-    return PMString(text, PMString::kDontTranslateDuringCall);
-}
-
-class TBTableUtilsTest : public ModelHostTest {
+class TBTableUtilsTest : public TableDocumentTest {
 protected:
-    TBTableUtilsTest() : ModelHostTest("tableutils") {}
+    TBTableUtilsTest() : TableDocumentTest("tableutils") {}
 
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
-        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
-        InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
-        fStoryRef = ::GetUIDRef(story.get());
-    }
-
-    InterfacePtr<ITableModel> NewTable(int32 rows, int32 cols)
-    {
-        return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
-    }
     std::string CellText(ITableModel* table, const GridAddress& cell) { return TableCellTexts::Get(table, cell); }
     void SetText(ITableModel* table, const GridAddress& cell, const char* text) { TableCellTexts::Set(table, cell, text); }
     PMString Attribute(ITableModel* table, const GridAddress& cell, ITableCellAttributes::eAttribute attribute)
@@ -73,10 +55,6 @@ protected:
     {
         return ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, edge);
     }
-
-    DocumentBuilder fBuilder;
-    UIDRef fDocument;
-    UIDRef fStoryRef;
 };
 
 }  // namespace

@@ -1,12 +1,16 @@
 #pragma once
-// Cell text for the table tests: read without the closing character, and set in place of
-// what the cell held.
+// For the table tests: a document with one empty text frame whose story new tables go into,
+// and cell text read without the closing character and set in place of what the cell held.
 
+#include "ModelHostTest.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableModel.h"
+#include "tables/TableUtils.h"
+#include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -40,3 +44,26 @@ inline void Set(ITableModel* table, const GridAddress& cell, const char* text)
 }
 
 }  // namespace TableCellTexts
+
+class TableDocumentTest : public ModelHostTest {
+protected:
+    explicit TableDocumentTest(std::string prefix) : ModelHostTest(std::move(prefix)) {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fDocument = fBuilder.TextFrame(0, PMRect(36, 36, 576, 756), "").Build();
+        InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
+        fStoryRef = ::GetUIDRef(story.get());
+    }
+
+    InterfacePtr<ITableModel> NewTable(int32 rows, int32 cols)
+    {
+        return InterfacePtr<ITableModel>(TableUtils::CreateTable(fStoryRef, rows, cols), IID_ITABLEMODEL);
+    }
+    static PMString Str(const char* text) { return PMString(text, PMString::kDontTranslateDuringCall); }
+
+    DocumentBuilder fBuilder;
+    UIDRef fDocument;
+    UIDRef fStoryRef;
+};
