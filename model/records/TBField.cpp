@@ -557,8 +557,8 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
     // The text is built apart from the field (most often it ends up equal to the content and
-    // is not kept); it starts from what the field held, which cleansing may keep.
-    PMString formatted(GetFormattedContentText());
+    // is not kept); FormatInto writes it whole, from the content or its cleansed form.
+    PMString formatted;
     FormatInto(record, formatted);
     StoreFormatted(std::move(formatted));
     NoteTabularChange();
