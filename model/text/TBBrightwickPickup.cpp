@@ -84,10 +84,12 @@ void RemoveIgnorable(PMString& text, bool keepWhiteSpace)
     });
 }
 
+// Anchors of tables and other control characters are no text either.
 bool HasVisibleCharacter(const PMString& text)
 {
-    return std::any_of(text.Units().begin(), text.Units().end(),
-                       [](char16_t c) { return !UnicodeClass::IsIgnoredCharacter(c) && !UnicodeUtils::IsWhiteSpace(c); });
+    return std::any_of(text.Units().begin(), text.Units().end(), [](char16_t c) {
+        return c >= 0x20 && !UnicodeClass::IsIgnoredCharacter(c) && !UnicodeUtils::IsWhiteSpace(c);
+    });
 }
 
 struct Run {
