@@ -26,6 +26,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "layout/IFrameListCompanion.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -106,6 +107,47 @@ ITBField* TextField(ITBRecord* record)
     }
     return nullptr;
 }
+
+// The page and layer of each frame of the story, from one composition, so that a walk over
+// many stretches does not compose the story once per stretch.
+class FramePlaces {
+public:
+    explicit FramePlaces(ITextModel* story)
+    {
+        InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
+        if (!companion) return;
+        for (const IFrameListCompanion::FrameTextRange& shown : companion->GetFrameTextRanges()) {
+            Place place{shown.fStart, shown.fSpan};
+            if (shown.fSpan > 0) {
+                place.fFound = TBTextUtils::DeterminePageNumberString(story, shown.fStart, place.fPage) == 0;
+                place.fLayer = TBTextUtils::GetLayerName(story, shown.fStart, 1);
+            }
+            fPlaces.push_back(place);
+        }
+    }
+
+    // The page string and layer name of the frame showing `at`; false when none shows it.
+    bool Find(int32 at, PMString& page, PMString& layer) const
+    {
+        for (const Place& place : fPlaces) {
+            if (at < place.fStart || at >= place.fStart + place.fSpan) continue;
+            page = place.fPage;
+            layer = place.fLayer;
+            return place.fFound;
+        }
+        return false;
+    }
+
+private:
+    struct Place {
+        int32 fStart = -1;
+        int32 fSpan = 0;
+        bool fFound = false;
+        PMString fPage;
+        PMString fLayer;
+    };
+    std::vector<Place> fPlaces;
+};
 
 void SetIfPresent(ITBRecord* record, const char* name, const PMString& content)
 {
@@ -264,6 +306,7 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
     TBAbortableCmdSequenceContext sequence(kFailure);
     const int32 recordsBefore = records->Length();
     TBUpdateListFromDocumentTagProcessor updater;
+    const FramePlaces places(story);
     const auto fail = [&](const PMString& why) -> int16 {
         RemoveRecords(project, records, recordsBefore);
         ShowError(why);
@@ -288,10 +331,11 @@ int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProjec
             return fail(PMString("Nothing was picked up: the data source has no field to take the text of \"") + key +
                         PMString("\"."));
         PMString page;
-        if (TBTextUtils::DeterminePageNumberString(story, stretch.Start(), page) == 0) {
+        PMString layer;
+        if (places.Find(stretch.Start(), page, layer)) {
             SetIfPresent(record, "Text_Seitenzahl", page);
             SetIfPresent(record, "Text_Dateiname", documentName);
-            SetIfPresent(record, "Layer Name", TBTextUtils::GetLayerName(story, stretch.Start(), 1));
+            SetIfPresent(record, "Layer Name", layer);
         }
         if (MarkupTextRange(story, stretch.Start(), stretch.Length(), project, record, field, &updater) != kSuccess) {
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);
