@@ -3,6 +3,7 @@
 // kind, regular expressions (spans checked against perl), character styles, prototypes and
 // a document's remembered settings.
 
+#include "FailingCommand.h"
 #include "PickupFixture.h"
 
 #include "ITBAutoPickup.h"
@@ -87,6 +88,26 @@ TEST_F(TBAutoPickupTest, NewRecordsAreMadeSavedAndCounted)
     Undo();
     EXPECT_EQ(Marked(), "Code^tColour^pA1^tRed^pA2^tBlue^pA2^tNavy");
     EXPECT_TRUE(Record("A2")) << "records made stay in the data source after undo";
+}
+
+// A placement that cannot be counted stops the marking up there and says so; what was done
+// before stays, and the request is still one undo step.
+TEST_F(TBAutoPickupTest, APickupStoppedPartWayIsReported)
+{
+    DefineColours();
+    ASSERT_NO_FATAL_FAILURE(Build({u"A1\tRed\rA1\tBlue"}));
+    {
+        FailingCommand refused(kTBIncrementPlacedCountCmdBoss, 2);
+        EXPECT_EQ(Pickup("[Code]^t[Colour]", "^p", 0), kFailure);
+    }
+    EXPECT_EQ(Marked(), "A1^tRed^p<A1.Code>A1</>^t<A1.Colour>Blue</>");
+    EXPECT_EQ(Content("A1", "Colour"), "Blue");
+    const std::vector<std::string> alerts = Alerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("stopped part-way: the placement of the field \"Code\" of \"A1\""), std::string::npos)
+        << alerts[0];
+    Undo();
+    EXPECT_EQ(Marked(), "A1^tRed^pA1^tBlue");
 }
 
 // Template and delimiter cases over one story each: the marked result, or nothing.

@@ -67,6 +67,19 @@ TEST_F(TBUntaggedTextPickupTest, StretchesBecomeRecords)
     EXPECT_EQ(RecordCount(), 2);
 }
 
+// The text goes to the first field that is not a key, never into a key through the second
+// field: when every field is a key, nothing is picked up and the user is told.
+TEST_F(TBUntaggedTextPickupTest, TheTextNeverGoesIntoAKeyField)
+{
+    InterfacePtr<ITBFieldDefinitionList> list(fProject, IID_ITBFIELDDEFINITIONLIST);
+    EXPECT_EQ(PickUp(1), kSuccess) << "two characters: nothing to pick up";
+    list->GetByName(PMString("Body"))->SetKeyField(kTrue);
+    EXPECT_EQ(PickUp(0), kFailure) << "no field is left for the text";
+    EXPECT_NE(Alerts()[0].find("no field to take the text"), std::string::npos) << Alerts()[0];
+    EXPECT_EQ(RecordCount(), 0);
+    EXPECT_EQ(Marked(), "Intro text here\x16 and the tail");
+}
+
 // The same untouched text picked up again (its markers undone): an error naming the key, and
 // neither a record nor a marker of the second attempt is left.
 TEST_F(TBUntaggedTextPickupTest, PickingTheSameTextTwiceLeavesNothingHalfMade)
