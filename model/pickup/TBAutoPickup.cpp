@@ -39,7 +39,8 @@ int32 TBAutoPickup::GetPickupType(const PMString& pattern)
 ErrorCode TBAutoPickup::Pickup(const PMString& pattern, const PMString& recordEnd, int16 addNewRecords,
                                ITBProject* project, ITextModel* story, const RangeData& range)
 {
-    fAlertShown = kFalse;
+    // A pattern that cannot be used is reported once per request (this object), however
+    // many stories or frames the request covers.
     if (!project || !story) return kSuccess;
     switch (GetPickupType(pattern)) {
         case kRegularExpression:

@@ -80,7 +80,7 @@ private:
 
     TBRefCountedList<ITBRecord> fNewRecords;
     int16 fAddNewRecords = 0;
-    bool16 fAlertShown = kFalse;
+    bool16 fAlertShown = kFalse;  // once per object: one request
 };
 
 namespace TBAutoPickupRegex {
