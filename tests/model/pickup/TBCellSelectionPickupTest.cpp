@@ -123,6 +123,18 @@ TEST_F(TBCellSelectionPickupTest, CellsToTheRightMetaStringsAndSurroundingText)
     EXPECT_EQ(Cells(prefixed), "<A1.Name>Lamp</>: <A1.Code>A1</> | x");
 }
 
+// One table's body picked up through the text utilities, then counted by the synchronisation.
+TEST_F(TBCellSelectionPickupTest, OneTableThroughTheTextUtilities)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({u"Prices:"}));
+    const UIDRef table = AddTable({{u"A1", u"9.99"}});
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    Utils<ITBTextUtils>()->DoPickUp(model, fProject, PMString("*,Price"), PMString("Code"), kFalse, PMString(),
+                                    PMString(), ITBUpdateSuite::kAffectRows);
+    EXPECT_EQ(Cells(table), "<A1.Code>A1</> | <A1.Price>9.99</>");
+    EXPECT_EQ(Record("A1")->GetFieldByName(PMString("Price"))->GetPlacedCount(), 1);
+}
+
 // The cell finder over every table of a document: the bar moves every third table of 11
 // (three times), a cancel stops after the table in hand, a script that fails is reported
 // once, a script file that does not exist runs the pickup without script.
