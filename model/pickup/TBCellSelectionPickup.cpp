@@ -22,12 +22,16 @@
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
-#include "layout/ISpreadLayer.h"
+#include "layout/IDocumentLayer.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
+#include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
+#include "tables/TablesIDs.h"
 #include "tables/ITableSpans.h"
+#include "text/IItemStrand.h"
 #include "text/ITextModel.h"
 #include "user/CAlert.h"
 
@@ -242,7 +246,7 @@ bool TBCellSelectionPickup::ProcessTableCell(ITableModel* table, const GridArea&
         record = FindFieldInText(table, address, match, value);
         if (!record) return false;
     }
-    if (!IsOnUsableLayer(story, match)) return false;
+    if (!IsOnUsableLayer(story, table, match)) return false;
 
     const bool marked = MarkupField(story, match, record, fLookupFieldName);
     // What is kept around the value: the value and, once marked, its two markers.
@@ -428,25 +432,34 @@ void TBCellSelectionPickup::ReportFieldNotFound(const PMString& name)
     fCancelled = kTrue;
 }
 
-// The frame showing the start of the match must lie on a visible, unlocked layer; text no
-// frame shows (overset, or a frame list that cannot say) is not held back.
-bool TBCellSelectionPickup::IsOnUsableLayer(ITextModel* story, const RangeData& range)
+// The frame showing the match must lie on a visible, unlocked layer. A cell's text lies in a
+// thread of its own: the frame that shows the table's anchor shows it. Text no frame shows
+// (overset) is not held back.
+bool TBCellSelectionPickup::IsOnUsableLayer(ITextModel* story, ITableModel* table, const RangeData& range)
 {
     InterfacePtr<IFrameListCompanion> companion(story, IID_IFRAMELISTCOMPANION);
     InterfacePtr<IFrameList> frames(story->QueryFrameList());
     if (!companion || !frames) return true;
-    const int32 first = companion->GetFrameIndex(range.Start());
-    const int32 last = companion->GetFrameIndex(std::max(range.End() - 1, range.Start()));
-    if (first < 0 || last < 0) return true;
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    InterfacePtr<IHierarchy> frame(db, frames->GetNthFrameUID(first), IID_IHIERARCHY);
-    if (!frame) return false;
-    for (InterfacePtr<IHierarchy> parent(frame->QueryParent()); parent;
-         parent = InterfacePtr<IHierarchy>(parent->QueryParent())) {
-        InterfacePtr<ISpreadLayer> layer(parent, IID_ISPREADLAYER);
-        if (layer) return layer->IsVisible() && !layer->IsLocked();
+    int32 at = range.Start();
+    if (at >= story->GetPrimaryStoryThreadSpan()) {
+        InterfacePtr<IItemStrand> items(
+            static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
+        OwnedItemDataList owned;
+        if (items) items->CollectOwnedItems(0, story->GetPrimaryStoryThreadSpan(), &owned);
+        at = -1;
+        IDataBase* db = story->GetUIDRef().GetDataBase();
+        for (const OwnedItemData& item : owned) {
+            InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME);
+            if (item.fClassID == kTableFrameBoss && frame && frame->GetTableUID() == ::GetUIDRef(table).GetUID())
+                at = item.fAt;
+        }
+        if (at < 0) return true;
     }
-    return false;
+    const int32 first = companion->GetFrameIndex(at);
+    if (first < 0) return true;
+    InterfacePtr<IHierarchy> frame(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(first), IID_IHIERARCHY);
+    InterfacePtr<IDocumentLayer> layer(frame ? TBTextUtils::QueryDocumentLayer(frame) : nullptr);
+    return layer && layer->IsVisible() && !layer->IsLocked();
 }
 
 REGISTER_IMPLEMENTATION(TBCellSelectionPickup, kTBCellSelectionPickupImpl)

@@ -40,7 +40,7 @@ private:
                   const PMString& fieldName, bool dropTrailingBullet) const;
     ITBFieldDefinition* FuzzyGetField(const PMString& text) const;
     void ReportFieldNotFound(const PMString& name);
-    static bool IsOnUsableLayer(ITextModel* story, const RangeData& range);
+    static bool IsOnUsableLayer(ITextModel* story, ITableModel* table, const RangeData& range);
 
     // Meta strings and the cell finder script (TBCellSelectionPickupScript.cpp).
     void DeleteCellContentAroundRange(ITableModel* table, const GridAddress& address, const RangeData& keep) const;

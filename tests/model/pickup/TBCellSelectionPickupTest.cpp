@@ -7,6 +7,11 @@
 #include "ITBCellSelectionPickup.h"
 
 #include "base/GridArea.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
+#include "layout/IDocumentLayer.h"
+#include "layout/IFrameList.h"
+#include "layout/IHierarchy.h"
 #include "objectmodel/ObjectModel.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
@@ -123,7 +128,8 @@ TEST_F(TBCellSelectionPickupTest, CellsToTheRightMetaStringsAndSurroundingText)
     EXPECT_EQ(Cells(prefixed), "<A1.Name>Lamp</>: <A1.Code>A1</> | x");
 }
 
-// One table's body picked up through the text utilities, then counted by the synchronisation.
+// One table's body picked up through the text utilities, then counted by the synchronisation;
+// a table on a locked layer is not picked up.
 TEST_F(TBCellSelectionPickupTest, OneTableThroughTheTextUtilities)
 {
     ASSERT_NO_FATAL_FAILURE(Build({u"Prices:"}));
@@ -133,6 +139,18 @@ TEST_F(TBCellSelectionPickupTest, OneTableThroughTheTextUtilities)
                                     PMString(), ITBUpdateSuite::kAffectRows);
     EXPECT_EQ(Cells(table), "<A1.Code>A1</> | <A1.Price>9.99</>");
     EXPECT_EQ(Record("A1")->GetFieldByName(PMString("Price"))->GetPlacedCount(), 1);
+
+    // A table whose frame lies on a locked layer is left alone.
+    const UIDRef locked = AddTable({{u"A1", u"9.99"}});
+    InterfacePtr<IFrameList> frames(Story()->QueryFrameList());
+    InterfacePtr<IHierarchy> frame(fDocument.GetDataBase(), frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    InterfacePtr<IDocumentLayer> layer(TBTextUtils::QueryDocumentLayer(frame));
+    ASSERT_TRUE(layer);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    layer->SetLocked(kTrue);
+    CmdUtils::EndCommandSequence(sequence);
+    Pickup(locked, ITBUpdateSuite::kAffectRows, "*,Price");
+    EXPECT_EQ(Cells(locked), "A1 | 9.99");
 }
 
 // The cell finder over every table of a document: the bar moves every third table of 11
