@@ -1,3 +1,4 @@
+#include "AutoPickupDemo.h"
 #include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
@@ -170,6 +171,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowOutsideDataFields(example, workspace, out)) return 1;
     if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
+    if (!ShowAutoPickup(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;

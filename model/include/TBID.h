@@ -124,6 +124,7 @@ constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active sel
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
 constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
+constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
@@ -446,11 +447,12 @@ constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdat
 constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
 constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
 constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
-constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916F6};     // ITBCellSelectionPickup (number of our choosing)
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x5355C};      // ITBCellSelectionPickup
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
-constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
