@@ -16,7 +16,8 @@ constexpr PMIID IID_ITBUIUTILS{0x8cc0d};
 constexpr PMIID IID_ITBUIDIALOGS{0x8cc0e};               // the dialog service, on the utility boss                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
 constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
 constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
-constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
+constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};
+constexpr PMIID IID_ITBUIEDITBOXCHANGE{0x8cc11};         // the protocol on which the plug-in's edit boxes tell a search         // a marker on a table boss: rows below the data without a grid
 
 // Classes.
 constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
@@ -31,6 +32,7 @@ constexpr ClassID kTBUIFittedStaticTextWidgetBoss{0x146c74};  // a label fitted 
 constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference value editor (number of our choosing)
 constexpr ClassID kTBUIPreferencePanelBoss{0x146c76};         // the system's Preferences page (number of our choosing)
 constexpr ClassID kTBUIPreferencePanelCreatorBoss{0x146c77};  // its creator and provider (number of our choosing)
+constexpr ClassID kTBUIEditBoxWidgetBoss{0x146c78};  // an edit box of the plug-in's panels (number of our choosing)
 constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
 
 // Resources.
@@ -53,6 +55,7 @@ constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
 constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};
 constexpr ImplementationID kTBUISupressedUIImpl{0x146c4f};
 constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
+constexpr ImplementationID kTBUIEditBoxEventHandlerImpl{0x8cc14};
 constexpr ImplementationID kTBUIDialogsImpl{0x146c65};  // number of our choosing
 constexpr ImplementationID kTBUIEditPrefsDialogControllerImpl{0x146c83};
 constexpr ImplementationID kTBUIPreferencePanelControllerImpl{0x8cc51};
