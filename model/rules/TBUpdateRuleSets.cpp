@@ -10,6 +10,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 
@@ -53,6 +54,26 @@ ErrorCode TBUpdateRuleSets::UpdateRuleSetForSplines(const UIDList& items, TBUpda
         InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
         bool16 handled = kFalse;
         const ErrorCode status = UpdateRuleSetForTextRange(model, 0, model ? model->TotalLength() : 0, &handled, stats);
+        if (status == kTBNoRuleSetErr) continue;
+        if (status != kSuccess) {
+            if (result == kSuccess) result = status;
+            continue;
+        }
+        if (handled && stats) stats->RuleSetUpdated();
+    }
+    return result;
+}
+
+ErrorCode TBUpdateRuleSets::UpdateAllRuleSets(const UIDRef& document, TBUpdateDocumentStats* stats)
+{
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    if (!stories) return kSuccess;
+    ErrorCode result = kSuccess;
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
+        if (!story) continue;
+        bool16 handled = kFalse;
+        const ErrorCode status = UpdateRuleSetForTextRange(story, 0, story->TotalLength(), &handled, stats);
         if (status == kTBNoRuleSetErr) continue;
         if (status != kSuccess) {
             if (result == kSuccess) result = status;
