@@ -21,6 +21,7 @@
 #include "TBUpdateDocumentStats.h"
 #include "TBUpdateDocumentTagProcessor.h"
 #include "TBUpdateListFromDocumentTagProcessor.h"
+#include "TBUpdatePasses.h"
 
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
@@ -112,16 +113,10 @@ void TBProjectUtils::UpdateDocument(const UIDRef& document, ITBProductGroupWrapp
     std::optional<TBUpdateDocumentStats> stats;
     if (showStatistics) stats.emplace();
     try {
-        TBFrameProcessorManager frames(document);
-        {
-            TBPreUpdateTagProcessor images(wrapper);
-            TBTextUtils::ProcessAllDocumentStories(document, &images);
-            frames.ProcessFrames(&images);
-            images.DownloadImages(checkImageMetadata);
-        }
+        // The passes find the wrapper's fields through the document's placement index.
+        TBPreUpdateTagProcessor images(wrapper);
         TBUpdateDocumentTagProcessor update(wrapper, stats ? &*stats : nullptr);
-        TBTextUtils::ProcessAllDocumentStories(document, &update);
-        frames.ProcessFrames(&update);
+        TBUpdatePasses(document).Run(&images, checkImageMetadata, nullptr, update, kDontApplyPaginationRules);
     } catch (const TBError& error) {
         // The caller's sequence decides what becomes of a half-done update.
         ShowFailure(error);
@@ -154,6 +149,8 @@ int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector
 {
     InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
     if (!IsValidDocument(document) || !project) return 1;
+    // No criteria match no field; the processor would take an empty list as no filter.
+    if (criteria.empty()) return 0;
     try {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
