@@ -12,6 +12,7 @@
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -184,6 +185,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
+    if (!ShowProjectUtilities(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

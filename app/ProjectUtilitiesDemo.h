@@ -1,0 +1,10 @@
+#pragma once
+// The data source's own update roads, on the example's catalogue: a changed price placed in
+// a document is updated through the project utilities' whole-document update; two placed
+// names are edited in the document and taken back into the data, which is saved; after the
+// data source is closed and opened again, both names come from Snapshot.dat.
+
+#include <iosfwd>
+
+// False (with the reason printed) when a step fails. The catalogue is left as it was found.
+bool ShowProjectUtilities(std::ostream& out);
