@@ -217,6 +217,7 @@ constexpr ClassID kTBDSVUpdateFilterCmdBoss{0x53525};             // overwrites 
 constexpr ClassID kTBSetDataFilterCreatorCmdBoss{0x53526};        // sets a view's filter creator settings
 constexpr ClassID kTBDSVDirtyFieldViewListCmdBoss{0x53531};       // replaces a view's columns
 constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-defined numeric format to the workspace's format list
+constexpr ClassID kTBSetRulePageItemDataCmdBoss{0x535D0};     // copies its rule data onto the rule data of each listed page item
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
@@ -569,4 +570,5 @@ constexpr ImplementationID kTBDeleteStoryResponderImpl{0x5351F};               /
 constexpr ImplementationID kTBDeleteStoryServiceProviderImpl{0x5352E};         // its service provider
 constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               // IAttrCompare of the field-marker attribute
 constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
+constexpr ImplementationID kTBSetRulePageItemDataCmdImpl{0x191690};          // ICommand of the set-rule-page-item-data command (number of our choosing)
 constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)
