@@ -17,6 +17,7 @@
 #include "TBTabularFieldUpdateCriteria.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
+#include "TBTextUtils.h"
 
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
@@ -50,6 +51,7 @@ constexpr textchar kMark = 0xFEFF;
 struct Placed {
     const char* fKey;
     const char* fField;
+    const char* fProject = "Shop";
 };
 
 class TBProjectUtilsTest : public FilesHostFixture {
@@ -140,7 +142,7 @@ protected:
         InterfacePtr<ITBTagBoundsAttrData> data(
             static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
         data->SetType(type);
-        data->SetProjectName(PMString("Shop"));
+        data->SetProjectName(PMString(placed.fProject));
         data->SetUniqueIdentifier(PMString(placed.fKey));
         data->SetFieldName(PMString(placed.fField));
         return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
@@ -403,6 +405,46 @@ TEST_F(TBProjectUtilsTest, DeletedStoriesLowerTheirFieldsCountsAndARefreshCounts
     manager->RefreshProductPlacedStatuses(document);
     EXPECT_EQ(name->GetPlacedCount(), 1);
     EXPECT_EQ(price->GetPlacedCount(), 1);
+}
+
+TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRecordsAreMadeWhenAsked)
+{
+    const UIDRef document =
+        BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}, {{"9", "Price", "Elsewhere"}, "7.00"}});
+    const std::string before = DocumentDumper::Dump(document);
+    const auto projectAt = [this](int32 position) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(
+            InterfacePtr<ITextModel>(fStory, IID_ITEXTMODEL), position));
+        return marker ? marker->GetProjectName().GetUTF8String() : std::string();
+    };
+    Alerts();
+
+    fUtils->AdoptFields(document, kTrue, kFalse, kFalse, kTrue, nullptr);
+    EXPECT_EQ(projectAt(0), "Shop");
+    EXPECT_EQ(projectAt(7), "Shop");
+    ASSERT_NE(fProject->FindRecord(PMString("9")), nullptr) << "made without asking";
+    EXPECT_EQ(Content("9", "SKU"), "9");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString("0x53500kTBAdoptFieldsCmdName"));
+    ASSERT_EQ(History()->Undo(document), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+
+    // Asked, and answered "Skip" once for the run; stopping at the unresolved record then
+    // leaves the whole document as it was.
+    const UIDRef other =
+        BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}, {{"8", "Price", "Elsewhere"}, "7.00"}});
+    const std::string otherBefore = DocumentDumper::Dump(other);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    fUtils->AdoptFields(other, kTrue, kFalse, kTrue, kFalse, nullptr);
+    EXPECT_EQ(fProject->FindRecord(PMString("8")), nullptr);
+    EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
+    EXPECT_EQ(Alerts().size(), 2u) << "the question, then why nothing was adopted";
+
+    fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
+    EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
+    const auto said = Alerts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("not available yet"), std::string::npos);
 }
 
 }  // namespace
