@@ -29,6 +29,7 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kSetScriptLabelCmdImpl}, {IID_ISETSCRIPTLABELCMDDATA, kSetScriptLabelCmdDataImpl}}},
         {kCallbackScriptRunnerBoss, kInvalidClass, {{IID_ISCRIPTRUNNER, kCallbackScriptRunnerImpl}}},
+        {kTextScriptBoss, kInvalidClass, {{IID_ISCRIPT, kTextScriptImpl}, {IID_ISCRIPTTEXTRANGE, kScriptTextRangeImpl}}},
     };
     r.fAddIns = {
         {kUtilsBoss,

@@ -5,14 +5,14 @@
 #include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
 #include "scripting/IScriptRequestData.h"
+#include "scripting/IScriptTextRange.h"
 #include "scripting/IScriptUtils.h"
 
 namespace {
 
-ScriptRequests::Answer Access(const UIDRef& object, ScriptID property, const ScriptData* put)
+ScriptRequests::Answer Access(IScript* script, ScriptID property, const ScriptData* put)
 {
     ScriptRequests::Answer answer;
-    InterfacePtr<IScript> script(object, IID_ISCRIPT);
     InterfacePtr<IScriptRequestData> request(
         static_cast<IScriptRequestData*>(CreateObject(kScriptRequestDataBoss, IID_ISCRIPTREQUESTDATA)));
     Utils<IScriptUtils> utils;
@@ -34,12 +34,35 @@ namespace ScriptRequests {
 
 Answer Get(const UIDRef& object, ScriptID property)
 {
-    return Access(object, property, nullptr);
+    return Access(InterfacePtr<IScript>(object, IID_ISCRIPT).get(), property, nullptr);
 }
 
 Answer Put(const UIDRef& object, ScriptID property, const ScriptData& value)
 {
-    return Access(object, property, &value);
+    return Access(InterfacePtr<IScript>(object, IID_ISCRIPT).get(), property, &value);
+}
+
+namespace {
+
+InterfacePtr<IScript> TextObject(const UIDRef& story, int32 start, int32 length)
+{
+    InterfacePtr<IScriptTextRange> range(
+        static_cast<IScriptTextRange*>(CreateObject(kTextScriptBoss, IID_ISCRIPTTEXTRANGE)));
+    if (!range) return InterfacePtr<IScript>();
+    range->Set(story, start, length);
+    return InterfacePtr<IScript>(range, IID_ISCRIPT);
+}
+
+}  // namespace
+
+Answer GetText(const UIDRef& story, int32 start, int32 length, ScriptID property)
+{
+    return Access(TextObject(story, start, length).get(), property, nullptr);
+}
+
+Answer PutText(const UIDRef& story, int32 start, int32 length, ScriptID property, const ScriptData& value)
+{
+    return Access(TextObject(story, start, length).get(), property, &value);
 }
 
 }  // namespace ScriptRequests

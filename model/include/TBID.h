@@ -225,6 +225,7 @@ constexpr ClassID kTBSnippetImportContextBoss{0x535B2};   // a snippet import co
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
 constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
+constexpr ClassID kTBTextAttrScriptProviderBoss{0x191691};  // the script provider service of the text attributes' properties (number of our choosing)
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 constexpr ClassID kTBTextCommandPreProcessBoss{0x191660};   // the field markers' text command pre-process and its provider (number of our choosing)
@@ -425,6 +426,7 @@ constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHi
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
 constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
 constexpr ImplementationID kTBScriptProviderImpl{0x53516};       // IScriptProvider: the plug-in's script properties
+constexpr ImplementationID kTBTextAttrScriptProviderImpl{0x535DA};  // IScriptProvider: the script properties of the plug-in's text attributes
 constexpr ImplementationID kTBScriptProviderServiceImpl{0x191621};  // its service provider (number of our choosing)
 constexpr ImplementationID kTBTextPreProcessImpl{0x5352A};              // the text command pre-process of field markers
 constexpr ImplementationID kTBTextPostProcessImpl{0x5352B};             // the text command post-process of field markers

@@ -114,7 +114,7 @@ ErrorCode TBScriptProvider::AccessProperty(ScriptID property, IScriptRequestData
 }
 
 ErrorCode TBScriptProvider::GetPMStrings(K2Vector<PMString>& strings, ScriptID property, IScriptRequestData* request,
-                                         bool16 report) const
+                                         bool16 report)
 {
     ErrorCode result = kFailure;
     ScriptData value;

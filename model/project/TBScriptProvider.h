@@ -24,8 +24,8 @@ public:
     // The list of strings a put carries, appended to `strings`; the first failure's code
     // (reported against the request when `report` says), the strings before it kept. An
     // empty list is refused with kScriptBadValueErr.
-    ErrorCode GetPMStrings(K2Vector<PMString>& strings, ScriptID property, IScriptRequestData* request,
-                           bool16 report) const;
+    static ErrorCode GetPMStrings(K2Vector<PMString>& strings, ScriptID property, IScriptRequestData* request,
+                                  bool16 report);
 
 private:
     ErrorCode AccessPageItemDataProperty(ScriptID property, IScriptRequestData* request, IScript* object);

@@ -22,5 +22,8 @@ struct Answer {
 // kFailure when the object has no IScript.
 Answer Get(const UIDRef& object, ScriptID property);
 Answer Put(const UIDRef& object, ScriptID property, const ScriptData& value);
+// The same on the text object of [start, start + length) of `story`.
+Answer GetText(const UIDRef& story, int32 start, int32 length, ScriptID property);
+Answer PutText(const UIDRef& story, int32 start, int32 length, ScriptID property, const ScriptData& value);
 
 }  // namespace ScriptRequests

@@ -3,6 +3,7 @@
 // read whole changes nothing.
 
 #include "ModelHostTest.h"
+#include "ScriptValues.h"
 
 #include "ITBPageItemData.h"
 #include "ITBRecordSetsPersistData.h"
@@ -35,22 +36,6 @@ constexpr ScriptID kTag = 0x54427069;         // 'TBpi'
 constexpr ScriptID kRecordSets = 0x54425270;  // 'TBRp'
 constexpr ScriptID kRuleData = 0x54425269;    // 'TBRi'
 constexpr ScriptID kBlackBox = 0x54424462;    // 'TBDb'
-
-ScriptData Strings(std::initializer_list<const char*> texts)
-{
-    ScriptListData list;
-    for (const char* text : texts) list.push_back(ScriptData::String(PMString(text)));
-    return ScriptData::List(list);
-}
-
-std::vector<std::string> StringsOf(const ScriptData& value)
-{
-    ScriptListData list;
-    value.GetList(list);
-    std::vector<std::string> texts;
-    for (const ScriptData& element : list) texts.push_back(element.GetPMString().GetUTF8String());
-    return texts;
-}
 
 std::vector<uint8> BytesOf(const ScriptData& value)
 {
