@@ -18,6 +18,7 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/ScriptRequests.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "user/HeadlessUser.h"
@@ -51,6 +52,16 @@ bool EditPlaced(ITextModel* story, int32 n, const char* text)
     InterfacePtr<ICommand> edit(commands->ReplaceCmd(static_cast<int32>(open + 1), static_cast<int32>(close - open - 1),
                                                      boost::make_shared<WideString>(text)));
     return edit && CmdUtils::ProcessCommand(edit) == kSuccess;
+}
+
+// The strings of a list value, each after a space and quoted.
+std::string ScriptStrings(const ScriptData& value)
+{
+    ScriptListData list;
+    value.GetList(list);
+    std::string text;
+    for (const ScriptData& element : list) text += " \"" + element.GetPMString().GetUTF8String() + "\"";
+    return text;
 }
 
 ITBProject* QueryCatalogue()
@@ -116,6 +127,17 @@ bool ShowProjectUtilities(std::ostream& out)
     utils->UpdateFromDocumentAll(document, kTrue);
     out << "UpdateFromDocumentAll wrote them back and saved Snapshot.dat: TB-100 " << NameOf(catalogue, "TB-100")
         << ", TB-200 " << NameOf(catalogue, "TB-200") << "\n";
+
+    // What scripts and the interchange read: a frame's tag and a field marker.
+    ScriptListData tag;
+    for (const char* text : {"2", "1", "Catalogue", "TB-100", "Image", "0"})
+        tag.push_back(ScriptData::String(PMString(text)));
+    const UIDRef frame = builder.GetFrame(0);
+    const bool tagged = ScriptRequests::Put(frame, 0x54427069 /* 'TBpi' */, ScriptData::List(tag)).fCode == kSuccess;
+    out << "The frame's \"TBpi\"" << (tagged ? "" : " (not tagged)") << ":"
+        << ScriptStrings(ScriptRequests::Get(frame, 0x54427069).fValue) << "\n";
+    out << "The lamp's name marker's \"TBtg\":"
+        << ScriptStrings(ScriptRequests::GetText(story->GetUIDRef(), 0, 1, 0x54427467 /* 'TBtg' */).fValue) << "\n";
 
     // Closed and opened again: the names come from the snapshot.
     if (DocumentManager::Get().CloseDocument(document) != kSuccess) return false;
