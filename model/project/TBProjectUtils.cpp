@@ -79,6 +79,13 @@ bool16 ReadBinaryForm(IPMStream* stream, TBBinaryFieldDefinitionEntries& read)
     if (!factory) return kFalse;
     int32 entries = 0;
     stream->XferInt32(entries);
+    // Each entry takes at least its kind and an empty name: a count the bytes left cannot
+    // hold is a damaged file, not a reason to read on.
+    try {
+        StreamUtil::CheckStoredCount(stream, entries, 2 + StreamUtil::kInt32Bytes);
+    } catch (const StreamUtil::DamagedStream&) {
+        entries = -1;
+    }
     if (!UtilsStreamIsGood(stream) || entries < 0) {
         ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
         return kFalse;

@@ -117,7 +117,7 @@ void TBProjectUtils::UpdateDocumentSelection(const UIDRef& document, eApplyPagin
 void TBProjectUtils::UpdateDocument(const UIDRef& document, ITBProductGroupWrapper* wrapper,
                                     bool16 checkImageMetadata, bool16 showStatistics)
 {
-    if (!wrapper) return;
+    if (!wrapper || !IsValidDocument(document)) return;
     std::optional<TBUpdateDocumentStats> stats;
     if (showStatistics) stats.emplace();
     try {

@@ -196,7 +196,9 @@ ErrorCode TBScriptProvider::AccessPageItemRecordSetsProperty(ScriptID property, 
     // Through the command, so that the change undoes and its observers hear of it.
     InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRecordSetsPIDataCmdBoss, UIDList(::GetUIDRef(object))));
     InterfacePtr<ITBRecordSetsCmdData> parameters(command, IID_ITBRECORDSETSCMDDATA);
-    if (!command || !parameters || !read->GetRecordSetsData()) return kFailure;
+    // A stream without record sets is none a get gives: nothing to store.
+    if (!read->GetRecordSetsData()) return Refuse(request, property, kScriptBadValueErr);
+    if (!command || !parameters) return kFailure;
     parameters->SetRecordSets(*read->GetRecordSetsData());
     if (read->GetPaginationLevel()) parameters->SetPaginationLevel(read->GetPaginationLevel());
     return CmdUtils::ProcessCommand(command);

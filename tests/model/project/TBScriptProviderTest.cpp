@@ -134,7 +134,8 @@ TEST_F(TBScriptProviderTest, ValuesThatCannotBeReadWholeAddNothing)
     InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
     const int32 steps = history->CountUndoSteps(fDocument);
     for (ScriptID property : {kRecordSets, kRuleData}) {
-        for (const ScriptData& bad : {StreamValue(cut), StreamValue({0, 1}), ScriptData::String(PMString("x"))}) {
+        for (const ScriptData& bad :
+             {StreamValue(cut), StreamValue({0, 1}), StreamValue({7, 0, 0, 0, 0, 0}), ScriptData::String(PMString("x"))}) {
             const ScriptRequests::Answer refused = ScriptRequests::Put(fB, property, bad);
             EXPECT_NE(refused.fCode, kSuccess) << property;
             EXPECT_NE(refused.fReported, kSuccess) << property;
