@@ -63,11 +63,18 @@ bool PreEventAllows(ITBProject* project, const char* name, UIDRef* document = nu
     return false;
 }
 
-void LogSaveError(const PMString& message)
+// Saves the snapshot and formatted-content cache the write-back changed. A failure is
+// always logged, and shown when `show` says.
+void SaveWrittenBack(ITBProjectHighLevel* highLevel, bool16 show)
 {
+    PMString message;
+    highLevel->DoSave(TBProject::eRecords | TBProject::eFormattedContent, message);
+    if (message.IsEmpty()) return;
     Utils<ITBDebugUtils> debug;
-    if (debug) debug->SuperLog(ITBDebugUtils::kLogError, "Saving the data source failed: %s\n",
-                               message.GetUTF8String().c_str());
+    if (debug)
+        debug->SuperLog(ITBDebugUtils::kLogError, "Saving the data source failed: %s\n",
+                        message.GetUTF8String().c_str());
+    if (show) CAlert::ErrorAlert(message);
 }
 
 void ShowFailure(const TBError& error)
@@ -195,12 +202,7 @@ void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showEr
     }
     TBScriptLabelPositionUpdate labels;
     if (labels.ProcessDocument(document) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    PMString message;
-    highLevel->DoSave(TBProject::eRecords | TBProject::eFormattedContent, message);
-    if (!message.IsEmpty()) {
-        LogSaveError(message);
-        if (showErrors) CAlert::ErrorAlert(message);
-    }
+    SaveWrittenBack(highLevel, showErrors);
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
     RunEvent(project, "PostUpdateSnapshot");
 }
@@ -217,12 +219,7 @@ void TBProjectUtils::UpdateFromDocumentSelection(const UIDRef& document)
     Utils<ITBTextUtils> text;
     InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
     if (!suite || suite->UpdatePanel(names) != kSuccess) return;
-    PMString message;
-    highLevel->DoSave(TBProject::eRecords | TBProject::eFormattedContent, message);
-    if (!message.IsEmpty()) {
-        LogSaveError(message);
-        CAlert::ErrorAlert(message);
-    }
+    SaveWrittenBack(highLevel, kTrue);
     TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
     RunEvent(project, "PostUpdateSnapshot");
 }
