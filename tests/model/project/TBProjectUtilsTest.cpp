@@ -316,6 +316,14 @@ TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASav
     EXPECT_EQ(Content("1", "Name"), "Reading Lamp");
     EXPECT_EQ(Content("2", "Price"), "3.75");
 
+    // Nothing selected: the selection's write-back fails, so nothing is saved and no post
+    // event runs.
+    fs::remove(snapshot);
+    fEvents.clear();
+    fUtils->UpdateFromDocumentSelection(document);
+    EXPECT_FALSE(fs::exists(snapshot));
+    EXPECT_EQ(fEvents, std::vector<std::string>{"PreUpdateSnapshot"});
+
     // A save that fails is the user's to see through the whole-document form only.
     fs::remove_all(fWorkspace / "Shop/Data");
     WriteBytes(fWorkspace / "Shop/Data", "a file where the folder was");
