@@ -15,6 +15,7 @@
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -192,6 +193,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
+    if (!ShowProjectUtilities(out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());

@@ -155,6 +155,22 @@ bool CompareText(const PMString& content, int32 operand, const PMString& value)
 
 TBDSVUtilities::TBDSVUtilities(IPMUnknown* boss) : CPMUnknown<ITBDSVUtilities>(boss) {}
 
+PMString TBDSVUtilities::GetUniqueDSVName(const PMString& name) const
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
+    PMString candidate(name);
+    if (!list) return candidate;
+    for (int32 n = 1; list->GetByName(candidate).GetDataBase() != nullptr; ++n) {
+        candidate = name;
+        candidate.Append("(");
+        candidate.AppendNumber(n);
+        candidate.Append(")");
+    }
+    return candidate;
+}
+
 void TBDSVUtilities::GetProjectDSVs(const UIDRef& project, UIDList& views) const
 {
     views = UIDList(project.GetDataBase());

@@ -9,6 +9,7 @@ public:
     explicit TBDSVUtilities(IPMUnknown* boss);
 
     void GetProjectDSVs(const UIDRef& project, UIDList& views) const override;
+    PMString GetUniqueDSVName(const PMString& name) const override;
     bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
                         ITBField* other) const override;
     bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,

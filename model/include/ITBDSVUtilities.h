@@ -6,12 +6,12 @@
 #include "ITBDSVFilter.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class ITBField;
 class ITBProject;
 class ITBRecord;
-class PMString;
 class UIDList;
 class UIDRef;
 
@@ -22,6 +22,9 @@ public:
     // The views of the workspace's view list whose project is the object `project` refers
     // to, in list order, as a list on the project's database.
     virtual void GetProjectDSVs(const UIDRef& project, UIDList& views) const = 0;
+    // `name` when no view of the workspace has it, else the first of "name(1)", "name(2)",
+    // ... that none has.
+    virtual PMString GetUniqueDSVName(const PMString& name) const = 0;
     // Whether the field holds under the operand against the other field's formatted content.
     virtual bool16 FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field, ITBDSVFilter::eOperand operand,
                                 ITBField* other) const = 0;
