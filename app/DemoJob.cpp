@@ -227,6 +227,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The combined source opens from its snapshot: its stock file is no longer there to read.
     std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
     if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
+    if (!ShowCataloguePanelsAfterRestart(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;

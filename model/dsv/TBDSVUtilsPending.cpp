@@ -28,11 +28,6 @@ bool16 TBDSVUtils::CanPaste()
     NotAvailable("CanPaste");
 }
 
-bool16 TBDSVUtils::ReadWrite(IPMStream*)
-{
-    NotAvailable("ReadWrite");
-}
-
 void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
 {
     NotAvailable("UpdateGivenFields");

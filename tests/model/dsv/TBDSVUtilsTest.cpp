@@ -14,7 +14,11 @@
 
 #include "commands/ErrorUtils.h"
 
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IObjectStreaming.h"
 #include "objectmodel/IStringData.h"
 #include "session/IWorkspace.h"
 
@@ -487,6 +491,19 @@ TEST_F(DSVUtilsTest, TheFilterCreatorMakesOneFilterPerValueAsOneStep)
     ASSERT_TRUE(creator->Create(filters, definitions));
     EXPECT_EQ(filters->Length(), 1);
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert)[0].fText.GetUTF8String(), "1 filter was made.");
+}
+
+// The view's own host data goes through the host's streaming interface, read or write by
+// the stream's direction.
+TEST_F(DSVUtilsTest, AViewStreamsItsHostDataByTheStreamsDirection)
+{
+    MakeView({{"Key"}}, {{"1"}});
+    ObjectStreamingCalls::Clear();
+    InterfacePtr<IPMStream> writing(StreamUtil::CreateMemoryStreamWrite());
+    InterfacePtr<IPMStream> reading(StreamUtil::CreateMemoryStreamRead({0, 0, 0, 0}));
+    EXPECT_TRUE(Utils_()->ReadWrite(writing.get()));
+    EXPECT_TRUE(Utils_()->ReadWrite(reading.get()));
+    EXPECT_EQ(ObjectStreamingCalls::Recorded(), (std::vector<std::string>{"write 0", "read 1 0 0"}));
 }
 
 }  // namespace
