@@ -298,9 +298,13 @@ void TBDSVUtils::Adopt(ITBDSVLockState* source, int16)
 void TBDSVUtils::ClearSelectedDocumentFields()
 {
     fSelectedDocumentFields.clear();
+    fHeldDocumentRecords.EmptyList();
+    fHeldDocumentDefinitions.EmptyList();
 }
 
 void TBDSVUtils::AddSelectedDocumentField(ITBRecord* record, ITBFieldDefinition* definition)
 {
     fSelectedDocumentFields.emplace_back(record, definition);
+    fHeldDocumentRecords.Append(record);
+    fHeldDocumentDefinitions.Append(definition);
 }
