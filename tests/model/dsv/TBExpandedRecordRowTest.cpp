@@ -19,6 +19,7 @@
 #include "ITBTableController.h"
 #include "SubjectRecorder.h"
 #include "TBComponentRow.h"
+#include "TBProjectProductField.h"
 #include "TBDSVFieldView.h"
 #include "TBExpandedRecordRow.h"
 #include "TBField.h"
@@ -294,6 +295,35 @@ TEST_F(ExpandedRecordRowTest, HidingATabularFieldClosesItUnderEveryRecord)
     EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*");
     utils->ShowHideField(Text("Sizes"), kTrue, kFalse);
     EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*") << "showing it again opens nothing";
+}
+
+// One selected cell of an opened tabular field is the single selected field, even with a
+// record row selected beside it: its record, its field and the cell's key; two selected
+// record rows and no cell give none.
+TEST_F(ExpandedRecordRowTest, ASelectedTabularCellIsTheSingleSelectedField)
+{
+    Open("1", "Sizes");
+    ASSERT_EQ(Rows(), "1* ~S0 ~S1 ~S2 2 3");
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    TBProjectProductField selected;
+    fTable->SelectRow(4, 0);
+    fTable->SelectRow(5, 1);
+    fTable->SelectColumn(0, 0);
+    EXPECT_FALSE(utils->GetSingleSelectedField(selected)) << "two record rows";
+
+    auto* components = dynamic_cast<TBComponentRow*>(fTable->GetRow(2));
+    ASSERT_TRUE(components);
+    ITBTabularData* sizes = components->GetCells()[0]->GetComponent()->GetTabularData();
+    ITBTabularData::ICell* medium = sizes->GetCell(1, 0);
+    medium->AddState(ITBTabularData::kCellSelected);
+    fTable->SelectRow(2, 0);
+    fTable->SelectRow(4, 1);
+    fTable->SelectColumn(2, 0);
+    ASSERT_TRUE(utils->GetSingleSelectedField(selected));
+    EXPECT_EQ(selected.GetProduct()->GetUniqueIdentifier(), Text("1"));
+    EXPECT_EQ(selected.GetField(), Field("1", "Sizes"));
+    EXPECT_EQ(selected.GetTabularKey(), medium->GetCommand());
+    EXPECT_FALSE(selected.GetTabularKey().IsEmpty());
 }
 
 TEST_F(ExpandedRecordRowTest, TheRowCacheKeepsRecordsAndSkipsComponentRows)
