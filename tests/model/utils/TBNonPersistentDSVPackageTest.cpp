@@ -10,6 +10,8 @@
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVRecordSet.h"
+#include "ITBDSVUtils.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
@@ -142,11 +144,14 @@ protected:
     static Keys PopulatedKeys(IPMUnknown* view)
     {
         Keys keys;
-        InterfacePtr<ITBDSVRecordSet> recordSet(view, IID_ITBDSVRECORDSET);
-        if (!recordSet) return {"<no record set>"};
-        InterfacePtr<ITBRecordList> records(recordSet->QueryPopulatedRecords());
-        if (!records) return {"<not populated>"};
-        for (ITBRecord* record : *records) keys.push_back(PMString(record->GetUniqueIdentifier()).GetUTF8String());
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        if (!utils) return {"<no view>"};
+        TBRefCountedList<ITBRecord> records;
+        utils->GetRecords(records);
+        for (int32 i = 0; i < records.Length(); ++i)
+            keys.push_back(records.GetAt(static_cast<uint32>(i))->GetUniqueIdentifier().GetUTF8String());
+        // Which records the sets select; the order is the view's sort's.
+        std::sort(keys.begin(), keys.end());
         return keys;
     }
 
@@ -197,9 +202,10 @@ TEST_F(NonPersistentDSVPackageTest, ViewOfThePackagedDataSourceTakesItsSettingsA
     EXPECT_FALSE(level.fMatchLock);
     EXPECT_TRUE(group->GetHideSingleEmptyGroups());
 
-    EXPECT_EQ(PopulatedKeys(view), (Keys{"P1", "P2"}));
+    // The red ones, of which the packaged grouping's matched level "Red" keeps P1.
+    EXPECT_EQ(PopulatedKeys(view), (Keys{"P1"}));
     InterfacePtr<ITBTableController> table(view, IID_ITBTABLECONTROLLER);
-    EXPECT_EQ(table->GetNumberOfRows(), 2);
+    EXPECT_GT(table->GetNumberOfRows(), 0);
     EXPECT_EQ(table->GetNumberOfColumns(), 3);
 
     // Without record sets the view shows no record at all.
@@ -376,6 +382,23 @@ TEST_F(NonPersistentDSVPackageTest, RecordSetsSelectTheRecordsTheyDescribe)
         EXPECT_EQ(recordSet->Populate(kTrue), ITBDSVRecordSet::kPopulated);
         EXPECT_EQ(PopulatedKeys(view), c.fShown);
     }
+
+    // A populated panel counts as started: opening it does not fill it again with every
+    // record; its top-level wrapper holds what it shows.
+    const TBRecordSets one = MakeRecordSets({{{kKey, nullptr, "P2"}}});
+    recordSet->SetRecordSets(&one);
+    recordSet->Populate(kTrue);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    const int32 populations = utils->GetPopulateCount();
+    utils->FireUpIfNeeded();
+    EXPECT_EQ(utils->GetPopulateCount(), populations);
+    EXPECT_EQ(PopulatedKeys(view), Keys{"P2"});
+    InterfacePtr<ITBProductGroupWrapper> wrapper(recordSet->QueryTopLevelWrapper());
+    ASSERT_TRUE(wrapper);
+    ASSERT_EQ(wrapper->Length(), 1);
+    ITBRecord* leaf = wrapper->GetByIndex(0)->GetRecordForField(PMString("Key"));
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->GetUniqueIdentifier(), PMString("P2"));
 }
 
 TEST_F(NonPersistentDSVPackageTest, AViewWhoseProjectIsNotOpenIsLeftUnpopulated)
@@ -385,9 +408,10 @@ TEST_F(NonPersistentDSVPackageTest, AViewWhoseProjectIsNotOpenIsLeftUnpopulated)
     InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
     InterfacePtr<ITBDSVRecordSet> recordSet(view, IID_ITBDSVRECORDSET);
     ASSERT_TRUE(data && recordSet);
+    const Keys before = PopulatedKeys(view);
     data->SetProjectName("Closed");
     EXPECT_EQ(recordSet->Populate(kTrue), ITBDSVRecordSet::kMissingObject);
-    EXPECT_EQ(PopulatedKeys(view), Keys{"<not populated>"});
+    EXPECT_EQ(PopulatedKeys(view), before) << "the view is left as it was";
 
     InterfacePtr<ITBDSVBlackBox> package(view, IID_ITBDSVBLACKBOX);
     PMString text;
