@@ -35,12 +35,17 @@
 #include "commands/CmdUtils.h"
 #include "commands/ICommand.h"
 #include "layout/IBlackBoxCommands.h"
+#include "layout/IBlackBoxData.h"
 #include "objectmodel/IPointerData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +106,7 @@ protected:
         InterfacePtr<ITBDSVGroupOptions> group(view, IID_ITBDSVGROUPOPTIONS);
         ASSERT_TRUE(sort && group);
         ITBDSVSortOptions::SortCriteria byName;
+        byName.fIndex = 1;
         byName.fName = "Name";
         byName.fAscending = kFalse;
         sort->SetCriteriaList({byName});
@@ -200,7 +206,7 @@ TEST_F(NonPersistentDSVPackageTest, ViewOfThePackagedDataSourceTakesItsSettingsA
     EXPECT_TRUE(level.fHasMatchValue);
     EXPECT_EQ(level.fMatchValue, PMString("Red"));
     EXPECT_FALSE(level.fMatchLock);
-    EXPECT_TRUE(group->GetHideSingleEmptyGroups());
+    EXPECT_FALSE(group->GetHideSingleEmptyGroups()) << "a loaded view keeps its own setting";
 
     // The red ones, of which the packaged grouping's matched level "Red" keeps P1.
     EXPECT_EQ(PopulatedKeys(view), (Keys{"P1"}));
@@ -271,6 +277,43 @@ TEST_F(NonPersistentDSVPackageTest, DataSourceNameTellsAMissingPackageFromABroke
     name = untouched;
     EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(fItem, name), kTBUnhandledExceptionErr) << "a name cut short";
     EXPECT_EQ(name, untouched);
+}
+
+// A package is the data source's name, then a well-formed view document that starts with
+// "datasource" and holds no columns; renaming keeps every other byte, and renaming to the
+// same name writes nothing.
+TEST_F(NonPersistentDSVPackageTest, APackageIsRenamedWithoutTouchingItsViewDocument)
+{
+    ASSERT_NO_FATAL_FAILURE(PackageSortedView());
+    const auto Stored = [this] {
+        InterfacePtr<IBlackBoxData> data(fItem, IID_IBLACKBOXDATA);
+        std::vector<uint8> bytes(static_cast<size_t>(data->GetDataLength(kTBPluginID.Get())));
+        Utils<IBlackBoxCommands>()->ReadData(fItem, kTBPluginID.Get(), bytes.data(), static_cast<int32>(bytes.size()));
+        return bytes;
+    };
+    const auto DocumentOf = [](const std::vector<uint8>& bytes) {
+        const std::string text(bytes.begin(), bytes.end());
+        return text.substr(text.find("<?xml"));
+    };
+    const std::vector<uint8> packaged = Stored();
+    const std::string document = DocumentOf(packaged);
+    const std::filesystem::path file = fSandbox / "package.xml";
+    std::ofstream(file, std::ios::binary) << document;
+    EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0);
+    const size_t first = document.find('<', document.find("<tabrova") + 1);
+    EXPECT_EQ(document.compare(first, 11, "<datasource"), 0) << document;
+    EXPECT_EQ(document.find("<fields"), std::string::npos);
+
+    IDataBase* db = fItem.GetDataBase();
+    const PMString step = CmdUtils::GetUndoStepName(db);
+    EXPECT_EQ(TBDSVBlackBox::SetDataSourceName(fItem, WideString("Products")), kSuccess);
+    EXPECT_EQ(Stored(), packaged);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db), step) << "the same name writes nothing";
+    ASSERT_EQ(TBDSVBlackBox::SetDataSourceName(fItem, WideString("Products of 2025")), kSuccess);
+    WideString name;
+    ASSERT_EQ(TBDSVBlackBox::GetDataSourceName(fItem, name), kSuccess);
+    EXPECT_EQ(name, WideString("Products of 2025"));
+    EXPECT_EQ(DocumentOf(Stored()), document);
 }
 
 // A view is stored on page items by command, up to the first item without a rule facade;
