@@ -12,6 +12,7 @@
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
@@ -184,6 +185,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
 
     if (!ShowUpdateSuite(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
+    if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
