@@ -19,6 +19,11 @@
 #include "ITBTableController.h"
 #include "SubjectRecorder.h"
 #include "TBComponentRow.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Resources.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "ITBUITableController.h"
 #include "TBProjectProductField.h"
 #include "TBDSVFieldView.h"
 #include "TBExpandedRecordRow.h"
@@ -324,6 +329,73 @@ TEST_F(ExpandedRecordRowTest, ASelectedTabularCellIsTheSingleSelectedField)
     EXPECT_EQ(selected.GetField(), Field("1", "Sizes"));
     EXPECT_EQ(selected.GetTabularKey(), medium->GetCommand());
     EXPECT_FALSE(selected.GetTabularKey().IsEmpty());
+}
+
+// The user-interface half of a table control, as a test's recording stand-in: it counts
+// the redraws it was asked for.
+class RecordingUITable : public CPMUnknown<ITBUITableController> {
+public:
+    explicit RecordingUITable(IPMUnknown* boss) : CPMUnknown<ITBUITableController>(boss) {}
+    ErrorCode ForceRedraw(void*, bool16) override
+    {
+        ++Redraws();
+        return kSuccess;
+    }
+    void SetClickedField(const ITBProjectProductField&) override {}
+    static int32& Redraws()
+    {
+        static int32 count = 0;
+        return count;
+    }
+};
+
+// One field's table fills a table control of its own: one component row per table row in
+// one 1000-wide column, and the control's user-interface half redraws it once. A data field
+// gives an empty table.
+TEST_F(ExpandedRecordRowTest, AFieldsTableFillsATableControlOfItsOwn)
+{
+    constexpr ImplementationID kRecordingUITableImpl{0xFE3F60};
+    constexpr ClassID kTableControlTestClass{0xFE3F60};
+    static InterfaceFactory factory{kRecordingUITableImpl, &CreateImplementation<RecordingUITable>,
+                                    &DestroyImplementation<RecordingUITable>,
+                                    []() -> size_t { return sizeof(RecordingUITable); }};
+    ObjectModel::Get().RegisterFactory(PluginID{0xFE3F60}, &factory);
+    PlugInResources resources{PluginID{0xFE3F60}, "Table control", {}, {}, {}, {}};
+    resources.fClasses.push_back({kTableControlTestClass,
+                                  kInvalidClass,
+                                  {{IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
+                                   {IID_ITBUITABLECONTROLLER, kRecordingUITableImpl}}});
+    RegisterPlugInResources(resources);
+    InterfacePtr<ITBTableController> control(
+        static_cast<ITBTableController*>(CreateObject(kTableControlTestClass, IID_ITBTABLECONTROLLER)));
+    ASSERT_TRUE(control);
+
+    ITBRecord* record = fProject->FindRecord(Text("1"));
+    ITBField* sizes = Field("1", "Sizes");
+    ITBFieldDefinition* definition = sizes->GetFieldDefinition();
+    RecordingUITable::Redraws() = 0;
+    TBRefCountedPtr<TBTableComponent_Tabular> component(
+        TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, definition,
+                                                    WideString(sizes->GetContent()), 0),
+        kFalse);
+    ASSERT_TRUE(component);
+    EXPECT_EQ(control->GetNumberOfRows(), 3);
+    EXPECT_EQ(control->GetNumberOfColumns(), 1);
+    EXPECT_EQ(control->GetColumnWidth(0), 1000);
+    EXPECT_EQ(RecordingUITable::Redraws(), 1);
+    EXPECT_FALSE(TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, nullptr,
+                                                             WideString(sizes->GetContent()), 0))
+        << "a missing piece makes none";
+
+    InterfacePtr<ITBTabularData> built(TBTableComponent_Tabular::NewTabularDataPtr(
+        fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));
+    EXPECT_EQ(built->RowCount(), 3);
+    sizes->SetFormattedFlags(ITBField::kDataField);
+    ASSERT_TRUE(sizes->IsDataField());
+    InterfacePtr<ITBTabularData> empty(TBTableComponent_Tabular::NewTabularDataPtr(
+        fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->RowCount(), 0) << "a data field's flag leaves the table empty";
 }
 
 TEST_F(ExpandedRecordRowTest, TheRowCacheKeepsRecordsAndSkipsComponentRows)
