@@ -12,9 +12,13 @@
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
+#include "ITBTableController.h"
 #include "ITBUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBApplyRulesPrefs.h"
+#include "TBGroupRow.h"
+#include "TBRecord.h"
+#include "TBRecordRow.h"
 #include "TBFindRulesToUpdateTagProcessor.h"
 #include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateDocumentStats.h"
@@ -66,8 +70,7 @@ int16 TBDSVUtils::FieldIsEmpty(ITBRecordList* records, const PMString& name) con
     if (index < 0) return kTrue;
     // The first record's layout stands for all: the records of one view share it.
     for (const ITBRecord* record : *records) {
-        const ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
-        if (field && !field->GetFormattedContent().IsEmpty()) return kFalse;
+        if (record && !TBRecord::FormattedContentIsEmptyAt(record, index)) return kFalse;
     }
     return kTrue;
 }
@@ -75,16 +78,54 @@ int16 TBDSVUtils::FieldIsEmpty(ITBRecordList* records, const PMString& name) con
 void TBDSVUtils::HideEmptyColumns()
 {
     InterfacePtr<ITBDSV> view(this, IID_ITBDSV);
-    InterfacePtr<ITBRecordList> records(QueryAllRecords());
+    InterfacePtr<ITBTableController> table(QueryTableController());
     InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
-    if (!view || !records || !columns) return;
-    std::vector<PMString> empty;
+    if (!view || !table || !columns) return;
+    // Every record of the table, those inside groups (open or closed) too.
+    std::vector<const ITBRecord*> records;
+    records.reserve(static_cast<size_t>(table->GetNumberOfRows()));
+    for (TBTableRow* row : table->GetRows()) {
+        if (!row || row->GetParent()) continue;
+        if (auto* group = dynamic_cast<TBGroupRow*>(row)) {
+            TBRefCountedList<ITBRecord> inside;
+            group->GetProductsInto(inside, 1);
+            for (int32 i = 0; i < inside.Length(); ++i) records.push_back(inside.GetAt(static_cast<uint32>(i)));
+        } else if (TBRecordRow* record = TBDSVUtils::AsRecordRow(row); record && record->GetRecord()) {
+            records.push_back(record->GetRecord());
+        }
+    }
+    // The candidates, right to left, each by the position the first record has it at; a
+    // name the records lack is empty. One walk over the records settles them all.
+    struct Candidate {
+        PMString fName;
+        int16 fIndex;
+        bool fEmpty = true;
+    };
+    std::vector<Candidate> candidates;
     for (int32 n = columns->CountVisible() - 1; n >= 0; --n) {
         const ITBDSVFieldView* column = columns->GetNthVisible(n);
-        if (!column) continue;
-        const PMString name = column->GetName();
-        if (view->CanHideField(name) && FieldIsEmpty(records, name)) empty.push_back(name);
+        if (!column || !view->CanHideField(column->GetName())) continue;
+        const int32 index = records.empty() ? -1 : records.front()->GetFieldIndexByNameIgnoringWhiteSpace(column->GetName());
+        candidates.push_back({column->GetName(), static_cast<int16>(index)});
     }
+    std::vector<Candidate*> open;
+    for (Candidate& candidate : candidates)
+        if (candidate.fIndex >= 0) open.push_back(&candidate);
+    for (size_t r = 0; r < records.size() && !open.empty(); ++r) {
+        for (size_t c = 0; c < open.size();) {
+            // Read where the content lies: no field object is made for a stored cell.
+            if (records[r] && !TBRecord::FormattedContentIsEmptyAt(records[r], open[c]->fIndex)) {
+                open[c]->fEmpty = false;
+                open[c] = open.back();
+                open.pop_back();
+            } else {
+                ++c;
+            }
+        }
+    }
+    std::vector<PMString> empty;
+    for (const Candidate& candidate : candidates)
+        if (candidate.fEmpty) empty.push_back(candidate.fName);
     ShowHideColumns(view, empty, kFalse);
 }
 
