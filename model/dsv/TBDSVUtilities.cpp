@@ -293,6 +293,26 @@ SpecificationItem ReadItem(const TBDSVUtilities& service, PMString item, ITBProd
     return out;
 }
 
+// The first wrapper that `query` gives for a view's panel (one reference), with the view and
+// its project; views without a table, factory or project are passed over.
+template <class Query>
+ITBProductGroupWrapper* QueryFirstViewWrapper(UIDRef& project, UIDRef& view, Query&& query)
+{
+    ITBProductGroupWrapper* found = nullptr;
+    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(table, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        InterfacePtr<ITBProject> shown(utils->QueryProject());
+        if (!factory || !shown) return false;
+        found = query(factory.get());
+        if (!found) return false;
+        project = ::GetUIDRef(shown);
+        view = each;
+        return true;
+    });
+    return found;
+}
+
 }  // namespace
 
 void TBDSVUtilities::RebuildDSVsAfterDocFocusChange()
@@ -361,18 +381,9 @@ bool16 TBDSVUtilities::GetSelectedProducts(TBRefCountedList<ITBRecord>& records,
 ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapper(UIDRef& project, UIDRef& view,
                                                                  ITBProductGroupWrapperFactory::eQueryWrapperFlags flags)
 {
-    ITBProductGroupWrapper* found = nullptr;
-    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
-        InterfacePtr<ITBTableController> table(utils->QueryTableController());
-        InterfacePtr<ITBProductGroupWrapperFactory> factory(table, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-        InterfacePtr<ITBProject> shown(utils->QueryProject());
-        if (!factory || !shown) return false;
+    ITBProductGroupWrapper* found = QueryFirstViewWrapper(project, view, [flags](ITBProductGroupWrapperFactory* factory) {
         InterfacePtr<ITBProductGroupWrapper> wrapper(factory->QueryWrapperForSelection(flags, kFalse));
-        if (!wrapper || wrapper->Length() == 0) return false;
-        project = ::GetUIDRef(shown);
-        view = each;
-        found = wrapper.forget();
-        return true;
+        return wrapper && wrapper->Length() > 0 ? wrapper.forget() : nullptr;
     });
     if (found) return found;
     UIDRef source;
@@ -384,20 +395,8 @@ ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapper(UIDRef& project
 
 ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapperAll(UIDRef& project, UIDRef& view)
 {
-    ITBProductGroupWrapper* found = nullptr;
-    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
-        InterfacePtr<ITBTableController> table(utils->QueryTableController());
-        InterfacePtr<ITBProductGroupWrapperFactory> factory(table, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
-        InterfacePtr<ITBProject> shown(utils->QueryProject());
-        if (!factory || !shown) return false;
-        InterfacePtr<ITBProductGroupWrapper> wrapper(factory->QueryWrapperForAll());
-        if (!wrapper) return false;
-        project = ::GetUIDRef(shown);
-        view = each;
-        found = wrapper.forget();
-        return true;
-    });
-    return found;
+    return QueryFirstViewWrapper(project, view,
+                                 [](ITBProductGroupWrapperFactory* factory) { return factory->QueryWrapperForAll(); });
 }
 
 void TBDSVUtilities::ShowMe(ITBProject* project, const int16& synchroniseStatus, const int16& placedStatus,

@@ -170,4 +170,25 @@ TEST_F(DSVUtilitiesTest, TheSelectedGroupsRecordsAreTheSelectedProducts)
     EXPECT_EQ(project, ::GetUIDRef(fProject));
 }
 
+// The selection wrapper comes from the first panel whose selection gives one with entries:
+// a panel with nothing selected is passed over.
+TEST_F(DSVUtilitiesTest, TheSelectionWrapperComesFromThePanelWithASelection)
+{
+    MakeView({{"Key"}}, {{"1"}, {"2"}});
+    const UIDRef idle = fView;
+    fView = NewTestView("Products");
+    InterfacePtr<ITBDSVFieldViewList>(fView, IID_ITBDSVFIELDVIEWLIST)->Append(new TBDSVFieldView("Key"));
+    Start();
+    InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+    table->SelectRow(1, 0);
+    table->SelectColumn(0, 0);
+    UIDRef project, view;
+    InterfacePtr<ITBProductGroupWrapper> wrapper(Service()->QueryProductGroupWrapper(project, view, 1));
+    ASSERT_TRUE(wrapper);
+    EXPECT_GT(wrapper->Length(), 0);
+    EXPECT_EQ(view, fView);
+    EXPECT_NE(view, idle);
+    EXPECT_EQ(project, ::GetUIDRef(fProject));
+}
+
 }  // namespace
