@@ -173,6 +173,22 @@ bool CompareText(const PMString& content, int32 operand, const PMString& value)
     }
 }
 
+// The views of the workspace's list, in order, each with its utilities; views without
+// them are passed over.
+template <class Visit>
+void ForEachView(Visit&& visit)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
+    if (!list) return;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        const UIDRef view = list->GetByIndex(i);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        if (utils && visit(view, utils.get())) return;
+    }
+}
+
 }  // namespace
 
 TBDSVUtilities::TBDSVUtilities(IPMUnknown* boss) : CPMUnknown<ITBDSVUtilities>(boss) {}
@@ -196,18 +212,12 @@ PMString TBDSVUtilities::GetUniqueDSVName(const PMString& name) const
 void TBDSVUtilities::GetProjectDSVs(const UIDRef& project, UIDList& views) const
 {
     views = UIDList(project.GetDataBase());
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
-    if (!list) return;
     // A view names its project; the manager resolves the name, letter case ignored.
-    for (int32 i = 0; i < list->Length(); ++i) {
-        const UIDRef view = list->GetByIndex(i);
-        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-        if (!utils) continue;
+    ForEachView([&](const UIDRef& view, ITBDSVUtils* utils) {
         InterfacePtr<ITBProject> shown(utils->QueryProject());
         if (shown && ::GetUIDRef(shown) == project) views.Append(view.GetUID());
-    }
+        return false;
+    });
 }
 
 bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field,
@@ -237,21 +247,6 @@ bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBF
 
 namespace {
 
-// The views of the workspace's list, in order, each with its utilities; views without
-// them are passed over.
-template <class Visit>
-void ForEachView(Visit&& visit)
-{
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
-    if (!list) return;
-    for (int32 i = 0; i < list->Length(); ++i) {
-        const UIDRef view = list->GetByIndex(i);
-        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-        if (utils && visit(view, utils.get())) return;
-    }
-}
 
 // The front document's versions model and its data-source project, or nothing.
 InterfacePtr<ITBVersionData> QueryFrontVersions(UIDRef& project)
