@@ -432,7 +432,7 @@ bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLT
     const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, rows, columns);
     InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
     if (!table) return kFalse;
-    if (const UID style = FragmentFindTableStyle(story->GetUIDRef().GetDataBase(), model->GetStyle()); style.IsValid())
+    if (const UID style = FragmentFindTableStyle(story->GetUIDRef().GetDataBase(), model->GetTableStyle()); style.IsValid())
         FragmentProcess(
             TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
     // Header rows lead and footer rows close the table, as their first cells say.

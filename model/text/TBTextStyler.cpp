@@ -216,12 +216,16 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
         PMString markup("<TABLE>");
         markup.Units() += it->fBlockContent.Units();
         markup.Units() += u"</TABLE>";
-        if (!table || !table->PopTable(markup, 0)) continue;
+        if (!table) continue;
+        table->PopTable(markup, kTrue);
         // The columns the markup drops when empty are dropped here too, so that the table
         // shows what its plain text says.
         table->RemoveEmptyColumnsIfFlagged();
         const int32 columns = table->GetColCount();
         if (table->GetRowCount() <= 0 || columns <= 0) continue;
+        // Cells keep their markup; the host table shows what it says.
+        for (int32 row = 0; row < table->GetRowCount(); ++row)
+            for (TBHTMLTableCell& cell : table->GetRow(row)->fCells) cell.fText = CellMarkupToText(cell.fText);
         PMReal columnWidth = container.X() / columns;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
@@ -242,7 +246,7 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
                 if (mode == PMString("AUTOMAX")) table->SetColumnSizing(ITBHTMLTable::kColumnsAutoMax);
             }
         }
-        table->SetStyle(style);
+        table->SetTableStyle(style);
         TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
@@ -484,15 +488,14 @@ void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMStri
     PMString markup("<TABLE>");
     markup.Units() += instance.fBlockContent.Units();
     markup.Units() += u"</TABLE>";
-    if (!table->PopTable(markup, 0)) return;
+    table->PopTable(markup, kTrue);
     table->RemoveEmptyColumnsIfFlagged();
     const int32 columns = table->GetColCount();
     for (int32 row = 0; row < table->GetRowCount(); ++row) {
         for (int32 column = 0; column < columns; ++column) {
             TBHTMLTableCell& cell = table->GetCell(column, row);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
-            TBStringUtils::StripWhiteSpace(cell.fText);
-            text.Units() += cell.fText.Units();
+            text.Units() += CellMarkupToText(cell.fText).Units();
             text.Units() += u"|||";
         }
     }
