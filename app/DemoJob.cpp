@@ -14,7 +14,9 @@
 #include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -187,7 +189,11 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
+    // Before the catalogue's panels: closing and reopening the data source closes its views,
+    // and those panels are to be there after the restart.
+    if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
+    if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
@@ -236,6 +242,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The combined source opens from its snapshot: its stock file is no longer there to read.
     std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
     if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
+    if (!ShowCataloguePanelsAfterRestart(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;
