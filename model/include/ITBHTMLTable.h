@@ -14,6 +14,13 @@
 
 class IPMUnknown;
 
+class ITableModel;
+class ITBFieldDefinition;
+class ITBProject;
+class ITBRecord;
+class ITextModel;
+class GridAddress;
+
 class ITBHTMLTable : public ITBRefCountedObject {
 public:
     using Cell = TBHTMLTableCell;
@@ -67,6 +74,34 @@ public:
     virtual IPMUnknown* GetLinkedObject() const = 0;
     // Appends rows of `cellsPerRow` default cells until row `lastRow` exists; the row count.
     virtual int32 InitRowsCols(int32 lastRow, int32 cellsPerRow) = 0;
+
+    // ---- Host tables
+    // A new host table at `index` of the story, as wide as the table width (or the frame
+    // holding the index, or the story's last frame), with the header, body and footer rows
+    // GetHeaderBodyCount gives, filled from the cells: one undo step. False, with nothing
+    // changed, for a table without rows or columns, a story without frames or a host refusal.
+    virtual bool16 Insert(ITextModel* story, int32 index) = 0;
+    // Writes the cells into `table` with their sizes, options, styles, formats and merges.
+    // Every step is tried; the result counts the host steps that failed (0: all done).
+    // `firstColumn` is 1-based (0 or 1: all); project, record and definition may be nil.
+    virtual int32 FillTable(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITableModel* table,
+                            int32 sizing, bool16 skipHeader, bool16 skipFooter, int32 firstColumn,
+                            bool16 applyColumnAttributes) = 0;
+    // Shapes this table and the host table for FillTable: columns matched by INDEX and
+    // moved right to `firstColumn`, host sections sized to the HTML table's, or the host's
+    // header and footer rows kept (their cells left empty here). 0.
+    virtual int32 MakeTablesCompatible(ITableModel* table, bool16 keepHeader, bool16 keepFooter,
+                                       int32 firstColumn) = 0;
+    // The host table's cell texts into the cells at the same places; other cell fields stay. 1.
+    virtual int32 PopTable(ITableModel* table) = 0;
+    // Row `row` as a record of fields named by the header rows ("Col n" where they are empty),
+    // plus "CELLCONTENT" for `column` (-1: none) and "ROWINDEX"; one reference for the caller.
+    virtual ITBRecord* QueryRecordForRow(int32 row, int32 column) = 0;
+    // Field commands in the cell's text and the cleansing, format and cell style command of the
+    // host cell's script label, applied to `cell`.
+    virtual void ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
+                                            ITableModel* table, const GridAddress& address, Cell& cell,
+                                            int32 row) = 0;
 
     // The most rows and columns PopTable lays out, spans included: markup comes from data,
     // and a span of thousands would otherwise allocate its whole grid. Cells past them are

@@ -56,6 +56,8 @@ public:
     int32 fDeleteMode = kDeleteNever;
     int32 fVerticalAlignment = kAlignNone;
     PMReal fRotation;
+    // The cell text's width as last measured in a host table; a copy starts at 0.
+    PMReal fMeasuredWidth;
     PMString fWidthText;
     PMString fHeightText;
 

@@ -52,6 +52,31 @@ public:
     const Cell* PeekCell(int32 column, int32 row) const override;
     void AddRowsThrough(int32 row) override;
 
+    bool16 Insert(ITextModel* story, int32 index) override;
+    int32 FillTable(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition, ITableModel* table,
+                    int32 sizing, bool16 skipHeader, bool16 skipFooter, int32 firstColumn,
+                    bool16 applyColumnAttributes) override;
+    int32 MakeTablesCompatible(ITableModel* table, bool16 keepHeader, bool16 keepFooter, int32 firstColumn) override;
+    int32 PopTable(ITableModel* table) override;
+    ITBRecord* QueryRecordForRow(int32 row, int32 column) override;
+    void ApplyCellFormattingOptions(ITBProject* project, ITBRecord* record, ITBFieldDefinition* definition,
+                                    ITableModel* table, const GridAddress& address, Cell& cell, int32 row) override;
+
+    // Host columns as many as the HTML columns, the columns ordered by INDEX (stably; the
+    // others after them from 100 on) and `firstColumn` - 1 empty columns in front.
+    int32 MarryHTMLColumnsWithTableColumns(ITableModel* table, int16 firstColumn);
+    // The host's footer rows as many as this table's. 0, or 2 without table commands.
+    int32 UpdateFooter(ITableModel* table);
+    // Each of these answers the number of host steps that failed.
+    int32 SetColumnWidths(ITableModel* table);
+    int32 SetRowHeights(ITableModel* table);
+    int32 AutoSizeTable(ITableModel* table);
+    int32 ApplyTabrovaAttrs(ITableModel* table);
+    // A WIDTH text over `tableWidth`: a percentage above 0 up to 500, or a measure above 0
+    // and below 500 pt; -1 for anything else.
+    static PMReal ComputeColumnWidth(const PMString& text, const PMReal& tableWidth, ITableModel* table);
+    static PMString GetCellText(ITableModel* table, const GridAddress& address);
+
     // Tags arrive whole, from "<" to ">", and the text between tags as one token; nothing
     // is decoded or removed.
     static void HTMLTokenizer(const PMString& text, K2Vector<PMString>& tokens);

@@ -202,13 +202,10 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32 length)
     InsertTables(story, start, length, PMString(kStylerDefaultTableStyle));
 }
 
-void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString style)
+void TBTextStyler::InsertTables(ITextModel* story, int32, int32, PMString style)
 {
     Utils<ITBClassFactory> factory;
     if (!factory) return;
-    // The width a table takes unless its tag says otherwise: the frame it goes into.
-    PMPoint container(0.0, 0.0);
-    TBTextUtils::ComputeContainerDimensions(story, start, container);
     // From the last: a table inserted at one position moves none of those still to come.
     for (auto it = fTagInstances.rbegin(); it != fTagInstances.rend(); ++it) {
         if (it->fKind != TBTagInstance::kSimpleTag || it->fHTMLTag.fTagID != kTable) continue;
@@ -221,12 +218,7 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
         // The columns the markup drops when empty are dropped here too, so that the table
         // shows what its plain text says.
         table->RemoveEmptyColumnsIfFlagged();
-        const int32 columns = table->GetColCount();
-        if (table->GetRowCount() <= 0 || columns <= 0) continue;
-        // Cells keep their markup; the host table shows what it says.
-        for (int32 row = 0; row < table->GetRowCount(); ++row)
-            for (TBHTMLTableCell& cell : table->GetRow(row)->fCells) cell.fText = CellMarkupToText(cell.fText);
-        PMReal columnWidth = container.X() / columns;
+        if (table->GetRowCount() <= 0 || table->GetColCount() <= 0) continue;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
         // A style named on a table stays in force for the tables before it, visited next.
@@ -236,7 +228,7 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
                 style = value;
             } else if (EqualsIgnoringCase(key, "width")) {
                 if (TBStringUtils::ConvertStringToPoints(value, width)) {
-                    columnWidth = width / columns;
+                    table->SetTableWidth(width);
                     continue;
                 }
                 PMString mode(value);
@@ -247,7 +239,8 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString 
             }
         }
         table->SetTableStyle(style);
-        TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
+        // Cells keep their markup and entities; the fill styles and decodes them.
+        table->Insert(story, it->fPosition);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }
