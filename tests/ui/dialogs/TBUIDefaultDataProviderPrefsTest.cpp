@@ -30,9 +30,11 @@
 #include "ui/UIDumper.h"
 #include "user/ModifierKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,30 @@ struct Dialog {
     InterfacePtr<ITBUITableController> fController;
     InterfacePtr<IDialog> fDialog;
 };
+
+// What the table's last draw painted for the row whose text `text` is, from the colour of
+// its background to the line before the next row's background.
+std::vector<std::string> RowDraw(const std::string& text)
+{
+    const std::string dump = UIDumper::DumpWindows();
+    std::vector<std::string> lines;
+    std::istringstream in(dump.substr(dump.rfind("draw 0xa4201")));
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find_first_not_of(' ')));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("text ", 0) != 0 || lines[i].find(" \"" + text + "\"") == std::string::npos) continue;
+        size_t start = i, end = i;
+        while (start > 1 && lines[start].rfind("fillrect", 0) != 0) --start;
+        while (end + 1 < lines.size() && lines[end + 1].rfind("fillrect", 0) != 0) ++end;
+        return std::vector<std::string>(lines.begin() + static_cast<long>(start) - 1,
+                                        lines.begin() + static_cast<long>(end));
+    }
+    return {};
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 class TBUIDefaultDataProviderPrefsTest : public UIHostTest {
 protected:
@@ -470,6 +496,64 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TipsNameTheScopeOrTellASettingsDescript
         const int32 top = dialog.fModel->GetViewTopRow();
         EXPECT_EQ(dialog.TipAt(100, -5).GetUTF8String(), tip(100, top - 1)) << "just above: the row above the first shown";
         EXPECT_NE(tip(100, top - 1), "Alpha Test");
+    });
+}
+
+TEST_F(TBUIDefaultDataProviderPrefsTest, ChangedItemsAreEmphasisedAndSelectedRowsOfEveryKindLookAlike)
+{
+    Store()->SetKeyValue(PMString("firstSetting"), PMString("uno"), PMString("Alpha Test"), kFalse);
+    Store()->SetKeyValue(PMString("secondSetting"), PMString(std::string(120, '9').c_str()), PMString("Alpha Test"),
+                         kTrue);
+    Open([](Dialog& dialog) {
+        // The application's scope under the product's title, at the top of the table (y 30).
+        EXPECT_TRUE(Has(RowDraw("Tabrova Zodi"), "text 44 44 \"Tabrova Zodi\""));
+
+        // The scope alone, from the table's top (y 30): heading A at 50, its settings at 70 and
+        // 90, heading B at 110.
+        dialog.Search("alpha");
+        const auto scope = RowDraw("Alpha Test");
+        ASSERT_TRUE(Has(scope, "text 44 44 \"Alpha Test\"")) << "the first row shown";
+        EXPECT_TRUE(Has(scope, "font \"Interface Small Bold\" 10")) << "a changed setting in it";
+        EXPECT_TRUE(Has(scope, "M 44 47")) << "underlined 17 below the row's top";
+        EXPECT_TRUE(Has(RowDraw("A"), "font \"Interface Small Bold\" 10")) << "its changed category";
+        EXPECT_FALSE(Has(RowDraw("B"), "font \"Interface Small Bold\" 10"));
+
+        const auto changed = RowDraw("First Setting");
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), "font \"Interface Small Bold\" 10"), 2)
+            << "name and value";
+        const auto unchanged = RowDraw("Third Setting");
+        EXPECT_FALSE(Has(unchanged, "font \"Interface Small Bold\" 10"));
+
+        // The value column starts after the widest name; a long value is cut before x 423.
+        const auto longValue = RowDraw("Second Setting");
+        const auto value = std::find_if(longValue.begin(), longValue.end(),
+                                        [](const std::string& line) { return line.rfind("text ", 0) == 0 &&
+                                                                             line.find("999") != std::string::npos; });
+        ASSERT_NE(value, longValue.end());
+        EXPECT_NE(value->find("\xE2\x80\xA6\""), std::string::npos) << *value;
+        const int32 valueLeft = std::stoi(value->substr(5));
+        EXPECT_TRUE(Has(longValue, "M " + std::to_string(valueLeft - 15) + " 90") &&
+                    Has(longValue, "L " + std::to_string(valueLeft - 15) + " 110"))
+            << "the separator spans the row";
+
+        // Selected, a scope, a category and a setting share the host's selection colours.
+        std::vector<std::vector<std::string>> selected;
+        for (const char* row : {"scope Alpha Test", "heading B", "thirdSetting=true"}) {
+            dialog.ClickRow(row);
+            const std::string text = row[0] == 's' ? "Alpha Test" : row[0] == 'h' ? "B" : "Third Setting";
+            const auto drawn = RowDraw(text);
+            ASSERT_GT(drawn.size(), 4u) << row;
+            // The background's colour and the colour of the first text.
+            const auto font = std::find_if(drawn.begin(), drawn.end(),
+                                           [](const std::string& line) { return line.rfind("font ", 0) == 0; });
+            ASSERT_NE(font, drawn.end()) << row;
+            selected.push_back({drawn[0], *(font + 1)});
+        }
+        EXPECT_EQ(selected[0][0], selected[1][0]);
+        EXPECT_EQ(selected[0][0], selected[2][0]);
+        EXPECT_EQ(selected[0][1], selected[1][1]);
+        EXPECT_EQ(selected[0][1], selected[2][1]);
+        EXPECT_NE(selected[2][0], unchanged[0]) << "not the background of an unselected setting";
     });
 }
 
