@@ -50,6 +50,7 @@ constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what 
 constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
 constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
 constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
+constexpr PMIID IID_ITABLEATTRREPORT{0xF0A029};         // ITableAttrReport: what a table attribute is and what its changes damage
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
