@@ -10,7 +10,7 @@ constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and
 constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
 constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: reference row, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: height; IID_IINSERTCONTINUATIONDATA: continuation)
 constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: reference column, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: width, unused)
-constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
+constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split in two (ITwoIntData: row, column; IIntData: direction; IIntListData: the area split)
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
 constexpr ClassID kResizeColumnCmdBoss{0xB625};    // command: columns resized (IRealNumberData: width; ITwoIntData: first column, count)
