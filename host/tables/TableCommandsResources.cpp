@@ -87,6 +87,11 @@ const PlugInResources& TableCommandsResources()
              {{IID_ICOMMAND, kSetStyleCellAttributesCmdImpl},
               {IID_IINTLISTDATA, kIntListDataImpl},
               {IID_ISTRINGLISTDATA, kStringListDataImpl}}},
+            {kSetTableStyleRegionCmdBoss,
+             kInvalidClass,
+             {{IID_ICOMMAND, kSetTableStyleRegionCmdImpl},
+              {IID_IUIDDATA, kUIDDataImpl},
+              {IID_IINTLISTDATA, kIntListDataImpl}}},
             {kConvertToGraphicCellCmdBoss,
              kInvalidClass,
              {{IID_ICOMMAND, kConvertToGraphicCellCmdImpl}, {IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
@@ -111,8 +116,11 @@ const PlugInResources& TableCommandsResources()
                                         {IID_ITABLESTYLES, kTableStylesImpl},
                                         {IID_ITABLECELLCONTENT, kTableCellContentImpl},
                                         {IID_ISUBJECT, kCSubjectImpl}}},
-                     // Table and cell styles are document styles defining cell attributes.
-                     {kStyleBoss, {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl}}}};
+                     // Table and cell styles are document styles defining cell attributes (table styles
+                     // the cell styles of their regions too).
+                     {kStyleBoss,
+                      {{IID_ICELLSTYLEATTRIBUTES, kCellStyleAttributesImpl},
+                       {IID_ITABLESTYLEREGIONS, kTableStyleRegionsImpl}}}};
         return r;
     }();
     return resources;

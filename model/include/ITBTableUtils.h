@@ -8,8 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, clipboard
-// tables, matrix tables) are still to come.
+// (clipboard tables, matrix tables) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -20,6 +19,7 @@
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
@@ -31,6 +31,10 @@ class ITBTableUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBTABLEUTILS;
 
+    // Gives the table the document's table style of that name, the cells' overrides and cell
+    // styles cleared, then the cell styles of its body, header, footer, first and last
+    // column; false, the table unchanged, when the name is empty or no style has it.
+    virtual bool16 ApplyTableStyle(ITableModel* table, const PMString& name) = 0;
     // Splits the merged cells anchored in the sections whose flag is set.
     virtual void UnmergeCells(ITableModel* table, int16 header, int16 body, int16 footer) const = 0;
     virtual PMReal GetTableWidth(ITableModel* table) const = 0;
@@ -126,4 +130,7 @@ public:
     virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                             int16& hasLines, int16 addInsets, int16 includeHeaders,
                                             int16 wideFrame) const = 0;
+    // The table style's cell styles applied to its regions' cells, later regions over earlier
+    // ones (the columns over the header and footer rows). Always true.
+    virtual bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) = 0;
 };

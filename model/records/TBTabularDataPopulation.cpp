@@ -11,6 +11,7 @@
 #include "ITBRecord.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableUtils.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTextMarkers.h"
 #include "ITBTextStyler.h"
@@ -312,20 +313,15 @@ ITableModel* TBTabularData::QueryNewTable(ITextModel* story, int32 index)
     return InterfacePtr<ITableModel>(table, IID_ITABLEMODEL).forget();
 }
 
-// The document's table style of that name, found first by the manager's own lookup; a
-// style the document lacks is skipped. 1 when the document has no table style manager.
+// The document's table style of that name with its regions' cell styles; a style the
+// document lacks is skipped. 1 when the document has no table style manager.
 int32 TBTabularData::ApplyTableStyle(ITableModel* table)
 {
-    IDataBase* db = ::GetDataBase(table);
-    InterfacePtr<IStyleGroupManager> manager(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kTableStyle));
+    InterfacePtr<IStyleGroupManager> manager(
+        StyleUtils::QueryStyleGroupManager(::GetDataBase(table), IStyleInfo::kTableStyle));
     if (!manager) return 1;
-    UID style = manager->FindByName(fTableStyle);
-    Utils<ITBUtils> utils;
-    if (!style.IsValid() && utils) style = utils->FindStyleByName(manager, fTableStyle);
-    if (!style.IsValid()) return 0;
-    InterfacePtr<ICommand> apply(
-        TableStyleUtils::CreateApplyTableStyleCmd(::GetUIDRef(table), UIDRef(db, style), kTrue, kTrue));
-    if (!apply || CmdUtils::ProcessCommand(apply) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    Utils<ITBTableUtils> tables;
+    if (tables) tables->ApplyTableStyle(table, fTableStyle);
     return 0;
 }
 
