@@ -64,6 +64,25 @@ protected:
         InterfacePtr<ISubject> subject(table, IID_ISUBJECT);
         if (subject) subject->Change(MessageID(command.Get()), IID_ITABLEMODEL, this);
     }
+
+    // After a command that gave the table new cells: the story's observers hear of its text,
+    // the table's of the command.
+    void TellStoryAndTable(const UIDRef& story, ClassID command)
+    {
+        InterfacePtr<ISubject> subject(story, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), command);
+    }
+
+    // An empty thread of the table's story for each new cell of `cells`.
+    static bool AddThreads(const InterfacePtr<ITableModel>& table, const InterfacePtr<ITextModel>& story,
+                           const GridArea& cells)
+    {
+        const UID tableUID = ::GetUID(table.get());
+        for (const GridAddress& added : table->GetCellsInArea(cells))
+            if (!story->AddOwnedThread(tableUID, table->GetGridID(added))) return false;
+        return true;
+    }
 };
 
 // IIntListData: top, left, bottom, right of the area to merge.
@@ -305,18 +324,11 @@ protected:
         const PMReal height = NewRowHeight(heights, at);
         table->InsertRows(at, count);
         heights->RowsInserted(at, count, height);
-        const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(at, 0, at + count, table->GetTotalCols().count)))
-            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        if (!AddThreads(table, story, GridArea(at, 0, at + count, table->GetTotalCols().count))) return Fail();
         fStory = ::GetUIDRef(story.get());
     }
 
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-        TellTable(QueryTable(), kInsertRowsCmdBoss);
-    }
+    void DoNotify() override { TellStoryAndTable(fStory, kInsertRowsCmdBoss); }
 
 private:
     // Whether a merged area reaches row `at` or below.
@@ -544,18 +556,11 @@ protected:
         table->InsertColumns(at, count);
         widths->ColumnsInserted(at, count, width);
         spans->ColumnsInserted(at, count);
-        const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& cell : table->GetCellsInArea(GridArea(0, at, table->GetTotalRows().count, at + count)))
-            if (!story->AddOwnedThread(tableUID, table->GetGridID(cell))) return Fail();
+        if (!AddThreads(table, story, GridArea(0, at, table->GetTotalRows().count, at + count))) return Fail();
         fStory = ::GetUIDRef(story.get());
     }
 
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-        TellTable(QueryTable(), kInsertColsCmdBoss);
-    }
+    void DoNotify() override { TellStoryAndTable(fStory, kInsertColsCmdBoss); }
 
 private:
     UIDRef fStory;
@@ -616,12 +621,7 @@ protected:
         fStory = ::GetUIDRef(story.get());
     }
 
-    void DoNotify() override
-    {
-        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
-        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
-        TellTable(QueryTable(), kSplitCellCmdBoss);
-    }
+    void DoNotify() override { TellStoryAndTable(fStory, kSplitCellCmdBoss); }
 
 private:
     // A row after the area's one row, the other cells of that row reaching over it.
@@ -672,15 +672,6 @@ private:
         }
         if (area.GetRowCount() > 1) spans->Merge(GridArea(area.Top(), at, area.Bottom(), at + 1));
         return AddThreads(table, story, GridArea(0, at, rows, at + 1));
-    }
-
-    static bool AddThreads(const InterfacePtr<ITableModel>& table, const InterfacePtr<ITextModel>& story,
-                           const GridArea& cells)
-    {
-        const UID tableUID = ::GetUID(table.get());
-        for (const GridAddress& added : table->GetCellsInArea(cells))
-            if (!story->AddOwnedThread(tableUID, table->GetGridID(added))) return false;
-        return true;
     }
 
     // The new part looks like the part that kept the anchor.
