@@ -573,8 +573,9 @@ private:
 // (or column) gets a new one after it, 18 points high (or half of its column's width, the
 // column keeping the other half), over which every other cell of its band reaches down (or
 // right), so that nothing else changes shape. The new part takes the cell attributes and
-// cell style of the area's anchor, not its label, and its text is empty. The table's
-// subject hears of the command, by its class, before and after it changes the table.
+// cell style of the area's anchor, not its label; it shows the text its first cell holds
+// (none in a new row or column). The table's subject hears of the command, by its class,
+// before and after it changes the table.
 class SplitCellCmd : public TableCommand {
 public:
     explicit SplitCellCmd(IPMUnknown* boss) : TableCommand(boss) {}

@@ -13,7 +13,6 @@
 #include "TBTextUtils.h"
 
 #include "commands/CmdUtils.h"
-#include "user/CAlert.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
@@ -26,6 +25,7 @@
 #include "tables/TableCommandUtils.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
+#include "user/CAlert.h"
 
 #include <boost/make_shared.hpp>
 
