@@ -8,7 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, putting tables on the clipboard, matrix tables) are still to come.
+// (putting tables on the clipboard, matrix tables) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -19,6 +19,7 @@
 #include "base/PMString.h"
 #include "base/RangeData.h"
 #include "base/TableTypes.h"
+#include "base/UID.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
@@ -31,6 +32,10 @@ class ITBTableUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBTABLEUTILS;
 
+    // Gives the table the document's table style of that name, the cells' overrides and cell
+    // styles cleared, then the cell styles of its body, header, footer, first and last
+    // column; false, the table unchanged, when the name is empty or no style has it.
+    virtual bool16 ApplyTableStyle(ITableModel* table, const PMString& name) = 0;
     // Splits the merged cells anchored in the sections whose flag is set.
     virtual void UnmergeCells(ITableModel* table, int16 header, int16 body, int16 footer) const = 0;
     virtual PMReal GetTableWidth(ITableModel* table) const = 0;
@@ -132,4 +137,7 @@ public:
     // Each anchor cell's text, U+FEFF removed, into the cell at its column and row; covered
     // cells stay empty. Always 0.
     virtual int32 ExtractTableFromClipboard(ITableModel* hostTable, ITBHTMLTable& table) const = 0;
+    // The table style's cell styles applied to its regions' cells, later regions over earlier
+    // ones (the columns over the header and footer rows). Always true.
+    virtual bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle) = 0;
 };

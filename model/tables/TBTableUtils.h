@@ -8,6 +8,7 @@
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/TableTypes.h"
+#include "base/UID.h"
 #include "base/PMReal.h"
 #include "base/PMRect.h"
 #include "base/PMString.h"
@@ -43,6 +44,15 @@ public:
     // with the copies' cells: text, options, attributes and styles), the table observer off.
     // 0, or the failed step's error code with `message` saying what failed.
     static ErrorCode DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message);
+    // Gives the table the document's table style of that name (found by the style manager,
+    // else in its groups), its cells' overrides and cell styles cleared, and then the cell
+    // styles of the style's regions. False, with the table unchanged, for an empty name or a
+    // style the document lacks, and when the host refuses the style.
+    static bool16 ApplyTableStyle(ITableModel* table, const PMString& name);
+    // Applies to the body, header and footer rows and to the first and last column, in that
+    // order, the cell style the table style names for each (the body's where a region takes
+    // the body's); regions without a style, or without cells, are left. Always true.
+    static bool16 ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle);
     // Makes the row `height` high, as one undoable step.
     static ErrorCode ApplyRowExactHeight(ITableModel* table, int32 row, const PMReal& height);
     // Gives the row a minimum height, or keeps it with the next row (or not), as one undoable step.

@@ -294,6 +294,16 @@ int32 TBTableUtilsService::ApplyCellRotation(ITableModel* table, const GridAddre
     return TBTableUtils::ApplyCellRotation(table, cell, angle);
 }
 
+bool16 TBTableUtilsService::ApplyTableStyle(ITableModel* table, const PMString& name)
+{
+    return TBTableUtils::ApplyTableStyle(table, name);
+}
+
+bool16 TBTableUtilsService::ApplyCellStylesFromTableStyle(ITableModel* table, UID tableStyle)
+{
+    return TBTableUtils::ApplyCellStylesFromTableStyle(table, tableStyle);
+}
+
 int32 TBTableUtilsService::ReapplyPictureOptionsToGraphicCell(ITableModel* table, const GridAddress& cell) const
 {
     if (!table) return kFailure;
