@@ -4,6 +4,7 @@
 
 #include "DSVViewFixture.h"
 
+#include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "TBProjectProductField.h"
@@ -190,6 +191,34 @@ TEST_F(DSVPasteTest, TheSingleSelectedFieldOfACombinedRowIsOfItsSourceRecord)
     EXPECT_EQ(selected.GetField(), source->GetFieldByName("Name"));
     Select({0}, {1, 2});
     EXPECT_FALSE(Utils_()->GetSingleSelectedField(selected)) << "two columns";
+}
+
+// The custom fields are computed again after a paste that set a field, and only then: a
+// stale custom value stays through a paste nothing took.
+TEST_F(DSVPasteTest, CustomFieldsAreComputedAgainOnlyWhenAFieldTookThePaste)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    custom->Clone(definitions->GetByName(PMString("Name")));
+    custom->SetName(PMString("Label"));
+    custom->SetIsCustomField(kTrue);
+    custom->SetCustomFieldContent(PMString("FIELDSTR(Name)"));
+    custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+    ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
+    ITBField* label = records->GetAt(0)->GetFieldByName("Label");
+    ASSERT_TRUE(label);
+    const auto stale = [&] { label->SetContent_Raw(PMString("stale")); };
+
+    const UIDRef story = Story("Bowl", 0, {}, nullptr);
+    ASSERT_EQ(Clipboard()->CopyText(story, 0, 4), kSuccess);
+    stale();
+    Select({0}, {0});
+    Paste();
+    EXPECT_EQ(label->GetContent().GetUTF8String(), "stale") << "the key took nothing";
+    Select({0}, {1});
+    Paste();
+    EXPECT_EQ(label->GetContent().GetUTF8String(), "Bowl");
 }
 
 }  // namespace
