@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 int32 TBTableUtilsService::ExtractTableFromClipboard(ITextModel* story, const RangeData& range,
                                                      ITBHTMLTable& table) const
@@ -60,7 +61,7 @@ int32 TBTableUtilsService::ExtractTableFromClipboard(ITableModel* hostTable, ITB
                 text = *std::unique_ptr<WideString>(TBTextUtils::GetTextContent(story, start, length - 1, 0));
             std::u16string& units = text.Units();
             units.erase(std::remove(units.begin(), units.end(), u'\uFEFF'), units.end());
-            cell.fText = PMString(text);
+            cell.fText.Units() = std::move(units);
         }
     }
     return 0;
