@@ -109,10 +109,19 @@ int16 TBDSVUtils::PasteSelection()
     const int32 rowLimit = plainText ? kUnbounded : copied->GetRowCount();
     const int32 columnLimit = plainText ? kUnbounded : copied->GetColCount();
     bool filled = false;
+    // Where the first record has each field: the records of one view share their layout, so
+    // the name is looked up only where a record differs.
+    std::vector<int32> positions;
+    for (const PMString& name : names) positions.push_back(records.empty() ? -1 : records[0]->GetFieldIndexByName(name));
     for (int32 i = 0; i < static_cast<int32>(records.size()) && i < rowLimit; ++i) {
         ITBRecord* record = records[static_cast<size_t>(i)];
         for (int32 k = 0; k < static_cast<int32>(names.size()) && k < columnLimit; ++k) {
-            ITBField* field = record->GetFieldByName(names[static_cast<size_t>(k)]);
+            const PMString& name = names[static_cast<size_t>(k)];
+            const int32 position = positions[static_cast<size_t>(k)];
+            ITBField* field = position >= 0 && position < record->GetNumberOfFields()
+                                  ? record->GetFieldByIndex(static_cast<int16>(position))
+                                  : nullptr;
+            if (!field || field->GetName() != name) field = record->GetFieldByName(name);
             if (!field) continue;
             const PMString& content = plainText ? text : copied->GetCell(k, i).fText;
             if (project->UpdateFieldContent(record, field, content)) filled = true;

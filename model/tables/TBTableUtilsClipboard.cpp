@@ -6,6 +6,7 @@
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 int32 TBTableUtilsService::ExtractTableFromClipboard(ITextModel* story, const RangeData& range,
                                                      ITBHTMLTable& table) const
@@ -40,6 +42,7 @@ int32 TBTableUtilsService::ExtractTableFromClipboard(ITableModel* hostTable, ITB
     if (!hostTable) return 0;
     InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(hostTable));
     InterfacePtr<ITableSpans> spans(hostTable, IID_ITABLESPANS);
+    const UID tableUID = ::GetUID(hostTable);
     const int32 columns = hostTable->GetTotalCols().count;
     const int32 rows = hostTable->GetTotalRows().count;
     for (int32 c = 0; c < columns; ++c) {
@@ -47,15 +50,18 @@ int32 TBTableUtilsService::ExtractTableFromClipboard(ITableModel* hostTable, ITB
             ITBHTMLTable::Cell& cell = table.GetCell(c, r);
             cell.fText = PMString();
             const GridAddress address(r, c);
-            if (spans && !spans->IsAnchor(address)) continue;
-            int32 start = 0, length = 0;
-            if (!story || !TBTableUtils::GetCellTextModelStartAndLength(hostTable, address, start, length) ||
-                length <= 1)
-                continue;
-            std::unique_ptr<WideString> text(TBTextUtils::GetTextContent(story, start, length - 1, 0));
-            std::u16string& units = text->Units();
+            if (!story || (spans && !spans->IsAnchor(address))) continue;
+            const GridID id = hostTable->GetGridID(address);
+            int32 start = 0;
+            const int32 length = id == kInvalidGridID ? 0 : story->GetOwnedThreadSpan(tableUID, id, &start);
+            if (length <= 1) continue;
+            WideString text = story->GetText(start, length - 1);
+            // Only page numbers need the text utilities' reading: the rest is as the story holds it.
+            if (text.Units().find(u'\u0018') != std::u16string::npos)
+                text = *std::unique_ptr<WideString>(TBTextUtils::GetTextContent(story, start, length - 1, 0));
+            std::u16string& units = text.Units();
             units.erase(std::remove(units.begin(), units.end(), u'\uFEFF'), units.end());
-            cell.fText = PMString(*text);
+            cell.fText.Units() = std::move(units);
         }
     }
     return 0;

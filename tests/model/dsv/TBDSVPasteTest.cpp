@@ -1,11 +1,15 @@
 // Pasting the host clipboard into a panel's selected records: a copied table cell by cell
 // over the selected records and columns, copied text into every selected field, key fields
-// refused, and what was pasted saved at once.
+// refused, and what was pasted saved at once. The single selected field of a combined row.
 
 #include "DSVViewFixture.h"
 
+#include "ITBClassFactory.h"
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBProjectProductField.h"
+#include "TBProxyRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBTextUtils.h"
 
 #include "selection/IClipboardController.h"
@@ -29,6 +33,8 @@ protected:
         MakeView({{"Key"}, {"Name"}, {"Price"}}, {{"1", "Mug", "3"}, {"2", "Cup", "4"}, {"3", "Jug", "5"}});
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         definitions->GetByIndex(0)->SetKeyField(kTrue);
+        // Where each field stands in the records, as a data source's load numbers them.
+        for (uint32 i = 0; i < 3; ++i) definitions->GetByIndex(i)->SetLogicalPosition(static_cast<int16>(i));
         HeadlessUser::Get().ClearRecord();
     }
 
@@ -163,6 +169,56 @@ TEST_F(DSVPasteTest, CopiedTextFillsEverySelectedFieldButKeys)
     EXPECT_EQ(Paste(), 0u) << "only the key is selected";
     EXPECT_EQ(Contents(), "1 New New | 2 New 4 | 3 New New");
     EXPECT_TRUE(Alerts().empty()) << "nothing to save";
+}
+
+// A combined row's field is held by the source record it came from: that record is the
+// single selected field's record, the field the row shows.
+TEST_F(DSVPasteTest, TheSingleSelectedFieldOfACombinedRowIsOfItsSourceRecord)
+{
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBRecord> source(records->GetAt(1), kTrue);
+    TBRefCountedPtr<ITBRecord> row(new TBProxyRecord, kTrue);
+    for (int16 f = 0; f < source->GetNumberOfFields(); ++f) row->AddProxyField(source.get(), source->GetFieldByIndex(f));
+    row->SetUniqueIdentifier(source->GetUniqueIdentifier());
+    records->EmptyList();
+    records->Append(row.get());
+    Start();
+
+    TBProjectProductField selected;
+    Select({0}, {1});
+    ASSERT_TRUE(Utils_()->GetSingleSelectedField(selected));
+    EXPECT_EQ(selected.GetProduct(), source.get());
+    EXPECT_EQ(selected.GetField(), source->GetFieldByName("Name"));
+    Select({0}, {1, 2});
+    EXPECT_FALSE(Utils_()->GetSingleSelectedField(selected)) << "two columns";
+}
+
+// The custom fields are computed again after a paste that set a field, and only then: a
+// stale custom value stays through a paste nothing took.
+TEST_F(DSVPasteTest, CustomFieldsAreComputedAgainOnlyWhenAFieldTookThePaste)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    TBRefCountedPtr<ITBFieldDefinition> custom(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    custom->Clone(definitions->GetByName(PMString("Name")));
+    custom->SetName(PMString("Label"));
+    custom->SetIsCustomField(kTrue);
+    custom->SetCustomFieldContent(PMString("FIELDSTR(Name)"));
+    custom->SetCustomFieldUpdateType(ITBFieldDefinition::kCustomFieldAutoUpdate);
+    ASSERT_EQ(fProject->AddCustomField(custom.get(), definitions.get(), records.get()), 0);
+    ITBField* label = records->GetAt(0)->GetFieldByName("Label");
+    ASSERT_TRUE(label);
+    const auto stale = [&] { label->SetContent_Raw(PMString("stale")); };
+
+    const UIDRef story = Story("Bowl", 0, {}, nullptr);
+    ASSERT_EQ(Clipboard()->CopyText(story, 0, 4), kSuccess);
+    stale();
+    Select({0}, {0});
+    Paste();
+    EXPECT_EQ(label->GetContent().GetUTF8String(), "stale") << "the key took nothing";
+    Select({0}, {1});
+    Paste();
+    EXPECT_EQ(label->GetContent().GetUTF8String(), "Bowl");
 }
 
 }  // namespace
