@@ -44,8 +44,11 @@ size_t AssetCacheWrite(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-// The bytes at the download address that the scheme's server wrapper gives for `uri`.
-bool FetchAssetCacheBytes(const URI& uri, std::vector<uint8>& bytes)
+}  // namespace
+
+namespace HTTPLinkSubsystem {
+
+bool FetchAsset(const URI& uri, std::vector<uint8>& bytes)
 {
     InterfacePtr<IHTTPLinkSubsystemObjectFactory> factory = HTTPLinkSubsystem::QueryObjectFactory(uri);
     if (!factory) return false;
@@ -78,6 +81,10 @@ bool FetchAssetCacheBytes(const URI& uri, std::vector<uint8>& bytes)
     return result == CURLE_OK;
 }
 
+}  // namespace HTTPLinkSubsystem
+
+namespace {
+
 class HTTPLinkAssetCache : public CPMUnknown<IHTTPLinkAssetCache> {
 public:
     explicit HTTPLinkAssetCache(IPMUnknown* boss) : CPMUnknown<IHTTPLinkAssetCache>(boss) {}
@@ -94,7 +101,7 @@ public:
         // The map is shared with the queued fetch, which may outlive this implementation.
         IdlePump::PostToMainThread([entries = fEntries, key, uri, entry, stateCallback] {
             entry->fState = HTTPLinkSubsystemTypes::kAssetDownloading;
-            const bool fetched = FetchAssetCacheBytes(uri, entry->fBytes);
+            const bool fetched = HTTPLinkSubsystem::FetchAsset(uri, entry->fBytes);
             entry->fState =
                 fetched ? HTTPLinkSubsystemTypes::kAssetDownloaded : HTTPLinkSubsystemTypes::kAssetDownloadFailed;
             if (!fetched) {

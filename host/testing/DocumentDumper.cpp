@@ -25,7 +25,9 @@
 #include "layout/ISpreadList.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
+#include "layout/IGraphicAttributes.h"
 #include "layout/IGraphicStyle.h"
+#include "layout/IImageMetadata.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/IPathGeometry.h"
 #include "layout/ITextColumns.h"
@@ -283,7 +285,10 @@ private:
             if (pixels)
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
-            text += ScaleAndAngle(ref);
+            text += ScaleAndAngle(ref) + Attributes(ref);
+            InterfacePtr<IImageMetadata> metadata(ref, IID_IIMAGEMETADATA);
+            if (metadata && metadata->GetXMPRotation() != 0)
+                text += " recorded rotation " + std::to_string(metadata->GetXMPRotation());
         } else if (cls == kInlineBoss) {
             text = "inline " + Uid(uid) + InlineDetails(ref);
         } else {
@@ -307,7 +312,18 @@ private:
         }
         InterfacePtr<ITextInset> inset(spline, IID_ITEXTINSET);
         if (inset && !(inset->GetInset() == PMRect())) text += " insets " + Rect(inset->GetInset());
-        return text + ScaleAndAngle(spline);
+        return text + ScaleAndAngle(spline) + Attributes(spline);
+    }
+
+    // Crops, colours and other attributes by class, in class order.
+    static std::string Attributes(const UIDRef& item)
+    {
+        InterfacePtr<IGraphicAttributes> attributes(item, IID_IGRAPHICATTRIBUTES);
+        if (!attributes || attributes->GetAll().empty()) return "";
+        std::string text = " attributes";
+        for (const auto& [attribute, value] : attributes->GetAll())
+            text += " " + Hex(attribute) + "=" + (value.fIsUID ? Uid(value.fUID) : Number(value.fReal));
+        return text;
     }
 
     static std::string ScaleAndAngle(const UIDRef& item)

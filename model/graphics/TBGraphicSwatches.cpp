@@ -4,16 +4,21 @@
 
 #include "ITBCommands.h"
 
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "base/PMString.h"
 #include "base/UnicodeNormalization.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -55,6 +60,44 @@ bool16 TBGraphicUtils::ArePathsEqual(const PMString& a, const PMString& b)
     const PMString left(UnicodeNormalization::ToNFC(a.Units()));
     const PMString right(UnicodeNormalization::ToNFC(b.Units()));
     return left.Compare(kFalse, right) == 0 ? kTrue : kFalse;
+}
+
+bool16 TBGraphicUtils::ArePathsEqual(const IDFile& a, const IDFile& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a.GetPath(), b.GetPath(), error)) return kTrue;
+    return ArePathsEqual(FileUtils::SysFileToPMString(a), FileUtils::SysFileToPMString(b));
+}
+
+UIDRef TBGraphicUtils::CreateNewSwatch(const UIDRef& document, const PMString& name, const PMReal& red,
+                                       const PMReal& green, const PMReal& blue)
+{
+    IDataBase* db = document.GetDataBase();
+    UIDRef result(db, kInvalidUID);
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    if (!swatches) return result;
+    ISwatch::Color color;
+    color.fModel = ISwatch::kRGB;
+    const PMReal components[3] = {red, green, blue};
+    for (int32 i = 0; i < 3; ++i) color.fValues[i] = std::round(components[i].GetValue() * 255.0);
+    // A swatch of that colour serves: no second one is made and the name is not applied.
+    for (int32 i = 0; i < swatches->GetSwatchCount(); ++i) {
+        InterfacePtr<ISwatch> swatch(db, swatches->GetNthSwatchUID(i), IID_ISWATCH);
+        if (swatch && swatch->GetColor() == color) return UIDRef(db, swatches->GetNthSwatchUID(i));
+    }
+    PMString named(name);
+    if (named.IsEmpty()) {
+        char text[48];
+        std::snprintf(text, sizeof text, "R=%d G=%d B=%d", int(color.fValues[0]), int(color.fValues[1]),
+                      int(color.fValues[2]));
+        named = PMString(text, PMString::kDontTranslateDuringCall);
+    }
+    InterfacePtr<ICommand> make(SwatchUtils::CreateNewSwatchCmd(db, named, color));
+    if (!make || CmdUtils::ProcessCommand(make) != kSuccess) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result;
+    }
+    return make->GetItemListReference().GetRef(0);
 }
 
 UID TBGraphicUtils::AquireNamedSwatch(IDataBase* db, const PMString& name)

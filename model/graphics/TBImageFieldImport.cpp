@@ -186,7 +186,7 @@ bool16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* projec
 {
     const IDFile picture = file ? *file : PictureFileOf(project, record, field);
     if (picture.GetPath().empty()) return kFalse;
-    return TBGraphicUtils::ImportGraphic(frame, picture, 1, wrapper);
+    return TBGraphicUtils::ImportGraphic(frame, picture, 0, wrapper);
 }
 
 int16 TBImageFieldImport::ApplyPictureOptions(ITBRecord* record, ITBField* field, const UIDRef& frame,

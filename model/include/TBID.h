@@ -73,6 +73,7 @@ constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache:
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
+constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
 constexpr PMIID IID_ITBURLACCESS{0x5356A};                // the HTTP and HTTPS client, on the utility boss and on objects that aggregate it
 constexpr PMIID IID_ITBCOOKIELIST{0x535B7};               // the cookies kept between the requests of the object that carries it
 constexpr PMIID IID_ITBNOFOLLOWREDIRECTS{0x535C5};        // its presence beside the HTTP client switches off following redirects
@@ -366,6 +367,7 @@ constexpr ImplementationID kTBWStringListDataImpl{0x535CB};       // ITBWStringL
 constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFactory
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
+constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
 constexpr ImplementationID kTBBase64ImageImportImpl{0x191550};  // ITBBase64ImageImport
 constexpr ImplementationID kTBBarcodeUtilsImpl{0x191534};       // ITBBarcodeUtils
 constexpr ImplementationID kTBURLAccessImpl{0x53580};            // ITBURLAccess

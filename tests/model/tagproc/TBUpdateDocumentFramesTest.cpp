@@ -109,6 +109,12 @@ protected:
         if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return -1;
         return PageItemUtils::GetPasteboardBounds(content).Width();
     }
+    static PMReal Height(const UIDRef& frame)
+    {
+        UIDRef content;
+        if (!TBGraphicUtils::GetContentUIDRef(frame, content)) return -1;
+        return PageItemUtils::GetPasteboardBounds(content).Height();
+    }
     // Scales the frame's picture to half its size, as a user might.
     static void ScaleDown(const UIDRef& frame)
     {
@@ -351,8 +357,9 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     const UIDRef good = fDocument.TaggedFrame("Inline", "1", "Image");
     const UIDRef bad = fDocument.TaggedFrame("Inline", "2", "Image");
 
+    // Placed fitted proportionally into the 100-point frame: 20 x 10 shows 100 x 50.
     Update();
-    EXPECT_EQ(Width(good), 20);
+    EXPECT_EQ(Height(good), 50);
     EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(Content(bad), kInvalidUID);
     EXPECT_EQ(Flag(bad), ITBPageItemData::kPageItemErrorDiffers);
@@ -369,8 +376,9 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     InterfacePtr<ITBRecordList> records(inline_, IID_ITBRECORDLIST);
     ITBField* field = records->GetAt(0)->GetFieldByIndex(1);
     field->SetContent(PMString(Base64(ImageFiles::PNG(40, 10)).c_str()), ITBField::kContentSourceDefault, nullptr);
+    // The placed picture takes the new one at the scale it was fitted to: 40 x 10 at 500%.
     Update();
-    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(Width(good), 200);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
     const UID replaced = Content(good);
 
@@ -378,7 +386,7 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
     field->SetContent(PMString("%%% not base64 %%%"), ITBField::kContentSourceDefault, nullptr);
     Update();
     EXPECT_EQ(Content(good), replaced);
-    EXPECT_EQ(Width(good), 40);
+    EXPECT_EQ(Width(good), 200);
     EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorDiffers);
     EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
 
@@ -407,8 +415,8 @@ TEST_F(TBUpdateDocumentFramesTest, BarcodeFieldsAreDrawnAndRedrawnOnlyWhenTheirD
     const UIDRef tooShort = fDocument.TaggedFrame("Codes", "2", "Image");
 
     Update();
-    // 95 modules of one point each.
-    EXPECT_EQ(Width(ean), 95);
+    // 95 modules of one point each, fitted proportionally into the 100-point frame.
+    EXPECT_EQ(Width(ean), 100);
     EXPECT_EQ(Flag(ean), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(Content(tooShort), kInvalidUID);
     EXPECT_EQ(Flag(tooShort), ITBPageItemData::kPageItemErrorDiffers);

@@ -1,0 +1,145 @@
+// Frames as a whole: hyperlinks, object styles, copies and the colours of fill and stroke.
+
+#include "TBGraphicUtils.h"
+
+#include "ITBCommands.h"
+#include "TBAbortableCmdSequenceContext.h"
+
+#include "base/PMPoint.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/IGraphicAttributeUtils.h"
+#include "layout/IHierarchy.h"
+#include "layout/IHierarchyCmdData.h"
+#include "layout/IPageItemHyperlink.h"
+#include "layout/LayoutIDs.h"
+#include "layout/PageItemCommandUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+
+namespace {
+
+// Processes without an alert, the message going to `error`; the error state is left clean.
+ErrorCode ProcessQuietly(ICommand* made, PMString* error)
+{
+    InterfacePtr<ICommand> command(made);
+    Utils<ITBCommands> commands;
+    if (!command || !commands) return kFailure;
+    return commands->ProcessCommand(command, 0, error);
+}
+
+bool16 SetHyperlink(const UIDRef& frame, const PMString& url, PMString* message)
+{
+    InterfacePtr<IPageItemHyperlink> hyperlink(frame, IID_IPAGEITEMHYPERLINK);
+    if (!hyperlink) {
+        if (message) *message = PMString("The frame cannot hold a hyperlink.", PMString::kDontTranslateDuringCall);
+        return kFalse;
+    }
+    if (hyperlink->GetURL() == url) return kFalse;
+    if (ProcessQuietly(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(frame), url), nullptr) == kSuccess)
+        return kTrue;
+    if (message) *message = PMString("The hyperlink could not be changed.", PMString::kDontTranslateDuringCall);
+    return kFalse;
+}
+
+ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, ClassID attribute, PMString& error)
+{
+    const UID swatch = TBGraphicUtils::AquireNamedSwatch(frame.GetDataBase(), name);
+    if (!swatch.IsValid()) {
+        error = PMString("could ", PMString::kDontTranslateDuringCall);
+        error.Append(name);
+        error.Append(" could not be applied");
+        return kFailure;
+    }
+    Utils<IGraphicAttributeUtils> utils;
+    ICommand* command = utils ? utils->CreateSwatchAttributeCmd(UIDList(frame), attribute, swatch) : nullptr;
+    if (!command) return kFailure;
+    return ProcessQuietly(command, &error);
+}
+
+}  // namespace
+
+int16 TBGraphicUtils::InsertHyperlink(const UIDRef& item, const PMString& url, PMString* error)
+{
+    if (url.IsEmpty()) return 0;
+    return SetHyperlink(item, url, error);
+}
+
+int16 TBGraphicUtils::RemoveHyperlink(const UIDRef& item)
+{
+    return SetHyperlink(item, PMString(), nullptr);
+}
+
+int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef&, const PMString& name, int16, PMString* error)
+{
+    if (error) {
+        *error = PMString("Object style \"", PMString::kDontTranslateDuringCall);
+        error->Append(name);
+        error->Append("\": ApplyObjectStyle is not available yet.");
+    }
+    return 0;
+}
+
+int16 TBGraphicUtils::DuplicateFrames(const UIDList& items, UIDList& copies, UID parent, PMString* error)
+{
+    if (items.IsEmpty()) return 0;
+    InterfacePtr<IHierarchy> hierarchy(items.GetRef(0), IID_IHIERARCHY);
+    if (!hierarchy) return 0;
+    const UID target = parent.IsValid() ? parent : hierarchy->GetLayerUID();
+    if (!target.IsValid()) return 0;
+    InterfacePtr<ICommand> command(
+        PageItemCommandUtils::CreateDuplicateItemsCmd(items, UIDRef(items.GetDataBase(), target), PMPoint(0, 0)));
+    if (!command) return 0;
+    command->AddRef();
+    if (ProcessQuietly(command.get(), error) != kSuccess) return 0;
+    const UIDList& made = command->GetItemListReference();
+    if (made.IsEmpty()) return 0;
+    copies = made;
+    return 1;
+}
+
+int16 TBGraphicUtils::DuplicateFrame(const UIDRef& item, UIDRef& copy, UID parent, PMString* error)
+{
+    UIDList copies(item.GetDataBase());
+    if (!DuplicateFrames(UIDList(item), copies, parent, error)) return 0;
+    copy = copies.GetRef(0);
+    return 1;
+}
+
+int16 TBGraphicUtils::DuplicateFrameInFormattingRule(const UIDRef& frame, UIDRef& copy, PMString& error)
+{
+    TBAbortableCmdSequenceContext sequence(1);
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
+    Utils<ITBCommands> commands;
+    if (!hierarchy || !parent || !commands) return 0;
+    const UID layer = hierarchy->GetLayerUID();
+    if (!layer.IsValid()) return 0;
+    UIDRef made;
+    if (!DuplicateFrame(frame, made, layer, &error)) return 0;
+    const UID parentUID = hierarchy->GetParentUID();
+    const int32 index = parent->GetChildIndex(frame.GetUID());
+    InterfacePtr<ICommand> remove(commands->QueryRemoveFromHierarchyCommand(UIDList(made)));
+    InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kAddToHierarchyCmdBoss, UIDList(made)));
+    InterfacePtr<IHierarchyCmdData> data(add, IID_IHIERARCHYCMDDATA);
+    if (!remove || !data) return 0;
+    data->Set(UIDRef(frame.GetDataBase(), parentUID), index);
+    remove->AddRef();
+    add->AddRef();
+    if (ProcessQuietly(remove.get(), &error) != kSuccess || ProcessQuietly(add.get(), &error) != kSuccess) return 0;
+    copy = made;
+    sequence.SetState(0);
+    return 1;
+}
+
+ErrorCode TBGraphicUtils::ApplyFrameColor(const UIDRef& frame, const PMString& swatch, PMString& error)
+{
+    return ApplySwatch(frame, swatch, kFillSwatchAttrBoss, error);
+}
+
+ErrorCode TBGraphicUtils::ApplyFrameStrokeColor(const UIDRef& frame, const PMString& swatch, PMString& error)
+{
+    return ApplySwatch(frame, swatch, kStrokeSwatchAttrBoss, error);
+}
