@@ -1,5 +1,6 @@
 #include "TBFormattingRulesMgr.h"
 
+#include "ITBLayoutUtils.h"
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
 #include "TBUpdateDocumentStats.h"
@@ -13,6 +14,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 REGISTER_IMPLEMENTATION(TBFormattingRulesMgr, kTBFormattingRulesMgrImpl)
 
@@ -20,10 +22,8 @@ namespace {
 
 bool16 IsOnLockedLayer(const UIDRef& item)
 {
-    InterfacePtr<IHierarchy> hierarchy(item, IID_IHIERARCHY);
-    if (!hierarchy) return kFalse;
-    InterfacePtr<ISpreadLayer> layer(item.GetDataBase(), hierarchy->GetLayerUID(), IID_ISPREADLAYER);
-    return layer && layer->IsLocked() ? kTrue : kFalse;
+    Utils<ITBLayoutUtils> layout;
+    return layout && layout->IsOnLockedLayer(item) ? kTrue : kFalse;
 }
 
 PMString RuleNotAppliedMessage(const WideString& rule)
