@@ -1,4 +1,4 @@
-// The layout utilities on the utility boss.
+// The layout utilities and the transform and resize facades on the utility boss.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -8,7 +8,10 @@ namespace {
 
 void AddLayoutResources(PlugInResources& r)
 {
-    r.fAddIns.push_back({kUtilsBoss, {{IID_ITBLAYOUTUTILS, kTBLayoutUtilsImpl}}});
+    r.fAddIns.push_back({kUtilsBoss,
+                         {{IID_ITBLAYOUTUTILS, kTBLayoutUtilsImpl},
+                          {IID_ITBTRANSFORMFACADE, kTBTransformFacadeImpl},
+                          {IID_ITBGEOMETRYFACADE, kTBGeometryFacadeImpl}}});
 }
 
 }  // namespace
