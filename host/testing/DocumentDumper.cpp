@@ -27,6 +27,7 @@
 #include "layout/PageItemUtils.h"
 #include "layout/IGraphicAttributes.h"
 #include "layout/IGraphicStyle.h"
+#include "layout/IImageClipping.h"
 #include "layout/IImageMetadata.h"
 #include "layout/IImagePixelBounds.h"
 #include "layout/IPathGeometry.h"
@@ -286,6 +287,12 @@ private:
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
             text += ScaleAndAngle(ref) + Attributes(ref);
+            InterfacePtr<IImageClipSettings> clip(ref, IID_IIMAGECLIPSETTINGS);
+            if (clip && !(clip->Get() == ClipSettings()))
+                text += " clip type " + std::to_string(clip->Get().fClipType);
+            InterfacePtr<IClippingOutline> outline(ref, IID_ICLIPPINGOUTLINE);
+            if (outline && outline->GetOutline().Length() > 0)
+                text += " clipped to " + std::to_string(outline->GetOutline().Length()) + " points";
             InterfacePtr<IImageMetadata> metadata(ref, IID_IIMAGEMETADATA);
             if (metadata && metadata->GetXMPRotation() != 0)
                 text += " recorded rotation " + std::to_string(metadata->GetXMPRotation());

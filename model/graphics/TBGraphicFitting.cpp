@@ -178,24 +178,33 @@ void TBGraphicUtils::ApplyAutoFitOptions(const UIDRef& frame)
     Utils<IGraphicAttributeUtils> utils;
     PMReal autoFit = 0.0;
     if (!utils || utils->GetRealAttribute(frame, kAutoFitAttrBoss, &autoFit) != kSuccess || autoFit == 0.0) return;
-    const ErrorCode before = ErrorUtils::PMGetGlobalErrorCode();
-    PMReal fitting = 0.0;
-    utils->GetRealAttribute(frame, kFittingAttrBoss, &fitting);
-    UIDRef content;
-    Utils<ITBCommands> commands;
-    if (commands && GetContentUIDRef(frame, content)) {
-        ICommand* made = nullptr;
-        switch (static_cast<int32>(fitting.GetValue())) {
-            case IGraphicAttributes::kFitContentProportionally: made = commands->QueryFitContentProportionallyCmd(content); break;
-            case IGraphicAttributes::kFillProportionally: made = commands->QueryFillContentProportionallyCmd(content); break;
-            case IGraphicAttributes::kFitContentToFrame: made = commands->QueryFitContentToFrameCmd(content); break;
-            default: break;
-        }
-        InterfacePtr<ICommand> command(made);
-        if (command) CmdUtils::ProcessCommand(command);
-    }
     // The re-fit is a courtesy to the frame: its failure is not the caller's.
+    const ErrorCode before = ErrorUtils::PMGetGlobalErrorCode();
+    ReapplyFittingOptions(frame);
     ErrorUtils::PMSetGlobalErrorCode(before);
+}
+
+ErrorCode TBGraphicUtils::ReapplyFittingOptions(const UIDRef& frame)
+{
+    Utils<IGraphicAttributeUtils> utils;
+    Utils<ITBCommands> commands;
+    PMReal fitting = 0.0;
+    UIDRef content;
+    if (!utils || !commands || utils->GetRealAttribute(frame, kFittingAttrBoss, &fitting) != kSuccess ||
+        !GetContentUIDRef(frame, content))
+        return kSuccess;
+    ICommand* made = nullptr;
+    switch (static_cast<int32>(fitting.GetValue())) {
+        case IGraphicAttributes::kFitContentProportionally: made = commands->QueryFitContentProportionallyCmd(content); break;
+        case IGraphicAttributes::kFillProportionally: made = commands->QueryFillContentProportionallyCmd(content); break;
+        case IGraphicAttributes::kFitContentToFrame: made = commands->QueryFitContentToFrameCmd(content); break;
+        default: return kSuccess;
+    }
+    InterfacePtr<ICommand> command(made);
+    if (!command) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 std::pair<int32, PMReal> TBGraphicUtils::GetStroke(const UIDRef& frame)

@@ -44,6 +44,14 @@ bool16 SetHyperlink(const UIDRef& frame, const PMString& url, PMString* message)
     return kFalse;
 }
 
+ErrorCode ApplySwatchAttribute(const UIDRef& item, ClassID attribute, UID swatch, PMString& error)
+{
+    Utils<IGraphicAttributeUtils> utils;
+    ICommand* command = utils ? utils->CreateSwatchAttributeCmd(UIDList(item), attribute, swatch) : nullptr;
+    if (!command) return kFailure;
+    return ProcessQuietly(command, &error);
+}
+
 ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, ClassID attribute, PMString& error)
 {
     const UID swatch = TBGraphicUtils::AquireNamedSwatch(frame.GetDataBase(), name);
@@ -53,10 +61,7 @@ ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, ClassID attribu
         error.Append(" could not be applied");
         return kFailure;
     }
-    Utils<IGraphicAttributeUtils> utils;
-    ICommand* command = utils ? utils->CreateSwatchAttributeCmd(UIDList(frame), attribute, swatch) : nullptr;
-    if (!command) return kFailure;
-    return ProcessQuietly(command, &error);
+    return ApplySwatchAttribute(frame, attribute, swatch, error);
 }
 
 }  // namespace
@@ -142,4 +147,9 @@ ErrorCode TBGraphicUtils::ApplyFrameColor(const UIDRef& frame, const PMString& s
 ErrorCode TBGraphicUtils::ApplyFrameStrokeColor(const UIDRef& frame, const PMString& swatch, PMString& error)
 {
     return ApplySwatch(frame, swatch, kStrokeSwatchAttrBoss, error);
+}
+
+ErrorCode TBGraphicUtils::ApplySwatchToFill(const UIDRef& item, UID swatch, PMString& error)
+{
+    return ApplySwatchAttribute(item, kFillSwatchAttrBoss, swatch, error);
 }

@@ -100,6 +100,12 @@ UIDRef TBGraphicUtils::CreateNewSwatch(const UIDRef& document, const PMString& n
     return make->GetItemListReference().GetRef(0);
 }
 
+UID TBGraphicUtils::GetSwatchUID(IDataBase* db, const PMString& name)
+{
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    return swatches ? swatches->FindSwatch(name) : kInvalidUID;
+}
+
 UID TBGraphicUtils::AquireNamedSwatch(IDataBase* db, const PMString& name)
 {
     InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));

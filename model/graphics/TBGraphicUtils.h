@@ -147,6 +147,9 @@ public:
                                                    PMString* error = nullptr);
     // A frame whose fitting options fit automatically has them applied again.
     static void ApplyAutoFitOptions(const UIDRef& frame);
+    // The frame's fitting options applied to its content again, whether or not they fit
+    // automatically; the command's error (0 also when there is nothing to apply).
+    static ErrorCode ReapplyFittingOptions(const UIDRef& frame);
     // (0, weight) of the frame's stroke; (2, 0) for an item without one.
     static std::pair<int32, PMReal> GetStroke(const UIDRef& frame);
 
@@ -175,6 +178,8 @@ public:
     // colour value; 0 done, else failed with `error` saying why.
     static ErrorCode ApplyFrameColor(const UIDRef& frame, const PMString& swatch, PMString& error);
     static ErrorCode ApplyFrameStrokeColor(const UIDRef& frame, const PMString& swatch, PMString& error);
+    // The item's fill takes the swatch; 0, or the command's error with `error` saying why.
+    static ErrorCode ApplySwatchToFill(const UIDRef& item, UID swatch, PMString& error);
 
     // ---- Swatches.
 
@@ -182,6 +187,8 @@ public:
     // "cCmMyYkK" (percentages, letter case ignored) makes an RGB or CMYK swatch of that
     // name when there is none. kInvalidUID otherwise, or when the swatch cannot be made.
     static UID AquireNamedSwatch(IDataBase* db, const PMString& name);
+    // The document's swatch of exactly that name, or kInvalidUID.
+    static UID GetSwatchUID(IDataBase* db, const PMString& name);
     // A new RGB swatch (components 0 to 1) of the document; an existing swatch of that colour
     // is answered instead. An empty name gets one from the colour. UID 0 on failure.
     static UIDRef CreateNewSwatch(const UIDRef& document, const PMString& name, const PMReal& red,

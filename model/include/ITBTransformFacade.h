@@ -4,6 +4,7 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/UID.h"
 #include "layout/TransformTypes.h"
 #include "objectmodel/IPMUnknown.h"
 

@@ -335,6 +335,31 @@ constexpr ImplementationID kGraphicAttributesImpl{0xF07F30};          // IGraphi
 constexpr ImplementationID kGraphicAttributesCmdDataImpl{0xF07F31};   // IGraphicAttributes of the command
 constexpr ImplementationID kApplyGraphicAttributesCmdImpl{0xF07F32};  // ICommand of kApplyGraphicAttributesCmdBoss
 
+// How an image is clipped: its clip settings, its path settings, its clipping outline, and
+// the tagged attributes its file carries (pixel size, an embedded path). Numbers the
+// plug-ins use keep their value; invented ones come from 0xF07F50-0xF07F6F.
+constexpr ClassID kSetClipSettingsCmdBoss{0x2C70};          // command: an image's clip settings (IClipSettingsCmdData)
+constexpr ClassID kSetPathSettingsCmdBoss{0x1719};          // command: an image's path settings (IImagePathSettings)
+constexpr ClassID kSetClippingPathCmdBoss{0x621A};          // command: an image's clipping outline (IClippingOutline; none clears it)
+constexpr ClassID kSetImageAttributesCmdBoss{0xF07F50};     // command: an image's tagged attributes (IImageAttributes)
+constexpr PMIID IID_IIMAGECLIPSETTINGS{0x8802};              // IImageClipSettings: an image's clip settings
+constexpr PMIID IID_ICLIPSETTINGSCMDDATA{0x8803};            // IClipSettingsCmdData: what kSetClipSettingsCmdBoss sets
+constexpr PMIID IID_IIMAGEPATHSETTINGS{0x1765};              // IImagePathSettings: an image's path settings (also the command's data)
+constexpr PMIID IID_IIMAGEATTRIBUTES{0x1707};                // IImageAttributes: an image's tagged attributes (also the command's data)
+constexpr PMIID IID_ICLIPPINGOUTLINE{0xF07F50};              // IClippingOutline: an image's clipping outline (also the command's data)
+constexpr ImplementationID kImageClipSettingsImpl{0xF07F50};
+constexpr ImplementationID kClipSettingsCmdDataImpl{0xF07F51};
+constexpr ImplementationID kImagePathSettingsImpl{0xF07F52};       // persistent
+constexpr ImplementationID kImagePathSettingsDataImpl{0xF07F53};   // the command's
+constexpr ImplementationID kImageAttributesImpl{0xF07F54};         // persistent
+constexpr ImplementationID kImageAttributesDataImpl{0xF07F55};     // the command's
+constexpr ImplementationID kClippingOutlineImpl{0xF07F56};         // persistent
+constexpr ImplementationID kClippingOutlineDataImpl{0xF07F57};     // the command's
+constexpr ImplementationID kSetClipSettingsCmdImpl{0xF07F58};
+constexpr ImplementationID kSetPathSettingsCmdImpl{0xF07F59};
+constexpr ImplementationID kSetClippingPathCmdImpl{0xF07F5A};
+constexpr ImplementationID kSetImageAttributesCmdImpl{0xF07F5B};
+
 // Text on a path: a text frame that sets its story along its parent's path.
 constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
 constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path

@@ -58,6 +58,9 @@ protected:
         fOptions.SetImagePath(PMString(fImages.string().c_str()));
         fOptions.SetImageSubstitute(PMString((fImages / "missing.png").string().c_str()));
         fOptions.SetUpdatesPreserveScaleAndAlign(kFalse);
+        // Pictures are placed at their own size and place: the sizes tell which one shows.
+        fOptions.SetImageScale(TBPictureOptions::kScaleNone);
+        fOptions.SetImageAlign(TBPictureOptions::kAlignNone);
         fShop = TaggedFrameDocument::ImageSource("Shop", {"shirt.png", "", "gone.png", "cap.png"}, fOptions);
         ASSERT_TRUE(fShop);
         Definition()->SetMissingImageContentIsError(kFalse);
