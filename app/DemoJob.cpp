@@ -9,6 +9,7 @@
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -174,6 +175,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
     if (!ShowHTMLField(out)) return 1;
+    if (!ShowPictureFields(example, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
