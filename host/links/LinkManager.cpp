@@ -34,11 +34,21 @@ public:
     }
     UID FindResource(const URI& uri, bool16 decoded) const override
     {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db) return kInvalidUID;
+        const std::string text = uri.GetURI();
+        const bool escaped = text.find('%') != std::string::npos;
+        const std::string target = decoded && escaped ? Decoded(uri) : text;
         for (UID uid : fResources) {
-            InterfacePtr<ILinkResource> resource(QueryResource(uid));
+            if (!db->IsValidUID(uid)) continue;
+            InterfacePtr<ILinkResource> resource(static_cast<ILinkResource*>(db->Instantiate(uid, IID_ILINKRESOURCE)));
             if (!resource) continue;
-            if (resource->GetURI() == uri) return uid;
-            if (decoded && Decoded(resource->GetURI()) == Decoded(uri)) return uid;
+            const std::string candidate = resource->GetURI().GetURI();
+            if (candidate == text) return uid;
+            // Text without escapes decodes to itself: only escaped text can match decoded.
+            if (decoded && (escaped || candidate.find('%') != std::string::npos) &&
+                Decoded(resource->GetURI()) == target)
+                return uid;
         }
         return kInvalidUID;
     }

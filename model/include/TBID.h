@@ -73,6 +73,7 @@ constexpr PMIID IID_ITBIMAGEURLCACHING{0x5356B};         // the image URL cache:
 constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's picture into a frame, on the utility boss
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
+constexpr PMIID IID_ITBSPLINEPOPULATIONDATA{0x1915E7};     // a form field's population settings as text (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
 constexpr PMIID IID_ITBTRANSFORMFACADE{0x535DA};          // moving and scaling page items by command, on the utility boss
 constexpr PMIID IID_ITBGEOMETRYFACADE{0x535DB};           // resizing page items by command, on the utility boss
@@ -200,6 +201,7 @@ constexpr ClassID kTBCusHttpLnkLinkResourceFactoryBoss{0x191650};  // provider o
 constexpr ClassID kTBDSVBoss{0x5352E};                    // a data source view
 constexpr ClassID kTBFormattingRulesSetAppliedRuleSetCmdBoss{0x535C0};  // names the rule set applied to stories
 constexpr ClassID kTBOverrideAndDeleteCmdBoss{0x535E0};          // hides master items on a page: overridden with no local item
+constexpr ClassID kTBSplinePopulationDataBoss{0x1915E7};         // a form field's population settings, in memory (number of our choosing)
 constexpr ClassID kTBAddOverrideCmdBoss{0x535E6};                // records local items of a page as overrides of master items
 constexpr ClassID kTBDSVFilterBoss{0x53520};                      // a named filter of a view, in the view's database
 constexpr ClassID kTBFinaliseSelectionCmdBoss{0x5353C};           // leaves the selection to one panel table, clearing the others'
@@ -371,6 +373,7 @@ constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFact
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
+constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
 constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade
 constexpr ImplementationID kTBGeometryFacadeImpl{0x19154F};      // ITBGeometryFacade
 constexpr ImplementationID kTBAddOverrideCmdImpl{0x191530};      // the add-override command

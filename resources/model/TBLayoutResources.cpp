@@ -1,4 +1,5 @@
-// The layout utilities and the transform and resize facades on the utility boss.
+// The layout utilities and the transform and resize facades on the utility boss, and the
+// form fields' population settings.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -12,6 +13,8 @@ void AddLayoutResources(PlugInResources& r)
                          {{IID_ITBLAYOUTUTILS, kTBLayoutUtilsImpl},
                           {IID_ITBTRANSFORMFACADE, kTBTransformFacadeImpl},
                           {IID_ITBGEOMETRYFACADE, kTBGeometryFacadeImpl}}});
+    r.fClasses.push_back(
+        {kTBSplinePopulationDataBoss, kInvalidClass, {{IID_ITBSPLINEPOPULATIONDATA, kTBSplinePopulationDataImpl}}});
 }
 
 }  // namespace
