@@ -1,5 +1,7 @@
 #include "LinkEdits.h"
 
+#include <unordered_map>
+
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
 #include "links/LinksIDs.h"
@@ -69,9 +71,11 @@ UID ResourceFor(IDataBase* db, const URI& uri, const PMString& format)
     // An embedded resource keeps the bytes of the file as it was then; a new import takes the
     // file as it is now, so it shares only a resource that still follows the file.
     UID resource = kInvalidUID;
-    for (int32 i = 0; i < manager->GetResourceCount() && !resource.IsValid(); ++i) {
-        InterfacePtr<ILinkResource> found(manager->QueryResource(manager->GetNthResourceUID(i)));
-        if (found && found->GetURI() == uri && !found->IsEmbedded()) resource = manager->GetNthResourceUID(i);
+    UIDList sharing(db);
+    manager->GetResourcesOfURI(uri, &sharing);
+    for (int32 i = 0; i < sharing.Length() && !resource.IsValid(); ++i) {
+        InterfacePtr<ILinkResource> found(manager->QueryResource(sharing[i]));
+        if (found && !found->IsEmbedded()) resource = sharing[i];
     }
     if (!resource.IsValid()) {
         resource = db->NewUID(kLinkResourceBoss);
@@ -153,6 +157,42 @@ bool Relink(IDataBase* db, UID linkUID, const URI& uri)
         DropIfUnused(db, old);
     }
     return true;
+}
+
+namespace {
+
+struct Changes {
+    std::vector<UID> fResources;
+    std::vector<UID> fLinks;
+};
+
+// Per database; a closed database's changes are taken by the next one at its address, whose
+// manager checks each against its own lists.
+std::unordered_map<const IDataBase*, Changes>& Pending()
+{
+    static std::unordered_map<const IDataBase*, Changes> pending;
+    return pending;
+}
+
+}  // namespace
+
+void ResourceChanged(IDataBase* db, UID resource)
+{
+    if (db) Pending()[db].fResources.push_back(resource);
+}
+
+void LinkChanged(IDataBase* db, UID link)
+{
+    if (db) Pending()[db].fLinks.push_back(link);
+}
+
+void TakeChanges(IDataBase* db, std::vector<UID>& resources, std::vector<UID>& links)
+{
+    const auto found = Pending().find(db);
+    if (found == Pending().end()) return;
+    resources.swap(found->second.fResources);
+    links.swap(found->second.fLinks);
+    Pending().erase(found);
 }
 
 }  // namespace LinkEdits

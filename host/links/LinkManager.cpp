@@ -1,3 +1,4 @@
+#include "LinkEdits.h"
 #include "links/ILinkManager.h"
 
 #include "links/ILink.h"
@@ -15,14 +16,16 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string Decoded(const URI& uri)
-{
-    return FileUtils::URLToUTF8(uri.GetURI());
-}
-
+// The lists are what is stored; lookups go through an index of them, made at the first look
+// and kept up to date by the lists' own changes and the changes resources and links report.
 class LinkManager : public CPMUnknown<ILinkManager> {
 public:
     explicit LinkManager(IPMUnknown* boss) : CPMUnknown<ILinkManager>(boss) {}
@@ -34,23 +37,20 @@ public:
     }
     UID FindResource(const URI& uri, bool16 decoded) const override
     {
-        IDataBase* db = ::GetDataBase(this);
-        if (!db) return kInvalidUID;
+        const Index& index = Synced();
         const std::string text = uri.GetURI();
-        const bool escaped = text.find('%') != std::string::npos;
-        const std::string target = decoded && escaped ? Decoded(uri) : text;
-        for (UID uid : fResources) {
-            if (!db->IsValidUID(uid)) continue;
-            InterfacePtr<ILinkResource> resource(static_cast<ILinkResource*>(db->Instantiate(uid, IID_ILINKRESOURCE)));
-            if (!resource) continue;
-            const std::string candidate = resource->GetURI().GetURI();
-            if (candidate == text) return uid;
-            // Text without escapes decodes to itself: only escaped text can match decoded.
-            if (decoded && (escaped || candidate.find('%') != std::string::npos) &&
-                Decoded(resource->GetURI()) == target)
-                return uid;
-        }
-        return kInvalidUID;
+        const auto exact = index.fByURI.find(text);
+        if (exact != index.fByURI.end() && !exact->second.empty()) return exact->second.front();
+        if (!decoded) return kInvalidUID;
+        const auto found = index.fByDecoded.find(DecodedKey(text));
+        return found != index.fByDecoded.end() && !found->second.empty() ? found->second.front() : kInvalidUID;
+    }
+    void GetResourcesOfURI(const URI& uri, UIDList* resources) const override
+    {
+        const Index& index = Synced();
+        const auto found = index.fByURI.find(uri.GetURI());
+        if (!resources || found == index.fByURI.end()) return;
+        for (UID uid : found->second) resources->Append(uid);
     }
 
     int32 GetLinkCount() const override { return fLinks.Length(); }
@@ -60,30 +60,59 @@ public:
     }
     void GetLinksOfResource(UID resource, UIDList* links) const override
     {
-        Collect(links, [resource](const ILink* link) { return link->GetResource() == resource; });
+        Collect(links, Synced().fOfResource, resource);
     }
-    void GetLinksOfObject(UID object, UIDList* links) const override
-    {
-        Collect(links, [object](const ILink* link) { return link->GetObject() == object; });
-    }
+    void GetLinksOfObject(UID object, UIDList* links) const override { Collect(links, Synced().fOfObject, object); }
 
     ILinkResource* QueryResource(UID resource) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fResources.Location(resource) < 0 || !db->IsValidUID(resource)) return nullptr;
+        if (!db || !Synced().fResources.count(resource.Get()) || !db->IsValidUID(resource)) return nullptr;
         return static_cast<ILinkResource*>(db->Instantiate(resource, IID_ILINKRESOURCE));
     }
     ILink* QueryLink(UID link) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || fLinks.Location(link) < 0 || !db->IsValidUID(link)) return nullptr;
+        if (!db || !Synced().fLinks.count(link.Get()) || !db->IsValidUID(link)) return nullptr;
         return static_cast<ILink*>(db->Instantiate(link, IID_ILINK));
     }
 
-    void AddResource(UID resource) override { Add(fResources, resource); }
-    void RemoveResource(UID resource) override { Remove(fResources, resource); }
-    void AddLink(UID link) override { Add(fLinks, link); }
-    void RemoveLink(UID link) override { Remove(fLinks, link); }
+    void AddResource(UID resource) override
+    {
+        if (!resource.IsValid() || Synced().fResources.count(resource.Get())) return;
+        PreDirty();
+        fResources.push_back(resource);
+        fIndex.fResources.insert(resource.Get());
+        IndexResource(resource);
+    }
+    void RemoveResource(UID resource) override
+    {
+        const int32 at = fResources.Location(resource);
+        if (at < 0) return;
+        Synced();
+        PreDirty();
+        fResources.Remove(at);
+        fIndex.fResources.erase(resource.Get());
+        UnindexResource(resource);
+    }
+    void AddLink(UID link) override
+    {
+        if (!link.IsValid() || Synced().fLinks.count(link.Get())) return;
+        PreDirty();
+        fLinks.push_back(link);
+        fIndex.fLinks.insert(link.Get());
+        IndexLink(link);
+    }
+    void RemoveLink(UID link) override
+    {
+        const int32 at = fLinks.Location(link);
+        if (at < 0) return;
+        Synced();
+        PreDirty();
+        fLinks.Remove(at);
+        fIndex.fLinks.erase(link.Get());
+        UnindexLink(link);
+    }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
@@ -94,35 +123,119 @@ public:
             if (stream->IsReading()) list->assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             for (UID& uid : *list) stream->XferReference(uid);
         }
+        // Undo, redo and opening give the lists anew: the index is made again at the next look.
+        if (stream->IsReading()) fIndex.fBuilt = false;
     }
 
 private:
-    template <class Match>
-    void Collect(UIDList* links, Match match) const
+    struct Index {
+        bool fBuilt = false;
+        std::unordered_set<uint32> fResources;
+        std::unordered_set<uint32> fLinks;
+        // Each resource under the URI it was indexed with, in the order indexed.
+        std::unordered_map<uint32, std::string> fURIOf;
+        std::unordered_map<std::string, std::vector<UID>> fByURI;
+        std::unordered_map<std::string, std::vector<UID>> fByDecoded;
+        std::unordered_map<uint32, std::pair<UID, UID>> fEndsOf;  // link: object, resource
+        std::unordered_map<uint32, std::vector<UID>> fOfObject;
+        std::unordered_map<uint32, std::vector<UID>> fOfResource;
+    };
+
+    // Text without escapes decodes to itself.
+    static std::string DecodedKey(const std::string& text)
+    {
+        return text.find('%') == std::string::npos ? text : FileUtils::URLToUTF8(text);
+    }
+    static void Erase(std::vector<UID>& list, UID uid)
+    {
+        list.erase(std::remove(list.begin(), list.end(), uid), list.end());
+    }
+
+    const Index& Synced() const
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!links || !db) return;
-        for (UID uid : fLinks) {
-            InterfacePtr<ILink> link(QueryLink(uid));
-            if (link && match(link) && db->IsValidUID(link->GetObject())) links->Append(uid);
+        std::vector<UID> resources, links;
+        LinkEdits::TakeChanges(db, resources, links);
+        if (!fIndex.fBuilt) {
+            fIndex = Index();
+            fIndex.fBuilt = true;
+            for (UID uid : fResources) fIndex.fResources.insert(uid.Get());
+            for (UID uid : fLinks) fIndex.fLinks.insert(uid.Get());
+            for (UID uid : fResources) IndexResource(uid);
+            for (UID uid : fLinks) IndexLink(uid);
+            return fIndex;
         }
+        for (UID uid : resources) {
+            if (!fIndex.fResources.count(uid.Get())) continue;
+            UnindexResource(uid);
+            IndexResource(uid);
+        }
+        for (UID uid : links) {
+            if (!fIndex.fLinks.count(uid.Get())) continue;
+            UnindexLink(uid);
+            IndexLink(uid);
+        }
+        return fIndex;
     }
-    void Add(K2Vector<UID>& list, UID uid)
+
+    void IndexResource(UID uid) const
     {
-        if (!uid.IsValid() || list.Location(uid) >= 0) return;
-        PreDirty();
-        list.push_back(uid);
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || !db->IsValidUID(uid)) return;
+        InterfacePtr<ILinkResource> resource(static_cast<ILinkResource*>(db->Instantiate(uid, IID_ILINKRESOURCE)));
+        if (!resource) return;
+        const std::string text = resource->GetURI().GetURI();
+        fIndex.fURIOf[uid.Get()] = text;
+        fIndex.fByURI[text].push_back(uid);
+        fIndex.fByDecoded[DecodedKey(text)].push_back(uid);
     }
-    void Remove(K2Vector<UID>& list, UID uid)
+    void UnindexResource(UID uid) const
     {
-        const int32 index = list.Location(uid);
-        if (index < 0) return;
-        PreDirty();
-        list.Remove(index);
+        const auto found = fIndex.fURIOf.find(uid.Get());
+        if (found == fIndex.fURIOf.end()) return;
+        Erase(fIndex.fByURI[found->second], uid);
+        Erase(fIndex.fByDecoded[DecodedKey(found->second)], uid);
+        fIndex.fURIOf.erase(found);
+    }
+    void IndexLink(UID uid) const
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!db || !db->IsValidUID(uid)) return;
+        InterfacePtr<ILink> link(static_cast<ILink*>(db->Instantiate(uid, IID_ILINK)));
+        if (!link) return;
+        fIndex.fEndsOf[uid.Get()] = {link->GetObject(), link->GetResource()};
+        fIndex.fOfObject[link->GetObject().Get()].push_back(uid);
+        fIndex.fOfResource[link->GetResource().Get()].push_back(uid);
+    }
+    void UnindexLink(UID uid) const
+    {
+        const auto found = fIndex.fEndsOf.find(uid.Get());
+        if (found == fIndex.fEndsOf.end()) return;
+        Erase(fIndex.fOfObject[found->second.first.Get()], uid);
+        Erase(fIndex.fOfResource[found->second.second.Get()], uid);
+        fIndex.fEndsOf.erase(found);
+    }
+
+    // The links of `key` in list order, those whose object is still there.
+    void Collect(UIDList* links, const std::unordered_map<uint32, std::vector<UID>>& by, UID key) const
+    {
+        IDataBase* db = ::GetDataBase(this);
+        const auto found = by.find(key.Get());
+        if (!links || !db || found == by.end()) return;
+        std::vector<UID> ordered = found->second;
+        // Kept in the order the links were listed, whatever order they were indexed in.
+        if (ordered.size() > 1)
+            std::sort(ordered.begin(), ordered.end(),
+                      [this](UID a, UID b) { return fLinks.Location(a) < fLinks.Location(b); });
+        for (UID uid : ordered) {
+            InterfacePtr<ILink> link(QueryLink(uid));
+            if (link && db->IsValidUID(link->GetObject())) links->Append(uid);
+        }
     }
 
     K2Vector<UID> fResources;
     K2Vector<UID> fLinks;
+    mutable Index fIndex;
 };
 
 // A page item about to be deleted takes its links along, and a resource no link uses any

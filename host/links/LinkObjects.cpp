@@ -1,6 +1,7 @@
 // The persistent parts of links: the link, its resource, the data-link view of both, and
 // the link-object interface of items links point at.
 
+#include "LinkEdits.h"
 #include "links/IDataLink.h"
 #include "links/ILink.h"
 #include "links/ILinkManager.h"
@@ -31,17 +32,20 @@ public:
     {
         PreDirty();
         fObject = object;
+        LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
     void SetResource(UID resource) override
     {
         PreDirty();
         fResource = resource;
+        LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferReference(fObject);
         stream->XferReference(fResource);
+        if (stream->IsReading()) LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
 
 private:
@@ -81,6 +85,7 @@ public:
     {
         PreDirty();
         fURI = uri;
+        LinkEdits::ResourceChanged(::GetDataBase(this), ::GetUID(this));
     }
     void SetFormatName(const PMString& format) override
     {
@@ -130,6 +135,7 @@ public:
         stream->XferBytes(fData.data(), count);
         if (!stream->IsReading()) return;
         fURI.SetURI(uri);
+        LinkEdits::ResourceChanged(::GetDataBase(this), ::GetUID(this));
         fFormat.SetTranslatable(kFalse);
     }
 

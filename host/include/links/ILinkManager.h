@@ -19,6 +19,8 @@ public:
     // The resource of `uri`, compared as written; with `decoded`, after percent-escapes are
     // undone on both sides (so "a%20b" finds "a b"). kInvalidUID when there is none.
     virtual UID FindResource(const URI& uri, bool16 decoded = kFalse) const = 0;
+    // Appends every resource of `uri` (compared as written), in the order they were listed.
+    virtual void GetResourcesOfURI(const URI& uri, UIDList* resources) const = 0;
 
     virtual int32 GetLinkCount() const = 0;
     virtual UID GetNthLinkUID(int32 index) const = 0;
