@@ -129,7 +129,8 @@ protected:
         IDataBase* db = items.GetDataBase();
         if (!data || !db || items.IsEmpty() || data->GetAll().empty()) return Fail();
         for (const auto& [attribute, value] : data->GetAll())
-            if (value.fIsUID && db->GetClass(value.fUID) != kSwatchBoss) return Fail();
+            if (value.fIsUID && db->GetClass(value.fUID) != kSwatchBoss && db->GetClass(value.fUID) != kObjectStyleBoss)
+                return Fail();
         for (int32 i = 0; i < items.Length(); ++i) {
             InterfacePtr<IGraphicAttributes> target(items.GetRef(i), IID_IGRAPHICATTRIBUTES);
             if (!target) return Fail();

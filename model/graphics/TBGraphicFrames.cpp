@@ -14,10 +14,13 @@
 #include "layout/IHierarchy.h"
 #include "layout/IHierarchyCmdData.h"
 #include "layout/IPageItemHyperlink.h"
+#include "layout/IObjectStyle.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemCommandUtils.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -77,12 +80,24 @@ int16 TBGraphicUtils::RemoveHyperlink(const UIDRef& item)
     return SetHyperlink(item, PMString(), nullptr);
 }
 
-int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef&, const PMString& name, int16, PMString* error)
+int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef& item, const PMString& name, int16 convertColons, PMString* error)
 {
-    if (error) {
-        *error = PMString("Object style \"", PMString::kDontTranslateDuringCall);
-        error->Append(name);
-        error->Append("\": ApplyObjectStyle is not available yet.");
+    std::u16string wanted = name.Units();
+    if (convertColons) std::replace(wanted.begin(), wanted.end(), u':', ObjectStyleUtils::kGroupSeparator);
+    IDataBase* db = item.GetDataBase();
+    InterfacePtr<IObjectStyleList> styles(db, db ? db->GetRootUID() : kInvalidUID, IID_IOBJECTSTYLELIST);
+    if (!styles) return 0;
+    for (int32 i = 0; i < styles->GetStyleCount(); ++i) {
+        const UID uid = styles->GetNthStyleUID(i);
+        InterfacePtr<IObjectStyle> style(db, uid, IID_IOBJECTSTYLE);
+        if (!style || style->GetFullName().Units() != wanted) continue;
+        // The host's error state is the caller's: a failure here is reported, then undone.
+        const ErrorCode before = ErrorUtils::PMGetGlobalErrorCode();
+        InterfacePtr<ICommand> apply(ObjectStyleUtils::CreateApplyObjectStyleCmd(UIDList(item), UIDRef(db, uid)));
+        const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
+        if (result != kSuccess && error) *error = ErrorUtils::PMGetGlobalErrorString();
+        ErrorUtils::PMSetGlobalErrorCode(before);
+        return result == kSuccess ? 1 : 0;
     }
     return 0;
 }

@@ -360,6 +360,20 @@ constexpr ImplementationID kSetPathSettingsCmdImpl{0xF07F59};
 constexpr ImplementationID kSetClippingPathCmdImpl{0xF07F5A};
 constexpr ImplementationID kSetImageAttributesCmdImpl{0xF07F5B};
 
+// Object styles: named sets of graphic attributes of a document, in groups (a style's full
+// name joins its groups' names and its own with U+E00B), applied to page items by command.
+// Invented numbers of this part come from 0xF07F70-0xF07F7F.
+constexpr ClassID kObjectStyleBoss{0xF07F70};               // an object style of a document
+constexpr ClassID kNewObjectStyleCmdBoss{0xF07F71};         // command: a new object style (IStringData, IGraphicAttributes)
+constexpr ClassID kApplyObjectStyleCmdBoss{0xF07F72};       // command: an object style applied to page items (IUIDData)
+constexpr ClassID kAppliedObjectStyleAttrBoss{0xF07F73};    // attribute: the object style a page item took (a UID)
+constexpr PMIID IID_IOBJECTSTYLE{0xF07F70};                  // IObjectStyle: a style's full name and attributes
+constexpr PMIID IID_IOBJECTSTYLELIST{0xF07F71};              // IObjectStyleList (document): its object styles in order
+constexpr ImplementationID kObjectStyleImpl{0xF07F70};
+constexpr ImplementationID kObjectStyleListImpl{0xF07F71};
+constexpr ImplementationID kNewObjectStyleCmdImpl{0xF07F72};
+constexpr ImplementationID kApplyObjectStyleCmdImpl{0xF07F73};
+
 // Text on a path: a text frame that sets its story along its parent's path.
 constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)
 constexpr PMIID IID_ITEXTONPATHDATA{0xF07E00};             // ITextOnPathData (spline items): the frame of their text on a path

@@ -1,0 +1,138 @@
+// Frames as a whole: their hyperlink, object styles found by their group path, fill
+// colours from names or values, and copies that stand where their source stands.
+
+#include "ModelHostTest.h"
+#include "TBGraphicUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "database/IDataBase.h"
+#include "layout/FrameUtils.h"
+#include "layout/IGraphicAttributes.h"
+#include "layout/IHierarchy.h"
+#include "layout/IObjectStyle.h"
+#include "layout/IPageItemHyperlink.h"
+#include "layout/IPageList.h"
+#include "layout/PageItemCommandUtils.h"
+#include "layout/PageItemUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+
+namespace {
+
+class TBGraphicFramesTest : public ModelHostTest {
+protected:
+    TBGraphicFramesTest() : ModelHostTest("graphicframes") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fDocument = DocumentBuilder().Build();
+        InterfacePtr<IPageList> pages(fDocument, IID_IPAGELIST);
+        fLayer = PageItemUtils::GetPageItemParent(UIDRef(DB(), pages->GetNthPageUID(0)));
+        fFrame = Frame(10);
+    }
+    IDataBase* DB() const { return fDocument.GetDataBase(); }
+    UIDRef Frame(PMReal left) const { return FrameUtils::CreateSpline(fLayer, PMRect(left, 10, left + 20, 30)); }
+    PMString URL() const
+    {
+        InterfacePtr<IPageItemHyperlink> hyperlink(fFrame, IID_IPAGEITEMHYPERLINK);
+        return hyperlink->GetURL();
+    }
+    bool Attribute(ClassID attribute, PMReal& value) const
+    {
+        InterfacePtr<IGraphicAttributes> attributes(fFrame, IID_IGRAPHICATTRIBUTES);
+        return attributes->GetReal(attribute, value);
+    }
+
+    UIDRef fDocument;
+    UIDRef fLayer;
+    UIDRef fFrame;
+};
+
+TEST_F(TBGraphicFramesTest, AFrameLinksToOneURLAtATime)
+{
+    EXPECT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString("https://shop.example/1")), 1);
+    EXPECT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString("https://shop.example/2")), 1);
+    EXPECT_EQ(URL(), PMString("https://shop.example/2"));
+    const std::string before = DocumentDumper::Dump(fDocument);
+    EXPECT_EQ(TBGraphicUtils::InsertHyperlink(fFrame, PMString()), 0) << "an empty URL does nothing";
+    EXPECT_EQ(URL(), PMString("https://shop.example/2"));
+    EXPECT_EQ(TBGraphicUtils::RemoveHyperlink(fFrame), 1);
+    EXPECT_TRUE(URL().IsEmpty());
+    EXPECT_EQ(TBGraphicUtils::RemoveHyperlink(fFrame), 0) << "nothing left to remove";
+}
+
+TEST_F(TBGraphicFramesTest, AnObjectStyleIsFoundByItsGroupPath)
+{
+    std::map<uint32, IGraphicAttributes::Value> cropped;
+    cropped[kCropTopAttrBoss.Get()].fReal = 3.0;
+    std::u16string grouped = u"Frames";
+    grouped += ObjectStyleUtils::kGroupSeparator;
+    grouped += u"Boxed";
+    InterfacePtr<ICommand> make(ObjectStyleUtils::CreateNewObjectStyleCmd(fDocument, PMString(WideString(grouped)),
+                                                                          cropped));
+    ASSERT_EQ(CmdUtils::ProcessCommand(make), kSuccess);
+
+    PMString error("untouched");
+    EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Boxed"), 0, &error), 0)
+        << "without the conversion only a name holding the colon matches";
+    EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Missing"), 1, &error), 0);
+    EXPECT_EQ(error, PMString("untouched")) << "a style not found leaves the error text";
+    PMReal crop;
+    EXPECT_FALSE(Attribute(kCropTopAttrBoss, crop));
+
+    EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Boxed"), 1, &error), 1);
+    ASSERT_TRUE(Attribute(kCropTopAttrBoss, crop));
+    EXPECT_EQ(crop, 3.0);
+}
+
+TEST_F(TBGraphicFramesTest, AFrameColourComesFromASwatchNameOrAColourValue)
+{
+    PMString error;
+    EXPECT_EQ(TBGraphicUtils::ApplyFrameColor(fFrame, PMString("no such colour"), error), 1);
+    EXPECT_EQ(error, PMString("could no such colour could not be applied"));
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+
+    EXPECT_EQ(TBGraphicUtils::ApplyFrameColor(fFrame, PMString("#FF0000"), error), kSuccess);
+    EXPECT_EQ(TBGraphicUtils::ApplyFrameStrokeColor(fFrame, PMString("#FF0000"), error), kSuccess);
+    InterfacePtr<IGraphicAttributes> attributes(fFrame, IID_IGRAPHICATTRIBUTES);
+    UID fill, stroke;
+    ASSERT_TRUE(attributes->GetUID(kFillSwatchAttrBoss, fill));
+    ASSERT_TRUE(attributes->GetUID(kStrokeSwatchAttrBoss, stroke));
+    EXPECT_EQ(fill, stroke) << "one swatch for the one colour";
+    EXPECT_EQ(fill, TBGraphicUtils::GetSwatchUID(DB(), PMString("#FF0000")));
+}
+
+TEST_F(TBGraphicFramesTest, ARulesCopyTakesItsSourcesPlaceInItsGroup)
+{
+    const UIDRef a = Frame(40), c = Frame(70);
+    UIDList members(DB());
+    for (const UIDRef& item : {a, fFrame, c}) members.Append(item.GetUID());
+    InterfacePtr<ICommand> group(PageItemCommandUtils::CreateGroupCmd(members));
+    ASSERT_EQ(CmdUtils::ProcessCommand(group), kSuccess);
+    InterfacePtr<IHierarchy> parent(group->GetItemListReference().GetRef(0), IID_IHIERARCHY);
+    const int32 index = parent->GetChildIndex(fFrame.GetUID());
+    const std::string before = DocumentDumper::Dump(fDocument);
+    const int32 steps = CmdUtils::GetUndoStepCount(DB());
+
+    UIDRef copy;
+    PMString error;
+    ASSERT_EQ(TBGraphicUtils::DuplicateFrameInFormattingRule(fFrame, copy, error), 1) << error.GetUTF8String();
+    EXPECT_EQ(parent->GetChildIndex(copy.GetUID()), index);
+    EXPECT_EQ(parent->GetChildIndex(fFrame.GetUID()), index + 1);
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(copy), PageItemUtils::GetPasteboardBounds(fFrame));
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(DB()), steps + 1);
+    ASSERT_EQ(CmdUtils::Undo(DB()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    UIDRef alone;
+    const UIDRef free = Frame(200);
+    ASSERT_EQ(TBGraphicUtils::DuplicateFrame(free, alone), 1);
+    InterfacePtr<IHierarchy> copied(alone, IID_IHIERARCHY);
+    EXPECT_EQ(copied->GetParentUID(), fLayer.GetUID()) << "on the source's layer";
+    EXPECT_EQ(PageItemUtils::GetPasteboardBounds(alone), PageItemUtils::GetPasteboardBounds(free));
+}
+
+}  // namespace
