@@ -74,6 +74,7 @@ constexpr PMIID IID_ITBIMAGEFIELDIMPORT{0x535BC};         // placing a field's p
 constexpr PMIID IID_ITBBASE64IMAGEIMPORT{0x535DC};       // images held as base64 in a field's content, on the utility boss
 constexpr PMIID IID_ITBBARCODEUTILS{0x535C4};             // barcode frames, on the utility boss
 constexpr PMIID IID_ITBSPLINEPOPULATIONDATA{0x1915E7};     // a form field's population settings as text (number of our choosing)
+constexpr PMIID IID_ITBLAYOUTDEBUGUTILS{0x1915E8};         // debug drawings on layout, on the utility boss (number of our choosing)
 constexpr PMIID IID_ITBLAYOUTUTILS{0x535AF};              // page-item walks, pages, layers and strokes, on the utility boss
 constexpr PMIID IID_ITBTRANSFORMFACADE{0x535DA};          // moving and scaling page items by command, on the utility boss
 constexpr PMIID IID_ITBGEOMETRYFACADE{0x535DB};           // resizing page items by command, on the utility boss
@@ -373,6 +374,7 @@ constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFact
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
+constexpr ImplementationID kTBLayoutDebugUtilsImpl{0x191531};    // ITBLayoutDebugUtils
 constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
 constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade
 constexpr ImplementationID kTBGeometryFacadeImpl{0x19154F};      // ITBGeometryFacade

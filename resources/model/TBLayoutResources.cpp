@@ -12,7 +12,8 @@ void AddLayoutResources(PlugInResources& r)
     r.fAddIns.push_back({kUtilsBoss,
                          {{IID_ITBLAYOUTUTILS, kTBLayoutUtilsImpl},
                           {IID_ITBTRANSFORMFACADE, kTBTransformFacadeImpl},
-                          {IID_ITBGEOMETRYFACADE, kTBGeometryFacadeImpl}}});
+                          {IID_ITBGEOMETRYFACADE, kTBGeometryFacadeImpl},
+                          {IID_ITBLAYOUTDEBUGUTILS, kTBLayoutDebugUtilsImpl}}});
     r.fClasses.push_back(
         {kTBSplinePopulationDataBoss, kInvalidClass, {{IID_ITBSPLINEPOPULATIONDATA, kTBSplinePopulationDataImpl}}});
 }
