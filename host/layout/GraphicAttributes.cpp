@@ -2,6 +2,8 @@
 
 #include "layout/IGraphicAttributes.h"
 
+#include "GraphicAttributesStream.h"
+
 #include "base/IPMStream.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
@@ -10,6 +12,38 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+
+namespace GraphicAttributesStream {
+
+void Xfer(IPMStream* stream, std::map<uint32, IGraphicAttributes::Value>& values)
+{
+    int32 count = static_cast<int32>(values.size());
+    stream->XferInt32(count);
+    if (stream->IsReading()) values.clear();
+    auto xfer = [stream](int32& key, IGraphicAttributes::Value& value) {
+        bool16 isUID = value.fIsUID;
+        stream->XferInt32(key);
+        stream->XferBool(isUID);
+        value.fIsUID = isUID;
+        value.fReal.ReadWrite(stream);
+        stream->XferReference(value.fUID);
+    };
+    if (stream->IsReading()) {
+        for (int32 i = 0; i < count; ++i) {
+            int32 key = 0;
+            IGraphicAttributes::Value value;
+            xfer(key, value);
+            values[static_cast<uint32>(key)] = value;
+        }
+        return;
+    }
+    for (auto& [attribute, value] : values) {
+        int32 key = static_cast<int32>(attribute);
+        xfer(key, value);
+    }
+}
+
+}  // namespace GraphicAttributesStream
 
 namespace {
 
@@ -47,34 +81,7 @@ public:
         Set(attribute, made);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID)
-    {
-        int32 count = static_cast<int32>(fValues.size());
-        stream->XferInt32(count);
-        if (stream->IsReading()) {
-            fValues.clear();
-            for (int32 i = 0; i < count; ++i) {
-                int32 attribute = 0;
-                bool16 isUID = kFalse;
-                Value value;
-                stream->XferInt32(attribute);
-                stream->XferBool(isUID);
-                value.fIsUID = isUID;
-                value.fReal.ReadWrite(stream);
-                stream->XferReference(value.fUID);
-                fValues[static_cast<uint32>(attribute)] = value;
-            }
-            return;
-        }
-        for (auto& [attribute, value] : fValues) {
-            int32 key = static_cast<int32>(attribute);
-            bool16 isUID = value.fIsUID;
-            stream->XferInt32(key);
-            stream->XferBool(isUID);
-            value.fReal.ReadWrite(stream);
-            stream->XferReference(value.fUID);
-        }
-    }
+    void ReadWrite(IPMStream* stream, ImplementationID) { GraphicAttributesStream::Xfer(stream, fValues); }
 
 private:
     void Set(ClassID attribute, const Value& value)

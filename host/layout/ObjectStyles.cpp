@@ -2,6 +2,8 @@
 
 #include "layout/IObjectStyle.h"
 
+#include "GraphicAttributesStream.h"
+
 #include "base/IPMStream.h"
 #include "base/K2Vector.h"
 #include "commands/CmdUtils.h"
@@ -19,35 +21,6 @@
 
 namespace {
 
-void XferAttributes(IPMStream* stream, std::map<uint32, IGraphicAttributes::Value>& attributes)
-{
-    int32 count = static_cast<int32>(attributes.size());
-    stream->XferInt32(count);
-    if (stream->IsReading()) {
-        attributes.clear();
-        for (int32 i = 0; i < count; ++i) {
-            int32 key = 0;
-            bool16 isUID = kFalse;
-            IGraphicAttributes::Value value;
-            stream->XferInt32(key);
-            stream->XferBool(isUID);
-            value.fIsUID = isUID;
-            value.fReal.ReadWrite(stream);
-            stream->XferReference(value.fUID);
-            attributes[static_cast<uint32>(key)] = value;
-        }
-        return;
-    }
-    for (auto& [attribute, value] : attributes) {
-        int32 key = static_cast<int32>(attribute);
-        bool16 isUID = value.fIsUID;
-        stream->XferInt32(key);
-        stream->XferBool(isUID);
-        value.fReal.ReadWrite(stream);
-        stream->XferReference(value.fUID);
-    }
-}
-
 class ObjectStyle : public CPMUnknown<IObjectStyle> {
 public:
     explicit ObjectStyle(IPMUnknown* boss) : CPMUnknown<IObjectStyle>(boss) {}
@@ -64,7 +37,7 @@ public:
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         fName.ReadWrite(stream);
-        XferAttributes(stream, fAttributes);
+        GraphicAttributesStream::Xfer(stream, fAttributes);
     }
 
 private:

@@ -164,31 +164,32 @@ bool16 TBGraphicUtils::IsSnippetImport(const UIDRef& graphic)
     return SnippetLabel(GraphicOf(graphic)).IsEmpty() ? kFalse : kTrue;
 }
 
-bool16 TBGraphicUtils::GetGraphicPath(const UIDRef& frame, PMString& path)
+namespace {
+
+// The snippet's stored path, else the link's file or resource name.
+bool PlacedPath(const UIDRef& frame, PMString& path)
 {
     const UIDRef graphic = GraphicOf(frame);
     TBSnippetLinkData snippet;
+    if (!TBGraphicUtils::ReadSnippetLinkData(graphic, snippet)) return LinkedPath(graphic, path);
+    path = snippet.fPath;
+    return true;
+}
+
+}  // namespace
+
+bool16 TBGraphicUtils::GetGraphicPath(const UIDRef& frame, PMString& path)
+{
     PMString found;
-    if (ReadSnippetLinkData(graphic, snippet)) {
-        found = snippet.fPath;
-    } else if (!LinkedPath(graphic, found)) {
-        return kFalse;
-    }
+    if (!PlacedPath(frame, found)) return kFalse;
     path = PMString(UnicodeNormalization::ToNFC(found.Units()));
     return kTrue;
 }
 
 bool16 TBGraphicUtils::GetGraphicPath(const UIDRef& frame, IDFile& file)
 {
-    const UIDRef graphic = GraphicOf(frame);
-    TBSnippetLinkData snippet;
     PMString found;
-    if (ReadSnippetLinkData(graphic, snippet)) {
-        found = snippet.fPath;
-    } else if (!LinkedPath(graphic, found)) {
-        return kFalse;
-    }
-    return FileUtils::PMStringToIDFile(found, file) ? kTrue : kFalse;
+    return PlacedPath(frame, found) && FileUtils::PMStringToIDFile(found, file) ? kTrue : kFalse;
 }
 
 ErrorCode TBGraphicUtils::GetLinkStatus(const UIDRef& graphic, bool16& upToDate, bool16& outOfDate, bool16& missing)
