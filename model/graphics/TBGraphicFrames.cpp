@@ -3,6 +3,7 @@
 #include "TBGraphicUtils.h"
 
 #include "ITBCommands.h"
+#include "ITBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 
 #include "base/PMPoint.h"
@@ -15,8 +16,16 @@
 #include "layout/IHierarchyCmdData.h"
 #include "layout/IPageItemHyperlink.h"
 #include "layout/IObjectStyle.h"
+#include "layout/ISpread.h"
+#include "text/IAnchoredObjectData.h"
+#include "text/IOwnedItem.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+#include "text/TextIDs.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemCommandUtils.h"
+#include "base/WideString.h"
+#include "objectmodel/IIntData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 
@@ -102,6 +111,68 @@ int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef& item, const PMString& name,
     return 0;
 }
 
+ErrorCode TBGraphicUtils::ChangeAnchoredObject(const UIDRef& frame, int32 selector, const PMReal& x, const PMReal& y,
+                                               int32 horizontalA, int32 verticalA, int32 horizontalB, int32 verticalB)
+{
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    const UIDRef inline_(frame.GetDataBase(), hierarchy ? hierarchy->GetParentUID() : kInvalidUID);
+    InterfacePtr<IAnchoredObjectData> current(inline_, IID_IANCHOREDOBJECTDATA);
+    if (!current) return kFailure;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kChangeAnchoredObjectDataCmdBoss, UIDList(inline_)));
+    InterfacePtr<IAnchoredObjectData> data(command, IID_IANCHOREDOBJECTDATA);
+    InterfacePtr<IIntData> mask(command, IID_IINTDATA);
+    if (!data || !mask) return kFailure;
+    data->CopyFrom(current);
+    // Measured from the anchor's own position, as a custom anchored object.
+    data->SetYRelativeTo(1);
+    data->SetXRelativeTo(1);
+    int32 applied = IAnchoredObjectData::kChangeYRelativeTo | IAnchoredObjectData::kChangeXRelativeTo;
+    const auto take = [&](int32 bit, const auto& set) {
+        if (!(selector & bit)) return;
+        set();
+        applied |= bit;
+    };
+    take(IAnchoredObjectData::kChangeXOffset, [&] { data->SetXOffset(x); });
+    take(IAnchoredObjectData::kChangeYOffset, [&] { data->SetYOffset(y); });
+    take(IAnchoredObjectData::kChangeAnchorHorizontal,
+         [&] { data->SetAnchorHorizontal(static_cast<IAnchoredObjectData::AnchoredHorizontal>(horizontalA)); });
+    take(IAnchoredObjectData::kChangeAnchorVertical,
+         [&] { data->SetAnchorVertical(static_cast<IAnchoredObjectData::AnchoredVertical>(verticalA)); });
+    take(IAnchoredObjectData::kChangeReferenceHorizontal,
+         [&] { data->SetReferenceHorizontal(static_cast<IAnchoredObjectData::AnchoredHorizontal>(horizontalB)); });
+    take(IAnchoredObjectData::kChangeReferenceVertical,
+         [&] { data->SetReferenceVertical(static_cast<IAnchoredObjectData::AnchoredVertical>(verticalB)); });
+    data->SetPosition(IAnchoredObjectData::kAnchored);
+    mask->Set(applied | IAnchoredObjectData::kChangePosition);
+    if (CmdUtils::ProcessCommand(command) == kSuccess) return kSuccess;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFailure;
+}
+
+ErrorCode TBGraphicUtils::Anchor(const UIDRef& frame, ITextModel* story, int32& position, PMString& error)
+{
+    Utils<ITBCommands> commands;
+    InterfacePtr<ITextModelCmds> text(story, IID_ITEXTMODELCMDS);
+    if (!commands || !text) return kFailure;
+    ICommand* steps[] = {
+        commands->QueryInsertTextCmd(story, position, new WideString(std::u16string(1, char16_t(0xFFFC)))),
+        commands->QueryRemoveFromHierarchyCommand(UIDList(frame)),
+        commands->QueryChangeToILGCommand(frame, story, position),
+    };
+    for (ICommand* step : steps) {
+        if (step) continue;
+        for (ICommand* made : steps)
+            if (made) made->Release();
+        return kFailure;
+    }
+    ErrorCode result = kSuccess;
+    for (ICommand* step : steps) {
+        if (result == kSuccess) result = ProcessQuietly(step, &error) == kSuccess ? kSuccess : kFailure;
+        else step->Release();
+    }
+    return result;
+}
+
 int16 TBGraphicUtils::DuplicateFrames(const UIDList& items, UIDList& copies, UID parent, PMString* error)
 {
     if (items.IsEmpty()) return 0;
@@ -135,6 +206,23 @@ int16 TBGraphicUtils::DuplicateFrameInFormattingRule(const UIDRef& frame, UIDRef
     InterfacePtr<IHierarchy> parent(hierarchy ? hierarchy->QueryParent() : nullptr);
     Utils<ITBCommands> commands;
     if (!hierarchy || !parent || !commands) return 0;
+    InterfacePtr<IOwnedItem> owned(parent, IID_IOWNEDITEM);
+    if (owned) {
+        // Anchored in text: the copy is anchored right after the source's anchor.
+        InterfacePtr<ITextModel> story(owned->QueryTextModel());
+        Utils<ITBTextUtils> text;
+        const UID documentLayer = story && text ? text->GetLayerForTextModel(story) : kInvalidUID;
+        // The copy is made on the story's layer of the frame's spread, then anchored.
+        InterfacePtr<ISpread> spread(frame.GetDataBase(), hierarchy->GetSpreadUID(), IID_ISPREAD);
+        const UID storyLayer = spread && documentLayer.IsValid() ? spread->GetSpreadLayerUID(documentLayer) : kInvalidUID;
+        UIDRef made;
+        if (!storyLayer.IsValid() || !DuplicateFrame(frame, made, storyLayer, &error)) return 0;
+        int32 at = owned->GetTextIndex() + owned->GetSpan();
+        if (Anchor(made, story, at, error) != kSuccess) return 0;
+        copy = made;
+        sequence.SetState(0);
+        return 1;
+    }
     const UID layer = hierarchy->GetLayerUID();
     if (!layer.IsValid()) return 0;
     UIDRef made;

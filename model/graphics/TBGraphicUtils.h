@@ -166,6 +166,15 @@ public:
     // (`error` then says why a found style could not be applied).
     static int16 ApplyObjectStyle(const UIDRef& item, const PMString& name, int16 convertColons,
                                   PMString* error = nullptr);
+    // The anchored-object settings of the frame standing in text: those whose bits
+    // (0x8000 x offset, 0x10000 y offset, 0x200 / 0x1000 horizontal and vertical A, 0x400 /
+    // 0x2000 horizontal and vertical B) are in `selector`, the frame anchored as a custom
+    // object; 0 done, 1 failed.
+    static ErrorCode ChangeAnchoredObject(const UIDRef& frame, int32 selector, const PMReal& x, const PMReal& y,
+                                          int32 horizontalA, int32 verticalA, int32 horizontalB, int32 verticalB);
+    // The frame becomes an inline object at `position` of the story (an anchor character is
+    // inserted there); 0 done, 1 failed (`error` says why; the steps before stay done).
+    static ErrorCode Anchor(const UIDRef& frame, ITextModel* story, int32& position, PMString& error);
     // Copies of the items lying exactly on them, under `parent` or on each item's layer;
     // 1 with the copies, 0 failed.
     static int16 DuplicateFrames(const UIDList& items, UIDList& copies, UID parent = kInvalidUID,

@@ -18,6 +18,9 @@
 #include "layout/PageItemUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/DocumentDumper.h"
+#include "text/IAnchoredObjectData.h"
+#include "text/IOwnedItem.h"
+#include "text/ITextModel.h"
 
 namespace {
 
@@ -133,6 +136,42 @@ TEST_F(TBGraphicFramesTest, ARulesCopyTakesItsSourcesPlaceInItsGroup)
     InterfacePtr<IHierarchy> copied(alone, IID_IHIERARCHY);
     EXPECT_EQ(copied->GetParentUID(), fLayer.GetUID()) << "on the source's layer";
     EXPECT_EQ(PageItemUtils::GetPasteboardBounds(alone), PageItemUtils::GetPasteboardBounds(free));
+}
+
+TEST_F(TBGraphicFramesTest, AFrameAnchoredInTextTakesItsSettingsAndARulesCopyFollowsIt)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 300, 200), "ab");
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    InterfacePtr<IPageList> pages(document, IID_IPAGELIST);
+    const UIDRef layer = PageItemUtils::GetPageItemParent(UIDRef(document.GetDataBase(), pages->GetNthPageUID(0)));
+    const UIDRef frame = FrameUtils::CreateSpline(layer, PMRect(400, 400, 420, 410));
+
+    int32 at = 1;
+    PMString error;
+    ASSERT_EQ(TBGraphicUtils::Anchor(frame, story, at, error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(story->GetChar(1), char16_t(0xFFFC));
+    InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
+    InterfacePtr<IOwnedItem> owned(document.GetDataBase(), hierarchy->GetParentUID(), IID_IOWNEDITEM);
+    ASSERT_TRUE(owned);
+    EXPECT_EQ(owned->GetTextIndex(), 1);
+
+    ASSERT_EQ(TBGraphicUtils::ChangeAnchoredObject(frame, IAnchoredObjectData::kChangeYOffset, 5, 7, 0, 0, 0, 0),
+              kSuccess);
+    InterfacePtr<IAnchoredObjectData> settings(document.GetDataBase(), hierarchy->GetParentUID(),
+                                               IID_IANCHOREDOBJECTDATA);
+    EXPECT_EQ(settings->GetPosition(), IAnchoredObjectData::kAnchored);
+    EXPECT_EQ(settings->GetYOffset(), 7.0);
+    EXPECT_EQ(settings->GetXOffset(), 0.0) << "not selected: unchanged";
+    EXPECT_EQ(TBGraphicUtils::ChangeAnchoredObject(fFrame, 0, 0, 0, 0, 0, 0, 0), kFailure) << "not in text";
+
+    UIDRef copy;
+    ASSERT_EQ(TBGraphicUtils::DuplicateFrameInFormattingRule(frame, copy, error), 1) << error.GetUTF8String();
+    InterfacePtr<IHierarchy> copied(copy, IID_IHIERARCHY);
+    InterfacePtr<IOwnedItem> copyAnchor(document.GetDataBase(), copied->GetParentUID(), IID_IOWNEDITEM);
+    ASSERT_TRUE(copyAnchor);
+    EXPECT_EQ(copyAnchor->GetTextIndex(), 2) << "right after the source's anchor";
 }
 
 }  // namespace
