@@ -101,6 +101,7 @@ Pictures& PicturesOf(int count)
     pictures.fDefinition->SetPictureOptions(options);
     for (int i = 0; i < count; ++i) {
         auto* record = new TBRecord(("R" + std::to_string(i)).c_str());
+        record->AddRef();
         auto* field = new TBField("Picture", PMString(Name(i).c_str()));
         field->SetFieldDefinition(pictures.fDefinition);
         record->AddField(field);

@@ -23,6 +23,7 @@
 #include "TBPictureOptions.h"
 #include "TBPreferences.h"
 #include "TBProjectProductField.h"
+#include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 
 #include "base/AFile.h"
@@ -181,8 +182,9 @@ void LogPictureNotFound(ITBProject* project, ITBRecord* record, ITBField* field)
     PMString text = Untranslated("Picture not found for field ");
     text.Append(field->GetName());
     Utils<ITBClassFactory> factory;
-    InterfacePtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(project, record, 0) : nullptr);
-    provider->LogEvent(ITBProject::ePictureNotFound, text, wrapper);
+    TBRefCountedPtr<ITBProductGroupWrapper> wrapper(factory ? factory->NewProductWrapper(project, record, 0) : nullptr,
+                                                    kTrue);
+    provider->LogEvent(ITBProject::ePictureNotFound, text, wrapper.get());
 }
 
 IDocument* DocumentOf(const UIDRef& frame)
@@ -295,12 +297,10 @@ int16 TBImageFieldImport::ImportPicture(const UIDRef& frame, ITBProject* project
 
     // 7. A file found is placed, through the product template when it is a snippet.
     if (found && !placed) {
-        InterfacePtr<ITBProductGroupWrapper> made;
-        if (!wrapper) {
-            Utils<ITBClassFactory> factory;
-            made = InterfacePtr<ITBProductGroupWrapper>(
-                factory ? factory->NewProductWrapper(sourceProject, sourceRecord, 0) : nullptr);
-        }
+        // A new wrapper starts without references: this scope takes the first.
+        Utils<ITBClassFactory> factory;
+        TBRefCountedPtr<ITBProductGroupWrapper> made(
+            !wrapper && factory ? factory->NewProductWrapper(sourceProject, sourceRecord, 0) : nullptr, kTrue);
         placed = TBGraphicUtils::ImportGraphic(frame, picture, 0, wrapper ? wrapper : made.get()) == 1;
     }
 

@@ -374,6 +374,7 @@ constexpr ImplementationID kTBClassFactoryImpl{0x5355F};         // ITBClassFact
 constexpr ImplementationID kTBImageURLCachingImpl{0x535F3};      // ITBImageURLCaching
 constexpr ImplementationID kTBImageFieldImportImpl{0x19152B};    // ITBImageFieldImport
 constexpr ImplementationID kTBLayoutUtilsImpl{0x191519};         // ITBLayoutUtils
+constexpr ImplementationID kTBProductTemplateImpl{0x1915E9};     // ITBProductStyle of kTBProductStyleBoss (number of our choosing)
 constexpr ImplementationID kTBLayoutDebugUtilsImpl{0x191531};    // ITBLayoutDebugUtils
 constexpr ImplementationID kTBSplinePopulationDataImpl{0x191511};  // ITBSplinePopulationData (not persistent)
 constexpr ImplementationID kTBTransformFacadeImpl{0x19154E};     // ITBTransformFacade

@@ -19,6 +19,8 @@
 
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
@@ -33,6 +35,7 @@
 #include "layout/PageItemUtils.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
+#include "snippets/ISnippetExport.h"
 #include "scripting/ScriptCallbacks.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -71,6 +74,7 @@ protected:
         fOptions.SetImagePath(PMString(fImages.string().c_str()));
         fDefinition->SetPictureOptions(fOptions);
         fRecord = new TBRecord("S1");
+        fRecord->AddRef();
         fPicture = AddField("Picture", "wide.png", fDefinition);
         for (const char* name : {"XScale", "YScale", "Colour", "Angle", "Left"}) AddField(name, "", nullptr);
         fFrame = Frame();
@@ -347,6 +351,28 @@ TEST_F(TBImageFieldImportTest, ScriptEventsOfACustomImportAndOfEveryPlacedPictur
     EXPECT_TRUE(Utils<ITBImageFieldImport>()->GetCustomImportKey(fFrame).IsEmpty());
     EXPECT_FALSE(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).empty()) << "the user is told";
     EXPECT_EQ(Flag(fFrame), ITBPageItemData::kPageItemErrorDiffers);
+}
+
+TEST_F(TBImageFieldImportTest, ASnippetTheFieldNamesIsPlacedThroughTheProductTemplate)
+{
+    UIDList items(DB());
+    for (int32 i = 0; i < 2; ++i)
+        items.Append(FrameUtils::CreateSpline(fLayer, PMRect(300 + 40 * i, 0, 330 + 40 * i, 30)).GetUID());
+    {
+        InterfacePtr<IPMStream> stream(StreamUtil::CreateFileStreamWrite((fImages / "kit.snippet")));
+        ASSERT_EQ(Utils<ISnippetExport>()->ExportToStream(stream.get(), items), kSuccess);
+        stream->Close();
+    }
+    InterfacePtr<ICommand> remove(CmdUtils::CreateCommand(kDeleteCmdBoss, items));
+    ASSERT_EQ(CmdUtils::ProcessCommand(remove), kSuccess);
+    Options([](TBPictureOptions& o) { o.SetImageScale(TBPictureOptions::kScaleNone); });
+    Set("Picture", "kit.snippet");
+
+    ASSERT_EQ(Import(fFrame), 1);
+    ASSERT_TRUE(Content(fFrame).GetDataBase()) << "placed through the product template";
+    EXPECT_EQ(DB()->GetClass(Content(fFrame).GetUID()), kGroupItemBoss);
+    EXPECT_TRUE(TBGraphicUtils::IsSnippetImport(fFrame));
+    EXPECT_EQ(Flag(fFrame), ITBPageItemData::kPageItemErrorMatches);
 }
 
 }  // namespace
