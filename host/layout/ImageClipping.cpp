@@ -239,50 +239,43 @@ protected:
     }
 };
 
-class SetPathSettingsCmd : public Command {
+// Item list: the image; the command's own interface of the same kind holds what it takes.
+template <class I, const char* Name, void (*Take)(I* target, const I* data)>
+class SetImageDataCmd : public Command {
 public:
-    explicit SetPathSettingsCmd(IPMUnknown* boss) : Command(boss) {}
+    explicit SetImageDataCmd(IPMUnknown* boss) : Command(boss) {}
 
 protected:
-    PMString CreateName() override { return PMString("Clipping", PMString::kDontTranslateDuringCall); }
+    PMString CreateName() override { return PMString(Name, PMString::kDontTranslateDuringCall); }
     void Do() override
     {
-        InterfacePtr<IImagePathSettings> data(this, IID_IIMAGEPATHSETTINGS);
-        InterfacePtr<IImagePathSettings> target = ImageOf<IImagePathSettings>(GetItemListReference(), IID_IIMAGEPATHSETTINGS);
+        InterfacePtr<I> data(this, I::kDefaultIID);
+        InterfacePtr<I> target = ImageOf<I>(GetItemListReference(), I::kDefaultIID);
         if (!data || !target) return Fail();
-        target->Set(data->Get());
+        Take(target.get(), data.get());
     }
 };
 
-class SetClippingPathCmd : public Command {
-public:
-    explicit SetClippingPathCmd(IPMUnknown* boss) : Command(boss) {}
+constexpr char kClippingName[] = "Clipping";
+constexpr char kClippingPathName[] = "Clipping Path";
+constexpr char kImageAttributesName[] = "Image Attributes";
 
-protected:
-    PMString CreateName() override { return PMString("Clipping Path", PMString::kDontTranslateDuringCall); }
-    void Do() override
-    {
-        InterfacePtr<IClippingOutline> data(this, IID_ICLIPPINGOUTLINE);
-        InterfacePtr<IClippingOutline> target = ImageOf<IClippingOutline>(GetItemListReference(), IID_ICLIPPINGOUTLINE);
-        if (!data || !target) return Fail();
-        target->SetOutline(data->GetOutline());
-    }
-};
+void TakePathSettings(IImagePathSettings* target, const IImagePathSettings* data)
+{
+    target->Set(data->Get());
+}
+void TakeOutline(IClippingOutline* target, const IClippingOutline* data)
+{
+    target->SetOutline(data->GetOutline());
+}
+void TakeTags(IImageAttributes* target, const IImageAttributes* data)
+{
+    target->SetTags(data->GetTags());
+}
 
-class SetImageAttributesCmd : public Command {
-public:
-    explicit SetImageAttributesCmd(IPMUnknown* boss) : Command(boss) {}
-
-protected:
-    PMString CreateName() override { return PMString("Image Attributes", PMString::kDontTranslateDuringCall); }
-    void Do() override
-    {
-        InterfacePtr<IImageAttributes> data(this, IID_IIMAGEATTRIBUTES);
-        InterfacePtr<IImageAttributes> target = ImageOf<IImageAttributes>(GetItemListReference(), IID_IIMAGEATTRIBUTES);
-        if (!data || !target) return Fail();
-        target->SetTags(data->GetTags());
-    }
-};
+using SetPathSettingsCmd = SetImageDataCmd<IImagePathSettings, kClippingName, TakePathSettings>;
+using SetClippingPathCmd = SetImageDataCmd<IClippingOutline, kClippingPathName, TakeOutline>;
+using SetImageAttributesCmd = SetImageDataCmd<IImageAttributes, kImageAttributesName, TakeTags>;
 
 int32 BigEndian32(const std::vector<uint8>& bytes, size_t at)
 {
