@@ -1,22 +1,31 @@
+#include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
 #include "CatalogueView.h"
 #include "CombinedStock.h"
 #include "ComputedFields.h"
+#include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
+#include "MenuTreeDemo.h"
 #include "DeleteTrackingDemo.h"
+#include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
+#include "TableOptionsDemo.h"
+#include "TableSectionsDemo.h"
 #include "UpdateDocumentDemo.h"
+#include "UpdateSuiteDemo.h"
 #include "ViewPresetsDemo.h"
 
 #include "ITBPreferenceManager.h"
+#include "ITBPreferences.h"
 #include "ITBUtils.h"
 #include "TBID.h"
 #include "base/FileUtils.h"
@@ -174,8 +183,15 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowFieldWalk(documentsFolder.GetPath(), again.fSandboxRoot / "products-changed.csv", out)) return 1;
     if (!ShowCataloguePackage(workspace, again.fSandboxRoot, out)) return 1;
     if (!ShowSelectionSuite(out)) return 1;
-    if (!ShowHTMLField(out)) return 1;
+    if (!ShowProductTables(out)) return 1;
+
+    if (!ShowUpdateSuite(out)) return 1;
+    if (!ShowCataloguePanel(out)) return 1;
+    if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
+    if (!ShowBarcodeFrames(out)) return 1;
+    if (!ShowMenuTree(out)) return 1;
+    if (!ShowDataSourcePanel(0, 3, out)) return 1;
     const std::string text = CatalogueText(records);
     DocumentBuilder builder;
     builder.Name("Catalogue").Pages(1).TextFrame(0, PMRect(36, 36, 576, 756), text.c_str());
@@ -189,9 +205,15 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     UIDRef sizesTable;
     if (!PlaceSizesTable(example, builder.GetStory(0), out, &sizesTable)) return 1;
     if (!ShowTableUpdate(document, sizesTable, out)) return 1;
+    if (!ShowTableOptions(document, sizesTable, out)) return 1;
+    if (!ShowTableSections(document, sizesTable, out)) return 1;
     const std::string built = DocumentDumper::Dump(document);
     if (!ShowSnippetExport(builder.GetFrame(0), out)) return 1;
 
+    // The round trip checks what is stored: content tracking would mark the reopened front
+    // document's markers against the data first. Off from here, and so after the restart.
+    if (InterfacePtr<ITBPreferences> tracking(QuerySessionPreferences<ITBPreferences>()); tracking)
+        tracking->SetContentTracking(kFalse);
     IDFile documents;
     FileUtils::GetDocumentsFolder(documents);
     const IDFile file(documents.GetPath() / "Catalogue.tzdoc");

@@ -20,6 +20,7 @@
 #include "testing/DocumentDumper.h"
 #include "text/ITextModel.h"
 
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -31,9 +32,13 @@ std::string HTMLFieldDumpLines(const std::string& dump)
 {
     std::istringstream lines(dump);
     std::string shown;
+    bool inInline = false;
     for (std::string line; std::getline(lines, line);) {
+        // An inline's frame and image are the lines indented under it.
+        inInline = line.find("  inline uid") == 0 || (inInline && line.find("    ") == 0);
         const bool wanted = line.find("  text \"") == 0 || line.find("font style") != std::string::npos ||
-                            line.find("table uid") == 0 || line.find("  cell ") == 0 || line.find("  col ") == 0;
+                            line.find("table uid") == 0 || line.find("  cell ") == 0 || line.find("  col ") == 0 ||
+                            inInline;
         if (wanted) shown += line + "\n";
     }
     return shown;
@@ -41,7 +46,7 @@ std::string HTMLFieldDumpLines(const std::string& dump)
 
 }  // namespace
 
-bool ShowHTMLField(std::ostream& out)
+bool ShowHTMLField(const std::filesystem::path& example, std::ostream& out)
 {
     InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
     InterfacePtr<ITBProject> catalogue(manager ? manager->QueryProjectByName(PMString("Catalogue"), 1) : nullptr);
@@ -54,11 +59,13 @@ bool ShowHTMLField(std::ostream& out)
         out << "The catalogue's Description is not available.\n";
         return false;
     }
-    // The description as a web shop would hold it: paragraphs, bold and a table of sizes.
+    // The description as a web shop would hold it: paragraphs, bold, a table of sizes and a
+    // picture of the lamp.
     std::string html = "<p>" + description->GetFormattedContent().GetUTF8String() + "</p>";
     html += "<p>Available in <b>three</b> sizes:</p>";
     html += "<table width=300pt><tr><th>Size<th>Height<th>Price</tr>";
     html += "<tr><td>S<td>30 cm<td>$49.90<tr><td>M<td>45 cm<td>$59.90</table>";
+    html += "<p><img src='" + std::filesystem::absolute(example / "lamp.png").string() + "' width=96pt></p>";
 
     ITBTextOptions* options = definition->GetTextOptionsPtr();
     const ITBTextOptions::eHTMLType wasType = options->GetHTMLType();

@@ -1,12 +1,15 @@
 // tabrova-host: the headless host program. It loads both plug-ins through their exported
 // GetPlugIn, starts the host, runs one job and quits, printing what happened.
 
+#include "DataSourcePanelDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 
 #include "user/HeadlessUser.h"
 #include "user/UserScript.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <ostream>
@@ -21,6 +24,9 @@ void PrintUsage(std::ostream& out)
            "jobs:\n"
            "  demo EXAMPLE-FOLDER   build a document from the example's products, save, reopen, dump\n"
            "  dump DOCUMENT         open a saved document and dump it\n"
+           "  panel EXAMPLE-FOLDER [--row N]\n"
+           "                        open the example catalogue's data source panel, scrolled to row N,\n"
+           "                        and print the texts of the rows it draws\n"
            "options:\n"
            "  --sandbox DIR         keep the host's folders (documents, preferences, ...) in DIR,\n"
            "                        which is left as it is after the run\n"
@@ -95,7 +101,12 @@ int main(int argc, char** argv)
     if (i + 1 >= argc) return Usage();
     const std::string job = argv[i];
     const std::filesystem::path target = argv[i + 1];
-    if (job != "demo" && job != "dump") return Usage();
+    if (job != "demo" && job != "dump" && job != "panel") return Usage();
+    int32_t row = 0;
+    if (job == "panel" && i + 2 < argc) {
+        if (std::string(argv[i + 2]) != "--row" || i + 3 >= argc) return Usage();
+        row = std::atoi(argv[i + 3]);
+    }
     if (!userFile.empty() && !LoadUserAnswers(userFile)) return 2;
 
     // Outlives every host the job starts: the sandbox goes only after the last one quit.
@@ -104,7 +115,9 @@ int main(int argc, char** argv)
         std::cerr << "tabrova-host: no sandbox folder could be made in the temporary folder\n";
         return 1;
     }
-    const int status = job == "demo" ? RunDemoJob(target, options, std::cout) : RunDumpJob(target, options, std::cout);
+    const int status = job == "demo"    ? RunDemoJob(target, options, std::cout)
+                       : job == "panel" ? RunPanelJob(target, row, options, std::cout)
+                                        : RunDumpJob(target, options, std::cout);
     if (!userFile.empty()) PrintUserRecord(std::cout);
     return status;
 }

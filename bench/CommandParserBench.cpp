@@ -2,13 +2,16 @@
 // ten commands run project-wide (one evaluation is the text for one record), a group total
 // over 1,000 groups, as a project computes its custom fields, and barcode glyph strings
 // beside the bare field they are made from. Every group command over the same 1,000 groups and
-// over one group of all records, beside a plain sort-and-sum of the same records.
+// over one group of all records, beside a plain sort-and-sum of the same records; the group
+// script and the two grouped-table commands on their own.
 
 #include "../tests/model/project/TBTestProjects.h"
 #include "ITBClassFactory.h"
 #include "ITBFieldDefinition.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProject.h"
+#include "ITBPreferences.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
 #include "TBEmbeddedCommandParser.h"
@@ -17,9 +20,12 @@
 #include "TBRefCountedPtr.h"
 
 #include "BenchHost.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/PlugIn.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "testing/HeadlessHost.h"
 
 #include <benchmark/benchmark.h>
@@ -27,6 +33,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -62,12 +69,20 @@ private:
         InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
         InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
         const std::vector<std::string> names{"SKU",  "Name", "Category", "Price", "Result", "EAN",
-                                             "Page", "Size", "W",        "H",     "height"};
+                                             "Page", "Size", "W",        "H",     "height", "Sizes"};
         for (const std::string& name : names) {
             TBRefCountedPtr<ITBFieldDefinition> definition(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
             definition->SetName(PMString(name));
             definition->SetType(name == "Price" ? ITBFieldDefinition::kNumeric : ITBFieldDefinition::kAlpha);
             if (name == "Result") definition->SetIsCustomField(kTrue);
+            if (name == "Sizes") {
+                // A small table per record: rows at line feeds, cells at commas.
+                definition->SetType(ITBFieldDefinition::kTabular);
+                definition->SetTabularSourceType(ITBFieldDefinition::kTabularSourceContent);
+                definition->SetTabularSourceFormat(ITBFieldDefinition::kTabularFormatDelimited);
+                definition->SetTabularRow(PMString("\n"));
+                definition->SetTabularColumn(PMString(","));
+            }
             definitions->Append(definition.get());
         }
         std::mt19937 random(17);
@@ -90,7 +105,8 @@ private:
                                                   std::to_string(static_cast<int>(value / 100)),
                                                   "1",
                                                   std::to_string(1 + i % 2),
-                                                  "1"};
+                                                  "1",
+                                                  (i % 2 ? "Width," : "Depth,") + std::to_string(i % 7) + "\nHeight,1"};
             auto* record = new TBRecord(PMString(values[0]));
             record->SetIndex(i);
             for (size_t f = 0; f < names.size(); ++f) {
@@ -101,6 +117,26 @@ private:
             record->CreateRegularFieldsFormattedContent();
             records->Append(record);
         }
+        WriteGroupScript();
+    }
+
+    // "g.lua" in the data source's Scripts folder, for GROUPSCRIPT, under a workspace in the
+    // bench's sandbox.
+    void WriteGroupScript()
+    {
+        const std::filesystem::path workspace = fHost.Sandbox() / "Workspace Folder";
+        std::filesystem::create_directories(workspace);
+        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+        if (!preferences || !manager) return;
+        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(workspace)));
+        PMString path;
+        IDFile folder;
+        manager->GetPathToFolder(fProject->GetProjectName(), ITBProjectManager::eScriptsFolder, &path, &folder);
+        if (folder.IsEmpty()) FileUtils::PMStringToIDFile(path, folder);
+        if (folder.GetPath().empty()) return;
+        std::filesystem::create_directories(folder.GetPath());
+        std::ofstream(folder.GetPath() / "g.lua") << "return recordset:size() .. ':' .. arg1";
     }
 
     BenchHost fHost{"tz-bench-commandparser"};
@@ -245,6 +281,26 @@ const bool kGroupCommandsRegistered = [] {
     }
     return true;
 }();
+
+// The three that do more than a light command: a Lua script run once per group, and the
+// tables of a group stacked or given the union of their row labels.
+void BM_GroupScriptOverAThousandGroups(benchmark::State& state)
+{
+    RunProjectWide(state, "GROUPSCRIPT('Category','Name','g.lua','x')");
+}
+BENCHMARK(BM_GroupScriptOverAThousandGroups)->Unit(benchmark::kMillisecond);
+
+void BM_GroupTabularFieldOverAThousandGroups(benchmark::State& state)
+{
+    RunProjectWide(state, "GROUPTABULARFIELD('Category','Name','Sizes',2)");
+}
+BENCHMARK(BM_GroupTabularFieldOverAThousandGroups)->Unit(benchmark::kMillisecond);
+
+void BM_GroupTabularHeaderUnionOverAThousandGroups(benchmark::State& state)
+{
+    RunProjectWide(state, "GROUPTABULARHEADERUNION('Category','Sizes')");
+}
+BENCHMARK(BM_GroupTabularHeaderUnionOverAThousandGroups)->Unit(benchmark::kMillisecond);
 
 // What a group total costs without the command language: the records sorted by their group
 // text, the prices read with strtod and summed per group, one result text per record.

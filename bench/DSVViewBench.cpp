@@ -1,9 +1,10 @@
-// A data source view over 1,000,000 in-memory records whose formatted contents are ready:
+// A data source view over 1,000,000 records of a value store whose formatted contents are ready:
 // a two-parameter filter, a re-sort by a text field with a language and by a numeric
 // field, a two-level grouping and a quick search. Runs in a headless host, since the view
 // is a host object.
 
 #include "../tests/model/project/TBTestProjects.h"
+#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVData.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
@@ -23,11 +24,13 @@
 #include "TBGroupStateSaver.h"
 #include "TBID.h"
 #include "TBRecord.h"
+#include "TBRecordBatch.h"
 #include "TBTableRow.h"
 #include "TBTableSelection.h"
 
 #include "database/IDataBase.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/PlugIn.h"
 #include "session/ISession.h"
 #include "testing/HeadlessHost.h"
@@ -37,14 +40,86 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int32 kRecords = 1'000'000;
 const char* const kCountries[] = {"DE", "FR", "SE", "IT", "ES", "NL", "DK", "PL"};
+
+struct BenchField {
+    const char* fName;
+    ITBFieldDefinition::eFieldType fType;
+    const char* fLanguage;
+};
+const BenchField kFields[] = {{"SKU", ITBFieldDefinition::kAlpha, ""},     {"Name", ITBFieldDefinition::kAlpha, "German"},
+                              {"Price", ITBFieldDefinition::kNumeric, ""}, {"Country", ITBFieldDefinition::kAlpha, ""},
+                              {"City", ITBFieldDefinition::kAlpha, ""},    {"Note", ITBFieldDefinition::kAlpha, ""}};
+
+// `count` records of random names, prices, countries and cities, their formatted contents
+// ready; Note empty, or one of `noteGroups` values when that is not 0.
+void FillBenchProject(ITBProject* project, int32 count, int32 noteGroups)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    for (const auto& field : kFields) {
+        auto* definition = new TBFieldDefinition;
+        definition->SetName(field.fName);
+        definition->SetType(field.fType);
+        definition->GetTextOptionsPtr()->SetLanguage(field.fLanguage);
+        definitions->Append(definition);
+    }
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    std::uniform_real_distribution<double> price(0.0, 10'000.0);
+    std::uniform_int_distribution<int> country(0, 7);
+    std::uniform_int_distribution<int> city(0, 49);
+    records->Reserve(count);
+    // The records are rows of one value store, as a data source delivers them, formatted as a
+    // project formats them.
+    std::vector<ITBFieldDefinition*> storeColumns;
+    for (uint32 f = 0; f < 6; ++f) storeColumns.push_back(definitions->GetByIndex(f));
+    TBRecordBatch batch(storeColumns);
+    TBRecord::FormattingScratch scratch;
+    std::vector<std::string_view> cells(6);
+    for (int32 i = 0; i < count; ++i) {
+        std::string name;
+        for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
+        name[0] = static_cast<char>(name[0] - 32);
+        const double value = price(random);
+        const std::string texts[] = {std::to_string(i),
+                                     name,
+                                     std::to_string(value),
+                                     kCountries[country(random)],
+                                     "City " + std::to_string(city(random)),
+                                     noteGroups ? "G" + std::to_string(i % noteGroups) : std::string()};
+        for (int f = 0; f < 6; ++f) cells[static_cast<size_t>(f)] = texts[f];
+        ITBRecord* record = batch.NewRecordFromUTF8(cells);
+        PMString key;
+        key.AppendNumber(i);
+        record->SetUniqueIdentifier(key);
+        record->SetIndex(i);
+        for (int32 f = 0; f < 6; ++f) TBRecord::CreateFormattedContentAt(record, f, scratch);
+        records->Append(record);
+    }
+}
+
+// A view of the project with a column per field.
+UIDRef NewBenchView(const char* projectName)
+{
+    IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
+    const UIDRef view(db, db->NewUID(kTBDSVBoss));
+    InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
+    data->SetProjectName(projectName);
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    for (const auto& field : kFields) columns->Append(new TBDSVFieldView(field.fName));
+    return view;
+}
 
 class ViewFixture {
 public:
@@ -52,64 +127,13 @@ public:
     {
         if (!fHost.Started()) return;
         fProject = InterfacePtr<ITBProject>(OpenTestProject("Products"), IID_ITBPROJECT);
-        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        const struct {
-            const char* fName;
-            ITBFieldDefinition::eFieldType fType;
-            const char* fLanguage;
-        } fields[] = {{"SKU", ITBFieldDefinition::kAlpha, ""},     {"Name", ITBFieldDefinition::kAlpha, "German"},
-                      {"Price", ITBFieldDefinition::kNumeric, ""}, {"Country", ITBFieldDefinition::kAlpha, ""},
-                      {"City", ITBFieldDefinition::kAlpha, ""},    {"Note", ITBFieldDefinition::kAlpha, ""}};
-        for (const auto& field : fields) {
-            auto* definition = new TBFieldDefinition;
-            definition->SetName(field.fName);
-            definition->SetType(field.fType);
-            definition->GetTextOptionsPtr()->SetLanguage(field.fLanguage);
-            definitions->Append(definition);
-        }
-        std::mt19937 random(17);
-        std::uniform_int_distribution<int> letter('a', 'z');
-        std::uniform_real_distribution<double> price(0.0, 10'000.0);
-        std::uniform_int_distribution<int> country(0, 7);
-        std::uniform_int_distribution<int> city(0, 49);
-        records->Reserve(kRecords);
-        for (int32 i = 0; i < kRecords; ++i) {
-            auto* record = new TBRecord;
-            std::string name;
-            for (int c = 0; c < 12; ++c) name.push_back(static_cast<char>(letter(random)));
-            name[0] = static_cast<char>(name[0] - 32);
-            const double value = price(random);
-            PMString key;
-            key.AppendNumber(i);
-            record->SetUniqueIdentifier(key);
-            record->SetIndex(i);
-            const std::string texts[] = {std::to_string(i),
-                                         name,
-                                         std::to_string(value),
-                                         kCountries[country(random)],
-                                         "City " + std::to_string(city(random)),
-                                         ""};
-            for (int f = 0; f < 6; ++f) {
-                auto* field = new TBField;
-                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(f)));
-                field->SetContent_Raw(PMString(texts[f].c_str()));
-                field->SetFormattedContent(PMString(texts[f].c_str()));
-                if (f == 2) field->SetFormattedRealContent(PMReal(value));
-                field->SetFormattedContentValid();
-                record->AddField(field);
-            }
-            records->Append(record);
-        }
-        IDataBase* db = GetExecutionContextSession()->GetWorkspaceDataBase();
-        fView = UIDRef(db, db->NewUID(kTBDSVBoss));
-        InterfacePtr<ITBDSVData> data(fView, IID_ITBDSVDATA);
-        data->SetProjectName("Products");
-        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const auto& field : fields) columns->Append(new TBDSVFieldView(field.fName));
+        FillBenchProject(fProject, kRecords, 0);
+        fView = NewBenchView("Products");
         fUtils = InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS);
-        fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+        Populate(kFalse);
     }
+
+    ITBRecordList* Records() const { return InterfacePtr<ITBRecordList>(fProject, IID_ITBRECORDLIST).get(); }
 
     ~ViewFixture()
     {
@@ -118,6 +142,13 @@ public:
     }
 
     bool IsReady() const { return fUtils != nullptr; }
+
+    // The rows anew from the project's records, through the filters when asked.
+    void Populate(bool16 filtered)
+    {
+        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+        fUtils->PopulateWith(records, filtered, filtered, kFalse, kFalse);
+    }
 
     template <class I>
     InterfacePtr<I> Part() const
@@ -157,11 +188,11 @@ void BM_FilterTwoParameters(benchmark::State& state)
     filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2000");
     filter->SetParameter(1, "Country", ITBDSVFilter::kEquals, "DE");
     for (auto _ : state) {
-        f.fUtils->PopulateWith(nullptr, kTrue, kTrue, kFalse, kFalse);
+        f.Populate(kTrue);
         benchmark::DoNotOptimize(f.Rows());
     }
     filter->SetParameterCount(0);
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
     state.counters["rows"] = f.Rows();
 }
 BENCHMARK(BM_FilterTwoParameters)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -244,7 +275,7 @@ void BM_DissolveSingleEmptyGroups(benchmark::State& state)
     state.counters["rows"] = f.Rows();
     group->SetHideSingleEmptyGroups(kFalse);
     group->SetCriteriaList({});
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
 }
 BENCHMARK(BM_DissolveSingleEmptyGroups)
     ->Arg(10'000)
@@ -274,7 +305,7 @@ void GroupFirstRows(ViewFixture& f, size_t count, std::initializer_list<const ch
 void Ungroup(ViewFixture& f)
 {
     f.Part<ITBDSVGroupOptions>()->SetCriteriaList({});
-    f.fUtils->PopulateWith(nullptr, kFalse, kFalse, kFalse, kFalse);
+    f.Populate(kFalse);
 }
 
 // Every one of the first `state.range(0)` rows selected, the selection kept and put back on
@@ -346,6 +377,103 @@ void BM_CollapseLargeGroup(benchmark::State& state)
     Ungroup(f);
 }
 BENCHMARK(BM_CollapseLargeGroup)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The first `state.range(0)` records through a two-parameter filter and two status filters:
+// under 0.5 s for 1,000,000, and the time per record flat from 100,000.
+void BM_PopulateWithFilterAndStatusFilters(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    const int32 count = static_cast<int32>(state.range(0));
+    InterfacePtr<ITBRecordList> some(
+        static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
+    ITBRecordList* all = f.Records();
+    some->Reserve(count);
+    for (int32 i = 0; i < count; ++i) some->Append(all->GetAt(i));
+    InterfacePtr<ITBDSVFilter> filter = f.Part<ITBDSVFilter>();
+    filter->SetMatchAll(kTrue);
+    filter->SetParameterCount(2);
+    filter->SetParameter(0, "Price", ITBDSVFilter::kGreaterThan, "2000");
+    filter->SetParameter(1, "Country", ITBDSVFilter::kEquals, "DE");
+    InterfacePtr<ITBDSVAdvancedFilterOptions> status = f.Part<ITBDSVAdvancedFilterOptions>();
+    status->SetSynchroniseFilter(1 | 2);  // unchanged and updated records
+    status->SetPlacedFilter(4);           // records placed nowhere
+    for (auto _ : state) {
+        f.fUtils->PopulateWith(some, 1, 1, 0, 1);
+        benchmark::DoNotOptimize(f.Rows());
+    }
+    state.counters["rows"] = f.Rows();
+    state.counters["per record"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    filter->SetParameterCount(0);
+    status->SetSynchroniseFilter(-1);
+    status->SetPlacedFilter(-1);
+    f.fUtils->PopulateWith(f.Records(), 0, 0, 0, 0);
+}
+BENCHMARK(BM_PopulateWithFilterAndStatusFilters)
+    ->Arg(100'000)
+    ->Arg(kRecords)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A project of its own of `count` records in 1,000 Note groups, and a view of it.
+struct SizedView {
+    explicit SizedView(int32 count) : fName("Sized " + std::to_string(count))
+    {
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(fName.c_str()), IID_ITBPROJECT);
+        FillBenchProject(fProject, count, 1'000);
+        fView = NewBenchView(fName.c_str());
+        fUtils = InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS);
+    }
+    std::string fName;
+    InterfacePtr<ITBProject> fProject;
+    UIDRef fView;
+    InterfacePtr<ITBDSVUtils> fUtils;
+};
+
+SizedView& Sized(int32 count)
+{
+    static std::map<int32, std::unique_ptr<SizedView>> views;
+    auto& view = views[count];
+    if (!view) view = std::make_unique<SizedView>(count);
+    return *view;
+}
+
+// A synchronisation's refresh (0x38) of `state.range(0)` rows, all selected or none
+// (range 1), ungrouped or in 1,000 open groups (range 2): the time per row flat, and a
+// selected refresh within 1.5 times an unselected one.
+void BM_DoUpdatesKeepingTheSelection(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    const int32 count = static_cast<int32>(state.range(0));
+    SizedView& sized = Sized(count);
+    InterfacePtr<ITBDSVGroupOptions> group(sized.fView, IID_ITBDSVGROUPOPTIONS);
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
+    if (state.range(2)) {
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fField = "Note";
+        level.fDisplay = "Note";
+        levels.Append(level);
+    }
+    group->SetCriteriaList(levels);
+    sized.fUtils->StartupPanel(0, 0, 0);
+    InterfacePtr<ITBTableController> table(sized.fView, IID_ITBTABLECONTROLLER);
+    if (state.range(2)) table->Expand(nullptr, 1);
+    table->SelectRow(-1, 0);
+    if (state.range(1))
+        for (int32 i = 0; i < table->GetNumberOfRows(); ++i) table->SelectRow(i, i > 0 ? 1 : 0);
+    const int32 selected = table->CountSelectedRows();
+    for (auto _ : state) sized.fUtils->DoUpdates(0x38);
+    if (table->CountSelectedRows() != selected) state.SkipWithError("the selection was not kept");
+    state.counters["rows"] = table->GetNumberOfRows();
+    state.counters["per row"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DoUpdatesKeepingTheSelection)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_QuickSearch(benchmark::State& state)
 {

@@ -73,22 +73,9 @@ UIDRef& PlacedFor(int fields)
     const PMString name(("Check" + std::to_string(fields)).c_str(), PMString::kDontTranslateDuringCall);
     if (!AddPriceRecords(name, fields, Value)) return document;
 
-    std::u16string text;
-    std::vector<int32> starts;
-    for (int i = 0; i < fields; ++i) {
-        const std::string value = Value(i);
-        starts.push_back(static_cast<int32>(text.size()));
-        text += u'\uFEFF';
-        text += std::u16string(value.begin(), value.end());
-        text += u'\uFEFF';
-        text += (i + 1) % kFieldsPerFrame == 0 && i + 1 < fields ? kTextChar_FrameBreak : u' ';
-    }
-    const int32 frames = (fields + kFieldsPerFrame - 1) / kFieldsPerFrame;
     DocumentBuilder builder;
-    builder.Pages(frames).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
-    for (int32 f = 1; f < frames; ++f) builder.ThreadedFrame(f, PMRect(36, 36, 576, 756));
-    for (int i = 0; i < fields; ++i)
-        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], static_cast<int32>(Value(i).size()));
+    BuildThreadedPriceStory(builder, name, fields, kFieldsPerFrame, Value);
+    const int32 frames = (fields + kFieldsPerFrame - 1) / kFieldsPerFrame;
     const UIDRef built = builder.Build();
     if (!built.GetDataBase()) return document;
     IDataBase* db = built.GetDataBase();

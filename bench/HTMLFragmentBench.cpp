@@ -1,10 +1,12 @@
 // One large HTML field: paragraphs with bold and italic runs and one table of 50 rows by 20
 // columns, from about 100 KB to 1 MB. Its insertion as styled text, against a baseline of
-// the same flat text and the same face runs applied by host commands in one sequence; and
-// the comparison text and the clean-up of the same markup.
+// the same flat text and the same face runs applied by host commands in one sequence (and one
+// that also makes the table by host commands); and the comparison text and the clean-up of
+// the same markup.
 
 #include "ITBTextStyler.h"
 #include "TBHTMLTextFragment.h"
+#include "TBTableUtils.h"
 #include "TBTextUtils.h"
 
 #include "BenchHost.h"
@@ -13,6 +15,8 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
@@ -57,6 +61,21 @@ void ApplyFaceByCommand(ITextModel* story, int32 start, int32 length, const char
     Utils<ITBTextStyler>()->ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
 }
 
+// The field's table as a host table at `at`, each cell's number put in by a command.
+void InsertTableByCommands(ITextModel* story, int32 at)
+{
+    const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), at, 50, 20);
+    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    for (int32 row = 0; table && row < 50; ++row) {
+        for (int32 column = 0; column < 20; ++column) {
+            int32 start = 0;
+            int32 length = 0;
+            if (!TBTableUtils::GetCellTextModelStartAndLength(table, GridAddress(row, column), start, length)) continue;
+            TBTextUtils::InsertText(story, PMString(std::to_string(row * 20 + column).c_str()), start);
+        }
+    }
+}
+
 void BM_HTMLFieldInsertion(benchmark::State& state)
 {
     BenchHost host{"tz-bench-htmlfragment"};
@@ -77,8 +96,10 @@ void BM_HTMLFieldInsertion(benchmark::State& state)
     state.counters["inserted"] = inserted;
 }
 
-// What the insertion at least has to do: the flat text and its face runs, each one host command.
-void BM_FlatTextAndRunsBaseline(benchmark::State& state)
+// What the insertion at least has to do: the flat text and its face runs, each one host command;
+// with `withTable`, also the host table of 50 by 20 cells and their texts.
+template <bool withTable>
+void FlatTextBaseline(benchmark::State& state)
 {
     BenchHost host{"tz-bench-htmlbaseline"};
     if (!host.Started()) return state.SkipWithError("no host");
@@ -106,10 +127,21 @@ void BM_FlatTextAndRunsBaseline(benchmark::State& state)
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
         TBTextUtils::InsertText(story, flat, 0);
         for (const Run& run : runs) ApplyFaceByCommand(story, run.fStart, run.fLength, run.fFace);
+        if (withTable) InsertTableByCommands(story, flat.CharCount() / 2);
         CmdUtils::EndCommandSequence(sequence);
     }
     state.counters["bytes"] = static_cast<double>(html.Units().size());
     state.counters["runs"] = static_cast<double>(runs.size());
+}
+
+void BM_FlatTextAndRunsBaseline(benchmark::State& state)
+{
+    FlatTextBaseline<false>(state);
+}
+
+void BM_FlatTextRunsAndTableBaseline(benchmark::State& state)
+{
+    FlatTextBaseline<true>(state);
 }
 
 // One parse of the whole markup per iteration; tables need the host's class factory.
@@ -150,6 +182,13 @@ BENCHMARK(BM_HTMLFieldInsertion)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_FlatTextAndRunsBaseline)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FlatTextRunsAndTableBaseline)
     ->Arg(2000)
     ->Arg(5000)
     ->Arg(10000)

@@ -12,10 +12,13 @@
 #include "project/TBTestProjects.h"
 #include "text/MarkerData.h"
 
+#include "layout/IFrameListCompanion.h"
 #include "testing/DocumentBuilder.h"
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The data source `name` with `count` records whose Price of record i holds price(i), as
 // formatted content too; their one definition is kept for the program's life. False when the
@@ -49,4 +52,31 @@ inline void MarkPriceField(DocumentBuilder& builder, const PMString& name, int k
     builder.Run(start, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, PMString("Price"), record, name)});
     builder.Run(start + 1 + length, 1,
                 {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, PMString("Price"), record, name)});
+}
+
+// One story of `count` Price fields of data source `name` showing price(i), `perFrame` to a
+// frame (a frame break ends each frame's text), threaded through a page per frame; `ranges`
+// (when given) receives the start and length of the text between each field's markers.
+inline void BuildThreadedPriceStory(DocumentBuilder& builder, const PMString& name, int count, int perFrame,
+                                    const std::function<std::string(int)>& price,
+                                    std::vector<std::pair<int32, int32>>* ranges = nullptr)
+{
+    std::u16string text;
+    std::vector<int32> starts;
+    for (int i = 0; i < count; ++i) {
+        const std::string value = price(i);
+        starts.push_back(static_cast<int32>(text.size()));
+        text += u'\uFEFF';
+        text += std::u16string(value.begin(), value.end());
+        text += u'\uFEFF';
+        text += (i + 1) % perFrame == 0 && i + 1 < count ? kTextChar_FrameBreak : u' ';
+    }
+    const int32 frames = (count + perFrame - 1) / perFrame;
+    builder.Pages(frames).TextFrame(0, PMRect(36, 36, 576, 756), WideString(text));
+    for (int32 f = 1; f < frames; ++f) builder.ThreadedFrame(f, PMRect(36, 36, 576, 756));
+    for (int i = 0; i < count; ++i) {
+        const int32 length = static_cast<int32>(price(i).size());
+        MarkPriceField(builder, name, i, starts[static_cast<size_t>(i)], length);
+        if (ranges) ranges->emplace_back(starts[static_cast<size_t>(i)] + 1, length);
+    }
 }

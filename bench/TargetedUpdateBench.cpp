@@ -1,9 +1,9 @@
 // Updating one record's fields in a large document: record "0"'s Price, placed five times
 // and changed since, in a document of N placed Price fields (one story, a paragraph each),
 // through the tag toolbox's wrapper update with the error check off. Beside it, the bare
-// host cost of the same five replacements in one sequence. N is 5,000, 50,000 and 200,000:
-// the update's passes walk every story and frame, so its time grows with N while the
-// baseline's does not.
+// host cost of the same five replacements in one sequence. N is 5,000, 50,000 and 200,000.
+// Each round gives the record's Price another value, so that every update changes the five
+// placements; the document's placement index, walked in the first round, finds them.
 
 #include "BenchHost.h"
 #include "ITBField.h"
@@ -12,6 +12,7 @@
 #include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBPreferences.h"
 #include "ITBTagUtils.h"
 #include "PriceFields.h"
 #include "TBAbortableCmdSequenceContext.h"
@@ -20,6 +21,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Utils.h"
+#include "session/ISession.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "user/HeadlessUser.h"
@@ -58,6 +60,7 @@ struct TargetedDocument {
     UIDRef fDocument;
     InterfacePtr<ITextModel> fStory;
     std::vector<std::pair<int32, int32>> fChanged;  // start and length of record 0's texts
+    bool fIndexed = false;
 };
 
 std::map<int, TargetedDocument>& TargetedDocuments()
@@ -119,14 +122,57 @@ void BM_UpdateOneRecordByWrapper(benchmark::State& state)
         factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
     Utils<ITBTagUtils> tags;
     if (!wrapper || !tags) return state.SkipWithError("no wrapper");
-    IDataBase* db = placed.fDocument.GetDataBase();
     HeadlessUser::Get().SetShowAlerts(false);
+    if (InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>()); preferences)
+        preferences->SetAutoCheckForErrors(kFalse);
+    // The first update after the document opens walks it once for its placement index;
+    // BM_UpdateAfterUndo times updates that walk it.
+    int round = 0;
+    if (!placed.fIndexed) {
+        tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
+                                                kDontApplyPaginationRules, kTrue);
+        placed.fIndexed = true;
+    }
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::string value = "Price " + std::to_string(++round % 2 + 1);
+        price->SetContent(PMString(value.c_str()), ITBField::kContentSourceDefault, nullptr);
+        price->SetFormattedContentAsOK(PMString(value.c_str()));
+        state.ResumeTiming();
         tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
                                                 kDontApplyPaginationRules, kTrue);
         state.PauseTiming();
         const std::u16string shown = placed.fStory->GetText(placed.fChanged[0].first, 7).Units();
-        if (shown != u"Price 1") return state.SkipWithError("the record's fields were not updated");
+        if (shown != std::u16string(value.begin(), value.end()))
+            return state.SkipWithError("the record's fields were not updated");
+        state.ResumeTiming();
+    }
+}
+
+// The update after an undo: the undo leaves the story to be walked again, so each of these
+// updates walks it once, as the first update after opening the document does.
+void BM_UpdateAfterUndo(benchmark::State& state)
+{
+    if (!TheTargetedHost().Started()) return state.SkipWithError("no host");
+    TargetedDocument& placed = TargetedFor(static_cast<int>(state.range(0)));
+    if (!placed.fStory) return state.SkipWithError("no document");
+    InterfacePtr<ITBProject> project(QueryTestProject(placed.fName));
+    ITBRecord* record = project ? project->FindRecord(PMString("0")) : nullptr;
+    ITBField* price = record ? record->GetFieldByName(PMString("Price")) : nullptr;
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(project, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory && price ? factory->QueryWrapperForRecordAndField(record, price) : nullptr);
+    Utils<ITBTagUtils> tags;
+    if (!wrapper || !tags) return state.SkipWithError("no wrapper");
+    IDataBase* db = placed.fDocument.GetDataBase();
+    price->SetContent(PMString("Price 3"), ITBField::kContentSourceDefault, nullptr);
+    price->SetFormattedContentAsOK(PMString("Price 3"));
+    for (auto _ : state) {
+        tags->UpdateDocumentWithWrapperContents(placed.fDocument, placed.fName, wrapper, kFalse,
+                                                kDontApplyPaginationRules, kTrue);
+        state.PauseTiming();
+        if (placed.fStory->GetText(placed.fChanged[0].first, 7).Units() != u"Price 3")
+            return state.SkipWithError("the record's fields were not updated");
         if (CmdUtils::Undo(db) != kSuccess) return state.SkipWithError("undo failed");
         state.ResumeTiming();
     }
@@ -164,8 +210,14 @@ BENCHMARK(BM_UpdateOneRecordByWrapper)
     ->Arg(50000)
     ->Arg(200000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
-BENCHMARK(BM_FiveHostReplacements)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Iterations(200);
+BENCHMARK(BM_UpdateAfterUndo)->Arg(5000)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiveHostReplacements)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 int main(int argc, char** argv)
 {

@@ -111,6 +111,23 @@ function(tz_plugin_library target file_name)
   target_link_options(${target} PRIVATE "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map")
 endfunction()
 
+# Files compiled into a target as byte arrays (icons): for each, `<name>` and `<name>_size`,
+# the name the file's made into an identifier (Marker.png gives Marker_png).
+#   tz_embed_files(<target> <file>...)
+function(tz_embed_files target)
+  foreach(file ${ARGN})
+    get_filename_component(path ${file} ABSOLUTE)
+    get_filename_component(name ${file} NAME)
+    string(MAKE_C_IDENTIFIER ${name} symbol)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded/${symbol}.cpp)
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DIN=${path} -DOUT=${out} -DSYMBOL=${symbol} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+      DEPENDS ${path} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+      VERBATIM)
+    target_sources(${target} PRIVATE ${out})
+  endforeach()
+endfunction()
+
 # Every host module, for programs that stand on the whole host (tests, the host program).
 set(TZ_HOST_LIBRARIES host_testing host_scripting host_selection host_ui host_actions host_user host_snippets host_libraries host_links host_drawing host_tables host_layout host_services host_text host_compose host_commands host_session host_database
     host_objectmodel host_base)

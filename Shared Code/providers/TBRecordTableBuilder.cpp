@@ -26,12 +26,6 @@ void TBRecordTableBuilder::AddRow(std::vector<PMString> row)
     fRows.push_back(std::move(row));
 }
 
-void TBRecordTableBuilder::AddRows(size_t count, RowSource fill)
-{
-    fSourceRows = count;
-    fSource = std::move(fill);
-}
-
 std::vector<PMString> TBRecordTableBuilder::KeyNames() const
 {
     std::vector<PMString> keys = fKeyFields;
@@ -57,40 +51,59 @@ bool TBRecordTableBuilder::CanDeliver(PMString& error) const
     return true;
 }
 
-bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const
+struct TBRecordTableBuilder::Made {
+    TBRefCountedList<ITBFieldDefinition> fDefinitions;
+    std::unique_ptr<ITBRecordBatch> fBatch;
+    TBRefCountedList<ITBRecord> fRecords;
+    std::vector<std::string_view> fCells;
+};
+
+bool TBRecordTableBuilder::Begin(PMString& error)
 {
-    if (!records || !definitions) {
-        error = Untranslatable("The records cannot be delivered: there is no list to take them.");
-        return false;
-    }
     if (!CanDeliver(error)) return false;
     Utils<ITBClassFactory> factory;
     const std::vector<PMString> keys = KeyNames();
-    TBRefCountedList<ITBFieldDefinition> made;
+    auto made = std::make_shared<Made>();
     for (const PMString& name : fHeader) {
         TBRefCountedPtr<ITBFieldDefinition> definition(factory->NewFieldDefinition(), kTrue);
         definition->SetName(name);
         definition->SetType(ITBFieldDefinition::kAlpha);
         definition->SetKeyField(std::find(keys.begin(), keys.end(), name) != keys.end() ? kTrue : kFalse);
-        made.Append(definition.get());
+        made->fDefinitions.Append(definition.get());
     }
     std::vector<ITBFieldDefinition*> columns;
-    for (int32 i = 0; i < made.Length(); ++i) columns.push_back(made.GetAt(static_cast<uint32>(i)));
-    const std::unique_ptr<ITBRecordBatch> batch(factory->NewRecordBatch(columns));
-    TBRefCountedList<ITBRecord> rows;
-    rows.Reserve(static_cast<int32>(RowCount()));
-    const auto add = [&](const std::vector<PMString>& row) {
-        TBRefCountedPtr<ITBRecord> record(batch->NewRecord(row), kTrue);
-        rows.Append(record.get());
-    };
-    for (const std::vector<PMString>& row : fRows) add(row);
-    std::vector<PMString> cells;
-    for (size_t r = 0; r < fSourceRows; ++r) {
-        fSource(r, cells);
-        cells.resize(fHeader.size());
-        add(cells);
+    for (int32 i = 0; i < made->fDefinitions.Length(); ++i)
+        columns.push_back(made->fDefinitions.GetAt(static_cast<uint32>(i)));
+    made->fBatch.reset(factory->NewRecordBatch(columns));
+    fMade = std::move(made);
+    return true;
+}
+
+void TBRecordTableBuilder::AddCells(const std::vector<std::string_view>& cells)
+{
+    std::vector<std::string_view>& row = fMade->fCells;
+    row.assign(cells.begin(), cells.end());
+    row.resize(fHeader.size());
+    TBRefCountedPtr<ITBRecord> record(fMade->fBatch->NewRecordFromUTF8(row), kTrue);
+    fMade->fRecords.Append(record.get());
+}
+
+bool TBRecordTableBuilder::Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error)
+{
+    if (!records || !definitions) {
+        error = Untranslatable("The records cannot be delivered: there is no list to take them.");
+        return false;
     }
-    for (int32 i = 0; i < made.Length(); ++i) definitions->Append(made.GetAt(static_cast<uint32>(i)));
-    records->Append(rows);
+    if (!fMade && !Begin(error)) return false;
+    Made& made = *fMade;
+    made.fRecords.Reserve(made.fRecords.Length() + static_cast<int32>(fRows.size()));
+    for (const std::vector<PMString>& row : fRows) {
+        TBRefCountedPtr<ITBRecord> record(made.fBatch->NewRecord(row), kTrue);
+        made.fRecords.Append(record.get());
+    }
+    for (int32 i = 0; i < made.fDefinitions.Length(); ++i)
+        definitions->Append(made.fDefinitions.GetAt(static_cast<uint32>(i)));
+    records->Append(made.fRecords);
+    fMade.reset();
     return true;
 }

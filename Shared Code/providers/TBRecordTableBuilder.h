@@ -5,7 +5,8 @@
 
 #include "base/PMString.h"
 
-#include <functional>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 class ITBFieldDefinitionList;
@@ -18,12 +19,12 @@ public:
 
     // One record; a short row gets empty fields, a long one is cut to the header.
     void AddRow(std::vector<PMString> row);
-    // `count` records after those added, whose cells `fill` sets one row at a time while
-    // Deliver makes the records (row 0 first, into the vector it is given again each time),
-    // so that a large source is not held a second time as text.
-    using RowSource = std::function<void(size_t row, std::vector<PMString>& cells)>;
-    void AddRows(size_t count, RowSource fill);
-    size_t RowCount() const { return fRows.size() + fSourceRows; }
+    // Records made as a source reads them, so that it need not hold its rows until Deliver:
+    // Begin makes the definitions (false, with `error`, when CanDeliver is), then AddCells
+    // makes one record of valid UTF-8 cells, kept in a value store without a string of their
+    // own. Deliver hands them over before the rows of AddRow.
+    bool Begin(PMString& error);
+    void AddCells(const std::vector<std::string_view>& cells);
 
     // Whether Deliver can succeed: false, with `error`, when the model's class factory is
     // missing or a key field is not in the header.
@@ -31,7 +32,7 @@ public:
     // Appends the definitions and the records (their keys built). False, with `error`, when
     // the model's class factory is missing or a key field is not in the header; then
     // nothing was appended.
-    bool Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error) const;
+    bool Deliver(ITBRecordList* records, ITBFieldDefinitionList* definitions, PMString& error);
 
 private:
     std::vector<PMString> KeyNames() const;
@@ -39,6 +40,7 @@ private:
     std::vector<PMString> fHeader;
     std::vector<PMString> fKeyFields;
     std::vector<std::vector<PMString>> fRows;
-    size_t fSourceRows = 0;
-    RowSource fSource;
+    // Made by Begin.
+    struct Made;
+    std::shared_ptr<Made> fMade;
 };

@@ -10,10 +10,10 @@
 
 namespace {
 
-TBUIColour PaletteColour(int32 entry, TBUIColour fallback)
+RealAGMColor PaletteColour(int32 entry, RealAGMColor fallback)
 {
     InterfacePtr<ITBUIInterfaceColors> palette(GetExecutionContextSession(), IID_ITBUIINTERFACECOLORS);
-    return palette ? palette->GetColour(entry) : fallback;
+    return palette ? palette->GetColor(entry) : fallback;
 }
 
 }  // namespace
@@ -36,12 +36,12 @@ ITBField* ProviderRow::GetField(int32 index) const
     return fRecord->GetFieldByIndex(static_cast<int16>(index));
 }
 
-TBUIColour ProviderRow::GetNormalBackGroundColour()
+RealAGMColor ProviderRow::GetNormalBackGroundColour()
 {
-    return PaletteColour(ITBUIInterfaceColors::kNormalBackground, TBUIColour{});
+    return PaletteColour(ITBUIInterfaceColors::kNormalBackground, RealAGMColor{1.0, 1.0, 1.0});
 }
 
-TBUIColour ProviderRow::GetPlacedBackGroundColour()
+RealAGMColor ProviderRow::GetPlacedBackGroundColour()
 {
-    return PaletteColour(ITBUIInterfaceColors::kPlacedBackground, TBUIColour{0.85, 0.95, 0.85});
+    return PaletteColour(ITBUIInterfaceColors::kPlacedBackground, RealAGMColor{0.85, 0.95, 0.85});
 }

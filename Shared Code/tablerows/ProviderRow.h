@@ -18,11 +18,12 @@ public:
 
     // Borrowed.
     ITBRecord* GetProduct() const { return fRecord; }
+    ITBRecord* GetRowRecord() const override { return fRecord; }
     // The record's field at `index`; nil without a record or such a field.
     ITBField* GetField(int32 index) const;
     // Without the user-interface plug-in's palette: white, and a pale green for placed.
-    static TBUIColour GetNormalBackGroundColour();
-    static TBUIColour GetPlacedBackGroundColour();
+    static RealAGMColor GetNormalBackGroundColour();
+    static RealAGMColor GetPlacedBackGroundColour();
 
 private:
     ITBRecord* fRecord = nullptr;

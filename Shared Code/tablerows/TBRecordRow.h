@@ -15,6 +15,7 @@ public:
 
     // Borrowed.
     ITBRecord* GetRecord() const { return fRecord; }
+    ITBRecord* GetRowRecord() const override { return fRecord; }
     // Takes a reference on `record` and lets go of the current one.
     void Update(ITBRecord* record);
     // 1 only in the expanded record row of the view utilities.

@@ -7,6 +7,7 @@
 
 class ITBProductGroupWrapper;
 class ITBProject;
+class ITBRecord;
 class ITBTableController;
 class TBTwistableTableRow;
 
@@ -31,6 +32,9 @@ public:
     virtual int16 IsSelected() const { return fSelected; }
     virtual void SetSelected(int16 selected) { fSelected = selected ? 1 : 0; }
     virtual int16 IsTwistable() const { return 0; }
+    // The record the row shows (borrowed), for code that reads rows through this class only:
+    // nil for rows of no record.
+    virtual ITBRecord* GetRowRecord() const { return nullptr; }
 
     // The row's entry in the row cache: its size, writing it at `at` and reading it from
     // `at` up to `end`. Both answer the position after the entry; a reader never passes

@@ -3,12 +3,15 @@
 #include "actions/ActionsSetup.h"
 #include "actions/IActionComponent.h"
 #include "actions/IActionManager.h"
+#include "actions/IActionStateList.h"
+#include "actions/ISuppressedUI.h"
 
 #include "commands/ErrorUtils.h"
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/IActiveContext.h"
 
 #include <map>
 #include <vector>
@@ -18,6 +21,8 @@ namespace {
 struct Action {
     PMString fName;
     ClassID fComponent = kInvalidClass;
+    PMString fArea;
+    uint32 fEnablingFlags = kAlwaysEnabled;
 };
 
 struct Declared {
@@ -26,11 +31,23 @@ struct Declared {
     ClassID fComponent;
 };
 
+struct DynamicRange {
+    ActionID fFirst;
+    ActionID fLast;
+    ClassID fComponent;
+};
+
 // Filled by static initialisers of the modules while they load, before any session starts.
 std::vector<Declared>& DeclaredActions()
 {
     static std::vector<Declared> declared;
     return declared;
+}
+
+void FailAction(const char* why)
+{
+    const PMString message(why, PMString::kDontTranslateDuringCall);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
 }
 
 class ActionManager : public CPMUnknown<IActionManager> {
@@ -44,34 +61,123 @@ public:
 
     void AddAction(ActionID action, const PMString& name, ClassID component) override
     {
-        fActions[action] = {name, component};
+        AddAction(action, name, component, PMString(), kAlwaysEnabled);
+    }
+    void AddAction(ActionID action, const PMString& name, ClassID component, const PMString& area,
+                   uint32 enablingFlags) override
+    {
+        if (component == kInvalidClass) component = RangeComponent(action);
+        fActions[action] = {name, component, area, enablingFlags};
     }
     void RemoveAction(ActionID action) override { fActions.erase(action); }
     bool16 IsValidAction(ActionID action) const override { return fActions.count(action) ? kTrue : kFalse; }
     PMString GetActionName(ActionID action) const override
     {
-        auto found = fActions.find(action);
-        return found == fActions.end() ? PMString() : found->second.fName;
+        const Action* found = Find(action);
+        return found ? found->fName : PMString();
+    }
+    PMString GetActionArea(ActionID action) const override
+    {
+        const Action* found = Find(action);
+        return found ? found->fArea : PMString();
+    }
+    uint32 GetEnablingFlags(ActionID action) const override
+    {
+        const Action* found = Find(action);
+        return found ? found->fEnablingFlags : kAlwaysEnabled;
+    }
+    ClassID GetActionComponent(ActionID action) const override
+    {
+        const Action* found = Find(action);
+        return found ? found->fComponent : kInvalidClass;
+    }
+    void AddDynamicActionRange(ActionID first, ActionID last, ClassID component) override
+    {
+        fRanges.push_back({first, last, component});
+    }
+    std::vector<ActionID> GetActions() const override
+    {
+        std::vector<ActionID> actions;
+        for (const auto& [action, unused] : fActions) actions.push_back(action);
+        return actions;
     }
 
-    void PerformAction(IActiveContext* context, ActionID action, const PMPoint& mousePoint,
-                       IPMUnknown* widget) override
+    void UpdateActionStates(IActiveContext* context, IActionStateList* states, const PMPoint& mousePoint,
+                            IPMUnknown* widget) override
     {
-        auto found = fActions.find(action);
+        if (!states) return;
+        // A component is asked about its own actions only: some set every entry they are given.
+        std::map<ClassID, std::vector<int32>> byComponent;
+        const bool noDocument = !context || !context->GetContextDocumentRef().GetDataBase();
+        for (int32 i = 0; i < states->Length(); ++i) {
+            const Action* action = Find(states->GetNthAction(i));
+            if (!action) {
+                states->SetNthActionState(i, kDisabledAction);
+                continue;
+            }
+            states->SetNthActionState(i, kEnabledAction);
+            if ((action->fEnablingFlags & kDisableIfNoFrontDocument) && noDocument)
+                states->SetNthActionState(i, kDisabledAction);
+            else if ((action->fEnablingFlags & kCustomEnabling) && action->fComponent != kInvalidClass)
+                byComponent[action->fComponent].push_back(i);
+        }
+        for (const auto& [cls, entries] : byComponent) {
+            InterfacePtr<IActionComponent> component(
+                static_cast<IActionComponent*>(CreateObject(cls, IID_IACTIONCOMPONENT)));
+            if (!component) {
+                for (int32 i : entries) states->SetNthActionState(i, kDisabledAction);
+                continue;
+            }
+            IActionStateList own;
+            for (int32 i : entries) own.AddAction(states->GetNthAction(i), states->GetNthActionState(i));
+            component->UpdateActionStates(context, &own, mousePoint, widget);
+            for (size_t k = 0; k < entries.size(); ++k) {
+                states->SetNthActionState(entries[k], own.GetNthActionState(static_cast<int32>(k)));
+                if (!own.GetNthActionName(static_cast<int32>(k)).empty())
+                    states->SetNthActionName(entries[k], own.GetNthActionName(static_cast<int32>(k)));
+            }
+        }
+        for (int32 i = 0; i < states->Length(); ++i)
+            if (SuppressedUI::IsActionDisabled(states->GetNthAction(i))) states->SetNthActionState(i, kDisabledAction);
+    }
+
+    void PerformAction(IActiveContext* context, ActionID action, const PMPoint& mousePoint, IPMUnknown* widget) override
+    {
+        const Action* found = Find(action);
+        if (!found || found->fComponent == kInvalidClass) {
+            FailAction("This action is not available.");
+            return;
+        }
+        IActionStateList states({action});
+        UpdateActionStates(context, &states, mousePoint, widget);
+        if (!states.IsEnabled(action)) {
+            FailAction("This action is disabled now.");
+            return;
+        }
         InterfacePtr<IActionComponent> component(
-            found == fActions.end() || found->second.fComponent == kInvalidClass
-                ? nullptr
-                : static_cast<IActionComponent*>(CreateObject(found->second.fComponent, IID_IACTIONCOMPONENT)));
+            static_cast<IActionComponent*>(CreateObject(found->fComponent, IID_IACTIONCOMPONENT)));
         if (!component) {
-            const PMString message("This action is not available.", PMString::kDontTranslateDuringCall);
-            ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
+            FailAction("This action is not available.");
             return;
         }
         component->DoAction(context, action, mousePoint, widget);
     }
 
 private:
+    const Action* Find(ActionID action) const
+    {
+        auto found = fActions.find(action);
+        return found == fActions.end() ? nullptr : &found->second;
+    }
+    ClassID RangeComponent(ActionID action) const
+    {
+        for (const DynamicRange& range : fRanges)
+            if (action.Get() >= range.fFirst.Get() && action.Get() <= range.fLast.Get()) return range.fComponent;
+        return kInvalidClass;
+    }
+
     std::map<ActionID, Action> fActions;
+    std::vector<DynamicRange> fRanges;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ const PlugInResources& GetResources()
         kHostPluginID,
         "host actions",
         {},
-        {AddInDeclaration{kAppBoss, {{IID_IACTIONMANAGER, kActionManagerImpl}}}},
+        {AddInDeclaration{kAppBoss, {{IID_IACTIONMANAGER, kActionManagerImpl}, {IID_IMENUMANAGER, kMenuManagerImpl}}}},
         {},
         {},
     };

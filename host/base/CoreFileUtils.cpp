@@ -2,7 +2,10 @@
 
 #include "base/FileLocks.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -78,6 +81,39 @@ ErrorCode MoveObject(const IDFile& from, const IDFile& parent, const std::string
     }
     fs::remove_all(from.GetPath(), ec);
     return ec ? kFailure : kSuccess;
+}
+
+}  // namespace CoreFileUtils
+
+namespace {
+
+std::vector<std::filesystem::path>& ServerVolumes()
+{
+    static std::vector<std::filesystem::path> volumes;
+    return volumes;
+}
+
+}  // namespace
+
+namespace CoreFileUtils {
+
+bool16 OnServerVolume(const IDFile& file)
+{
+    const std::filesystem::path path = file.GetPath().lexically_normal();
+    for (const std::filesystem::path& volume : ServerVolumes()) {
+        auto mismatch = std::mismatch(volume.begin(), volume.end(), path.begin(), path.end());
+        if (mismatch.first == volume.end()) return kTrue;
+    }
+    return kFalse;
+}
+
+void MarkServerVolume(const IDFile& folder)
+{
+    if (folder.IsEmpty()) {
+        ServerVolumes().clear();
+        return;
+    }
+    ServerVolumes().push_back(folder.GetPath().lexically_normal());
 }
 
 }  // namespace CoreFileUtils

@@ -32,12 +32,19 @@ std::u16string UTF8ToUTF16(std::string_view utf8, bool* valid)
     const size_t n = utf8.size();
     while (i < n) {
         unsigned char c = s[i];
+        if (c < 0x80) {
+            // Runs of ASCII, the common case, are copied unit for unit.
+            size_t end = i + 1;
+            while (end < n && s[end] < 0x80) ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char16_t>(s[k]);
+            i = end;
+            continue;
+        }
         UTF32TextChar cp;
         size_t len;
-        if (c < 0x80) {
-            cp = c;
-            len = 1;
-        } else if ((c & 0xE0) == 0xC0) {
+        if ((c & 0xE0) == 0xC0) {
             cp = c & 0x1F;
             len = 2;
         } else if ((c & 0xF0) == 0xE0) {
@@ -85,6 +92,15 @@ std::string UTF16ToUTF8(std::u16string_view utf16, bool* valid)
     out.reserve(utf16.size());
     bool ok = true;
     for (size_t i = 0; i < utf16.size();) {
+        if (utf16[i] < 0x80) {
+            size_t end = i + 1;
+            while (end < utf16.size() && utf16[end] < 0x80) ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            for (size_t k = i; k < end; ++k) out[at + (k - i)] = static_cast<char>(utf16[k]);
+            i = end;
+            continue;
+        }
         size_t units = 1;
         UTF32TextChar cp = CodePointAt(utf16, i, &units);
         i += units;

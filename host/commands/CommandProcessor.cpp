@@ -266,22 +266,37 @@ void Announce(const InterfacePtr<ISubject>& subject, MessageID message, ICommand
 
 ErrorCode CommandProcessor::ProcessCommand(ICommand* command)
 {
-    if (!command) return kFailure;
-    if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
-    InterfacePtr<ICommand> held = Hold(command);
-    if (AskInterceptors(fState->Interceptors(), &ICommandInterceptor::InterceptProcessCommand, command))
-        return ErrorUtils::PMGetGlobalErrorCode();
-    return Run(command);
+    return Intercepted(command, false);
 }
 
 ErrorCode CommandProcessor::ExecuteCommand(ICommand* command)
 {
+    return Intercepted(command, true);
+}
+
+// What the interceptors change before a command runs belongs to the command's step: it is
+// undone with the command and taken back when the command fails.
+ErrorCode CommandProcessor::Intercepted(ICommand* command, bool immediate)
+{
+    const Hook hook = immediate ? &ICommandInterceptor::InterceptExecuteImmediate : &ICommandInterceptor::InterceptProcessCommand;
     if (!command) return kFailure;
     if (ErrorUtils::PMGetGlobalErrorCode() != kSuccess) return ErrorUtils::PMGetGlobalErrorCode();
     InterfacePtr<ICommand> held = Hold(command);
-    if (AskInterceptors(fState->Interceptors(), &ICommandInterceptor::InterceptExecuteImmediate, command))
-        return ErrorUtils::PMGetGlobalErrorCode();
-    return Run(command);
+    fState->fScopes.push_back(std::make_unique<Scope>());
+    const size_t index = fState->fScopes.size() - 1;
+    ChangeJournal::Get().BeginFrame();
+    const bool handled = AskInterceptors(fState->Interceptors(), hook, command);
+    fState->CloseSequencesAbove(index);
+    const ErrorCode result = handled ? ErrorUtils::PMGetGlobalErrorCode() : Run(command);
+    fState->CloseSequencesAbove(index);
+    if (result != kSuccess) {
+        fState->AbortTop();
+        return result;
+    }
+    Scope& own = *fState->fScopes.back();
+    if (!own.fTarget) own.fTarget = TargetDataBase(command);
+    fState->CommitTop(NameOf(command), command->GetUndoability());
+    return result;
 }
 
 ErrorCode CommandProcessor::Run(ICommand* command)

@@ -507,7 +507,7 @@ void ChangeJournal::RecordDeletion(IDataBase* idb, UID uid)
     fState->ForEachOpenSpan([&](Span& span) {
         Record& record = RecordOfExisting(span.fRecords, db, uid);
         if (!record.fExisted || record.fFull) return;
-        if (!image) image = db->CaptureObject(uid);
+        if (!image) image = db->CaptureObject(uid, true);
         // Implementations already recorded keep their older pre-images.
         for (const auto& [impl, bytes] : image->fSlots) record.fSlots.emplace(impl, bytes);
         record.fFull = true;

@@ -256,7 +256,11 @@ bool DataBase::InstantiateEntry(UID uid, Entry& entry, const IPMStream::Referenc
         boss->Release();
         return false;
     }
-    for (ImplementationID impl : consumed) entry.fStored.erase(impl);
+    for (ImplementationID impl : consumed) {
+        // Bytes read through a reference map name other objects than the live ones do.
+        if (!map) entry.fUnchanged[impl] = std::move(entry.fStored[impl]);
+        entry.fStored.erase(impl);
+    }
     entry.fBoss = boss;
     return true;
 }
@@ -272,9 +276,14 @@ const Boss::Slot* DataBase::LiveSlot(const Entry& entry, ImplementationID impl) 
 
 void DataBase::PreDirty(Boss* boss, int32 slot, std::unique_ptr<JournalEdit> edit)
 {
-    if (fQuiet > 0 || fClosing || !boss) return;
-    MarkModified();
+    if (!boss) return;
     const auto& slots = boss->GetSlots();
+    // Quiet changes too: the bytes it was read from no longer describe the implementation.
+    if (slot >= 0 && slot < static_cast<int32>(slots.size()) && boss->GetUID().IsValid())
+        if (Entry* entry = FindEntry(boss->GetUID()); entry && entry->fBoss == boss)
+            entry->fUnchanged.erase(slots[static_cast<size_t>(slot)].fImpl);
+    if (fQuiet > 0 || fClosing) return;
+    MarkModified();
     if (!Journaling() || slot < 0 || slot >= static_cast<int32>(slots.size())) return;
     if (!slots[static_cast<size_t>(slot)].fFactory || !slots[static_cast<size_t>(slot)].fFactory->IsPersistent()) return;
     ChangeJournal::Get().RecordPreImage(this, boss->GetUID(), slot, std::move(edit));
@@ -297,15 +306,18 @@ ImageBytes DataBase::CaptureSlot(UID uid, ImplementationID impl) const
     return stored == entry->fStored.end() ? ImageBytes() : stored->second;
 }
 
-ObjectImage DataBase::CaptureObject(UID uid) const
+ObjectImage DataBase::CaptureObject(UID uid, bool reuseUnchanged) const
 {
     const Entry* found = FindEntry(uid);
     if (!found) return {};
     const Entry& entry = *found;
     ObjectImage image{entry.fClass, entry.fStored};
     if (!entry.fBoss) return image;
-    for (const Boss::Slot& slot : entry.fBoss->GetSlots())
-        if (LiveSlot(entry, slot.fImpl) == &slot) image.fSlots[slot.fImpl] = WriteImage(slot);
+    for (const Boss::Slot& slot : entry.fBoss->GetSlots()) {
+        if (LiveSlot(entry, slot.fImpl) != &slot) continue;
+        const auto unchanged = reuseUnchanged ? entry.fUnchanged.find(slot.fImpl) : entry.fUnchanged.end();
+        image.fSlots[slot.fImpl] = unchanged != entry.fUnchanged.end() ? unchanged->second : WriteImage(slot);
+    }
     return image;
 }
 
@@ -318,6 +330,7 @@ void DataBase::RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& byt
         entry->fStored[impl] = bytes;
         return;
     }
+    entry->fUnchanged.erase(impl);
     QuietScope quiet(fQuiet);
     ReadImage(*slot, bytes, nullptr);
 }
@@ -330,6 +343,7 @@ void DataBase::RevertEdit(UID uid, ImplementationID impl, JournalEdit& edit)
     if (!entry.fBoss && !InstantiateEntry(uid, entry, nullptr)) return;
     const Boss::Slot* slot = LiveSlot(entry, impl);
     if (!slot) return;
+    entry.fUnchanged.erase(impl);
     QuietScope quiet(fQuiet);
     edit.Revert(slot->fObject);
 }

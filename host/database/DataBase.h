@@ -60,7 +60,9 @@ public:
     // Images, for the journal and for copying. None of these journal.
     ImplementationID GetSlotImplementation(UID uid, int32 slot) const;
     ImageBytes CaptureSlot(UID uid, ImplementationID impl) const;
-    ObjectImage CaptureObject(UID uid) const;
+    // With `reuseUnchanged`, an implementation not changed since it was read from stored
+    // bytes answers those bytes instead of streaming itself again.
+    ObjectImage CaptureObject(UID uid, bool reuseUnchanged = false) const;
     // Streams `bytes` into the live implementation (in place) or keeps them as stored bytes.
     void RestoreSlot(UID uid, ImplementationID impl, const ImageBytes& bytes);
     // Brings back a deleted object at its UID, as stored bytes read at first instantiation.
@@ -81,6 +83,8 @@ private:
         ClassID fClass;
         Boss* fBoss = nullptr;  // holds the database's reference; null until instantiated
         std::map<ImplementationID, ImageBytes> fStored;  // bytes no live implementation holds
+        // The bytes live implementations were read from, until they change.
+        std::map<ImplementationID, ImageBytes> fUnchanged;
     };
 
     // The objects by UID. UIDs are handed out in ascending order, so most live in a table

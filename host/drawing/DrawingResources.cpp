@@ -1,12 +1,23 @@
-// The drawing module's classes: the recording port with its drawing mode and display list.
+// The drawing module's classes: the recording port with its drawing mode, display list and
+// view port; a drag's items; the host's exchange handlers; the layout view drops land on;
+// library assets as drag sources; and the session's interface fonts, colours and drag and
+// drop controller.
 
 #include "drawing/DrawingIDs.h"
 
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
+#include "session/SessionIDs.h"
 
 namespace {
+
+ClassDeclaration ExchangeHandler(ClassID cls, ImplementationID handler)
+{
+    return {cls,
+            kInvalidClass,
+            {{IID_IK2SERVICEPROVIDER, kExchangeHandlerProviderImpl}, {IID_IDATAEXCHANGEHANDLER, handler}}};
+}
 
 const PlugInResources& DrawingResources()
 {
@@ -19,7 +30,27 @@ const PlugInResources& DrawingResources()
              kInvalidClass,
              {{IID_IGRAPHICSPORT, kRecordingGraphicsPortImpl},
               {IID_IDRAWINGMODE, kRecordingDrawingModeImpl},
-              {IID_IDISPLAYLIST, kDisplayListImpl}}},
+              {IID_IDISPLAYLIST, kDisplayListImpl},
+              {IID_IVIEWPORT, kRecordingViewPortImpl}}},
+            {kPMDataObjectBoss, kInvalidClass, {{IID_IPMDATAOBJECT, kPMDataObjectImpl}}},
+            ExchangeHandler(kTextExchangeHandlerBoss, kTextExchangeHandlerImpl),
+            ExchangeHandler(kUnicodeTextExchangeHandlerBoss, kUnicodeTextExchangeHandlerImpl),
+            ExchangeHandler(kPageItemExchangeHandlerBoss, kPageItemExchangeHandlerImpl),
+            {kLayoutViewBoss,
+             kInvalidClass,
+             {{IID_ILAYOUTCONTROLDATA, kLayoutControlDataImpl},
+              {IID_IDRAGDROPTARGET, kLayoutDropTargetImpl},
+              {IID_ITEXTHIT, kTextHitImpl}}},
+            {kLibraryAssetDragSourceBoss,
+             kInvalidClass,
+             {{IID_IDRAGDROPSOURCE, kLibraryAssetDragSourceImpl},
+              {IID_ILIBRARYASSETDRAGDATA, kLibraryAssetDragDataImpl}}},
+        };
+        r.fAddIns = {
+            {kSessionBoss,
+             {{IID_IINTERFACEFONTS, kInterfaceFontsImpl},
+              {IID_IINTERFACECOLORS, kInterfaceColorsImpl},
+              {IID_IDRAGDROPCONTROLLER, kDragDropControllerImpl}}},
         };
         return r;
     }();

@@ -2,8 +2,6 @@
 
 #include "layout/IGraphicAttributes.h"
 
-#include "GraphicAttributesStream.h"
-
 #include "base/IPMStream.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
@@ -13,9 +11,11 @@
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 
-namespace GraphicAttributesStream {
+#include <map>
 
-void Xfer(IPMStream* stream, std::map<uint32, IGraphicAttributes::Value>& values)
+namespace {
+
+void XferAttributes(IPMStream* stream, std::map<uint32, IGraphicAttributes::Value>& values)
 {
     int32 count = static_cast<int32>(values.size());
     stream->XferInt32(count);
@@ -43,9 +43,6 @@ void Xfer(IPMStream* stream, std::map<uint32, IGraphicAttributes::Value>& values
     }
 }
 
-}  // namespace GraphicAttributesStream
-
-namespace {
 
 class GraphicAttributes : public CPMUnknown<IGraphicAttributes> {
 public:
@@ -81,7 +78,7 @@ public:
         Set(attribute, made);
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID) { GraphicAttributesStream::Xfer(stream, fValues); }
+    void ReadWrite(IPMStream* stream, ImplementationID) { XferAttributes(stream, fValues); }
 
 private:
     void Set(ClassID attribute, const Value& value)
@@ -136,8 +133,7 @@ protected:
         IDataBase* db = items.GetDataBase();
         if (!data || !db || items.IsEmpty() || data->GetAll().empty()) return Fail();
         for (const auto& [attribute, value] : data->GetAll())
-            if (value.fIsUID && db->GetClass(value.fUID) != kSwatchBoss && db->GetClass(value.fUID) != kObjectStyleBoss)
-                return Fail();
+            if (value.fIsUID && db->GetClass(value.fUID) != kSwatchBoss) return Fail();
         for (int32 i = 0; i < items.Length(); ++i) {
             InterfacePtr<IGraphicAttributes> target(items.GetRef(i), IID_IGRAPHICATTRIBUTES);
             if (!target) return Fail();

@@ -274,7 +274,7 @@ void TakeTags(IImageAttributes* target, const IImageAttributes* data)
 }
 
 using SetPathSettingsCmd = SetImageDataCmd<IImagePathSettings, kClippingName, TakePathSettings>;
-using SetClippingPathCmd = SetImageDataCmd<IClippingOutline, kClippingPathName, TakeOutline>;
+using SetClippingOutlineCmd = SetImageDataCmd<IClippingOutline, kClippingPathName, TakeOutline>;
 using SetImageAttributesCmd = SetImageDataCmd<IImageAttributes, kImageAttributesName, TakeTags>;
 
 int32 BigEndian32(const std::vector<uint8>& bytes, size_t at)
@@ -306,9 +306,9 @@ ICommand* CreateSetPathSettingsCmd(const UIDRef& image, const PathSettings& sett
     return command.forget();
 }
 
-ICommand* CreateSetClippingPathCmd(const UIDRef& image, const K2Vector<PMPoint>& outline)
+ICommand* CreateSetClippingOutlineCmd(const UIDRef& image, const K2Vector<PMPoint>& outline)
 {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetClippingPathCmdBoss, UIDList(image)));
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetClippingOutlineCmdBoss, UIDList(image)));
     InterfacePtr<IClippingOutline> data(command, IID_ICLIPPINGOUTLINE);
     if (!data) return nullptr;
     data->SetOutline(outline);
@@ -360,5 +360,5 @@ REGISTER_HOST_PERSISTENT_IMPLEMENTATION(ClippingOutline, kClippingOutlineImpl)
 REGISTER_HOST_IMPLEMENTATION(ClippingOutlineData, kClippingOutlineDataImpl)
 REGISTER_HOST_IMPLEMENTATION(SetClipSettingsCmd, kSetClipSettingsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetPathSettingsCmd, kSetPathSettingsCmdImpl)
-REGISTER_HOST_IMPLEMENTATION(SetClippingPathCmd, kSetClippingPathCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetClippingOutlineCmd, kSetClippingOutlineCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetImageAttributesCmd, kSetImageAttributesCmdImpl)

@@ -106,11 +106,12 @@ UIDRef Import(const IImportResourceCmdData* data)
     IDataBase* db = data ? data->GetDataBase() : nullptr;
     IDFile file = data ? data->GetContentFile() : IDFile();
     if (!db) return Failed();
-    // A URI of a scheme the HTTP link subsystem serves is fetched now: the link keeps the URI.
+    // A URI of a scheme the HTTP link subsystem serves is fetched now (unless the session's
+    // asset cache holds it): the link keeps the URI.
     std::vector<uint8> fetched;
     const bool remote = file.IsEmpty() && !data->GetURI().ToFile(file);
     if (remote) {
-        if (!HTTPLinkSubsystem::QueryObjectFactory(data->GetURI()) || !HTTPLinkSubsystem::FetchAsset(data->GetURI(), fetched))
+        if (!HTTPLinkSubsystem::QueryObjectFactory(data->GetURI()) || !HTTPLinkSubsystem::FetchAssetThroughCache(data->GetURI(), fetched))
             return Failed(kImportResourceMissingError);
     } else if (!AFile(file).Exists() || AFile(file).IsDirectory()) {
         return Failed(kImportResourceMissingError);

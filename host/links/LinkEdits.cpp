@@ -1,7 +1,5 @@
 #include "LinkEdits.h"
 
-#include <unordered_map>
-
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
 #include "links/LinksIDs.h"
@@ -59,6 +57,12 @@ bool IsImportable(const IDFile& file)
     return provider && provider->CanImportThisStream(stream.fStream) == IImportProvider::kCanImport;
 }
 
+uint64& ResourceURIChanges()
+{
+    static uint64 changes = 0;
+    return changes;
+}
+
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db)
 {
     return InterfacePtr<ILinkManager>(db, db ? db->GetRootUID() : kInvalidUID, IID_ILINKMANAGER);
@@ -70,13 +74,7 @@ UID ResourceFor(IDataBase* db, const URI& uri, const PMString& format)
     if (!manager) return kInvalidUID;
     // An embedded resource keeps the bytes of the file as it was then; a new import takes the
     // file as it is now, so it shares only a resource that still follows the file.
-    UID resource = kInvalidUID;
-    UIDList sharing(db);
-    manager->GetResourcesOfURI(uri, &sharing);
-    for (int32 i = 0; i < sharing.Length() && !resource.IsValid(); ++i) {
-        InterfacePtr<ILinkResource> found(manager->QueryResource(sharing[i]));
-        if (found && !found->IsEmbedded()) resource = sharing[i];
-    }
+    UID resource = manager->FindFollowingResource(uri);
     if (!resource.IsValid()) {
         resource = db->NewUID(kLinkResourceBoss);
         manager->AddResource(resource);
@@ -157,42 +155,6 @@ bool Relink(IDataBase* db, UID linkUID, const URI& uri)
         DropIfUnused(db, old);
     }
     return true;
-}
-
-namespace {
-
-struct Changes {
-    std::vector<UID> fResources;
-    std::vector<UID> fLinks;
-};
-
-// Per database; a closed database's changes are taken by the next one at its address, whose
-// manager checks each against its own lists.
-std::unordered_map<const IDataBase*, Changes>& Pending()
-{
-    static std::unordered_map<const IDataBase*, Changes> pending;
-    return pending;
-}
-
-}  // namespace
-
-void ResourceChanged(IDataBase* db, UID resource)
-{
-    if (db) Pending()[db].fResources.push_back(resource);
-}
-
-void LinkChanged(IDataBase* db, UID link)
-{
-    if (db) Pending()[db].fLinks.push_back(link);
-}
-
-void TakeChanges(IDataBase* db, std::vector<UID>& resources, std::vector<UID>& links)
-{
-    const auto found = Pending().find(db);
-    if (found == Pending().end()) return;
-    resources.swap(found->second.fResources);
-    links.swap(found->second.fLinks);
-    Pending().erase(found);
 }
 
 }  // namespace LinkEdits

@@ -15,8 +15,6 @@ class IDataBase;
 class IFormatType;
 class IPMStream;
 
-#include <vector>
-
 namespace LinkEdits {
 // The provider that reads `stream`: the first answering kCanImport for the file's `type`
 // (when given) or for the stream, else the first answering kMightImport; the stream is
@@ -25,6 +23,10 @@ InterfacePtr<IImportProvider> FindProvider(IPMStream* stream, const IFormatType*
 // Whether `file` is there and a provider surely reads it (kCanImport).
 bool IsImportable(const IDFile& file);
 InterfacePtr<ILinkManager> QueryManager(IDataBase* db);
+// Counts the changes of any resource's URI in the process (changed, or put back by undo,
+// redo or reading; a first URI given to a new resource aside): what the link manager's index
+// of resources by URI is checked against.
+uint64& ResourceURIChanges();
 
 // The resource of `uri` (found, else made and listed), stamped with its file as it is now;
 // `format` becomes its format name when not empty.
@@ -40,11 +42,4 @@ bool TakeImageSize(const UIDRef& object, const IDFile& file, PMString* format = 
 // `link` points at `uri`, its object takes the file's image size. False (nothing changed)
 // when the file is not there or not importable.
 bool Relink(IDataBase* db, UID link, const URI& uri);
-
-// The link manager keeps its resources indexed by URI and its links by object and resource.
-// A resource whose URI changes, or a link whose object or resource changes (an edit, or undo
-// and redo reading it back), is told it through these; the manager takes them at its next look.
-void ResourceChanged(IDataBase* db, UID resource);
-void LinkChanged(IDataBase* db, UID link);
-void TakeChanges(IDataBase* db, std::vector<UID>& resources, std::vector<UID>& links);
 }  // namespace LinkEdits

@@ -1,5 +1,6 @@
-#include "LinkEdits.h"
 #include "links/ILinkManager.h"
+
+#include "LinkEdits.h"
 
 #include "links/ILink.h"
 #include "links/ILinkResource.h"
@@ -16,16 +17,17 @@
 #include "objectmodel/InterfacePtr.h"
 
 #include <algorithm>
-#include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// The lists are what is stored; lookups go through an index of them, made at the first look
-// and kept up to date by the lists' own changes and the changes resources and links report.
+std::string Decoded(const URI& uri)
+{
+    return FileUtils::URLToUTF8(uri.GetURI());
+}
+
 class LinkManager : public CPMUnknown<ILinkManager> {
 public:
     explicit LinkManager(IPMUnknown* boss) : CPMUnknown<ILinkManager>(boss) {}
@@ -37,20 +39,21 @@ public:
     }
     UID FindResource(const URI& uri, bool16 decoded) const override
     {
-        const Index& index = Synced();
-        const std::string text = uri.GetURI();
-        const auto exact = index.fByURI.find(text);
-        if (exact != index.fByURI.end() && !exact->second.empty()) return exact->second.front();
-        if (!decoded) return kInvalidUID;
-        const auto found = index.fByDecoded.find(DecodedKey(text));
-        return found != index.fByDecoded.end() && !found->second.empty() ? found->second.front() : kInvalidUID;
+        SyncURIIndex();
+        if (!decoded)
+            return FirstListed(fResourcesByURI, uri.GetURI(),
+                               [&uri](const ILinkResource& resource) { return resource.GetURI() == uri; });
+        const std::string wanted = Decoded(uri);
+        return FirstListed(fResourcesByDecoded, wanted,
+                           [&](const ILinkResource& resource) { return Decoded(resource.GetURI()) == wanted; });
     }
-    void GetResourcesOfURI(const URI& uri, UIDList* resources) const override
+
+    UID FindFollowingResource(const URI& uri) const override
     {
-        const Index& index = Synced();
-        const auto found = index.fByURI.find(uri.GetURI());
-        if (!resources || found == index.fByURI.end()) return;
-        for (UID uid : found->second) resources->Append(uid);
+        SyncURIIndex();
+        return FirstListed(fResourcesByURI, uri.GetURI(), [&uri](const ILinkResource& resource) {
+            return resource.GetURI() == uri && !resource.IsEmbedded();
+        });
     }
 
     int32 GetLinkCount() const override { return fLinks.Length(); }
@@ -60,58 +63,62 @@ public:
     }
     void GetLinksOfResource(UID resource, UIDList* links) const override
     {
-        Collect(links, Synced().fOfResource, resource);
+        Collect(links, [resource](const ILink* link) { return link->GetResource() == resource; });
     }
-    void GetLinksOfObject(UID object, UIDList* links) const override { Collect(links, Synced().fOfObject, object); }
+    void GetLinksOfObject(UID object, UIDList* links) const override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!links || !db) return;
+        // A link's object is set before the link is listed and never changes after, so the
+        // links can be found by object without asking every one of them.
+        if (fObjectIndexStale) {
+            fLinksByObject.clear();
+            for (UID uid : fLinks) Index(uid);
+            fObjectIndexStale = false;
+        }
+        const auto found = fLinksByObject.find(object.Get());
+        if (found == fLinksByObject.end()) return;
+        // In the order listed: both are kept in the order the links were added.
+        for (uint32 value : found->second) {
+            InterfacePtr<ILink> link(QueryLink(UID(value)));
+            if (link && link->GetObject() == object && db->IsValidUID(object)) links->Append(UID(value));
+        }
+    }
 
     ILinkResource* QueryResource(UID resource) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || !Synced().fResources.count(resource.Get()) || !db->IsValidUID(resource)) return nullptr;
+        if (!db || !fResourceSet.count(resource.Get()) || !db->IsValidUID(resource)) return nullptr;
         return static_cast<ILinkResource*>(db->Instantiate(resource, IID_ILINKRESOURCE));
     }
     ILink* QueryLink(UID link) const override
     {
         IDataBase* db = ::GetDataBase(this);
-        if (!db || !Synced().fLinks.count(link.Get()) || !db->IsValidUID(link)) return nullptr;
+        if (!db || !fLinkSet.count(link.Get()) || !db->IsValidUID(link)) return nullptr;
         return static_cast<ILink*>(db->Instantiate(link, IID_ILINK));
     }
 
     void AddResource(UID resource) override
     {
-        if (!resource.IsValid() || Synced().fResources.count(resource.Get())) return;
-        PreDirty();
-        fResources.push_back(resource);
-        fIndex.fResources.insert(resource.Get());
-        IndexResource(resource);
+        if (!Add(fResources, resource)) return;
+        fResourceSet.insert(resource.Get());
+        if (!fURIIndexStale) fWaiting.push_back(resource);
     }
     void RemoveResource(UID resource) override
     {
-        const int32 at = fResources.Location(resource);
-        if (at < 0) return;
-        Synced();
-        PreDirty();
-        fResources.Remove(at);
-        fIndex.fResources.erase(resource.Get());
-        UnindexResource(resource);
+        if (Remove(fResources, resource)) fResourceSet.erase(resource.Get());
     }
     void AddLink(UID link) override
     {
-        if (!link.IsValid() || Synced().fLinks.count(link.Get())) return;
-        PreDirty();
-        fLinks.push_back(link);
-        fIndex.fLinks.insert(link.Get());
-        IndexLink(link);
+        if (!Add(fLinks, link)) return;
+        fLinkSet.insert(link.Get());
+        if (!fObjectIndexStale) Index(link);
     }
     void RemoveLink(UID link) override
     {
-        const int32 at = fLinks.Location(link);
-        if (at < 0) return;
-        Synced();
-        PreDirty();
-        fLinks.Remove(at);
-        fIndex.fLinks.erase(link.Get());
-        UnindexLink(link);
+        if (!Remove(fLinks, link)) return;
+        fLinkSet.erase(link.Get());
+        fObjectIndexStale = true;
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
@@ -123,119 +130,113 @@ public:
             if (stream->IsReading()) list->assign(static_cast<size_t>(std::max(count, 0)), kInvalidUID);
             for (UID& uid : *list) stream->XferReference(uid);
         }
-        // Undo, redo and opening give the lists anew: the index is made again at the next look.
-        if (stream->IsReading()) fIndex.fBuilt = false;
+        // Undo, redo and opening put the lists back whole.
+        if (!stream->IsReading()) return;
+        fResourceSet.clear();
+        fLinkSet.clear();
+        for (UID uid : fResources) fResourceSet.insert(uid.Get());
+        for (UID uid : fLinks) fLinkSet.insert(uid.Get());
+        fObjectIndexStale = true;
+        fURIIndexStale = true;
     }
 
 private:
-    struct Index {
-        bool fBuilt = false;
-        std::unordered_set<uint32> fResources;
-        std::unordered_set<uint32> fLinks;
-        // Each resource under the URI it was indexed with, in the order indexed.
-        std::unordered_map<uint32, std::string> fURIOf;
-        std::unordered_map<std::string, std::vector<UID>> fByURI;
-        std::unordered_map<std::string, std::vector<UID>> fByDecoded;
-        std::unordered_map<uint32, std::pair<UID, UID>> fEndsOf;  // link: object, resource
-        std::unordered_map<uint32, std::vector<UID>> fOfObject;
-        std::unordered_map<uint32, std::vector<UID>> fOfResource;
-    };
-
-    // Text without escapes decodes to itself.
-    static std::string DecodedKey(const std::string& text)
-    {
-        return text.find('%') == std::string::npos ? text : FileUtils::URLToUTF8(text);
-    }
-    static void Erase(std::vector<UID>& list, UID uid)
-    {
-        list.erase(std::remove(list.begin(), list.end(), uid), list.end());
-    }
-
-    const Index& Synced() const
+    template <class Match>
+    void Collect(UIDList* links, Match match) const
     {
         IDataBase* db = ::GetDataBase(this);
-        std::vector<UID> resources, links;
-        LinkEdits::TakeChanges(db, resources, links);
-        if (!fIndex.fBuilt) {
-            fIndex = Index();
-            fIndex.fBuilt = true;
-            for (UID uid : fResources) fIndex.fResources.insert(uid.Get());
-            for (UID uid : fLinks) fIndex.fLinks.insert(uid.Get());
-            for (UID uid : fResources) IndexResource(uid);
-            for (UID uid : fLinks) IndexLink(uid);
-            return fIndex;
-        }
-        for (UID uid : resources) {
-            if (!fIndex.fResources.count(uid.Get())) continue;
-            UnindexResource(uid);
-            IndexResource(uid);
-        }
-        for (UID uid : links) {
-            if (!fIndex.fLinks.count(uid.Get())) continue;
-            UnindexLink(uid);
-            IndexLink(uid);
-        }
-        return fIndex;
-    }
-
-    void IndexResource(UID uid) const
-    {
-        IDataBase* db = ::GetDataBase(this);
-        if (!db || !db->IsValidUID(uid)) return;
-        InterfacePtr<ILinkResource> resource(static_cast<ILinkResource*>(db->Instantiate(uid, IID_ILINKRESOURCE)));
-        if (!resource) return;
-        const std::string text = resource->GetURI().GetURI();
-        fIndex.fURIOf[uid.Get()] = text;
-        fIndex.fByURI[text].push_back(uid);
-        fIndex.fByDecoded[DecodedKey(text)].push_back(uid);
-    }
-    void UnindexResource(UID uid) const
-    {
-        const auto found = fIndex.fURIOf.find(uid.Get());
-        if (found == fIndex.fURIOf.end()) return;
-        Erase(fIndex.fByURI[found->second], uid);
-        Erase(fIndex.fByDecoded[DecodedKey(found->second)], uid);
-        fIndex.fURIOf.erase(found);
-    }
-    void IndexLink(UID uid) const
-    {
-        IDataBase* db = ::GetDataBase(this);
-        if (!db || !db->IsValidUID(uid)) return;
-        InterfacePtr<ILink> link(static_cast<ILink*>(db->Instantiate(uid, IID_ILINK)));
-        if (!link) return;
-        fIndex.fEndsOf[uid.Get()] = {link->GetObject(), link->GetResource()};
-        fIndex.fOfObject[link->GetObject().Get()].push_back(uid);
-        fIndex.fOfResource[link->GetResource().Get()].push_back(uid);
-    }
-    void UnindexLink(UID uid) const
-    {
-        const auto found = fIndex.fEndsOf.find(uid.Get());
-        if (found == fIndex.fEndsOf.end()) return;
-        Erase(fIndex.fOfObject[found->second.first.Get()], uid);
-        Erase(fIndex.fOfResource[found->second.second.Get()], uid);
-        fIndex.fEndsOf.erase(found);
-    }
-
-    // The links of `key` in list order, those whose object is still there.
-    void Collect(UIDList* links, const std::unordered_map<uint32, std::vector<UID>>& by, UID key) const
-    {
-        IDataBase* db = ::GetDataBase(this);
-        const auto found = by.find(key.Get());
-        if (!links || !db || found == by.end()) return;
-        std::vector<UID> ordered = found->second;
-        // Kept in the order the links were listed, whatever order they were indexed in.
-        if (ordered.size() > 1)
-            std::sort(ordered.begin(), ordered.end(),
-                      [this](UID a, UID b) { return fLinks.Location(a) < fLinks.Location(b); });
-        for (UID uid : ordered) {
+        if (!links || !db) return;
+        for (UID uid : fLinks) {
             InterfacePtr<ILink> link(QueryLink(uid));
-            if (link && db->IsValidUID(link->GetObject())) links->Append(uid);
+            if (link && match(link) && db->IsValidUID(link->GetObject())) links->Append(uid);
         }
+    }
+    bool Add(K2Vector<UID>& list, UID uid)
+    {
+        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        if (!uid.IsValid() || set.count(uid.Get())) return false;
+        PreDirty();
+        list.push_back(uid);
+        return true;
+    }
+    bool Remove(K2Vector<UID>& list, UID uid)
+    {
+        const auto& set = &list == &fLinks ? fLinkSet : fResourceSet;
+        if (!set.count(uid.Get())) return false;
+        const int32 index = list.Location(uid);
+        if (index < 0) return false;
+        PreDirty();
+        list.Remove(index);
+        return true;
+    }
+    using URIIndex = std::unordered_map<std::string, std::vector<uint32>>;
+
+    void SyncURIIndex() const
+    {
+        // Any URI changed or put back since the index was made may have moved a resource
+        // into or out of it: the index is then made again.
+        if (fURIIndexChanges != LinkEdits::ResourceURIChanges() || fURIIndexStale) {
+            fResourcesByURI.clear();
+            fResourcesByDecoded.clear();
+            fWaiting.assign(fResources.begin(), fResources.end());
+            fURIIndexChanges = LinkEdits::ResourceURIChanges();
+            fURIIndexStale = false;
+        }
+        // Resources listed before they had a URI go under the one they have now.
+        std::vector<UID> waiting;
+        for (UID uid : fWaiting) {
+            InterfacePtr<ILinkResource> resource(QueryResource(uid));
+            if (!resource) continue;
+            const std::string text = resource->GetURI().GetURI();
+            if (text.empty()) {
+                waiting.push_back(uid);
+                continue;
+            }
+            fResourcesByURI[text].push_back(uid.Get());
+            fResourcesByDecoded[FileUtils::URLToUTF8(text)].push_back(uid.Get());
+        }
+        fWaiting.swap(waiting);
+    }
+
+    // The first listed resource of the index entry `key` that `matches`, or kInvalidUID.
+    template <class Match>
+    UID FirstListed(const URIIndex& index, const std::string& key, Match matches) const
+    {
+        const auto found = index.find(key);
+        if (found == index.end()) return kInvalidUID;
+        UID first = kInvalidUID;
+        int32 at = -1;
+        for (uint32 value : found->second) {
+            InterfacePtr<ILinkResource> resource(QueryResource(UID(value)));
+            if (!resource || !matches(*resource)) continue;
+            if (!first.IsValid() && found->second.size() == 1) return UID(value);
+            const int32 location = fResources.Location(UID(value));
+            if (!first.IsValid() || location < at) {
+                first = UID(value);
+                at = location;
+            }
+        }
+        return first;
+    }
+
+    void Index(UID uid) const
+    {
+        InterfacePtr<ILink> link(QueryLink(uid));
+        if (link) fLinksByObject[link->GetObject().Get()].push_back(uid.Get());
     }
 
     K2Vector<UID> fResources;
     K2Vector<UID> fLinks;
-    mutable Index fIndex;
+    // What the lists hold, to answer "is it listed" at once; rebuilt whenever they change.
+    std::unordered_set<uint32> fResourceSet;
+    std::unordered_set<uint32> fLinkSet;
+    mutable std::unordered_map<uint32, std::vector<uint32>> fLinksByObject;
+    mutable bool fObjectIndexStale = true;
+    mutable URIIndex fResourcesByURI;
+    mutable URIIndex fResourcesByDecoded;  // under their URIs with escapes undone
+    mutable std::vector<UID> fWaiting;  // listed, not yet found under a URI
+    mutable uint64 fURIIndexChanges = ~uint64(0);
+    mutable bool fURIIndexStale = true;
 };
 
 // A page item about to be deleted takes its links along, and a resource no link uses any

@@ -32,20 +32,17 @@ public:
     {
         PreDirty();
         fObject = object;
-        LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
     void SetResource(UID resource) override
     {
         PreDirty();
         fResource = resource;
-        LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
 
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferReference(fObject);
         stream->XferReference(fResource);
-        if (stream->IsReading()) LinkEdits::LinkChanged(::GetDataBase(this), ::GetUID(this));
     }
 
 private:
@@ -84,8 +81,9 @@ public:
     void SetURI(const URI& uri) override
     {
         PreDirty();
+        // A resource's first URI is picked up by the manager, which lists it as waiting for one.
+        if (!fURI.GetURI().empty()) ++LinkEdits::ResourceURIChanges();
         fURI = uri;
-        LinkEdits::ResourceChanged(::GetDataBase(this), ::GetUID(this));
     }
     void SetFormatName(const PMString& format) override
     {
@@ -135,7 +133,7 @@ public:
         stream->XferBytes(fData.data(), count);
         if (!stream->IsReading()) return;
         fURI.SetURI(uri);
-        LinkEdits::ResourceChanged(::GetDataBase(this), ::GetUID(this));
+        ++LinkEdits::ResourceURIChanges();
         fFormat.SetTranslatable(kFalse);
     }
 

@@ -11,7 +11,7 @@
 
 #include "actions/ActionsIDs.h"
 #include "actions/ActionsSetup.h"
-#include "actions/IActionComponent.h"
+#include "actions/CActionComponent.h"
 #include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/CommandsIDs.h"
@@ -81,9 +81,9 @@ protected:
     }
 };
 
-class ReplaceWithOriginalAssetAction : public CPMUnknown<IActionComponent> {
+class ReplaceWithOriginalAssetAction : public CActionComponent {
 public:
-    explicit ReplaceWithOriginalAssetAction(IPMUnknown* boss) : CPMUnknown<IActionComponent>(boss) {}
+    explicit ReplaceWithOriginalAssetAction(IPMUnknown* boss) : CActionComponent(boss) {}
 
     void DoAction(IActiveContext* context, ActionID, const PMPoint&, IPMUnknown*) override
     {
@@ -108,7 +108,9 @@ const PlugInResources& Resources()
     static const PlugInResources resources{
         kHostPluginID,
         "host links: replace with original asset",
-        {{kReplaceWithOriginalAssetActionBoss, kInvalidClass, {{IID_IACTIONCOMPONENT, kReplaceWithOriginalAssetActionImpl}}},
+        {{kReplaceWithOriginalAssetActionBoss,
+          kInvalidClass,
+          {{IID_IACTIONCOMPONENT, kReplaceWithOriginalAssetActionImpl}}},
          {kReplaceWithOriginalAssetCmdBoss, kInvalidClass, {{IID_ICOMMAND, kReplaceWithOriginalAssetCmdImpl}}}},
         {},
         {},

@@ -40,9 +40,8 @@ void AddMissing(std::vector<InterfaceImplPair>& into, const std::vector<Interfac
 
 void InstallTranslator()
 {
-    PMString::SetTranslator([](const std::u16string& key, std::u16string& text) {
-        return ObjectModel::Get().LookUpString(key, text);
-    });
+    PMString::SetTranslator(
+        [](const std::u16string& key, std::u16string& text) { return ObjectModel::Get().LookUpString(key, text); });
 }
 
 }  // namespace
@@ -56,6 +55,7 @@ struct ObjectModel::State {
     std::map<int32, std::string> fErrorKeys;
     // (plug-in, resource ID) to the trees by locale ("" for every locale); the first declared wins.
     std::map<std::pair<uint32, uint32>, std::map<std::string, ViewWidget>> fViews;
+    std::map<std::pair<uint32, uint32>, IconResource> fIcons;
     std::string fLocale = "en_US";
     // Layouts of the classes built so far; any registration may change them.
     mutable std::map<ClassID, std::shared_ptr<const BossClassLayout>> fLayouts;
@@ -122,6 +122,14 @@ void ObjectModel::RegisterResources(const PlugInResources& resources)
         for (const ErrorStringEntry& entry : table.fEntries) fState->fErrorKeys.emplace(entry.fCode, entry.fKey);
     for (const ViewResource& view : resources.fViews)
         fState->fViews[{resources.fPluginID.Get(), view.fID.Get()}].emplace(view.fLocale, view.fRoot);
+    for (const IconResource& icon : resources.fIcons)
+        fState->fIcons.emplace(std::make_pair(resources.fPluginID.Get(), icon.fID.Get()), icon);
+}
+
+const IconResource* ObjectModel::FindIcon(PluginID plugin, RsrcID id) const
+{
+    auto found = fState->fIcons.find({plugin.Get(), id.Get()});
+    return found == fState->fIcons.end() ? nullptr : &found->second;
 }
 
 const ViewWidget* ObjectModel::FindView(PluginID plugin, RsrcID id, const std::string& locale) const

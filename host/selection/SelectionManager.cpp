@@ -53,6 +53,7 @@ void SelectionManager::Initialise(IDataBase* db)
     };
     fLayoutBoss = make(kLayoutSuiteBoss);
     fTextBoss = make(kTextSuiteBoss);
+    fTableBoss = make(kTableSuiteBoss);
     fDefaultBoss = make(kDefaultSuiteBoss);
     // The selection hears of its own edits once they are done (IID_ISELECTIONEDITOBSERVER).
     InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
@@ -219,17 +220,21 @@ std::vector<IPMUnknown*> SelectionManager::GetConcreteBosses() const
         for (UID item : shown.fItems) items.Append(item);
         layout->SetTarget(items);
     }
-    if (InterfacePtr<ITextTarget> text(fTextBoss, IID_ITEXTTARGET); text)
-        text->SetTarget(shown.fStory.IsValid() ? UIDRef(fDataBase, shown.fStory) : UIDRef::gNull, shown.fRange);
-    if (InterfacePtr<ITableTarget> table(fTextBoss, IID_ITABLETARGET); table)
-        table->SetTarget(shown.fTable.IsValid() ? UIDRef(fDataBase, shown.fTable) : UIDRef::gNull, shown.fCells);
+    for (IPMUnknown* boss : {fTextBoss.get(), fTableBoss.get()}) {
+        if (InterfacePtr<ITextTarget> text(boss, IID_ITEXTTARGET); text)
+            text->SetTarget(shown.fStory.IsValid() ? UIDRef(fDataBase, shown.fStory) : UIDRef::gNull, shown.fRange);
+        if (InterfacePtr<ITableTarget> table(boss, IID_ITABLETARGET); table)
+            table->SetTarget(shown.fTable.IsValid() ? UIDRef(fDataBase, shown.fTable) : UIDRef::gNull, shown.fCells);
+    }
     switch (shown.fKind) {
         case kLayoutSelection:
             bosses.push_back(fLayoutBoss.get());
             break;
         case kTextSelection:
-        case kTableSelection:
             bosses.push_back(fTextBoss.get());
+            break;
+        case kTableSelection:
+            bosses.push_back(fTableBoss.get());
             break;
         case kNothingSelected:
             bosses.push_back(fDefaultBoss.get());

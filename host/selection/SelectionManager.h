@@ -78,5 +78,6 @@ private:
     bool fCheckQueued = false;
     InterfacePtr<IPMUnknown> fLayoutBoss;
     InterfacePtr<IPMUnknown> fTextBoss;
+    InterfacePtr<IPMUnknown> fTableBoss;
     InterfacePtr<IPMUnknown> fDefaultBoss;
 };

@@ -28,6 +28,9 @@ const PlugInResources& SelectionResources()
             {kTextSuiteBoss,
              kInvalidClass,
              {{IID_ITEXTTARGET, kTextTargetImpl}, {IID_ITABLETARGET, kTableTargetImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
+            {kTableSuiteBoss,
+             kInvalidClass,
+             {{IID_ITEXTTARGET, kTextTargetImpl}, {IID_ITABLETARGET, kTableTargetImpl}, {IID_IUIDDATA, kUIDDataImpl}}},
             {kDefaultSuiteBoss, kInvalidClass, {{IID_IUIDDATA, kUIDDataImpl}}},
         },
         {

@@ -11,6 +11,8 @@ public:
 
     ApplicationState GetApplicationState() const override { return fState; }
     void SetApplicationState(ApplicationState state) override { fState = state; }
+    PMString GetVersionName() const override { return PMString("17.0", PMString::kDontTranslateDuringCall); }
+    PMString GetPlatformName() const override { return PMString("linux", PMString::kDontTranslateDuringCall); }
 
 private:
     ApplicationState fState = kStarting;

@@ -16,6 +16,7 @@
 #include "layout/ITransform.h"
 #include "layout/LayoutIDs.h"
 #include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
 
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -84,8 +85,10 @@ PMMatrix Placement(const UIDList& items, const UIDRef& parent, const PMPoint* to
         const PMPoint from = JointBounds(items).LeftTop();
         placement.Translate(topLeft->X() - from.X(), topLeft->Y() - from.Y());
     }
-    InterfacePtr<ITransform> parentTransform(parent, IID_ITRANSFORM);
-    if (parentTransform) placement.Concat(parentTransform->GetInnerToPasteboardMatrix().Inverse());
+    // A spread layer has no transform of its own: it shares its spread's space, which lies
+    // where the spread sits on the pasteboard.
+    InterfacePtr<IHierarchy> parentItem(parent, IID_IHIERARCHY);
+    if (parentItem) placement.Concat(InnerToPasteboardMatrix(parentItem).Inverse());
     return placement;
 }
 

@@ -195,6 +195,7 @@ protected:
             const GridID ontoID = target->GetGridID(onto);
             if ((options & ICopyCellsCmdData::kCopyContent) && !CopyContent(source.get(), fromID, target.get(), ontoID))
                 return Fail();
+            if (options & ICopyCellsCmdData::kCopyContent) CopyKeyedLabels(source.get(), fromID, target.get(), ontoID);
             if (options & ICopyCellsCmdData::kCopyAttributes) CopyAttributes(source.get(), fromID, target.get(), ontoID);
             if (options & ICopyCellsCmdData::kCopyCellStyle) {
                 InterfacePtr<ITableStyles> from(source, IID_ITABLESTYLES);
@@ -226,6 +227,20 @@ private:
             const auto attribute = ITableCellAttributes::NthAttribute(n);
             write->Set(onto, attribute, read->Get(from, attribute));
         }
+    }
+
+    // The labels under keys of their own describe what the cell holds (a graphic cell's
+    // options, say): they go with the content, the plain label with the attributes.
+    static void CopyKeyedLabels(ITableModel* source, GridID from, ITableModel* target, GridID onto)
+    {
+        InterfacePtr<ITableCellAttributes> read(source, IID_ITABLECELLATTRIBUTES);
+        InterfacePtr<ITableCellAttributes> write(target, IID_ITABLECELLATTRIBUTES);
+        if (!read || !write) return;
+        const PMString plain(ITableCellAttributes::kLabelKey);
+        for (const PMString& key : write->GetLabelKeys(onto))
+            if (key != plain) write->SetLabel(onto, key, PMString());
+        for (const PMString& key : read->GetLabelKeys(from))
+            if (key != plain) write->SetLabel(onto, key, read->GetLabel(from, key));
     }
 
     // The target cell ends up holding a copy of what the source cell holds, and nothing else.

@@ -9,6 +9,8 @@
 #include "objectmodel/IIntListData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
+#include "objectmodel/IStringListData.h"
+#include "tables/ITableCellAttributes.h"
 #include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfacePtr.h"
 
@@ -47,6 +49,22 @@ ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count)
 {
     return CreateWithTwoInts(kInsertColsCmdBoss, table, firstCol, count);
+}
+
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position)
+{
+    ICommand* command = CreateWithTwoInts(kInsertRowsCmdBoss, table, reference, count);
+    InterfacePtr<IIntData> where(command, IID_IINTDATA);
+    if (where) where->Set(position);
+    return command;
+}
+
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position)
+{
+    ICommand* command = CreateWithTwoInts(kInsertColsCmdBoss, table, reference, count);
+    InterfacePtr<IIntData> where(command, IID_IINTDATA);
+    if (where) where->Set(position);
+    return command;
 }
 
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count)
@@ -96,6 +114,15 @@ ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area,
     return command;
 }
 
+ICommand* CreateSetCellLabelCmd(const UIDRef& table, const GridArea& area, const PMString& key,
+                                const PMString& value)
+{
+    ICommand* command = CreateApplyCellAttributeCmd(table, area, ITableCellAttributes::kLabel, value);
+    InterfacePtr<IStringListData> keys(command, IID_ISTRINGLISTDATA);
+    if (keys) keys->Set(K2Vector<PMString>{key});
+    return command;
+}
+
 ICommand* CreateApplyCellStrokeCmd(const UIDRef& table, const GridArea& area, int32 sides, int32 property,
                                    const PMString& value)
 {
@@ -141,6 +168,11 @@ ICommand* CreateTableToTextCmd(const UIDRef& table)
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer)
 {
     return CreateWithTwoInts(kSetTableSectionsCmdBoss, table, header, footer);
+}
+
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter)
+{
+    return CreateWithTwoInts(kSetSkipHeaderFooterCmdBoss, table, skipFirstHeader ? 1 : 0, skipLastFooter ? 1 : 0);
 }
 
 }  // namespace TableCommandUtils

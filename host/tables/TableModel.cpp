@@ -139,8 +139,17 @@ public:
         fFooter = std::clamp(footer, 0, fRows - fHeader);
     }
 
+    bool16 GetSkipFirstHeader() const override { return fSkipFirstHeader; }
+    bool16 GetSkipLastFooter() const override { return fSkipLastFooter; }
+    void SetSkipHeaderFooter(bool16 skipFirstHeader, bool16 skipLastFooter) override
+    {
+        PreDirty();
+        fSkipFirstHeader = skipFirstHeader ? kTrue : kFalse;
+        fSkipLastFooter = skipLastFooter ? kTrue : kFalse;
+    }
+
     // Rows, columns, the next grid ID, every cell's grid ID, then the header and footer
-    // row counts.
+    // row counts and whether the first header and last footer are skipped.
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         stream->XferInt32(fRows);
@@ -155,6 +164,8 @@ public:
         for (GridID& id : fGridIDs) stream->XferInt32(id);
         stream->XferInt32(fHeader);
         stream->XferInt32(fFooter);
+        stream->XferBool(fSkipFirstHeader);
+        stream->XferBool(fSkipLastFooter);
     }
 
 private:
@@ -162,6 +173,8 @@ private:
     int32 fCols = 0;
     int32 fHeader = 0;
     int32 fFooter = 0;
+    bool16 fSkipFirstHeader = kFalse;
+    bool16 fSkipLastFooter = kFalse;
     GridID fNextGridID = 1;
     std::vector<GridID> fGridIDs;
     // Position in fGridIDs of each grid ID; empty until asked for after a change.

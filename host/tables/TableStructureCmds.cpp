@@ -1,9 +1,10 @@
 // The commands that change a table's structure. Each works on the one table of its item
 // list. Merging and unmerging, resizing columns and rows, cell attributes, inserting rows and
-// columns, deleting rows and deleting the table are carried out; the others are refused
-// until the table model can split cells and hand a table's text to its story.
+// columns, deleting rows, deleting the table and turning it into text are carried out;
+// splitting a cell is refused until the table model can split cells.
 
 #include "tables/ITableCellAttributes.h"
+#include "objectmodel/IStringListData.h"
 #include "tables/ITableCellContent.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableColumnWidths.h"
@@ -11,7 +12,10 @@
 #include "tables/ITableTextContainer.h"
 #include "tables/ITableSpans.h"
 #include "tables/ITableStyles.h"
+#include "tables/ITableLayout.h"
+#include "tables/TableCommandUtils.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/Command.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -25,8 +29,12 @@
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISubject.h"
 #include "session/SessionIDs.h"
+#include "text/IOwnedItem.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
+
+#include <boost/make_shared.hpp>
 
 namespace {
 
@@ -41,6 +49,21 @@ protected:
         const UIDList& items = GetItemListReference();
         if (items.Length() != 1) return InterfacePtr<ITableModel>();
         return InterfacePtr<ITableModel>(items.GetRef(0), IID_ITABLEMODEL);
+    }
+
+    // The first new row or column of an insert before (0) or after (1) the reference one.
+    int32 FirstNew(int32 reference) const
+    {
+        InterfacePtr<IIntData> position(this, IID_IINTDATA);
+        return position && position->Get() == Tables::eAfter ? reference + 1 : reference;
+    }
+
+    // Tells the table's observers of the command by its class: before it changes the table
+    // (the command not done yet) and after (done).
+    void TellTable(const InterfacePtr<ITableModel>& table, ClassID command)
+    {
+        InterfacePtr<ISubject> subject(table, IID_ISUBJECT);
+        if (subject) subject->Change(MessageID(command.Get()), IID_ITABLEMODEL, this);
     }
 };
 
@@ -139,7 +162,8 @@ protected:
 };
 
 // IIntListData: top, left, bottom, right of the area and the attribute; IStringData: its
-// value, given to every cell of the area (a merged cell through its anchor). A stroke
+// value, given to every cell of the area (a merged cell through its anchor). For the label
+// attribute, IStringListData may name the key of the label (one entry). A stroke
 // property (weight, colour or tint) comes with a sixth number, the sides of the area
 // (Tables::ESelectionSides) whose lines it goes to: each cell takes it on the edges that lie
 // on those lines. Weights and tints must be numbers (or empty, taking the attribute away).
@@ -172,11 +196,18 @@ protected:
             if (wrong || number < 0) return Fail();
             if (attribute == ITableCellAttributes::kVerticalJustification && number > static_cast<double>(ITableCellAttributes::kVJJustify)) return Fail();
         }
+        PMString labelKey;
+        if (InterfacePtr<IStringListData> keys(this, IID_ISTRINGLISTDATA); keys && keys->Get().Length() > 0)
+            labelKey = keys->Get()[0];
         for (const GridAddress& cell : table->GetCellsInArea(area)) {
             const GridArea own = spans->GetCellArea(cell);
             // A merged cell is met once per cell it covers; its anchor speaks for it once.
             if (own.GetTopLeft() != cell && area.Contains(own.GetTopLeft())) continue;
             const GridID id = table->GetGridID(own.GetTopLeft());
+            if (attribute == ITableCellAttributes::kLabel && !labelKey.IsEmpty()) {
+                attributes->SetLabel(id, labelKey, value->Get());
+                continue;
+            }
             if (!stroke) {
                 attributes->Set(id, static_cast<ITableCellAttributes::eAttribute>(attribute), value->Get());
                 continue;
@@ -230,6 +261,22 @@ protected:
     }
 };
 
+class SetSkipHeaderFooterCmd : public TableCommand {
+public:
+    explicit SetSkipHeaderFooterCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Skip Header and Footer", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITwoIntData> flags(this, IID_ITWOINTDATA);
+        if (!table || !flags) return Fail();
+        table->SetSkipHeaderFooter(flags->GetFirst() != 0, flags->GetSecond() != 0);
+    }
+};
+
 // A table command whose change the table model cannot make yet: refused, so that no caller
 // takes it for done.
 class RefusedTableCmd : public TableCommand {
@@ -244,10 +291,12 @@ private:
     const char* fName;
 };
 
-// ITwoIntData: the first new row (the row count to add at the end) and how many;
-// IRealNumberData: their height; IIntData: the neighbour whose height they take when no height
-// above 0 is given. Every new cell gets an empty thread of the table's story. Rows are not
-// put before a merged area, whose cells the merged cells cannot follow down yet.
+// ITwoIntData: the reference row and how many; IIntData: whether the rows go before (0, the
+// row count for the end) or after (1) it; IRealNumberData: their height;
+// IID_IINSERTCONTINUATIONDATA: the neighbour whose height they take when no height above 0 is
+// given. Every new cell gets an empty thread of the table's story. Rows are not put before a
+// merged area, whose cells the merged cells cannot follow down yet. The table's subject hears
+// of the command, by its class, before and after it changes the table.
 class InsertRowsCmd : public TableCommand {
 public:
     explicit InsertRowsCmd(IPMUnknown* boss) : TableCommand(boss) {}
@@ -263,8 +312,9 @@ protected:
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> rows(this, IID_ITWOINTDATA);
         if (!heights || !story || !rows) return Fail();
-        const int32 at = rows->GetFirst();
+        const int32 at = FirstNew(rows->GetFirst());
         const int32 count = rows->GetSecond();
+        TellTable(table, kInsertRowsCmdBoss);
         if (at < 0 || at > table->GetTotalRows().count || count <= 0 || CutsMergedArea(table, at)) return Fail();
 
         const PMReal height = NewRowHeight(heights, at);
@@ -280,6 +330,7 @@ protected:
     {
         InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
         if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), kInsertRowsCmdBoss);
     }
 
 private:
@@ -300,7 +351,7 @@ private:
     {
         InterfacePtr<IRealNumberData> height(this, IID_IREALNUMBERDATA);
         if (height && height->Get() > PMReal(0)) return height->Get();
-        InterfacePtr<IIntData> continuation(this, IID_IINTDATA);
+        InterfacePtr<IIntData> continuation(this, IID_IINSERTCONTINUATIONDATA);
         const int32 from = continuation ? continuation->Get() : Tables::eNoContinuation;
         PMReal neighbour(0);
         if (from == Tables::eContinueFromBefore) neighbour = heights->GetRowHeight(at - 1);
@@ -473,10 +524,11 @@ protected:
     }
 };
 
-// ITwoIntData: the first new column (the column count to add at the end) and how many. The
-// new columns take the width of the column before them (of the first column when put at
-// the start); every new cell gets an empty thread of the table's story. Columns are not put
-// inside a merged area.
+// ITwoIntData: the reference column and how many; IIntData: whether the columns go before (0,
+// the column count for the end) or after (1) it. The new columns take the width of the column
+// before them (of the first column when put at the start); every new cell gets an empty
+// thread of the table's story. Columns are not put inside a merged area. The table's subject
+// hears of the command, by its class, before and after it changes the table.
 class InsertColsCmd : public TableCommand {
 public:
     explicit InsertColsCmd(IPMUnknown* boss) : TableCommand(boss) {}
@@ -493,10 +545,11 @@ protected:
         InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
         InterfacePtr<ITwoIntData> cols(this, IID_ITWOINTDATA);
         if (!widths || !spans || !story || !cols) return Fail();
-        const int32 at = cols->GetFirst();
+        const int32 at = FirstNew(cols->GetFirst());
         const int32 count = cols->GetSecond();
         const int32 total = table->GetTotalCols().count;
         if (at < 0 || at > total || count <= 0 || total == 0) return Fail();
+        TellTable(table, kInsertColsCmdBoss);
         for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea())) {
             const GridArea area = spans->GetCellArea(cell);
             if (area.Left() < at && area.Right() > at) return Fail();
@@ -516,6 +569,7 @@ protected:
     {
         InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
         if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+        TellTable(QueryTable(), kInsertColsCmdBoss);
     }
 
 private:
@@ -527,9 +581,68 @@ public:
     explicit SplitCellCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Split Cell") {}
 };
 
-class TableToTextCmd : public RefusedTableCmd {
+// A table anchored in text becomes its cells' text at the anchor: the cells of a row
+// separated by tabs, the rows by returns, the text without its formatting. The table and its
+// anchor go; the table's subject hears of the command, by its class, before it changes.
+class TableToTextCmd : public TableCommand {
 public:
-    explicit TableToTextCmd(IPMUnknown* boss) : RefusedTableCmd(boss, "Convert Table to Text") {}
+    explicit TableToTextCmd(IPMUnknown* boss) : TableCommand(boss) {}
+
+protected:
+    PMString CreateName() override { return PMString("Convert Table to Text", PMString::kDontTranslateDuringCall); }
+
+    void Do() override
+    {
+        InterfacePtr<ITableModel> table = QueryTable();
+        InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+        InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+        InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+        const UID anchor = layout ? layout->GetAnchorUID() : kInvalidUID;
+        InterfacePtr<IOwnedItem> owned(anchor.IsValid() ? InterfacePtr<IOwnedItem>(::GetDataBase(table.get()), anchor, IID_IOWNEDITEM)
+                                                        : InterfacePtr<IOwnedItem>());
+        if (!story || !edits || !spans || !owned) return Fail();
+        TellTable(table, kTableToTextCmdBoss);
+        const int32 at = owned->GetTextIndex();
+        auto text = boost::make_shared<WideString>();
+        const UID tableUID = ::GetUID(table.get());
+        for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
+            if (row > 0) text->Append(WideString(std::u16string_view(u"\r")));
+            for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
+                const GridAddress cell(row, col);
+                if (col > 0) text->Append(WideString(std::u16string_view(u"\t")));
+                if (spans->GetCellArea(cell).GetTopLeft() != cell) continue;
+                int32 start = 0;
+                const int32 span = story->GetOwnedThreadSpan(tableUID, table->GetGridID(cell), &start);
+                if (span > 1) text->Append(story->GetText(start, span - 1));
+            }
+        }
+        const UIDRef tableRef = ::GetUIDRef(table.get());
+        table.reset();
+        container.reset();
+        layout.reset();
+        spans.reset();
+        owned.reset();
+        fStory = ::GetUIDRef(story.get());
+        // The text goes in after the anchor, which then goes with the table.
+        const auto run = [](ICommand* created) {
+            InterfacePtr<ICommand> step(created);
+            return step && CmdUtils::ProcessCommand(step) == kSuccess;
+        };
+        if (!run(edits->InsertCmd(at + 1, text)) || !run(TableCommandUtils::CreateDeleteTableCmd(tableRef)) ||
+            !run(edits->DeleteCmd(at, 1)))
+            return Fail();
+    }
+
+    void DoNotify() override
+    {
+        InterfacePtr<ISubject> subject(fStory, IID_ISUBJECT);
+        if (subject) subject->ModelChange(kTextChangedMessage, IID_ITEXTMODEL, this);
+    }
+
+private:
+    UIDRef fStory;
 };
 
 }  // namespace
@@ -548,3 +661,4 @@ REGISTER_HOST_IMPLEMENTATION(ResizeRowsCmd, kResizeRowsCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(ApplyCellAttributeCmd, kApplyCellAttributeCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetRowOptionCmd, kSetRowOptionCmdImpl)
 REGISTER_HOST_IMPLEMENTATION(SetTableSectionsCmd, kSetTableSectionsCmdImpl)
+REGISTER_HOST_IMPLEMENTATION(SetSkipHeaderFooterCmd, kSetSkipHeaderFooterCmdImpl)

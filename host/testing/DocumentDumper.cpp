@@ -30,6 +30,7 @@
 #include "layout/IImageClipping.h"
 #include "layout/IImageMetadata.h"
 #include "layout/IImagePixelBounds.h"
+#include "layout/IQRCodeData.h"
 #include "layout/IPathGeometry.h"
 #include "layout/ITextColumns.h"
 #include "layout/ITextFrameColumn.h"
@@ -64,11 +65,13 @@
 #include "text/IAttrReport.h"
 #include "text/IAttributeStrand.h"
 #include "layout/ISwatchList.h"
+#include "layout/IObjectStyle.h"
 #include "text/IHyperlinkObject.h"
 #include "text/ILanguage.h"
 #include "text/ILanguageList.h"
 #include "text/IHyperlinkTable.h"
 #include "text/IStoryList.h"
+#include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
 
 #include <cmath>
@@ -170,6 +173,10 @@ public:
         fOut << " frames";
         if (!frames || frames->GetFrameCount() == 0) fOut << " none";
         for (int32 i = 0; frames && i < frames->GetFrameCount(); ++i) fOut << " " << frames->GetNthFrameUID(i).Get();
+        if (InterfacePtr<IStoryLockData> locks(model, IID_ISTORYLOCKDATA); locks) {
+            if (locks->IsInsertLocked()) fOut << " insert-locked";
+            if (locks->IsAttributeLocked()) fOut << " attribute-locked";
+        }
         fOut << "\n";
         fOut << Indent(depth + 1) << "text \"" << DocumentDumper::EscapeText(model->GetText(0, model->TotalLength()))
              << "\"\n";
@@ -229,10 +236,22 @@ private:
         for (int32 i = 0; i < shown.Length(); ++i) fOut << Indent(depth) << "shows " << Uid(shown[i]) << "\n";
     }
 
+    // A QR code's matrix, a row a line: "#" dark, "." light.
+    void QRCodeModules(UID uid, int32 depth)
+    {
+        InterfacePtr<IQRCodeData> code(fDB, uid, IID_IQRCODEDATA);
+        for (int32 y = 0; code && y < code->GetSize(); ++y) {
+            std::string row;
+            for (int32 x = 0; x < code->GetSize(); ++x) row += code->GetModule(x, y) ? '#' : '.';
+            fOut << Indent(depth) << row << "\n";
+        }
+    }
+
     void Item(UID uid, int32 depth)
     {
         fOut << Indent(depth) << Describe(uid) << "\n";
         if (fDB->GetClass(uid) == kPageBoss) PageDetails(uid, depth + 1);
+        if (fDB->GetClass(uid) == kQRCodeItemBoss) QRCodeModules(uid, depth + 1);
         InterfacePtr<IHierarchy> hierarchy(fDB, uid, IID_IHIERARCHY);
         for (int32 i = 0; hierarchy && i < hierarchy->GetChildCount(); ++i) Item(hierarchy->GetChildUID(i), depth + 1);
     }
@@ -286,21 +305,47 @@ private:
             if (pixels)
                 text += " pixels " + Number(pixels->GetPixelBounds().Width()) + " " +
                         Number(pixels->GetPixelBounds().Height()) + " at " + Number(pixels->GetResolution());
-            text += ScaleAndAngle(ref) + Attributes(ref);
-            InterfacePtr<IImageClipSettings> clip(ref, IID_IIMAGECLIPSETTINGS);
-            if (clip && !(clip->Get() == ClipSettings()))
-                text += " clip type " + std::to_string(clip->Get().fClipType);
+            text += AppearanceDetails(ref) + ScaleAndAngle(ref) + Attributes(ref);
             InterfacePtr<IClippingOutline> outline(ref, IID_ICLIPPINGOUTLINE);
             if (outline && outline->GetOutline().Length() > 0)
                 text += " clipped to " + std::to_string(outline->GetOutline().Length()) + " points";
             InterfacePtr<IImageMetadata> metadata(ref, IID_IIMAGEMETADATA);
             if (metadata && metadata->GetXMPRotation() != 0)
                 text += " recorded rotation " + std::to_string(metadata->GetXMPRotation());
+        } else if (cls == kQRCodeItemBoss) {
+            InterfacePtr<IQRCodeData> code(ref, IID_IQRCODEDATA);
+            text = "qr code " + Uid(uid) + " bounds " + Rect(PageItemUtils::GetPasteboardBounds(ref));
+            if (code) {
+                InterfacePtr<ISwatch> swatch(fDB, code->GetSwatch(), IID_ISWATCH);
+                text += " modules " + std::to_string(code->GetSize()) + " swatch " +
+                        (swatch ? Quote(swatch->GetName()) : std::string("black"));
+            }
+            text += ScaleAndAngle(ref);
         } else if (cls == kInlineBoss) {
             text = "inline " + Uid(uid) + InlineDetails(ref);
         } else {
             text = "item " + Uid(uid) + " class " + Hex(cls.Get());
         }
+        return text;
+    }
+
+    // Fill, object style and clipping path, by name where they have one; clip settings other
+    // than the file's path by their type.
+    static std::string AppearanceDetails(const UIDRef& item)
+    {
+        std::string text;
+        InterfacePtr<IPageItemAppearance> appearance(item, IID_IPAGEITEMAPPEARANCE);
+        if (!appearance) return text;
+        IDataBase* db = item.GetDataBase();
+        if (InterfacePtr<ISwatch> fill(db, appearance->GetFillSwatch(), IID_ISWATCH); fill)
+            text += " fill " + Quote(fill->GetName());
+        if (InterfacePtr<IObjectStyle> style(db, appearance->GetObjectStyle(), IID_IOBJECTSTYLE); style)
+            text += " object style " + Quote(style->GetName());
+        InterfacePtr<IImageClipSettings> clip(item, IID_IIMAGECLIPSETTINGS);
+        if (appearance->GetClippingPath() == IPageItemAppearance::kEmbeddedClippingPath)
+            text += " clipped by its path";
+        else if (clip && !(clip->Get() == ClipSettings()))
+            text += " clip type " + std::to_string(clip->Get().fClipType);
         return text;
     }
 
@@ -311,6 +356,10 @@ private:
         InterfacePtr<IPathGeometry> path(spline, IID_IPATHGEOMETRY);
         if (path && path->GetPathKind() == IPathGeometry::kOval) text += " oval";
         if (path && path->GetPathKind() == IPathGeometry::kLine) text += " line";
+        if (path && path->GetPathKind() == IPathGeometry::kTriangle) text += " triangle";
+        if (path && path->GetPathKind() == IPathGeometry::kPolygon)
+            text += " polygon " + Number(path->GetPolygonSides());
+        text += AppearanceDetails(spline);
         InterfacePtr<IGraphicStyle> style(spline, IID_IGRAPHICSTYLE);
         if (style && style->GetStrokeWeight() != 0.0) {
             static const char* const kAlignments[] = {"", " inside", " outside"};
@@ -327,10 +376,10 @@ private:
     {
         InterfacePtr<IGraphicAttributes> attributes(item, IID_IGRAPHICATTRIBUTES);
         if (!attributes || attributes->GetAll().empty()) return "";
-        std::string text = " attributes";
+        std::string text;
         for (const auto& [attribute, value] : attributes->GetAll())
             text += " " + Hex(attribute) + "=" + (value.fIsUID ? Uid(value.fUID) : Number(value.fReal));
-        return text;
+        return " attributes" + text;
     }
 
     static std::string ScaleAndAngle(const UIDRef& item)
@@ -460,6 +509,18 @@ private:
             fOut << "swatch " << Uid(uid) << " " << Quote(swatch->GetName())
                  << (color.fModel == ISwatch::kRGB ? " rgb" : " cmyk");
             for (int32 i = 0; i < (color.fModel == ISwatch::kRGB ? 3 : 4); ++i) fOut << " " << Number(color.fValues[i]);
+            if (swatch->GetTint() < 100) fOut << " tint " << Number(swatch->GetTint());
+            fOut << "\n";
+        }
+        InterfacePtr<IObjectStyleList> styles(ObjectStyleUtils::QueryObjectStyleList(fDB));
+        for (int32 n = 0; styles && n < styles->GetStyleCount(); ++n) {
+            const UID uid = styles->GetNthStyleUID(n);
+            InterfacePtr<IObjectStyle> style(fDB, uid, IID_IOBJECTSTYLE);
+            if (!style) continue;
+            fOut << "object style " << Uid(uid) << " " << Quote(style->GetName());
+            if (InterfacePtr<ISwatch> fill(fDB, style->GetFillSwatch(), IID_ISWATCH); fill)
+                fOut << " fill " << Quote(fill->GetName());
+            if (style->GetStrokeWeight() >= 0.0) fOut << " stroke " << Number(style->GetStrokeWeight());
             fOut << "\n";
         }
     }
@@ -538,7 +599,9 @@ private:
             const RowRange footer = table->GetFooterRows();
             fOut << "table " << Uid(uid) << " story " << Uid(container->GetTextModelUID()) << " rows "
                  << table->GetTotalRows().count << " (header " << header.count << ", footer " << footer.count
-                 << ") cols " << table->GetTotalCols().count << "\n";
+                 << (table->GetSkipFirstHeader() ? ", first header skipped" : "")
+                 << (table->GetSkipLastFooter() ? ", last footer skipped" : "") << ") cols "
+                 << table->GetTotalCols().count << "\n";
             if (TableStyleUtils::GetTableStyle(table).IsValid())
                 fOut << Indent(1) << "style " << StyleName(TableStyleUtils::GetTableStyle(table)) << "\n";
             InterfacePtr<IScriptLabel> labels(table, IID_ISCRIPTLABEL);
@@ -584,6 +647,11 @@ private:
                         fOut << " " << ITableCellAttributes::GetName(attribute) << " \""
                              << DocumentDumper::EscapeText(WideString(value)) << "\"";
                 }
+                for (const PMString& key : attributes ? attributes->GetLabelKeys(table->GetGridID(cell)) : K2Vector<PMString>())
+                    if (key != PMString(ITableCellAttributes::kLabelKey))
+                        fOut << " label[" << DocumentDumper::EscapeText(WideString(key)) << "] \""
+                             << DocumentDumper::EscapeText(WideString(attributes->GetLabel(table->GetGridID(cell), key)))
+                             << "\"";
                 if (CellContentUtils::IsGraphicCell(table, cell)) fOut << " graphic";
                 fOut << "\n";
                 // The page item a graphic cell holds lies in no spread: shown here, with its content.

@@ -95,6 +95,29 @@ InterfacePtr<IPMUnknown> ReadAttribute(IPMStream* stream)
     return InterfacePtr<IPMUnknown>(AsBoss(standIn));
 }
 
+// A new attribute of the class of `attribute` whose persistent interfaces read what the
+// original's write, one interface at a time and without the list's stream form around them.
+InterfacePtr<IPMUnknown> CopyThroughSlots(const IPMUnknown* attribute)
+{
+    const Boss* from = GetBoss(attribute);
+    if (!from) return {};
+    InterfacePtr<IPMUnknown> copy(CreateObject(GetClass(attribute), IID_IBOSS));
+    const Boss* to = GetBoss(copy);
+    if (!to) return {};
+    for (const Boss::Slot& slot : from->GetSlots()) {
+        if (!slot.fObject || !slot.fFactory || !slot.fFactory->IsPersistent()) continue;
+        const int32 index = to->FindSlot(slot.fImpl);
+        if (index < 0) continue;
+        const Boss::Slot& target = to->GetSlots()[static_cast<size_t>(index)];
+        if (!target.fObject || !target.fFactory || !target.fFactory->IsPersistent()) continue;
+        MemoryStream out;
+        slot.fFactory->fReadWrite(slot.fObject, &out, slot.fImpl);
+        MemoryStream in(out.GetBytes());
+        target.fFactory->fReadWrite(target.fObject, &in, target.fImpl);
+    }
+    return copy;
+}
+
 }  // namespace
 
 AttributeBossList::AttributeBossList() = default;
@@ -112,7 +135,7 @@ int32 AttributeBossList::CountBosses() const
 ClassID AttributeBossList::GetClassN(int32 n) const
 {
     if (n < 0 || n >= CountBosses()) return kInvalidClass;
-    return GetAttributeClass(fAttributes[n]);
+    return fClasses[static_cast<size_t>(n)];
 }
 
 IPMUnknown* AttributeBossList::QueryBossN(int32 n, PMIID iid) const
@@ -137,16 +160,24 @@ void AttributeBossList::ApplyAttribute(const IPMUnknown* attribute)
     if (copy) Put(std::move(copy));
 }
 
+void AttributeBossList::ShareAttribute(const IPMUnknown* attribute)
+{
+    InterfacePtr<IPMUnknown> shared(AsBoss(attribute));
+    if (shared) Put(std::move(shared));
+}
+
 void AttributeBossList::ApplyAttributes(const AttributeBossList* other)
 {
     if (!other || other == this) return;
-    for (const InterfacePtr<IPMUnknown>& attribute : other->fAttributes) Put(attribute);
+    for (size_t i = 0; i < other->fAttributes.size(); ++i) Put(other->fAttributes[i], other->fClasses[i]);
 }
 
 void AttributeBossList::ClearOverride(ClassID cls)
 {
     const int32 index = Find(cls);
-    if (index >= 0) fAttributes.erase(fAttributes.begin() + index);
+    if (index < 0) return;
+    fAttributes.erase(fAttributes.begin() + index);
+    fClasses.erase(fClasses.begin() + index);
 }
 
 void AttributeBossList::ClearOverrides(const AttributeBossList* other)
@@ -159,6 +190,7 @@ void AttributeBossList::ClearOverrides(const AttributeBossList* other)
 void AttributeBossList::ClearAllOverrides()
 {
     fAttributes.clear();
+    fClasses.clear();
 }
 
 bool16 AttributeBossList::IsEqual(const AttributeBossList& other, IDataBase* db) const
@@ -185,7 +217,7 @@ void AttributeBossList::ReadWrite(IPMStream* stream)
         for (const InterfacePtr<IPMUnknown>& attribute : fAttributes) WriteAttribute(stream, attribute);
         return;
     }
-    fAttributes.clear();
+    ClearAllOverrides();
     for (int32 i = 0; i < count && stream->GetStreamState() == IPMStream::kStreamStateGood; ++i) {
         InterfacePtr<IPMUnknown> attribute = ReadAttribute(stream);
         if (attribute) Put(std::move(attribute));
@@ -215,10 +247,7 @@ IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
         copy->Keep(unknown->GetKeptClass(), unknown->GetKeptSlots());
         return AsBoss(copy);
     }
-    MemoryStream out;
-    WriteAttribute(&out, attribute);
-    MemoryStream in(out.GetBytes());
-    InterfacePtr<IPMUnknown> copy = ReadAttribute(&in);
+    InterfacePtr<IPMUnknown> copy = CopyThroughSlots(attribute);
     // The stored form may leave state behind (a marker's error flag): the copy takes it over.
     InterfacePtr<IAttrStateCopy> state(copy.get(), IID_IATTRSTATECOPY);
     if (state) state->CopyStateFrom(attribute);
@@ -227,28 +256,35 @@ IPMUnknown* AttributeBossList::CopyAttribute(const IPMUnknown* attribute)
 
 ClassID AttributeBossList::GetAttributeClass(const IPMUnknown* attribute)
 {
+    // Every look-up by class asks each attribute: only a stand-in needs the interface query.
+    const ClassID cls = GetClass(attribute);
+    if (cls != kUnknownTextAttrBoss) return cls;
     InterfacePtr<IUnknownTextAttr> unknown(attribute, IID_IUNKNOWNTEXTATTR);
-    if (unknown) return unknown->GetKeptClass();
-    return GetClass(attribute);
+    return unknown ? unknown->GetKeptClass() : cls;
 }
 
 int32 AttributeBossList::Find(ClassID cls) const
 {
-    for (size_t i = 0; i < fAttributes.size(); ++i)
-        if (GetAttributeClass(fAttributes[i]) == cls) return static_cast<int32>(i);
+    for (size_t i = 0; i < fClasses.size(); ++i)
+        if (fClasses[i] == cls) return static_cast<int32>(i);
     return -1;
 }
 
 void AttributeBossList::Put(InterfacePtr<IPMUnknown> attribute)
 {
     const ClassID cls = GetAttributeClass(attribute);
+    Put(std::move(attribute), cls);
+}
+
+void AttributeBossList::Put(InterfacePtr<IPMUnknown> attribute, ClassID cls)
+{
     if (!cls.IsValid()) return;
     const int32 index = Find(cls);
     if (index >= 0) {
-        fAttributes[index] = std::move(attribute);
+        fAttributes[static_cast<size_t>(index)] = std::move(attribute);
         return;
     }
-    auto at = std::find_if(fAttributes.begin(), fAttributes.end(),
-                           [cls](const InterfacePtr<IPMUnknown>& a) { return cls < GetAttributeClass(a); });
-    fAttributes.insert(at, std::move(attribute));
+    const auto at = std::find_if(fClasses.begin(), fClasses.end(), [cls](ClassID held) { return cls < held; });
+    fAttributes.insert(fAttributes.begin() + (at - fClasses.begin()), std::move(attribute));
+    fClasses.insert(at, cls);
 }

@@ -5,6 +5,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "text/StoryEditListeners.h"
 #include "text/TextIDs.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ public:
         runs.Insert(fFirst, std::move(fRuns));
         fRuns = std::move(replaced);
         fCount = count;
+        StoryEditListeners::AttributesChanged(::GetDataBase(strand), ::GetUID(strand), 0, -1);
     }
 
 private:
@@ -107,6 +109,7 @@ void AttributeStrand::Reset(int32 length)
     PreDirtyRuns(0, GetRunCount());
     fRuns.Clear();
     if (length > 0) fRuns.Insert(0, Run{length, {}});
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), 0, -1);
 }
 
 void AttributeStrand::Inserted(int32 at, int32 count, bool takeFollowing)
@@ -143,6 +146,7 @@ void AttributeStrand::Apply(int32 start, int32 length, const AttributeBossList& 
     if (!SplitRange(start, length, &first, &end)) return;
     for (int32 i = first; i < end; ++i) fRuns.Attributes(i).ApplyAttributes(&list);
     MergeEqualNeighbours(first, end);
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
 }
 
 void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& list)
@@ -155,6 +159,7 @@ void AttributeStrand::Set(int32 start, int32 length, const AttributeBossList& li
     fRuns.Erase(first, end);
     fRuns.Insert(first, Run{covered, list});
     MergeEqualNeighbours(first, first + 1);
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
 }
 
 void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(const IPMUnknown*)>& remove)
@@ -170,6 +175,7 @@ void AttributeStrand::Clear(int32 start, int32 length, const std::function<bool(
         }
     }
     MergeEqualNeighbours(first, end);
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), start, length);
 }
 
 void AttributeStrand::AlignToParagraphs(const std::vector<int32>& paragraphStarts, int32 from, int32 to)
@@ -208,6 +214,7 @@ void AttributeStrand::ReadWrite(IPMStream* stream, ImplementationID)
         run.fAttributes.ReadWrite(stream);
     }
     fRuns.Assign(std::move(runs));
+    StoryEditListeners::AttributesChanged(::GetDataBase(this), ::GetUID(this), 0, -1);
 }
 
 void AttributeStrand::PreDirtyRuns(int32 first, int32 end)

@@ -15,6 +15,7 @@
 #include "text/IAttrReport.h"
 #include "text/IOwnedItem.h"
 #include "text/IStoryList.h"
+#include "text/TextIDs.h"
 #include "text/TextScrap.h"
 
 #include "base/IPMStream.h"
@@ -684,6 +685,16 @@ ICommand* CreateShowHiddenTextCmd(const UIDRef& story, const std::vector<UID>& i
     own->fItems = items;
     command->SetItemList(UIDList(story));
     return command.forget();
+}
+
+bool16 IsInHiddenTextThread(const ITextModel* story, int32 at)
+{
+    if (!story) return kFalse;
+    const UID owner = story->GetThreadOwner(at);
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    if (!owner.IsValid() || !db) return kFalse;
+    const ClassID cls = db->GetClass(owner);
+    return cls == kHiddenTextBoss || cls == kNoteBoss ? kTrue : kFalse;
 }
 
 std::vector<UID> GetConditionsAt(const ITextModel* story, int32 at)

@@ -161,6 +161,10 @@ public:
 
     UID FindLanguageUID(const PMString&) const override { return kInvalidUID; }
 
+    // The language text takes when it names none: the first of the list until the user
+    // chooses another.
+    int32 fDefault = 0;
+
 private:
     void MakeLanguages() const
     {
@@ -274,7 +278,19 @@ ILanguageList* QueryDocumentLanguageList(IDataBase* db)
 ILanguage* QueryDefaultLanguage()
 {
     InterfacePtr<ILanguageList> languages(QueryApplicationLanguageList());
-    return languages ? languages->QueryNthLanguage(0) : nullptr;
+    auto* own = dynamic_cast<LanguageList*>(languages.get());
+    return languages ? languages->QueryNthLanguage(own ? own->fDefault : 0) : nullptr;
+}
+
+bool16 SetDefaultLanguage(const PMString& name)
+{
+    InterfacePtr<ILanguageList> languages(QueryApplicationLanguageList());
+    auto* own = dynamic_cast<LanguageList*>(languages.get());
+    const int32 n = own ? FindByName(own->CountLanguages(), name, [own](int32 i) { return own->GetNthLanguageName(i); })
+                        : -1;
+    if (n < 0) return kFalse;
+    own->fDefault = n;
+    return kTrue;
 }
 
 ICommand* CreateAddLanguageCmd(IDataBase* db, const ILanguage* language)

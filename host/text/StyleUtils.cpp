@@ -166,7 +166,33 @@ AttributeBossList GetEffectiveAttributes(const ITextModel* story, int32 position
 
 IPMUnknown* QueryEffectiveAttribute(const ITextModel* story, int32 position, ClassID cls, PMIID iid)
 {
-    return GetEffectiveAttributes(story, position).QueryByClassID(cls, iid);
+    if (cls == kTextAttrParaStyleBoss || cls == kTextAttrCharStyleBoss || !story || position < 0 ||
+        position >= story->TotalLength())
+        return GetEffectiveAttributes(story, position).QueryByClassID(cls, iid);
+    // The first of the layers that holds the class, from the one applied last: the same
+    // answer as the whole effective list, without building it for every question.
+    IDataBase* db = ::GetDataBase(story);
+    const auto fromOverrides = [&](ClassID strandClass) -> IPMUnknown* {
+        InterfacePtr<IAttributeStrand> strand(
+            static_cast<IAttributeStrand*>(story->QueryStrand(strandClass, IID_IATTRIBUTESTRAND)));
+        // Read from the run itself: copying the run's whole list for one class is what made
+        // measuring a story cost more than composing it.
+        return strand ? strand->QueryAttributeByClass(position, 1, cls, iid) : nullptr;
+    };
+    // A style's own attribute, else the nearest style it is based on that has one.
+    const auto fromStyle = [&](UID style) -> IPMUnknown* {
+        const UIDList chain = GetBasedOnChain(UIDRef(db, style));
+        for (int32 i = 0; i < chain.Length(); ++i) {
+            InterfacePtr<ITextAttributes> attributes(chain.GetRef(i), IID_ITEXTATTRIBUTES);
+            if (IPMUnknown* found = attributes ? attributes->GetAttributes().QueryByClassID(cls, iid) : nullptr)
+                return found;
+        }
+        return nullptr;
+    };
+    if (IPMUnknown* found = fromOverrides(kCharAttrStrandBoss)) return found;
+    if (IPMUnknown* found = fromStyle(GetCharacterStyle(story, position))) return found;
+    if (IPMUnknown* found = fromOverrides(kParaAttrStrandBoss)) return found;
+    return fromStyle(GetParagraphStyle(story, position));
 }
 
 PMString ToHostPath(const PMString& uiPath)

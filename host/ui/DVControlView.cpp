@@ -1,5 +1,8 @@
 #include "ui/DVControlView.h"
 
+#include "DrawPass.h"
+#include "ui/EventDispatcher.h"
+
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -97,14 +100,18 @@ void DVControlView::Enable(bool16 enable, bool16 invalidate)
     if (invalidate) Invalidate();
 }
 
-void DVControlView::ForceRedraw(const PMRect*, bool16)
+bool16 DVControlView::ForceRedraw(const PMRect* area, bool16 now)
 {
     ++fRedrawCount;
+    if (now) return DrawPass::DrawNow(this, area);
+    DrawPass::Mark(this, area);
+    return EventDispatcher::IsShowing(this);
 }
 
-void DVControlView::Invalidate(const PMRect*)
+void DVControlView::Invalidate(const PMRect* area)
 {
     ++fInvalidateCount;
+    DrawPass::Mark(this, area);
 }
 
 PMPoint DVControlView::GlobalToWindow(const PMPoint& global) const

@@ -2,6 +2,7 @@
 // closing. The controller and observer are those of the dialog's panel.
 
 #include "DialogDefinition.h"
+#include "SuppressedWidgets.h"
 #include "UIAccess.h"
 #include "WidgetTree.h"
 #include "ui/ScriptedDialogUser.h"
@@ -62,6 +63,7 @@ public:
         IControlView* panel = GetDialogPanel();
         InterfacePtr<IDialogController> controller(panel, IID_IDIALOGCONTROLLER);
         if (controller) controller->InitializeDialogFields(context);
+        SuppressedWidgets::Apply(panel);
         InterfacePtr<IObserver> observer(panel, IID_IOBSERVER);
         if (observer) observer->AutoAttach();
         fObserverAttached = observer != nullptr;

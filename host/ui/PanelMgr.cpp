@@ -1,10 +1,11 @@
 // The application's panels and palettes (IPanelMgr), and the action component that shows
 // a panel when its action is performed.
 
+#include "SuppressedWidgets.h"
 #include "UIAccess.h"
 #include "UIScreen.h"
 
-#include "actions/IActionComponent.h"
+#include "actions/CActionComponent.h"
 #include "actions/IActionManager.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
@@ -131,6 +132,7 @@ public:
         TabGroup* group = GroupOf(widget);
         Container* container = ContainerOf(widget);
         group->fActive = widget;
+        SuppressedWidgets::Apply(panel);
         Layout(*container);
         container->fWindow->OpenWindow();
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->BringToFront(container->fWindow);
@@ -374,9 +376,9 @@ private:
 };
 
 // Performing a panel's action shows the panel, with the keys.
-class PanelAction : public CPMUnknown<IActionComponent> {
+class PanelAction : public CActionComponent {
 public:
-    explicit PanelAction(IPMUnknown* boss) : CPMUnknown<IActionComponent>(boss) {}
+    explicit PanelAction(IPMUnknown* boss) : CActionComponent(boss) {}
 
     void DoAction(IActiveContext*, ActionID action, const PMPoint&, IPMUnknown*) override
     {

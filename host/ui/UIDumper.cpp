@@ -1,5 +1,6 @@
 #include "ui/UIDumper.h"
 
+#include "DrawPass.h"
 #include "UIAccess.h"
 #include "WidgetKinds.h"
 
@@ -23,6 +24,7 @@
 #include "ui/IWindow.h"
 #include "ui/IWindowList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -160,6 +162,10 @@ std::string UIDumper::DumpWindows()
         out << "\n";
         InterfacePtr<IPanelControlData> content(window, IID_IPANELCONTROLDATA);
         for (int32 w = 0; content && w < content->Length(); ++w) out << DumpWidget(content->GetWidget(w), 1);
+        const std::vector<std::string>& drawn = DrawPass::GetLastDraw(window);
+        if (drawn.empty()) continue;
+        out << "  last draw\n";
+        for (const std::string& call : drawn) out << "    " << call << "\n";
     }
     return out.str();
 }

@@ -4,6 +4,7 @@
 // the dialog utilities, and the host's own Preferences dialog.
 
 #include "actions/ActionsIDs.h"
+#include "drawing/DrawingIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "objectmodel/Resources.h"
@@ -79,7 +80,7 @@ std::vector<ClassDeclaration> WidgetClasses()
         {kTreeNodeWidgetBoss, kInvalidClass,
          WidgetInterfaces({kText, {IID_ITREENODEDATA, kTreeNodeDataImpl}, {IID_IEVENTHANDLER, kTreeNodeEHImpl}})},
         {kGenericPanelWidgetBoss, kInvalidClass, WidgetInterfaces({kText, kPanel})},
-        {kDVControlWidgetBoss, kInvalidClass, WidgetInterfaces({})},
+        {kDVControlWidgetBoss, kInvalidClass, WidgetInterfaces({{IID_IFLAVORHOLDER, kFlavorHolderImpl}})},
         {kPalettePanelWidgetBoss, kInvalidClass, WidgetInterfaces({kText, kPanel}, kPalettePanelViewImpl)},
     };
 }
@@ -144,9 +145,13 @@ const PlugInResources& UserInterfaceResources()
         for (ClassDeclaration& decl : WindowAndDialogClasses()) r.fClasses.push_back(std::move(decl));
         r.fAddIns = {
             {kAppBoss,
-             {{IID_IWINDOWLIST, kWindowListImpl}, {IID_IDIALOGMGR, kDialogMgrImpl}, {IID_IPANELMGR, kPanelMgrImpl}}},
+             {{IID_IWINDOWLIST, kWindowListImpl},
+              {IID_IDIALOGMGR, kDialogMgrImpl},
+              {IID_IPANELMGR, kPanelMgrImpl},
+              {IID_IDRAWPASS, kDrawPassImpl},
+              {IID_IDRAWPASSTASK, kDrawPassTaskImpl}}},
             {kSessionBoss, {{IID_ICURSORMGR, kCursorMgrImpl}}},
-            {kUtilsBoss, {{IID_IDIALOGUTILS, kDialogUtilsImpl}}},
+            {kUtilsBoss, {{IID_IDIALOGUTILS, kDialogUtilsImpl}, {IID_IWIDGETUTILS, kWidgetUtilsImpl}}},
         };
         r.fViews = {{kPreferencesDialogRsrcID, std::string(), PreferencesDialogView()}};
         return r;

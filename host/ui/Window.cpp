@@ -2,6 +2,7 @@
 // ones (IWindowList). A window holds its key focus widget with a reference, so the focus
 // never names a widget that is gone.
 
+#include "DrawPass.h"
 #include "UIAccess.h"
 
 #include "objectmodel/CPMUnknown.h"
@@ -33,6 +34,9 @@ public:
         if (fOpen) return;
         fOpen = kTrue;
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->AddWindow(this);
+        // A window shows all it holds at the next draw.
+        InterfacePtr<IControlView> content(this, IID_ICONTROLVIEW);
+        if (content) content->Invalidate();
     }
 
     void CloseWindow() override
@@ -41,6 +45,7 @@ public:
         fOpen = kFalse;
         ReleaseFocus();
         if (auto windows = QueryApplicationInterface<IWindowList>()) windows->RemoveWindow(this);
+        DrawPass::Forget(this);
     }
 
     IControlView* GetKeyFocus() const override { return fFocus.get(); }

@@ -15,6 +15,7 @@ void HeadlessUser::Reset()
     fProgressCancels.clear();
     fDialogScripts.clear();
     fMouseSamples.clear();
+    fMenuChoices.clear();
     fModifierKeys = 0;
     fClipboardText.clear();
     fShowAlerts = true;
@@ -75,7 +76,20 @@ void HeadlessUser::QueueMouseSamples(const std::vector<MouseSample>& samples)
 size_t HeadlessUser::CountPendingAnswers() const
 {
     return fAlertAnswers.size() + fChooserAnswers.size() + fProgressCancels.size() + fDialogScripts.size() +
-           fMouseSamples.size();
+           fMouseSamples.size() + fMenuChoices.size();
+}
+
+void HeadlessUser::QueueMenuChoice(const PMString& item)
+{
+    fMenuChoices.push_back(item);
+}
+
+std::optional<PMString> HeadlessUser::TakeMenuChoice()
+{
+    if (fMenuChoices.empty()) return std::nullopt;
+    PMString choice = fMenuChoices.front();
+    fMenuChoices.pop_front();
+    return choice;
 }
 
 std::optional<DialogScript> HeadlessUser::TakeDialogScript(int32 resourceID)
@@ -143,10 +157,9 @@ std::optional<int32> HeadlessUser::TakeProgressCancel(const PMString& key, const
     auto titled = std::find_if(fProgressCancels.begin(), fProgressCancels.end(), [&](const ProgressCancel& c) {
         return c.fTitle && (c.fTitle->Units() == key.Units() || c.fTitle->Units() == shown.Units());
     });
-    auto chosen = titled != fProgressCancels.end()
-                      ? titled
-                      : std::find_if(fProgressCancels.begin(), fProgressCancels.end(),
-                                     [](const ProgressCancel& c) { return !c.fTitle; });
+    auto chosen = titled != fProgressCancels.end() ? titled
+                                                   : std::find_if(fProgressCancels.begin(), fProgressCancels.end(),
+                                                                  [](const ProgressCancel& c) { return !c.fTitle; });
     if (chosen == fProgressCancels.end()) return std::nullopt;
     int32 position = chosen->fPosition;
     fProgressCancels.erase(chosen);

@@ -14,25 +14,38 @@ std::string Hex(int32 value)
 const char* IconName(int16 icon)
 {
     switch (icon) {
-    case 0: return "none";
-    case 1: return "error";
-    case 2: return "warning";
-    case 3: return "information";
-    case 4: return "question";
-    default: return nullptr;
+        case 0:
+            return "none";
+        case 1:
+            return "error";
+        case 2:
+            return "warning";
+        case 3:
+            return "information";
+        case 4:
+            return "question";
+        default:
+            return nullptr;
     }
 }
 
 const char* SourceName(UserAnswerSource source)
 {
     switch (source) {
-    case UserAnswerSource::kNone: return "";
-    case UserAnswerSource::kQueued: return "queued";
-    case UserAnswerSource::kDefault: return "default";
-    case UserAnswerSource::kRefused: return "queued answer refused, default";
-    case UserAnswerSource::kSuppressed: return "suppressed";
-    case UserAnswerSource::kNotShown: return "not shown, ticked before";
-    case UserAnswerSource::kHeld: return "held";
+        case UserAnswerSource::kNone:
+            return "";
+        case UserAnswerSource::kQueued:
+            return "queued";
+        case UserAnswerSource::kDefault:
+            return "default";
+        case UserAnswerSource::kRefused:
+            return "queued answer refused, default";
+        case UserAnswerSource::kSuppressed:
+            return "suppressed";
+        case UserAnswerSource::kNotShown:
+            return "not shown, ticked before";
+        case UserAnswerSource::kHeld:
+            return "held";
     }
     return "";
 }
@@ -100,19 +113,30 @@ std::string QuoteForRecord(const PMString& text)
     std::string quoted = "\"";
     for (char c : text.GetUTF8String()) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\t': quoted += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-                char buffer[8];
-                std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                quoted += buffer;
-            } else {
-                quoted += c;
-            }
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\x%02X",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    quoted += buffer;
+                } else {
+                    quoted += c;
+                }
         }
     }
     return quoted + "\"";
@@ -121,18 +145,32 @@ std::string QuoteForRecord(const PMString& text)
 std::string UserEvent::ToString() const
 {
     switch (fKind) {
-    case UserEventKind::kAlert: return AlertLine(*this);
-    case UserEventKind::kProgress: return ProgressLine(*this);
-    case UserEventKind::kChooser: return ChooserLine(*this);
-    case UserEventKind::kModifierKey: return "key " + fAction + (fAnswer != 0 ? " down" : " up");
-    case UserEventKind::kClipboard:
-        return "clipboard " + fAction + (fAction == "read" ? " -> " : " ") + QuoteForRecord(fAnswerText);
-    case UserEventKind::kExternal: return ExternalLine(*this);
-    case UserEventKind::kSelection: return "select " + fAction + " " + fDetail + " " + QuoteForRecord(fText);
-    case UserEventKind::kDialog: return InterfaceLine("dialog", *this, false);
-    case UserEventKind::kWidgetStep: return InterfaceLine("step", *this, true);
-    case UserEventKind::kEvent: return InterfaceLine("event", *this, true);
-    case UserEventKind::kTracking: return InterfaceLine("tracking", *this, false);
+        case UserEventKind::kAlert:
+            return AlertLine(*this);
+        case UserEventKind::kProgress:
+            return ProgressLine(*this);
+        case UserEventKind::kChooser:
+            return ChooserLine(*this);
+        case UserEventKind::kModifierKey:
+            return "key " + fAction + (fAnswer != 0 ? " down" : " up");
+        case UserEventKind::kClipboard:
+            return "clipboard " + fAction + (fAction == "read" ? " -> " : " ") + QuoteForRecord(fAnswerText);
+        case UserEventKind::kExternal:
+            return ExternalLine(*this);
+        case UserEventKind::kSelection:
+            return "select " + fAction + " " + fDetail + " " + QuoteForRecord(fText);
+        case UserEventKind::kDialog:
+            return InterfaceLine("dialog", *this, false);
+        case UserEventKind::kWidgetStep:
+            return InterfaceLine("step", *this, true);
+        case UserEventKind::kEvent:
+            return InterfaceLine("event", *this, true);
+        case UserEventKind::kTracking:
+            return InterfaceLine("tracking", *this, false);
+        case UserEventKind::kMenu:
+            return "menu " + fAction + " " + QuoteForRecord(fText) + (fDetail.empty() ? "" : " " + fDetail);
+        case UserEventKind::kDrag:
+            return "drag " + fAction + (fDetail.empty() ? "" : " " + fDetail);
     }
     return std::string();
 }

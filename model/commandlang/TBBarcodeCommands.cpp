@@ -166,7 +166,8 @@ void HandleCODE128(const TBCommandCall& call)
         throw TBError(1, message, kTrue);
     }
     std::u16string glyphs;
-    for (int value : TBBarcodeSymbols::Code128Values(content, false)) glyphs += Code128Glyph(value);
+    TBBarcodeSymbols::Problem unused;
+    for (int value : TBBarcodeSymbols::Code128Values(content, false, unused)) glyphs += Code128Glyph(value);
     glyphs += Code128Glyph(106);
     call.SetResult(BarcodeText(glyphs));
 }

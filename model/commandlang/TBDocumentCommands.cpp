@@ -4,6 +4,7 @@
 #include "TBCommandTable.h"
 #include "TBEmbeddedCommandParser.h"
 #include "TBOutsideDataState.h"
+#include "TBPDFPages.h"
 
 #include "ITBField.h"
 #include "ITBFileUtils.h"
@@ -22,8 +23,6 @@
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
 
 #include <sys/stat.h>
 
@@ -82,24 +81,6 @@ void HandleIMAGEASPECT(const TBCommandCall& call)
 
 // ---- PDF files
 
-// The page count of the file's page tree, read by a PDF library so that every way of
-// storing it (object streams, linearisation, compressed cross-references, an empty user
-// password) is understood; -1 when the file cannot be read as a PDF.
-long long CountPDFPages(const std::string& path)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str(), "");
-        QPDFObjectHandle pages = pdf.getRoot().getKey("/Pages");
-        QPDFObjectHandle count = pages.isDictionary() ? pages.getKey("/Count") : QPDFObjectHandle::newNull();
-        if (count.isInteger()) return count.getIntValue();
-        return -1;
-    } catch (const std::exception&) {
-        return -1;
-    }
-}
-
 void HandlePDFPAGECOUNT(const TBCommandCall& call)
 {
     const PMString& path = call.Param(0);
@@ -121,7 +102,7 @@ void HandlePDFPAGECOUNT(const TBCommandCall& call)
         call.SetResult(none);
         return;
     }
-    const long long count = CountPDFPages(file.GetPathString());
+    const long long count = TBPDFPages::CountPages(file.GetPathString());
     if (count < 0) {
         call.SetResult(none);
         return;

@@ -884,7 +884,7 @@ ICommand* TBCommands::QueryInsertRowCommand(ITableModel* table, int32 row, const
     InterfacePtr<ICommand> command(CreateCommand(kInsertRowsCmdBoss, UIDList(::GetUIDRef(table))));
     InterfacePtr<ITwoIntData> rows(QueryData<ITwoIntData>(command));
     InterfacePtr<IRealNumberData> rowHeight(QueryData<IRealNumberData>(command));
-    InterfacePtr<IIntData> continued(QueryData<IIntData>(command));
+    InterfacePtr<IIntData> continued(command, IID_IINSERTCONTINUATIONDATA);
     if (!rows || !rowHeight || !continued) return nullptr;
     rows->Set(row, 1);
     rowHeight->Set(height);

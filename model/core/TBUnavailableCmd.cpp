@@ -7,13 +7,8 @@
 
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPostInsertRowsCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetFormattingRulesDocDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTBPaginationOptionsCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVCopyBossCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVSetPanelFileCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVPopulateCmdImpl)
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBDSVSetLockCmdImpl)
 
 TBUnavailableCmd::TBUnavailableCmd(IPMUnknown* boss) : Command(boss)
 {

@@ -12,12 +12,14 @@
 #include "ITBProject.h"
 #include "ITBTableController.h"
 #include "TBID.h"
+#include "TBTableColumnSelection.h"
 
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "objectmodel/Boss.h"
 
 REGISTER_IMPLEMENTATION(TBDSV, kTBDSVImpl)
 
@@ -61,12 +63,91 @@ int32 TBDSV::GetFullyQualifiedFieldNameList(K2Vector<PMString>& names)
     return names.Length();
 }
 
-void TBDSV::GetGroupNames(K2Vector<PMString>& names)
+void TBDSV::GetGroupNamesForRowAttributesDialog(K2Vector<PMString>& names)
 {
     names.clear();
     InterfacePtr<ITBDSVGroupOptions> options(this, IID_ITBDSVGROUPOPTIONS);
     if (!options) return;
-    for (const auto& level : options->GetCriteriaList()) names.Append(level.fField);
+    const auto& levels = options->GetCriteriaList();
+    for (int32 i = 0; i < options->CountCriteria() && i < levels.Length(); ++i)
+        names.Append(levels[static_cast<size_t>(i)].fField);
+}
+
+void TBDSV::GetGroupNames(K2Vector<PMString>& names)
+{
+    GetGroupNamesForRowAttributesDialog(names);
+}
+
+PMString TBDSV::GetBaseMenuName() const
+{
+    return PMString("0x53500kTBPopupMenuNameKey", PMString::kDontTranslateDuringCall);
+}
+
+bool16 TBDSV::IsLoaded()
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
+    return project && project->IsLoaded() && views && views->Length() > 0 ? kTrue : kFalse;
+}
+
+bool16 TBDSV::IsUsingFieldDefinition(ITBFieldDefinition* definition)
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(QueryFieldDefinitions());
+    if (!definitions || !definition) return kFalse;
+    return definitions->IndexOf(definition) >= 0 ? kTrue : kFalse;
+}
+
+template <class Reorder>
+void TBDSV::ReorderColumns(Reorder&& reorder)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(this, IID_ITBTABLECONTROLLER);
+    Utils<ITBCommands> commands;
+    if (!utils || !table || !commands) return;
+    const TBTableColumnSelection selected(table);
+    InterfacePtr<ICommand> command(commands->QueryTBDSVDirtyFieldViewListCmd(::GetUIDRef(this), nullptr));
+    InterfacePtr<ITBDSVFieldViewList> copy(command, IID_ITBDSVFIELDVIEWLIST);
+    if (!copy) return;
+    reorder(copy.get());
+    commands->ProcessCommand(command.get());
+    utils->RebuildColumns();
+    selected.Restore(table);
+    utils->Draw();
+}
+
+void TBDSV::SortColumns()
+{
+    ReorderColumns([](ITBDSVFieldViewList* columns) { columns->Sort(); });
+}
+
+void TBDSV::SortColumnsByAppearance()
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(QueryFieldDefinitions());
+    if (!definitions) return;
+    ReorderColumns([&definitions](ITBDSVFieldViewList* columns) { columns->SortByAppearance(definitions); });
+}
+
+bool16 TBDSV::CanSortColumnsByAppearance()
+{
+    InterfacePtr<ITBFieldDefinitionList> definitions(QueryFieldDefinitions());
+    if (!definitions) return kFalse;
+    for (const ITBFieldDefinition* definition : *definitions)
+        if (definition && !definition->GetDrawCommands().IsEmpty()) return kTrue;
+    return kFalse;
+}
+
+ITBDSVFieldViewList* TBDSV::QueryViewFields()
+{
+    return static_cast<ITBDSVFieldViewList*>(QueryInterface(IID_ITBDSVFIELDVIEWLIST));
+}
+
+void TBDSV::RespondToDocumentFocusChange()
+{
+    Utils<ITBCommands> commands;
+    UIDRef view = ::GetUIDRef(this);
+    InterfacePtr<ICommand> populate(commands ? commands->QueryTBDSVPopulateCmd(view) : nullptr);
+    if (populate) commands->ProcessCommand(populate.get());
 }
 
 void TBDSV::DeselectAll()

@@ -34,7 +34,7 @@ void TBDSVApplyFilterCmd::Do()
     // A filter over the entire data source looks beyond the records the view was narrowed to.
     InterfacePtr<ITBDSVCache> cache(view, IID_ITBDSVCACHE);
     if (cache && cache->IsPermanent() && current->GetSearchEntire()) cache->Flush();
-    TBDSVCommandUtils::RebuildRows(view);
+    TBDSVCommandUtils::RebuildRows(view, TBDSVCommandUtils::Change::kFilter);
 }
 
 void TBDSVApplyFilterCmd::DoNotify()

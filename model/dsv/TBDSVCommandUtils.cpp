@@ -22,17 +22,16 @@ void NotifyView(ICommand* command, MessageID change, PMIID protocol)
     subject->Change(change, protocol, command);
 }
 
-void RebuildRows(IPMUnknown* view)
+void RebuildRows(IPMUnknown* view, Change change)
 {
     InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
     if (!utils) return;
-    if (!utils->IsStarted()) {
-        utils->StartupPanel(kTrue, kTrue, kFalse);
-        return;
+    switch (change) {
+    case Change::kSort: utils->ApplySort(); break;
+    case Change::kGrouping: utils->ApplyGrouping(); break;
+    case Change::kStatusFilters: utils->ApplyAdvancedFilter(); break;
+    case Change::kFilter: utils->ApplyFilter(); break;
     }
-    // Not from the row cache: it holds the rows of the options before this change.
-    utils->RebuildColumns();
-    utils->ApplyFilter();
 }
 
 }  // namespace TBDSVCommandUtils

@@ -27,9 +27,10 @@ InterfacePtr<I> QueryViewPart(const ICommand* command, PMIID iid = I::kDefaultII
 // without a subject hears nothing.
 void NotifyView(ICommand* command, MessageID change, PMIID protocol);
 
-// Rebuilds the view's rows so that they follow its current sort, grouping and filters,
-// keeping the selection and the open groups. A started view makes them afresh from its
-// records; only a view that has not started yet may show its row cache.
-void RebuildRows(IPMUnknown* view);
+// Which option of the view changed, and so how its rows follow it.
+enum class Change { kSort, kGrouping, kStatusFilters, kFilter };
+
+// Brings the view's rows in line with the option that changed, through its utilities.
+void RebuildRows(IPMUnknown* view, Change change);
 
 }  // namespace TBDSVCommandUtils

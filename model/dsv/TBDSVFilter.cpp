@@ -178,6 +178,25 @@ bool16 MatchParameters(const K2Vector<TBDSVFilter::Parameter>& parameters, int32
 
 }  // namespace
 
+ITBField* TBDSVFilter::FindField(const ITBRecord* record, int32 index) const
+{
+    const PMString& name = fParameters[static_cast<size_t>(index)].fField;
+    if (fFieldHints.size() < fParameters.size()) fFieldHints.resize(fParameters.size(), -1);
+    int16& hint = fFieldHints[static_cast<size_t>(index)];
+    if (hint >= 0 && hint < record->GetNumberOfFields()) {
+        ITBField* field = record->GetFieldByIndex(hint);
+        if (field && field->GetName() == name) return field;
+    }
+    ITBField* field = record->GetFieldByName(name);
+    if (!field) return nullptr;
+    for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+        if (record->GetFieldByIndex(i) != field) continue;
+        hint = i;
+        break;
+    }
+    return field;
+}
+
 bool16 TBDSVFilter::Matches(ITBProject* project, const ITBRecord* record) const
 {
     if (fParameterCount == 0) return kTrue;
@@ -187,7 +206,7 @@ bool16 TBDSVFilter::Matches(ITBProject* project, const ITBRecord* record) const
     auto* mutableRecord = const_cast<ITBRecord*>(record);
     return MatchParameters(
         fParameters, fParameterCount, fMatchAll, [&](const Parameter& parameter) -> std::optional<bool> {
-            ITBField* field = record->GetFieldByName(parameter.fField);
+            ITBField* field = FindField(record, static_cast<int32>(&parameter - fParameters.data()));
             if (!field) return std::nullopt;
             return utilities->FieldMatches(project, mutableRecord, field, parameter.fOperand, parameter.fValue) !=
                    kFalse;

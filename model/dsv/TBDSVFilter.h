@@ -7,6 +7,8 @@
 #include "base/K2Vector.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <vector>
+
 class TBDSVFilter : public CPMUnknown<ITBDSVFilter> {
 public:
     struct Parameter {
@@ -46,6 +48,11 @@ public:
 
 private:
     void Store(bool16& field, bool16 on);
+    // The record's field of the parameter at `index`: first at the place the last record
+    // had it, which a name compared exactly confirms, then by name (case ignored). Records
+    // of one data source keep their fields in one order, and looking names up case-folded
+    // for every record of a large view costs more than the comparisons.
+    ITBField* FindField(const ITBRecord* record, int32 index) const;
 
     PMString fName;
     bool16 fSearchEntire = kTrue;
@@ -53,4 +60,6 @@ private:
     int32 fParameterCount = 0;
     bool16 fReturnType = kFalse;
     K2Vector<Parameter> fParameters;
+    // Not the filter's state: where FindField last found each parameter's field.
+    mutable std::vector<int16> fFieldHints;
 };

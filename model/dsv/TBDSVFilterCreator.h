@@ -1,6 +1,6 @@
 #pragma once
 // ITBDSVFilterCreator on the view boss (persistent) and on the set-filter-creator command.
-// Holds the settings only; making filters from a field's values comes with the view model.
+// Makes filters from a field's values.
 
 #include "ITBDSVFilterCreator.h"
 #include "objectmodel/CPMUnknown.h"
@@ -18,6 +18,7 @@ public:
     bool16 GetRemovePrevious() const override { return fRemovePrevious; }
     void SetRemovePrevious(bool16 on) override { Store(fRemovePrevious, on); }
     void Clone(const ITBDSVFilterCreator* other) override;
+    bool16 Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

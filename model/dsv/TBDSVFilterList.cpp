@@ -41,6 +41,12 @@ UID TBDSVFilterList::GetNthUID(int32 index) const
     return (index >= 0 && index < fUIDs.Length()) ? fUIDs[index] : kInvalidUID;
 }
 
+UIDRef TBDSVFilterList::GetRef(int32 index) const
+{
+    const UID uid = GetNthUID(index);
+    return uid == kInvalidUID ? UIDRef() : UIDRef(GetDataBase(), uid);
+}
+
 ITBDSVFilter* TBDSVFilterList::QueryNth(int32 index) const
 {
     const UID uid = GetNthUID(index);
@@ -56,6 +62,33 @@ ITBDSVFilter* TBDSVFilterList::QueryByName(const PMString& name) const
         if (filter && filter->GetName().IsEqual(name, false)) return filter.forget();
     }
     return nullptr;
+}
+
+int32 TBDSVFilterList::GetIndexByName(const PMString& name) const
+{
+    for (int32 i = 0; i < fUIDs.Length(); ++i) {
+        InterfacePtr<ITBDSVFilter> filter(QueryNth(i));
+        if (filter && filter->GetName().IsEqual(name, false)) return i;
+    }
+    return -1;
+}
+
+void TBDSVFilterList::RemoveAll()
+{
+    if (fUIDs.empty()) return;
+    PreDirty();
+    fUIDs.clear();
+}
+
+bool16 TBDSVFilterList::Compare(const ITBDSVFilterList* other) const
+{
+    if (!other || other->Length() != Length()) return kFalse;
+    for (int32 i = 0; i < Length(); ++i) {
+        InterfacePtr<ITBDSVFilter> mine(QueryNth(i));
+        InterfacePtr<ITBDSVFilter> theirs(other->QueryNth(i));
+        if (!mine || !theirs || !mine->Compare(theirs)) return kFalse;
+    }
+    return kTrue;
 }
 
 void TBDSVFilterList::Insert(UID filter)
@@ -131,6 +164,26 @@ void TBDSVFilterList::ReadWriteXML(ITBXMLClassMapper* mapper)
         if (!filter) continue;
         Append(uid);
         filter->ReadWriteXML(elements.GetAt(static_cast<uint32>(i)));
+    }
+}
+
+void TBDSVFilterList::Clone(const ITBDSVFilterList* other)
+{
+    IDataBase* db = GetDataBase();
+    if (!other || other == this || !db || ::GetUID(this) == kInvalidUID) return;
+    if (!fUIDs.empty()) {
+        PreDirty();
+        fUIDs.clear();
+    }
+    const int32 count = std::min(other->Length(), kMaxFilters);
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<ITBDSVFilter> source(other->QueryNth(i));
+        if (!source) continue;
+        const UID uid = db->NewUID(kTBDSVFilterBoss);
+        InterfacePtr<ITBDSVFilter> filter(db, uid, IID_ITBDSVFILTER);
+        if (!filter) continue;
+        Append(uid);
+        filter->Clone(source);
     }
 }
 

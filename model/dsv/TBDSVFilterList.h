@@ -14,14 +14,19 @@ public:
     explicit TBDSVFilterList(IPMUnknown* boss);
 
     int32 Length() const override { return fUIDs.Length(); }
+    UIDRef GetRef(int32 index) const override;
     UID GetNthUID(int32 index) const override;
     ITBDSVFilter* QueryNth(int32 index) const override;
     ITBDSVFilter* QueryByName(const PMString& name) const override;
     void Insert(UID filter) override;
     void Append(UID filter) override;
+    int32 GetIndexByName(const PMString& name) const override;
     void Remove(UID filter) override;
+    void RemoveAll() override;
+    bool16 Compare(const ITBDSVFilterList* other) const override;
     void ReadWriteXML(ITBXMLClassMapper* mapper) override;
     bool16 Compare(ITBXMLClassMapper* mapper) const override;
+    void Clone(const ITBDSVFilterList* other) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

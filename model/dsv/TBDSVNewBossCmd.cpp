@@ -28,14 +28,9 @@ REGISTER_IMPLEMENTATION(TBDSVNewBossCmd, kTBDSVNewBossCmdImpl)
 
 namespace {
 
-void FailNewView(const char* key = nullptr)
+void FailNewView()
 {
-    if (!key) {
-        ErrorUtils::PMSetGlobalErrorCode(kFailure);
-        return;
-    }
-    const PMString message(key);
-    ErrorUtils::PMSetGlobalErrorCode(kFailure, &message);
+    ErrorUtils::PMSetGlobalErrorCode(kFailure);
 }
 
 InterfacePtr<IWorkspace> QueryWorkspace()
@@ -80,10 +75,6 @@ void TBDSVNewBossCmd::Do()
     if (!projectRef.GetDataBase() || projectRef.GetUID() == kInvalidUID) return FailNewView();
     InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
     if (!project) return FailNewView();
-    // Stored view defaults have no reader in this build: a view made without them would
-    // look like one made with them, so asking for them fails before anything is made.
-    if (loadDefaults->Get()) return FailNewView("0x53500kTBCommandNotAvailableKey");
-
     // The project is loaded now when it was not; a project that cannot load gets no view.
     InterfacePtr<ITBProjectManager> manager(workspace, IID_ITBPROJECTMANAGER);
     UIDRef loaded;
@@ -104,11 +95,20 @@ void TBDSVNewBossCmd::Do()
     InterfacePtr<IStringData> viewName(view, IID_ISTRINGDATA);
     InterfacePtr<IIntData> lock(view, IID_IINTDATA);
     InterfacePtr<ITBDSVData> data(view, IID_ITBDSVDATA);
-    if (!viewName || !lock || !data) return FailNewView();
+    if (!viewName || !lock || !data) {
+        // A view that cannot be made whole is not left behind.
+        db->DeleteUID(uid);
+        return FailNewView();
+    }
     viewName->Set(name->Get());
     lock->Set(0);
     data->SetProjectName(project->GetProjectName());
     InitialiseFieldViewList(projectRef, view);
+    if (loadDefaults->Get()) {
+        // The defaults are offered, not required: a project without them still gets its view.
+        PMString ignored;
+        project->LoadViewDefaults(view, ignored);
+    }
 
     views->Append(uid);
     SetItemList(UIDList(view));

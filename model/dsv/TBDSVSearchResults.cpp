@@ -211,7 +211,7 @@ void TBDSVSearchResults::Search(const PMString& given)
     if (grouped) groups.Save(table);
 
     if (term.IsEmpty()) {
-        utils->PopulateWith(nullptr, kTrue, kTrue, kTrue, kFalse);
+        utils->PopulateWith(records, 1, 1, 1, 0);
     } else {
         InterfacePtr<ITBRecordList> found(static_cast<ITBRecordList*>(CreateObject(kTBRecordListObjectBoss, IID_ITBRECORDLIST)));
         if (!found) return;
@@ -240,7 +240,7 @@ void TBDSVSearchResults::Search(const PMString& given)
             }
             if (hit) found->Append(record);
         }
-        utils->PopulateWith(found, kTrue, kTrue, kTrue, kTrue);
+        utils->PopulateWith(found, 1, 1, 1, 0);
     }
     if (grouped) groups.Restore(project, table);
     selection.Apply(table);

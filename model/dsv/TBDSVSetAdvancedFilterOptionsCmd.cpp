@@ -31,7 +31,7 @@ void TBDSVSetAdvancedFilterOptionsCmd::Do()
         ErrorUtils::PMSetGlobalErrorCode(kFailure);
         return;
     }
-    if (apply->Get()) TBDSVCommandUtils::RebuildRows(utils);
+    if (apply->Get()) TBDSVCommandUtils::RebuildRows(utils, TBDSVCommandUtils::Change::kStatusFilters);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 

@@ -25,6 +25,6 @@ void TBDSVSetGroupOptionsCmd::Do()
     InterfacePtr<ITBDSVUtils> utils(TBDSVCommandUtils::QueryViewPart<ITBDSVUtils>(this));
     InterfacePtr<IBoolData> apply(this, IID_IBOOLDATA);
     if (!utils || !apply) return;
-    if (apply->Get()) TBDSVCommandUtils::RebuildRows(utils);
+    if (apply->Get()) TBDSVCommandUtils::RebuildRows(utils, TBDSVCommandUtils::Change::kGrouping);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

@@ -30,6 +30,6 @@ void TBDSVSetSortOptionsCmd::Do()
     }
     InterfacePtr<ITBDSVUtils> utils(current, IID_ITBDSVUTILS);
     if (!utils) return;
-    TBDSVCommandUtils::RebuildRows(utils);
+    TBDSVCommandUtils::RebuildRows(utils, TBDSVCommandUtils::Change::kSort);
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }

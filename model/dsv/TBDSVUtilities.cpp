@@ -18,6 +18,7 @@
 #include "session/IWorkspace.h"
 
 #include <cmath>
+#include <optional>
 
 REGISTER_IMPLEMENTATION(TBDSVUtilities, kTBDSVUtilitiesImpl)
 
@@ -96,8 +97,28 @@ Outcome CompareTabular(ITBProject* project, ITBRecord* record, ITBField* field, 
     return Outcome::kAsText;
 }
 
+// Whether two texts are equal without regard to case, answered at once when both are plain
+// ASCII (most catalogue values are), where lowering copies per record would cost the most;
+// no answer for other texts.
+std::optional<bool> AsciiEqualIgnoringCase(const std::u16string& a, const std::u16string& b)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    bool equal = a.size() == b.size();
+    for (size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const char16_t x = i < a.size() ? a[i] : 0;
+        const char16_t y = i < b.size() ? b[i] : 0;
+        if (x > 0x7F || y > 0x7F) return std::nullopt;
+        if (equal && lower(x) != lower(y)) equal = false;
+    }
+    return equal;
+}
+
 bool CompareText(const PMString& content, int32 operand, const PMString& value)
 {
+    if (operand == ITBDSVFilter::kEquals || operand == ITBDSVFilter::kNotEquals) {
+        if (const std::optional<bool> equal = AsciiEqualIgnoringCase(content.Units(), value.Units()))
+            return operand == ITBDSVFilter::kEquals ? *equal : !*equal;
+    }
     if (operand == ITBDSVFilter::kIsEmpty) return content.empty();
     if (operand == ITBDSVFilter::kIsNotEmpty) return !content.empty();
     if (operand == ITBDSVFilter::kRegularExpression) {

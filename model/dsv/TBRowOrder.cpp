@@ -2,6 +2,7 @@
 
 #include "ITBField.h"
 #include "ITBRecord.h"
+#include "TBRecordNumbers.h"
 #include "TBRecordRow.h"
 #include "TBTableRow.h"
 
@@ -268,9 +269,21 @@ struct Keys {
     KeyArena fArena;
 };
 
-// `fieldsReady`: `fields` already holds the criterion's field of every record.
+// The prefix of a numeric criterion. Numbers are read where the records keep them, without
+// making field objects.
+uint64 NumberPrefix(const Criterion& criterion, const ITBRecord* record)
+{
+    int64 number = NumberKey(TBRecordNumbers::ContentAsReal(record, criterion.fField));
+    if (criterion.fEmptyLast && TBRecordNumbers::FormattedContentIsEmpty(record, criterion.fField))
+        number = kEmptyNumber;
+    const uint64 prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
+    return criterion.fAscending ? prefix : ~prefix;
+}
+
+// `fieldsOf`: the field whose object `fields` holds for every record (-1: none); text
+// criteria leave theirs there.
 Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& records, const Scratch<uint64>& tieBreaks,
-              Scratch<const ITBField*>& fields, bool fieldsReady)
+              Scratch<const ITBField*>& fields, int32& fieldsOf)
 {
     const size_t count = records.size();
     Keys keys(criterion, count);
@@ -278,27 +291,28 @@ Keys MakeKeys(const Criterion& criterion, const Scratch<const ITBRecord*>& recor
         for (size_t i = 0; i < count; ++i) keys.fPrefix[i] = criterion.fAscending ? tieBreaks[i] : ~tieBreaks[i];
         return keys;
     }
-    for (size_t i = 0; i < count && !fieldsReady; ++i) {
+    if (criterion.fNumeric) {
+        for (size_t i = 0; i < count; ++i) {
+            PrefetchAt(records, i + kAhead);
+            keys.fPrefix[i] = NumberPrefix(criterion, records[i]);
+        }
+        return keys;
+    }
+    for (size_t i = 0; i < count && fieldsOf != criterion.fField; ++i) {
         PrefetchAt(records, i + kAhead);
         fields[i] = FieldOf(records[i], criterion.fField);
     }
+    fieldsOf = criterion.fField;
     static const PMString kEmpty;
     for (size_t i = 0; i < count; ++i) {
         PrefetchAt(fields, i + 2 * kAhead);
         const ITBField* field = fields[i];
-        uint64 prefix = 0;
-        if (criterion.fNumeric) {
-            int64 number = field ? NumberKey(field->GetContentAsReal().GetValue()) : 0;
-            if (criterion.fEmptyLast && (!field || field->GetFormattedContent().IsEmpty())) number = kEmptyNumber;
-            prefix = static_cast<uint64>(number) ^ (uint64{1} << 63);
-        } else {
-            if (i + kAhead < count && fields[i + kAhead])
-                __builtin_prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
-            const PMString& content = field ? field->GetFormattedContent() : kEmpty;
-            keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
-                                                : FoldedKey(keys.fArena, content);
-            prefix = Prefix(keys.fText[i]);
-        }
+        if (i + kAhead < count && fields[i + kAhead])
+            __builtin_prefetch(fields[i + kAhead]->GetFormattedContent().Units().data());
+        const PMString& content = field ? field->GetFormattedContent() : kEmpty;
+        keys.fText[i] = criterion.fCollator ? CollationKey(keys.fArena, criterion.fCollator, content)
+                                            : FoldedKey(keys.fArena, content);
+        const uint64 prefix = Prefix(keys.fText[i]);
         keys.fPrefix[i] = criterion.fAscending ? prefix : ~prefix;
     }
     return keys;
@@ -324,19 +338,25 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
         records[i] = RecordOf(first[i]);
     }
     // A record is far bigger than the cache once there are many: its data-source index and
-    // the first criterion's field are read in one visit, not in two passes that each miss.
+    // the first criterion's field or number are read in one visit, not in two passes that
+    // each miss.
     Scratch<uint64> tieBreaks(count);
     Scratch<const ITBField*> fields(count);
-    const int32 firstField = criteria.empty() ? -1 : criteria.front().fField;
+    const bool firstUsesField = !criteria.empty() && criteria.front().fField >= 0;
+    const bool firstIsNumber = firstUsesField && criteria.front().fNumeric;
+    const bool firstIsText = firstUsesField && !firstIsNumber;
+    int32 fieldsOf = firstIsText ? criteria.front().fField : -1;
+    std::vector<Keys> keys;
+    keys.reserve(criteria.size());
+    if (firstIsNumber) keys.emplace_back(criteria.front(), count);
     for (size_t i = 0; i < count; ++i) {
         PrefetchAt(records, i + kAhead);
         tieBreaks[i] = TieBreak(records[i], i);
-        if (firstField >= 0) fields[i] = FieldOf(records[i], firstField);
+        if (firstIsText) fields[i] = FieldOf(records[i], fieldsOf);
+        if (firstIsNumber) keys[0].fPrefix[i] = NumberPrefix(criteria.front(), records[i]);
     }
-    std::vector<Keys> keys;
-    keys.reserve(criteria.size());
-    for (size_t c = 0; c < criteria.size(); ++c)
-        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, c == 0));
+    for (size_t c = keys.size(); c < criteria.size(); ++c)
+        keys.push_back(MakeKeys(criteria[c], records, tieBreaks, fields, fieldsOf));
 
     Scratch<Entry> entries(count);
     for (size_t i = 0; i < count; ++i)
@@ -363,8 +383,8 @@ std::vector<size_t> SortIntoRuns(TBTableRow** first, TBTableRow** last, const st
     std::copy(sorted.begin(), sorted.end(), first);
 
     if (runField < 0) return {count};
-    // The fields read for the last criterion serve when it is the run's field.
-    if (criteria.empty() || criteria.back().fField != runField) {
+    // The fields read for a text criterion serve when it is the run's field.
+    if (fieldsOf != runField) {
         for (size_t i = 0; i < count; ++i) {
             PrefetchAt(records, i + kAhead);
             fields[i] = FieldOf(records[i], runField);

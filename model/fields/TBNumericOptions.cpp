@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,20 +109,110 @@ GroupScan NextGroup(const PMString& set, int32& from, PMString& group)
     return GroupScan::kGroup;
 }
 
-// What the groups of an advanced set leave behind.
+// The keywords of an advanced set's groups; any other keyword sets nothing.
+enum Keyword : int32 {
+    kNoKeyword = 0,
+    kThousands,
+    kDecimal,
+    kPrefix,
+    kSuffix,
+    kPrecision,
+    kRemove,
+    kStrip,
+    kZeroDecimal,
+    kThousandsField,
+    kDecimalField,
+    kDecimalGlyphs,
+    kIntegerGlyphs,
+};
+
+Keyword KeywordOf(const PMString& keyword)
+{
+    static const struct {
+        const char16_t* fName;
+        Keyword fKeyword;
+    } kKeywords[] = {
+        {u"THOUSANDS", kThousands},         {u"DECIMAL", kDecimal},
+        {u"PREFIX", kPrefix},               {u"SUFFIX", kSuffix},
+        {u"PRECISION", kPrecision},         {u"REMOVE", kRemove},
+        {u"STRIPTRAILINGZEROS", kStrip},    {u"STRIPTRAILINGZEROES", kStrip},
+        {u"ZERODECIMAL", kZeroDecimal},     {u"THOUSANDSFIELD", kThousandsField},
+        {u"DECIMALFIELD", kDecimalField},   {u"DECIMALGYPHS", kDecimalGlyphs},
+        {u"INTEGERGYPHS", kIntegerGlyphs},
+    };
+    for (const auto& entry : kKeywords)
+        if (keyword.Units() == entry.fName) return entry.fKeyword;
+    return kNoKeyword;
+}
+
+// How a condition compares the number with its limit.
+enum Comparison : int32 { kAlways = 0, kAtLeast, kAtMost, kAbove, kBelow, kEqual, kNever };
+
+Comparison ReadCondition(const PMString& condition, double& limit)
+{
+    limit = 0;
+    if (condition.IsEmpty()) return kAlways;
+    static const struct {
+        const char* fOperator;
+        Comparison fComparison;
+    } kOperators[] = {{">=", kAtLeast}, {"<=", kAtMost}, {">", kAbove}, {"<", kBelow}, {"=", kEqual}};
+    for (const auto& entry : kOperators) {
+        const PMString op(entry.fOperator);
+        if (!condition.StartsWith(op)) continue;
+        limit = static_cast<double>(condition.Substring(op.CharCount()).GetAsNumber());
+        return entry.fComparison;
+    }
+    return kNever;
+}
+
+bool Holds(int32 comparison, double limit, double value)
+{
+    switch (comparison) {
+        case kAlways: return true;
+        case kAtLeast: return value >= limit - kTolerance;
+        case kAtMost: return value <= limit + kTolerance;
+        case kAbove: return value > limit + kTolerance;
+        case kBelow: return value < limit - kTolerance;
+        case kEqual: return std::fabs(value - limit) < kTolerance;
+        default: return false;
+    }
+}
+
+const PMString& DefaultThousands()
+{
+    static const PMString comma(",");
+    return comma;
+}
+
+const PMString& DefaultDecimal()
+{
+    static const PMString point(".");
+    return point;
+}
+
+const PMString& NoText()
+{
+    static const PMString empty;
+    return empty;
+}
+
+// What the groups of an advanced set leave behind. The texts point at the groups' values, or
+// at the separators read from fields, which live in the format.
 struct AdvancedFormat {
-    PMString fThousands{","};
-    PMString fDecimal{"."};
+    const PMString* fThousands = &DefaultThousands();
+    const PMString* fDecimal = &DefaultDecimal();
     int32 fPrecision = 2;
     bool fPrecisionApplied = false;
-    PMString fPrefix;
-    PMString fSuffix;
-    PMString fRemove;
+    const PMString* fPrefix = &NoText();
+    const PMString* fSuffix = &NoText();
+    const PMString* fRemove = &NoText();
     bool fStrip = false;
     bool fZeroDecimalSet = false;
-    PMString fZeroDecimal;
-    PMString fIntegerGlyphs;
-    PMString fDecimalGlyphs;
+    const PMString* fZeroDecimal = &NoText();
+    const PMString* fIntegerGlyphs = &NoText();
+    const PMString* fDecimalGlyphs = &NoText();
+    PMString fThousandsFromField;
+    PMString fDecimalFromField;
 };
 
 PMString SeparatorFromField(const PMString& fieldName, const ITBRecord* record)
@@ -129,34 +222,34 @@ PMString SeparatorFromField(const PMString& fieldName, const ITBRecord* record)
     return field ? field->GetFormattedContent() : fieldName;
 }
 
-void ApplyKeyword(const PMString& keyword, const PMString& value, const ITBRecord* record, AdvancedFormat& format)
+void ApplyKeyword(int32 keyword, const PMString& value, int32 number, const ITBRecord* record, AdvancedFormat& format)
 {
-    if (keyword.Units() == u"THOUSANDS") {
-        format.fThousands = value;
-    } else if (keyword.Units() == u"DECIMAL") {
-        format.fDecimal = value;
-    } else if (keyword.Units() == u"PREFIX") {
-        format.fPrefix = value;
-    } else if (keyword.Units() == u"SUFFIX") {
-        format.fSuffix = value;
-    } else if (keyword.Units() == u"PRECISION") {
-        format.fPrecision = value.GetAsNumber();
-        format.fPrecisionApplied = true;
-    } else if (keyword.Units() == u"REMOVE") {
-        format.fRemove = value;
-    } else if (keyword.Units() == u"STRIPTRAILINGZEROS" || keyword.Units() == u"STRIPTRAILINGZEROES") {
-        format.fStrip = true;
-    } else if (keyword.Units() == u"ZERODECIMAL") {
-        format.fZeroDecimalSet = true;
-        format.fZeroDecimal = value;
-    } else if (keyword.Units() == u"THOUSANDSFIELD") {
-        format.fThousands = SeparatorFromField(value, record);
-    } else if (keyword.Units() == u"DECIMALFIELD") {
-        format.fDecimal = SeparatorFromField(value, record);
-    } else if (keyword.Units() == u"DECIMALGYPHS") {
-        format.fDecimalGlyphs = value;
-    } else if (keyword.Units() == u"INTEGERGYPHS") {
-        format.fIntegerGlyphs = value;
+    switch (keyword) {
+        case kThousands: format.fThousands = &value; break;
+        case kDecimal: format.fDecimal = &value; break;
+        case kPrefix: format.fPrefix = &value; break;
+        case kSuffix: format.fSuffix = &value; break;
+        case kPrecision:
+            format.fPrecision = number;
+            format.fPrecisionApplied = true;
+            break;
+        case kRemove: format.fRemove = &value; break;
+        case kStrip: format.fStrip = true; break;
+        case kZeroDecimal:
+            format.fZeroDecimalSet = true;
+            format.fZeroDecimal = &value;
+            break;
+        case kThousandsField:
+            format.fThousandsFromField = SeparatorFromField(value, record);
+            format.fThousands = &format.fThousandsFromField;
+            break;
+        case kDecimalField:
+            format.fDecimalFromField = SeparatorFromField(value, record);
+            format.fDecimal = &format.fDecimalFromField;
+            break;
+        case kDecimalGlyphs: format.fDecimalGlyphs = &value; break;
+        case kIntegerGlyphs: format.fIntegerGlyphs = &value; break;
+        default: break;
     }
 }
 
@@ -215,6 +308,8 @@ void TBNumericOptions::SetMask(const PMString& mask)
 {
     if (mask == fMask) return;
     fMask = Untranslatable(mask);
+    fAdvancedGroups.clear();
+    fAdvancedMalformed = IsCustom() && !ReadAdvancedGroups(fMask, fAdvancedGroups);
     SetDirty(kTrue);
 }
 
@@ -278,6 +373,29 @@ void TBNumericOptions::SetupInternals()
     GetDecimalMask(fNegativeMask, fNegativeDecimalMask);
     fPositivePrecision = GetPrecision(fPositiveMask);
     fNegativePrecision = GetPrecision(fNegativeMask);
+    SetUpLayout(fPositiveIntegerMask, fPositiveDecimalMask, fPositiveLayout);
+    SetUpLayout(fNegativeIntegerMask, fNegativeDecimalMask, fNegativeLayout);
+}
+
+void TBNumericOptions::SetUpLayout(const PMString& integerMask, const PMString& decimalMask, PlainLayout& layout)
+{
+    const std::u16string& mask = integerMask.Units();
+    const size_t firstDigit = mask.find(u'#');
+    layout.fPrefix = mask.substr(0, firstDigit == std::u16string::npos ? mask.size() : firstDigit);
+    layout.fDigits = firstDigit == std::u16string::npos ? std::u16string() : mask.substr(firstDigit);
+    for (const char16_t* grouping : kGroupingMasks) {
+        if (layout.fDigits != grouping) continue;
+        const char16_t separator = layout.fDigits[3];
+        std::u16string wide = u"###";
+        for (int i = 1; i < 14; ++i) {
+            wide.push_back(separator);
+            wide += u"###";
+        }
+        layout.fDigits = wide;
+        break;
+    }
+    layout.fDashForZeroDecimals = decimalMask.Units() == u"-";
+    layout.fDecimals = layout.fDashForZeroDecimals ? u"##" : decimalMask.Units();
 }
 
 void TBNumericOptions::SetupInternals_Custom()
@@ -385,94 +503,110 @@ void TBNumericOptions::ExtractExpression(PMString& text, PMString& condition) co
 
 bool16 TBNumericOptions::Evaluate(const PMString& condition, const PMReal& number) const
 {
-    if (condition.IsEmpty()) return kTrue;
-    const double value = ToDouble(number);
-    auto limit = [&condition](int32 operatorLength) {
-        return static_cast<double>(condition.Substring(operatorLength).GetAsNumber());
-    };
-    if (condition.StartsWith(PMString(">="))) return value >= limit(2) - kTolerance ? kTrue : kFalse;
-    if (condition.StartsWith(PMString("<="))) return value <= limit(2) + kTolerance ? kTrue : kFalse;
-    if (condition.StartsWith(PMString(">"))) return value > limit(1) + kTolerance ? kTrue : kFalse;
-    if (condition.StartsWith(PMString("<"))) return value < limit(1) - kTolerance ? kTrue : kFalse;
-    if (condition.StartsWith(PMString("="))) return std::fabs(value - limit(1)) < kTolerance ? kTrue : kFalse;
-    return kFalse;
+    double limit = 0;
+    const Comparison comparison = ReadCondition(condition, limit);
+    return Holds(comparison, limit, ToDouble(number)) ? kTrue : kFalse;
 }
 
 bool16 TBNumericOptions::EvaluateAdvancedExpressions(const PMReal& number, PMString& result, const ITBRecord* record,
                                                      const ITBField* field) const
 {
-    return _EvaluateAdvancedExpressionSet(fMask, number, result, record, field);
+    if (!IsCustom()) return _EvaluateAdvancedExpressionSet(fMask, number, result, record, field);
+    if (fAdvancedMalformed) return kFalse;
+    return ApplyAdvancedGroups(fAdvancedGroups, number, result, record, field);
 }
 
 bool16 TBNumericOptions::_EvaluateAdvancedExpressionSet(const PMString& set, const PMReal& number, PMString& result,
                                                         const ITBRecord* record, const ITBField* field) const
 {
+    std::vector<AdvancedGroup> groups;
+    if (!ReadAdvancedGroups(set, groups)) return kFalse;
+    return ApplyAdvancedGroups(groups, number, result, record, field);
+}
+
+bool TBNumericOptions::ReadAdvancedGroups(const PMString& set, std::vector<AdvancedGroup>& groups) const
+{
+    int32 from = 0;
+    PMString group, keyword, condition;
+    for (GroupScan scan; (scan = NextGroup(set, from, group)) != GroupScan::kEnd;) {
+        AdvancedGroup read;
+        if (scan == GroupScan::kMalformed || !Tokenize(group, keyword, condition, read.fValue)) return false;
+        read.fKeyword = KeywordOf(keyword);
+        read.fComparison = ReadCondition(condition, read.fLimit);
+        read.fNumber = read.fValue.GetAsNumber();
+        groups.push_back(std::move(read));
+    }
+    return true;
+}
+
+bool16 TBNumericOptions::ApplyAdvancedGroups(const std::vector<AdvancedGroup>& groups, const PMReal& number,
+                                             PMString& result, const ITBRecord* record, const ITBField* field) const
+{
     AdvancedFormat format;
     const PMReal magnitude = Abs(number);
-    int32 from = 0;
-    PMString group, keyword, condition, value;
-    for (GroupScan scan; (scan = NextGroup(set, from, group)) != GroupScan::kEnd;) {
-        if (scan == GroupScan::kMalformed) return kFalse;
-        if (!Tokenize(group, keyword, condition, value)) return kFalse;
-        if (Evaluate(condition, magnitude)) ApplyKeyword(keyword, value, record, format);
-    }
+    for (const AdvancedGroup& group : groups)
+        if (Holds(group.fComparison, group.fLimit, ToDouble(magnitude)))
+            ApplyKeyword(group.fKeyword, group.fValue, group.fNumber, record, format);
 
     const bool negative = ToDouble(number) < -kTolerance;
     // A negative precision would ask the conversion for its shortest form; no decimals is
     // the nearest sensible reading.
     const int32 precision = std::clamp(format.fPrecision, 0, kMaxAdvancedPrecision);
+    const PMString& thousands = *format.fThousands;
+    const PMString& decimal = *format.fDecimal;
+    const PMString& prefix = *format.fPrefix;
 
     PMString digits;
     if (!field || precision <= 0 || !format.fPrecisionApplied ||
         !RoundFieldContent(field, precision, ToDouble(magnitude), digits))
         RealToString(magnitude, digits, precision);
+    const std::u16string& written = digits.Units();
+    const size_t point = written.rfind(u'.');
+    const size_t integerLength = point == std::u16string::npos ? written.size() : point;
 
-    int32 point = digits.LastIndexOfString(PMString("."));
-    PMString integerDigits = point < 0 ? digits : digits.Substring(0, point);
-    PMString decimals = point < 0 ? PMString() : digits.Substring(point + 1);
-
-    if (!format.fThousands.IsEmpty()) {
-        for (int32 at = integerDigits.CharCount() - 3; at > 0; at -= 3) integerDigits.Insert(format.fThousands, at);
-    }
-
-    PMString text(format.fPrefix);
+    PMString text;
     text.SetTranslatable(kFalse);
-    if (negative) text.Append("-");
-    text.Append(integerDigits);
+    std::u16string& units = text.Units();
+    units.reserve(prefix.Units().size() + 2 * written.size() + decimal.Units().size() + 2);
+    units = prefix.Units();
+    if (negative) units.push_back(u'-');
+    // A separator before every third digit from the right.
+    for (size_t i = 0; i < integerLength; ++i) {
+        if (i > 0 && (integerLength - i) % 3 == 0) units += thousands.Units();
+        units.push_back(written[i]);
+    }
     if (precision > 0) {
-        text.Append(format.fDecimal);
-        text.Append(decimals);
+        units += decimal.Units();
+        if (point != std::u16string::npos) units.append(written, point + 1);
     }
 
-    TBStringUtils::Replace(text, format.fRemove, PMString());
+    TBStringUtils::Replace(text, *format.fRemove, PMString());
 
     // The decimal point of the number is never part of the prefix ("Fr. 5'000" keeps its
     // zeros).
-    const int32 numberStart =
-        !format.fPrefix.IsEmpty() && text.StartsWith(format.fPrefix) ? format.fPrefix.CharCount() : 0;
-    if ((format.fStrip || format.fZeroDecimalSet) && !format.fDecimal.IsEmpty()) {
-        int32 decimalAt = text.LastIndexOfString(format.fDecimal);
+    const int32 numberStart = !prefix.IsEmpty() && text.StartsWith(prefix) ? prefix.CharCount() : 0;
+    if ((format.fStrip || format.fZeroDecimalSet) && !decimal.IsEmpty()) {
+        int32 decimalAt = text.LastIndexOfString(decimal);
         if (decimalAt >= numberStart) {
-            const int32 decimalsStart = decimalAt + format.fDecimal.CharCount();
+            const int32 decimalsStart = decimalAt + decimal.CharCount();
             while (text.CharCount() > decimalsStart && text[text.CharCount() - 1] == u'0') text.Truncate(1);
             if (text.CharCount() == decimalsStart) {
-                text.Truncate(format.fDecimal.CharCount());
-                text.Append(format.fZeroDecimal);
+                text.Truncate(decimal.CharCount());
+                text.Append(*format.fZeroDecimal);
             }
         }
     }
 
-    const int32 firstDecimal = format.fDecimal.IsEmpty() ? -1 : text.IndexOfString(format.fDecimal, numberStart);
-    std::u16string& units = text.Units();
-    if (format.fIntegerGlyphs.CharCount() == 10)
+    const int32 firstDecimal = decimal.IsEmpty() ? -1 : text.IndexOfString(decimal, numberStart);
+    if (format.fIntegerGlyphs->CharCount() == 10)
         ReplaceDigitsByGlyphs(units, 0, firstDecimal < 0 ? units.size() : static_cast<size_t>(firstDecimal),
-                              format.fIntegerGlyphs);
-    if (format.fDecimalGlyphs.CharCount() == 10 && firstDecimal >= 0)
-        ReplaceDigitsByGlyphs(units, static_cast<size_t>(firstDecimal + format.fDecimal.CharCount()), units.size(),
-                              format.fDecimalGlyphs);
+                              *format.fIntegerGlyphs);
+    if (format.fDecimalGlyphs->CharCount() == 10 && firstDecimal >= 0)
+        ReplaceDigitsByGlyphs(units, static_cast<size_t>(firstDecimal + decimal.CharCount()), units.size(),
+                              *format.fDecimalGlyphs);
 
-    text.Append(format.fSuffix);
-    result = text;
+    units += format.fSuffix->Units();
+    result = std::move(text);
     return kTrue;
 }
 
@@ -482,68 +616,58 @@ void TBNumericOptions::_Apply(const PMReal& number, PMString& result, const ITBR
     if (IsCustom() && EvaluateAdvancedExpressions(number, result, record, field)) return;
 
     const bool positive = ToDouble(number) >= -kTolerance;
-    const PMString& integerMask = positive ? fPositiveIntegerMask : fNegativeIntegerMask;
+    const PlainLayout& layout = positive ? fPositiveLayout : fNegativeLayout;
     const int32 precision = positive ? fPositivePrecision : fNegativePrecision;
-    const PMString& decimalMask = positive ? fPositiveDecimalMask : fNegativeDecimalMask;
 
     PMString digits;
     RealToString(Abs(number), digits, precision);
-    int32 point = digits.LastIndexOfString(PMString("."));
-    const std::u16string integerDigits = point < 0 ? digits.Units() : digits.Units().substr(0, point);
-    const std::u16string decimals = point < 0 ? std::u16string() : digits.Units().substr(point + 1);
+    const std::u16string& written = digits.Units();
+    const size_t point = written.rfind(u'.');
+    const size_t integerLength = point == std::u16string::npos ? written.size() : point;
+    const std::u16string_view decimals = point == std::u16string::npos
+                                             ? std::u16string_view()
+                                             : std::u16string_view(written).substr(point + 1);
 
-    std::u16string decimalPart;
-    if (decimalMask == PMString("-") && decimals == u"00") {
-        decimalPart = u"-";
+    std::u16string text;
+    text.reserve(1 + layout.fPrefix.size() + 2 * written.size() + layout.fDecimals.size() + 1);
+    if (!positive && !fHasNegativePart) text.push_back(u'-');
+    text += layout.fPrefix;
+    // The digit positions are walked from the right, the digits left over go in front; the
+    // run is written backwards and turned round.
+    const size_t merged = text.size();
+    size_t m = layout.fDigits.size();
+    size_t d = integerLength;
+    while (m > 0 && d > 0) {
+        const char16_t c = layout.fDigits[--m];
+        text.push_back(c == u'#' ? written[--d] : c);
+    }
+    while (d > 0) text.push_back(written[--d]);
+    std::reverse(text.begin() + static_cast<std::ptrdiff_t>(merged), text.end());
+
+    const size_t separator = text.size();
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(fDecimalSeparator)));
+    if (layout.fDashForZeroDecimals && decimals == u"00") {
+        text.push_back(u'-');
     } else {
-        const std::u16string walk = decimalMask == PMString("-") ? u"##" : decimalMask.Units();
         size_t next = 0;
-        for (char16_t c : walk) {
+        for (char16_t c : layout.fDecimals) {
             if (c == u'#') {
                 if (next >= decimals.size()) {
-                    decimalPart.push_back(u'0');
+                    text.push_back(u'0');
                 } else if (IsDigit(decimals[next++])) {
-                    decimalPart.push_back(decimals[next - 1]);
+                    text.push_back(decimals[next - 1]);
                 }
             } else if (c == u'*') {
-                if (next < decimals.size()) decimalPart.append(decimals, next);
+                if (next < decimals.size()) text.append(decimals.substr(next));
                 next = decimals.size();
             } else {
-                decimalPart.push_back(c);
+                text.push_back(c);
             }
         }
     }
-
-    const std::u16string& mask = integerMask.Units();
-    const size_t firstDigit = mask.find(u'#');
-    const std::u16string prefix = mask.substr(0, firstDigit == std::u16string::npos ? mask.size() : firstDigit);
-    std::u16string cut = firstDigit == std::u16string::npos ? std::u16string() : mask.substr(firstDigit);
-    for (const char16_t* grouping : kGroupingMasks) {
-        if (cut != grouping) continue;
-        const std::u16string separator(1, cut[3]);
-        std::u16string wide = u"###";
-        for (int i = 1; i < 14; ++i) wide += separator + u"###";
-        cut = wide;
-        break;
-    }
-
-    // Built from the right, every character going in just after the prefix.
-    std::u16string merged;
-    size_t m = cut.size();
-    size_t d = integerDigits.size();
-    while (m > 0 && d > 0) {
-        const char16_t c = cut[--m];
-        merged.insert(merged.begin(), c == u'#' ? integerDigits[--d] : c);
-    }
-    merged.insert(0, integerDigits, 0, d);
-
-    std::u16string text = prefix + merged;
-    if (!positive && !fHasNegativePart) text.insert(0, 1, u'-');
-    if (!decimalPart.empty()) {
-        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(fDecimalSeparator)));
-        text += decimalPart;
-    }
-    result = PMString(text);
+    // No decimal part: no separator either.
+    if (text.size() == separator + 1) text.pop_back();
+    result.Units() = std::move(text);
     result.SetTranslatable(kFalse);
 }
 

@@ -11,11 +11,15 @@
 //
 // Only the name, the mask and the category are state. SetupInternals splits the mask
 // once into the part masks, separators and precisions that _Apply uses for every field of
-// every record; whoever changes the mask calls it afterwards.
+// every record; whoever changes the mask calls it afterwards. An advanced set's groups are
+// read once when the mask is set, since every number formatted by it walks them.
 
 #include "base/BaseTypes.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+
+#include <string>
+#include <vector>
 
 class IPMStream;
 class ITBField;
@@ -97,6 +101,28 @@ public:
     void ReadWrite(IPMStream* stream);
 
 private:
+    // One "KEYWORD(condition)=value" group of an advanced set, read once.
+    struct AdvancedGroup {
+        int32 fKeyword = 0;     // what the group sets; 0 for a keyword that sets nothing
+        int32 fComparison = 0;  // how the condition compares (0: there is none, it holds)
+        double fLimit = 0;
+        int32 fNumber = 0;      // the value read as a whole number
+        PMString fValue;
+    };
+    // The groups of `set`; false when a group is malformed.
+    bool ReadAdvancedGroups(const PMString& set, std::vector<AdvancedGroup>& groups) const;
+    bool16 ApplyAdvancedGroups(const std::vector<AdvancedGroup>& groups, const PMReal& number, PMString& result,
+                               const ITBRecord* record, const ITBField* field) const;
+    // How one sign's plain part writes a number: the text before the first digit position,
+    // the digit positions and literals after it (a whole grouping pattern widened to any
+    // length), and the decimal part's positions.
+    struct PlainLayout {
+        std::u16string fPrefix;
+        std::u16string fDigits;
+        std::u16string fDecimals;
+        bool fDashForZeroDecimals = false;  // the decimal part is "-": ",-" for no decimals
+    };
+    static void SetUpLayout(const PMString& integerMask, const PMString& decimalMask, PlainLayout& layout);
     // Position of the last decimal separator in a plain mask part, or -1.
     int32 LastDecimalSeparator(const PMString& maskPart) const;
 
@@ -118,4 +144,9 @@ private:
     PMString fPositiveDecimalMask;
     PMString fNegativeIntegerMask;
     PMString fNegativeDecimalMask;
+    PlainLayout fPositiveLayout;
+    PlainLayout fNegativeLayout;
+    // The mask's groups when it is an advanced set, read when the mask is set.
+    std::vector<AdvancedGroup> fAdvancedGroups;
+    bool fAdvancedMalformed = false;
 };

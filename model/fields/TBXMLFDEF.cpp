@@ -154,7 +154,7 @@ bool16 TBXMLFDEF::Merge(const IDFile& file, ITBProject* project, ITBFieldDefinit
     return kTrue;
 }
 
-bool16 TBXMLFDEF::Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count)
+bool16 TBXMLFDEF::Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count, bool16 removeMissing)
 {
     count = 0;
     if (!project || !list) return kFalse;
@@ -188,7 +188,7 @@ bool16 TBXMLFDEF::Merge3(ITBProject* project, ITBFieldDefinitionList* list, int3
         addedOrRemoved = true;
     }
 
-    for (int32 i = projectList->Length() - 1; i >= 0; --i) {
+    for (int32 i = removeMissing ? projectList->Length() - 1 : -1; i >= 0; --i) {
         ITBFieldDefinition* definition = projectList->GetByIndex(static_cast<uint32>(i));
         if (!definition || !definition->IsCustomField()) continue;
         PMString upper(definition->GetName());

@@ -23,6 +23,8 @@ public:
                         bool16& alerted);
 
     // Applies `list` to the project's own list like Merge, also removing the project's custom
-    // fields that `list` lacks, then recomputes and saves the project when it changed.
-    static bool16 Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count);
+    // fields that `list` lacks when `removeMissing` is set, then recomputes and saves the
+    // project when it changed.
+    static bool16 Merge3(ITBProject* project, ITBFieldDefinitionList* list, int32& count,
+                         bool16 removeMissing = kTrue);
 };

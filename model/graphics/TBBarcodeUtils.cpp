@@ -6,9 +6,12 @@
 #include "TBGeneratedImages.h"
 #include "TBGraphicUtils.h"
 
+#include <dmtx.h>
+
 #include "base/PMString.h"
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
+#include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
@@ -64,13 +67,30 @@ void ThrowFor(TBBarcodeSymbols::Problem problem)
     if (problem == TBBarcodeSymbols::Problem::kInvalidCharacter) throw TBError(kTBBarcodeInvalidCharacterError);
 }
 
-int ColourSpaceCode(ISwatch::ColorModel model)
-{
-    // The host's codes for RGB and CMYK.
-    return model == ISwatch::kCMYK ? 6 : 5;
-}
+// The encoder owns its image; destroying one destroys both.
+class DataMatrixEncoder {
+public:
+    DataMatrixEncoder() : fEncoder(dmtxEncodeCreate()) {}
+    ~DataMatrixEncoder()
+    {
+        if (fEncoder) dmtxEncodeDestroy(&fEncoder);
+    }
+    DataMatrixEncoder(const DataMatrixEncoder&) = delete;
+    DataMatrixEncoder& operator=(const DataMatrixEncoder&) = delete;
+    DmtxEncode* get() const { return fEncoder; }
+
+private:
+    DmtxEncode* fEncoder = nullptr;
+};
+
+constexpr const char* kEOL = "\r\n";
 
 }  // namespace
+
+ErrorCode TBBarcodeUtils::ImportBarcode(const UIDRef& frame, const PMString& data, eBarcodeType type) const
+{
+    return ImportOrUpdateBarcode(frame, kImport, data, type, PMString());
+}
 
 ErrorCode TBBarcodeUtils::ImportBarcode(const UIDRef& frame, ITBField* field) const
 {
@@ -139,14 +159,10 @@ ErrorCode TBBarcodeUtils::ImportOrUpdateBarcode(const UIDRef& frame, eUpdateOrIm
     // leaves the frame as it was.
     TBAbortableCmdSequenceContext sequence(kFailure);
     try {
-        PMString name(data);
-        name.Append(".eps");
-        file = std::make_unique<TBGeneratedImages::TemporaryFile>(
-            TBGeneratedImages::FileInRoamingFolderWithThrow(name, "barcode.eps"));
+        file = std::make_unique<TBGeneratedImages::TemporaryFile>(data.GetUTF8String(), ".eps");
         const UIDRef swatch =
             swatchName.IsEmpty() ? UIDRef::gNull : GetSwatchUIDRefWithThrow(frame.GetDataBase(), swatchName);
-        const std::string eps =
-            EPSText(PatternWithThrow(type, data), swatch.GetDataBase() ? SwatchColourWithThrow(swatch) : std::string());
+        const std::string eps = GenerateBarcodeEPSWithThrow(type, data, swatch);
         TBGeneratedImages::WriteFileWithThrow(file->Get(), eps.data(), eps.size());
 
         const UIDRef graphic =
@@ -164,6 +180,23 @@ ErrorCode TBBarcodeUtils::ImportOrUpdateBarcode(const UIDRef& frame, eUpdateOrIm
     }
 }
 
+UIDRef TBBarcodeUtils::GetSwatchUIDRefOrDefault(IDataBase* db, const PMString& swatchName) const
+{
+    if (swatchName.IsEmpty()) return UIDRef(db, SwatchUtils::GetDefaultSwatchUID(db));
+    try {
+        return GetSwatchUIDRefWithThrow(db, swatchName);
+    } catch (const TBError&) {
+        return UIDRef::gNull;
+    }
+}
+
+bool16 TBBarcodeUtils::IsBarcodeFrame(const UIDRef& item) const
+{
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    if (!frame || frame->IsTextFrame()) return kFalse;
+    return TBGeneratedImages::GetScriptLabel(item, kContentDescriptionKey).GetUTF8String() == kBarcode ? kTrue : kFalse;
+}
+
 TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, const PMString& data)
 {
     const std::u16string& text = data.Units();
@@ -176,15 +209,27 @@ TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, co
         case kBarcodeEAN8:
             pattern = TBBarcodeSymbols::EAN8(text, problem);
             break;
+        case kBarcodeEAN5:
+            pattern = TBBarcodeSymbols::EAN5(text, problem);
+            break;
         case kBarcodeUPCA:
             pattern = TBBarcodeSymbols::UPCA(text, problem);
             break;
         case kBarcodeCode128:
-            return TBBarcodeSymbols::Code128(text, false);
+            pattern = TBBarcodeSymbols::Code128(text, false, problem);
+            break;
         case kBarcodeGS1128:
-            return TBBarcodeSymbols::Code128(text, true);
+            pattern = TBBarcodeSymbols::Code128(text, true, problem);
+            break;
         case kBarcodeEAN14:
-            return TBBarcodeSymbols::EAN14(text);
+            pattern = TBBarcodeSymbols::EAN14(text, problem);
+            break;
+        case kBarcodeI2of5:
+            pattern = TBBarcodeSymbols::ITF(text, problem);
+            break;
+        case kBarcodeCode39:
+            pattern = TBBarcodeSymbols::Code39(text, problem);
+            break;
         default:
             throw TBError(kTBBarcodeInvalidTypeError, Untranslated("Invalid barcode type"), __FILE__, __LINE__);
     }
@@ -192,15 +237,29 @@ TBBarcodeSymbols::Pattern TBBarcodeUtils::PatternWithThrow(eBarcodeType type, co
     return pattern;
 }
 
+std::string TBBarcodeUtils::GenerateBarcodeEPSWithThrow(eBarcodeType type, const PMString& data, const UIDRef& swatch)
+{
+    const std::string colour = swatch.GetDataBase() && swatch.GetUID().IsValid() ? StreamSwatchColourWithThrow(swatch)
+                                                                                 : std::string();
+    if (type == kBarcodeDataMatrix) return GenerateDataMatrixEPSWithThrow(data, colour);
+    return EPSText(PatternWithThrow(type, data), colour);
+}
+
+std::string TBBarcodeUtils::StreamEPSHeader(uint64 width, uint64 height, const std::string& colour)
+{
+    std::ostringstream out;
+    out << "%!PS-Adobe-3.0 EPSF-3.0" << kEOL << "%%Creator: Tabrova" << kEOL;
+    out << "%%BoundingBox: 0 0 " << width << ' ' << height << kEOL;
+    out << "<< /PageSize [" << width << ' ' << height << "] >> setpagedevice" << kEOL;
+    if (!colour.empty()) out << colour << kEOL;
+    out << "/r { newpath moveto lineto lineto lineto closepath fill } def" << kEOL;
+    return out.str();
+}
+
 std::string TBBarcodeUtils::EPSText(const TBBarcodeSymbols::Pattern& pattern, const std::string& colour)
 {
     std::ostringstream out;
-    const char* eol = "\r\n";
-    out << "%!PS-Adobe-3.0 EPSF-3.0" << eol << "%%Creator: Tabrova" << eol;
-    out << "%%BoundingBox: 0 0 " << pattern.size() << ' ' << kBarHeight << eol;
-    out << "<< /PageSize [" << pattern.size() << ' ' << kBarHeight << "] >> setpagedevice" << eol;
-    if (!colour.empty()) out << colour << eol;
-    out << "/r { newpath moveto lineto lineto lineto closepath fill } def" << eol;
+    out << StreamEPSHeader(pattern.size(), kBarHeight, colour);
     // One rectangle per run of bar modules.
     for (size_t at = 0; at < pattern.size();) {
         if (!pattern[at]) {
@@ -209,8 +268,41 @@ std::string TBBarcodeUtils::EPSText(const TBBarcodeSymbols::Pattern& pattern, co
         }
         size_t end = at;
         while (end < pattern.size() && pattern[end]) ++end;
-        out << at << " 0 " << at << ' ' << kBarHeight << ' ' << end << ' ' << kBarHeight << ' ' << end << " 0 r" << eol;
+        out << at << " 0 " << at << ' ' << kBarHeight << ' ' << end << ' ' << kBarHeight << ' ' << end << " 0 r" << kEOL;
         at = end;
+    }
+    return out.str();
+}
+
+std::string TBBarcodeUtils::GenerateDataMatrixEPSWithThrow(const PMString& data, const std::string& colour)
+{
+    std::u16string text = data.Units();
+    // A leading tilde stands for FNC1: the symbol is then a GS1 Data Matrix.
+    if (!text.empty() && text.front() == u'~') text.front() = u'\u0003';
+    std::string bytes = PMString(text).GetUTF8String();
+    DataMatrixEncoder encoder;
+    if (!encoder.get()) throw TBError(__FILE__, __LINE__);
+    dmtxEncodeSetProp(encoder.get(), DmtxPropFnc1, 3);
+    // Data beyond the largest symbol leaves libdmtx without an image; nothing at all would
+    // be placed as an empty symbol.
+    if (bytes.empty() ||
+        dmtxEncodeDataMatrix(encoder.get(), static_cast<int>(bytes.size()),
+                             reinterpret_cast<unsigned char*>(bytes.data())) != DmtxPass ||
+        !encoder.get()->image)
+        throw TBError(kTBBarcodeInvalidLengthError);
+    DmtxImage* image = encoder.get()->image;
+    const int width = dmtxImageGetProp(image, DmtxPropWidth);
+    const int height = dmtxImageGetProp(image, DmtxPropHeight);
+    if (width <= 0 || height <= 0) throw TBError(kTBBarcodeInvalidLengthError);
+    std::ostringstream out;
+    out << StreamEPSHeader(static_cast<uint64>(width), static_cast<uint64>(height), colour);
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            int value = 1;
+            if (dmtxImageGetPixelValue(image, x, y, 0, &value) != DmtxPass || value != 0) continue;
+            out << x << ' ' << y << ' ' << x << ' ' << y + 1 << ' ' << x + 1 << ' ' << y + 1 << ' ' << x + 1 << ' ' << y
+                << " r" << kEOL;
+        }
     }
     return out.str();
 }
@@ -228,30 +320,30 @@ PMString TBBarcodeUtils::GetSwatchDescriptor(const UIDRef& swatch)
 {
     InterfacePtr<ISwatch> colour(swatch, IID_ISWATCH);
     if (!colour) return PMString();
-    const ISwatch::Color value = colour->GetColor();
     PMString descriptor = colour->GetName();
     descriptor.Append("/");
-    descriptor.AppendNumber(ColourSpaceCode(value.fModel));
-    for (int i = 0; i < (value.fModel == ISwatch::kCMYK ? 4 : 3); ++i) {
+    descriptor.AppendNumber(colour->GetColorSpace());
+    for (const double component : colour->GetComponents()) {
         descriptor.Append("/");
-        descriptor.AppendNumber(value.fValues[i]);
+        descriptor.AppendNumber(component);
     }
-    // The stand-in's swatches have no tint: always full.
     descriptor.Append("/");
-    descriptor.AppendNumber(100.0);
+    descriptor.AppendNumber(colour->GetTint());
     descriptor.SetTranslatable(kFalse);
     return descriptor;
 }
 
-std::string TBBarcodeUtils::SwatchColourWithThrow(const UIDRef& swatch)
+std::string TBBarcodeUtils::StreamSwatchColourWithThrow(const UIDRef& swatch)
 {
     InterfacePtr<ISwatch> colour(swatch, IID_ISWATCH);
     if (!colour) throw TBError(__FILE__, __LINE__);
-    const ISwatch::Color value = colour->GetColor();
-    const int count = value.fModel == ISwatch::kCMYK ? 4 : value.fModel == ISwatch::kRGB ? 3 : 0;
-    if (!count) throw TBError(kTBBarcodeSwatchError, colour->GetName());
+    const int32 space = colour->GetColorSpace();
+    const std::vector<double> components = colour->GetComponents();
+    const size_t count = space == ISwatch::kCMYKSpace ? 4 : space == ISwatch::kRGBSpace ? 3 : 0;
+    if (!count || components.size() < count) throw TBError(kTBBarcodeSwatchError, colour->GetName());
+    const double tint = colour->GetTint() / 100.0;
     std::ostringstream out;
-    for (int i = 0; i < count; ++i) out << (i ? " " : "") << static_cast<float>(value.fValues[i]);
+    for (size_t i = 0; i < count; ++i) out << (i ? " " : "") << static_cast<float>(components[i] * tint);
     out << (count == 4 ? " setcmykcolor" : " setrgbcolor");
     return out.str();
 }

@@ -1,9 +1,8 @@
 #pragma once
 // ITBBarcodeUtils on the utility boss. Keeps no state. A barcode is written as a small EPS
-// file (one unit per module, bars 20 high) in the host's roaming data folder, placed or
-// relinked, embedded, and the file deleted; the placed graphic's script labels say what it
-// shows. Of the symbologies, EAN-13, EAN-8, UPC-A, Code 128, GS1-128 and EAN-14 are drawn;
-// the others fail as an invalid type.
+// file (one unit per module, bars 20 high; a Data Matrix symbol one unit per pixel of
+// libdmtx's rendering) in a temporary folder of its own, placed or relinked, embedded, and
+// the folder removed; the placed graphic's script labels say what it shows.
 
 #include "ITBBarcodeUtils.h"
 #include "ITBFieldDefinition.h"
@@ -12,7 +11,6 @@
 
 #include <string>
 
-class IDFile;
 class IDataBase;
 class PMString;
 
@@ -20,18 +18,25 @@ class TBBarcodeUtils : public CPMUnknown<ITBBarcodeUtils> {
 public:
     explicit TBBarcodeUtils(IPMUnknown* boss) : CPMUnknown<ITBBarcodeUtils>(boss) {}
 
+    ErrorCode ImportBarcode(const UIDRef& frame, const PMString& data, eBarcodeType type) const override;
     ErrorCode ImportBarcode(const UIDRef& frame, ITBField* field) const override;
     bool16 NeedsUpdating(const UIDRef& frame, ITBField* field) const override;
     ErrorCode UpdateBarcode(const UIDRef& frame, ITBField* field) const override;
+    bool16 IsInError(const UIDRef& frame, ITBField* field) const override;
+    UIDRef GetSwatchUIDRefOrDefault(IDataBase* db, const PMString& swatchName) const override;
+    bool16 IsBarcodeFrame(const UIDRef& item) const override;
 
-    // True when the frame does not show the field's current barcode.
-    bool16 IsInError(const UIDRef& frame, ITBField* field) const;
-
+    // The EPS text of `data` in `type`, its bars in the swatch's colour (none for the null
+    // reference). Throws TBError for data the symbology cannot encode, a type that names
+    // no symbology and a swatch that is neither RGB nor CMYK.
+    static std::string GenerateBarcodeEPSWithThrow(eBarcodeType type, const PMString& data, const UIDRef& swatch);
     // The EPS text of a linear pattern, with the colour line when `colour` is not empty.
     static std::string EPSText(const TBBarcodeSymbols::Pattern& pattern, const std::string& colour);
-    // The pattern of `data` in the symbology; throws TBError for data it cannot encode and
-    // for a type this build does not draw.
+    // The pattern of `data` in a linear symbology; throws TBError as above.
     static TBBarcodeSymbols::Pattern PatternWithThrow(eBarcodeType type, const PMString& data);
+    // What the swatch label records of a swatch: name, colour space, components and tint;
+    // empty for the null reference.
+    static PMString GetSwatchDescriptor(const UIDRef& swatch);
 
 private:
     enum eUpdateOrImport { kImport = 0, kUpdate = 1 };
@@ -41,7 +46,7 @@ private:
                                     const PMString& swatchName) const;
     bool16 IsInError(const UIDRef& frame, eBarcodeType type, const PMString& data, const UIDRef& swatch) const;
     static UIDRef GetSwatchUIDRefWithThrow(IDataBase* db, const PMString& swatchName);
-    static PMString GetSwatchDescriptor(const UIDRef& swatch);
-    static std::string SwatchColourWithThrow(const UIDRef& swatch);
-    static IDFile GetIDFileForEPS(const PMString& data);
+    static std::string StreamSwatchColourWithThrow(const UIDRef& swatch);
+    static std::string GenerateDataMatrixEPSWithThrow(const PMString& data, const std::string& colour);
+    static std::string StreamEPSHeader(uint64 width, uint64 height, const std::string& colour);
 };

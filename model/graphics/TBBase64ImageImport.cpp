@@ -34,6 +34,19 @@ PMString Untranslated(const std::string& text)
     return out;
 }
 
+// The alphabet, "=" padding at the end and line breaks or spaces between.
+bool IsBase64Text(const std::string& text)
+{
+    size_t padding = 0;
+    for (const char c : text) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        if (c == '=') ++padding;
+        else if (c == ' ' || c == '\r' || c == '\n' || c == '\t') continue;
+        else if (!letter || padding > 0) return false;
+    }
+    return padding <= 2;
+}
+
 }  // namespace
 
 int32 TBBase64ImageImport::ImportImage(const UIDRef& frame, ITBField* field) const
@@ -57,10 +70,10 @@ int32 TBBase64ImageImport::ImportOrUpdateImage(const UIDRef& frame, eUpdateOrImp
     // placed leaves the frame as it was.
     TBAbortableCmdSequenceContext sequence(kFailure);
     try {
-        file = std::make_unique<TBGeneratedImages::TemporaryFile>(
-            TBGeneratedImages::FileInRoamingFolderWithThrow(field->GetName(), kBase64Image));
         const PMString content = field->GetFormattedContent();
-        DecodeBase64ToFileWithThrow(content.GetUTF8String(), file->Get());
+        const std::string text = content.GetUTF8String();
+        file = std::make_unique<TBGeneratedImages::TemporaryFile>(text, "");
+        DecodeBase64ToFileWithThrow(text, file->Get());
         const UIDRef image =
             TBGeneratedImages::PlaceWithThrow(frame, mode == kUpdate, file->Get(), kTBBase64PlaceFailedError);
         TBGeneratedImages::SetScriptLabelWithThrow(image, kBase64ContentDescriptionKey, Untranslated(kBase64Image));
@@ -110,6 +123,9 @@ int16 TBBase64ImageImport::IsImageFrame(const UIDRef& item) const
 
 void TBBase64ImageImport::DecodeBase64ToFileWithThrow(const std::string& text, const IDFile& file)
 {
+    // The decoder passes over characters outside its alphabet; content that is no base64 at
+    // all would then become a file of whatever bytes the rest makes.
+    if (!IsBase64Text(text)) throw TBError(kTBBase64DecodeError);
     Utils<ITBBase64Utils> base64;
     char* buffer = nullptr;
     const int64 size = base64 ? base64->Decode(text.data(), static_cast<unsigned long>(text.size()), &buffer) : 0;

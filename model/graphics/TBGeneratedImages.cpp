@@ -1,7 +1,6 @@
 #include "TBGeneratedImages.h"
 
 #include "ITBCommands.h"
-#include "ITBFileUtils.h"
 #include "ITBUtils.h"
 #include "TBError.h"
 #include "TBGraphicUtils.h"
@@ -20,18 +19,53 @@
 #include "scripting/IScript.h"
 #include "scripting/IScriptLabel.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace TBGeneratedImages {
 
-IDFile FileInRoamingFolderWithThrow(const PMString& name, const char* fallback)
+namespace {
+
+// The folder of this run's generated files, readable by the user alone, made in the roaming
+// folder at the first need and again when that folder moves or the folder is gone; removed
+// when the plug-in is unloaded. Making a folder for every call would cost more than drawing
+// the barcode.
+class PrivateFolder {
+public:
+    ~PrivateFolder() { Remove(); }
+    std::filesystem::path GetWithThrow(const std::filesystem::path& roaming)
+    {
+        std::error_code failed;
+        if (!fFolder.empty() && fFolder.parent_path() == roaming && std::filesystem::is_directory(fFolder, failed))
+            return fFolder;
+        Remove();
+        std::filesystem::create_directories(roaming, failed);
+        std::string folder = (roaming / "Tabrova Images XXXXXX").string();
+        if (!mkdtemp(folder.data())) throw TBError(kTBBarcodeEPSFileError, FileUtils::SysFileToPMString(IDFile(roaming)));
+        fFolder = folder;
+        return fFolder;
+    }
+
+private:
+    void Remove()
+    {
+        std::error_code ignored;
+        if (!fFolder.empty()) std::filesystem::remove_all(fFolder, ignored);
+        fFolder.clear();
+    }
+    std::filesystem::path fFolder;
+};
+
+}  // namespace
+
+TemporaryFile::TemporaryFile(const std::string& key, const char* extension)
 {
-    IDFile folder;
-    Utils<ITBFileUtils> files;
-    if (!files || !FileUtils::GetAppRoamingDataFolder(folder, PMString())) throw TBError(__FILE__, __LINE__);
-    PMString safe = files->MakeFilenameSafe(name);
-    if (safe.IsEmpty()) safe = PMString(fallback, PMString::kDontTranslateDuringCall);
-    return FileUtils::AppendPath(folder, safe);
+    static PrivateFolder folder;
+    IDFile roaming;
+    Utils<ITBUtils> utils;
+    if (!utils || !FileUtils::GetAppRoamingDataFolder(roaming, PMString())) throw TBError(__FILE__, __LINE__);
+    fFile = IDFile(folder.GetWithThrow(roaming.GetPath()) / (utils->SHA256Encode(key) + extension));
 }
 
 TemporaryFile::~TemporaryFile()
@@ -65,7 +99,10 @@ UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, Err
             const ErrorCode removed = commands->ProcessCommand(remove);
             if (removed != kSuccess) throw TBError(removed);
         }
-        if (!TBGraphicUtils::ImportGraphic(frame, file, 1, nullptr)) throw TBError(placeFailedCode);
+        // Fitted without centring: a barcode keeps to the frame's top left.
+        if (!TBGraphicUtils::ImportGraphic(frame, file, 0, nullptr) ||
+            !TBGraphicUtils::FitContentProportionally(frame, 0))
+            throw TBError(placeFailedCode);
     }
     UIDRef graphic;
     if (!TBGraphicUtils::GetContentUIDRef(frame, graphic)) throw TBError(__FILE__, __LINE__);
@@ -107,8 +144,9 @@ void EmbedWithThrow(const UIDRef& graphic, ErrorCode refusedCode)
     if (!links->CanEmbedLink(link)) throw TBError(refusedCode);
     const ErrorCode embedded = links->EmbedLink(link);
     if (embedded == kSuccess) return;
+    const PMString why = ErrorUtils::PMGetGlobalErrorString();
     ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    throw TBError(embedded);
+    throw why.IsEmpty() ? TBError(embedded) : TBError(embedded, why, kTrue);
 }
 
 }  // namespace TBGeneratedImages

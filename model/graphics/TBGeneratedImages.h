@@ -7,20 +7,21 @@
 #include "base/UID.h"
 
 #include <cstddef>
-#include <utility>
+#include <filesystem>
+#include <string>
 
 class PMString;
 
 namespace TBGeneratedImages {
 
-// The file named `name` (made safe as one file name; `fallback` when nothing is left) in the
-// host's roaming data folder. Throws TBError when there is no such folder.
-IDFile FileInRoamingFolderWithThrow(const PMString& name, const char* fallback);
-
-// Removes the file on every way out.
+// A file for one call, named by the SHA-256 digest of `key` followed by `extension`, in a
+// folder of the run's own (readable by the user alone) in the host's roaming data folder. The
+// digest keeps the name short whatever the data, and the folder keeps a name planted there
+// before from meeting it. Removes the file on every way out.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(IDFile file) : fFile(std::move(file)) {}
+    // Throws TBError when there is no roaming folder or the folder cannot be made.
+    TemporaryFile(const std::string& key, const char* extension);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -35,7 +36,7 @@ private:
 void WriteFileWithThrow(const IDFile& file, const char* bytes, size_t size);
 
 // Places `file` in the frame: in place of its graphic (`replace`, keeping the graphic's place
-// and scale), or as its new content, the old deleted first. The graphic placed; throws
+// and scale), or as its new content fitted proportionally, the old deleted first. The graphic placed; throws
 // TBError (`placeFailedCode` when the host cannot place or relink the file).
 UIDRef PlaceWithThrow(const UIDRef& frame, bool replace, const IDFile& file, ErrorCode placeFailedCode);
 

@@ -56,15 +56,20 @@ bool16 SetHyperlink(const UIDRef& frame, const PMString& url, PMString* message)
     return kFalse;
 }
 
-ErrorCode ApplySwatchAttribute(const UIDRef& item, ClassID attribute, UID swatch, PMString& error)
+enum class Paint { kFill, kStroke };
+
+// The fill is the item's appearance; the stroke's swatch one of its graphic attributes.
+ErrorCode ApplySwatchTo(const UIDRef& item, Paint paint, UID swatch, PMString& error)
 {
     Utils<IGraphicAttributeUtils> utils;
-    ICommand* command = utils ? utils->CreateSwatchAttributeCmd(UIDList(item), attribute, swatch) : nullptr;
+    ICommand* command = paint == Paint::kFill ? ObjectStyleUtils::CreateSetFillSwatchCmd(UIDList(item), swatch)
+                        : utils ? utils->CreateSwatchAttributeCmd(UIDList(item), kStrokeSwatchAttrBoss, swatch)
+                                : nullptr;
     if (!command) return kFailure;
     return ProcessQuietly(command, &error);
 }
 
-ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, ClassID attribute, PMString& error)
+ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, Paint paint, PMString& error)
 {
     const UID swatch = TBGraphicUtils::AquireNamedSwatch(frame.GetDataBase(), name);
     if (!swatch.IsValid()) {
@@ -73,7 +78,7 @@ ErrorCode ApplySwatch(const UIDRef& frame, const PMString& name, ClassID attribu
         error.Append(" could not be applied");
         return kFailure;
     }
-    return ApplySwatchAttribute(frame, attribute, swatch, error);
+    return ApplySwatchTo(frame, paint, swatch, error);
 }
 
 }  // namespace
@@ -93,22 +98,16 @@ int16 TBGraphicUtils::ApplyObjectStyle(const UIDRef& item, const PMString& name,
 {
     std::u16string wanted = name.Units();
     if (convertColons) std::replace(wanted.begin(), wanted.end(), u':', ObjectStyleUtils::kGroupSeparator);
-    IDataBase* db = item.GetDataBase();
-    InterfacePtr<IObjectStyleList> styles(db, db ? db->GetRootUID() : kInvalidUID, IID_IOBJECTSTYLELIST);
-    if (!styles) return 0;
-    for (int32 i = 0; i < styles->GetStyleCount(); ++i) {
-        const UID uid = styles->GetNthStyleUID(i);
-        InterfacePtr<IObjectStyle> style(db, uid, IID_IOBJECTSTYLE);
-        if (!style || style->GetFullName().Units() != wanted) continue;
-        // The host's error state is the caller's: a failure here is reported, then undone.
-        const ErrorCode before = ErrorUtils::PMGetGlobalErrorCode();
-        InterfacePtr<ICommand> apply(ObjectStyleUtils::CreateApplyObjectStyleCmd(UIDList(item), UIDRef(db, uid)));
-        const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
-        if (result != kSuccess && error) *error = ErrorUtils::PMGetGlobalErrorString();
-        ErrorUtils::PMSetGlobalErrorCode(before);
-        return result == kSuccess ? 1 : 0;
-    }
-    return 0;
+    InterfacePtr<IObjectStyleList> styles(ObjectStyleUtils::QueryObjectStyleList(item.GetDataBase()));
+    const UID style = styles ? styles->FindStyle(PMString(WideString(std::u16string_view(wanted)))) : kInvalidUID;
+    if (!style.IsValid()) return 0;
+    // The host's error state is the caller's: a failure here is reported, then undone.
+    const ErrorCode before = ErrorUtils::PMGetGlobalErrorCode();
+    InterfacePtr<ICommand> apply(ObjectStyleUtils::CreateApplyObjectStyleCmd(UIDList(item), style));
+    const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
+    if (result != kSuccess && error) *error = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(before);
+    return result == kSuccess ? 1 : 0;
 }
 
 ErrorCode TBGraphicUtils::ChangeAnchoredObject(const UIDRef& frame, int32 selector, const PMReal& x, const PMReal& y,
@@ -244,15 +243,15 @@ int16 TBGraphicUtils::DuplicateFrameInFormattingRule(const UIDRef& frame, UIDRef
 
 ErrorCode TBGraphicUtils::ApplyFrameColor(const UIDRef& frame, const PMString& swatch, PMString& error)
 {
-    return ApplySwatch(frame, swatch, kFillSwatchAttrBoss, error);
+    return ApplySwatch(frame, swatch, Paint::kFill, error);
 }
 
 ErrorCode TBGraphicUtils::ApplyFrameStrokeColor(const UIDRef& frame, const PMString& swatch, PMString& error)
 {
-    return ApplySwatch(frame, swatch, kStrokeSwatchAttrBoss, error);
+    return ApplySwatch(frame, swatch, Paint::kStroke, error);
 }
 
 ErrorCode TBGraphicUtils::ApplySwatchToFill(const UIDRef& item, UID swatch, PMString& error)
 {
-    return ApplySwatchAttribute(item, kFillSwatchAttrBoss, swatch, error);
+    return ApplySwatchTo(item, Paint::kFill, swatch, error);
 }

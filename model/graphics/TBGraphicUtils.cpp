@@ -363,13 +363,23 @@ int16 TBGraphicUtils::ImportGraphic(const UIDRef& frame, const IDFile& file, int
     return 1;
 }
 
-int16 TBGraphicUtils::ImportURIImage(const UIDRef& frame, const PMString& text)
+int16 TBGraphicUtils::ImportURIImage(const UIDRef& frame, const PMString& text, PMString* message)
 {
+    // Why a failed import placed nothing, for callers that report it.
+    const auto fail = [&](const char* reason) -> int16 {
+        if (message) {
+            *message = PMString("\"", PMString::kDontTranslateDuringCall);
+            message->Append(text);
+            message->Append("\": ");
+            message->Append(reason);
+        }
+        return 0;
+    };
     // The old content goes inside the sequence: a URI that cannot be imported keeps it.
     TBAbortableCmdSequenceContext sequence(1);
     InterfacePtr<IHierarchy> hierarchy(frame, IID_IHIERARCHY);
     Utils<ITBCommands> commands;
-    if (!hierarchy || !commands) return 0;
+    if (!hierarchy || !commands) return fail("the frame cannot take an image.");
     sequence.SetName(PMString("0x53500kTBImportGraphicKey"));
     UIDRef content;
     if (GetContentUIDRef(frame, content)) DeleteGraphic(frame);
@@ -377,14 +387,14 @@ int16 TBGraphicUtils::ImportURIImage(const UIDRef& frame, const PMString& text)
     const URI uri(text.GetUTF8String());
     InterfacePtr<ICommand> import(
         commands->QueryImportResourceCmd(frame.GetDataBase(), uri, K2::kSuppressUI, 1, 1, 1, kInvalidUID));
-    if (!import || commands->ProcessCommand(import) != kSuccess) return 0;
+    if (!import || commands->ProcessCommand(import) != kSuccess) return fail("the address gives no image the host can place.");
     const UIDList& imported = import->GetItemListReference();
-    if (imported.Length() != 1) return 0;
+    if (imported.Length() != 1) return fail("the address gives no single image.");
     K2Vector<PMPoint> points = OriginPoints();
     InterfacePtr<ICommand> place(commands->QueryPlaceItemInFrameCmd(frame, &points, 0));
-    if (!place) return 0;
+    if (!place) return fail("the image cannot be placed.");
     place->SetItemList(UIDList(imported.GetRef(0)));
-    if (commands->ProcessCommand(place) != kSuccess) return 0;
+    if (commands->ProcessCommand(place) != kSuccess) return fail("the image cannot be placed.");
     sequence.SetState(0);
     return 1;
 }

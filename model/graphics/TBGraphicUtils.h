@@ -60,7 +60,7 @@ public:
     static int16 ImportGraphic(const UIDRef& frame, const PMString& path, int16 fit, ITBProductGroupWrapper* wrapper);
     // Places the resource a URI names (the system's own "tbhttp" links included), linked to
     // the URI, in one undoable step; 1 on success. A failure keeps what the frame held.
-    static int16 ImportURIImage(const UIDRef& frame, const PMString& uri);
+    static int16 ImportURIImage(const UIDRef& frame, const PMString& uri, PMString* message = nullptr);
     // 1 when a placed copy of the file in an available link was copied into the empty frame.
     static int16 CopyImageFromAnotherBox(const IDFile& file, const UIDRef& frame);
     // 1 when `frame` is a graphic frame already (or cannot be one), 0 when it was made one,
@@ -192,14 +192,36 @@ public:
 
     // ---- Swatches.
 
-    // The document's swatch of that name; a name written "#rrggbb" (hexadecimal) or
-    // "cCmMyYkK" (percentages, letter case ignored) makes an RGB or CMYK swatch of that
-    // name when there is none. kInvalidUID otherwise, or when the swatch cannot be made.
-    static UID AquireNamedSwatch(IDataBase* db, const PMString& name);
     // The document's swatch of exactly that name, or kInvalidUID.
     static UID GetSwatchUID(IDataBase* db, const PMString& name);
-    // A new RGB swatch (components 0 to 1) of the document; an existing swatch of that colour
-    // is answered instead. An empty name gets one from the colour. UID 0 on failure.
-    static UIDRef CreateNewSwatch(const UIDRef& document, const PMString& name, const PMReal& red,
-                                  const PMReal& green, const PMReal& blue);
+    // The document's swatch of that name, letter case aside (the last of several); else a
+    // colour written "#rrggbb" (hexadecimal) or "cCmMyYkK" (lower-case c, percentages 0 to
+    // 100): the swatch of that colour, made when there is none. kInvalidUID otherwise, or
+    // when the swatch cannot be made.
+    static UID AquireNamedSwatch(IDataBase* db, const PMString& name);
+    // The document's swatch of that RGB or CMYK colour (components 0 to 1), whatever its
+    // name; else a new swatch of the colour and name (an empty name names it after its
+    // value). UID 0 in the reference when none can be made.
+    static UIDRef CreateNewSwatch(const UIDRef& document, const PMString& name, const PMReal& red, const PMReal& green,
+                                  const PMReal& blue);
+    static UIDRef CreateNewCMYKSwatch(const UIDRef& document, const PMString& name, const PMReal& cyan,
+                                      const PMReal& magenta, const PMReal& yellow, PMReal& black);
+
+    // What a QR code given as text holds.
+    enum eContentType { kQRHyperlink = 0, kQRPlainText = 1 };
+    // The frame's content becomes a QR code of the text, its modules in the swatch of that
+    // name (black without one), fitted into the frame; one undoable step. False, with the
+    // frame's old content kept, when the code cannot be made or placed.
+    static bool16 GenerateQRCodeContent(const UIDRef& frame, const PMString& text, const PMString& swatchName,
+                                        eContentType type);
+    // The same for a business card (a QRCodeUtils::BusinessCard of the host); the swatch is
+    // found or made as AquireNamedSwatch does.
+    static bool16 GenerateQRCodeContent(const UIDRef& frame, const void* businessCard, const PMString& swatchName);
 };
+
+struct AGMImageRecord;
+// The size of the painted area of a drawn image whose pixels (three bytes each, rows
+// `byteWidth` apart) were all the marker 00 01 02 before drawing: the record's width (its
+// right bound) and height (its bottom bound) become it; the height is returned. Nothing
+// painted gives 0 by 0.
+int16 NormalizeImage(AGMImageRecord* image, uint8* pixels);

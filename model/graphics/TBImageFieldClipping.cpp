@@ -80,7 +80,7 @@ int32 TBImageFieldImport::ApplyClippingOptions_None(const UIDRef& content)
         if (const ErrorCode result = ProcessCleared(ImageClippingUtils::CreateSetPathSettingsCmd(content, off)))
             return result;
     }
-    if (const ErrorCode result = ProcessCleared(ImageClippingUtils::CreateSetClippingPathCmd(content, {})))
+    if (const ErrorCode result = ProcessCleared(ImageClippingUtils::CreateSetClippingOutlineCmd(content, {})))
         return result;
     return ProcessCleared(ImageClippingUtils::CreateSetClipSettingsCmd(content, ClipSettings()));
 }
@@ -116,7 +116,7 @@ int32 TBImageFieldImport::ApplyClippingOptions_Photoshop(const UIDRef& content)
         }
         K2Vector<PMPoint> points = ImageClippingUtils::ConvertPhotoshopPath(path, xScale, yScale);
         for (PMPoint& point : points) point = point + bounds.LeftTop();
-        if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingPathCmd(image, points)))
+        if (const ErrorCode result = ProcessKept(ImageClippingUtils::CreateSetClippingOutlineCmd(image, points)))
             return result;
     }
     if (!found.GetDataBase()) return kSuccess;  // no image item to give the settings to

@@ -2,25 +2,39 @@
 // Barcode frames, on the utility boss: a barcode field's content drawn as the symbology its
 // definition names, placed in a graphic frame and embedded; the placed graphic carries
 // script labels telling what it shows, which later updates compare with the field.
-//
-// Only what the document update calls is declared so far.
 
+#include "ITBFieldDefinition.h"
 #include "TBID.h"
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDataBase;
 class ITBField;
+class PMString;
 class UIDRef;
 
 class ITBBarcodeUtils : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBBARCODEUTILS;
 
-    // The field's barcode in place of the frame's content. 0, or an error code.
+    // A barcode of `data` in `type`, without a swatch, in place of the frame's content. 0, or
+    // an error code with the frame as it was.
+    virtual ErrorCode ImportBarcode(const UIDRef& frame, const PMString& data, eBarcodeType type) const = 0;
+    // The field's barcode in place of the frame's content. 0, or an error code with the frame
+    // as it was.
     virtual ErrorCode ImportBarcode(const UIDRef& frame, ITBField* field) const = 0;
     // False without a field or definition; otherwise whether the frame no longer shows the
     // field's barcode.
     virtual bool16 NeedsUpdating(const UIDRef& frame, ITBField* field) const = 0;
     // The frame's graphic takes the field's barcode, keeping its place. 0, or an error code.
     virtual ErrorCode UpdateBarcode(const UIDRef& frame, ITBField* field) const = 0;
+    // True when the frame does not show the field's current barcode: it does not hold
+    // exactly one item, or holds a drawn barcode of other data, type or swatch. Content that
+    // is no drawn barcode is never in error.
+    virtual bool16 IsInError(const UIDRef& frame, ITBField* field) const = 0;
+    // The document's swatch of that name, its default swatch for an empty name, the null
+    // reference when there is no swatch of that name.
+    virtual UIDRef GetSwatchUIDRefOrDefault(IDataBase* db, const PMString& swatchName) const = 0;
+    // True for a graphic frame whose own label says it shows a drawn barcode.
+    virtual bool16 IsBarcodeFrame(const UIDRef& item) const = 0;
 };

@@ -73,6 +73,23 @@ public:
     // The same, never nil.
     virtual const TBProjectProductFieldString* GetLinkedFieldReference() const = 0;
 
+    // Takes every option of `other` but its linked field: widths and heights, the keyed lists
+    // (whole), the cell style, the replacement pairs, colours, justifications, the cell kind,
+    // the cell options, the fill, the script label and the flags.
+    virtual void Copy(const ITBCellFormattingOptions* other) = 0;
+    // The colour the panels show the cell in (display only), as fractions from 0 to 1 under
+    // the keys 5, 6 and 7 of the stroke weight list, which consumers applying strokes pass
+    // over. False as soon as one of the three is missing.
+    virtual void SetUIRGBValues(const PMReal& red, const PMReal& green, const PMReal& blue) = 0;
+    virtual bool16 GetUIRGBValues(PMReal& red, PMReal& green, PMReal& blue) const = 0;
+    // The kind of a report cell (1 header, 2 out-of-date entry, 3 placed entry, 6 group
+    // heading); not applied to documents and not streamed.
+    virtual void SetCellKind(int32 kind) = 0;
+    virtual int32 GetCellKind() const = 0;
+    // "horizontalmerge" or "verticalmerge" by "none", "ifcontentmatches" or
+    // "ifpopulatedcontentmatches"; false, changing nothing, for any other name.
+    virtual bool16 SetMergeOptionByName(const PMString& name, const PMString& value) = 0;
+
     // The options as the formatted content file keeps them. The linked field travels
     // inside the script label's text, after its first "§".
     virtual void ReadWrite_ToFormattedContentFile(IPMStream* stream) = 0;

@@ -7,6 +7,9 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBDSVFilterList;
+class ITBFieldDefinitionList;
+
 class ITBDSVFilterCreator : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBDSVFILTERCREATOR;
@@ -19,4 +22,9 @@ public:
     virtual void SetRemovePrevious(bool16 on) = 0;
     // Copies the three settings of `other`; nil changes nothing.
     virtual void Clone(const ITBDSVFilterCreator* other) = 0;
+    // Makes one named filter per distinct value of the field (letter case ignored, as the
+    // list finds names), each selecting the records whose field equals it, replacing a filter
+    // of the same name, as one undoable step; the user is told how many were made. A record
+    // without the field is passed over. False without a list, definitions or that field.
+    virtual bool16 Create(ITBDSVFilterList* filters, ITBFieldDefinitionList* definitions) = 0;
 };

@@ -35,9 +35,12 @@ public:
     virtual void SetAttachedObject(IPMUnknown* object) = 0;
     // Parses the first "<TABLE" element of `markup` into this table and removes it from
     // the markup: TH cells and cells inside THEAD are header cells, TF cells and cells
-    // inside TFOOT footer cells; COLSPAN and ROWSPAN give spans. False when the markup
-    // holds no table.
+    // inside TFOOT footer cells; COLSPAN and ROWSPAN give spans; DELETE="ifempty" marks a
+    // cell's column for RemoveEmptyColumnsIfFlagged. False when the markup holds no table.
     virtual bool16 PopTable(PMString& markup, int16 flag) = 0;
+    // Takes out each column whose first cell says delete="ifempty" when none of its body
+    // and footer cells holds more than white space.
+    virtual void RemoveEmptyColumnsIfFlagged() = 0;
     // The most rows and columns PopTable lays out, spans included: markup comes from data,
     // and a span of thousands would otherwise allocate its whole grid. Cells past them are
     // left out and WasCut answers true until the next PopTable.

@@ -4,6 +4,7 @@
 
 #include "TBID.h"
 #include "base/BaseTypes.h"
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
 class IDFile;

@@ -11,5 +11,8 @@ public:
     static constexpr PMIID kDefaultIID = IID_ITBMERGECELLSCELLATTRIB;
 
     virtual TBTableCellOptions::eMergeOption Get() const = 0;
+    // An equal value changes nothing.
     virtual void SetMergeOption(TBTableCellOptions::eMergeOption option) = 0;
+    // The same, from the integer every option attribute is written with.
+    void Set(int32 option) { SetMergeOption(static_cast<TBTableCellOptions::eMergeOption>(option)); }
 };

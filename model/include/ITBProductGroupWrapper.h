@@ -113,6 +113,10 @@ public:
     // A record node's field at the n-th selected index (nil when that index is negative);
     // a group answers for its first record leaf.
     virtual ITBField* GetNthSelectedField(int32 n) const = 0;
+    // The panel widths of the selected columns, in the order of the selected fields; a node
+    // without a list of its own uses its parent's. 0 for a column without a width.
+    virtual void SetSelectedColumnWidths(const K2Vector<int32>& widths) = 0;
+    virtual int32 GetNthSelectedColumnWidth(int32 n) const = 0;
 
     // The selected record nodes of the tree below and including this node, depth first (a
     // node before its children). The first, borrowed, or nil.

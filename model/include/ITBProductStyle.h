@@ -19,6 +19,9 @@ class ITBProductStyle : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBPRODUCTSTYLE;
 
+    // The kind of table a template builds; its values are the templates' own.
+    enum eTableType : int32 {};
+
     // Applies the template's post-pagination rules of the frame, for the wrapper's record
     // when there is one; `message`, when given, receives a failure's text.
     virtual void ApplyPostPaginationRules(IHierarchy* frame, ITBProductGroupWrapper* wrapper, PMString* message) = 0;

@@ -15,6 +15,11 @@
 class IDFile;
 class IDocument;
 class IPMStream;
+class ITBDSV;
+class ITBDSVUtils;
+class ITBXMLClassMapper;
+class ITBXMLParser;
+class IXMLOutStream;
 class ITBField;
 class ITBFieldDefinition;
 class ITBFieldDefinitionList;
@@ -43,6 +48,8 @@ public:
 
     // The project's (data source's) name.
     virtual PMString GetProjectName() const = 0;
+    // Whether the project's data has been loaded (not while loading, nor after a failed load).
+    virtual bool16 IsLoaded() const = 0;
     // The path of the project's image folder (its "Images" folder in the workspace), whether
     // it exists or not; empty when there is no project manager to say where it lies.
     virtual PMString GetImageFolderLocation() const { return PMString(); }
@@ -250,8 +257,76 @@ public:
         return kTBFileNotFoundErr;
     }
     virtual ErrorCode DeletePreset(const PMString& /*name*/, const UIDRef& /*view*/) { return kTBFileNotFoundErr; }
+    // The view defaults ("View.xml") applied to the view as a preset is.
+    virtual ErrorCode LoadViewDefaults(const UIDRef& /*view*/, PMString& /*errorText*/) { return kTBFileNotFoundErr; }
     // The presets' names added to `names` and sorted with them without regard to case.
     virtual ErrorCode GetListOfPresets(K2Vector<PMString>& /*names*/) const { return kTBInvalidDirectoryErr; }
+    // A view file: the XML declaration, the root "tabrova", "datasource" (the project's name)
+    // and the sections of `flags` (0x1 "fields", 0x2 "sort", 0x4 "group", 0x8
+    // "currentfilter", 0x10 "advancedfilter", 0x20 "filters", 0x40 "fielddefinitions", 0x100
+    // "texttags", 0x400 "pagination"; other bits select nothing). The file is replaced only
+    // by a whole document. 0, or the failure's code with its message in `errorText`.
+    virtual ErrorCode SaveView(const UIDRef& /*view*/, const IDFile& /*file*/, PMString& errorText, int32 /*flags*/)
+    {
+        errorText = PMString("This data source keeps no view files.", PMString::kDontTranslateDuringCall);
+        return kTBMessageErr;
+    }
+    // The same sections into a caller's stream, which has its declaration written already.
+    virtual ErrorCode SaveViewToStream(ITBDSV* /*view*/, PMString& errorText, IXMLOutStream* /*out*/,
+                                       int32 /*flags*/)
+    {
+        errorText = PMString("This data source keeps no view files.", PMString::kDontTranslateDuringCall);
+        return kTBMessageErr;
+    }
+    // Applies a view file's sections to the view, fitted to it, as one undoable step, then
+    // shows the records anew. A file of another data source adds and changes custom fields
+    // but removes none. 0, 0x53518 for a missing file (the view unchanged), 0x53528 for one
+    // that does not parse; sections applied before a failure stay applied.
+    virtual ErrorCode LoadView(const UIDRef& /*view*/, const IDFile& /*file*/, PMString& /*errorText*/,
+                               bool16 /*redraw*/)
+    {
+        return kTBFileNotFoundErr;
+    }
+    // The same for a document parsed already, straight into the view's parts, without
+    // commands and without showing the records anew.
+    virtual ErrorCode LoadBBView(ITBDSVUtils* /*viewUtils*/, ITBXMLParser* /*parser*/, PMString& errorText)
+    {
+        errorText = PMString("This data source keeps no view files.", PMString::kDontTranslateDuringCall);
+        return kTBMessageErr;
+    }
+    // Applies the named preset to the view as one host command; a failure is shown to the
+    // user and its message copied into `errorText`. 1 when the command cannot be made.
+    virtual ErrorCode ProcessLoadConfigurationCommand(const UIDRef& /*view*/, const PMString& /*name*/,
+                                                      PMString& /*errorText*/)
+    {
+        return kFailure;
+    }
+    // The project's own XML element: its name as the attribute "name".
+    virtual void ReadWriteXML(ITBXMLClassMapper* /*mapper*/) {}
+    // The project takes the name a view file's "datasource" element holds; 0, or the
+    // failure's code (0x53518, 0x53528; an encrypted file is refused) with its text.
+    virtual ErrorCode LoadProjectNameFromXML(const IDFile& /*file*/, PMString& errorText)
+    {
+        errorText = PMString("This data source reads no view files.", PMString::kDontTranslateDuringCall);
+        return kTBMessageErr;
+    }
+    // The names of the key fields in field order, replacing `names`; how many.
+    virtual int32 GetKeyFieldNames(K2Vector<PMString>& names)
+    {
+        names.clear();
+        return 0;
+    }
+    // Removes every custom field; 0, or 2 without field definitions.
+    virtual ErrorCode RemoveAllCustomFields() { return 2; }
+    // The project's Lua option `name` from its "Options.xml" ("Data" folder); false, `value`
+    // empty, without the file or the option.
+    virtual bool16 LUAGetOption(PMString& /*name*/, PMString& value)
+    {
+        value.clear();
+        return kFalse;
+    }
+    // The option file was rewritten: the next question reads it again.
+    virtual void SetNeedToRefreshOptions(bool16 /*refresh*/) {}
     // The record of the first index entry whose key is not less than `key`; nil past the end.
     virtual ITBRecord* FindLowerBound(const PMString& /*key*/) const { return nullptr; }
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40

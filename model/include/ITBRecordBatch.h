@@ -5,6 +5,7 @@
 
 #include "base/PMString.h"
 
+#include <string_view>
 #include <vector>
 
 class ITBRecord;
@@ -17,4 +18,6 @@ public:
     // ones are empty), linked to the batch's definition c, its key built. Count 0: the caller
     // takes the first reference.
     virtual ITBRecord* NewRecord(const std::vector<PMString>& cells) = 0;
+    // The same from valid UTF-8 cells, which go into the store without a string of their own.
+    virtual ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) = 0;
 };

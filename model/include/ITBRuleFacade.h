@@ -24,8 +24,11 @@ public:
     // Stores the record sets (and the pagination level, when given) on the page item
     // through the set-record-sets command; the command's result.
     virtual ErrorCode ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel) = 0;
-    // Inside a command: copies the data's record sets, and its pagination level when it
-    // has one, into the page item's record-sets data. A view would be packaged onto the
-    // page item; that is not available yet and fails. 0, or the error code.
+    // Inside a command: packages the view (when given) onto the page item, then copies the
+    // data's record sets, and its pagination level when it has one, into the page item's
+    // record-sets data. 0, or the error code of the first step that failed.
     virtual ErrorCode StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data) = 0;
+    // Stores the view on the page item through the store-view command; its result, the
+    // failure raising no alert; 1 when the command cannot be made.
+    virtual ErrorCode ProcessSetDSVDataCmd(ITBDSV* dsv) = 0;
 };

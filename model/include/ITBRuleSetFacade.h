@@ -8,7 +8,11 @@
 #include "base/WideString.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IDocument;
 class ITBProductGroupWrapper;
+class RangeData;
+class TBUpdateDocumentStats;
+class ITextModel;
 class ITBRuleData;
 
 class ITBRuleSetFacade : public IPMUnknown {
@@ -21,6 +25,11 @@ public:
     virtual ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const = 0;
     // The name of the rule set applied to the story; empty when none.
     virtual WideString GetAppliedRuleSet() const = 0;
+    // Re-applies the story's rule set to `range` (the whole story when null); `handled` (may
+    // be null) tells whether the rule set took care of it; counts into `stats` (may be
+    // null). No document holds rule sets in this build: a named rule set is recorded as
+    // missing and the result is kFailure; kTBNoRuleSetErr when the story names none.
+    virtual ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const = 0;
     // Gives `targetStory` this story's rule set when the host next runs scheduled commands.
     // 0 when scheduled; otherwise the error code, with the global error code reset.
     virtual ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const = 0;
@@ -29,4 +38,12 @@ public:
     // build: raises TBError "not available yet".
     virtual bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                                       PMString& errorText) const = 0;
+    // Places the rule's content into `story` at `position` (`name` naming it in messages);
+    // `inserted` gets the number of characters placed. 0 on success, otherwise an error
+    // code with its reason in `message` when one is given. Not in this build: kFailure,
+    // saying so.
+    virtual ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
+                                                        ITBProductGroupWrapper* wrapper, IDocument* document,
+                                                        ITextModel* story, int32 position, int32& inserted, int16 flag,
+                                                        PMString* message) const = 0;
 };

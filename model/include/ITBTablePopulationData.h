@@ -118,4 +118,8 @@ public:
     virtual bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) = 0;
     // Writes the settings and stores the text as the table's label, as one undoable step.
     virtual bool16 Assign(ITableModel* table) = 0;
+    // Rebuilds the table from the wrapper's products with the product features of the two
+    // languages ("EN", "NL" or "FR"). Not in this build: raises TBError "not available yet".
+    virtual int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
+                                ITBProductGroupWrapper* wrapper) = 0;
 };

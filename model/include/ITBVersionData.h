@@ -8,6 +8,9 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
+#include "base/K2Vector.h"
+#include "base/UID.h"
+
 class ITBProductGroupWrapper;
 class ITBProject;
 class UIDList;
@@ -41,4 +44,23 @@ public:
     // Populates items dropped from an object library into a versioned document with the
     // wrapper's products. Not in this build: raises TBError "not available yet".
     virtual ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) = 0;
+
+    // The versions each frame belongs to, and which versions are hidden; kept with the
+    // document (saved, undone with the step that changed them). Changes inside commands.
+    // `names` receives the frame's versions; true when the frame has version information
+    // (it was added to a version, even if it has left them all since).
+    virtual bool16 GetVersions(const UIDRef& frame, K2Vector<PMString>& names) const = 0;
+    // `add` 1 puts the frame into the version, 0 takes it out of it.
+    virtual void AddRemoveVersion(const UIDRef& frame, const PMString& name, int16 add) = 0;
+    // The frame leaves every version and has no version information any more.
+    virtual void ClearVersions(const UIDRef& frame) = 0;
+    // Whether any of the versions is shown; a version nobody hid is shown.
+    virtual bool16 AnyVisible(const K2Vector<PMString>& names) const = 0;
+    virtual void SetVersionVisible(const PMString& name, bool16 visible) = 0;
+    // Versions the frame the way the version settings judge best: non-zero when refused,
+    // with `errorText` set. Not in this build: raises TBError "not available yet".
+    virtual ErrorCode AutoPerformBestAction(const UIDRef& frame, PMString& errorText, int16 single) = 0;
+    // Selects the frames related to the frame by version. Not in this build: raises TBError
+    // "not available yet".
+    virtual void SelectRelated(const UIDRef& frame) = 0;
 };

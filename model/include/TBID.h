@@ -47,6 +47,8 @@ constexpr PMIID IID_ITBDSVBLACKBOX{0x5359D};              // packing a view onto
 constexpr PMIID IID_ITBDSVRECORDSET{0x5359E};             // the record sets that restrict a view and populate it, on the view
 constexpr PMIID IID_ITBDSVRECORDORGANIZER{0x5354D};       // sorts and groups a view's panel rows, on the view
 constexpr PMIID IID_ITBDSVSEARCHRESULTS{0x53592};         // the quick search of a view and its hits, on the view
+constexpr PMIID IID_ITBDSVLOCKSTATE{0x535AD};             // a view's lock flag as XML and as a copyable value, on the view
+constexpr PMIID IID_ITBDSVCONFIGURATIONVIEWCACHE{0x535B2};  // the panel state kept across loading a preset, on the view; also its change protocol
 constexpr PMIID IID_ITBDISPLAYTAGSDATA{0x53504};          // how field markers are shown, on a document workspace and the set-tags-viewing command
 constexpr PMIID IID_ITBPAGEITEMDATA{0x53523};             // the system's data on a tagged page item
 constexpr PMIID IID_ITBXMLPARSER{0x53547};               // an XML document reader and writer, on the parser boss
@@ -60,7 +62,9 @@ constexpr PMIID IID_ITBTABLEMODELOBSERVER{0x53558};       // the table model obs
 constexpr PMIID IID_ITBPREFERENCEMANAGER{0x53561};      // the scoped settings store, on the session workspace
 constexpr PMIID IID_ITBDATAPROVIDER{0x53502};           // a data provider object: options, data access
 constexpr PMIID IID_ITBBASE64UTILS{0x535B0};            // base64 encoding and decoding, on the utility boss
+constexpr PMIID IID_ITBTABLEUTILS{0x53503};              // the table utilities service, on the utility boss
 constexpr PMIID IID_ITBTABLEATTRIBUTEUTILS{0x535B5};     // the row, column and cell options kept as text attributes, on the utility boss
+constexpr PMIID IID_ITBTABLEATTRSUITE{0x53549};          // the table-attribute character in the text selection, a suite of the active selection
 constexpr PMIID IID_ITBTABLEPOPULATIONDATA{0x5356F};     // how a table is populated: its label's settings, on tables and their own objects
 constexpr PMIID IID_ITBSECURITYSETTINGS{0x535AE};        // the keys of data sources, on the session
 constexpr PMIID IID_ITBWSTRINGLISTDATA{0x535A1};         // a list of wide strings carried by a command
@@ -123,9 +127,13 @@ constexpr PMIID IID_ITBRELATIONALMODULE{0xFA712};  // SQL over data sources, on 
 
 constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active selection (abstract and concrete suites)
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
+constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
+constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
+constexpr ClassID kTBKestrelbyAutoPickupBoss{0x53592};  // the customer auto pickup, chosen by the setting UseKestrelbyAutoPickup
+constexpr ClassID kTBCellSelectionPickupBoss{0x535A3};  // the cell-selection pickup, made for each pickup run
 constexpr ClassID kTBRelationalModuleBoss{0xFA712};    // the companion relational module's object, when it is installed
 constexpr ClassID kTBTagBoundsAttrBoss{0x5351D};       // the field-marker text attribute of every marker character
 constexpr ClassID kTBRecordMarkerAttrBoss{0x535B4};     // the record-marker text attribute of every record marker character
@@ -167,6 +175,7 @@ constexpr ClassID kTBSetPageItemProjectNameCmdBoss{0x5357A};      // renames the
 constexpr ClassID kTBPreDeletePageItemCmdBoss{0x5355B};           // prepares page items for their deletion
 constexpr ClassID kTBSetPageItemErrorCmdBoss{0x53564};            // sets a page item's error flag
 constexpr ClassID kTBPostInsertRowsCmdBoss{0x53595};              // follows up rows inserted into a table
+constexpr ClassID kTBSetTableScriptLabelCmdBoss{0x535E9};          // sets values under keys of tables' script labels (IStringListData: key, value, ...)
 constexpr ClassID kTBSetTablePopulationDataCmdBoss{0x535AB};      // sets a table's population data
 constexpr ClassID kTBTablePopulationDataBoss{0x535AA};           // a table's population data, in memory
 constexpr ClassID kTBSetFormattingRulesDocDataCmdBoss{0x535BD};   // sets a document's formatting-rule data
@@ -189,6 +198,8 @@ constexpr ClassID kTBDSVSetPanelFileCmdBoss{0x53565};            // sets the fil
 constexpr ClassID kTBDSVPopulateCmdBoss{0x5354E};                 // fills a data source view
 constexpr ClassID kTBDSVSetLockCmdBoss{0x53561};                  // locks or unlocks a data source view
 constexpr ClassID kTBDSVAdoptFieldDefinitionsCmdBoss{0x535B3};    // makes a data source view take its source's field definitions
+constexpr ClassID kTBDSVLoadConfigurationCmdBoss{0x535DB};        // applies a named view preset to a data source view
+constexpr ClassID kTBSetDSVPIDataCmdBoss{0x535D4};                // stores a data source view on page items
 constexpr ClassID kTBSetTagsViewingPrefsCmdBoss{0x53510};        // sets how field markers are shown for an object
 constexpr ClassID kTBXMLParserBoss{0x5358B};              // a parser object: one XML document read or written at a time
 constexpr ClassID kTBDocWchResponderBoss{0x535F9};        // the document watch responder and its service provider
@@ -264,7 +275,8 @@ constexpr ImplementationID kTBTagBoundsAttrStateCopyImpl{0x191608};  // IAttrSta
 constexpr ImplementationID kTBReportsImpl{0x1915D2};                 // ITBReports (number of our choosing)
 constexpr ImplementationID kTBTagBoundsAttrReportImpl{0x191664};  // IAttrReport of the field-marker attribute (number of our choosing)
 constexpr ImplementationID kTBMergeCellsCellAttribImpl{0x53508};        // ITBMergeCellsCellAttrib (persistent)
-constexpr ImplementationID kTBAllowSingleInstanceDataImpl{0x1916E8};     // ITBAllowSingleInstanceData (persistent; number of our choosing)
+constexpr ImplementationID kTBMergeCellsAttrCompareImpl{0x5356A};       // IAttrCompare of the merge option attributes
+constexpr ImplementationID kTBTableAttrBoolDataImpl{0x5350D};          // ITBAllowSingleInstanceData, a yes/no table attribute value (persistent)
 constexpr ImplementationID kTBTableAttrRealDataImpl{0x1916E9};           // IRealNumberData of a table option attribute (persistent; number of our choosing)
 constexpr ImplementationID kTBTableAttrReportImpl{0x1916EA};             // IAttrReport of the table option attributes (number of our choosing)
 constexpr ImplementationID kTBTableAttrTextCommandPreProcessImpl{0x535FE};  // keeps text commands in front of table attribute characters
@@ -308,6 +320,7 @@ constexpr ImplementationID kTBSetPageItemErrorCmdImpl{0x5359A};          // the 
 constexpr ImplementationID kTBPreDeletePageItemCmdImpl{0x191545};        // the pre-delete command for page items (number of our choosing)
 constexpr ImplementationID kTBOverrideAndDeleteCmdImpl{0x191524};       // the override-and-delete command
 constexpr ImplementationID kTBPostInsertRowsCmdImpl{0x53501};            // the post-insert-rows command
+constexpr ImplementationID kTBSetTableScriptLabelCmdImpl{0x191539};      // the set-table-script-label command
 constexpr ImplementationID kTBSetTablePopulationDataCmdImpl{0x53536};    // the set-table-population-data command
 constexpr ImplementationID kTBTablePopulationDataImpl{0x5358A};          // ITBTablePopulationData (not persistent)
 constexpr ImplementationID kTBSetFormattingRulesDocDataCmdImpl{0x5353F};  // the set-formatting-rules-document-data command
@@ -325,6 +338,7 @@ constexpr ImplementationID kTBDSVDeleteBossCmdImpl{0x53517};            // the d
 constexpr ImplementationID kTBDSVCopyBossCmdImpl{0x53571};              // the copy-view command
 constexpr ImplementationID kTBDSVUpdateCacheCmdImpl{0x5355B};           // the update-view-cache command
 constexpr ImplementationID kTBDSVFlushCacheCmdImpl{0x53570};            // the flush-view-cache command
+constexpr ImplementationID kTBDSVLoadConfigurationCmdImpl{0x19151B};     // the load-view-preset command
 constexpr ImplementationID kTBDSVSetPanelFileCmdImpl{0x5359C};          // the set-panel-file command
 constexpr ImplementationID kTBDSVPopulateCmdImpl{0x53572};              // the populate-view command
 constexpr ImplementationID kTBDSVSetLockCmdImpl{0x53593};               // the set-view-lock command
@@ -337,6 +351,9 @@ constexpr ImplementationID kTBDSVBossIDImpl{0x53504};                   // ITBDS
 constexpr ImplementationID kTBDSVCacheImpl{0x5355A};                    // ITBDSVCache
 constexpr ImplementationID kTBDSVBlackBoxImpl{0x535B5};                 // ITBDSVBlackBox
 constexpr ImplementationID kTBDSVRecordSetImpl{0x191504};               // ITBDSVRecordSet
+constexpr ImplementationID kTBDSVLockStateImpl{0x1916FC};               // ITBDSVLockState (number of our choosing: 0x191514 is the standard pickup)
+constexpr ImplementationID kTBDSVConfigurationViewCacheImpl{0x19151E};  // ITBDSVConfigurationViewCache
+constexpr ImplementationID kTBSetDSVPIDataImpl{0x19150D};               // the store-view-on-page-items command
 constexpr ImplementationID kTBXMLParserImpl{0x535D8};                   // ITBXMLParser
 constexpr ImplementationID kTBDocWchServiceProviderImpl{0x535F9};   // announces the document watch responder
 constexpr ImplementationID kTBDocWchResponderImpl{0x535FB};         // IResponder: hooks documents in and out
@@ -365,6 +382,7 @@ constexpr ImplementationID kTBPreferenceManagerImpl{0x535FA};      // ITBPrefere
 constexpr ImplementationID kTBMetricsImpl{0x19150F};              // ITBMetrics
 constexpr ImplementationID kTBSecuritySettingImpl{0x191517};      // ITBSecuritySettings
 constexpr ImplementationID kTBBase64UtilsImpl{0x19151C};          // ITBBase64Utils
+constexpr ImplementationID kTBTableUtilsImpl{0x53511};            // ITBTableUtils
 constexpr ImplementationID kTBTableAttributeUtilsImpl{0x191521};  // ITBTableAttributeUtils
 constexpr ImplementationID kTBIntListDataImpl{0x191525};          // IIntListData: a list of int32
 constexpr ImplementationID kTBObjectRegistryImpl{0x191542};       // ITBObjectRegistry
@@ -438,10 +456,16 @@ constexpr ImplementationID kTBFormattingRulesMgrImpl{0x53598};     // ITBFormatt
 constexpr ImplementationID kTBFormattingRulesUtilsImpl{0x19151F};  // ITBFormattingRulesUtils
 
 constexpr ImplementationID kTBSelectionSuiteASBImpl{0x53526};        // ITBSelectionSuite on the abstract selection boss
+constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdateSuite on the abstract selection boss
+constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
+constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
+constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916F6};     // ITBCellSelectionPickup (number of our choosing)
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
 constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
 constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, for the host's error strings
@@ -449,6 +473,7 @@ constexpr RsrcID kTBErrorStringTableRsrcID{650};  // error code to string key, f
 // Invalidation handlers (IDs under which a handler sits on a database).
 constexpr uint32 kTBPlaceCountInvalHandlerID = 0x53500;  // the placed-count handler of the workspace and of each document
 constexpr uint32 kTBRecordsLibraryStatusInvalHandlerID = 0x53554;  // the records' library-status handler of the workspace: flags follow undo and redo
+constexpr uint32 kTBPlacementIndexInvalHandlerID = 0x53555;  // where each document places its records' fields, held by the document
 
 // Error codes (ErrorCode values, not an ID space).
 constexpr ErrorCode kTBBadFileFormatErr = 0x53501;              // a file is not in the expected format
@@ -484,6 +509,10 @@ constexpr ErrorCode kTBNoKeysDefinedErr = 0x5352E;              // no key field 
 constexpr ErrorCode kTBTooManyKeysDefinedErr = 0x5352F;         // more key fields than allowed
 constexpr ErrorCode kTBWorkspaceFolderNotFoundErr = 0x5354D;    // the workspace folder is missing
 constexpr ErrorCode kTBProviderDoesNotSupportTemplateErr = 0x5354E;  // the provider cannot make a template
+constexpr ErrorCode kTBCellTextNotFoundErr = 0x5353F;         // ~1 row, ~2 column: a cell's text is not in the table's story
+constexpr ErrorCode kTBInsertRowsFailedErr = 0x53543;         // ~1 row or column, ~2 host text: copies could not be inserted after it
+constexpr ErrorCode kTBUnmergeFailedErr = 0x53544;            // ~1 cell, ~2 host text: a merged cell could not be split
+constexpr ErrorCode kTBMergeMarkerErr = 0x5354C;              // ~1 marker or cell text: a post-population merge marker is malformed
 constexpr ErrorCode kTBTextCopyErr = 0x53546;                 // ~1 start, ~2 last offset, ~3 why: text could not be copied
 constexpr ErrorCode kTBTextPasteErr = 0x53547;                // ~1 position, ~2 why: copied text could not be put into a story
 constexpr ErrorCode kTBErrorRenamingStorageErr = 0x5355A;       // storage could not be renamed
@@ -532,6 +561,15 @@ constexpr ErrorCode kTBTableCollapsedErr = 0x535E7;             // the table was
 constexpr ErrorCode kTBCellStyleFieldMissingErr = 0x53549;      // the record has no field of the cell's cell-style field name
 constexpr ErrorCode kTBCellStyleNotFoundErr = 0x5354A;          // a cell-style text names no cell style of the document
 constexpr ErrorCode kTBCellStyleNotAppliedErr = 0x5354B;        // the host refused to apply a cell style
+constexpr ErrorCode kTBVerticalMergeFailedErr = 0x53545;        // ~1 area, ~2 host text: a vertical merge the host refused
+constexpr ErrorCode kTBCopyCellFailedErr = 0x53548;             // ~1 area, ~2 cell, ~3 host text: a cell copy the host refused
+constexpr ErrorCode kTBTableLabelParseErr = 0x5356C;            // ~1: the parser's text for a script label (of a table or page item) that is no XML
+constexpr ErrorCode kTBScriptLabelUnknownCommandErr = 0x5356D;  // ~1: an element of a label's "update" that names no measurement
+constexpr ErrorCode kTBAlternateMergeColumnErr = 0x53574;       // ~1 column, ~2 element, ~3 column count: a merge column outside the table
+constexpr ErrorCode kTBColumnWidthUnreadableErr = 0x53561;      // ~1 column, ~2 field, ~3 content: a width no unit of measure reads
+constexpr ErrorCode kTBColumnWidthFieldEmptyErr = 0x53562;      // ~1 column, ~2 field: the width field is empty
+constexpr ErrorCode kTBColumnWidthFieldMissingErr = 0x53563;    // ~1 column, ~2 field: the record has no width field of that name
+constexpr ErrorCode kTBColumnWidthNotAppliedErr = 0x53564;      // ~1 column, ~2 host text: the column could not be resized or deleted
 constexpr ErrorCode kTBErrorCreatingFileErr = 0x535E9;          // a file could not be created
 constexpr ErrorCode kTBPackageDataSourceNotFoundErr = 0x535E6;  // ~1: a chosen folder without a manifest or a data source
 constexpr ErrorCode kTBPackageInsideWorkspaceErr = 0x535E8;     // ~1: a package folder that is or lies inside the workspace folder

@@ -1,13 +1,43 @@
 #pragma once
 // A fresh XML parser of the model's own, with an empty tree; null when the XML module is not
-// available, which each caller reports in its own way.
+// available, which each caller reports in its own way. And the texts documents and labels
+// are read from and written to.
 
 #include "ITBXMLParser.h"
 #include "TBID.h"
+#include "base/MemoryStream.h"
+#include "base/PMString.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 inline InterfacePtr<ITBXMLParser> NewParser()
 {
     return InterfacePtr<ITBXMLParser>(static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
+}
+
+// The parser's document with its XML declaration, as text; empty when it cannot be written.
+inline PMString XMLDocumentText(ITBXMLParser* parser)
+{
+    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+    if (!parser || !stream || !parser->WriteToStream(stream.get(), kTrue)) return PMString();
+    const std::vector<uint8>& bytes = stream->GetBytes();
+    PMString text;
+    text.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+// A script label's text as the bytes to parse: the paragraph and line separators that the
+// host's label field breaks lines with are no white space to XML, so they read as returns.
+inline std::string LabelXMLBytes(const PMString& label)
+{
+    PMString text(label);
+    for (char16_t& unit : text.Units())
+        if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
+    return text.GetUTF8String();
 }

@@ -61,6 +61,18 @@ int32 TBProductGroupWrapperCommon::GetNthSelectedFieldIndex(int32 n) const
     return (*fSelectedColumns)[n];
 }
 
+void TBProductGroupWrapperCommon::SetSelectedColumnWidths(const K2Vector<int32>& widths)
+{
+    fSelectedColumnWidths = widths;
+}
+
+int32 TBProductGroupWrapperCommon::GetNthSelectedColumnWidth(int32 n) const
+{
+    if (!fSelectedColumnWidths) return fParent ? fParent->GetNthSelectedColumnWidth(n) : 0;
+    if (n < 0 || n >= fSelectedColumnWidths->Length()) return 0;
+    return (*fSelectedColumnWidths)[n];
+}
+
 namespace {
 
 // Depth first, a node before its children; stops once `firstOnly` found one.

@@ -32,6 +32,8 @@ public:
     void SetSelectedColumns(const K2Vector<int32>& columns) override;
     int32 CountSelectedFields() const override;
     int32 GetNthSelectedFieldIndex(int32 n) const override;
+    void SetSelectedColumnWidths(const K2Vector<int32>& widths) override;
+    int32 GetNthSelectedColumnWidth(int32 n) const override;
     ITBProductGroupWrapper* FindFirstSelectedWrapper() override;
     TBRefCountedList<ITBProductGroupWrapper>* GetListOfSelectedWrappers(
         TBRefCountedList<ITBProductGroupWrapper>* list) override;
@@ -57,4 +59,5 @@ private:
     ITBDSV* fView = nullptr;  // counted
     int32 fRowID = -1;
     std::optional<K2Vector<int32>> fSelectedColumns;  // absent: the parent's
+    std::optional<K2Vector<int32>> fSelectedColumnWidths;  // absent: the parent's
 };

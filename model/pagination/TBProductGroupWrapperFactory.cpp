@@ -1,11 +1,20 @@
 #include "TBProductGroupWrapperFactory.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDSV.h"
+#include "ITBDSVCache.h"
+#include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
+#include "ITBDSVSearchResults.h"
+#include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBRecordList.h"
+#include "ITBTableController.h"
+#include "TBTableRow.h"
 
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -26,11 +35,13 @@ ITBProductGroupWrapper* NewRootOverRecords(ITBClassFactory* factory, ITBProject*
     root->AddRef();  // the caller's
     if (!columns.empty()) root->SetSelectedColumns(columns);
     for (ITBRecord* const* at = first; at != last; ++at) {
-        ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, *at, static_cast<int32>(at - first));
+        // A leaf made here has no geometry; its index is its place in the list.
+        ITBProductGroupWrapper* leaf = factory->NewProductWrapper(project, *at, 0);
         if (!leaf) {
             root->Release();
             return nullptr;
         }
+        leaf->SetIndex(static_cast<int32>(at - first));
         leaf->SetSelected(kTrue);
         root->Append(leaf);  // the root holds the leaf's only reference
     }
@@ -68,6 +79,90 @@ ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecords(ITB
     std::vector<ITBRecord*> list;
     for (int32 r = 0; r < records->Length(); ++r) list.push_back(records->GetAt(r));
     return NewRootOverRecords(factory.get(), project, {}, list.data(), list.data() + list.size());
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForRecord(ITBRecord* record)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    Utils<ITBClassFactory> factory;
+    if (!project || !factory || !record) return nullptr;
+    ITBProductGroupWrapper* root = NewRootOverRecords(factory.get(), project, {}, &record, &record + 1);
+    // A single record keeps no position among others.
+    if (root && root->Length() > 0) root->GetByIndex(0)->SetIndex(-1);
+    return root;
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForSelection(eQueryWrapperFlags flags,
+                                                                               int16 includeCollapsed)
+{
+    return QueryWrapperFor(flags, 1, includeCollapsed);
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForAll()
+{
+    return QueryWrapperFor(1, 0, 0);
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperFor(eQueryWrapperFlags flags, int16 useSelection,
+                                                                      int16 includeCollapsed)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    InterfacePtr<ITBDSVFieldViewList> columns(table, IID_ITBDSVFIELDVIEWLIST);
+    InterfacePtr<ITBDSV> view(this, IID_ITBDSV);
+    InterfacePtr<ITBDSVGroupOptions> group(this, IID_ITBDSVGROUPOPTIONS);
+    Utils<ITBClassFactory> factory;
+    if (!definitions || !table || !columns || !view || !group || !factory) return nullptr;
+    ITBProductGroupWrapper* root = factory->NewTopLevelGroupWrapper(project);
+    if (!root) return nullptr;
+    root->AddRef();  // the caller's
+    K2Vector<int32> selected = table->GetSelectedColumns();
+    columns->MapPhysicalToLogicalIndexes(selected, definitions);
+    root->SetSelectedColumns(selected);
+    root->SetDSV(view);
+    // One group per leading matched level: the rows' own groups hang below the innermost.
+    ITBProductGroupWrapper* last = root;
+    const auto& levels = group->GetCriteriaList();
+    for (int32 i = 0; i < group->CountMatchableValues() && i < levels.Length(); ++i) {
+        ITBProductGroupWrapper* matched = factory->NewGroupWrapper(0);
+        if (!matched) break;
+        matched->SetGroupName(levels[static_cast<size_t>(i)].fField);
+        matched->SetIndex(0);
+        matched->SetDSV(view);
+        last->Append(matched);
+        last = matched;
+    }
+    for (int32 k = 0; TBTableRow* row = table->GetRow(k); ++k) {
+        if (row->GetParent()) continue;
+        int32 rowNumber = k;
+        if (useSelection)
+            row->AddToWrapperIfSelected(table, project, last, flags, k, rowNumber, includeCollapsed);
+        else
+            row->AddToWrapper(table, project, last, k, rowNumber);
+    }
+    if (last->Length() == 0) {
+        root->Release();
+        return nullptr;
+    }
+    return root;
+}
+
+ITBProductGroupWrapper* TBProductGroupWrapperFactory::QueryWrapperForField(const PMString& fieldName)
+{
+    InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> records(utils ? utils->QueryAllRecords() : nullptr);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBTableController> table(utils ? utils->QueryTableController() : nullptr);
+    Utils<ITBClassFactory> factory;
+    if (!records || !definitions || !table || !factory || records->Length() == 0) return nullptr;
+    K2Vector<int32> columns = table->GetSelectedColumns();
+    columns.push_back(definitions->GetIndexByName(fieldName));
+    std::vector<ITBRecord*> list;
+    for (int32 r = 0; r < records->Length(); ++r) list.push_back(records->GetAt(r));
+    return NewRootOverRecords(factory.get(), project, columns, list.data(), list.data() + list.size());
 }
 
 REGISTER_IMPLEMENTATION(TBProductGroupWrapperFactory, kTBProductGroupWrapperFactoryImpl)

@@ -1,7 +1,18 @@
 #include "TBSyncWithDocProcessor.h"
 
+#include "ITBBarcodeUtils.h"
+#include "ITBBase64ImageImport.h"
 #include "ITBCommands.h"
+#include "ITBDataProvider.h"
+#include "ITBDebugUtils.h"
 #include "ITBFieldDefinition.h"
+#include "ITBImageFieldImport.h"
+#include "ITBTagUtils.h"
+#include "ITBTextUtils.h"
+#include "ITBURLAccess.h"
+#include "ITBUtils.h"
+#include "TBEmbeddedCommandParser.h"
+#include "TBError.h"
 #include "ITBProject.h"
 #include "ITBProjectUtils.h"
 #include "ITBRecord.h"
@@ -21,6 +32,8 @@
 #include "commands/ICommand.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/LayoutIDs.h"
+#include "tables/ITableModel.h"
+#include "text/ConditionUtils.h"
 #include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
@@ -42,13 +55,6 @@ bool16 IsInError(const ITBRecord* record, const ITBField* field)
     return record->GetSynchroniseStatus() == ITBRecord::kDeleted || field->IsErroneous();
 }
 
-bool SameFile(const IDFile& a, const IDFile& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a.GetPath(), b.GetPath(), error)) return true;
-    return a.GetPath().lexically_normal() == b.GetPath().lexically_normal();
-}
-
 // A formatting rule decides its own placement even when its options would place images.
 bool16 IsPlacedAsInlineImages(const ITBFieldDefinition* definition)
 {
@@ -56,24 +62,33 @@ bool16 IsPlacedAsInlineImages(const ITBFieldDefinition* definition)
            definition->GetPictureOptions().InsertAsInline() && definition->HasPictureSettings();
 }
 
-// Whether the definition's text comparison is one this build can make: the plain text of
-// the field against the text between its markers. A tabular field's cell is compared too:
-// its marker's command makes the field show that cell's content.
-bool16 IsComparedAsText(const ITBFieldDefinition* definition, bool16 isCell)
+// How a field of the definition is compared with its placement in text.
+enum class TextCheck { kUnchecked, kPlain, kFormatted, kHyperlink, kTabular, kFormattingRule };
+
+TextCheck TextCheckOf(const ITBFieldDefinition* definition, bool16 isCell)
 {
     switch (definition->GetType()) {
-        case ITBFieldDefinition::kTabular:
-            return isCell;
         case ITBFieldDefinition::kFormattingRule:
+            return TextCheck::kFormattingRule;
         case ITBFieldDefinition::kHyperlink:
+            return TextCheck::kHyperlink;
+        case ITBFieldDefinition::kTabular:
+            // A cell of a placed tabular field: its marker's command makes the field show
+            // that cell's content.
+            return isCell ? TextCheck::kPlain : TextCheck::kTabular;
         case ITBFieldDefinition::kImportedText:
-            return kFalse;
+            return TextCheck::kUnchecked;
         default:
             break;
     }
     if (definition->GetType() == ITBFieldDefinition::kAlpha && definition->GetTextOptions().GetContentHasStyleTags())
-        return kFalse;
-    return !definition->GetUsesPageLevelFormattingRules();
+        return TextCheck::kFormatted;
+    return definition->GetUsesPageLevelFormattingRules() ? TextCheck::kUnchecked : TextCheck::kPlain;
+}
+
+ITBField::eDocState StateOf(bool16 matches)
+{
+    return matches ? ITBField::kDocStatePlaced : ITBField::kDocStateContentDiffers;
 }
 
 }  // namespace
@@ -134,27 +149,95 @@ void TBSyncWithDocProcessor::SetMarkerError(ITextModel* story, int32 index, ITBT
 ITBField::eDocState TBSyncWithDocProcessor::CheckStatus(ITextModel* story, const RangeData& range, ITBProject* project,
                                                         ITBRecord* record, ITBField* field, bool16 shownByCommand) const
 {
-    const ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
+    ITBFieldDefinition* definition = field ? field->GetFieldDefinition() : nullptr;
     if (!definition || !story || !record) return ITBField::kDocStateNotPlaced;
     if (IsInError(record, field)) return ITBField::kDocStateContentDiffers;
 
+    const InDesign::TextRange text(story, range.Start(), range.Length());
+    const ITBTextOptions& options = definition->GetTextOptions();
+    const int16 ignoreWhiteSpace = options.GetIgnoreWhiteSpaceChanges() ? 1 : 0;
     ITBField::eDocState state = ITBField::kDocStateNotPlaced;
-    if (IsPlacedAsInlineImages(definition)) {
-        state = TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field)
-                    ? ITBField::kDocStatePlaced
-                    : ITBField::kDocStateContentDiffers;
-    } else if (IsComparedAsText(definition, shownByCommand)) {
-        // The update's own comparison: what an update leaves alone never shows as differing.
-        const ITBTextOptions& options = definition->GetTextOptions();
-        state = ContentMatches(InDesign::TextRange(story, range.Start(), range.Length()), field->GetFormattedContent(),
-                               options.GetIgnoreWhiteSpaceChanges() ? 1 : 0, options.GetIgnoreWhitespaceChars())
-                    ? ITBField::kDocStatePlaced
-                    : ITBField::kDocStateContentDiffers;
+    try {
+        const TextCheck check = TextCheckOf(definition, shownByCommand);
+        if (check == TextCheck::kFormattingRule) {
+            Utils<ITBTagUtils> tags;
+            state = tags ? StateOf(!tags->ShouldUpdateFormattingRuleField(text, definition, project, record, field))
+                         : ITBField::kDocStateNotPlaced;
+        } else if (IsPlacedAsInlineImages(definition)) {
+            state = StateOf(TBCustomerSpecificUtils::InlineImageFieldContentMatches(story, range, project, record, field));
+        } else if (check == TextCheck::kHyperlink) {
+            Utils<ITBTextUtils> textUtils;
+            PMString link;
+            bool16 hasTags = kFalse;
+            if (textUtils) {
+                textUtils->BuildHyperlinkComponent(record, field, definition->GetHyperlinkLegend(), link, hasTags);
+                state = StateOf(hasTags ? ContentMatches_FormattedField(project, record, definition, text, link)
+                                        : ContentMatches(text, link, ignoreWhiteSpace, options.GetIgnoreWhitespaceChars()));
+            }
+        } else if (check == TextCheck::kTabular) {
+            // Placed whole its computed content is kept with its start marker; placed through
+            // formatting rules the rule data tells whether it is stale.
+            Utils<ITBUtils> utils;
+            PMString computed;
+            const bool16 hasComputed = utils && utils->GetComputedContent(story, range.Start() - 1, computed);
+            if ((hasComputed && !computed.IsEmpty()) || definition->GetTabularFieldOptions().GetInsertion() == 0) {
+                state = StateOf(
+                    ContentMatches_FormattedField(project, record, definition, text, field->GetFormattedContent()));
+            } else if (Utils<ITBTagUtils> tags; tags) {
+                const InDesign::TextRange atMarker(story, range.Start() - 1, 0);
+                state = StateOf(!tags->ShouldUpdateFormattingRuleTabularField(atMarker, definition, project, record, field));
+            }
+        } else if (check == TextCheck::kFormatted) {
+            state = StateOf(ContentMatches_FormattedField(project, record, definition, text, field->GetFormattedContent()));
+        } else if (check == TextCheck::kPlain) {
+            // The update's own comparison: what an update leaves alone never shows as differing.
+            state = StateOf(ContentMatches(text, field->GetFormattedContent(), ignoreWhiteSpace,
+                                           options.GetIgnoreWhitespaceChars()));
+        }
+    } catch (const TBError& error) {
+        // A comparison whose service is not there yet: the placement stays unchecked,
+        // never a match it did not make.
+        ReportUnavailable(error);
+        state = ITBField::kDocStateNotPlaced;
     }
+    // Text nobody sees, and the header or footer rows a table leaves out, are no overmatter.
     if (state != ITBField::kDocStateContentDiffers && definition->GetCheckForOvermatter() &&
-        FramesOf(story).IsAnyPartOfRangeOverset(range))
+        !IsInHiddenConditionalText(story, range) && FramesOf(story).IsAnyPartOfRangeOverset(range) &&
+        !IsInsideOfSkippedHeaderOrFooter(story, range))
         state = ITBField::kDocStateContentDiffers;
     return state;
+}
+
+void TBSyncWithDocProcessor::ReportUnavailable(const TBError& error) const
+{
+    const PMString text = error.GetErrorText();
+    if (!fReportedUnavailable.insert(text.GetUTF8String()).second) return;
+    const_cast<TBSyncWithDocProcessor*>(this)->LogMessage(text);
+    Utils<ITBDebugUtils> debug;
+    if (debug && debug->IsLogging()) debug->SuperLog("%s\r\n", text.GetUTF8String().c_str());
+}
+
+bool16 TBSyncWithDocProcessor::IsInHiddenConditionalText(ITextModel* story, const RangeData& range) const
+{
+    return ConditionUtils::IsInHiddenTextThread(story, range.Start());
+}
+
+bool16 TBSyncWithDocProcessor::IsInsideOfSkippedHeaderOrFooter(ITextModel* story, const RangeData& range) const
+{
+    if (!story) return kFalse;
+    GridID cellID = kInvalidGridID;
+    const UID owner = story->GetThreadOwner(range.Start(), &cellID);
+    InterfacePtr<ITableModel> table(owner.IsValid() ? InterfacePtr<ITableModel>(story->GetUIDRef().GetDataBase(), owner,
+                                                                               IID_ITABLEMODEL)
+                                                    : InterfacePtr<ITableModel>());
+    if (!table) return kFalse;
+    const GridAddress cell = table->GetGridAddress(cellID);
+    if (!table->IsValidGridAddress(cell)) return kFalse;
+    const RowRange header = table->GetHeaderRows();
+    if (cell.Row() >= header.start && cell.Row() < header.start + header.count) return table->GetSkipFirstHeader();
+    const RowRange footer = table->GetFooterRows();
+    if (cell.Row() >= footer.start && cell.Row() < footer.start + footer.count) return table->GetSkipLastFooter();
+    return kFalse;
 }
 
 const TBStoryFrameMap& TBSyncWithDocProcessor::FramesOf(ITextModel* story) const
@@ -278,26 +361,61 @@ TBSyncWithDocProcessor::FrameOutcome TBSyncWithDocProcessor::CheckFrame(const UI
             field->GetFormattedContent().IsEmpty() && definition && !definition->GetMissingImageContentIsError();
         return emptyIsRight ? FrameOutcome::kMatches : FrameOutcome::kDiffers;
     }
-    if (!definition || definition->GetType() == ITBFieldDefinition::kBarcode) return FrameOutcome::kUnchecked;
-    const int32 location = definition->GetPictureOptions().GetLocationType();
-    if (location != TBPictureOptions::kLocationFolder && location != TBPictureOptions::kLocationURL)
-        return FrameOutcome::kUnchecked;
+    const auto outcome = [](bool16 matches) { return matches ? FrameOutcome::kMatches : FrameOutcome::kDiffers; };
+    if (definition && definition->GetType() == ITBFieldDefinition::kBarcode) {
+        Utils<ITBBarcodeUtils> barcodes;
+        return outcome(barcodes && !barcodes->NeedsUpdating(frame, field));
+    }
+    const TBPictureOptions options = definition ? definition->GetPictureOptions() : TBPictureOptions();
+    switch (options.GetLocationType()) {
+        case TBPictureOptions::kLocationFieldContent: {
+            Utils<ITBBase64ImageImport> base64;
+            return outcome(base64 && !base64->IsInError(frame, field));
+        }
+        case TBPictureOptions::kLocationURLLive:
+            return outcome(LiveURLMatches(frame, project, record, field, options));
+        case TBPictureOptions::kLocationCustom: {
+            Utils<ITBImageFieldImport> import;
+            return outcome(import && import->GetCustomImportKey(frame) == import->GetCustomImportKey(project, record, field));
+        }
+        default:
+            break;
+    }
 
     IDFile file;
     int16 usedSubstitute = kFalse;
     if (field->GetImagePath(project, record, file, &usedSubstitute, nullptr, nullptr)) {
         PMString linked;
-        IDFile linkedFile;
-        if (!TBGraphicUtils::GetGraphicPath(frame, linked) || !FileUtils::PMStringToIDFile(linked, linkedFile) ||
-            !SameFile(linkedFile, file) || usedSubstitute)
+        // The substitute shown for a missing image is the image's absence, even at its path.
+        if (!TBGraphicUtils::GetGraphicPath(frame, linked) ||
+            !TBGraphicUtils::ArePathsEqual(linked, FileUtils::SysFileToPMString(file)) || usedSubstitute)
             return FrameOutcome::kDiffers;
-        return std::filesystem::exists(file.GetPath()) ? FrameOutcome::kMatches : FrameOutcome::kDiffers;
+    } else if (!data->GetSpiderImport()) {
+        return FrameOutcome::kDiffers;
     }
-    if (!data->GetSpiderImport()) return FrameOutcome::kDiffers;
-    PMString linked;
-    IDFile linkedFile;
-    return TBGraphicUtils::GetGraphicPath(frame, linked) && FileUtils::PMStringToIDFile(linked, linkedFile) &&
-                   std::filesystem::exists(linkedFile.GetPath())
-               ? FrameOutcome::kMatches
-               : FrameOutcome::kDiffers;
+    bool16 upToDate = kFalse;
+    return outcome(TBGraphicUtils::IsLinkAvailableAndUpToDate(content, upToDate) == kSuccess && upToDate);
+}
+
+bool16 TBSyncWithDocProcessor::LiveURLMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record,
+                                              ITBField* field, const TBPictureOptions& options) const
+{
+    bool16 usable = kFalse, outOfDate = kFalse, missing = kFalse, embedded = kFalse;
+    WideString name;
+    URI linked;
+    if (TBGraphicUtils::GetURILinkStatus(frame, usable, outOfDate, missing, embedded, name, linked) != kSuccess)
+        return kFalse;
+    InterfacePtr<ITBDataProvider> provider(project, IID_ITBDATAPROVIDER);
+    if (!provider) return kFalse;
+    PMString url = field->GetFormattedContent();
+    provider->AdjustURL(url);
+    if (!options.GetImagePath().IsEmpty()) {
+        TBEmbeddedCommandParser commands(field->GetName());
+        PMString result, error;
+        if (!commands.ParseAndExecuteRecordOnlyCommands(project, record, options.GetImagePath(), result, &error))
+            return kFalse;
+        url = result;
+    }
+    Utils<ITBURLAccess> access;
+    return access && usable && linked == access->ConvertExternalURIToTBSchemeURI(WideString(url)) ? kTrue : kFalse;
 }

@@ -5,10 +5,11 @@
 // and asks the field's project to refresh its panels. One processor serves one run: a
 // field found differing stays differing for the rest of the run.
 //
-// Placements whose comparison this build cannot make (formatting-rule, hyperlink, styled and
-// imported-text fields, a tabular field placed whole; barcode, base64, live-URL and custom
-// image frames) are counted and stay unchecked, so nothing reports a match it never made.
-// The cells of a placed tabular field are compared one by one.
+// Imported-text fields and fields placed by page-level formatting rules are counted and stay
+// unchecked; so does a placement whose comparison needs a service that is not available yet
+// (its failure logged once per run), so nothing reports a match it never made. The cells of
+// a placed tabular field are compared one by one. Overset text is overmatter unless nobody
+// sees it (hidden conditional text) or it lies in header or footer rows its table skips.
 
 #include "ITBField.h"
 #include "ITBPageItemData.h"
@@ -17,10 +18,13 @@
 
 #include <optional>
 #include <set>
+#include <string>
 
 class ITBProject;
 class ITBRecord;
 class RangeData;
+class TBError;
+class TBPictureOptions;
 
 class TBSyncWithDocProcessor : public TBTagProcessor {
 public:
@@ -58,12 +62,19 @@ public:
     void ScheduleProductErrorStateUpdate(ITBProject* project, ITBRecord* record, int16 flags);
     // Gives the frame the flag, unless it has it already; a failure never stops the walk.
     void SetPageItemErrorFlag(const UIDRef& frame, ITBPageItemData::eErrorFlag flag);
+    bool16 IsInHiddenConditionalText(ITextModel* story, const RangeData& range) const;
+    bool16 IsInsideOfSkippedHeaderOrFooter(ITextModel* story, const RangeData& range) const;
 
 private:
     enum class FrameOutcome { kMatches, kDiffers, kUnchecked };
 
     FrameOutcome CheckFrame(const UIDRef& frame, ITBPageItemData* data, ITBProject* project, ITBRecord* record,
                             ITBField* field) const;
+    // A live-URL frame: its link usable and showing the address the field gives now.
+    bool16 LiveURLMatches(const UIDRef& frame, ITBProject* project, ITBRecord* record, ITBField* field,
+                          const TBPictureOptions& options) const;
+    // Logs a service's "not available yet" once per run.
+    void ReportUnavailable(const TBError& error) const;
     // Gives the marker at `index` the error value unless it has it already.
     static void SetMarkerError(ITextModel* story, int32 index, ITBTagBoundsAttrData* marker, int16 error);
 
@@ -72,5 +83,6 @@ private:
     const TBStoryFrameMap& FramesOf(ITextModel* story) const;
 
     std::set<ITBField*> fFieldsInErrorThisPass;
+    mutable std::set<std::string> fReportedUnavailable;
     mutable std::optional<TBStoryFrameMap> fStoryFrames;
 };

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-TBUpdateSuite::TBUpdateSuite(const UIDRef& selection) : fSelection(selection) {}
+TBUpdateSuite::TBUpdateSuite(const UIDRef& document) : fSelection(document) {}
 
 void TBUpdateSuite::DownloadImages(bool16 download)
 {

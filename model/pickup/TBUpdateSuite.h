@@ -1,6 +1,6 @@
 #pragma once
-// The update suite over one selection: a document, or a page item of it (a spread, a
-// layer, a group, a frame) for the frames and text inside that item. An update runs three
+// The update of a whole document (a selection of page items, text or cells is updated
+// through the active selection's ITBUpdateSuite instead). An update runs three
 // passes: the pre-update image collection and its downloads, the formatting rules when
 // asked for, and the update pass over every story and then every frame, followed by the
 // pagination rules when wanted or forced. It opens no command sequence and shows nothing:
@@ -18,7 +18,7 @@ class ITBTagProcessor;
 
 class TBUpdateSuite {
 public:
-    explicit TBUpdateSuite(const UIDRef& selection);
+    explicit TBUpdateSuite(const UIDRef& document);
 
     // Downloads, before the update, the images of URL-based fields it will place.
     void DownloadImages(bool16 download);

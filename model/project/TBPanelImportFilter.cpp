@@ -2,7 +2,6 @@
 
 #include "ITBProjectUtils.h"
 #include "TBUntranslatable.h"
-#include "TBViewFile.h"
 #include "ITBClassFactory.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -73,46 +72,18 @@ PMString TBPanelImportFilter::GetFormatName(IPMStream*)
     return Translated("0x53500kTBPanelFormatNameKey");
 }
 
-ErrorCode TBPanelImportFilter::LoadProjectNameFromXML(const IDFile& file, PMString& name, PMString& errorText)
-{
-    errorText.clear();
-    try {
-        const PMString path = Untranslatable(FileUtils::SysFileToPMString(file));
-        if (!std::filesystem::is_regular_file(file.GetPath())) throw TBError(kTBFileNotFoundErr, path);
-        InterfacePtr<ITBXMLParser> parser(
-            static_cast<ITBXMLParser*>(CreateObject(kTBXMLParserBoss, IID_ITBXMLPARSER)));
-        Utils<ITBClassFactory> factory;
-        if (!parser || !factory) throw TBError(__FILE__, __LINE__);
-        // Never decrypted: a panel file is written in the clear.
-        if (!parser->ParseFile(file, 0, nullptr, kFalse, nullptr)) {
-            PMString reason;
-            parser->GetErrorString(reason);
-            throw TBError(kTBErrorReadingXMLErr, path, Untranslatable(reason));
-        }
-        PMString read;
-        try {
-            TBRefCountedPtr<ITBXMLClassMapper> mapper(
-                factory->NewXMLClassMapper(parser, PMString("datasource", PMString::kDontTranslateDuringCall),
-                                           ITBXMLClassMapper::eRead),
-                kTrue);
-            mapper->ReadWriteAttribute(PMString("name", PMString::kDontTranslateDuringCall), read, kTrue);
-        } catch (const TBXMLClassMapper::RuleViolationException& violation) {
-            throw TBError(kTBErrorReadingXMLErr, path, Untranslatable(PMString(violation.GetMessage())));
-        }
-        name = Untranslatable(read);
-        return kSuccess;
-    } catch (const TBError& failure) {
-        errorText = failure.GetErrorText();
-        return failure.GetErrorCode();
-    }
-}
-
 void TBPanelImportFilter::OpenPanel(IPMStream* stream)
 {
     IDFile file;
     if (!FileStream::GetFile(stream, file)) return;
     PMString projectName, error;
-    if (LoadProjectNameFromXML(file, projectName, error) != kSuccess) return Alert(error);
+    {
+        // A project object of no workspace reads the name; it is let go again.
+        InterfacePtr<ITBProject> reader(static_cast<ITBProject*>(CreateObject(kTBProjectBoss, IID_ITBPROJECT)));
+        if (!reader) return;
+        if (reader->LoadProjectNameFromXML(file, error) != kSuccess) return Alert(error);
+        projectName = reader->GetProjectName();
+    }
 
     ISession* session = GetExecutionContextSession();
     IDataBase* workspaceDB = session ? session->GetWorkspaceDataBase() : nullptr;
@@ -132,7 +103,7 @@ void TBPanelImportFilter::OpenPanel(IPMStream* stream)
     const UIDRef view =
         utils->NewDSV(Untranslatable(PMString(file.GetPath().stem().string().c_str())), kFalse, 1);
     if (view == UIDRef::gNull) return;
-    if (TBViewFile::Load(view, file, error, kTrue) != kSuccess) Alert(error);
+    if (project->LoadView(view, file, error, kTrue) != kSuccess) Alert(error);
 }
 
 ErrorCode TBPanelImportFilter::ImportThis(IDataBase*, IPMStream* stream, K2::UIFlags, UIDRef* imported, bool16* linkable)

@@ -27,11 +27,6 @@ public:
     ErrorCode ImportThis(IDataBase* db, IPMStream* stream, K2::UIFlags uiFlags, UIDRef* imported,
                          bool16* linkable) override;
 
-    // The name of the data source a saved panel file shows (its "datasource" element's
-    // "name"): 0, or the error code with its text. An encrypted file is refused like an
-    // unreadable one.
-    static ErrorCode LoadProjectNameFromXML(const IDFile& file, PMString& name, PMString& errorText);
-
 private:
     static void OpenPanel(IPMStream* stream);
 };

@@ -8,6 +8,7 @@
 #include "ITBFieldDefinition.h"
 #include "ITBProjectManager.h"
 #include "ITBRecord.h"
+#include "TBLUADataOptions.h"
 #include "TBRecordKeyIndex.h"
 #include "TBRefCountedList.h"
 #include "TBTabularDataCacheMap.h"
@@ -23,7 +24,11 @@
 #include <vector>
 
 class IDFile;
+class ITBDSV;
 class ITBDSVFieldViewList;
+class ITBDSVUtils;
+class ITBXMLClassMapper;
+class IXMLOutStream;
 class IPMStream;
 class ITBXMLParser;
 class RangeProgressBar;
@@ -105,7 +110,7 @@ public:
     // Load state: 0 not loaded, 1 loading, 3 loaded, 4 loading failed.
     void SetLoadState(int32 state) { fLoadState = state; }
     int32 GetLoadState() const { return fLoadState; }
-    bool16 IsLoaded() const { return fLoadState == 3 ? kTrue : kFalse; }
+    bool16 IsLoaded() const override { return fLoadState == 3 ? kTrue : kFalse; }
     void SetRevisionNumber(uint32 revision);
     uint32 GetRevisionNumber() const { return fRevisionNumber; }
     void SetSynchroniseCount(uint32 count);
@@ -123,8 +128,9 @@ public:
     void FlushProductCache() const;
 
     // ---- Consistency checks; each throws TBError.
-    // 0x5351B naming at most 20 identifiers that occur more than once.
-    void _CheckUniqueIdentifiers(ITBRecordList* records);
+    // 0x5351B naming at most 20 identifiers that occur more than once. `byKey`, when given,
+    // takes the index of the records by key the check builds.
+    void _CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex* byKey = nullptr);
     // 0x5351C naming the first field name that repeats, case ignored.
     void _CheckFieldNamesAreUnique(ITBFieldDefinitionList* definitions);
     // 0x5350E describing the first record whose field count differs from the definitions'.
@@ -248,8 +254,10 @@ public:
     // of its records than the setting "MaxPercentDeletedBySynchronize" of the scope
     // "Tabrova" allows (default 50%), or every one of them because none was read, asks the
     // user naming the count (default No; a silent synchronisation cannot ask and fails).
-    // Throws kCancel or kTBMessageErr with the count when the answer is no.
-    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type);
+    // Throws kCancel or kTBMessageErr with the count when the answer is no. `delivered`, when
+    // given, is the index of `newRecords` by key (as _CheckUniqueIdentifiers leaves it).
+    void _ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type,
+                           const TBRecordKeyIndex* delivered = nullptr);
     void _TimeStampAsNow(ITBRecordList* records);
     void _FillDownFields(ITBFieldDefinitionList* definitions, ITBRecordList* records) const;
     void _HandleRemoveDuplicates(ITBRecordList* records);
@@ -437,6 +445,14 @@ public:
     bool16 GetScriptFiles(K2Vector<IDFile>& files, const PMString* extension) const;
     // Their full paths; false also when there are none.
     bool16 GetScriptFiles(K2Vector<PMString>& paths, const PMString* extension) const;
+    // The Lua options of "Options.xml" in the "Data" folder, kept between questions until
+    // SetNeedToRefreshOptions(true) (TBProjectScriptOptions.cpp).
+    bool16 LUAGetOption(PMString& name, PMString& value) override;
+    void SetNeedToRefreshOptions(bool16 refresh) override { fNeedToRefreshOptions = refresh; }
+    TBLUADataOptions* GetLUADataOptions() { return &fLUADataOptions; }
+    // "Info.pif" of the "Data" folder, joined with the platform's separator; empty without a
+    // project manager.
+    PMString GetPIFPath() const;
     // The files of the subfolder `menuName` of "Scripts", one item each, named by the file
     // name without a ".lua" ending.
     void GetDynamicMenus(const PMString& menuName, K2Vector<PMString>& itemNames, K2Vector<IDFile>& itemFiles) const;
@@ -487,11 +503,46 @@ public:
     // Writes the view's columns, sort, grouping and filters as the defaults; the record
     // viewer's columns are read again at its next question.
     ErrorCode SaveViewDefaults(const UIDRef& view, PMString& errorText);
-    ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText);
+    ErrorCode LoadViewDefaults(const UIDRef& view, PMString& errorText) override;
     // The record viewer's columns: those of the defaults' "fields" section, then the fields
     // they do not name, visible. Built once until the defaults are saved again; nil without
     // defaults. One reference for the caller.
     ITBDSVFieldViewList* QueryRecordViewerFieldViewList(PMString& errorText);
+
+    // ---- View files (TBProjectSavedViews.cpp). The view forms answer every failure as its
+    // code and message; the reference forms raise the internal error for a reference that is
+    // not a view.
+    ErrorCode SaveViewToStream(ITBDSV* view, PMString& errorText, IXMLOutStream* out, int32 flags) override;
+    ErrorCode SaveViewToStream(const UIDRef& view, PMString& errorText, IXMLOutStream* out, int32 flags);
+    ErrorCode SaveView(ITBDSV* view, const IDFile& file, PMString& errorText, int32 flags);
+    ErrorCode SaveView(const UIDRef& view, const IDFile& file, PMString& errorText, int32 flags) override;
+    ErrorCode LoadView(const UIDRef& view, const IDFile& file, PMString& errorText, bool16 redraw) override;
+    ErrorCode LoadBBView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, PMString& errorText) override;
+    // The sections in their fixed order: field definitions merged into the view's project,
+    // then grouping, columns, current filter, status filters and sort through the view's
+    // adopting, the saved filters, text tags and pagination (saved at once). Raises TBError.
+    void _LoadView(ITBDSVUtils* viewUtils, ITBXMLParser* parser, const PMString& sourcePath, bool16 adoptByCommand);
+    // The section read into the scratch view's I and handed to the view; nothing when the
+    // document lacks it. `beforeAdopt` runs between the two.
+    template <class I, class BeforeAdopt>
+    void _ReadAndAdopt(ITBXMLParser* parser, IPMUnknown* scratchView, ITBDSVUtils* viewUtils, const char* sectionName,
+                       const PMString& sourcePath, bool16 adoptByCommand, BeforeAdopt&& beforeAdopt);
+    template <class I>
+    void _ReadAndAdopt(ITBXMLParser* parser, IPMUnknown* scratchView, ITBDSVUtils* viewUtils, const char* sectionName,
+                       const PMString& sourcePath, bool16 adoptByCommand);
+    int32 GetKeyFieldNames(K2Vector<PMString>& names) override;
+    ErrorCode RemoveAllCustomFields() override;
+
+    // ---- The project's name in XML (TBProjectNameXML.cpp).
+    void ReadWriteXML(ITBXMLClassMapper* mapper) override;
+    ErrorCode LoadProjectNameFromXML(const IDFile& file, PMString& errorText) override;
+    // Whether the parsed document has the root "tabrova" with an element `nodeName` (an empty
+    // name asks for the root only).
+    static bool16 CanReadTopLevelNode(ITBXMLParser* parser, const PMString& nodeName);
+    // The project's field definitions from the document's "fielddefinitions"; raises TBError.
+    void _ReadFieldDefinitions(ITBXMLParser* parser, const PMString& fileName);
+    ErrorCode ProcessLoadConfigurationCommand(const UIDRef& view, const PMString& configurationName,
+                                              PMString& errorText) override;
 
     // ---- Configuration files: one interface I of `object` to and from its XML file. All
     // raise TBError: 0x53518 a missing file, 0x53528 an unreadable one or a missing element,
@@ -650,6 +701,8 @@ private:
     std::map<PMString, std::map<PMString, TBTabularFieldPlacedState>> fTabularPlacedStates;
     static PMString TabularCellIdentity(ITBRecord* record, ITBField* field, const PMString& cellKey);
     int32 fPendingViewUpdates = 0;
+    TBLUADataOptions fLUADataOptions;
+    bool16 fNeedToRefreshOptions = kFalse;
     bool16 fRecordViewerListBuilt = kFalse;
     ITBDSVFieldViewList* fRecordViewerList = nullptr;  // one reference
     TBTabularDataCacheMap fTransientTabularData;

@@ -8,6 +8,7 @@
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilter.h"
+#include "ITBDSVFilterList.h"
 #include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "TBUntranslatable.h"
@@ -308,3 +309,16 @@ template void TBProject::_ReadInterfaceFromXML<ITBDataProvider>(ITBXMLParser*, I
                                                                const PMString&);
 // An archive carries the field definitions as XML of their own.
 template void TBProject::_WriteInterfaceToXML<ITBFieldDefinitionList>(ITBXMLParser*, IPMUnknown*, const char*);
+// View files carry the project's name and any of the view's sections.
+template void TBProject::_WriteInterfaceToXML<ITBProject>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_ReadInterfaceFromXML<ITBProject>(ITBXMLParser*, IPMUnknown*, const char*, const PMString&);
+template void TBProject::_WriteInterfaceToXML<ITBDSVFieldViewList>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBDSVSortOptions>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBDSVGroupOptions>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBDSVFilter>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBDSVAdvancedFilterOptions>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBDSVFilterList>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBTextTagCollection>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_WriteInterfaceToXML<ITBPaginationOptions>(ITBXMLParser*, IPMUnknown*, const char*);
+template void TBProject::_ReadInterfaceFromXML<ITBDSVFilterList>(ITBXMLParser*, IPMUnknown*, const char*,
+                                                                const PMString&);

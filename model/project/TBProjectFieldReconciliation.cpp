@@ -245,8 +245,10 @@ void TBProject::_DoSynchronizeFieldMismatch(int16 compare, ITBRecordList* projec
     _FillDownFields(newDefinitions, newRecords);
     _CheckForEmptyFieldNames(newDefinitions);
     _HandleRemoveDuplicates(newRecords);
-    _CheckUniqueIdentifiers(newRecords);
-    _ConfirmDeletions(newRecords, type);
+    TBRecordKeyIndex delivered;
+    _CheckUniqueIdentifiers(newRecords, &delivered);
+    _ConfirmDeletions(newRecords, type, &delivered);
+    delivered.Clear();
     if (compare) _CompareRecordSets(newRecords, newDefinitions, unchanged, newCount, updated, deleted);
     _CopyCustomFieldContent(projectDefinitions, projectRecords, newDefinitions, newRecords);
     IndexRecords(newRecords);

@@ -11,6 +11,7 @@
 #include "ITBRecordList.h"
 #include "TBError.h"
 #include "TBRecord.h"
+#include "TBStreamBlocks.h"
 
 #include "base/FileReplacer.h"
 #include "base/IDFile.h"
@@ -123,29 +124,17 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     // once to check the form, then again to apply them. Holding them in between would take
     // a second copy of every formatted text.
     const int64 entries = stream->GetPosition();
-    PMString text;
-    double real = 0.0;
-    uchar flag = 0;
-    const auto readEntry = [&] {
-        text.ReadWrite(stream);
-        stream->XferReal(real);
-        stream->XferByte(flag);
-        return StreamIsGood(stream);
-    };
-    // The check passes over each text by its length: reading it would cost as much as the
-    // second pass does.
-    const auto skipEntry = [&] {
-        int32 length = 0;
-        stream->XferInt32(length);
-        if (!StreamIsGood(stream)) return false;
-        if (length > 0) stream->Seek(int64{2} * length, IPMStream::kSeekFromCurrent);
-        stream->XferReal(real);
-        stream->XferByte(flag);
-        return StreamIsGood(stream);
-    };
-    for (ITBRecord* record : *records) {
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
-            if (!skipEntry()) return kFalse;
+    {
+        // The check passes over each text by its length: reading it would cost as much as the
+        // second pass does.
+        TBStreamBlockReader reader(stream);
+        for (ITBRecord* record : *records) {
+            for (int32 i = 0; i < record->GetNumberOfFields() && reader.Good(); ++i) {
+                reader.SkipText();
+                reader.Skip(8 + 1);  // the number and the flag byte
+            }
+            if (!reader.Good()) return kFalse;
+        }
     }
     // The two blocks are read aside and taken only with the whole form.
     TBTabularDataCacheMap persisted;
@@ -162,17 +151,22 @@ bool16 TBProject::_ReadFormattedContent_Stream(ITBProject* project, IPMStream* s
     if (!target) return kFalse;
 
     if (stream->Seek(entries, IPMStream::kSeekFromStart) != entries) return kFalse;
+    TBStreamBlockReader reader(stream);
+    PMString text;
     for (ITBRecord* record : *records) {
         // A plain record reads its entries into its cells or objects itself.
         if (auto* plain = dynamic_cast<TBRecord*>(record)) {
-            plain->Read_V5(stream);
-            if (!StreamIsGood(stream)) return kFalse;
+            plain->Read_V5(reader);
+            if (!reader.Good()) return kFalse;
             continue;
         }
         for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
             // The form was read whole a moment ago, so this only fails when the file changed
             // underneath; the load then builds every formatted text anew over what was set.
-            if (!readEntry()) return kFalse;
+            reader.Text(text.Units());
+            const double real = reader.Real();
+            const uchar flag = reader.Byte();
+            if (!reader.Good()) return kFalse;
             ITBField* field = record->GetFieldByIndex(static_cast<int16>(i));
             text.SetTranslatable(kFalse);
             field->SetFormattedContent(text);
@@ -198,9 +192,12 @@ void TBProject::RecreateFormattedContentForErroneousFields()
     TBRefCountedList<ITBFieldDefinition> erroneous;
     std::unordered_set<const ITBFieldDefinition*> seen;
     for (ITBRecord* record : *records) {
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i) {
-            ITBFieldDefinition* definition =
-                (TBRecord::FlagsAt(record, i) & ITBField::kErroneous) ? TBRecord::DefinitionAt(record, i) : nullptr;
+        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        const int32 count = record->GetNumberOfFields();
+        for (int32 i = 0; i < count; ++i) {
+            const ITBField::Flags flags = plain ? plain->FlagsOf(i) : TBRecord::FlagsAt(record, i);
+            if (!(flags & ITBField::kErroneous)) continue;
+            ITBFieldDefinition* definition = plain ? plain->DefinitionOf(i) : TBRecord::DefinitionAt(record, i);
             if (definition && seen.insert(definition).second) erroneous.Append(definition);
         }
     }

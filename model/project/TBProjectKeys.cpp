@@ -40,7 +40,7 @@ K2Vector<PMString> KeyItems(const PMString& keys)
 
 }  // namespace
 
-void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records)
+void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records, TBRecordKeyIndex* byKey)
 {
     if (!records) return;
     // Keys compared where the stores hold them; strings are made for the repeated ones only.
@@ -54,7 +54,10 @@ void TBProject::_CheckUniqueIdentifiers(ITBRecordList* records)
         else
             seen.Add(record);
     }
-    if (repeated.empty()) return;
+    if (repeated.empty()) {
+        if (byKey) *byKey = std::move(seen);
+        return;
+    }
     // Named in the order of the keys, each once.
     std::sort(repeated.begin(), repeated.end());
     K2Vector<PMString> duplicates;

@@ -164,6 +164,8 @@ int32 TBProject::LoadConfiguration(PMString& error)
 {
     error.clear();
     try {
+        // A project of the older generation has no configuration files until converted.
+        _ConvertPIF();
         // Every part but the records; the encrypted flag is reset only by a full load.
         _LoadAll(0xFE);
         BuildIndex();

@@ -8,7 +8,6 @@
 #include "ITBProjectUtils.h"
 #include "TBProjectManager.h"
 #include "TBUntranslatable.h"
-#include "TBViewFile.h"
 
 #include "ITBCommands.h"
 #include "ITBFileUtils.h"
@@ -479,7 +478,7 @@ void OpenPanel(ITBProject* project, const PMString& name, const fs::path& file)
     const UIDRef view = utils->NewDSV(name, kTrue, 1);
     if (view == UIDRef::gNull) return;
     PMString ignored;
-    TBViewFile::Load(view, IDFile(file), ignored, kTrue);
+    project->LoadView(view, IDFile(file), ignored, kTrue);
 }
 
 }  // namespace

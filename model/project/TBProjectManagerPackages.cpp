@@ -5,7 +5,6 @@
 #include "ITBDSVUtilities.h"
 #include "TBUntranslatable.h"
 #include "objectmodel/Boss.h"
-#include "TBViewFile.h"
 #include "objectmodel/IStringData.h"
 #include "TBProjectManager.h"
 
@@ -202,6 +201,9 @@ bool PackageLibrary(TBProjectManager& manager, ITBXMLClassMapper* datasource, co
     return true;
 }
 
+// A panel travels with its columns, sort, grouping and filters.
+constexpr int32 kPanelSections = 0x3F;
+
 // The views of the data source's open panels, saved into "Open Panels" and listed under
 // "openpanels". A data source without panels leaves an older "Open Panels" as it is.
 bool PackageOpenPanels(ITBProject* project, ITBXMLClassMapper* datasource, const PMString& packageFolder)
@@ -228,7 +230,7 @@ bool PackageOpenPanels(ITBProject* project, ITBXMLClassMapper* datasource, const
         IDFile target;
         FileUtils::PMStringToIDFile(file, target);
         PMString ignored;
-        TBViewFile::Save(views.GetRef(i), target, ignored);
+        project->SaveView(views.GetRef(i), target, ignored, kPanelSections);
         MapperPtr entry(panels->CreateChildNodeMapper(Untranslatable("configurationfile")), kFalse);
         if (!entry) return false;
         SetText(entry.get(), "name", name->Get());

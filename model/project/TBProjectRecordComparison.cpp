@@ -63,10 +63,9 @@ bool ComparisonIsStoredCell(const TBRecord* record, int32 index)
 // The merge of a source field whose content did not change, decided on the cells when both
 // fields are still cells: no field objects are made for the records that stay as they were.
 // False when the fields are objects or differ; the merge then goes through the objects.
-bool ComparisonMergedUnchangedCells(ITBRecord* known, ITBRecord* fresh, int32 index)
+// `old` and `source` are the records as plain records, nil for others.
+bool ComparisonMergedUnchangedCells(TBRecord* old, TBRecord* source, int32 index)
 {
-    auto* old = dynamic_cast<TBRecord*>(known);
-    auto* source = dynamic_cast<TBRecord*>(fresh);
     if (!ComparisonIsStoredCell(old, index) || !ComparisonIsStoredCell(source, index)) return false;
     if ((old->FlagsOf(index) ^ source->FlagsOf(index)) & ITBField::kDataField) return false;
     if (!old->StoredContentOf(index).Equals(source->StoredContentOf(index))) return false;
@@ -173,9 +172,11 @@ void TBProject::UpdateRecordSynchronizeStatus(ITBRecordList* projectRecords, ITB
         }
         known->SetIndex(index++);
         bool changed = false;
+        auto* knownPlain = dynamic_cast<TBRecord*>(known);
+        auto* freshPlain = dynamic_cast<TBRecord*>(fresh);
         const int32 fieldCount = known->GetNumberOfFields();
         for (int32 k = 0; k < fieldCount; ++k) {
-            if (ComparisonMergedUnchangedCells(known, fresh, k)) continue;
+            if (ComparisonMergedUnchangedCells(knownPlain, freshPlain, k)) continue;
             ITBField* old = known->GetFieldAt(static_cast<int16>(k));
             ITBField* source = fresh->GetFieldByIndex(static_cast<int16>(k));
             if (!old || !source || source->IsCustom()) continue;
@@ -333,20 +334,23 @@ void TBProject::_CompareRecordSets(ITBRecordList* newRecords, ITBFieldDefinition
     }
 }
 
-void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type)
+void TBProject::_ConfirmDeletions(ITBRecordList* newRecords, eSynchronizeType type, const TBRecordKeyIndex* delivered)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records || !newRecords) throw TBError(__FILE__, __LINE__);
     // Keys compared where the stores hold them: no string is made for either side's records.
-    TBRecordKeyIndex delivered;
-    delivered.Reserve(static_cast<size_t>(newRecords->Length()));
-    for (ITBRecord* record : *newRecords) delivered.Add(record);
+    TBRecordKeyIndex made;
+    if (!delivered || delivered->Size() != static_cast<size_t>(newRecords->Length())) {
+        made.Reserve(static_cast<size_t>(newRecords->Length()));
+        for (ITBRecord* record : *newRecords) made.Add(record);
+        delivered = &made;
+    }
     int64 held = 0;
     int64 gone = 0;
     for (ITBRecord* record : *records) {
         if (!record || record->GetSynchroniseStatus() == ITBRecord::kDeleted) continue;
         ++held;
-        if (!delivered.Find(record)) ++gone;
+        if (!delivered->Find(record)) ++gone;
     }
     const int32 limit = DeletionLimitPercent();
     const bool noneRead = newRecords->Length() == 0;
@@ -421,21 +425,49 @@ int32 TBProject::_RemoveDuplicates(ITBRecordList* list, TBRefCountedList<ITBReco
     if (!list) throw TBError(__FILE__, __LINE__);
     const int32 n = list->Length();
     if (n < 2) return 0;
-    std::vector<ITBRecord*> sorted(list->begin(), list->end());
-    // A stable sort keeps equal records in list order, so the first of each group stays.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const ITBRecord* a, const ITBRecord* b) { return QuickCompare(a, b) < 0; });
-    // Which records go is decided on the sorted copy; the list is then rebuilt once
-    // instead of searched and shifted for every removal.
-    std::unordered_set<const ITBRecord*> doomed;
-    for (int32 i = 0; i + 1 < n; ++i)
-        if (QuickCompare(sorted[static_cast<size_t>(i)], sorted[static_cast<size_t>(i + 1)]) == 0)
-            doomed.insert(sorted[static_cast<size_t>(i + 1)]);
-    if (doomed.empty()) return 0;
+    // Records equal over their common fields hash alike over the fields every record has: only
+    // records of one hash are compared, each with the earlier ones in list order, so the first
+    // of each group stays.
+    int32 fields = list->GetAt(0)->GetNumberOfFields();
+    for (ITBRecord* record : *list) fields = std::min(fields, record->GetNumberOfFields());
+    std::vector<std::pair<size_t, int32>> hashed;
+    hashed.reserve(static_cast<size_t>(n));
+    for (int32 at = 0; at < n; ++at) {
+        const ITBRecord* record = list->GetAt(at);
+        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        size_t hash = 0;
+        for (int32 i = 0; i < fields; ++i) {
+            const size_t cell = plain ? plain->HashContentOf(i) : TBRecord::HashContentAt(record, i);
+            hash = (hash ^ cell) * 0x100000001b3ull;
+        }
+        hashed.emplace_back(hash, at);
+    }
+    std::sort(hashed.begin(), hashed.end());
+    // Which records go is decided first; the list is then rebuilt once instead of searched
+    // and shifted for every removal.
+    std::vector<bool> doomed(static_cast<size_t>(n), false);
+    bool any = false;
+    for (size_t first = 0; first < hashed.size();) {
+        size_t end = first + 1;
+        while (end < hashed.size() && hashed[end].first == hashed[first].first) ++end;
+        for (size_t j = first + 1; j < end; ++j) {
+            const ITBRecord* candidate = list->GetAt(hashed[j].second);
+            for (size_t k = first; k < j; ++k) {
+                if (doomed[static_cast<size_t>(hashed[k].second)]) continue;
+                if (QuickCompare(list->GetAt(hashed[k].second), candidate) != 0) continue;
+                doomed[static_cast<size_t>(hashed[j].second)] = true;
+                any = true;
+                break;
+            }
+        }
+        first = end;
+    }
+    if (!any) return 0;
     TBRefCountedList<ITBRecord> kept;
     int32 count = 0;
-    for (ITBRecord* record : *list) {
-        if (!doomed.count(record)) {
+    for (int32 at = 0; at < n; ++at) {
+        ITBRecord* record = list->GetAt(at);
+        if (!doomed[static_cast<size_t>(at)]) {
             kept.Append(record);
             continue;
         }

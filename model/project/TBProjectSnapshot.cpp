@@ -13,6 +13,7 @@
 #include "TBID.h"
 #include "TBProxyRecord.h"
 #include "TBRecord.h"
+#include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
@@ -32,6 +33,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -61,14 +63,17 @@ TBError SnapshotFieldCountMismatch(int32 fields, int32 expected)
     return TBError(kTBUnexpectedErr, Untranslatable(message));
 }
 
+// A record's header and field count: what the smallest version-3 record takes.
+constexpr int64 kSmallestSnapshotRecord = 4 + 2 + 4 + 4 + 4;
+
 // The snapshot holds no formatted content, whatever a field's stored flags say: the smaller
 // version's reader drops the mark already, and a larger version read and written as the
 // smaller one must not change the file it saves.
-void ForgetFormattedContentOfSnapshotRecord(ITBRecord* record)
+void ForgetFormattedContentOfSnapshotRecord(TBRecord* record)
 {
-    for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
-        TBRecord::SetFlagsAt(record, i,
-                             static_cast<ITBField::Flags>(TBRecord::FlagsAt(record, i) & ~ITBField::kFormattedBuilt));
+    const int32 count = record->GetNumberOfFields();
+    for (int32 i = 0; i < count; ++i)
+        record->SetFlagsOf(i, static_cast<ITBField::Flags>(record->FlagsOf(i) & ~ITBField::kFormattedBuilt));
 }
 
 }  // namespace
@@ -80,9 +85,19 @@ bool16 TBProject::NeedSnapshot_V3() const
     if (!fLocalUpdates.empty()) return kTrue;
     for (ITBRecord* record : *records) {
         if (!record) continue;
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
+        const auto* plain = dynamic_cast<const TBRecord*>(record);
+        const int32 count = record->GetNumberOfFields();
+        for (int32 i = 0; i < count; ++i) {
+            if (plain && plain->GetFieldObject(i) == nullptr) {
+                // A cell: its flags say whether it holds a table, its text where it lies how long it is.
+                if ((plain->FlagsOf(i) & ITBField::kDataField) ||
+                    plain->StoredContentOf(i).Length() > static_cast<uint32>(kLongestShortContent))
+                    return kTrue;
+                continue;
+            }
             if (TBRecord::IsDataFieldIn(record, i) || TBRecord::ContentLengthAt(record, i) > kLongestShortContent)
                 return kTrue;
+        }
     }
     return kFalse;
 }
@@ -276,21 +291,31 @@ void TBProject::_ReadSnapshotRecords(IPMStream* stream, int32 fieldCount, const 
     const std::unique_ptr<TBValueStore, void (*)(TBValueStore*)> storeHeld(store, [](TBValueStore* held) {
         if (held) held->Release();
     });
-    for (int32 i = 0; i < count; ++i) {
-        TBRefCountedPtr<ITBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
-        if (version >= 3)
-            record->Read_V3(stream);
-        else
-            record->ReadWrite(stream);
-        // A cut file reads as records full of nothing: the stream says so.
-        if (!SnapshotStreamIsGood(stream)) throw failed();
-        record->ResetAllFieldsPlacedStatus();
-        record->ResetAllFieldsContentDiffersStatus();
-        ForgetFormattedContentOfSnapshotRecord(record.get());
-        if (record->GetIndex() == -1) missingIndex = true;
-        if (record->GetNumberOfFields() != fieldCount)
-            throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
-        read.Append(record.get());
+    {
+        // The records' entries are read a block at a time; the stream's own reads go on after them.
+        TBStreamBlockReader reader(stream);
+        // Room for the records the remaining bytes can hold at most, not for a damaged count.
+        const auto room = static_cast<int32>(std::min<int64>(count, reader.Remaining() / kSmallestSnapshotRecord));
+        if (store) store->ReserveRows(static_cast<uint32>(room));
+        read.Reserve(room);
+        for (int32 i = 0; i < count; ++i) {
+            TBRefCountedPtr<TBRecord> record(store ? new TBRecord(store, store->AddRow()) : new TBRecord, kTrue);
+            if (version >= 3) {
+                record->Read_V3(reader);
+            } else {
+                reader.Detach();
+                record->ReadWrite(stream);
+            }
+            // A cut file reads as records full of nothing: the stream says so.
+            if (!reader.Good() || !SnapshotStreamIsGood(stream)) throw failed();
+            record->ResetAllFieldsPlacedStatus();
+            record->ResetAllFieldsContentDiffersStatus();
+            ForgetFormattedContentOfSnapshotRecord(record.get());
+            if (record->GetIndex() == -1) missingIndex = true;
+            if (record->GetNumberOfFields() != fieldCount)
+                throw SnapshotFieldCountMismatch(record->GetNumberOfFields(), fieldCount);
+            read.Append(record.get());
+        }
     }
     if (version == 2) {
         for (int32 i = 0; i < read.Length(); ++i) {
@@ -450,10 +475,14 @@ void TBProject::_ReadCombinedSnapshotRecords(IPMStream* stream, int32 fieldCount
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     if (!records || !ownSources || !definitions) throw TBError(__FILE__, __LINE__);
     ownSources->Copy(sources, kFalse);
-    // The source records take the project's definitions and their identifiers over all sources.
-    _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ownSources, definitions);
-    InterfacePtr<ITBExternalDataManager> manager(this, IID_ITBEXTERNALDATAMANAGER);
-    for (ITBRecord* source : *ownSources) source->BuildUniqueIdentifier_MultipleSources(manager);
+    // The source records take the project's definitions (their field counts were checked as
+    // they were read); their identifiers over all sources are built with the external data
+    // index, which the load builds next.
+    std::vector<ITBFieldDefinition*> linked;
+    for (int32 i = 0; i < definitions->Length(); ++i) linked.push_back(definitions->GetByIndex(static_cast<uint32>(i)));
+    for (ITBRecord* source : *ownSources)
+        for (int32 i = 0; i < source->GetNumberOfFields() && i < static_cast<int32>(linked.size()); ++i)
+            TBRecord::SetDefinitionAt(source, i, linked[static_cast<size_t>(i)]);
     records->EmptyList();
     records->Reserve(rowCount);
     records->Append(rows);

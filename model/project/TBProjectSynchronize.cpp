@@ -113,8 +113,10 @@ void TBProject::_CleanseFields(ITBRecordList* records, int16 warn)
     bool cleansed = false;
     for (ITBRecord* record : *records) {
         if (!record) throw TBError(__FILE__, __LINE__);
-        for (int32 i = 0; i < record->GetNumberOfFields(); ++i)
-            if (TBRecord::CleanseContentAt(record, i) == 1) cleansed = true;
+        auto* plain = dynamic_cast<TBRecord*>(record);
+        const int32 count = record->GetNumberOfFields();
+        for (int32 i = 0; i < count; ++i)
+            if ((plain ? plain->CleanseContentOf(i) : TBRecord::CleanseContentAt(record, i)) == 1) cleansed = true;
     }
     if (cleansed && warn == 1) CAlert::WarningAlert(PMString("0x53500kTBDataContainsIllegalControlChars"));
 }
@@ -322,8 +324,10 @@ void TBProject::_DoSynchronize(int16& fieldsChanged, uint32& unchanged, uint32& 
         _FillDownFields(definitions, newRecords);
         _CheckForEmptyFieldNames(definitions);
         _HandleRemoveDuplicates(newRecords);
-        _CheckUniqueIdentifiers(newRecords);
-        _ConfirmDeletions(newRecords, type);
+        TBRecordKeyIndex delivered;
+        _CheckUniqueIdentifiers(newRecords, &delivered);
+        _ConfirmDeletions(newRecords, type, &delivered);
+        delivered.Clear();
         _SetPreSynchroniseStates(records);
         if (type == eReplace) {
             // The records taken are numbered in the source's order, which the sort by index

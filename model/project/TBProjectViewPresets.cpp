@@ -18,7 +18,6 @@
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBUntranslatable.h"
-#include "TBViewFile.h"
 #include "base/IDFile.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -71,7 +70,7 @@ ErrorCode TBProject::SaveViewPreset(const PMString& name, const UIDRef& view, PM
         if (answer != 1) return kCancel;
     }
     ViewCache_Flush();
-    return TBViewFile::Save(view, file, errorText, flags);
+    return SaveView(view, file, errorText, flags);
 }
 
 bool16 TBProject::DoesViewPresetExist(const PMString& name) const
@@ -102,7 +101,7 @@ ErrorCode TBProject::LoadViewPreset(const PMString& name, const UIDRef& view, PM
         errorText = Untranslatable("No such preset.");
         return kTBFileNotFoundErr;
     }
-    return TBViewFile::Load(view, IDFile(folder.GetPath() / fs::path(name.GetUTF8String())), errorText, redraw);
+    return LoadView(view, IDFile(folder.GetPath() / fs::path(name.GetUTF8String())), errorText, redraw);
 }
 
 ErrorCode TBProject::GetListOfPresets(K2Vector<PMString>& names) const
@@ -141,14 +140,14 @@ ErrorCode TBProject::SaveViewDefaults(const UIDRef& view, PMString& errorText)
     fRecordViewerListBuilt = kFalse;
     std::error_code error;
     fs::create_directories(file.GetPath().parent_path(), error);
-    return TBViewFile::Save(view, file, errorText, kViewDefaultsSections);
+    return SaveView(view, file, errorText, kViewDefaultsSections);
 }
 
 ErrorCode TBProject::LoadViewDefaults(const UIDRef& view, PMString& errorText)
 {
     const IDFile file = GetViewDefaultsFile();
     if (file.IsEmpty()) return kFailure;
-    return TBViewFile::Load(view, file, errorText, kTrue);
+    return LoadView(view, file, errorText, kTrue);
 }
 
 ITBDSVFieldViewList* TBProject::QueryRecordViewerFieldViewList(PMString& errorText)

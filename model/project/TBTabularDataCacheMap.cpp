@@ -6,6 +6,7 @@
 #include "objectmodel/Utils.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -85,7 +86,8 @@ void TBTabularDataCacheMap::CopyFrom(const TBTabularDataCacheMap& other)
 
 void TBTabularDataCacheMap::Write(IPMStream* stream) const
 {
-    std::vector<const ITBTabularData*> written;
+    // A table's index among those written so far, found at once however many there are.
+    std::unordered_map<const ITBTabularData*, int32> written;
     int32 keys = static_cast<int32>(fEntries.size());
     stream->XferInt32(keys);
     for (const auto& [recordKey, entries] : fEntries) {
@@ -98,14 +100,14 @@ void TBTabularDataCacheMap::Write(IPMStream* stream) const
             if (!entry.fData) continue;
             PMString fieldKey = entry.fFieldKey;
             fieldKey.ReadWrite(stream);
-            const auto earlier = std::find(written.begin(), written.end(), entry.fData);
+            const auto earlier = written.find(entry.fData);
             bool16 follows = earlier == written.end() ? kTrue : kFalse;
             stream->XferBool(follows);
             if (follows) {
                 entry.fData->ReadWrite_ToFormattedContentFile(stream);
-                written.push_back(entry.fData);
+                written.emplace(entry.fData, static_cast<int32>(written.size()));
             } else {
-                int32 index = static_cast<int32>(earlier - written.begin());
+                int32 index = earlier->second;
                 stream->XferInt32(index);
             }
         }

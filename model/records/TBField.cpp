@@ -557,11 +557,30 @@ void TBField::BuildFormattedContent(ITBRecord* record)
     fFlags |= kFormattedBuilt;
     if (!fFieldDefinition) return;
     // The text is built apart from the field (most often it ends up equal to the content and
-    // is not kept); it starts from what the field held, which cleansing may keep.
-    PMString formatted(GetFormattedContentText());
+    // is not kept); FormatInto writes it whole, from the content or its cleansed form.
+    PMString formatted;
     FormatInto(record, formatted);
     StoreFormatted(std::move(formatted));
     NoteTabularChange();
+}
+
+bool TBField::FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content)
+{
+    if (!definition || definition->GetPreprocessMethod() != ITBFieldDefinition::kPreprocessNone) return false;
+    switch (definition->GetType()) {
+    case ITBFieldDefinition::kNumeric:
+    case ITBFieldDefinition::kDateTime:
+    case ITBFieldDefinition::kTabular:  // notes each change of its text
+        return false;
+    default:
+        break;
+    }
+    if (definition->GetStripWhiteSpace() && !content.IsEmpty() &&
+        (UnicodeUtils::IsWhiteSpace(content.At(0)) || UnicodeUtils::IsWhiteSpace(content.At(content.Length() - 1))))
+        return false;
+    const ITBTextOptions& options = definition->GetTextOptions();
+    return options.BeginStringPairs() == options.EndStringPairs() && options.GetPrefix().IsEmpty() &&
+           options.GetSuffix().IsEmpty();
 }
 
 void TBField::FormatInto(ITBRecord* record, PMString& formatted)
@@ -606,7 +625,7 @@ bool16 TBField::FormatNumber(ITBRecord* record, PMString& formatted)
     }
     if (!converted) return kFalse;
     if (options.GetCategory() == TBNumericOptions::kFormatCategoryPercentage) fContentAsReal = fContentAsReal * 100.0;
-    if (options.GetMask() == PMString("$$$")) {
+    if (options.GetMask().Units() == u"$$$") {
         formatted = fContent;
         return kTrue;
     }

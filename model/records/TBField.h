@@ -3,6 +3,7 @@
 // content tied to the definition, flags, placed count and document state.
 
 #include "ITBField.h"
+#include "TBTextArena.h"
 #include "TTBRefCountedObject.h"
 
 #include <functional>
@@ -102,6 +103,10 @@ public:
     void UnApplyDateTimeFormat(PMString& text) const override;
 
     void SetErroneous(bool16 erroneous) override { SetFlag(kErroneous, erroneous); }
+    // Whether FormatInto gives `content` of a field of `definition` back as it is: a text field
+    // without preprocessing, cleansing, prefix or suffix, whose content has no white space to
+    // strip at its ends.
+    static bool FormatsAsItsContent(const ITBFieldDefinition* definition, const TBTextArena::Text& content);
     bool16 IsErroneous() const override { return HasFlag(kErroneous); }
 
     bool16 HasSelectedImage() const override;

@@ -10,6 +10,8 @@
 #include "TBID.h"
 #include "TBPlaceHolderField.h"
 #include "TBRecordFieldUtils.h"
+#include "TBRecordNumbers.h"
+#include "TBStreamBlocks.h"
 #include "TBRefCountedPtr.h"
 #include "TBStringUtils.h"
 #include "TBValueStore.h"
@@ -19,6 +21,9 @@
 #include "base/WideString.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -50,34 +55,6 @@ TBTextArena::Text RecordShownText(const TBValueStore& store, uint32 row, int32 c
     const ITBField::Flags flags = store.GetFlags(row, column);
     if (flags & ITBField::kErroneous) return TBTextArena::Text();
     return (flags & ITBField::kFormattedValid) ? store.GetFormattedText(row, column) : store.GetContent(row, column);
-}
-
-// A text in the stream form of PMString: its length, then its code units, in one transfer.
-template <class UnitAt>
-void WriteRecordUnits(IPMStream* stream, uint32 count, UnitAt unitAt)
-{
-    int32 length = static_cast<int32>(count);
-    stream->XferInt32(length);
-    if (count == 0) return;
-    const bool swapped = stream->GetSwapping() != kFalse;
-    std::vector<uint8> bytes(2 * size_t{count});
-    for (uint32 i = 0; i < count; ++i) {
-        const char16_t unit = unitAt(i);
-        bytes[2 * i + (swapped ? 1 : 0)] = static_cast<uint8>(unit >> 8);
-        bytes[2 * i + (swapped ? 0 : 1)] = static_cast<uint8>(unit & 0xFF);
-    }
-    stream->XferBytes(bytes.data(), static_cast<int32>(bytes.size()));
-}
-
-void WriteRecordStoredText(IPMStream* stream, const TBTextArena::Text& text)
-{
-    WriteRecordUnits(stream, text.Length(), [&text](uint32 i) { return text.At(i); });
-}
-
-void WriteRecordText(IPMStream* stream, const PMString& text)
-{
-    const std::u16string& units = text.Units();
-    WriteRecordUnits(stream, static_cast<uint32>(units.size()), [&units](uint32 i) { return units[i]; });
 }
 
 // A fresh row whose stream entries do not fill its columns: the record leaves the store with no
@@ -129,6 +106,14 @@ void ReadRecordStoredText(IPMStream* stream, std::u16string& units)
     }
 }
 
+// Room for the texts of the records being read, one per thread: a cell's text goes into its
+// store at once, so the room serves every cell after it.
+std::u16string& RecordReadBuffer()
+{
+    thread_local std::u16string units;
+    return units;
+}
+
 }  // namespace
 
 TBRecord::TBRecord(const PMString& key) : fKey(std::make_unique<PMString>(key)) {}
@@ -147,16 +132,6 @@ TBRecord::~TBRecord()
 }
 
 // The store.
-
-bool TBRecord::IsStoredCell(int32 index) const
-{
-    return fStore && index >= 0 && index < fStore->CountColumns() && !fFields.GetAt(static_cast<uint32>(index));
-}
-
-ITBField* TBRecord::GetFieldObject(int32 index) const
-{
-    return index < 0 ? nullptr : fFields.GetAt(static_cast<uint32>(index));
-}
 
 ITBField* TBRecord::Materialize(int32 index) const
 {
@@ -201,11 +176,6 @@ void TBRecord::LeaveSparseStores(ITBRecord* const* first, ITBRecord* const* last
     }
 }
 
-TBTextArena::Text TBRecord::StoredContentOf(int32 index) const
-{
-    return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
-}
-
 void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
 {
     if (const ITBField* field = GetFieldObject(index)) {
@@ -214,7 +184,13 @@ void TBRecord::AppendContentOf(int32 index, std::u16string& out) const
     }
     if (!IsStoredCell(index)) return;
     const TBTextArena::Text text = fStore->GetContent(fRow, index);
-    for (uint32 i = 0; i < text.Length(); ++i) out.push_back(text.At(i));
+    const size_t at = out.size();
+    out.resize(at + text.Length());
+    if (text.IsWide()) {
+        std::memcpy(out.data() + at, text.Bytes(), 2 * size_t{text.Length()});
+        return;
+    }
+    for (uint32 i = 0; i < text.Length(); ++i) out[at + i] = text.Bytes()[i];
 }
 
 ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
@@ -223,10 +199,10 @@ ITBFieldDefinition* TBRecord::DefinitionOf(int32 index) const
     return IsStoredCell(index) ? fStore->GetDefinition(index) : nullptr;
 }
 
-ITBField::Flags TBRecord::FlagsOf(int32 index) const
+
+ITBField::Flags TBRecord::ObjectFlagsOf(const ITBField* field)
 {
-    if (const ITBField* field = GetFieldObject(index)) return TBRecordFieldUtils::FlagsOf(field);
-    return IsStoredCell(index) ? fStore->GetFlags(fRow, index) : ITBField::Flags{0};
+    return TBRecordFieldUtils::FlagsOf(field);
 }
 
 void TBRecord::SetFlagsOf(int32 index, ITBField::Flags flags)
@@ -281,7 +257,9 @@ void TBRecord::SetKey(std::u16string_view key)
 
 void TBRecord::BuildUniqueIdentifier()
 {
-    std::u16string key;
+    // One buffer per thread: the key goes into the store or the record's own string at once.
+    thread_local std::u16string key;
+    key.clear();
     bool first = true;
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
@@ -708,22 +686,42 @@ void TBRecord::SetDefinitionsAndBuildKeys(ITBRecord* const* first, ITBRecord* co
     for (ITBRecord* const* at = first; at != last; ++at) {
         ITBRecord* record = *at;
         if (!record) continue;
-        for (int32 i = 0; i < record->GetNumberOfFields() && i < static_cast<int32>(definitions.size()); ++i)
-            SetDefinitionAt(record, i, definitions[static_cast<size_t>(i)]);
+        auto* plain = dynamic_cast<TBRecord*>(record);
+        const int32 count = std::min(record->GetNumberOfFields(), static_cast<int32>(definitions.size()));
+        for (int32 i = 0; i < count; ++i) {
+            ITBFieldDefinition* definition = definitions[static_cast<size_t>(i)];
+            if (!plain) {
+                SetDefinitionAt(record, i, definition);
+            } else if (ITBField* field = plain->FieldForDefinition(i, definition)) {
+                field->SetFieldDefinition(definition);
+            }
+        }
         record->BuildUniqueIdentifier();
     }
 }
 
 bool16 TBRecord::CleanseContentAt(ITBRecord* record, int32 index)
 {
-    auto* plain = dynamic_cast<TBRecord*>(record);
-    if (plain && plain->IsStoredCell(index)) {
-        const TBTextArena::Text text = plain->fStore->GetContent(plain->fRow, index);
+    if (auto* plain = dynamic_cast<TBRecord*>(record)) return plain->CleanseContentOf(index);
+    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    if (!field) throw TBError(__FILE__, __LINE__);
+    return field->CleanseContent();
+}
+
+bool16 TBRecord::CleanseContentOf(int32 index)
+{
+    if (IsStoredCell(index)) {
+        const TBTextArena::Text text = fStore->GetContent(fRow, index);
         bool control = false;
-        for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        if (text.IsWide()) {
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = text.At(i) < 0x20;
+        } else {
+            const uint8* bytes = text.Bytes();
+            for (uint32 i = 0; i < text.Length() && !control; ++i) control = bytes[i] < 0x20;
+        }
         if (!control) return kFalse;
     }
-    ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(index)) : nullptr;
+    ITBField* field = GetFieldByIndex(static_cast<int16>(index));
     if (!field) throw TBError(__FILE__, __LINE__);
     return field->CleanseContent();
 }
@@ -756,6 +754,20 @@ int32 TBRecord::CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int
     return left < right ? -1 : 1;
 }
 
+size_t TBRecord::HashContentAt(const ITBRecord* record, int32 index)
+{
+    if (const auto* plain = dynamic_cast<const TBRecord*>(record)) return plain->HashContentOf(index);
+    const ITBField* field = record->GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
+size_t TBRecord::HashContentOf(int32 index) const
+{
+    if (IsStoredCell(index)) return fStore->GetContent(fRow, index).Hash();
+    const ITBField* field = GetFieldAt(static_cast<int16>(index));
+    return TBTextArena::HashUnits(field ? std::u16string_view(field->GetContent().Units()) : std::u16string_view());
+}
+
 bool TBRecord::SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex)
 {
     const auto* a = dynamic_cast<const TBRecord*>(lhs);
@@ -782,9 +794,44 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index)
     CreateFormattedContentAt(record, index, scratch);
 }
 
+void TBRecord::FormatCellAsItsContent(int32 index)
+{
+    // What CreateFormattedContent and SetErroneous(kFalse) leave in the field's object, whose
+    // formatting gives the content back as it is (TBField::FormatsAsItsContent).
+    const ITBField::Flags flags = fStore->GetFlags(fRow, index);
+    const TBTextArena::Text content = fStore->GetContent(fRow, index);
+    if (flags & ITBField::kFormattedBuilt) {
+        bool sameText = false;
+        switch (fStore->GetFormattedState(fRow, index)) {
+            case TBValueStore::kFormattedIsContent:
+                sameText = true;
+                break;
+            case TBValueStore::kFormattedAside:
+                sameText = fStore->GetFormattedText(fRow, index).Equals(content);
+                break;
+            default:
+                sameText = content.IsEmpty();
+                break;
+        }
+        if ((flags & kValidBits) != ITBField::kFormattedValid || !sameText) SetTimeStampAsNow();
+    }
+    fStore->SetFormattedState(fRow, index,
+                              content.IsEmpty() ? TBValueStore::kFormattedNone : TBValueStore::kFormattedIsContent,
+                              TBTextArena::kEmpty);
+    fStore->SetFlags(fRow, index,
+                     static_cast<ITBField::Flags>((flags & ~(kValidBits | ITBField::kErroneous)) |
+                                                  ITBField::kFormattedBuilt | ITBField::kFormattedValid));
+}
+
 void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, FormattingScratch& scratch)
 {
     auto* plain = dynamic_cast<TBRecord*>(record);
+    if (plain && plain->IsStoredCell(index) &&
+        TBField::FormatsAsItsContent(plain->fStore->GetDefinition(index),
+                                     plain->fStore->GetContent(plain->fRow, index))) {
+        plain->FormatCellAsItsContent(index);
+        return;
+    }
     if (plain && plain->IsStoredCell(index)) {
         // The scratch's object is used again unless a formatting under way has it (one cell's
         // formatting may build another's) or someone else kept a reference to it.
@@ -812,6 +859,66 @@ void TBRecord::CreateFormattedContentAt(ITBRecord* record, int32 index, Formatti
     if (!field) return;
     field->CreateFormattedContent(record);
     field->SetErroneous(kFalse);
+}
+
+namespace {
+
+// A sort asks every record of a view: the exact type of the common record is checked before
+// a cast through the hierarchy.
+const TBRecord* PlainRecordOf(const ITBRecord* record)
+{
+    if (!record) return nullptr;
+    if (typeid(*record) == typeid(TBRecord)) return static_cast<const TBRecord*>(record);
+    return dynamic_cast<const TBRecord*>(record);
+}
+
+const ITBField* FieldAtIndex(const ITBRecord* record, int32 index)
+{
+    if (!record || index < 0 || index > std::numeric_limits<int16>::max()) return nullptr;
+    return record->GetFieldByIndex(static_cast<int16>(index));
+}
+
+}  // namespace
+
+double TBRecord::ContentAsRealAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) {
+        // As a field object loaded with the cell answers (TBField::GetContentAsReal).
+        const bool valid = (plain->fStore->GetFlags(plain->fRow, index) & ITBField::kRealValid) != 0;
+        return valid ? plain->fStore->GetReal(plain->fRow, index) : 0.0;
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return field ? field->GetContentAsReal().GetValue() : 0.0;
+}
+
+bool TBRecord::FormattedContentIsEmptyAt(const ITBRecord* record, int32 index)
+{
+    const TBRecord* plain = PlainRecordOf(record);
+    if (plain && plain->IsStoredCell(index)) {
+        // As TBField::GetFormattedContent chooses between the formatted text and the content.
+        const TBValueStore& store = *plain->fStore;
+        const ITBField::Flags flags = store.GetFlags(plain->fRow, index);
+        if (flags & ITBField::kErroneous) return true;
+        if (!(flags & ITBField::kFormattedValid)) return store.GetContent(plain->fRow, index).Length() == 0;
+        switch (store.GetFormattedState(plain->fRow, index)) {
+            case TBValueStore::kFormattedIsContent: return store.GetContent(plain->fRow, index).Length() == 0;
+            case TBValueStore::kFormattedAside: return store.GetFormattedText(plain->fRow, index).Length() == 0;
+            default: return true;
+        }
+    }
+    const ITBField* field = FieldAtIndex(record, index);
+    return !field || field->GetFormattedContent().IsEmpty();
+}
+
+double TBRecordNumbers::ContentAsReal(const ITBRecord* record, int32 index)
+{
+    return TBRecord::ContentAsRealAt(record, index);
+}
+
+bool TBRecordNumbers::FormattedContentIsEmpty(const ITBRecord* record, int32 index)
+{
+    return TBRecord::FormattedContentIsEmptyAt(record, index);
 }
 
 ITBField::Flags TBRecord::FlagsAt(const ITBRecord* record, int32 index)
@@ -919,6 +1026,17 @@ void WritePlainFieldForm(IPMStream* stream, ITBField* field)
 
 }  // namespace
 
+int32 TBRecord::ReadFieldCount(TBStreamBlockReader& reader, int32 minimumEntryBytes)
+{
+    const int32 count = reader.Int32();
+    // A count larger than the rest of the stream can hold comes from a damaged file.
+    if (count < 0 || int64{count} * minimumEntryBytes > reader.Remaining()) {
+        reader.Detach();
+        ThrowDamaged(reader.Stream());
+    }
+    return count;
+}
+
 int32 TBRecord::ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes)
 {
     int32 count = 0;
@@ -933,6 +1051,22 @@ int32 TBRecord::ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes)
     stream->SetStreamState(state);
     if (end >= position && int64{count} * minimumEntryBytes > end - position) ThrowDamaged(stream);
     return count;
+}
+
+void TBRecord::ReadHeader(TBStreamBlockReader& reader)
+{
+    fSynchroniseStatus = static_cast<eSynchroniseStatus>(reader.Int32());
+    fProductStateFlags = reader.Int16();
+    fTimeStamp = static_cast<uint32>(reader.Int32());
+    fIndex = reader.Int32();
+}
+
+void TBRecord::WriteHeader(TBStreamBlockWriter& writer) const
+{
+    writer.Int32(fSynchroniseStatus);
+    writer.Int16(fProductStateFlags);
+    writer.Int32(static_cast<int32>(fTimeStamp));
+    writer.Int32(fIndex);
 }
 
 void TBRecord::ReadHeader(IPMStream* stream)
@@ -963,43 +1097,46 @@ void TBRecord::WriteHeader(IPMStream* stream)
     stream->XferInt32(index);
 }
 
-void TBRecord::ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepValidBits)
+void TBRecord::ReadFieldEntry(TBStreamBlockReader& reader, ITBField* field, bool16 keepValidBits)
 {
-    uchar flags = 0;
-    uchar reserved = 0;
-    int32 state = 0;
+    uchar flags = reader.Byte();
+    reader.Byte();  // reserved
+    const int32 state = reader.Int32();
     PMString content;
-    stream->XferByte(flags);
-    stream->XferByte(reserved);
-    stream->XferInt32(state);
-    ReadRecordStoredText(stream, content.Units());
+    reader.Text(content.Units());
     if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
     field->SetContent_Raw(content);
     field->SetDocState(static_cast<ITBField::eDocState>(state));
     field->SetFormattedFlags(flags);
 }
 
-void TBRecord::WriteFieldEntry(IPMStream* stream, const ITBField* field)
+void TBRecord::ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepValidBits)
 {
-    uchar flags = TBRecordFieldUtils::FlagsOf(field);
-    uchar reserved = 0;
-    int32 state = field->GetDocState();
-    stream->XferByte(flags);
-    stream->XferByte(reserved);
-    stream->XferInt32(state);
-    WriteRecordText(stream, field->GetContent());
+    TBStreamBlockReader reader(stream);
+    ReadFieldEntry(reader, field, keepValidBits);
 }
 
-void TBRecord::WriteEntryOf(IPMStream* stream, int32 index) const
+void TBRecord::WriteFieldEntry(TBStreamBlockWriter& writer, const ITBField* field)
 {
-    if (const ITBField* field = GetFieldObject(index)) return WriteFieldEntry(stream, field);
-    uchar flags = FlagsOf(index);
-    uchar reserved = 0;
-    int32 state = ITBField::kDocStateNotPlaced;
-    stream->XferByte(flags);
-    stream->XferByte(reserved);
-    stream->XferInt32(state);
-    WriteRecordStoredText(stream, StoredContentOf(index));
+    writer.Byte(TBRecordFieldUtils::FlagsOf(field));
+    writer.Byte(0);  // reserved
+    writer.Int32(field->GetDocState());
+    writer.Text(std::u16string_view(field->GetContent().Units()));
+}
+
+void TBRecord::WriteFieldEntry(IPMStream* stream, const ITBField* field)
+{
+    TBStreamBlockWriter writer(stream);
+    WriteFieldEntry(writer, field);
+}
+
+void TBRecord::WriteEntryOf(TBStreamBlockWriter& writer, int32 index) const
+{
+    if (const ITBField* field = GetFieldObject(index)) return WriteFieldEntry(writer, field);
+    writer.Byte(FlagsOf(index));
+    writer.Byte(0);  // reserved
+    writer.Int32(ITBField::kDocStateNotPlaced);
+    writer.Text(StoredContentOf(index));
 }
 
 void TBRecord::WriteDataFieldForm(IPMStream* stream, ITBField* field)
@@ -1025,23 +1162,24 @@ void TBRecord::ReadWrite(IPMStream* stream)
     stream->XferInt32(status);
     stream->XferInt16(flags);
     if (stream->IsWriting()) {
-        int32 count = GetNumberOfFields();
-        stream->XferInt32(count);
+        TBStreamBlockWriter writer(stream);
+        const int32 count = GetNumberOfFields();
+        writer.Int32(count);
         for (int32 i = 0; i < count; ++i) {
             if (ITBField* field = GetFieldObject(i)) {
+                writer.Flush();
                 WritePlainFieldForm(stream, field);
                 continue;
             }
             if (!IsStoredCell(i)) continue;
             // TBField's own form, as the field's object would write it.
-            int16 fieldVersion = TBField::kStreamVersion;
-            uchar fieldFlags = FlagsOf(i);
-            int32 state = ITBField::kDocStateNotPlaced;
-            stream->XferInt16(fieldVersion);
-            stream->XferByte(fieldFlags);
-            stream->XferInt32(state);
-            WriteRecordStoredText(stream, StoredContentOf(i));
+            writer.Int16(TBField::kStreamVersion);
+            writer.Byte(FlagsOf(i));
+            writer.Int32(ITBField::kDocStateNotPlaced);
+            writer.Text(StoredContentOf(i));
         }
+        writer.Int32(fIndex);
+        return;
     } else {
         const bool intoCells = fStore && fFields.Length() == 0;
         if (!intoCells) LeaveStore();
@@ -1077,25 +1215,26 @@ void TBRecord::ReadWrite(IPMStream* stream)
 
 void TBRecord::Write_V3(IPMStream* stream, int32 recordPosition, DataFieldPositions& dataFields)
 {
-    WriteHeader(stream);
-    int32 count = GetNumberOfFields();
-    stream->XferInt32(count);
+    TBStreamBlockWriter writer(stream);
+    WriteHeader(writer);
+    const int32 count = GetNumberOfFields();
+    writer.Int32(count);
     for (int32 i = 0; i < count; ++i) {
-        WriteEntryOf(stream, i);
+        WriteEntryOf(writer, i);
         if (IsDataFieldAt(i)) dataFields.emplace_back(recordPosition, i);
     }
 }
 
-void TBRecord::ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits)
+void TBRecord::ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits)
 {
     // A fresh row of a store takes the entries into its cells when they fill its columns.
     const bool intoCells = fStore && fFields.Length() == 0;
     if (!intoCells) LeaveStore();
-    ReadHeader(stream);
-    const int32 count = ReadFieldCount(stream, kMinEntryBytes);
+    ReadHeader(reader);
+    const int32 count = ReadFieldCount(reader, kMinEntryBytes);
     if (intoCells && count == fStore->CountColumns()) {
-        std::u16string units;
-        for (int32 i = 0; i < count; ++i) ReadStoredEntry(stream, i, keepValidBits, units);
+        std::u16string& units = RecordReadBuffer();
+        for (int32 i = 0; i < count; ++i) ReadStoredEntry(reader, i, keepValidBits, units);
         return;
     }
     if (intoCells) RecordLeaveStoreEmpty(fStore, fRow);
@@ -1103,63 +1242,75 @@ void TBRecord::ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits)
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = new TBField;
         AddField(field);
-        ReadFieldEntry(stream, field, keepValidBits);
+        ReadFieldEntry(reader, field, keepValidBits);
     }
 }
 
-void TBRecord::ReadStoredEntry(IPMStream* stream, int32 index, bool16 keepValidBits, std::u16string& units)
+void TBRecord::ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units)
 {
-    // The flag byte, the reserved byte and the document state in one transfer.
-    uint8 head[6] = {};
-    stream->XferBytes(head, sizeof head);
-    ReadRecordStoredText(stream, units);
-    uchar flags = head[0];
+    uchar flags = reader.Byte();
+    reader.Byte();  // reserved
+    const int32 state = reader.Int32();
+    reader.Text(units);
     if (!keepValidBits) flags = static_cast<uchar>(flags & ~kValidBits);
     fStore->SetContent(fRow, index, units);
     fStore->SetFlags(fRow, index, flags);
-    if ((head[2] | head[3] | head[4] | head[5]) == 0) return;
+    if (state == 0) return;
     // A placed state is kept by the field's object, as a cell has none.
-    if (ITBField* field = Materialize(index)) field->SetDocState(RecordDocStateAt(stream, head + 2));
+    if (ITBField* field = Materialize(index)) field->SetDocState(static_cast<ITBField::eDocState>(state));
 }
 
 void TBRecord::Read_V3(IPMStream* stream)
 {
-    ReadFieldsPlain(stream, kFalse);
+    TBStreamBlockReader reader(stream);
+    ReadFieldsPlain(reader, kFalse);
+}
+
+void TBRecord::Read_V3(TBStreamBlockReader& reader)
+{
+    ReadFieldsPlain(reader, kFalse);
 }
 
 void TBRecord::Read_V3X(IPMStream* stream)
 {
-    ReadFieldsPlain(stream, kTrue);
+    TBStreamBlockReader reader(stream);
+    ReadFieldsPlain(reader, kTrue);
 }
 
 void TBRecord::Write_V5(IPMStream* stream)
 {
+    TBStreamBlockWriter writer(stream);
     const int32 count = GetNumberOfFields();
     for (int32 i = 0; i < count; ++i) {
         const ITBField* field = GetFieldObject(i);
         if (!field && !IsStoredCell(i)) continue;
         double real = 0.0;
-        uchar flags = FlagsOf(i);
+        const uchar flags = FlagsOf(i);
         if (field) {
-            WriteRecordText(stream, field->GetFormattedContent());
+            writer.Text(std::u16string_view(field->GetFormattedContent().Units()));
             real = ::ToDouble(field->GetContentAsReal());
         } else {
-            WriteRecordStoredText(stream, RecordShownText(*fStore, fRow, i));
+            writer.Text(RecordShownText(*fStore, fRow, i));
             if (flags & ITBField::kRealValid) real = fStore->GetReal(fRow, i);
         }
-        stream->XferReal(real);
-        stream->XferByte(flags);
+        writer.Real(real);
+        writer.Byte(flags);
     }
 }
 
 void TBRecord::Read_V5(IPMStream* stream)
 {
+    TBStreamBlockReader reader(stream);
+    Read_V5(reader);
+}
+
+void TBRecord::Read_V5(TBStreamBlockReader& reader)
+{
     // The kind bits belong to the field object, not to the file: a file that no longer matches
     // the record would otherwise turn a data field plain and lose its table.
     constexpr ITBField::Flags kKindBits = ITBField::kComplexField | ITBField::kDataField;
     const int32 count = GetNumberOfFields();
-    // One buffer for the record's texts, not one string a cell.
-    std::u16string units;
+    std::u16string& units = RecordReadBuffer();
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = GetFieldObject(i);
         const bool stored = !field && IsStoredCell(i);
@@ -1170,11 +1321,12 @@ void TBRecord::Read_V5(IPMStream* stream)
             field = Materialize(i);
             if (!field) continue;
         }
-        double real = 0.0;
-        uchar flags = 0;
-        ReadRecordStoredText(stream, units);
-        stream->XferReal(real);
-        stream->XferByte(flags);
+        // Most formatted texts are their content: those are compared where they lie, not read.
+        const TBTextArena::Text content = field ? TBTextArena::Text() : fStore->GetContent(fRow, i);
+        const bool asContent = !content.IsEmpty() && reader.TextMatches(content);
+        if (!asContent) reader.Text(units);
+        const double real = reader.Real();
+        const uchar flags = reader.Byte();
         if (field) {
             PMString text;
             text.Units() = units;
@@ -1185,7 +1337,10 @@ void TBRecord::Read_V5(IPMStream* stream)
                 static_cast<ITBField::Flags>((flags & ~kKindBits) | (TBRecordFieldUtils::FlagsOf(field) & kKindBits)));
             continue;
         }
-        fStore->SetFormattedText(fRow, i, units);
+        if (asContent)
+            fStore->SetFormattedState(fRow, i, TBValueStore::kFormattedIsContent, TBTextArena::kEmpty);
+        else
+            fStore->SetFormattedText(fRow, i, units);
         fStore->SetReal(fRow, i, real);
         fStore->SetFlags(fRow, i, static_cast<ITBField::Flags>((flags & ~kKindBits) | (FlagsOf(i) & kKindBits)));
     }
@@ -1196,17 +1351,21 @@ void TBRecord::Write_V10(IPMStream* stream)
     WriteHeader(stream);
     PMString key = GetUniqueIdentifier();
     key.ReadWrite(stream);
-    int32 count = GetNumberOfFields();
-    stream->XferInt32(count);
+    TBStreamBlockWriter writer(stream);
+    const int32 count = GetNumberOfFields();
+    writer.Int32(count);
     for (int32 i = 0; i < count; ++i) {
         ITBField* field = GetFieldObject(i);
-        int16 kind = IsDataFieldAt(i)                         ? kV10DataField
-                     : (field && field->IsPlaceHolderField()) ? kV10PlaceHolder
-                                                              : kV10Plain;
-        stream->XferInt16(kind);
+        const int16 kind = IsDataFieldAt(i)                         ? kV10DataField
+                           : (field && field->IsPlaceHolderField()) ? kV10PlaceHolder
+                                                                    : kV10Plain;
+        writer.Int16(kind);
         if (kind == kV10PlaceHolder) continue;
-        WriteEntryOf(stream, i);
-        if (kind == kV10DataField) WriteDataFieldForm(stream, field);
+        WriteEntryOf(writer, i);
+        if (kind != kV10DataField) continue;
+        // The table's own form goes through the stream, after what was collected.
+        writer.Flush();
+        WriteDataFieldForm(stream, field);
     }
 }
 

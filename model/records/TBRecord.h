@@ -11,6 +11,7 @@
 #include "ITBRecord.h"
 #include "TBRefCountedList.h"
 #include "TBTextArena.h"
+#include "TBValueStore.h"
 #include "TTBRefCountedObject.h"
 #include "base/K2Vector.h"
 
@@ -20,6 +21,8 @@
 
 class ITBFieldDefinition;
 class TBField;
+class TBStreamBlockReader;
+class TBStreamBlockWriter;
 class TBValueStore;
 
 class TBRecord : public TTBRefCountedObject<ITBRecord> {
@@ -120,6 +123,9 @@ public:
     void Read_V10(IPMStream* stream);
     // The version-3 form keeping the formatted-valid and real-valid bits as stored.
     void Read_V3X(IPMStream* stream);
+    // Read_V3 and Read_V5 through a reader that serves many records in turn.
+    void Read_V3(TBStreamBlockReader& reader);
+    void Read_V5(TBStreamBlockReader& reader);
 
     // Field i takes definitions[i]. Both throw TBError kTBUnexpectedErr, changing nothing, when
     // the vector does not hold exactly one definition per field.
@@ -145,12 +151,20 @@ public:
     // ITBField::CleanseContent of field `index`; a cell with no control character is left as it
     // is, any other is cleansed through its object.
     static bool16 CleanseContentAt(ITBRecord* record, int32 index);
+    bool16 CleanseContentOf(int32 index);
     // The length of the raw content of field `index`, and whether it is a data field.
     static int32 ContentLengthAt(const ITBRecord* record, int32 index);
     static bool IsDataFieldIn(const ITBRecord* record, int32 index);
     // Orders the raw contents of field `index` of two records as PMString's operator< does
     // (negative, 0, positive); cells are compared where they lie.
     static int32 CompareContentAt(const ITBRecord* lhs, const ITBRecord* rhs, int32 index);
+    // GetContentAsReal and whether GetFormattedContent is empty of field `index` (0 and true
+    // without one); a cell is read where it lies (see TBRecordNumbers.h).
+    static double ContentAsRealAt(const ITBRecord* record, int32 index);
+    static bool FormattedContentIsEmptyAt(const ITBRecord* record, int32 index);
+    // A hash of the raw content of field `index`, the same for equal contents wherever they lie.
+    static size_t HashContentAt(const ITBRecord* record, int32 index);
+    size_t HashContentOf(int32 index) const;
     // Field `leftIndex` of `lhs` holds the raw content of field `rightIndex` of `rhs`; cells are
     // compared where they lie.
     static bool SameContentAt(const ITBRecord* lhs, int32 leftIndex, const ITBRecord* rhs, int32 rightIndex);
@@ -191,12 +205,22 @@ public:
     uint32 GetRow() const { return fRow; }
     // The object of field `index` when one was made (or the record holds objects only); nil
     // while the store holds the value.
-    ITBField* GetFieldObject(int32 index) const;
+    ITBField* GetFieldObject(int32 index) const
+    {
+        return index < 0 ? nullptr : fFields.GetAt(static_cast<uint32>(index));
+    }
     // Field `index`'s raw content, definition and flag byte, read without making its object.
     void AppendContentOf(int32 index, std::u16string& out) const;
-    TBTextArena::Text StoredContentOf(int32 index) const;
+    TBTextArena::Text StoredContentOf(int32 index) const
+    {
+        return IsStoredCell(index) ? fStore->GetContent(fRow, index) : TBTextArena::Text();
+    }
     ITBFieldDefinition* DefinitionOf(int32 index) const;
-    ITBField::Flags FlagsOf(int32 index) const;
+    ITBField::Flags FlagsOf(int32 index) const
+    {
+        if (const ITBField* field = GetFieldObject(index)) return ObjectFlagsOf(field);
+        return IsStoredCell(index) ? fStore->GetFlags(fRow, index) : ITBField::Flags{0};
+    }
     void SetFlagsOf(int32 index, ITBField::Flags flags);
 
 protected:
@@ -204,26 +228,35 @@ protected:
     // and proxy forms begin with; writes them.
     void ReadHeader(IPMStream* stream);
     void WriteHeader(IPMStream* stream);
+    void ReadHeader(TBStreamBlockReader& reader);
+    void WriteHeader(TBStreamBlockWriter& writer) const;
     // A stored field count, bounded by what the rest of the stream can hold: one entry takes
     // at least `minimumEntryBytes`. A count that cannot fit marks the stream bad and answers 0.
     static int32 ReadFieldCount(IPMStream* stream, int32 minimumEntryBytes);
+    static int32 ReadFieldCount(TBStreamBlockReader& reader, int32 minimumEntryBytes);
     // The flag bytes, document state and raw content shared by the field entries; `keepValidBits`
     // keeps bits 0 and 1 of the stored flag byte.
     static void ReadFieldEntry(IPMStream* stream, ITBField* field, bool16 keepValidBits);
     static void WriteFieldEntry(IPMStream* stream, const ITBField* field);
+    static void ReadFieldEntry(TBStreamBlockReader& reader, ITBField* field, bool16 keepValidBits);
+    static void WriteFieldEntry(TBStreamBlockWriter& writer, const ITBField* field);
 
     // Field objects. A stored record fills it as objects are made: one entry a column, nil
     // where the store holds the value, then the fields added after the columns.
     mutable TBRefCountedList<ITBField> fFields;
 
 private:
-    void ReadFieldsPlain(IPMStream* stream, bool16 keepValidBits);
+    void ReadFieldsPlain(TBStreamBlockReader& reader, bool16 keepValidBits);
     void CheckDefinitionCount(const K2Vector<ITBFieldDefinition*>& definitions) const;
     // The object of field `index` of a stored record, made now when there is none yet.
     ITBField* Materialize(int32 index) const;
     void MaterializeAll() const;
     // Field `index` is a cell of the store without an object.
-    bool IsStoredCell(int32 index) const;
+    bool IsStoredCell(int32 index) const
+    {
+        return fStore && index >= 0 && index < fStore->CountColumns() && !fFields.GetAt(static_cast<uint32>(index));
+    }
+    static ITBField::Flags ObjectFlagsOf(const ITBField* field);
     void SetKey(std::u16string_view key);
     // The name field `index` answers, object or cell.
     const PMString& NameOf(int32 index) const;
@@ -234,10 +267,12 @@ private:
     // The object whose definition becomes `definition`: the field's object, or, for a cell whose
     // column has another definition, its object made now; nil for a cell that keeps its column's.
     ITBField* FieldForDefinition(int32 index, ITBFieldDefinition* definition);
+    // Builds the formatted content of cell `index`, whose formatting keeps its content.
+    void FormatCellAsItsContent(int32 index);
     // Reads a version-3 entry into cell `index`; `units` is room for its text.
-    void ReadStoredEntry(IPMStream* stream, int32 index, bool16 keepValidBits, std::u16string& units);
+    void ReadStoredEntry(TBStreamBlockReader& reader, int32 index, bool16 keepValidBits, std::u16string& units);
     // The version-3 entry of field `index`.
-    void WriteEntryOf(IPMStream* stream, int32 index) const;
+    void WriteEntryOf(TBStreamBlockWriter& writer, int32 index) const;
 
     uint32 fTimeStamp = 0;
     eSynchroniseStatus fSynchroniseStatus = kUnchanged;

@@ -26,3 +26,14 @@ ITBRecord* TBRecordBatch::NewRecord(const std::vector<PMString>& cells)
     record->BuildUniqueIdentifier();
     return record;
 }
+
+ITBRecord* TBRecordBatch::NewRecordFromUTF8(const std::vector<std::string_view>& cells)
+{
+    const uint32 row = fStore->AddRow();
+    const int32 filled = std::min(fStore->CountColumns(), static_cast<int32>(cells.size()));
+    for (int32 c = 0; c < filled; ++c)
+        fStore->SetContentRef(row, c, fStore->Texts(c).AddUTF8(cells[static_cast<size_t>(c)]));
+    auto* record = new TBRecord(fStore, row);
+    record->BuildUniqueIdentifier();
+    return record;
+}

@@ -14,6 +14,7 @@ public:
     TBRecordBatch& operator=(const TBRecordBatch&) = delete;
 
     ITBRecord* NewRecord(const std::vector<PMString>& cells) override;
+    ITBRecord* NewRecordFromUTF8(const std::vector<std::string_view>& cells) override;
 
 private:
     TBValueStore* fStore;

@@ -3,6 +3,7 @@
 #include "ITBRecord.h"
 #include "TBRecord.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 TBRecordKeyIndex::KeyOf::KeyOf(const ITBRecord* record)
@@ -40,12 +41,14 @@ void TBRecordKeyIndex::Reserve(size_t records)
 {
     fRecords.reserve(records);
     fHashes.reserve(records);
+    // The slots too: growing them by doubling would place every record again each time.
+    if (2 * (records + 1) > fSlots.size()) Grow(records);
 }
 
-void TBRecordKeyIndex::Grow()
+void TBRecordKeyIndex::Grow(size_t records)
 {
     size_t size = fSlots.empty() ? 16 : fSlots.size() * 2;
-    while (size < 2 * (fRecords.size() + 1)) size *= 2;
+    while (size < 2 * (std::max(records, fRecords.size()) + 1)) size *= 2;
     fSlots.assign(size, 0);
     const size_t mask = size - 1;
     for (size_t i = 0; i < fRecords.size(); ++i) {

@@ -44,7 +44,8 @@ private:
     };
     template <typename Key>
     ITBRecord* FindKey(const Key& key, size_t hash) const;
-    void Grow();
+    // Room for `records` (or those held) in slots at most half full; every record placed again.
+    void Grow(size_t records = 0);
 
     std::vector<ITBRecord*> fRecords;
     std::vector<uint32> fHashes;  // the low 32 bits of each record's key hash

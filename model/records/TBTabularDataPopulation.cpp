@@ -19,6 +19,7 @@
 #include "TBID.h"
 #include "TBProductStyle.h"
 #include "TBRefCountedPtr.h"
+#include "TBError.h"
 #include "TBRuleFieldData.h"
 #include "TBTableUtils.h"
 #include "TBTextCommandPostProcess.h"
@@ -28,6 +29,7 @@
 #include "base/RangeData.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/IAbortableCmdSeq.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "layout/AncestorWalk.h"
@@ -92,6 +94,40 @@ bool16 DeleteText(ITextModel* story, int32 start, int32 length)
     if (length <= 0) return kTrue;
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     return commands && Process(commands->DeleteCmd(start, length)) == kSuccess ? kTrue : kFalse;
+}
+
+// Empties the cell text [start, start + length) but for the characters that carry the cell's
+// table options, so that they outlive a repopulation; answers where new content goes: after
+// the attribute character at the cell's start, when there is one.
+int32 ClearCellText(ITextModel* story, int32 start, int32 length)
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes) {
+        DeleteText(story, start, length);
+        return start;
+    }
+    K2Vector<RangeData> pieces;
+    attributes->GetTextRanges2(story, RangeData(start, start + length), pieces);
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece)
+        DeleteText(story, piece->Start(), piece->Length());
+    return length > 0 && attributes->IsTableAttributeChar(story, start) ? start + 1 : start;
+}
+
+// Collapses the populated table; `deleted` tells whether the table itself went. A merged cell
+// that cannot be moved off a collapsing column takes back what the collapse did and ends the
+// population with the error's code.
+int32 Collapse(ITBTableAttributeUtils* attributes, ITableModel* table, bool16& deleted)
+{
+    IAbortableCmdSeq* sequence = CmdUtils::BeginAbortableCmdSeq();
+    try {
+        deleted = attributes->HandleCollapsing(table);
+    } catch (const TBError& failure) {
+        CmdUtils::AbortCommandSequence(sequence);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return failure.GetErrorCode();
+    }
+    CmdUtils::EndCommandSequence(sequence);
+    return 0;
 }
 
 }  // namespace
@@ -302,7 +338,7 @@ int32 TBTabularData::DeleteCellContent(ITableModel* table, const GridArea& area)
     for (const GridAddress& cell : table->GetCellsInArea(area)) {
         if (spans && !spans->IsAnchor(cell)) continue;
         int32 start = 0, length = 0;
-        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) DeleteText(story, start, length - 1);
+        if (TBTextUtils::GetTableCellStartLength(cell, table, start, length)) ClearCellText(story, start, length - 1);
     }
     return 0;
 }
@@ -373,9 +409,9 @@ int32 TBTabularData::PopulateTableRows_Range(ITableModel* table, int32 tableRow,
             if (designRows && !deleteContent) continue;
             // Template cells keep their text and field specifiers only once the document
             // update's processors are there: until then every cell is filled anew.
-            DeleteText(story, start, length - 1);
+            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, start);
+            dynamic->InsertContent(this, story, at);
             if (!designRows) {
                 Utils<ITBTableAttributeUtils> attributes;
                 if (attributes && attributes->ReapplyCellStyle(table, address, fRecord, nullptr, nullptr) != kSuccess)
@@ -466,8 +502,10 @@ int32 TBTabularData::PopulateTable(ITableModel* table, ITBTablePopulationData* p
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    if (attributes->HandleCollapsing(table)) return kTBTableCollapsedErr;
-    attributes->ApplyColumnAttributes(table, 1, tableWidth);
+    bool16 deleted = kFalse;
+    if (const int32 failed = Collapse(attributes.get(), table, deleted); failed != 0) return failed;
+    if (deleted) return kTBTableCollapsedErr;
+    attributes->ApplyColumnAttributes(table, static_cast<ITBProductStyle::eTableType>(1), tableWidth);
     return 0;
 }
 
@@ -497,9 +535,9 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
                 continue;
             // The old text goes first, as in vertical population: otherwise every
             // repopulation would add the content once more.
-            DeleteText(story, start, length - 1);
+            const int32 at = ClearCellText(story, start, length - 1);
             auto* dynamic = static_cast<DynamicCell*>(cell);
-            dynamic->InsertContent(this, story, start);
+            dynamic->InsertContent(this, story, at);
             dynamic->ApplyFormattingOptions(table, address);
             (void)deleteContent;
         }
@@ -508,6 +546,6 @@ int32 TBTabularData::PopulateTableHorizontally(ITableModel* table, ITBTablePopul
     Utils<ITBTableAttributeUtils> attributes;
     if (!attributes) return 1;
     MergeSections(table, attributes.get());
-    attributes->HandleCollapsing(table);
-    return 0;
+    bool16 deleted = kFalse;
+    return Collapse(attributes.get(), table, deleted);
 }

@@ -40,7 +40,7 @@ int32 TBTabularData::CountBodyRowsFlaggedAsGroup(ITableModel* table)
     const RowRange body = table->GetBodyRows();
     int32 count = 0;
     while (count < body.count &&
-           attributes->GetPopulateWith(table, body.start + count) == ITBTableAttributeUtils::kPopulateWithGroup)
+           attributes->GetPopulateWith(table, body.start + count) == TBTableRowOptions::kPopulateWithGroup)
         ++count;
     return count;
 }

@@ -9,13 +9,12 @@
 
 namespace {
 
-constexpr uint32 kOffsetBits = 20;
+constexpr uint32 kOffsetBits = TBTextArena::kRefOffsetBits;
 constexpr uint32 kLargestChunk = 1u << kOffsetBits;
 constexpr uint32 kSmallestChunk = 4096;
 constexpr uint32 kMostChunks = 1u << (32 - kOffsetBits);
 // A length prefix: the unit count shifted left by one, the low bit set for two-byte units,
 // seven bits a byte with the high bit on every byte but the last.
-constexpr uint32 kLongestPrefix = 5;
 
 uint32 ArenaPrefixSize(uint64 value)
 {
@@ -251,16 +250,4 @@ TBTextArena::Ref TBTextArena::AddStreamUnits(const uint8* bytes, uint32 units, b
         std::memcpy(at + 2 * size_t{i}, &unit, 2);
     }
     return ref;
-}
-
-TBTextArena::Text TBTextArena::Get(Ref ref) const
-{
-    const uint8* at = fChunks[ref >> kOffsetBits].get() + (ref & (kLargestChunk - 1));
-    uint64 prefix = 0;
-    for (uint32 shift = 0; shift < 7 * kLongestPrefix; shift += 7) {
-        const uint8 byte = *at++;
-        prefix |= uint64{byte & 0x7Fu} << shift;
-        if (!(byte & 0x80)) break;
-    }
-    return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
 }

@@ -65,6 +65,9 @@ public:
     TBTextArena(const TBTextArena&) = delete;
     TBTextArena& operator=(const TBTextArena&) = delete;
 
+    // A reference is the chunk's number and the offset in it.
+    static constexpr uint32 kRefOffsetBits = 20;
+
     Ref Add(std::u16string_view units);
     // Valid UTF-8 (as a checked reader delivers it); code points beyond the BMP become
     // surrogate pairs, as PMString makes them.
@@ -75,7 +78,18 @@ public:
     // narrow form is chosen when every unit allows it.
     Ref AddStreamUnits(const uint8* bytes, uint32 units, bool swapped);
 
-    Text Get(Ref ref) const;
+    Text Get(Ref ref) const
+    {
+        const uint8* at = fChunks[ref >> kRefOffsetBits].get() + (ref & ((1u << kRefOffsetBits) - 1));
+        // The length prefix: seven bits a byte, the high bit on every byte but the last.
+        uint64 prefix = 0;
+        for (uint32 shift = 0; shift < 35; shift += 7) {
+            const uint8 byte = *at++;
+            prefix |= uint64{byte & 0x7Fu} << shift;
+            if (!(byte & 0x80)) break;
+        }
+        return Text(at, static_cast<uint32>(prefix >> 1), (prefix & 1) != 0);
+    }
 
     // Bytes taken by the chunks, for the measurements of the store's layout.
     size_t CapacityBytes() const { return fCapacity; }

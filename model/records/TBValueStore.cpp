@@ -60,12 +60,6 @@ void TBValueStore::ReleaseRow(uint32)
     if (fLiveRows > 0) --fLiveRows;
 }
 
-TBTextArena::Text TBValueStore::GetContent(uint32 row, int32 column) const
-{
-    const Column& c = Col(column);
-    return c.fTexts.Get(c.fContent[row]);
-}
-
 void TBValueStore::SetContent(uint32 row, int32 column, std::u16string_view units)
 {
     Column& c = Col(column);

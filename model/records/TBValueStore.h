@@ -35,6 +35,10 @@
 // - Memory given back: when the last record of a large store goes, malloc_trim returns the
 //   freed chunks to the system. A synchronisation lets go of the source's rows it did not take,
 //   and the few it took leave the source's store (TBRecord::LeaveSparseStores), so that it goes.
+// - Bulk paths make no field objects: the File provider adds each row's UTF-8 cells as it reads
+//   them (TBRecordBatch::NewRecordFromUTF8); the snapshot and the formatted-content cache go
+//   through TBStreamBlockReader and TBStreamBlockWriter, straight between the stream's bytes
+//   and the cells, a block of bytes per transfer.
 // - Placed counts and document states are not kept in the columns: they only ever change through
 //   field objects, so a cell without an object is unplaced and not in the document.
 
@@ -74,7 +78,11 @@ public:
 
     // Cells. Setting a content leaves the formatted text alone, as SetContent_Raw does; the
     // caller keeps a formatted text that was the content (see TBField::DetachFormattedFromContent).
-    TBTextArena::Text GetContent(uint32 row, int32 column) const;
+    TBTextArena::Text GetContent(uint32 row, int32 column) const
+    {
+        const Column& c = Col(column);
+        return c.fTexts.Get(c.fContent[row]);
+    }
     void SetContent(uint32 row, int32 column, std::u16string_view units);
     void SetContentRef(uint32 row, int32 column, TBTextArena::Ref ref);
     TBTextArena& Texts(int32 column) { return fColumns[static_cast<size_t>(column)].fTexts; }

@@ -1,6 +1,8 @@
 #include "TBFormattingRulesMgr.h"
 
 #include "ITBLayoutUtils.h"
+#include "TBError.h"
+
 #include "ITBRuleFacade.h"
 #include "ITBRulePersistData.h"
 #include "TBUpdateDocumentStats.h"
@@ -114,10 +116,19 @@ ITBRuleData* TBFormattingRulesMgr::QueryRuleByName(const PMString&, PMString* er
     return nullptr;
 }
 
-ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString&, ITextModel*,
-                                           int32, int32& inserted, int16, int16, PMString& error, int16)
+ErrorCode TBFormattingRulesMgr::InsertRule(ITBFieldDefinition*, ITBProject*, ITBRecord*, const PMString& ruleName,
+                                           ITextModel*, int32, int32& inserted, int16, int16, PMString& error, int16)
 {
     inserted = 0;
-    error = RulesMgrNotAvailable("InsertRule");
-    return kFailure;
+    // The document holds no rules yet, so every name is one it does not hold.
+    PMString message("0x53500kTBFormattingRuleNotFoundErrorKey");
+    message.Translate();
+    std::u16string units = message.Units();
+    if (const size_t at = units.find(u"~1"); at != std::u16string::npos) units.replace(at, 2, ruleName.Units());
+    error = PMString{WideString(std::u16string_view(units))};
+    error.SetTranslatable(kFalse);
+    // Why it was not found, so that nobody looks for a misspelt name.
+    error.Append(" ");
+    error.Append(RulesMgrNotAvailable("InsertRule"));
+    throw TBError(kTBRuleNotFoundErr, error, kTrue);
 }

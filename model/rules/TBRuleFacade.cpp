@@ -1,14 +1,18 @@
 #include "TBRuleFacade.h"
 
+#include "ITBDSV.h"
+#include "ITBDSVBlackBox.h"
 #include "ITBRecordSetsCmdData.h"
 #include "ITBRecordSetsPersistData.h"
 #include "ITBRulePersistData.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/InterfacePtr.h"
 
 REGISTER_PERSISTENT_IMPLEMENTATION(TBRuleFacade, kTBRuleFacadeImpl)
@@ -51,13 +55,28 @@ ErrorCode TBRuleFacade::ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, co
 
 ErrorCode TBRuleFacade::StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data)
 {
-    // Packaging a view onto a page item belongs to the view model, which is not built yet;
-    // failing keeps a caller from believing the view was stored.
-    if (dsv) return kFailure;
+    if (dsv) {
+        InterfacePtr<ITBDSVBlackBox> package(dsv, IID_ITBDSVBLACKBOX);
+        if (!package) return kFailure;
+        PMString errorText;
+        const ErrorCode packaged = package->Package(::GetUIDRef(this), errorText);
+        if (packaged != kSuccess) return packaged;
+    }
     if (!data) return kSuccess;
     InterfacePtr<ITBRecordSetsPersistData> persist(this, IID_ITBRECORDSETSPERSISTDATA);
     if (!persist) return kFailure;
     persist->SetRecordSetsData(&data->GetRecordSets());
     if (data->GetPaginationLevel()) persist->SetPaginationLevel(data->GetPaginationLevel());
     return kSuccess;
+}
+
+ErrorCode TBRuleFacade::ProcessSetDSVDataCmd(ITBDSV* dsv)
+{
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetDSVPIDataCmdBoss, UIDList(::GetUIDRef(this))));
+    InterfacePtr<IPointerData> pointer(command, IID_IPOINTERDATA);
+    if (!command || !pointer) return kFailure;
+    pointer->Set(dsv);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }

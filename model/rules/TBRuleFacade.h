@@ -16,6 +16,7 @@ public:
     void SetAppliedRule(const WideString& ruleName) override;
     ErrorCode ProcessSetRecordSetsDataCmd(const TBRecordSets& sets, const TBRecordSet* paginationLevel) override;
     ErrorCode StoreDSVAndRecordSetsData(ITBDSV* dsv, const ITBRecordSetsCmdData* data) override;
+    ErrorCode ProcessSetDSVDataCmd(ITBDSV* dsv) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 

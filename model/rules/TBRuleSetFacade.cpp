@@ -2,6 +2,7 @@
 
 #include "TBError.h"
 #include "TBID.h"
+#include "TBUpdateDocumentStats.h"
 #include "base/IPMStream.h"
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
@@ -32,6 +33,15 @@ ErrorCode TBRuleSetFacade::ProcessSetAppliedRuleSetCmd(const WideString& ruleSet
 {
     if (fAppliedRuleSet == ruleSetName) return kSuccess;
     return Settle(ProcessOrScheduleSetAppliedRuleSetCmd(ruleSetName, ::GetUIDRef(this), kTrue));
+}
+
+ErrorCode TBRuleSetFacade::ReApplyRuleSet(bool16* handled, const RangeData*, TBUpdateDocumentStats* stats) const
+{
+    if (handled) *handled = kFalse;
+    if (fAppliedRuleSet.empty()) return kTBNoRuleSetErr;
+    // No document holds rule sets in this build, so the story's is not found.
+    if (stats) stats->AddMissingRuleSet(fAppliedRuleSet);
+    return kFailure;
 }
 
 ErrorCode TBRuleSetFacade::ScheduleCopyStoryData(const UIDRef& targetStory) const
@@ -69,4 +79,18 @@ void TBRuleSetFacade::ReadWrite(IPMStream* stream, ImplementationID)
 bool16 TBRuleSetFacade::InsertRuleIntoText(ITBRuleData*, ITBProductGroupWrapper*, int32&, int32&, PMString&) const
 {
     throw TBError(kTBUnexpectedErr, PMString("ITBRuleSetFacade::InsertRuleIntoText is not available yet."), kTrue);
+}
+
+ErrorCode TBRuleSetFacade::InsertFormattingRuleIntoTextRange(ITBRuleData*, const PMString& name,
+                                                             ITBProductGroupWrapper*, IDocument*, ITextModel*, int32,
+                                                             int32& inserted, int16, PMString* message) const
+{
+    inserted = 0;
+    if (message) {
+        *message = PMString("ITBRuleSetFacade::InsertFormattingRuleIntoTextRange is not available yet (rule \"",
+                            PMString::kDontTranslateDuringCall);
+        message->Append(name);
+        message->Append("\").");
+    }
+    return kFailure;
 }

@@ -14,9 +14,14 @@ public:
 
     ErrorCode ProcessSetAppliedRuleSetCmd(const WideString& ruleSetName) const override;
     WideString GetAppliedRuleSet() const override { return fAppliedRuleSet; }
+    ErrorCode ReApplyRuleSet(bool16* handled, const RangeData* range, TBUpdateDocumentStats* stats) const override;
     ErrorCode ScheduleCopyStoryData(const UIDRef& targetStory) const override;
     bool16 InsertRuleIntoText(ITBRuleData* rule, ITBProductGroupWrapper* wrapper, int32& start, int32& length,
                               PMString& errorText) const override;
+    ErrorCode InsertFormattingRuleIntoTextRange(ITBRuleData* rule, const PMString& name,
+                                                ITBProductGroupWrapper* wrapper, IDocument* document, ITextModel* story,
+                                                int32 position, int32& inserted, int16 flag,
+                                                PMString* message) const override;
 
     // For the set-applied-rule-set command (journaled).
     void SetRuleSetName(const WideString& name);

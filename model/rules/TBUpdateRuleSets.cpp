@@ -1,11 +1,34 @@
 #include "TBUpdateRuleSets.h"
 
+#include "ITBFormattingRulesUtils.h"
 #include "ITBRuleSetFacade.h"
 #include "TBID.h"
 #include "TBUpdateDocumentStats.h"
 
+#include "base/UID.h"
+#include "layout/IGraphicFrameData.h"
+#include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "text/ITextModel.h"
+#include "text/TextRange.h"
+
+#include <vector>
+
+namespace {
+
+// The story the text frame shows; UIDRef::gNull for any other item.
+UIDRef StoryOfFrame(const UIDRef& item)
+{
+    InterfacePtr<IGraphicFrameData> frame(item, IID_IGRAPHICFRAMEDATA);
+    if (!frame || !frame->GetTextContentUID().IsValid()) return UIDRef::gNull;
+    InterfacePtr<IMultiColumnTextFrame> columns(item.GetDataBase(), frame->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    return columns && columns->GetTextModelUID().IsValid() ? UIDRef(item.GetDataBase(), columns->GetTextModelUID())
+                                                           : UIDRef::gNull;
+}
+
+}  // namespace
 
 ErrorCode TBUpdateRuleSets::UpdateRuleSetForTextRange(ITextModel* story, int32, int32, bool16* handled,
                                                       TBUpdateDocumentStats* stats)
@@ -17,4 +40,36 @@ ErrorCode TBUpdateRuleSets::UpdateRuleSetForTextRange(ITextModel* story, int32, 
     // No document holds rule sets in this build, so the story's is not found.
     if (stats) stats->AddMissingRuleSet(name);
     return kFailure;
+}
+
+ErrorCode TBUpdateRuleSets::UpdateRuleSetForSplines(const UIDList& items, TBUpdateDocumentStats* stats)
+{
+    ErrorCode result = kSuccess;
+    std::vector<UIDRef> done;
+    for (int32 i = 0; i < items.Length(); ++i) {
+        const UIDRef story = StoryOfFrame(items.GetRef(i));
+        if (story == UIDRef::gNull || std::find(done.begin(), done.end(), story) != done.end()) continue;
+        done.push_back(story);
+        InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
+        bool16 handled = kFalse;
+        const ErrorCode status = UpdateRuleSetForTextRange(model, 0, model ? model->TotalLength() : 0, &handled, stats);
+        if (status == kTBNoRuleSetErr) continue;
+        if (status != kSuccess) {
+            if (result == kSuccess) result = status;
+            continue;
+        }
+        if (handled && stats) stats->RuleSetUpdated();
+    }
+    return result;
+}
+
+bool16 TBUpdateRuleSets::IsImpliedRuleSelection(const UIDRef& item, InDesign::TextRange& range)
+{
+    Utils<ITBFormattingRulesUtils> rules;
+    if (!rules) return kFalse;
+    int32 start = 0, length = 0;
+    InterfacePtr<ITextModel> story(rules->QueryRuleTextRange(item, start, length));
+    if (!story) return kFalse;
+    range = InDesign::TextRange(story, start, length);
+    return kTrue;
 }

@@ -8,6 +8,12 @@
 
 class ITextModel;
 class TBUpdateDocumentStats;
+class UIDList;
+class UIDRef;
+
+namespace InDesign {
+class TextRange;
+}
 
 class TBUpdateRuleSets {
 public:
@@ -17,4 +23,11 @@ public:
     // `stats` may be null.
     static ErrorCode UpdateRuleSetForTextRange(ITextModel* story, int32 start, int32 length, bool16* handled,
                                                TBUpdateDocumentStats* stats);
+    // Re-applies, once each, the rule set of every story that the listed text frames show
+    // and that carries one, to the whole story; counts each the rule set handled. The first
+    // failure's code, else kSuccess.
+    static ErrorCode UpdateRuleSetForSplines(const UIDList& items, TBUpdateDocumentStats* stats);
+    // Whether the page item stands for a formatting rule placed in the text of a rule-set
+    // story; `range` then holds the rule's range there.
+    static bool16 IsImpliedRuleSelection(const UIDRef& item, InDesign::TextRange& range);
 };

@@ -8,9 +8,19 @@
 
 #include "objectmodel/CPMUnknown.h"
 
+class ITBAutoPickup;
+
 class TBSelectionSuiteCSB : public CPMUnknown<ITBSelectionSuite> {
 public:
     explicit TBSelectionSuiteCSB(IPMUnknown* boss) : CPMUnknown<ITBSelectionSuite>(boss) {}
+
+    // A new auto pickup (one reference), or null: the customer's when the setting
+    // "UseKestrelbyAutoPickup" of the scope "Tabrova" is on and `standardOnly` is not set.
+    static ITBAutoPickup* QueryAutoPickup(bool16 standardOnly);
+    // Orders the fields by the identity of their field object, then keeps each field once
+    // and, with a name, only the fields of that data source.
+    static void KeepEachFieldOnce(K2Vector<TBProjectProductField>& fields, const PMString& projectName);
+    static bool CompareSortProc(const TBProjectProductField& a, const TBProjectProductField& b);
 
     ErrorCode InsertFormattingRule(ITBRuleData*, ITBProductGroupWrapper*, PMString&) const override { return kFailure; }
     bool16 CanInsertProduct() const override { return kFalse; }

@@ -14,6 +14,7 @@
 #include "ITBTextOptions.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
+#include "TBFillTable.h"
 #include "TBSelectionSuiteFailure.h"
 #include "TBStringUtils.h"
 #include "TBTextUtils.h"
@@ -111,15 +112,7 @@ ErrorCode TBTextSelectionSuiteCSB::InsertFieldIntoTableCell(ITBProject* project,
                                                             const GridAddress& cell, ITableModel* table,
                                                             PMString& errorText) const
 {
-    if (!project || !record || !field || !table) return kFailure;
-    InterfacePtr<ITextModel> story(TBTextUtils::QueryTextModelForTableModel(table));
-    if (!story) return kFailure;
-    int32 start = 0;
-    int32 length = 0;
-    if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFailure;
-    InterfacePtr<IFrameList> frames(story->QueryFrameList());
-    if (!frames) return kFailure;
-    return PlaceField(story, RangeData(start, start + length - 1), project, record, field, errorText);
+    return TBFillTable::InsertFieldIntoTableCell(project, record, field, cell, table, errorText);
 }
 
 ErrorCode TBTextSelectionSuiteCSB::InsertFieldSpecifier(ITBFieldDefinition* definition) const

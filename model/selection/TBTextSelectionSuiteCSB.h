@@ -6,12 +6,15 @@
 // the character styles of the fields it places exist in the document. Every operation
 // reads the selection from the text and table targets on its own boss.
 //
-// Product tables, tabular data and the text queries and remaining operations are not in
-// this build: their actions answer 1 and their tests false.
+// It also makes tables of the panel's products at the caret or fills them into an existing
+// table, reads and changes the fields, markers and rule field data of the selection, and
+// copies, repeats, picks up and selects related items from it.
 
 #include "TBSelectionSuiteCSB.h"
 
 #include "base/GridAddress.h"
+#include "base/GridArea.h"
+#include "base/PMReal.h"
 #include "base/RangeData.h"
 
 class ITableModel;
@@ -39,7 +42,41 @@ public:
         return kSuccess;
     }
 
-    // What a text selection answers whatever the Parts not in this build do.
+    // Product tables.
+    bool16 CanInsertIntoTable() const override;
+    ErrorCode InsertIntoTable(ITBProductGroupWrapper* wrapper, PMString& errorText) const override;
+    bool16 CanInsertTable() const override { return CanInsertProduct(); }
+    ErrorCode InsertTable(ITBProductGroupWrapper* wrapper, int16 withHeadings, PMString& errorText) const override;
+
+    // Queries and the smaller actions.
+    bool16 CanGetSelectedFields() const override;
+    // Each field of the selection (widened to whole fields, or of the selected cells) once;
+    // with a name, only those of that data source.
+    ErrorCode GetSelectedFields(const PMString& projectName, K2Vector<TBProjectProductField>& fields) const override;
+    // Every field and specifier placed there, in walk order, duplicates kept.
+    ErrorCode GetSelectedFields(K2Vector<TBProjectProductFieldString>& fields) const override;
+    ErrorCode GetSelectedText(PMString& text, InDesign::TextRange* range) const override;
+    ErrorCode GetMarkerAttribute(int16& type, PMString& projectName, PMString& key,
+                                 PMString& fieldName) const override;
+    ErrorCode SetMarkerAttribute(int16 type, const PMString& projectName, const PMString& key,
+                                 const PMString& fieldName) const override;
+    bool16 CanSelectTextBetweenMarkers() const override;
+    ErrorCode SelectTextBetweenMarkers() const override;
+    bool16 CanGetFieldData() const override;
+    ErrorCode GetFieldData(TBRuleFieldData& data, PMString& projectName, PMString& key, PMString& fieldName,
+                           InDesign::TextRange& range) const override;
+    bool16 CanSetFieldData() const override { return CanGetFieldData(); }
+    ErrorCode SetFieldData(const TBRuleFieldData& data) const override;
+    ErrorCode InsertTabularData(ITBTabularData* data) const override;
+    bool16 CanCopyAndRepeat() const override;
+    ErrorCode CopyAndRepeat(ITBProductGroupWrapper* wrapper) const override;
+    bool16 CanAutoPickup() const override;
+    ErrorCode AutoPickup(ITBProject* project, const PMString& pickupText1, const PMString& pickupText2,
+                         int16 flag) const override;
+    ErrorCode AutoPickupPrototype(PMString& prototype) const override;
+    ErrorCode SelectRelated() const override;
+
+    // What a text selection does not support.
     ErrorCode CreateVersion(const PMString&) const override { return kSuccess; }
     ErrorCode AddRemoveVersion(const PMString&, int16) const override { return kSuccess; }
     ErrorCode SelectRelatedVersion() const override { return kSuccess; }
@@ -63,6 +100,39 @@ public:
     ITextModel* QueryTextModel() const;
     ITableModel* QueryTableModel() const;
     RangeData GetTextRange() const;
+
+    ErrorCode GetSelectedFieldsFromTable(const PMString& projectName, K2Vector<TBProjectProductField>& fields) const;
+    ErrorCode GetSelectedFieldsFromTextSelection(const PMString& projectName, K2Vector<TBProjectProductField>& fields,
+                                                 ITextModel* story, const RangeData& range) const;
+    static void GetSelectedFieldStringsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
+                                                         ITextModel* story, const RangeData& range);
+
+    // Product tables: the selected products below `wrapper` (itself included); the node
+    // whose children become the rows (the parent of the first selected product); the
+    // cells filled from `area` on, one product per row or, in a one-row area, along it.
+    static int32 GetNumberOfRowsToInsert(ITBProductGroupWrapper* wrapper);
+    static ITBProductGroupWrapper* GetInsertionLevel(ITBProductGroupWrapper* wrapper);
+    ErrorCode InsertTheseProductsIntoThisTable(ITBProductGroupWrapper* level, ITableModel* table,
+                                               const GridArea& area, PMString& errorText) const;
+    // The selection replaced by a new table of the level's products.
+    ErrorCode FillNewTable(ITextModel* story, const RangeData& range, ITBProductGroupWrapper* level, int32 rows,
+                           int32 columns, const PMReal& columnWidth, const PMReal& totalWidth, bool withHeadings,
+                           PMString& errorText) const;
+    // The column width (40 pt, or the width of the frame showing the index shared out, at
+    // least 3 pt) and the frame's width; `totalWidth` is left alone without a frame.
+    void CalculateCellDimensions(ITextModel* story, int32 textIndex, int32 rows, int32 columns,
+                                 PMReal& columnWidth, PMReal& totalWidth) const;
+    // A new table anchored at the index (one reference), or null with nothing made.
+    ITableModel* CreateNewTable(ITextModel* story, int32 textIndex, int32 headerRows, int32 bodyRows,
+                                int32 footerRows, int32 columns, const PMReal& rowHeight,
+                                const PMReal& columnWidth) const;
+    // The columns in the proportions of the panel's columns across `totalWidth`.
+    bool16 ResizeColumns(const UIDRef& table, const PMReal& totalWidth, ITBProductGroupWrapper* level) const;
+    bool16 ResizeColumns(const UIDRef& table, const PMReal& totalWidth, const K2Vector<int32>& widths) const;
+    bool16 InsertColumnHeadings(ITableModel* table, ITBProductGroupWrapper* level) const;
+    static void CalculateRealColumnWidths(const PMReal& totalWidth, const K2Vector<int32>& widths,
+                                          K2Vector<PMReal>& result);
+    static int32 GetTotalWidth(const int32* widths, size_t count);
 
     // Character styles of the fields placed: whether the document has the definition's
     // style (an empty name always passes), and the user's answer when it does not.

@@ -121,3 +121,57 @@ void TBCellFormattingOptions::ReadWrite_ToFormattedContentFile(IPMStream* stream
     XferKeyed(stream, fStrokeSwatches, [](IPMStream* s, PMString& swatch) { swatch.ReadWrite(s); });
     XferKeyed(stream, fStrokeTints, [](IPMStream* s, PMReal& tint) { XferReal(s, tint); });
 }
+
+void TBCellFormattingOptions::Copy(const ITBCellFormattingOptions* other)
+{
+    if (!other || other == this) return;
+    fCellWidth = other->GetCellWidth();
+    fCellHeight = other->GetCellHeight();
+    const auto keyed = [](auto count, auto nth, auto& into) {
+        into.clear();
+        for (int32 i = 0; i < count; ++i) {
+            typename std::decay_t<decltype(into)>::value_type entry;
+            if (nth(i, entry.first, entry.second)) into.push_back(entry);
+        }
+    };
+    keyed(other->GetStrokeTintCount(), [other](int32 i, int32& k, PMReal& v) { return other->GetStrokeTint(i, k, v); },
+          fStrokeTints);
+    keyed(other->GetStrokeSwatchCount(),
+          [other](int32 i, int32& k, PMString& v) { return other->GetStrokeSwatch(i, k, v); }, fStrokeSwatches);
+    keyed(other->GetStrokeWeightCount(),
+          [other](int32 i, int32& k, PMReal& v) { return other->GetStrokeWeight(i, k, v); }, fStrokeWeights);
+    fCellStyleName = other->GetCellStyleName();
+    fReplacements.clear();
+    for (int32 i = 0; i < other->GetRegExReplacementCount(); ++i) {
+        PMString pattern, replacement;
+        if (other->GetRegExReplacement(i, pattern, replacement)) fReplacements.emplace_back(pattern, replacement);
+    }
+    fCellColor = other->GetCellColor();
+    fParagraphAlignment = other->GetParagraphAlignment();
+    fVerticalJustification = other->GetVerticalJustification();
+    fCellKind = other->GetCellKind();
+    fCellOptions.Copy(other->GetCellOptions());
+    fMinimumHeight = other->GetMinimumHeight();
+    fFill = other->GetFill();
+    fScriptLabel = other->GetScriptLabel();
+    fRowFlags = other->GetRowFlags();
+}
+
+void TBCellFormattingOptions::SetUIRGBValues(const PMReal& red, const PMReal& green, const PMReal& blue)
+{
+    SetStrokeWeight(kUIRedKey, red);
+    SetStrokeWeight(kUIRedKey + 1, green);
+    SetStrokeWeight(kUIRedKey + 2, blue);
+}
+
+bool16 TBCellFormattingOptions::GetUIRGBValues(PMReal& red, PMReal& green, PMReal& blue) const
+{
+    PMReal* outputs[] = {&red, &green, &blue};
+    for (int32 component = 0; component < 3; ++component) {
+        const auto found = std::find_if(fStrokeWeights.begin(), fStrokeWeights.end(),
+                                        [component](const auto& entry) { return entry.first == kUIRedKey + component; });
+        if (found == fStrokeWeights.end()) return kFalse;
+        *outputs[component] = found->second;
+    }
+    return kTrue;
+}

@@ -66,7 +66,19 @@ public:
 
     void ReadWrite_ToFormattedContentFile(IPMStream* stream) override;
 
+    void Copy(const ITBCellFormattingOptions* other) override;
+    void SetUIRGBValues(const PMReal& red, const PMReal& green, const PMReal& blue) override;
+    bool16 GetUIRGBValues(PMReal& red, PMReal& green, PMReal& blue) const override;
+    void SetCellKind(int32 kind) override { fCellKind = kind; }
+    int32 GetCellKind() const override { return fCellKind; }
+    bool16 SetMergeOptionByName(const PMString& name, const PMString& value) override
+    {
+        return fCellOptions.SetByName(name, value);
+    }
+
 private:
+    // The stroke weight list's keys of the UI colour: red, then green and blue.
+    static constexpr int32 kUIRedKey = 5;
     template <typename T>
     using Keyed = std::vector<std::pair<int32, T>>;
     template <typename T>
@@ -104,4 +116,5 @@ private:
     std::vector<std::pair<PMString, PMString>> fReplacements;
     PMString fScriptLabel;
     TBProjectProductFieldString fLinkedField;
+    int32 fCellKind = 0;
 };

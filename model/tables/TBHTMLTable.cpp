@@ -1,5 +1,7 @@
 #include "TBHTMLTable.h"
 
+#include "TBStringUtils.h"
+
 #include "objectmodel/IPMUnknown.h"
 
 #include <algorithm>
@@ -84,6 +86,25 @@ int32 SpanAttribute(const Text& attributes, const Text& name)
         at = attributes.find(name, at + 1);
     }
     return 1;
+}
+
+// The value given to `name` in the (lower-cased) attributes, quoted or bare; empty when none.
+Text TextAttribute(const Text& attributes, const Text& name)
+{
+    for (size_t at = attributes.find(name); at != Text::npos; at = attributes.find(name, at + 1)) {
+        size_t i = at + name.size();
+        while (i < attributes.size() && IsSpace(attributes[i])) ++i;
+        if (i >= attributes.size() || attributes[i] != u'=') continue;
+        ++i;
+        while (i < attributes.size() && IsSpace(attributes[i])) ++i;
+        const char16_t quote = i < attributes.size() && (attributes[i] == u'"' || attributes[i] == u'\'') ? attributes[i] : 0;
+        if (quote) ++i;
+        size_t end = i;
+        while (end < attributes.size() && (quote ? attributes[end] != quote : !IsSpace(attributes[end]) && attributes[end] != u'>'))
+            ++end;
+        return attributes.substr(i, end - i);
+    }
+    return Text();
 }
 
 void AppendCodePoint(Text& out, uint32 cp)
@@ -303,6 +324,7 @@ bool16 TBHTMLTable::PopTable(PMString& markup, int16)
             open = &GetCell(column, row);
             open->fColSpan = colSpan;
             open->fRowSpan = rowSpan;
+            if (TextAttribute(tag.fAttributes, u"delete") == u"ifempty") open->fDeleteMode = Cell::kDeleteIfEmpty;
             open->fHeader = (name == u"th" || section == kHead) ? kTrue : kFalse;
             open->fFooter = (name == u"tf" || section == kFoot) ? kTrue : kFalse;
             contentStart = tag.fEnd;
@@ -311,4 +333,24 @@ bool16 TBHTMLTable::PopTable(PMString& markup, int16)
     if (depth != 0) closeCell(source.size());
     markup.Units().erase(tableStart, tableEnd - tableStart);
     return kTrue;
+}
+
+void TBHTMLTable::RemoveEmptyColumnsIfFlagged()
+{
+    // A column goes when its first cell asks for it and no body or footer cell has text.
+    for (int32 column = GetColCount() - 1; column >= 0; --column) {
+        const Cell* first = PeekCell(column, 0);
+        if (!first || first->fDeleteMode != Cell::kDeleteIfEmpty) continue;
+        bool empty = true;
+        for (int32 row = 0; row < GetRowCount() && empty; ++row) {
+            const Cell* cell = PeekCell(column, row);
+            if (!cell || cell->fHeader) continue;
+            PMString text(cell->fText);
+            TBStringUtils::StripWhiteSpace(text);
+            empty = text.IsEmpty();
+        }
+        if (!empty) continue;
+        for (auto& cells : fRows)
+            if (static_cast<size_t>(column) < cells.size()) cells.erase(cells.begin() + column);
+    }
 }

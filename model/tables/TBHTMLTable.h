@@ -25,6 +25,7 @@ public:
     IPMUnknown* GetAttachedObject() const override { return fAttachedObject; }
     void SetAttachedObject(IPMUnknown* object) override;
     bool16 PopTable(PMString& markup, int16 flag) override;
+    void RemoveEmptyColumnsIfFlagged() override;
     void SetGridLimits(int32 rows, int32 columns) override;
     bool16 WasCut() const override { return fCut ? kTrue : kFalse; }
     PMReal GetTableWidth() const override { return fWidth; }

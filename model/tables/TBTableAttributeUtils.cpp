@@ -1,214 +1,567 @@
+// TBTableAttributeUtils: the per-option accessors over the two stores (the attribute character
+// of text cells, the option XML of graphic cells), copying options between rows, columns and
+// cells, and reading options that documents saved before the stores kept as table labels.
+
 #include "TBTableAttributeUtils.h"
 
+#include "ITBAllowSingleInstanceData.h"
+#include "ITBMergeCellsCellAttrib.h"
+#include "ITBXMLParser.h"
 #include "TBID.h"
-#include "ITBTagBoundsAttrData.h"
 #include "TBTableUtils.h"
-#include "TBTextUtils.h"
-#include "base/UnicodeUtils.h"
+
 #include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
-#include "tables/ITableCellAttributes.h"
-#include "tables/ITableSpans.h"
-#include "tables/TableCommandUtils.h"
-#include "tables/ITableModel.h"
-#include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IRealNumberData.h"
+#include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/TableCommandUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
 #include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
 
-#include <algorithm>
-#include <vector>
+#include <boost/make_shared.hpp>
+
+#include <type_traits>
 
 namespace {
 
-constexpr textchar kZeroWidthNoBreakSpace = 0xFEFF;
+constexpr textchar kOptionChar = 0xFEFF;
 
-// The table label under which a cell's copy of a row option is kept.
-PMString RowOptionKey(const char* option, GridID cell)
+PMString OptionText(const char* text)
 {
-    PMString key(option, PMString::kDontTranslateDuringCall);
-    key.Append(PMString("/", PMString::kDontTranslateDuringCall));
-    key.AppendNumber(cell);
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Documents saved before the two stores kept each cell's copy of an option as a table label
+// "<name>/<grid ID>". They are read only where neither store holds the option, and a write
+// into a store drops the cell's label.
+const char* InterimLabelName(const ClassID& option)
+{
+    if (option == kTBRowPopulateWithAttrBoss) return "TBRowPopulateWith";
+    if (option == kTBRowDeleteAttrBoss) return "TBRowDelete";
+    if (option == kTBColumnDeleteAttrBoss) return "TBColumnDelete";
+    if (option == kTBColumnWidthAttrBoss) return "TBColumnWidth";
+    if (option == kTBColumnMinWidthAttrBoss) return "TBColumnMinWidth";
+    if (option == kTBColumnMaxWidthAttrBoss) return "TBColumnMaxWidth";
+    if (option == kTBCellVertMergeAttrBoss) return "TBCellVertMerge";
+    if (option == kTBCellHorizMergeAttrBoss) return "TBCellHorizMerge";
+    if (option == kTBCellStyleFieldNameAttrBoss) return "TBCellStyleField";
+    return nullptr;
+}
+
+PMString InterimLabelKey(const char* name, ITableModel* table, const GridAddress& cell)
+{
+    PMString key = OptionText(name);
+    key.Append(OptionText("/"));
+    key.AppendNumber(table->GetGridID(cell));
     return key;
 }
 
-constexpr const char* kPopulateWithOption = "TBRowPopulateWith";
-constexpr const char* kDeleteRowOption = "TBRowDelete";
-constexpr const char* kColumnDeleteOption = "TBColumnDelete";
-constexpr const char* kColumnWidthOption = "TBColumnWidth";
-constexpr const char* kColumnMinWidth = "TBColumnMinWidth";
-constexpr const char* kColumnMaxWidth = "TBColumnMaxWidth";
-constexpr const char* kVertMergeOption = "TBCellVertMerge";
-constexpr const char* kHorizMergeOption = "TBCellHorizMerge";
-
-TBTableCellOptions::eMergeOption GetMergeOption(ITableModel* table, const GridAddress& cell, const char* option)
+// The interim text read as the option's value; false for a text that holds none. The
+// interim form wrote 0 for options never set: those read as not set, so that the option's
+// default (width "fixed", populate with "record") stands.
+bool InterimValue(const PMString& text, PMString& value)
 {
-    if (!table || !table->IsValidGridAddress(cell)) return TBTableCellOptions::eDontMerge;
-    const int32 value =
-        TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(cell))).GetAsNumber();
-    return value == TBTableCellOptions::eIfContentMatches || value == TBTableCellOptions::eMergeIfPopulatedContentMatches
-               ? static_cast<TBTableCellOptions::eMergeOption>(value)
-               : TBTableCellOptions::eDontMerge;
+    value = text;
+    return !text.IsEmpty();
 }
-
-ErrorCode SetMergeOption(ITableModel* table, const GridAddress& cell, const char* option,
-                         TBTableCellOptions::eMergeOption value)
+bool InterimValue(const PMString& text, PMReal& value)
 {
-    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
-    PMString text;
-    if (value != TBTableCellOptions::eDontMerge) text.AppendNumber(static_cast<int32>(value));
-    return TBTableUtils::SetTableScriptLabel(table, text, RowOptionKey(option, table->GetGridID(cell)));
+    value = PMReal(text.GetAsDouble());
+    return !text.IsEmpty();
 }
-
-bool AsksToMerge(TBTableCellOptions::eMergeOption option)
+template <typename Enum>
+bool InterimValue(const PMString& text, Enum& value)
 {
-    return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
-}
-
-// The option of the first cell of the row that has one; `unset` when none has.
-int32 GetRowOption(ITableModel* table, int32 row, const char* option, int32 unset)
-{
-    if (!table || row < 0 || row >= table->GetTotalRows().count) return unset;
-    for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
-        const PMString value =
-            TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
-        if (!value.IsEmpty()) return value.GetAsNumber();
-    }
-    return unset;
-}
-
-// Into every cell of the row, each as one undoable step; the first failure ends it.
-ErrorCode ApplyRowOption(ITableModel* table, int32 row, const char* option, int32 value)
-{
-    if (!table || row < 0 || row >= table->GetTotalRows().count) return kFailure;
-    PMString text;
-    text.AppendNumber(value);
-    for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
-        const ErrorCode set = TBTableUtils::SetTableScriptLabel(
-            table, text, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
-        if (set != kSuccess) return set;
-    }
-    return kSuccess;
-}
-
-// The option of the first cell of the column that has one, as text; empty when none has.
-PMString GetColumnOptionText(ITableModel* table, int32 col, const char* option)
-{
-    if (!table || col < 0 || col >= table->GetTotalCols().count) return PMString();
-    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
-        const PMString value =
-            TBTableUtils::GetTableScriptLabel(table, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
-        if (!value.IsEmpty()) return value;
-    }
-    return PMString();
-}
-
-int32 GetColumnOption(ITableModel* table, int32 col, const char* option, int32 unset)
-{
-    const PMString value = GetColumnOptionText(table, col, option);
-    return value.IsEmpty() ? unset : value.GetAsNumber();
-}
-
-// Into every cell of the column, each as one undoable step; the first failure ends it.
-ErrorCode ApplyColumnOptionText(ITableModel* table, int32 col, const char* option, const PMString& text)
-{
-    if (!table || col < 0 || col >= table->GetTotalCols().count) return kFailure;
-    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
-        const ErrorCode set = TBTableUtils::SetTableScriptLabel(
-            table, text, RowOptionKey(option, table->GetGridID(GridAddress(row, col))));
-        if (set != kSuccess) return set;
-    }
-    return kSuccess;
-}
-
-ErrorCode ApplyColumnOption(ITableModel* table, int32 col, const char* option, int32 value)
-{
-    PMString text;
-    text.AppendNumber(value);
-    return ApplyColumnOptionText(table, col, option, text);
-}
-
-ErrorCode ApplyColumnWidthOption(ITableModel* table, int32 col, const char* option, const PMReal& width)
-{
-    PMString text;
-    text.AppendNumber(width);
-    return ApplyColumnOptionText(table, col, option, text);
-}
-
-PMReal GetColumnWidthOption(ITableModel* table, int32 col, const char* option)
-{
-    const PMString value = GetColumnOptionText(table, col, option);
-    return value.IsEmpty() ? PMReal(0) : PMReal(value.GetAsDouble());
-}
-
-// Every character of [start, start + length) is white space or U+FEFF; true when empty.
-bool ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length)
-{
-    const WideString text = story->GetText(start, length);
-    for (int32 i = 0; i < text.Length(); ++i)
-        if (text[i] != kZeroWidthNoBreakSpace && !UnicodeUtils::IsWhiteSpace(text[i])) return false;
+    const int32 number = text.GetAsNumber();
+    if (number == 0) return false;
+    value = static_cast<Enum>(number);
     return true;
 }
+bool InterimValue(const PMString&, bool16&) { return false; }
 
-// The fields of the cell text [start, start + length): whether it holds any, and whether
-// every one's content (between its markers) is white space only.
-void TestFields(ITextModel* story, int32 start, int32 length, bool& hasFields, bool& allEmpty)
+template <typename T>
+bool ReadInterimOption(ITableModel* table, const std::vector<GridAddress>& cells, const ClassID& option,
+                       T& value)
 {
-    hasFields = false;
-    allEmpty = true;
-    int32 depth = 0, contentStart = 0;
-    for (int32 at = start; at < start + length; ++at) {
-        if (story->GetChar(at) != kZeroWidthNoBreakSpace) continue;
-        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(story, at));
-        if (!marker) continue;
-        if (marker->GetType() == ITBTagBoundsAttrData::eFieldStart) {
-            if (depth++ == 0) contentStart = at + 1;
-        } else if (marker->GetType() == ITBTagBoundsAttrData::eFieldEnd && depth > 0 && --depth == 0) {
-            hasFields = true;
-            if (!ContainsOnlyWhitespace(story, contentStart, at - contentStart)) allEmpty = false;
-        }
-    }
+    const char* name = InterimLabelName(option);
+    if (!name) return false;
+    for (const GridAddress& cell : cells)
+        if (InterimValue(TBTableUtils::GetTableScriptLabel(table, InterimLabelKey(name, table, cell)), value))
+            return true;
+    return false;
 }
 
-// The cell's text without its closing character; false when the cell has none.
-bool GetCellText(ITextModel* story, ITableModel* table, const GridAddress& cell, WideString& text)
+void DropInterimOption(ITableModel* table, const GridAddress& cell, const ClassID& option)
 {
-    int32 start = 0, length = 0;
-    if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length) || length < 1) return false;
-    text = story->GetText(start, length - 1);
-    return true;
+    const char* name = InterimLabelName(option);
+    if (!name) return;
+    const PMString key = InterimLabelKey(name, table, cell);
+    if (TBTableUtils::GetTableScriptLabel(table, key).IsEmpty()) return;
+    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
-bool IsWhiteSpaceOnly(const WideString& text)
+// The value of an option attribute's data interface, and setting it.
+template <typename T, class I>
+T LoadValue(I* data)
 {
-    for (int32 i = 0; i < text.Length(); ++i)
-        if (text[i] != kZeroWidthNoBreakSpace && !UnicodeUtils::IsWhiteSpace(text[i])) return false;
-    return true;
+    return static_cast<T>(data->Get());
 }
-
-// Whether `next` may join the run of `previous` under `previous`'s option.
-bool ContentMatches(ITextModel* story, ITableModel* table, const GridAddress& previous, const GridAddress& next,
-                    TBTableCellOptions::eMergeOption option)
+template <class I, typename T>
+void StoreValue(I* data, const T& value)
 {
-    WideString a, b;
-    if (!GetCellText(story, table, previous, a) || !GetCellText(story, table, next, b) || !(a == b)) return false;
-    return option != TBTableCellOptions::eMergeIfPopulatedContentMatches || !IsWhiteSpaceOnly(a);
-}
-
-ErrorCode Process(ICommand* command)
-{
-    InterfacePtr<ICommand> held(command);
-    if (!held) return kFailure;
-    return CmdUtils::ProcessCommand(held);
+    data->Set(value);
 }
 
 }  // namespace
 
+const PMString TBTableAttributeUtils::kCellScriptLabelKey("TBCell", PMString::kDontTranslateDuringCall);
+const PMString TBTableAttributeUtils::kColumnScriptLabelKey("TBColumn", PMString::kDontTranslateDuringCall);
+const PMString TBTableAttributeUtils::kRowScriptLabelKey("TBRow", PMString::kDontTranslateDuringCall);
+const PMString TBTableAttributeUtils::kTableFilterScriptLabelKey("TBDSVFilter", PMString::kDontTranslateDuringCall);
+
 TBTableAttributeUtils::TBTableAttributeUtils(IPMUnknown* boss) : CPMUnknown<ITBTableAttributeUtils>(boss) {}
+
+IPMUnknown* TBTableAttributeUtils::QueryAttribute(ITableModel* table, const GridAddress& cell, const ClassID& option,
+                                                  const PMIID& iid)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return nullptr;
+    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
+    if (!story) return nullptr;
+    InterfacePtr<IAttributeStrand> strand(
+        static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND)));
+    if (!strand) return nullptr;
+    const int32 index = GetAttributeCharTextIndex(table, cell);
+    if (index < 0) return nullptr;
+    const auto overrides = strand->GetLocalOverrides(index);
+    if (!overrides || !overrides->ContainsAttribute(option)) return nullptr;
+    return overrides->QueryByClassID(option, iid);
+}
+
+template <class I, typename T>
+int32 TBTableAttributeUtils::GetOptionFromCell(ITableModel* table, const GridAddress& cell, const ClassID& option,
+                                               T& value)
+{
+    InterfacePtr<I> data(static_cast<I*>(QueryAttribute(table, cell, option, I::kDefaultIID)));
+    if (!data) return 1;
+    value = LoadValue<T>(data.get());
+    return 0;
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::OldApplyOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                      const ClassID& option, T value)
+{
+    InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
+    InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
+    if (!story || !commands) return kFailure;
+    const int32 index = InsertAttributeCharIfNecessary(table, cell);
+    if (index < 0) return kFailure;
+    InterfacePtr<I> data(static_cast<I*>(CreateObject(option, I::kDefaultIID)));
+    if (!data) return kFailure;
+    StoreValue(data.get(), value);
+    auto list = boost::make_shared<AttributeBossList>();
+    list->ApplyAttribute(data.get());
+    InterfacePtr<ICommand> apply(commands->ApplyCmd(index, 1, list, kCharAttrStrandBoss));
+    if (!apply) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(apply);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+template <class I, typename T, typename Record, typename ReadRecord>
+T TBTableAttributeUtils::GetBandOption(ITableModel* table, const GridArea& area, const PMString& key,
+                                       const ClassID& option, T fallback, ReadRecord readRecord)
+{
+    const std::vector<GridAddress> cells = AnchorCellsOf(table, area);
+    T value = fallback;
+    for (const GridAddress& cell : cells)
+        if (GetOptionFromCell<I>(table, cell, option, value) == 0) return value;
+    if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, area, key)); !xml)
+        return ReadInterimOption(table, cells, option, value) ? value : fallback;
+    Record record;
+    if (!readRecord(record)) return fallback;
+    record.Get(option, value);
+    return value;
+}
+
+template <class I, typename T>
+T TBTableAttributeUtils::GetRowOption(ITableModel* table, int32 row, const ClassID& option, T fallback)
+{
+    if (!table || row < 0 || row >= table->GetTotalRows().count) return fallback;
+    return GetBandOption<I, T, TBTableRowOptions>(
+        table, GetRowGridArea(table, row), kRowScriptLabelKey, option, fallback,
+        [&](TBTableRowOptions& record) { return GetNewRowAttributes(table, row, record); });
+}
+
+template <class I, typename T>
+T TBTableAttributeUtils::GetColumnOption(ITableModel* table, int32 column, const ClassID& option, T fallback)
+{
+    if (!table || column < 0 || column >= table->GetTotalCols().count) return fallback;
+    return GetBandOption<I, T, TBTableColumnOptions>(
+        table, GetColumnGridArea(table, column), kColumnScriptLabelKey, option, fallback,
+        [&](TBTableColumnOptions& record) { return GetNewColumnAttributes(table, column, record); });
+}
+
+template <class I, typename T>
+T TBTableAttributeUtils::GetCellOption(ITableModel* table, const GridAddress& cell, const ClassID& option, T fallback)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return fallback;
+    T value = fallback;
+    if (UsingNewAttributeStorage(table, cell)) {
+        if (InterfacePtr<ITBXMLParser> xml(QueryNewXML(table, cell, kCellScriptLabelKey)); xml) {
+            TBTableCellOptions record;
+            if (GetNewCellAttributes(table, cell, record)) record.Get(option, value);
+            return value;
+        }
+    } else if (GetOptionFromCell<I>(table, cell, option, value) == 0) {
+        return value;
+    }
+    if (ReadInterimOption(table, {cell}, option, value)) return value;
+    return fallback;
+}
+
+template <class I, typename Record, typename T>
+ErrorCode TBTableAttributeUtils::ApplyBandOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                       const ClassID& option, T value)
+{
+    if (UsingNewAttributeStorage(table, cell)) {
+        Record record;
+        bool16 read = kFalse;
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            read = GetNewRowAttributes(table, cell, record);
+        else
+            read = GetNewColumnAttributes(table, cell, record);
+        if (!read) return kSuccess;
+        record.Set(option, value);
+        if constexpr (std::is_same_v<Record, TBTableRowOptions>)
+            SetNewRowAttributes(table, cell, record);
+        else
+            SetNewColumnAttributes(table, cell, record);
+        DropInterimOption(table, cell, option);
+        return kSuccess;
+    }
+    const ErrorCode result = OldApplyOptionToCell<I>(table, cell, option, value);
+    if (result == kSuccess) DropInterimOption(table, cell, option);
+    return result;
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                      const ClassID& option, T value)
+{
+    return ApplyBandOptionToCell<I, TBTableRowOptions>(table, cell, option, value);
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell(ITableModel* table, const GridAddress& cell,
+                                                         const ClassID& option, T value)
+{
+    return ApplyBandOptionToCell<I, TBTableColumnOptions>(table, cell, option, value);
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyRowOption(ITableModel* table, const int32& row, const ClassID& option, T value)
+{
+    if (!table || row < 0 || row >= table->GetTotalRows().count) return kFailure;
+    for (const GridAddress& cell : AnchorCellsOf(table, GetRowGridArea(table, row)))
+        if (const ErrorCode result = ApplyRowOptionToCell<I>(table, cell, option, value); result != kSuccess)
+            return result;
+    return kSuccess;
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyColumnOption(ITableModel* table, const int32& column, const ClassID& option,
+                                                   T value)
+{
+    if (!table || column < 0 || column >= table->GetTotalCols().count) return kFailure;
+    for (const GridAddress& cell : AnchorCellsOf(table, GetColumnGridArea(table, column)))
+        if (const ErrorCode result = ApplyColumnOptionToCell<I>(table, cell, option, value); result != kSuccess)
+            return result;
+    return kSuccess;
+}
+
+template <class I, typename T>
+ErrorCode TBTableAttributeUtils::ApplyCellOption(ITableModel* table, const GridAddress& cell, const ClassID& option,
+                                                 T value)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
+    if (UsingNewAttributeStorage(table, cell)) {
+        TBTableCellOptions record;
+        if (GetNewCellAttributes(table, cell, record)) {
+            record.Set(option, value);
+            SetNewCellAttributes(table, cell, record);
+            DropInterimOption(table, cell, option);
+        }
+        return kSuccess;
+    }
+    const ErrorCode result = OldApplyOptionToCell<I>(table, cell, option, value);
+    if (result == kSuccess) DropInterimOption(table, cell, option);
+    return result;
+}
+
+// The one-cell writers are reached from outside this file too.
+template ErrorCode TBTableAttributeUtils::ApplyRowOptionToCell<IIntData, TBTableRowOptions::eRowType>(
+    ITableModel*, const GridAddress&, const ClassID&, TBTableRowOptions::eRowType);
+template ErrorCode TBTableAttributeUtils::ApplyColumnOptionToCell<IIntData, TBTableColumnOptions::TBTableColumnWidthAttr>(
+    ITableModel*, const GridAddress&, const ClassID&, TBTableColumnOptions::TBTableColumnWidthAttr);
+
+// Columns.
+
+ITBTableAttributeUtils::TBTableColumnWidthAttr TBTableAttributeUtils::GetWidthOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption<IIntData>(table, column, kTBColumnWidthAttrBoss, TBTableColumnOptions::eColumnWidthFixed);
+}
+
+ErrorCode TBTableAttributeUtils::SetWidthOption(ITableModel* table, int32 column, TBTableColumnWidthAttr option)
+{
+    return ApplyColumnOption<IIntData>(table, column, kTBColumnWidthAttrBoss, option);
+}
+
+ITBTableAttributeUtils::TBTableColumnDeleteAttr TBTableAttributeUtils::GetDeleteOption(ITableModel* table,
+                                                                                       int32 column)
+{
+    return GetColumnOption<IIntData>(table, column, kTBColumnDeleteAttrBoss, TBTableColumnOptions::eColumnDeleteFixed);
+}
+
+ErrorCode TBTableAttributeUtils::SetDeleteOption(ITableModel* table, int32 column, TBTableColumnDeleteAttr option)
+{
+    return ApplyColumnOption<IIntData>(table, column, kTBColumnDeleteAttrBoss, option);
+}
+
+ITBTableAttributeUtils::TBTableColumnAlignAttr TBTableAttributeUtils::GetAlignOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption<IIntData>(table, column, kTBColumnAlignAttrBoss, TBTableColumnOptions::eColumnNoAlign);
+}
+
+ErrorCode TBTableAttributeUtils::SetAlignOption(ITableModel* table, int32 column, TBTableColumnAlignAttr option)
+{
+    return ApplyColumnOption<IIntData>(table, column, kTBColumnAlignAttrBoss, option);
+}
+
+PMReal TBTableAttributeUtils::GetMinWidthOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption<IRealNumberData>(table, column, kTBColumnMinWidthAttrBoss, PMReal(0));
+}
+
+PMReal TBTableAttributeUtils::GetMaxWidthOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption<IRealNumberData>(table, column, kTBColumnMaxWidthAttrBoss, PMReal(0));
+}
+
+ErrorCode TBTableAttributeUtils::SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
+{
+    return ApplyColumnOption<IRealNumberData>(table, column, kTBColumnMinWidthAttrBoss, width);
+}
+
+ErrorCode TBTableAttributeUtils::SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
+{
+    return ApplyColumnOption<IRealNumberData>(table, column, kTBColumnMaxWidthAttrBoss, width);
+}
+
+PMString TBTableAttributeUtils::GetFieldSpecifiedWidthFieldNameColumnOption(ITableModel* table, int32 column)
+{
+    return GetColumnOption<IStringData>(table, column, kTBColumnWidthFieldNameAttrBoss, PMString());
+}
+
+ErrorCode TBTableAttributeUtils::SetFieldSpecifiedWidthFieldNameColumnOption(ITableModel* table, int32 column,
+                                                                             const PMString& name)
+{
+    return ApplyColumnOption<IStringData>(table, column, kTBColumnWidthFieldNameAttrBoss, name);
+}
+
+// Cells.
+
+TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetVertMergeOption(ITableModel* table, const GridAddress& cell)
+{
+    return GetCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellVertMergeAttrBoss, TBTableCellOptions::eDontMerge);
+}
+
+TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetHorizMergeOption(ITableModel* table, const GridAddress& cell)
+{
+    return GetCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellHorizMergeAttrBoss,
+                                                  TBTableCellOptions::eDontMerge);
+}
+
+ErrorCode TBTableAttributeUtils::SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
+                                                    TBTableCellOptions::eMergeOption option)
+{
+    return ApplyCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellHorizMergeAttrBoss, option);
+}
+
+ErrorCode TBTableAttributeUtils::SetVertMergeOption(ITableModel* table, const GridAddress& cell,
+                                                   TBTableCellOptions::eMergeOption option)
+{
+    return ApplyCellOption<ITBMergeCellsCellAttrib>(table, cell, kTBCellVertMergeAttrBoss, option);
+}
+
+ErrorCode TBTableAttributeUtils::SetCellStyleFieldName(ITableModel* table, const GridAddress& cell,
+                                                       const PMString& name)
+{
+    return ApplyCellOption<IStringData>(table, cell, kTBCellStyleFieldNameAttrBoss, name);
+}
+
+PMString TBTableAttributeUtils::GetCellStyleFieldName(ITableModel* table, const GridAddress& cell)
+{
+    return GetCellOption<IStringData>(table, cell, kTBCellStyleFieldNameAttrBoss, PMString());
+}
+
+// Rows.
+
+bool16 TBTableAttributeUtils::GetAllowSingleInstances(ITableModel* table, int32 row)
+{
+    return GetRowOption<ITBAllowSingleInstanceData>(table, row, kTBRowAllowSingleInstanceAttrBoss, bool16(kTrue));
+}
+
+ErrorCode TBTableAttributeUtils::SetAllowSingleInstance(ITableModel* table, int32 row, bool16 allow)
+{
+    return ApplyRowOption<ITBAllowSingleInstanceData>(table, row, kTBRowAllowSingleInstanceAttrBoss, allow);
+}
+
+PMString TBTableAttributeUtils::GetGroupName(ITableModel* table, int32 row)
+{
+    return GetRowOption<IStringData>(table, row, kTBRowGroupNameAttrBoss, PMString());
+}
+
+ErrorCode TBTableAttributeUtils::SetGroupName(ITableModel* table, int32 row, const PMString& name)
+{
+    return ApplyRowOption<IStringData>(table, row, kTBRowGroupNameAttrBoss, name);
+}
+
+TBTableRowOptions::eRowType TBTableAttributeUtils::GetRowType(ITableModel* table, int32 row)
+{
+    return GetRowOption<IIntData>(table, row, kTBRowTypeAttrBoss, TBTableRowOptions::kRowTypeBody);
+}
+
+ErrorCode TBTableAttributeUtils::SetRowType(ITableModel* table, int32 row, TBTableRowOptions::eRowType type)
+{
+    return ApplyRowOption<IIntData>(table, row, kTBRowTypeAttrBoss, type);
+}
+
+TBTableRowOptions::eDeleteRowOption TBTableAttributeUtils::GetDeleteRowOption(ITableModel* table, int32 row)
+{
+    return GetRowOption<IIntData>(table, row, kTBRowDeleteAttrBoss, TBTableRowOptions::kDeleteRowNever);
+}
+
+ErrorCode TBTableAttributeUtils::SetDeleteRowOption(ITableModel* table, int32 row,
+                                                   TBTableRowOptions::eDeleteRowOption option)
+{
+    return ApplyRowOption<IIntData>(table, row, kTBRowDeleteAttrBoss, option);
+}
+
+TBTableRowOptions::ePopulateWith TBTableAttributeUtils::GetPopulateWith(ITableModel* table, int32 row)
+{
+    return GetRowOption<IIntData>(table, row, kTBRowPopulateWithAttrBoss, TBTableRowOptions::kPopulateWithRecord);
+}
+
+ErrorCode TBTableAttributeUtils::SetPopulateWith(ITableModel* table, int32 row, TBTableRowOptions::ePopulateWith with)
+{
+    return ApplyRowOption<IIntData>(table, row, kTBRowPopulateWithAttrBoss, with);
+}
+
+// Whole records, copying and re-applying.
+
+void TBTableAttributeUtils::GetAllRowOptions(ITableModel* table, const int32& row, TBTableRowOptions& record)
+{
+    record.SetGroupName(GetGroupName(table, row));
+    record.SetRowType(GetRowType(table, row));
+    record.SetPopulateWith(GetPopulateWith(table, row));
+    record.SetAllowSingleInstances(GetAllowSingleInstances(table, row));
+    record.SetDeleteOption(GetDeleteRowOption(table, row));
+}
+
+void TBTableAttributeUtils::GetAllColumnOptions(ITableModel* table, const int32& column, TBTableColumnOptions& record)
+{
+    record.SetWidthOption(GetWidthOption(table, column));
+    record.SetFieldSpecifiedWidthFieldName(GetFieldSpecifiedWidthFieldNameColumnOption(table, column));
+    record.SetDeleteOption(GetDeleteOption(table, column));
+    record.SetAlignOption(GetAlignOption(table, column));
+    record.SetMaximumWidth(GetMaxWidthOption(table, column));
+    record.SetMinimumWidth(GetMinWidthOption(table, column));
+}
+
+void TBTableAttributeUtils::CopyRowOptions(ITableModel* table, const int32& fromRow, const int32& toRow)
+{
+    TBTableRowOptions record;
+    GetAllRowOptions(table, fromRow, record);
+    // A source without options of its own leaves the target's.
+    if (!(record != TBTableRowOptions())) return;
+    SetGroupName(table, toRow, record.GetGroupName());
+    SetRowType(table, toRow, record.GetRowType());
+    SetPopulateWith(table, toRow, record.GetPopulateWith());
+    SetAllowSingleInstance(table, toRow, record.GetAllowSingleInstances());
+    SetDeleteRowOption(table, toRow, record.GetDeleteOption());
+}
+
+void TBTableAttributeUtils::CopyRowOptions(ITableModel* table, const int32& fromRow, const GridAddress& cell)
+{
+    TBTableRowOptions record;
+    GetAllRowOptions(table, fromRow, record);
+    if (!(record != TBTableRowOptions())) return;
+    ApplyRowOptionToCell<IIntData>(table, cell, kTBRowPopulateWithAttrBoss, record.GetPopulateWith());
+    ApplyRowOptionToCell<IIntData>(table, cell, kTBRowTypeAttrBoss, record.GetRowType());
+    ApplyRowOptionToCell<IStringData>(table, cell, kTBRowGroupNameAttrBoss, record.GetGroupName());
+    ApplyRowOptionToCell<ITBAllowSingleInstanceData>(table, cell, kTBRowAllowSingleInstanceAttrBoss,
+                                                     record.GetAllowSingleInstances());
+    ApplyRowOptionToCell<IIntData>(table, cell, kTBRowDeleteAttrBoss, record.GetDeleteOption());
+}
+
+void TBTableAttributeUtils::CopyColumnOptions(ITableModel* table, const int32& fromColumn, const int32& toColumn)
+{
+    TBTableColumnOptions record;
+    GetAllColumnOptions(table, fromColumn, record);
+    if (!(record != TBTableColumnOptions())) return;
+    SetWidthOption(table, toColumn, record.GetWidthOption());
+    SetFieldSpecifiedWidthFieldNameColumnOption(table, toColumn, record.GetFieldSpecifiedWidthFieldName());
+    SetDeleteOption(table, toColumn, record.GetDeleteOption());
+    SetAlignOption(table, toColumn, record.GetAlignOption());
+    SetMaxWidthColumnOption(table, toColumn, record.GetMaximumWidth());
+    SetMinWidthColumnOption(table, toColumn, record.GetMinimumWidth());
+}
+
+void TBTableAttributeUtils::CopyColumnOptions(ITableModel* table, const int32& fromColumn, const GridAddress& cell)
+{
+    CopyColumnOptions(table, fromColumn, GetCellGridArea(cell));
+}
+
+void TBTableAttributeUtils::CopyColumnOptions(ITableModel* table, const int32& fromColumn, const GridArea& area)
+{
+    TBTableColumnOptions record;
+    GetAllColumnOptions(table, fromColumn, record);
+    if (!table || !(record != TBTableColumnOptions())) return;
+    for (const GridAddress& cell : AnchorCellsOf(table, area)) {
+        ApplyColumnOptionToCell<IStringData>(table, cell, kTBColumnWidthFieldNameAttrBoss,
+                                             record.GetFieldSpecifiedWidthFieldName());
+        ApplyColumnOptionToCell<IIntData>(table, cell, kTBColumnDeleteAttrBoss, record.GetDeleteOption());
+        ApplyColumnOptionToCell<IIntData>(table, cell, kTBColumnWidthAttrBoss, record.GetWidthOption());
+        ApplyColumnOptionToCell<IIntData>(table, cell, kTBColumnAlignAttrBoss, record.GetAlignOption());
+        ApplyColumnOptionToCell<IRealNumberData>(table, cell, kTBColumnMinWidthAttrBoss, record.GetMinimumWidth());
+        ApplyColumnOptionToCell<IRealNumberData>(table, cell, kTBColumnMaxWidthAttrBoss, record.GetMaximumWidth());
+    }
+}
+
+bool16 TBTableAttributeUtils::ReapplyRowAttributes(ITableModel* table, int32 row)
+{
+    if (!table) return kFalse;
+    CopyRowOptions(table, row, row);
+    return kTrue;
+}
+
+bool16 TBTableAttributeUtils::ReapplyColumnAttributes(ITableModel* table, int32 column)
+{
+    if (!table) return kFalse;
+    CopyColumnOptions(table, column, column);
+    return kTrue;
+}
 
 void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& range, K2Vector<RangeData>& ranges)
 {
@@ -218,328 +571,11 @@ void TBTableAttributeUtils::GetTextRanges2(ITextModel* story, const RangeData& r
     int32 from = range.Start();
     for (int32 i = 0; i < text.Length(); ++i) {
         const int32 at = range.Start() + i;
-        if (text[i] != kZeroWidthNoBreakSpace || !CharacterHasTableAttribute(story, at)) continue;
+        if (text[i] != kOptionChar || !CharacterHasTableAttribute(story, at)) continue;
         ranges.push_back(RangeData(from, at));
         from = at + 1;
     }
     if (from < range.Start() + text.Length()) ranges.push_back(RangeData(from, range.Start() + text.Length()));
-}
-
-int32 TBTableAttributeUtils::GetPopulateWith(ITableModel* table, int32 row)
-{
-    return GetRowOption(table, row, kPopulateWithOption, kPopulateUnset);
-}
-
-ErrorCode TBTableAttributeUtils::SetPopulateWith(ITableModel* table, int32 row, int32 populateWith)
-{
-    return ApplyRowOption(table, row, kPopulateWithOption, populateWith);
-}
-
-int32 TBTableAttributeUtils::GetDeleteRowOption(ITableModel* table, int32 row)
-{
-    return GetRowOption(table, row, kDeleteRowOption, kDeleteRowNever);
-}
-
-ErrorCode TBTableAttributeUtils::SetDeleteRowOption(ITableModel* table, int32 row, int32 option)
-{
-    return ApplyRowOption(table, row, kDeleteRowOption, option);
-}
-
-ErrorCode TBTableAttributeUtils::CopyRowOptions(ITableModel* table, int32 fromRow, int32 toRow)
-{
-    for (const auto& [option, unset] : {std::pair{kPopulateWithOption, int32{kPopulateUnset}},
-                                        std::pair{kDeleteRowOption, int32{kDeleteRowNever}}}) {
-        const int32 value = GetRowOption(table, fromRow, option, unset);
-        if (value == unset) continue;
-        const ErrorCode copied = ApplyRowOption(table, toRow, option, value);
-        if (copied != kSuccess) return copied;
-    }
-    return kSuccess;
-}
-
-bool16 TBTableAttributeUtils::ShouldCollapseRow(ITextModel* story, ITableModel* table, int32 row)
-{
-    if (!story || !table) return kFalse;
-    const int32 option = GetDeleteRowOption(table, row);
-    if (option != kDeleteRowIfFieldsEmpty && option != kDeleteRowIfCellsEmpty) return kFalse;
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    bool foundFields = false;
-    for (int32 col = 0; col < table->GetTotalCols().count; ++col) {
-        const GridAddress cell(row, col);
-        if (!table->IsValidGridAddress(cell)) return kFalse;
-        if (spans && !spans->IsAnchor(cell)) continue;
-        int32 start = 0, length = 0;
-        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFalse;
-        if (option == kDeleteRowIfCellsEmpty) {
-            if (!ContainsOnlyWhitespace(story, start, length - 1)) return kFalse;
-            continue;
-        }
-        bool hasFields = false, allEmpty = true;
-        TestFields(story, start, length - 1, hasFields, allEmpty);
-        if (!allEmpty) return kFalse;
-        foundFields = foundFields || hasFields;
-    }
-    // A row without any field has nothing that could have come out empty: it stays.
-    return option == kDeleteRowIfCellsEmpty || foundFields ? kTrue : kFalse;
-}
-
-int32 TBTableAttributeUtils::GetDeleteOption(ITableModel* table, int32 column)
-{
-    return GetColumnOption(table, column, kColumnDeleteOption, kColumnDeleteFixed);
-}
-
-ErrorCode TBTableAttributeUtils::SetDeleteOption(ITableModel* table, int32 column, int32 option)
-{
-    return ApplyColumnOption(table, column, kColumnDeleteOption, option);
-}
-
-int32 TBTableAttributeUtils::GetWidthOption(ITableModel* table, int32 column)
-{
-    return GetColumnOption(table, column, kColumnWidthOption, 0);
-}
-
-PMReal TBTableAttributeUtils::GetMinWidthColumnOption(ITableModel* table, int32 column)
-{
-    return GetColumnWidthOption(table, column, kColumnMinWidth);
-}
-
-PMReal TBTableAttributeUtils::GetMaxWidthColumnOption(ITableModel* table, int32 column)
-{
-    return GetColumnWidthOption(table, column, kColumnMaxWidth);
-}
-
-ErrorCode TBTableAttributeUtils::SetWidthOption(ITableModel* table, int32 column, int32 option)
-{
-    return ApplyColumnOption(table, column, kColumnWidthOption, option);
-}
-
-ErrorCode TBTableAttributeUtils::SetMinWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
-{
-    return ApplyColumnWidthOption(table, column, kColumnMinWidth, width);
-}
-
-ErrorCode TBTableAttributeUtils::SetMaxWidthColumnOption(ITableModel* table, int32 column, const PMReal& width)
-{
-    return ApplyColumnWidthOption(table, column, kColumnMaxWidth, width);
-}
-
-bool16 TBTableAttributeUtils::ShouldCollapseColumn(ITextModel* story, ITableModel* table, int32 column)
-{
-    if (!story || !table) return kFalse;
-    const int32 option = GetDeleteOption(table, column);
-    if (option != kColumnDeleteIfFieldsEmpty && option != kColumnDeleteIfCellsEmpty) return kFalse;
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    const RowRange body = table->GetBodyRows();
-    bool collapse = false;
-    for (int32 row = body.start; row < body.End(); ++row) {
-        GridAddress cell(row, column);
-        if (!table->IsValidGridAddress(cell)) return kFalse;
-        if (spans) cell = spans->GetCellArea(cell).GetTopLeft();
-        // Every body row takes part: a group row is only passed over outside the body.
-        int32 start = 0, length = 0;
-        if (!TBTextUtils::GetTableCellStartLength(cell, table, start, length)) return kFalse;
-        if (option == kColumnDeleteIfCellsEmpty) {
-            if (!ContainsOnlyWhitespace(story, start, length - 1)) return kFalse;
-        } else {
-            bool hasFields = false, allEmpty = true;
-            TestFields(story, start, length - 1, hasFields, allEmpty);
-            if (!allEmpty) return kFalse;
-        }
-        collapse = true;
-    }
-    // A column without a body row to test stays.
-    return collapse ? kTrue : kFalse;
-}
-
-ErrorCode TBTableAttributeUtils::PreCollapseColumn(ITableModel* table, ITextModel* story, int32 column)
-{
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    if (!spans) return kFailure;
-    const UIDRef tableRef = ::GetUIDRef(table);
-    for (int32 row = 0; row < table->GetTotalRows().count; ++row) {
-        const GridAddress cell(row, column);
-        const GridArea area = spans->GetCellArea(cell);
-        if (area.GetTopLeft() != cell || area.GetColCount() < 2) continue;
-        ErrorCode result = Process(TableCommandUtils::CreateUnmergeCellsCmd(tableRef, cell));
-        if (result == kSuccess) result = TBTableUtils::CopyCellText(table, cell, GridAddress(row, column + 1));
-        const GridArea rest(area.Top(), column + 1, area.Bottom(), area.Right());
-        if (result == kSuccess && rest.GetRowCount() * rest.GetColCount() > 1)
-            result = Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, rest));
-        if (result != kSuccess) return result;
-    }
-    (void)story;
-    return kSuccess;
-}
-
-bool16 TBTableAttributeUtils::CollapseColumns(ITableModel* table, bool16& tableDeleted)
-{
-    tableDeleted = kFalse;
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-    if (!story) return kFalse;
-    const UIDRef tableRef = ::GetUIDRef(table);
-    for (int32 col = table->GetTotalCols().count - 1; col >= 0; --col) {
-        if (GetDeleteOption(table, col) == kColumnDeleteFixed || !ShouldCollapseColumn(story, table, col)) continue;
-        if (table->GetTotalCols().count == 1) {
-            if (Process(TableCommandUtils::CreateDeleteTableCmd(tableRef)) != kSuccess) {
-                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                return kFalse;
-            }
-            tableDeleted = kTrue;
-            return kTrue;
-        }
-        if (PreCollapseColumn(table, story, col) != kSuccess) return kFalse;
-        if (Process(TableCommandUtils::CreateDeleteColsCmd(tableRef, col, 1)) != kSuccess) return kFalse;
-    }
-    return kTrue;
-}
-
-bool16 TBTableAttributeUtils::CollapseRows(ITableModel* table, bool16& tableDeleted)
-{
-    tableDeleted = kFalse;
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-    if (!story) return kFalse;
-    const UIDRef tableRef = ::GetUIDRef(table);
-    for (int32 row = table->GetTotalRows().count - 1; row >= 0; --row) {
-        if (!ShouldCollapseRow(story, table, row)) continue;
-        if (table->GetBodyRows() == RowRange(row, 1)) {
-            if (Process(TableCommandUtils::CreateDeleteTableCmd(tableRef)) != kSuccess) {
-                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                return kFalse;
-            }
-            tableDeleted = kTrue;
-            return kTrue;
-        }
-        if (Process(TableCommandUtils::CreateDeleteRowsCmd(tableRef, row, 1)) != kSuccess) return kFalse;
-    }
-    return kTrue;
-}
-
-TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetVertMergeOption(ITableModel* table, const GridAddress& cell)
-{
-    return GetMergeOption(table, cell, kVertMergeOption);
-}
-
-TBTableCellOptions::eMergeOption TBTableAttributeUtils::GetHorizMergeOption(ITableModel* table, const GridAddress& cell)
-{
-    return GetMergeOption(table, cell, kHorizMergeOption);
-}
-
-ErrorCode TBTableAttributeUtils::SetVertMergeOption(ITableModel* table, const GridAddress& cell,
-                                                   TBTableCellOptions::eMergeOption option)
-{
-    return SetMergeOption(table, cell, kVertMergeOption, option);
-}
-
-ErrorCode TBTableAttributeUtils::SetHorizMergeOption(ITableModel* table, const GridAddress& cell,
-                                                    TBTableCellOptions::eMergeOption option)
-{
-    return SetMergeOption(table, cell, kHorizMergeOption, option);
-}
-
-void TBTableAttributeUtils::MergeCells(ITableModel* table, RowRange& rows)
-{
-    InterfacePtr<ITextModel> story(TBTableUtils::QueryTextModel(table));
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    if (!story || !spans || rows.count <= 0) return;
-    const UIDRef tableRef = ::GetUIDRef(table);
-    const int32 columns = table->GetTotalCols().count;
-    const int32 end = std::min(rows.End(), table->GetTotalRows().count);
-    // Runs are planned on the table as it stands and merged once planned; a merge that the
-    // host refuses leaves the others to go on.
-    const auto merge = [&](const GridArea& area) {
-        if (area.GetRowCount() * area.GetColCount() < 2 || !spans->CanMerge(area)) return;
-        if (Process(TableCommandUtils::CreateMergeCellsCmd(tableRef, area)) != kSuccess)
-            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    };
-
-    for (int32 row = rows.start; row < end; ++row) {
-        std::vector<GridArea> planned;
-        for (int32 col = 0; col < columns;) {
-            const GridAddress first(row, col);
-            const GridArea own = spans->GetCellArea(first);
-            TBTableCellOptions::eMergeOption option = GetHorizMergeOption(table, first);
-            if (own.GetTopLeft() != first || !AsksToMerge(option)) {
-                col = std::max(col + 1, own.Right());
-                continue;
-            }
-            GridArea area = own;
-            GridAddress previous = first;
-            for (int32 next = own.Right(); next < columns;) {
-                const GridAddress cell(row, next);
-                const GridArea nextArea = spans->GetCellArea(cell);
-                if (nextArea.GetTopLeft() != cell || nextArea.GetRowCount() != own.GetRowCount() ||
-                    !ContentMatches(story, table, previous, cell, option))
-                    break;
-                area = GridArea(area.Top(), area.Left(), area.Bottom(), nextArea.Right());
-                next = nextArea.Right();
-                option = GetHorizMergeOption(table, cell);
-                if (!AsksToMerge(option)) break;
-                previous = cell;
-            }
-            planned.push_back(area);
-            col = area.Right();
-        }
-        for (const GridArea& area : planned) merge(area);
-    }
-    if (rows.count < 2) return;
-
-    const RowRange body = table->GetBodyRows();
-    std::vector<GridArea> planned;
-    for (int32 col = 0; col < columns; ++col) {
-        for (int32 row = rows.start; row < end;) {
-            const GridAddress first(row, col);
-            const GridArea own = spans->GetCellArea(first);
-            TBTableCellOptions::eMergeOption option = GetVertMergeOption(table, first);
-            if (own.GetTopLeft() != first || !AsksToMerge(option)) {
-                row = std::max(row + 1, own.Bottom());
-                continue;
-            }
-            GridArea area = own;
-            GridAddress previous = first;
-            for (int32 next = own.Bottom(); next < end;) {
-                const GridAddress cell(next, col);
-                const GridArea nextArea = spans->GetCellArea(cell);
-                const bool groupOutsideBody = GetPopulateWith(table, next) == kPopulateWithGroup &&
-                                              (next < body.start || next >= body.End());
-                if (nextArea.GetTopLeft() != cell || nextArea.GetColCount() != own.GetColCount() || groupOutsideBody ||
-                    !ContentMatches(story, table, previous, cell, option))
-                    break;
-                area = GridArea(area.Top(), area.Left(), nextArea.Bottom(), area.Right());
-                next = nextArea.Bottom();
-                option = GetVertMergeOption(table, cell);
-                if (!AsksToMerge(option)) break;
-                previous = cell;
-            }
-            planned.push_back(area);
-            row = area.Bottom();
-        }
-    }
-    const int32 before = table->GetTotalRows().count;
-    for (const GridArea& area : planned) merge(area);
-    rows.count -= before - table->GetTotalRows().count;
-}
-
-ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& colour)
-{
-    if (!table) return kFailure;
-    return Process(TableCommandUtils::CreateApplyCellAttributeCmd(
-        ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
-        ITableCellAttributes::kFill, colour));
-}
-
-bool16 TBTableAttributeUtils::HandleCollapsing(ITableModel* table)
-{
-    if (!table) return kFalse;
-    // Each pass may leave rows that only then collapse; columns follow once they can be deleted.
-    for (;;) {
-        const GridArea before = table->GetTotalArea();
-        bool16 deleted = kFalse;
-        CollapseRows(table, deleted);
-        if (deleted) return kTrue;
-        CollapseColumns(table, deleted);
-        if (deleted) return kTrue;
-        if (table->GetTotalArea() == before) return kFalse;
-    }
 }
 
 REGISTER_IMPLEMENTATION(TBTableAttributeUtils, kTBTableAttributeUtilsImpl)

@@ -84,16 +84,6 @@ ICommand* MakeOneCharDeleteCmd(ITextModel* story, int32 index)
     return commands ? commands->DeleteCmd(index, 1) : nullptr;
 }
 
-// The cells of the area the host's iteration yields: each merged cell once, at its anchor.
-std::vector<GridAddress> AttrCharCellsOf(ITableModel* table, const GridArea& area)
-{
-    std::vector<GridAddress> cells;
-    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
-    for (const GridAddress& cell : table->GetCellsInArea(area))
-        if (!spans || spans->IsAnchor(cell)) cells.push_back(cell);
-    return cells;
-}
-
 }  // namespace
 
 bool16 TBTableAttributeUtils::CharacterHasTableAttribute(ITextModel* story, int32 index)
@@ -220,7 +210,7 @@ bool16 TBTableAttributeUtils::RemoveInvalidTableAttributes(ITableModel* table, c
 bool16 TBTableAttributeUtils::RemoveInvalidTableAttributes(ITableModel* table, const GridArea& area)
 {
     if (!table) return kFalse;
-    for (const GridAddress& cell : AttrCharCellsOf(table, area))
+    for (const GridAddress& cell : AnchorCellsOf(table, area))
         if (table->IsValidGridAddress(cell)) RemoveInvalidTableAttributes(table, cell);
     return kTrue;
 }
@@ -256,7 +246,7 @@ bool16 TBTableAttributeUtils::RemoveTableAttributes(ITableModel* table, const Gr
 {
     if (!table) return kFalse;
     bool first = true;
-    for (const GridAddress& cell : AttrCharCellsOf(table, area)) {
+    for (const GridAddress& cell : AnchorCellsOf(table, area)) {
         const bool skip = first && skipFirst;
         first = false;
         if (!skip) DeleteAttributeFromCell(table, cell, undoability);
@@ -273,7 +263,7 @@ bool16 FindFirstCellWithTableAttrs(TBTableAttributeUtils& utils, ITableModel* ta
     InterfacePtr<ITextModel> story(table ? TBTableUtils::QueryTextModel(table) : nullptr);
     InterfacePtr<IAttributeStrand> strand(QueryCharAttrStrand(story));
     if (!strand) return kFalse;
-    for (const GridAddress& cell : AttrCharCellsOf(table, area)) {
+    for (const GridAddress& cell : utils.AnchorCellsOf(table, area)) {
         const int32 index = utils.GetAttributeCharTextIndex(table, cell);
         if (index < 0) continue;
         const auto overrides = strand->GetLocalOverrides(index);
@@ -309,6 +299,15 @@ AttributeBossList* TBTableAttributeUtils::GetFilteredLocalOverrides(IAttributeSt
         if (classes.Location(cls) >= 0) filtered->ClearOverride(cls);
     }
     return filtered;
+}
+
+std::vector<GridAddress> TBTableAttributeUtils::AnchorCellsOf(ITableModel* table, const GridArea& area)
+{
+    std::vector<GridAddress> cells;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    for (const GridAddress& cell : table->GetCellsInArea(area))
+        if (!spans || spans->IsAnchor(cell)) cells.push_back(cell);
+    return cells;
 }
 
 GridArea TBTableAttributeUtils::GetRowGridArea(ITableModel* table, int32 row)

@@ -1,4 +1,5 @@
-// TBTableAttributeUtils: the widths of a populated table's columns from their width options.
+// TBTableAttributeUtils: the widths of a populated table's columns from their width options
+// and, for field-specified columns, from a field of the record.
 // Fit-to-text columns take the width of their widest text within their bounds; variable
 // columns (or, without any, the fit-to-text ones) then share what the table must gain or
 // lose to stay within its limits. Every pass clamps a column or reaches the limit, and a
@@ -6,13 +7,23 @@
 
 #include "TBTableAttributeUtils.h"
 
+#include "ITBField.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBTablePopulationData.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBStringUtils.h"
 #include "TBTableColumnOptions.h"
 #include "TBTableUtils.h"
 
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
+#include "tables/TableCommandUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 
 #include <vector>
 
@@ -87,7 +98,8 @@ void Distribute(std::vector<ColumnInfo>& columns, std::vector<ColumnInfo*> set, 
 
 }  // namespace
 
-bool16 TBTableAttributeUtils::ApplyColumnAttributes(ITableModel* table, int32 /*tableType*/, const PMReal& tableWidth)
+bool16 TBTableAttributeUtils::ApplyColumnAttributes(ITableModel* table, ITBProductStyle::eTableType /*tableType*/,
+                                                    const PMReal& tableWidth)
 {
     InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
     if (!table || !widths) return kFalse;
@@ -110,8 +122,8 @@ bool16 TBTableAttributeUtils::ApplyColumnAttributes(ITableModel* table, int32 /*
         info.fColumn = column;
         info.fWidth = widths->GetColumnWidth(column);
         const int32 option = GetWidthOption(table, column);
-        const PMReal minWidth = GetMinWidthColumnOption(table, column);
-        const PMReal maxWidth = GetMaxWidthColumnOption(table, column);
+        const PMReal minWidth = GetMinWidthOption(table, column);
+        const PMReal maxWidth = GetMaxWidthOption(table, column);
         if (option == TBTableColumnOptions::eColumnWidthFitToText && Greater(maxWidth, 0) && Greater(minWidth, 0) &&
             !Less(maxWidth, minWidth)) {
             info.fType = ColumnInfo::eFitToTextColumn;
@@ -159,5 +171,44 @@ bool16 TBTableAttributeUtils::ApplyColumnAttributes(ITableModel* table, int32 /*
     for (const ColumnInfo& info : columns)
         if (!Equal(widths->GetColumnWidth(info.fColumn), info.fWidth))
             TBTableUtils::ApplyColumnWidth(table, info.fColumn, 1, info.fWidth);
+    return kTrue;
+}
+
+bool16 TBTableAttributeUtils::ApplyFieldSpecifiedColumnWidths(ITableModel* table, ITBProductGroupWrapper* wrapper)
+{
+    // From the last column, so that a deleted column does not shift the ones still to come.
+    for (int32 column = table ? table->GetTotalCols().count - 1 : -1; column >= 0; --column)
+        ApplyFieldSpecifiedColumnWidthsToColumn(table, column, wrapper);
+    return kTrue;
+}
+
+bool16 TBTableAttributeUtils::ApplyFieldSpecifiedColumnWidthsToColumn(ITableModel* table, int32 column,
+                                                                      ITBProductGroupWrapper* wrapper)
+{
+    if (!table) throw TBError(__FILE__, __LINE__);
+    if (GetWidthOption(table, column) != TBTableColumnOptions::eColumnWidthFieldSpecified) return kTrue;
+    PMString number;
+    number.AppendNumber(column + 1);
+    number.SetTranslatable(kFalse);
+    PMString name = GetFieldSpecifiedWidthFieldNameColumnOption(table, column);
+    name.SetTranslatable(kFalse);
+    ITBField* field = wrapper && !name.IsEmpty() ? wrapper->GetFieldByName(name) : nullptr;
+    if (!field) throw TBError(kTBColumnWidthFieldMissingErr, number, name);
+    PMString content = field->GetFormattedContent();
+    if (content.IsEmpty()) throw TBError(kTBColumnWidthFieldEmptyErr, number, name);
+    PMReal width = 0;
+    if (TBStringUtils::ConvertStringToPoints(content, width, kTrue, nullptr) != kSuccess) {
+        content.SetTranslatable(kFalse);
+        throw TBError(kTBColumnWidthUnreadableErr, number, name, content);
+    }
+    const UIDRef ref = ::GetUIDRef(table);
+    InterfacePtr<ICommand> command(Equal(width, 0) ? TableCommandUtils::CreateDeleteColsCmd(ref, column, 1)
+                                                   : TableCommandUtils::CreateResizeColumnsCmd(ref, column, 1, width));
+    const ErrorCode result = command ? CmdUtils::ProcessCommand(command) : kFailure;
+    if (result != kSuccess) {
+        const PMString host = ErrorUtils::PMGetErrorString(result);
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(kTBColumnWidthNotAppliedErr, number, host);
+    }
     return kTrue;
 }

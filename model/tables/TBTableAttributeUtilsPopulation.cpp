@@ -1,4 +1,5 @@
-// TBTableAttributeUtils: the population data a table keeps in its label.
+// TBTableAttributeUtils: the population data a table keeps in its label, and labels on the
+// cells of an area.
 
 #include "TBTableAttributeUtils.h"
 
@@ -22,4 +23,10 @@ ITBTablePopulationData* TBTableAttributeUtils::QueryTablePopulationData(ITableMo
     PMString error;
     if (const int32 code = data->Read(error); code != 0) throw TBError(code, error, kTrue);
     return data.forget();
+}
+
+ErrorCode TBTableAttributeUtils::SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
+                                                const PMString& value)
+{
+    return TBTableUtils::SetScriptLabel(table, area, key, value);
 }

@@ -4,6 +4,7 @@
 #include "TBTableAttributeUtils.h"
 
 #include "ITBField.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBRecord.h"
 #include "ITBUtils.h"
 #include "TBError.h"
@@ -36,18 +37,32 @@ PMString Plain(const char* text)
     return PMString(text, PMString::kDontTranslateDuringCall);
 }
 
-// Cell options and remembered texts are kept with the table under the cell's grid ID, like
-// the cell's other options.
-PMString CellKey(const char* option, ITableModel* table, const GridAddress& cell)
+// A cell remembers its cell-style text in its own label; documents saved before kept it with
+// the table under the cell's grid ID, read where the cell has none.
+const PMString kRememberedStyleKey("TBCELLSTYLE", PMString::kDontTranslateDuringCall);
+
+PMString InterimRememberedStyleKey(ITableModel* table, const GridAddress& cell)
 {
-    PMString key = Plain(option);
+    PMString key = kRememberedStyleKey;
     key.Append(Plain("/"));
     key.AppendNumber(table->GetGridID(cell));
     return key;
 }
 
-constexpr const char* kCellStyleFieldOption = "TBCellStyleField";
-constexpr const char* kRememberedStyleLabel = "TBCELLSTYLE";
+PMString RememberedStyle(ITableModel* table, const GridAddress& cell)
+{
+    const PMString own = TBTableUtils::GetCellScriptLabel(table, cell, kRememberedStyleKey);
+    if (!own.IsEmpty()) return own;
+    return TBTableUtils::GetTableScriptLabel(table, InterimRememberedStyleKey(table, cell));
+}
+
+// Once the cell remembers a text of its own, the one kept with the table is gone.
+void DropInterimRememberedStyle(ITableModel* table, const GridAddress& cell)
+{
+    const PMString key = InterimRememberedStyleKey(table, cell);
+    if (TBTableUtils::GetTableScriptLabel(table, key).IsEmpty()) return;
+    if (TBTableUtils::SetTableScriptLabel(table, PMString(), key) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
 
 enum class CodeKind { kTint, kFill, kStrokeSwatch, kStrokeWeight };
 
@@ -97,16 +112,6 @@ std::vector<PMString> SplitItems(const PMString& text)
     return items;
 }
 
-PMString AddressText(const GridAddress& cell)
-{
-    PMString text = Plain("(");
-    text.AppendNumber(cell.Col());
-    text.Append(Plain(", "));
-    text.AppendNumber(cell.Row());
-    text.Append(Plain(")"));
-    return text;
-}
-
 ErrorCode ProcessStyleCommand(ICommand* command)
 {
     InterfacePtr<ICommand> held(command);
@@ -120,6 +125,17 @@ UID FindCellStyle(IDataBase* db, const PMString& name)
     Utils<ITBUtils> utils;
     const UID found = utils ? utils->FindStyleByName(manager, name) : kInvalidUID;
     return found.IsValid() ? found : manager->FindByName(name);
+}
+
+// Content set without its record has no formatted text yet.
+PMString FormattedContent(ITBField* field, ITBRecord* record)
+{
+    if (!field->IsFormattedValid()) field->CreateFormattedContent(record);
+    return field->GetFormattedContent();
+}
+PMString FormattedContent(ITBField* field, ITBProductGroupWrapper*)
+{
+    return field->GetFormattedContent();
 }
 
 // The handler around every cell-style operation: a TBError gives its code and message, any
@@ -188,50 +204,65 @@ ErrorCode TBTableAttributeUtils::ApplyCellStyle(ITableModel* table, const GridAd
             if (item.IsEmpty()) return kSuccess;
             if (!db) throw TBError(__FILE__, __LINE__);
             const UID style = FindCellStyle(db, item);
-            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, AddressText(cell));
+            if (!style.IsValid()) throw TBError(kTBCellStyleNotFoundErr, item, TBTableUtils::GridAddressText(cell));
             InterfacePtr<ICommand> apply(
                 TableStyleUtils::CreateApplyCellStyleCmd(::GetUIDRef(table), area, UIDRef(db, style), hostApplyFlag));
             const ErrorCode result = apply ? CmdUtils::ProcessCommand(apply) : kFailure;
             if (result != kSuccess) {
                 const PMString hostText = ErrorUtils::PMGetErrorString(result);
                 ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-                throw TBError(kTBCellStyleNotAppliedErr, item, AddressText(cell), hostText);
+                throw TBError(kTBCellStyleNotAppliedErr, item, TBTableUtils::GridAddressText(cell), hostText);
             }
         }
         if (remembered && hasCodes) {
             *remembered = kTrue;
-            TBTableUtils::SetTableScriptLabel(table, cellStyleText, CellKey(kRememberedStyleLabel, table, cell));
+            TBTableUtils::SetCellScriptLabel(table, cell, kRememberedStyleKey, cellStyleText);
+            DropInterimRememberedStyle(table, cell);
         }
         return kSuccess;
     });
 }
 
-ErrorCode TBTableAttributeUtils::ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record,
-                                                  PMString* error, bool16* remembered)
+namespace {
+
+// The cell's style field's content from whoever holds the field; the field found by the
+// caller (null: none of that name).
+template <typename Source>
+ErrorCode ReapplyFromField(TBTableAttributeUtils& utils, ITableModel* table, const GridAddress& cell, Source* source,
+                           PMString* error, bool16* remembered)
 {
     return Guarded(error, [&]() -> ErrorCode {
-        if (!record) throw TBError(__FILE__, __LINE__);
-        const PMString name = GetCellStyleFieldName(table, cell);
+        if (!source) throw TBError(__FILE__, __LINE__);
+        const PMString name = utils.GetCellStyleFieldName(table, cell);
         if (name.IsEmpty()) return kSuccess;
-        ITBField* field = record->GetFieldByName(name);
-        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, AddressText(cell));
-        // Content set without its record has no formatted text yet.
-        if (!field->IsFormattedValid()) field->CreateFormattedContent(record);
-        return ApplyCellStyle(table, cell, field->GetFormattedContent(), kFalse, error, remembered, kTrue, kTrue);
+        ITBField* field = source->GetFieldByName(name);
+        if (!field) throw TBError(kTBCellStyleFieldMissingErr, name, TBTableUtils::GridAddressText(cell));
+        return utils.ApplyCellStyle(table, cell, FormattedContent(field, source), kFalse, error, remembered, kTrue,
+                                    kTrue);
     });
 }
 
-ErrorCode TBTableAttributeUtils::SetCellStyleFieldName(ITableModel* table, const GridAddress& cell,
-                                                       const PMString& name)
+}  // namespace
+
+ErrorCode TBTableAttributeUtils::ReapplyCellStyle(ITableModel* table, const GridAddress& cell,
+                                                  ITBProductGroupWrapper* wrapper, PMString* error, bool16* remembered)
 {
-    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
-    return TBTableUtils::SetTableScriptLabel(table, name, CellKey(kCellStyleFieldOption, table, cell));
+    return ReapplyFromField(*this, table, cell, wrapper, error, remembered);
 }
 
-PMString TBTableAttributeUtils::GetCellStyleFieldName(ITableModel* table, const GridAddress& cell)
+ErrorCode TBTableAttributeUtils::ReapplyCellStyle(ITableModel* table, const GridAddress& cell, ITBRecord* record,
+                                                  PMString* error, bool16* remembered)
 {
-    if (!table || !table->IsValidGridAddress(cell)) return PMString();
-    return TBTableUtils::GetTableScriptLabel(table, CellKey(kCellStyleFieldOption, table, cell));
+    return ReapplyFromField(*this, table, cell, record, error, remembered);
+}
+
+// The cell formatting of tabular data fills with swatch names and colour values alike, which
+// the host's fill takes as they are.
+ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridAddress& cell, const PMString& swatchName)
+{
+    if (!table) return kFailure;
+    return ProcessStyleCommand(TableCommandUtils::CreateApplyCellAttributeCmd(
+        ::GetUIDRef(table), GetCellGridArea(cell), ITableCellAttributes::kFill, swatchName));
 }
 
 ErrorCode TBTableAttributeUtils::ApplyCellColor(ITableModel* table, const GridArea& area, const PMString& swatchName)
@@ -268,7 +299,7 @@ ErrorCode TBTableAttributeUtils::ApplyRememberedStyles(ITableModel* table)
     std::vector<std::pair<GridAddress, PMString>> texts;
     for (const GridAddress& cell : table->GetCellsInArea(table->GetTotalArea()))
         if (spans->IsAnchor(cell))
-            texts.emplace_back(cell, TBTableUtils::GetTableScriptLabel(table, CellKey(kRememberedStyleLabel, table, cell)));
+            texts.emplace_back(cell, RememberedStyle(table, cell));
     PMString ignored;
     for (const auto& [cell, text] : texts) ApplyCellStyle(table, cell, text, kTrue, &ignored, nullptr, kTrue, kFalse);
     for (const auto& [cell, text] : texts) ApplyCellStyle(table, cell, text, kTrue, &ignored, nullptr, kFalse, kTrue);

@@ -1,21 +1,65 @@
 #include "TBTableModelObserver.h"
 
+#include "ITBCommands.h"
+#include "ITBTableAttributeUtils.h"
 #include "TBDocObserver.h"
 #include "TBID.h"
+#include "TBTableAttrTextCommandPreProcess.h"
+#include "TBTableModelObserverEnabler.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IIntListData.h"
+#include "objectmodel/IRealNumberData.h"
+#include "objectmodel/ITwoIntData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 #include "session/ISubject.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
 #include "tables/TablesIDs.h"
+
+#include <algorithm>
+#include <vector>
 
 REGISTER_IMPLEMENTATION(TBTableModelObserver, kTBTableModelObserverImpl)
 
-TBTableModelObserver::TBTableModelObserver(IPMUnknown* boss) : CObserver(boss, IID_ITBTABLEMODELOBSERVER)
+namespace {
+
+constexpr uint32 kInsertRowsChange = 0xB618;
+constexpr uint32 kInsertColumnsChange = 0xB619;
+constexpr uint32 kUnmergeCellChange = 0xB643;
+constexpr uint32 kTableCommandB670Change = 0xB670;
+
+// The 0xB670 commands the guard was lowered for and not raised again yet: a notification after
+// a command the observer never saw begin leaves the counter alone.
+std::vector<const ICommand*>& LoweredForB670()
 {
-    TBDocObserver::fInTableToText = 0;
+    static std::vector<const ICommand*> commands;
+    return commands;
 }
+
+// The table of the command's item list; null when the list is empty or its first item is not
+// a table.
+InterfacePtr<ITableModel> QueryCommandTable(ICommand* command)
+{
+    if (!command) return InterfacePtr<ITableModel>();
+    const UIDList& items = command->GetItemListReference();
+    if (items.IsEmpty()) return InterfacePtr<ITableModel>();
+    return InterfacePtr<ITableModel>(items.GetRef(0), IID_ITABLEMODEL);
+}
+
+}  // namespace
+
+TBTableModelObserver::TBTableModelObserver(IPMUnknown* boss) : CObserver(boss, IID_ITBTABLEMODELOBSERVER) {}
 
 void TBTableModelObserver::AutoAttach()
 {
+    CObserver::AutoAttach();
     InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
     if (subject && !subject->IsAttached(this, IID_ITABLEMODEL, IID_ITBTABLEMODELOBSERVER))
         subject->AttachObserver(this, IID_ITABLEMODEL, IID_ITBTABLEMODELOBSERVER);
@@ -23,7 +67,105 @@ void TBTableModelObserver::AutoAttach()
 
 void TBTableModelObserver::AutoDetach()
 {
+    CObserver::AutoDetach();
     InterfacePtr<ISubject> subject(this, IID_ISUBJECT);
     if (subject && subject->IsAttached(this, IID_ITABLEMODEL, IID_ITBTABLEMODELOBSERVER))
         subject->DetachObserver(this, IID_ITABLEMODEL, IID_ITBTABLEMODELOBSERVER);
+}
+
+void TBTableModelObserver::Update(MessageID message, ISubject*, PMIID protocol, void* changedBy)
+{
+    if (!TBTableModelObserverEnabler::IsEnabled() || protocol != IID_ITABLEMODEL) return;
+    auto* command = static_cast<ICommand*>(changedBy);
+    if (!command) return;
+    const ICommand::CommandState state = command->GetCommandState();
+    const uint32 change = message.Get();
+    if (state == ICommand::kDone) {
+        if (change == kInsertRowsChange) ProcessInsertRowsCmdBoss(command);
+        if (change == kInsertColumnsChange) PostInsertColumnsCmdBoss(command);
+        if (change == kUnmergeCellChange && TBDocObserver::fInTableToText == 0) PostUnmergeCellCmdBoss(command);
+        if (change == kTableCommandB670Change) {
+            auto& lowered = LoweredForB670();
+            const auto seen = std::find(lowered.begin(), lowered.end(), command);
+            if (seen != lowered.end()) {
+                lowered.erase(seen);
+                ++TBTableAttrTextCommandPreProcess::fSuspend;
+            }
+        }
+    } else if (state == ICommand::kNotDone) {
+        if (message == kTBBeforeTableCommandMessage) {
+            --TBTableAttrTextCommandPreProcess::fSuspend;
+            LoweredForB670().push_back(command);
+        }
+        if (message == kTBBeforeMergeCellsMessage) PreMergeCellsCmdBoss(command);
+        if (message == kTBBeforeTableToTextMessage) PreTableToTextCmdBoss(command);
+    }
+}
+
+void TBTableModelObserver::ProcessInsertRowsCmdBoss(ICommand* command)
+{
+    InterfacePtr<ITwoIntData> rows(command, IID_ITWOINTDATA);
+    InterfacePtr<IIntData> position(command, IID_IINTDATA);
+    InterfacePtr<IRealNumberData> height(command, IID_IREALNUMBERDATA);
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    Utils<ITBCommands> commands;
+    if (!rows || !position || !height || !table || !commands) return;
+    InterfacePtr<ICommand> post(commands->QueryTBPostInsertRowsCmd(
+        ::GetUIDRef(table.get()), RowRange(rows->GetFirst(), rows->GetSecond()),
+        static_cast<Tables::ERelativePosition>(position->Get()), height->Get()));
+    // The rows stand whether or not their options could follow.
+    if (!post || CmdUtils::ProcessCommand(post) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+void TBTableModelObserver::PostInsertColumnsCmdBoss(ICommand* command)
+{
+    InterfacePtr<ITwoIntData> columns(command, IID_ITWOINTDATA);
+    InterfacePtr<IIntData> position(command, IID_IINTDATA);
+    InterfacePtr<IRealNumberData> width(command, IID_IREALNUMBERDATA);
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!columns || !position || !width || !table || !spans || !attributes) return;
+    const int32 start = columns->GetFirst();
+    const int32 count = columns->GetSecond();
+    const int32 end = table->GetTotalCols().End();
+    const int32 first = position->Get() != 0 ? start + 1 : start;
+    int32 source = position->Get() == Tables::eAfter ? start : start + count;
+    if (source >= end) source = end - 1 - count;
+    if (source < 0 || source >= end || first < 0 || first >= end || first + count < 0 || first + count > end) return;
+    const GridArea added(0, first, table->GetTotalRows().count, first + count);
+    for (const GridAddress& cell : table->GetCellsInArea(added)) {
+        const GridAddress from = spans->GetCellArea(GridAddress(cell.Row(), source)).GetTopLeft();
+        if (from.Col() != cell.Col()) attributes->CopyRowOptions(table.get(), from.Row(), cell);
+    }
+}
+
+void TBTableModelObserver::PostUnmergeCellCmdBoss(ICommand* command)
+{
+    InterfacePtr<ITwoIntData> anchor(command, IID_ITWOINTDATA);
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!anchor || !table || !attributes) return;
+    attributes->ReapplyColumnAttributes(table.get(), anchor->GetSecond());
+}
+
+void TBTableModelObserver::PreMergeCellsCmdBoss(ICommand* command)
+{
+    TBTableAttrTextCommandPreProcess::Suspend suspended;
+    InterfacePtr<IIntListData> edges(command, IID_IINTLISTDATA);
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!edges || edges->Get().Length() != 4 || !table || !attributes) return;
+    const K2Vector<int32>& area = edges->Get();
+    attributes->RemoveTableAttributes(table.get(), GridArea(area[0], area[1], area[2], area[3]), kTrue,
+                                      ICommand::kRegularUndo);
+}
+
+void TBTableModelObserver::PreTableToTextCmdBoss(ICommand* command)
+{
+    TBTableAttrTextCommandPreProcess::Suspend suspended;
+    InterfacePtr<ITableModel> table = QueryCommandTable(command);
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!table || !attributes) return;
+    attributes->RemoveTableAttributes(table.get(), table->GetTotalArea(), kFalse, ICommand::kRegularUndo);
 }

@@ -37,19 +37,9 @@ TBRefCountedPtr<ITBXMLClassMapper> MapperOf(ITBXMLNode* node, ITBXMLClassMapper:
     return TBRefCountedPtr<ITBXMLClassMapper>(mapper, kTrue);
 }
 
-// Labels typed in the host's label field break lines with paragraph and line separators,
-// which XML does not take as white space.
-std::string LabelAsUTF8(const PMString& label)
-{
-    PMString text(label);
-    for (char16_t& unit : text.Units())
-        if (unit == 0x2029 || unit == 0x2028) unit = 0x000D;
-    return text.GetUTF8String();
-}
-
 InterfacePtr<ITBXMLParser> ParseLabel(const PMString& label)
 {
-    const std::string bytes = LabelAsUTF8(label);
+    const std::string bytes = LabelXMLBytes(label);
     InterfacePtr<ITBXMLParser> parser = NewParser();
     if (!parser) throw TBError(__FILE__, __LINE__);
     if (!parser->ParseBuffer(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int32>(bytes.size()))) {
@@ -63,12 +53,8 @@ InterfacePtr<ITBXMLParser> ParseLabel(const PMString& label)
 // The parser's document with its XML declaration, as text.
 PMString Serialise(ITBXMLParser* parser)
 {
-    InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
-    if (!stream || !parser->WriteToStream(stream.get(), kTrue)) throw TBError(__FILE__, __LINE__);
-    const std::vector<uint8>& bytes = stream->GetBytes();
-    PMString text;
-    text.SetUTF8String(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    text.SetTranslatable(kFalse);
+    PMString text = XMLDocumentText(parser);
+    if (text.IsEmpty()) throw TBError(__FILE__, __LINE__);
     return text;
 }
 
@@ -295,4 +281,10 @@ int32 TBTablePopulationData::WriteToTable(ITableModel* table, const PMString& da
     PMString error;
     if (Write(error) != 0) return 1;
     return TBTableUtils::SetTableScriptLabel(table, fPopulationText, PMString(IScriptLabel::kDefaultScriptLabelKey));
+}
+
+// The product feature tables belong to the customer processing, not in this build.
+int32 TBTablePopulationData::UpdateTORVICK(const PMString&, const PMString&, ITableModel*, ITBProductGroupWrapper*)
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBTablePopulationData::UpdateTORVICK is not available yet."), kTrue);
 }

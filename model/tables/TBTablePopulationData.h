@@ -31,6 +31,8 @@ public:
     bool16 ReplaceTableWithNewTabularField(ITableModel* table, ITBTabularData* data) override;
     bool16 ReplaceAndPopulateFR(ITableModel* table, const PMString& ruleName, ITBTabularData* data) override;
     bool16 Assign(ITableModel* table) override;
+    int32 UpdateTORVICK(const PMString& firstLanguage, const PMString& secondLanguage, ITableModel* table,
+                        ITBProductGroupWrapper* wrapper) override;
 
     // One element each, in the mapper's direction.
     virtual void ReadWrite_HTMLTABLE_Tag(ITBXMLClassMapper* mapper);

@@ -1,10 +1,15 @@
 #include "TBTableUtils.h"
 
+#include "TBHostTableRow.h"
+#include "TBTableModelObserverEnabler.h"
+#include "TBID.h"
 #include "TBTextUtils.h"
+#include "ITBCommands.h"
 #include "ITBTableAttributeUtils.h"
 #include "ITBPageItemData.h"
 #include "ITBTagProcessor.h"
 
+#include "base/UnicodeUtils.h"
 #include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableColumnWidths.h"
@@ -20,10 +25,10 @@
 #include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IStringListData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
-#include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -45,18 +50,13 @@ ErrorCode ProcessTableCommand(ICommand* command)
     return CmdUtils::ProcessCommand(held);
 }
 
-// `count` rows at `at`, each a copy of the options of row `like` (none for -1).
-ErrorCode InsertRows(ITableModel* table, int32 at, int32 count, int32 like)
+// The same, the global error code going back to success after a failure, which travels in the
+// result.
+ErrorCode ProcessResetting(ICommand* command)
 {
-    if (count <= 0) return kSuccess;
-    const ErrorCode inserted = ProcessTableCommand(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), at, count));
-    Utils<ITBTableAttributeUtils> attributes;
-    if (inserted != kSuccess || like < 0 || !attributes) return inserted;
-    for (int32 row = at; row < at + count; ++row) {
-        const ErrorCode copied = attributes->CopyRowOptions(table, like < at ? like : like + count, row);
-        if (copied != kSuccess) return copied;
-    }
-    return kSuccess;
+    const ErrorCode result = ProcessTableCommand(command);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 // One stretch of a cell's text with the character attributes it carries.
@@ -100,13 +100,6 @@ ErrorCode WriteCellText(ITextModel* story, int32 at, const std::vector<TextRun>&
     return kSuccess;
 }
 
-// The `count` last rows of `rows` go, with their cells' text.
-ErrorCode DeleteLastRows(ITableModel* table, const RowRange& rows, int32 count)
-{
-    if (count <= 0) return kSuccess;
-    return ProcessTableCommand(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), rows.End() - count, count));
-}
-
 ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 {
     if (table->GetHeaderRows().count == header && table->GetFooterRows().count == footer) return kSuccess;
@@ -115,33 +108,103 @@ ErrorCode SetSections(ITableModel* table, int32 header, int32 footer)
 
 }  // namespace
 
+namespace {
+
+// Inserts a copy of table row `row` (as a logical row of one table row) after row `after`,
+// with its text, options and attributes. Throws TBError when it cannot.
+void InsertCopyOfTableRow(ITableModel* table, int32 row, int32 after)
+{
+    TBHostTableRow source(table, row);
+    source.SetNumberOfRows(1);
+    source.InsertCopyOfRow(table, after, 15, 0);
+}
+
+// Gives the sections `header` and `footer` rows; a failure resets the global error code and
+// is returned.
+ErrorCode ConvertSections(ITableModel* table, int32 header, int32 footer)
+{
+    const ErrorCode result = SetSections(table, header, footer);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+ErrorCode DeleteRow(ITableModel* table, int32 row)
+{
+    const ErrorCode result = ProcessTableCommand(TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(table), row, 1));
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+// Runs a section change that copies rows: a copy that fails ends it with 1, the rows copied
+// before it staying.
+template <typename Change>
+ErrorCode CopyingRows(Change change)
+{
+    try {
+        return change();
+    } catch (...) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return kFailure;
+    }
+}
+
+}  // namespace
+
 ErrorCode TBTableUtils::SetHeaderRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
-    const int32 header = table->GetHeaderRows().count;
-    if (rows < header) return DeleteLastRows(table, table->GetHeaderRows(), header - rows);
-    // New rows at the header's end belong to the body until the header takes them.
-    const ErrorCode inserted = InsertRows(table, header, rows - header, header - 1);
-    return inserted != kSuccess ? inserted : SetSections(table, rows, table->GetFooterRows().count);
+    return CopyingRows([&]() -> ErrorCode {
+        int32 header = table->GetHeaderRows().count;
+        if (header < rows && header == 0) {
+            // The first row becomes the header, its copy the first body row.
+            InsertCopyOfTableRow(table, 0, 0);
+            if (const ErrorCode made = ConvertSections(table, 1, table->GetFooterRows().count); made != kSuccess)
+                return made;
+            header = 1;
+        }
+        for (; header < rows; ++header) {
+            InsertCopyOfTableRow(table, header - 1, header - 1);
+            if (const ErrorCode made = ConvertSections(table, header + 1, table->GetFooterRows().count); made != kSuccess)
+                return made;
+        }
+        // A header row that cannot go stays; the others still go.
+        for (; rows < header; --header) DeleteRow(table, header - 1);
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::SetBodyRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows <= 0) return kFailure;
     const RowRange body = table->GetBodyRows();
-    if (body.count == 0) return kFailure;
-    if (rows < body.count) return DeleteLastRows(table, body, body.count - rows);
-    return InsertRows(table, body.End(), rows - body.count, body.End() - 1);
+    if (body.count <= 0 || body.start + body.count - 1 < 0) return kFailure;
+    return CopyingRows([&]() -> ErrorCode {
+        // The body grows by copies of its own rows in turn: A, B becomes A, B, A, B, A.
+        for (int32 count = body.count, next = body.start; count < rows; ++count, ++next)
+            InsertCopyOfTableRow(table, next, body.start + count - 1);
+        for (int32 count = body.count; rows < count; --count)
+            if (const ErrorCode deleted = DeleteRow(table, body.start + count - 1); deleted != kSuccess) return deleted;
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::SetFooterRowCount(ITableModel* table, int32 rows)
 {
     if (!table || rows < 0) return kFailure;
-    const int32 footer = table->GetFooterRows().count;
-    if (rows < footer) return DeleteLastRows(table, table->GetFooterRows(), footer - rows);
-    const RowRange section = table->GetFooterRows();
-    const ErrorCode inserted = InsertRows(table, section.End(), rows - footer, section.count > 0 ? section.End() - 1 : -1);
-    return inserted != kSuccess ? inserted : SetSections(table, table->GetHeaderRows().count, rows);
+    return CopyingRows([&]() -> ErrorCode {
+        int32 footer = table->GetFooterRows().count;
+        // The last row's copies become footer rows: a table without footers copies its last body row.
+        for (; footer < rows; ++footer) {
+            const int32 last = table->GetTotalRows().count - 1;
+            InsertCopyOfTableRow(table, last, last);
+            if (const ErrorCode made = ConvertSections(table, table->GetHeaderRows().count, footer + 1); made != kSuccess)
+                return made;
+        }
+        for (; rows < footer; --footer)
+            if (const ErrorCode deleted = DeleteRow(table, table->GetFooterRows().start); deleted != kSuccess)
+                return deleted;
+        return kSuccess;
+    });
 }
 
 ErrorCode TBTableUtils::UnmergeCells(ITableModel* table, bool16 header, bool16 body, bool16 footer)
@@ -170,6 +233,8 @@ ITextModel* TBTableUtils::QueryTextModel(ITableModel* table)
 
 ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& rows, PMString& message)
 {
+    // The copies bring their options along.
+    TBTableModelObserverEnabler observerOff(kFalse);
     InterfacePtr<ITextModel> story(QueryTextModel(table));
     if (!story || rows.count <= 0 || rows.start < 0 || rows.End() > table->GetTotalRows().count) {
         message = PMString("The rows to copy are not in the table.", PMString::kDontTranslateDuringCall);
@@ -177,7 +242,7 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     }
     InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(table), rows.End(), rows.count));
     // The copies take the heights of the rows they follow.
-    InterfacePtr<IIntData> continuation(insert, IID_IINTDATA);
+    InterfacePtr<IIntData> continuation(insert, IID_IINSERTCONTINUATIONDATA);
     if (continuation) continuation->Set(Tables::eContinueFromBefore);
     const ErrorCode inserted = insert ? CmdUtils::ProcessCommand(insert) : kFailure;
     if (inserted != kSuccess) {
@@ -191,6 +256,30 @@ ErrorCode TBTableUtils::DuplicateRowRange(ITableModel* table, const RowRange& ro
     if (copied != kSuccess) {
         message = PMString("The cells of the rows to copy cannot be copied.", PMString::kDontTranslateDuringCall);
         return copied;
+    }
+    return kSuccess;
+}
+
+ErrorCode TBTableUtils::DuplicateColumnRange(ITableModel* table, const ColRange& columns, PMString& message)
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    if (!table || columns.count <= 0 || columns.start < 0 || columns.End() > table->GetTotalCols().count) {
+        message = PMString("The columns to copy are not in the table.", PMString::kDontTranslateDuringCall);
+        return kFailure;
+    }
+    const UIDRef ref = ::GetUIDRef(table);
+    ErrorCode result =
+        ProcessTableCommand(TableCommandUtils::CreateInsertColsCmd(ref, columns.End() - 1, columns.count, Tables::eAfter));
+    if (result == kSuccess) result = ApplyColumnWidth(table, columns.End(), columns.count, PMReal(3));
+    if (result != kSuccess) {
+        message = PMString("Columns cannot be inserted after the columns to copy.", PMString::kDontTranslateDuringCall);
+        return result;
+    }
+    const GridArea source(0, columns.start, table->GetTotalRows().count, columns.End());
+    result = ProcessTableCommand(CellContentUtils::CreateCopyCellsCmd(ref, source, ref, GridAddress(0, columns.End())));
+    if (result != kSuccess) {
+        message = PMString("Can't copy column", PMString::kDontTranslateDuringCall);
+        return result;
     }
     return kSuccess;
 }
@@ -223,6 +312,15 @@ ErrorCode TBTableUtils::ApplyCellVerticalJustification(ITableModel* table, const
                                                                  ITableCellAttributes::kVerticalJustification, value));
 }
 
+ErrorCode TBTableUtils::ApplyCellRotation(ITableModel* table, const GridAddress& cell, const PMReal& angle)
+{
+    if (!table) return kFailure;
+    PMString value;
+    value.AppendNumber(angle);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellAttributeCmd(::GetUIDRef(table), GridArea(cell),
+                                                                           ITableCellAttributes::kRotation, value));
+}
+
 ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& weight, const GridArea& area, int32 sides)
 {
     if (!table) return kFailure;
@@ -230,6 +328,83 @@ ErrorCode TBTableUtils::SetCellStrokeWeight(ITableModel* table, const PMReal& we
     value.AppendNumber(weight);
     return ProcessTableCommand(TableCommandUtils::CreateApplyCellStrokeCmd(::GetUIDRef(table), area, sides,
                                                               ITableCellAttributes::kStrokeWeight, value));
+}
+
+namespace {
+
+GridArea BodyArea(ITableModel* table)
+{
+    const RowRange rows = table->GetBodyRows();
+    return GridArea(rows.start, 0, rows.End(), table->GetTotalCols().count);
+}
+
+}  // namespace
+
+ErrorCode TBTableUtils::TurnOffBottomRowStroke(ITableModel* table, int32 row)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    return ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ::GetUIDRef(table), GridArea(row, body.Left(), row + 1, body.Right()), Tables::eBottomSide,
+        ITableCellAttributes::kStrokeWeight, PMString("0", PMString::kDontTranslateDuringCall)));
+}
+
+ErrorCode TBTableUtils::TurnOffBottomRowStrokes(ITableModel* table)
+{
+    InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+    if (!table || !layout) return kFailure;
+    const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+    // The frame showing the row; -1 for a row not composed.
+    const auto frameOf = [&parts](int32 row) {
+        for (const ITableLayout::Part& part : parts)
+            if (row >= part.fRows.start && row < part.fRows.End()) return part.fFrameIndex;
+        return -1;
+    };
+    const RowRange body = table->GetBodyRows();
+    if (body.count <= 0) return kSuccess;
+    for (int32 row = body.start + 1; row < body.End(); ++row)
+        if (frameOf(row) != frameOf(row - 1))
+            if (const ErrorCode result = TurnOffBottomRowStroke(table, row - 1); result != kSuccess) return result;
+    return TurnOffBottomRowStroke(table, body.End() - 1);
+}
+
+ErrorCode TBTableUtils::TurnOffOuterStrokes(ITableModel* table)
+{
+    if (!table) return kFailure;
+    const GridArea body = BodyArea(table);
+    const PMString none("0", PMString::kDontTranslateDuringCall);
+    const UIDRef ref = ::GetUIDRef(table);
+    const ErrorCode left = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+        ref, GridArea(body.Top(), body.Left(), body.Bottom(), body.Left() + 1), Tables::eLeftSide,
+        ITableCellAttributes::kStrokeWeight, none));
+    const ErrorCode right = ProcessResetting(
+        TableCommandUtils::CreateApplyCellStrokeCmd(ref, body, Tables::eRightSide, ITableCellAttributes::kStrokeWeight, none));
+    return left != kSuccess ? left : right;
+}
+
+ErrorCode TBTableUtils::TurnOffColumnVerticalStrokes(ITableModel* table, int32 row)
+{
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return kFailure;
+    const GridArea total = table->GetTotalArea();
+    std::vector<int32> widths;
+    for (int32 col = 0; col < total.GetColCount(); ++col) {
+        const GridArea cell = spans->GetCellArea(GridAddress(row, col));
+        if (cell.GetTopLeft() == GridAddress(row, col)) widths.push_back(cell.GetColCount());
+    }
+    ErrorCode first = kSuccess;
+    int32 cursor = 0;
+    for (const int32 span : widths) {
+        if (span > 1) {
+            const GridArea lines(total.Top() + row, total.Left() + cursor, total.Bottom(), total.Left() + cursor + span);
+            const ErrorCode result = ProcessResetting(TableCommandUtils::CreateApplyCellStrokeCmd(
+                ::GetUIDRef(table), lines, Tables::eInteriorCols, ITableCellAttributes::kStrokeWeight,
+                PMString("0", PMString::kDontTranslateDuringCall)));
+            if (first == kSuccess) first = result;
+        }
+        cursor += span;
+    }
+    return first;
 }
 
 ErrorCode TBTableUtils::SetCellStrokeSwatch(ITableModel* table, const PMString& swatch, const GridArea& area,
@@ -258,13 +433,149 @@ ErrorCode TBTableUtils::ApplyColumnWidth(ITableModel* table, int32 first, int32 
 ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& label)
 {
     if (!table) return kFailure;
-    return ProcessTableCommand(TableCommandUtils::CreateApplyCellAttributeCmd(
+    return ProcessResetting(TableCommandUtils::CreateApplyCellAttributeCmd(
         ::GetUIDRef(table), GridArea(cell.Row(), cell.Col(), cell.Row() + 1, cell.Col() + 1),
         ITableCellAttributes::kLabel, label));
 }
 
+PMString TBTableUtils::GetCellScriptLabel(ITableModel* table, const GridAddress& cell)
+{
+    return GetCellScriptLabel(table, cell, PMString(ITableCellAttributes::kLabelKey));
+}
+
+PMString TBTableUtils::GetTablesScriptLabel(ITableModel* table)
+{
+    return GetTableScriptLabel(table, PMString(IScriptLabel::kDefaultScriptLabelKey));
+}
+
+ErrorCode TBTableUtils::SetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key,
+                                           const PMString& value)
+{
+    if (!table || !table->IsValidGridAddress(cell)) return kFailure;
+    return ProcessResetting(TableCommandUtils::CreateSetCellLabelCmd(::GetUIDRef(table), GridArea(cell), key, value));
+}
+
+PMString TBTableUtils::GetCellScriptLabel(ITableModel* table, const GridAddress& cell, const PMString& key)
+{
+    InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+    if (!attributes || !table->IsValidGridAddress(cell)) return PMString();
+    return attributes->GetLabel(table->GetGridID(cell), key);
+}
+
+ErrorCode TBTableUtils::SetScriptLabel(ITableModel* table, const GridArea& area, const PMString& key,
+                                       const PMString& value)
+{
+    if (!table) return kFailure;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    for (const GridAddress& cell : table->GetCellsInArea(area)) {
+        if (spans && !spans->IsAnchor(cell)) continue;
+        const ErrorCode result = SetCellScriptLabel(table, cell, key, value);
+        if (result != kSuccess) return result;
+    }
+    return kSuccess;
+}
+
+namespace {
+
+PMString NumberList(std::initializer_list<int32> numbers)
+{
+    PMString text("(", PMString::kDontTranslateDuringCall);
+    bool first = true;
+    for (int32 n : numbers) {
+        if (!first) text.Append(PMString(", ", PMString::kDontTranslateDuringCall));
+        text.AppendNumber(n);
+        first = false;
+    }
+    text.Append(PMString(")", PMString::kDontTranslateDuringCall));
+    text.SetTranslatable(kFalse);
+    return text;
+}
+
+}  // namespace
+
+PMString TBTableUtils::TakeHostErrorText(ErrorCode code)
+{
+    PMString message = ErrorUtils::PMGetGlobalErrorString();
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    if (message.IsEmpty()) message.AppendNumber(code);
+    return message;
+}
+
+PMString TBTableUtils::GridAddressText(const GridAddress& cell)
+{
+    return NumberList({cell.Col(), cell.Row()});
+}
+
+PMString TBTableUtils::GridAreaText(const GridArea& area)
+{
+    return NumberList({area.Left(), area.Top(), area.Right(), area.Bottom()});
+}
+
+bool16 TBTableUtils::ContainsOnlyWhitespace(ITextModel* story, int32 start, int32 length)
+{
+    if (!story) return kFalse;
+    const WideString text = story->GetText(start, length);
+    for (int32 i = 0; i < text.Length(); ++i)
+        if (text[i] != 0xFEFF && !UnicodeUtils::IsWhiteSpace(text[i])) return kFalse;
+    return kTrue;
+}
+
+ErrorCode TBTableUtils::PrepareAreaForMerge(ITableModel* table, const GridArea& area)
+{
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    InterfacePtr<ITextModelCmds> textCommands(story, IID_ITEXTMODELCMDS);
+    Utils<ITBCommands> commands;
+    if (!story || !textCommands || !commands) return kFailure;
+    const K2Vector<GridAddress> cells = table->GetCellsInArea(area);
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const GridAddress& cell = cells[i];
+        if (CellContentUtils::IsGraphicCell(table, cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(table, cell);
+            if (!frame.GetDataBase() || !frame.GetUID().IsValid()) return kFailure;
+            InterfacePtr<ICommand> remove(commands->QueryDeleteCmd(UIDList(frame)));
+            if (!remove) return kFailure;
+            if (const ErrorCode deleted = commands->ProcessCommand(remove); deleted != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                return deleted;
+            }
+            continue;
+        }
+        int32 start = 0, length = 0;
+        if (GetCellTextModelStartAndLength(table, cell, start, length) && length > 1)
+            TBTextUtils::DeleteText(story, start, length - 1);
+    }
+    return kSuccess;
+}
+
+bool16 TBTableUtils::CheckContentMatchForMerge(ITableModel* table, const GridAddress& a, const GridAddress& b,
+                                               int32 option)
+{
+    if (!table) return kFalse;
+    const bool graphicA = CellContentUtils::IsGraphicCell(table, a);
+    if (graphicA != CellContentUtils::IsGraphicCell(table, b)) return kFalse;
+    if (graphicA) {
+        const UIDRef itemA = CellContentUtils::GetPageItem(table, a), itemB = CellContentUtils::GetPageItem(table, b);
+        if (!itemA.GetDataBase() || !itemB.GetDataBase()) return kFalse;
+        return TBTextUtils::CompareTextRangesCompareGraphicContent(itemA.GetDataBase(), itemA.GetUID(), itemB.GetUID());
+    }
+    InterfacePtr<ITextModel> story(QueryTextModel(table));
+    int32 startA = 0, lengthA = 0, startB = 0, lengthB = 0;
+    if (!story || !GetCellTextModelStartAndLength(table, a, startA, lengthA) ||
+        !GetCellTextModelStartAndLength(table, b, startB, lengthB))
+        return kFalse;
+    const TBTextUtils::TextRange rangeA{story.get(), startA, startA + lengthA};
+    const TBTextUtils::TextRange rangeB{story.get(), startB, startB + lengthB};
+    if (!TBTextUtils::CompareTextRanges(rangeA, rangeB)) return kFalse;
+    if (option == 2 /* eMergeIfPopulatedContentMatches */ &&
+        (ContainsOnlyWhitespace(story, startA, lengthA - 1) || ContainsOnlyWhitespace(story, startB, lengthB - 1)))
+        return kFalse;
+    return kTrue;
+}
+
 ErrorCode TBTableUtils::InsertColumnCopy(ITableModel* table, int32 from, int32 at, PMString& message)
 {
+    // The copied text brings its attribute characters along.
+    TBTableModelObserverEnabler observerOff(kFalse);
     InterfacePtr<ITextModel> story(QueryTextModel(table));
     InterfacePtr<ITableColumnWidths> widths(table, IID_ITABLECOLUMNWIDTHS);
     const int32 columns = table ? table->GetTotalCols().count : 0;
@@ -306,12 +617,18 @@ ErrorCode TBTableUtils::CopyCellText(ITableModel* table, const GridAddress& from
 
 ErrorCode TBTableUtils::SetTableScriptLabel(ITableModel* table, const PMString& label, const PMString& key)
 {
-    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kSetScriptLabelCmdBoss));
-    InterfacePtr<ISetScriptLabelCmdData> data(command, IID_ISETSCRIPTLABELCMDDATA);
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetTableScriptLabelCmdBoss));
+    InterfacePtr<IStringListData> data(command, IID_ISTRINGLISTDATA);
     if (!table || !command || !data) return kFailure;
-    data->Set(key, label);
+    K2Vector<PMString> pair;
+    pair.push_back(key);
+    pair.push_back(label);
+    data->Set(pair);
     command->SetItemList(UIDList(::GetUIDRef(table)));
-    return CmdUtils::ProcessCommand(command);
+    const ErrorCode result = CmdUtils::ProcessCommand(command);
+    // The failure travels in the result.
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
 }
 
 PMString TBTableUtils::GetTableScriptLabel(ITableModel* table, const PMString& key)

@@ -4,7 +4,6 @@
 #include "ITBPageItemData.h"
 #include "ITBPlacedCountCmdData.h"
 #include "ITBTagBoundsAttrData.h"
-#include "ITBTextMarkers.h"
 #include "ITBUtils.h"
 #include "TBPasteWarningIdler.h"
 #include "TBPreferences.h"
@@ -14,6 +13,7 @@
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
 #include "objectmodel/Utils.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 
 TBAdjustPlaceCountProcessor::TBAdjustPlaceCountProcessor(eProcessorType type) : fType(type) {}
@@ -52,12 +52,13 @@ void TBAdjustPlaceCountProcessor::Add(IDataBase* db, const PMString& projectName
     if (TBPasteWarningIdler::fIsOperative) ++TBPasteWarningIdler::gGlobalTagCopyCount;
 }
 
-bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32 start, int32, ITBTagBoundsAttrData* startMarker,
+bool16 TBAdjustPlaceCountProcessor::ProcessTag(ITextModel* story, int32, int32, ITBTagBoundsAttrData* startMarker,
                                                ITBTagBoundsAttrData*, bool16)
 {
     if (!story || !startMarker) return kFalse;
-    Utils<ITBTextMarkers> markers;
-    const PMString text = markers ? markers->GetAdditionalMarkerData(story, start) : PMString();
+    // The walk hands over a copy of the start marker, additional data included.
+    InterfacePtr<ITextAttrString> data(startMarker, IID_ITEXTATTRSTRING);
+    const PMString text = data ? data->Get() : PMString();
     Add(story->GetUIDRef().GetDataBase(), startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(),
         startMarker->GetFieldName(), text);
     return kTrue;

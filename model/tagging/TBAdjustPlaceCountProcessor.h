@@ -23,6 +23,8 @@ public:
 
     bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                       ITBTagBoundsAttrData* endMarker, bool16 insideRange) override;
+    // Counts are gathered from the markers' data; the markers stay as they are.
+    bool16 MayChangeMarkers() override { return kFalse; }
     bool16 ProcessAdornedStory(ITextModel* story, int32 lastIndex, ITBPageItemData* data) override;
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data) override;
 

@@ -43,7 +43,7 @@ int16 TBAllowSingleInstanceAttribCompare::MemCmp(IDataBase*, const IPMUnknown* o
     InterfacePtr<ITBAllowSingleInstanceData> theirs(other, IID_ITBALLOWSINGLEINSTANCEDATA);
     InterfacePtr<ITBAllowSingleInstanceData> mine(this, IID_ITBALLOWSINGLEINSTANCEDATA);
     if (!theirs || !mine) return 0;
-    return Order(int32{mine->Get()}, int32{theirs->Get()});
+    return Order(int32{mine->GetBool()}, int32{theirs->GetBool()});
 }
 
 int16 TBIntDataAttrCompare::MemCmp(IDataBase*, const IPMUnknown* other) const

@@ -117,10 +117,6 @@ void TBTagUtils::SynchronizeFormattingRules(IBook*)
     NotAvailable("SynchronizeFormattingRules");
 }
 
-void TBTagUtils::RelinkRecords(const UIDRef&, const PMString&, const TBRefCountedList<ITBRecord>&)
-{
-    NotAvailable("RelinkRecords");
-}
 
 
 
@@ -131,15 +127,7 @@ int32 TBTagUtils::UpdateXMLTags(const UIDRef&, ITBProject*, ITBRecord*, bool16)
 }
 
 
-bool16 TBTagUtils::SelectRelated(const UIDList&)
-{
-    NotAvailable("SelectRelated");
-}
 
-void TBTagUtils::UpdateTabularFieldChildField(const UIDRef&, ITBProject*, const PMString&, const PMString&, const PMString&, const PMString&, const PMString&)
-{
-    NotAvailable("UpdateTabularFieldChildField");
-}
 
 void TBTagUtils::DoCollectCustomRelinkTagData(ITBProject*, const UIDRef&, TBRefCountedList<TBCustomRelinkTagData>&)
 {
@@ -176,10 +164,6 @@ void TBTagUtils::RemoveFieldMarkersForBook(IBook*, const Documents&, ITBProductG
     NotAvailable("RemoveFieldMarkersForBook");
 }
 
-void TBTagUtils::ResolveToChildOfSpread(UIDRef&, bool16)
-{
-    NotAvailable("ResolveToChildOfSpread");
-}
 
 
 

@@ -295,7 +295,7 @@ bool16 TBTagUtils::InsertTabularFieldUsingFormattingRule(const InDesign::TextRan
     } catch (const TBError& failed) {
         error = failed.GetErrorText();
         return kFalse;
-    } catch (const std::exception&) {
+    } catch (...) {
         return kFalse;
     }
 }
@@ -350,7 +350,7 @@ bool16 TBTagUtils::InsertFormattingRuleTabularFieldMarkerData(const InDesign::Te
     } catch (const TBError& failed) {
         error = failed.GetErrorText();
         return kFalse;
-    } catch (const std::exception&) {
+    } catch (...) {
         return kFalse;
     }
 }

@@ -49,12 +49,11 @@ void ClearSpreadMarkerAttribute(ITextModel* model, int32 start, int32 length, bo
     const WideString text = model->GetText(start, end - start);
     std::vector<std::pair<int32, int32>> spread;
     for (int32 p = start; p < end;) {
-        int32 count = 0;
-        const auto overrides = strand->GetLocalOverrides(p, &count);
-        if (count <= 0) count = strand->GetRunLength(p);
+        const int32 count = strand->GetRunLength(p);
         if (count <= 0) break;
         const int32 runEnd = std::min(p + count, end);
-        if (overrides && overrides->ContainsAttribute(kTBTagBoundsAttrBoss)) {
+        InterfacePtr<IPMUnknown> marker(strand->QueryAttributeByClass(p, 1, kTBTagBoundsAttrBoss, IID_IBOSS));
+        if (marker) {
             for (int32 i = p; i < runEnd; ++i) {
                 if (keepMarkerCharacters && IsMarkerCharacterForPostProcess(text[i - start])) continue;
                 if (!spread.empty() && spread.back().second == i)

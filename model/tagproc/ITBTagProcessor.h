@@ -23,6 +23,9 @@ public:
     // whose start marker lies before the walked range.
     virtual bool16 ProcessTag(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker,
                               ITBTagBoundsAttrData* endMarker, bool16 insideRange) = 0;
+    // False promises that ProcessTag only reads the markers it is handed: the walk then
+    // hands over the story's own marker objects instead of copies.
+    virtual bool16 MayChangeMarkers() { return kTrue; }
     // Once per story tagged as a whole; `lastIndex` is the story's total length - 1.
     virtual bool16 ProcessAdornedStory(ITextModel* story, int32 lastIndex, ITBPageItemData* data) = 0;
     // True: the anchored frame is handled and gets no further callback in this walk.

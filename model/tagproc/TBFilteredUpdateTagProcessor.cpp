@@ -179,6 +179,18 @@ void TBFilteredUpdateTagProcessor::IndexFields(ITBProductGroupWrapper* wrapper) 
     for (int32 i = 0; i < wrapper->Length(); ++i) IndexFields(wrapper->GetByIndex(static_cast<uint32>(i)));
 }
 
+bool16 TBFilteredUpdateTagProcessor::GetWrapperPlaces(std::set<std::pair<std::u16string, std::u16string>>& places) const
+{
+    places.clear();
+    if (!fWrapper || fSingleFieldFilter || !fCriteria.empty() || fTabularData.Length() > 0) return kFalse;
+    if (!fFieldWrappersIndexed) {
+        IndexFields(fWrapper);
+        fFieldWrappersIndexed = true;
+    }
+    for (const auto& [place, wrapper] : fFieldWrappers) places.emplace(std::get<0>(place), std::get<1>(place));
+    return kTrue;
+}
+
 bool16 TBFilteredUpdateTagProcessor::ProjectMatches(ITBProject* project, const PMString& projectName) const
 {
     if (!project) return projectName.IsEmpty() ? kTrue : kFalse;

@@ -15,6 +15,7 @@
 #include "base/PMString.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -58,6 +59,9 @@ public:
                                         ITBTagBoundsAttrData* startMarker) const;
     // A tagged frame; tabular criteria never match frames.
     bool16 IsUpdateField(const UIDRef& frame, ITBPageItemData* frameData) const;
+    // Restricted to a wrapper: the data source names and record keys of its fields, exactly,
+    // the only ones a marker must name to pass IsUpdateField. False for any other restriction.
+    bool16 GetWrapperPlaces(std::set<std::pair<std::u16string, std::u16string>>& places) const;
     // Every record the wrapper tree holds, once, in pointer order; no references taken.
     K2Vector<ITBRecord*> CreateRecordListFromWrapper(ITBProductGroupWrapper* wrapper) const;
     void CreateRecordListFromWrapper(ITBProductGroupWrapper* wrapper, K2Vector<ITBRecord*>& records) const;

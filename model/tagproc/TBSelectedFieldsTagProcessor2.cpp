@@ -40,13 +40,31 @@ void PlaceOnPage(const UIDRef& item, PMRect bounds, int32& pageIndex, PMRect& pl
 
 }  // namespace
 
+void TBSelectedFieldsTagProcessor2::AppendNames(const PMString& project, const PMString& key, const PMString& field)
+{
+    fProjectNames.push_back(project);
+    fKeys.push_back(key);
+    fFieldNames.push_back(field);
+}
+
+void TBSelectedFieldsTagProcessor2::AppendPlace(UID frame, int32 pageIndex, const PMRect& bounds)
+{
+    fFrameUIDs.push_back(frame);
+    fBounds.push_back(bounds);
+    fPageIndexes.push_back(pageIndex);
+}
+
 bool16 TBSelectedFieldsTagProcessor2::ProcessTag(ITextModel* story, int32 start, int32 length,
                                                  ITBTagBoundsAttrData* startMarker, ITBTagBoundsAttrData*, bool16)
 {
     if (!startMarker) return kTrue;
-    fProjectNames.push_back(startMarker->GetProjectName());
-    fRecordKeys.push_back(startMarker->GetUniqueIdentifier());
-    fFieldNames.push_back(startMarker->GetFieldName());
+    if (startMarker->IsFieldSpecifier())
+        AppendNames(PMString(), PMString(), startMarker->GetFieldName());
+    else if (startMarker->IsFieldMarker())
+        AppendNames(startMarker->GetProjectName(), startMarker->GetUniqueIdentifier(), startMarker->GetFieldName());
+    else
+        return kTrue;
+    fTextRanges.push_back(InDesign::TextRange(story, start, length));
 
     int32 pageIndex = -1;
     PMRect bounds(-1, -1, -1, -1);
@@ -63,19 +81,18 @@ bool16 TBSelectedFieldsTagProcessor2::ProcessTag(ITextModel* story, int32 start,
             PlaceOnPage(UIDRef(story->GetUIDRef().GetDataBase(), textFrame), united, pageIndex, bounds);
         }
     }
-    fPageIndexes.push_back(pageIndex);
-    fBounds.push_back(bounds);
-    fTextFrames.push_back(textFrame);
+    AppendPlace(textFrame, pageIndex, bounds);
     return kTrue;
 }
 
 bool16 TBSelectedFieldsTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* data)
 {
     if (!data || !data->IsFieldOrSpecifier()) return kTrue;
-    const bool16 specifier = data->GetType() == ITBPageItemData::kFieldSpecifierFrame;
-    fProjectNames.push_back(specifier ? PMString() : data->GetProjectName());
-    fRecordKeys.push_back(specifier ? PMString() : data->GetUniqueIdentifier());
-    fFieldNames.push_back(data->GetFieldName());
+    if (data->GetType() == ITBPageItemData::kFieldSpecifierFrame)
+        AppendNames(PMString(), PMString(), data->GetFieldName());
+    else
+        AppendNames(data->GetProjectName(), data->GetUniqueIdentifier(), data->GetFieldName());
+    fTextRanges.push_back(InDesign::TextRange());
     int32 pageIndex = -1;
     PMRect bounds;
     Utils<IGeometryFacade> geometry;
@@ -83,8 +100,6 @@ bool16 TBSelectedFieldsTagProcessor2::ProcessAdornedFrame(const UIDRef& frame, I
                 geometry ? geometry->GetItemBounds(frame, Transform::PasteboardCoordinates(), Geometry::kPathBounds)
                          : PMRect(),
                 pageIndex, bounds);
-    fPageIndexes.push_back(pageIndex);
-    fBounds.push_back(bounds);
-    fTextFrames.push_back(kInvalidUID);
+    AppendPlace(frame.GetUID(), pageIndex, bounds);
     return kTrue;
 }

@@ -147,6 +147,7 @@ bool16 TBTagProcessor::ShouldProcessIndividualTags(ITextModel*)
 
 void TBTagProcessor::LogMessage(const PMString& message)
 {
+    if (!fLogFile) return;
     LogEntry(PMString(), PMString(), PMString(), message);
 }
 
@@ -165,6 +166,8 @@ void TBTagProcessor::SetLogFile(ITBLogFile* logFile)
 
 void TBTagProcessor::LogMessage(const char* message)
 {
+    // Walks log at every marker: no text is built unless a log takes it.
+    if (!fLogFile) return;
     LogMessage(PMString(message));
 }
 

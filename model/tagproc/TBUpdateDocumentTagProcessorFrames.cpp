@@ -193,9 +193,12 @@ bool16 TBUpdateDocumentTagProcessor::ImportCorrectPicture(const UIDRef& frame, I
         return missing ? kFalse : kTrue;
     };
 
-        if (location == TBPictureOptions::kLocationCustom) {
-        // No custom import keys to compare yet: the picture is imported again, and a
-        // successful import leaves the frame without error.
+    if (location == TBPictureOptions::kLocationCustom) {
+        // The picture the custom import placed last is still the one the record asks for:
+        // nothing to import. A successful import again leaves the frame without error.
+        if (hasContent && import &&
+            import->GetCustomImportKey(project, record, field) == import->GetCustomImportKey(frame))
+            return kTrue;
         return finalImport();
     }
     const bool16 isBarcode = definition && definition->GetType() == ITBFieldDefinition::kBarcode;

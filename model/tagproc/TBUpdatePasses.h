@@ -5,12 +5,18 @@
 // forced. The selection's frames are collected once, when the passes are made: a frame that
 // one pass creates is left to the next update. Stories are walked before frames in every
 // pass. It opens no command sequence and shows nothing; exceptions of a pass pass through.
+// An update restricted to the records of a wrapper finds their fields in a document's
+// stories through the document's placement index instead of walking every marker: the
+// images and the update pass then cost what the records place, not what the document holds.
 
 #include "TBApplyRulesPrefs.h"
 #include "TBFrameProcessorManager.h"
+#include "TBPlacementIndex.h"
 
 #include "base/BaseTypes.h"
 #include "base/UID.h"
+
+#include <set>
 
 class ITBTagProcessor;
 class TBFindRulesToUpdateTagProcessor;
@@ -26,8 +32,11 @@ public:
     void Run(TBPreUpdateTagProcessor* preUpdate, int16 downloadImages, TBFindRulesToUpdateTagProcessor* rules,
              TBUpdateDocumentTagProcessor& update, eApplyPaginationRulesPrefs paginationRules);
 
-    // One pass of `processor` over the selection's stories, then its collected frames.
-    void Walk(ITBTagProcessor* processor) const;
+    // One pass of `processor` over the selection's stories, then its collected frames. With
+    // `places`, a document's stories hand over only the marker pairs of those records
+    // (every other callback as in a walk); a processor given them must do nothing with the
+    // markers of other records.
+    void Walk(ITBTagProcessor* processor, const std::set<TBPlacementIndex::Place>* places = nullptr) const;
 
 private:
     UIDRef fSelection;

@@ -22,12 +22,14 @@
 #include "base/PMString.h"
 #include "base/WideString.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 class ITBHTMLTable;
 class ITBTextStyler;
+class ITableModel;
 class ITextModel;
 struct GumboInternalNode;
 
@@ -99,6 +101,8 @@ public:
     // holding parsed markup is filled formatted, another with its text. False when nothing
     // was made.
     static bool16 InsertHostTable(ITextModel* story, int32 at, ITBHTMLTable* model, const PMReal& columnWidth);
+    // The columns of a table whose markup asked for "auto" or "automax" widths.
+    static void SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth);
 
     // ---- Reading the elements (for the table model and for tests).
     int32 CountElements() const { return static_cast<int32>(fElements.size()); }
@@ -173,4 +177,7 @@ private:
     int32 fLastBreakStart = -1;  // where a p or br element last started
     int32 fMaxTableRows = 0;     // 0: the table's defaults
     int32 fMaxTableColumns = 0;
+    // The face the application's fonts give a family for bold (2), italic (1) or both (3),
+    // as found once per fragment: the fonts do not change while it is applied.
+    std::map<std::pair<std::u16string, int32>, PMString> fFaceOfFamily;
 };

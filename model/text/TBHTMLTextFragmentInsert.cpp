@@ -47,6 +47,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -289,16 +290,21 @@ void TBHTMLTextFragment::ApplyElementTag_BI(Element* element, ITextModel* story,
     PMString family;
     PMString style;
     if (!scanner || !fonts || !scanner->GetFontAt(at, family, style) || family.IsEmpty()) return;
-    IFontMgr::Face font;
-    const bool16 found = fonts->FindFont(family,
-                                         bold && italic ? IFontMgr::kBoldItalic
-                                         : bold         ? IFontMgr::kBold
-                                                        : IFontMgr::kItalic,
-                                         font);
     PMString face;
     element->GetAttribute(bold && italic ? "bolditalicface" : bold ? "boldface" : "italicface", face);
-    if (face.IsEmpty() && found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
-    if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+    if (face.IsEmpty()) {
+        const int32 bits = bold && italic ? IFontMgr::kBoldItalic : bold ? IFontMgr::kBold : IFontMgr::kItalic;
+        const auto key = std::make_pair(family.Units(), bits);
+        if (const auto known = fFaceOfFamily.find(key); known != fFaceOfFamily.end()) {
+            face = known->second;
+        } else {
+            IFontMgr::Face font;
+            const bool16 found = fonts->FindFont(family, static_cast<IFontMgr::FontStyleBits>(bits), font);
+            if (found && font.fStatus != IFontMgr::kFontInstalled) face = font.fStyle;
+            if (face.IsEmpty()) face = QueryFontVariantByName(family, bold, italic);
+            fFaceOfFamily.emplace(key, face);
+        }
+    }
     // An empty face would format nothing while looking applied.
     if (face.IsEmpty()) return;
     InterfacePtr<ITextAttrString> attribute(
@@ -462,5 +468,28 @@ bool16 TBHTMLTextFragment::InsertHostTable(ITextModel* story, int32 at, ITBHTMLT
             }
         }
     }
+    if (model->GetColumnSizing() != ITBHTMLTable::kColumnsFixed) SizeColumnsToContent(table, model, columnWidth);
     return kTrue;
+}
+
+void TBHTMLTextFragment::SizeColumnsToContent(ITableModel* table, const ITBHTMLTable* model, const PMReal& columnWidth)
+{
+    // Each column as wide as its widest text; "automax" keeps the table within the width the
+    // columns had, narrowing all of them alike when their text asks for more.
+    const int32 columns = model->GetColCount();
+    std::vector<PMReal> widths(static_cast<size_t>(columns), PMReal(0.0));
+    PMReal total = 0.0;
+    for (int32 column = 0; column < columns; ++column) {
+        PMReal widest = 0.0;
+        PMReal withOffset = 0.0;
+        int16 hasLines = 0;
+        TBTableUtils::GetWidestTextInColumn(table, column, widest, withOffset, hasLines, 1, 1, 1);
+        widths[static_cast<size_t>(column)] = hasLines ? std::max(withOffset, PMReal(1.0)) : columnWidth;
+        total += widths[static_cast<size_t>(column)];
+    }
+    const PMReal limit = columnWidth * columns;
+    const PMReal scale =
+        model->GetColumnSizing() == ITBHTMLTable::kColumnsAutoMax && total > limit && limit > 0.0 ? limit / total : 1.0;
+    for (int32 column = 0; column < columns; ++column)
+        TBTableUtils::ApplyColumnWidth(table, column, 1, widths[static_cast<size_t>(column)] * scale);
 }

@@ -15,3 +15,8 @@ IAttributeStrand* QueryCharStrand(ITextModel* story);
 // overrides count as runs without a marker.
 ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount,
                                      int32* runStart = nullptr);
+
+// A new marker attribute (one reference) with the data, additional data and tabular IDs
+// of `marker`: what the host's copy of the attribute holds, without going through its
+// stored form.
+ITBTagBoundsAttrData* CopyMarker(const ITBTagBoundsAttrData* marker);

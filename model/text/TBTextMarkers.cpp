@@ -54,8 +54,10 @@ ErrorCode ApplyToCharacter(ITextModel* story, int32 position, const IPMUnknown* 
 {
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     if (!commands) return kFailure;
+    // The command keeps its own copy of the list: the caller's attribute need not be copied
+    // for it first.
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
-    list->ApplyAttribute(attribute);
+    list->ShareAttribute(attribute);
     InterfacePtr<ICommand> command(commands->ApplyCmd(position, 1, list, kCharAttrStrandBoss));
     return Run(command.get());
 }
@@ -75,6 +77,18 @@ ITBTagBoundsAttrData* PeekMarkerDataAt(ITextModel* story, int32 position)
     if (!strand) return nullptr;
     return static_cast<ITBTagBoundsAttrData*>(
         strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+}
+
+// Whether any character of [position, position + length) carries a marker attribute; a
+// range outside the story answers true, so that the clearing command reports it.
+bool HoldsMarker(ITextModel* story, int32 position, int32 length)
+{
+    InterfacePtr<IAttributeStrand> strand(QueryMarkerCharStrand(story));
+    if (!strand || length <= 0 || position < 0 || position + length > story->TotalLength()) return true;
+    bool16 same = kFalse;
+    InterfacePtr<IPMUnknown> first(
+        strand->QueryAttributeByClass(position, length, kTBTagBoundsAttrBoss, IID_IBOSS, &same));
+    return first || !same;
 }
 
 }  // namespace
@@ -161,6 +175,7 @@ bool16 TBTextMarkers::ApplyCharAttribute(ITextModel* story, int32 position, eBou
 bool16 TBTextMarkers::ClearAttribute(ITextModel* story, int32 position, int32 length)
 {
     if (!story) return kFalse;
+    if (!HoldsMarker(story, position, length)) return kTrue;
     InterfacePtr<ITextModelCmds> commands(story, IID_ITEXTMODELCMDS);
     InterfacePtr<IPMUnknown> marker(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
     if (!commands || !marker) return kFalse;

@@ -158,6 +158,37 @@ private:
     bool fWritten = false;
 };
 
+// Content placed as it stands: not a table, rule, link or imported text, and without
+// style codes for the text styler.
+bool IsPlainContent(ITBFieldDefinition* definition, int32 type)
+{
+    switch (type) {
+        case ITBFieldDefinition::kTabular:
+        case ITBFieldDefinition::kFormattingRule:
+        case ITBFieldDefinition::kHyperlink:
+        case ITBFieldDefinition::kImportedText:
+            return false;
+        default:
+            return !(type == ITBFieldDefinition::kAlpha && definition &&
+                     definition->GetTextOptions().GetContentHasStyleTags());
+    }
+}
+
+// `content` between two marker characters at `position`.
+bool16 InsertMarkedText(ITextModel* story, const PMString& content, int32 position)
+{
+    std::u16string text;
+    text.reserve(content.Units().size() + 2);
+    text.push_back(static_cast<char16_t>(kTagMarkerChar));
+    text.append(content.Units());
+    text.push_back(static_cast<char16_t>(kTagMarkerChar));
+    if (TBTextUtils::InsertText(story, reinterpret_cast<const textchar*>(text.data()),
+                                static_cast<int32>(text.size()), position))
+        return kTrue;
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return kFalse;
+}
+
 }  // namespace
 
 bool16 TBTextMarkers::InsertTag(ITBProject* project, ITBRecord* record, ITBField* field, ITextModel* story,
@@ -215,6 +246,23 @@ bool16 TBTextMarkers::InsertTag(ITBProject* project, ITBRecord* record, ITBField
             position += 1;
             temporaryPair = true;
         }
+    } else if (named && IsPlainContent(definition, type) && !field->GetFormattedContent().IsEmpty() &&
+               !HasLanguage(definition)) {
+        // Both markers and the content go in as one text, the markers then take their data:
+        // the same field as placing the pair first and the content between, in fewer steps.
+        const PMString& content = field->GetFormattedContent();
+        const int32 length = content.CharCount();
+        if (!InsertMarkedText(story, content, position)) return kFalse;
+        const int16 markerError = (field->IsErroneous() ? 1 : 0);
+        if (!ApplyCharAttribute(story, position, ITBTagBoundsAttrData::eFieldStart, project, record, field,
+                                markerError, 1) ||
+            !ApplyCharAttribute(story, position + length + 1, ITBTagBoundsAttrData::eFieldEnd, project, record, field,
+                                markerError, 1) ||
+            !ApplyCharacterStyleSheet(definition, story, position, length + 2))
+            return kFalse;
+        position += 1;
+        if (addedSpace && !DeleteText(story, position + length + 1, 1)) return kFalse;
+        return result;
     } else {
         const int16 markerError = (field->IsErroneous() ? 1 : 0);
         if (named) {

@@ -26,6 +26,7 @@
 #include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
 #include "layout/DocumentManager.h"
+#include "layout/ISwatch.h"
 #include "layout/ISwatchList.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
@@ -196,7 +197,12 @@ void TBTextStyler::InsertText_V2(ITBFieldDefinition* definition, ITextModel* sto
     fragment.InsertFormattedText(story, position, WideString(content), insertedLength, this, embed);
 }
 
-void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32 length)
+{
+    InsertTables(story, start, length, PMString(kStylerDefaultTableStyle));
+}
+
+void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32, PMString style)
 {
     Utils<ITBClassFactory> factory;
     if (!factory) return;
@@ -211,18 +217,30 @@ void TBTextStyler::InsertTables(ITextModel* story, int32 start, int32)
         markup.Units() += it->fBlockContent.Units();
         markup.Units() += u"</TABLE>";
         if (!table || !table->PopTable(markup, 0)) continue;
+        // The columns the markup drops when empty are dropped here too, so that the table
+        // shows what its plain text says.
+        table->RemoveEmptyColumnsIfFlagged();
         const int32 columns = table->GetColCount();
         if (table->GetRowCount() <= 0 || columns <= 0) continue;
         PMReal columnWidth = container.X() / columns;
         K2Vector<std::pair<PMString, PMString>> parameters;
         ParseTagsParams(it->fParameters, parameters);
-        // A table's own style is its own: it does not pass on to the tables before it.
-        PMString style(kStylerDefaultTableStyle);
+        // A style named on a table stays in force for the tables before it, visited next.
         for (const auto& [key, value] : parameters) {
             PMReal width;
-            if (EqualsIgnoringCase(key, "width") && TBStringUtils::ConvertStringToPoints(value, width))
-                columnWidth = width / columns;
-            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) style = value;
+            if (EqualsIgnoringCase(key, "style") || EqualsIgnoringCase(key, "class")) {
+                style = value;
+            } else if (EqualsIgnoringCase(key, "width")) {
+                if (TBStringUtils::ConvertStringToPoints(value, width)) {
+                    columnWidth = width / columns;
+                    continue;
+                }
+                PMString mode(value);
+                mode.ToUpper();
+                TBStringUtils::StripWhiteSpace(mode);
+                if (mode == PMString("AUTO")) table->SetColumnSizing(ITBHTMLTable::kColumnsAuto);
+                if (mode == PMString("AUTOMAX")) table->SetColumnSizing(ITBHTMLTable::kColumnsAutoMax);
+            }
         }
         table->SetStyle(style);
         TBHTMLTextFragment::InsertHostTable(story, it->fPosition, table.get(), columnWidth);
@@ -300,9 +318,24 @@ void TBTextStyler::ApplySimpleTagInstance(const TBTagInstance& instance, ITextMo
         case kSmallOff:
             TBTextUtils::ApplySmall(story, start, span, instance.fHTMLTag.fTagID == kSmallOn);
             break;
+        case kFontOn:
+            HandleFontTag(instance, story, start, span);
+            break;
+        case kParagraphOn:
+            HandleParagraphTag(instance, story, start, span);
+            break;
+        case kLineItemOn:
+            HandleLineItemOnTag(instance, story, start, span);
+            break;
+        case kImage:
+            HandleImageTag(instance, story, start, span);
+            break;
+        case kHyperlinkStart:
+            ApplyHyperlinkStart(instance, story, start, span);
+            break;
         default:
-            // Fonts, paragraphs, lists, breaks, images and links have no handlers of their own
-            // yet: their visible text came with recognition.
+            // Lists and breaks: their visible text came with recognition. Closing codes are
+            // found by the codes they close.
             break;
     }
 }
@@ -452,6 +485,7 @@ void TBTextStyler::AppendTableCellContents(const TBTagInstance& instance, PMStri
     markup.Units() += instance.fBlockContent.Units();
     markup.Units() += u"</TABLE>";
     if (!table->PopTable(markup, 0)) return;
+    table->RemoveEmptyColumnsIfFlagged();
     const int32 columns = table->GetColCount();
     for (int32 row = 0; row < table->GetRowCount(); ++row) {
         for (int32 column = 0; column < columns; ++column) {
@@ -519,21 +553,7 @@ void TBTextStyler::ApplyJustifyParagraphTag(ITextModel* story, int32 start, int3
 void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
     if (!story) return;
-    PMString name(value);
-    TBStringUtils::StripWhiteSpace(name);
-    // A colour written in capitals ("C0M100Y100K0") names a swatch; only the lower-case
-    // form makes one.
-    const std::u16string& units = name.Units();
-    const bool makes = !units.empty() && (units.front() == u'#' || units.front() == u'c');
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    UID swatch = kInvalidUID;
-    if (makes) {
-        PMString lowered(name);
-        if (units.front() == u'c') lowered.ToLower();
-        swatch = TBGraphicUtils::AquireNamedSwatch(db, lowered);
-    } else if (InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db)); swatches) {
-        swatch = swatches->FindSwatch(name);
-    }
+    const UID swatch = ResolveSwatch(story->GetUIDRef().GetDataBase(), value);
     if (!swatch.IsValid()) return;
     // The colour covers the markers of a field whose content it colours.
     Utils<ITBTextMarkers> markers;
@@ -556,6 +576,28 @@ void TBTextStyler::ApplyFontColor(ITextModel* story, int32 start, int32 length, 
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
 }
 
+UID TBTextStyler::ResolveSwatch(IDataBase* db, const PMString& value)
+{
+    PMString name(value);
+    TBStringUtils::StripWhiteSpace(name);
+    const std::u16string& units = name.Units();
+    InterfacePtr<ISwatchList> swatches(SwatchUtils::QuerySwatchList(db));
+    if (!swatches || units.empty()) return kInvalidUID;
+    const std::u16string upper = UpperCased(name);
+    for (int32 n = 0; n < swatches->GetSwatchCount(); ++n) {
+        const UID uid = swatches->GetNthSwatchUID(n);
+        InterfacePtr<ISwatch> swatch(db, uid, IID_ISWATCH);
+        if (swatch && UpperCased(swatch->GetName()) == upper) return uid;
+    }
+    // A colour written in capitals ("C0M100Y100K0") makes none: only "#rrggbb" and the
+    // lower-case CMYK form do.
+    if (units.front() == u'#') return TBGraphicUtils::AquireNamedSwatch(db, name);
+    if (units.front() != u'c') return kInvalidUID;
+    PMString lowered(name);
+    lowered.ToLower();
+    return TBGraphicUtils::AquireNamedSwatch(db, lowered);
+}
+
 void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, const PMString& value)
 {
     PMString size(value);
@@ -570,9 +612,4 @@ void TBTextStyler::ApplyFontSize(ITextModel* story, int32 start, int32 length, c
     auto list = boost::shared_ptr<AttributeBossList>(new AttributeBossList);
     list->ApplyAttribute(attribute);
     ApplyOverrides(story, start, length, list, kCharAttrStrandBoss);
-}
-
-bool16 TBTextStyler::HTMLFragment_InsertRule(const WideString&, ITextModel*, const RangeData&)
-{
-    return kFalse;
 }

@@ -139,7 +139,12 @@ private:
     ITBField* CurrentField() const;
     // Where the image of `source` is: a file, or in `url` an address the host imports.
     bool16 ResolveImageSource(ITBField* field, const PMString& source, IDFile& file, PMString& url,
-                              bool16& downloadFailed) const;
+                              bool16& downloadFailed, bool16& cancelled) const;
+    enum eRuleForImage { kNoSuchRule, kRulePlaced, kRuleCannotBePlaced };
+    // The document's formatting rule of that name placed at `position` in an image's stead.
+    eRuleForImage InsertRuleForImage(const PMString& name, ITextModel* story, int32 position, int32& placed) const;
+    // The frame's inline moved down by the record's field the picture options name.
+    bool16 SetInlineOffset(ITBField* field, const UIDRef& frame) const;
     // An inline frame `width` by `height` (50 points where not above 0) at `position`, the
     // image imported, fitted and centred; an image that cannot be had leaves the frame
     // empty. All or nothing; 0 on success.
@@ -161,6 +166,8 @@ private:
     // Each table code of the insertion as a host table at its place, filled with its cells'
     // texts; the frame's width shared by the columns unless the code gives a width.
     void InsertTables(ITextModel* story, int32 start, int32 length);
+    // The same with the style a table takes unless its code or a later table's names one.
+    void InsertTables(ITextModel* story, int32 start, int32 length, PMString style);
     void ApplyInstanceOfTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplyComplexTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
     void ApplySimpleTagInstance(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
@@ -172,8 +179,25 @@ private:
     void ApplyItalic(ITextModel* story, int32 start, int32 length, bool16 on);
     void ApplyBoldItalic(ITextModel* story, int32 start, int32 length, bool bold, bool italic);
     void ApplyFace(ITextModel* story, int32 start, int32 length, const PMString& face);
+    // The document's swatch a colour text names (letter case ignored), or the one "#rrggbb"
+    // or "c0m100y100k0" (lower case only) makes; kInvalidUID for any other text.
+    static UID ResolveSwatch(IDataBase* db, const PMString& value);
     // Whether the font in effect at `at` is installed and has a glyph for the character there.
     bool16 DoesFontExist(ITextModel* story, int32 at) const;
+
+    // FONT, P, LI, IMG and A codes of content with style codes.
+    void HandleFontTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    void HandleParagraphTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    // A "style" of the item over its own text, up to its "</LI>".
+    void HandleLineItemOnTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    // The first "</LI>" after the current instance, for a list item; false otherwise.
+    bool16 FindClosingTag(const TBTagInstance& item, TBTagInstance& closing) const;
+    void HandleImageTag(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    // The text from the A code to the first "</A" after it links to its href.
+    void ApplyHyperlinkStart(const TBTagInstance& instance, ITextModel* story, int32 start, int32 span);
+    bool16 PeekNextHyperlinkEnd(TBTagInstance& closing) const;
+    // The document's object style of that name over the frame; one it lacks is logged.
+    void ApplyImageObjectStyle(const UIDRef& frame, const PMString& style) const;
 
     // Styles named after HTML tags.
     void FlushStyleCache();

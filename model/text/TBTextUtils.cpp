@@ -8,6 +8,8 @@
 
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
+#include "ITBRuleSetFacade.h"
+#include "ITBTabularFieldIDs.h"
 #include "ITBTagBoundsAttrData.h"
 #include "ITBTagProcessor.h"
 #include "TBID.h"
@@ -18,6 +20,8 @@
 #include "database/IDataBase.h"
 #include "layout/ITextOnPathData.h"
 #include "layout/IDocument.h"
+#include "layout/IFormField.h"
+#include "layout/IFrameList.h"
 #include "layout/IGraphicFrameData.h"
 #include "layout/IHierarchy.h"
 #include "layout/IMultiColumnTextFrame.h"
@@ -31,10 +35,12 @@
 #include "tables/ITableTextContainer.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
-#include "text/IHiddenText.h"
+#include "text/IDeletedTextData.h"
+#include "text/IOwnedItem.h"
 #include "text/IItemStrand.h"
 #include "text/ITextAttrRealNumber.h"
 #include "text/IStoryList.h"
+#include "text/ITextAttrString.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 #include "text/TextIDs.h"
@@ -112,57 +118,181 @@ IAttributeStrand* QueryCharStrand(ITextModel* story)
     return static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND));
 }
 
-ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
+namespace {
+
+// The strand's own marker object of the run at `position` (one reference), for reading.
+ITBTagBoundsAttrData* PeekRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
 {
-    auto overrides = strand->GetLocalOverrides(position, &runCount, runStart);
-    if (!overrides) {
-        runCount = strand->GetRunLength(position);
-        if (runStart) *runStart = strand->GetRunStart(position);
-        return nullptr;
-    }
+    runCount = strand->GetRunLength(position);
+    if (runStart) *runStart = strand->GetRunStart(position);
     return static_cast<ITBTagBoundsAttrData*>(
-        overrides->QueryByClassID(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+        strand->QueryAttributeByClass(position, 1, kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
 }
 
-void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
+// A copy of `marker` when `copy` is set, else `marker` itself; takes over the reference.
+ITBTagBoundsAttrData* Handed(ITBTagBoundsAttrData* marker, bool copy)
+{
+    if (!marker || !copy) return marker;
+    InterfacePtr<ITBTagBoundsAttrData> held(marker);
+    return CopyMarker(held.get());
+}
+
+}  // namespace
+
+ITBTagBoundsAttrData* QueryRunMarker(IAttributeStrand* strand, int32 position, int32& runCount, int32* runStart)
+{
+    // Walks step through every run: only a run's marker is copied, and only when it has one.
+    return Handed(PeekRunMarker(strand, position, runCount, runStart), true);
+}
+
+ITBTagBoundsAttrData* CopyMarker(const ITBTagBoundsAttrData* marker)
+{
+    if (!marker) return nullptr;
+    auto* copy = static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA));
+    if (!copy) return nullptr;
+    copy->Clone(marker);
+    InterfacePtr<const ITextAttrString> data(marker, IID_ITEXTATTRSTRING);
+    InterfacePtr<ITextAttrString> copiedData(copy, IID_ITEXTATTRSTRING);
+    if (data && copiedData) copiedData->Set(data->Get());
+    InterfacePtr<const ITBTabularFieldIDs> ids(marker, IID_ITBTABULARFIELDIDS);
+    InterfacePtr<ITBTabularFieldIDs> copiedIDs(copy, IID_ITBTABULARFIELDIDS);
+    if (ids && copiedIDs && ids->HasIDs()) copiedIDs->Set(ids->GetRecordID(), ids->GetFieldID());
+    return copy;
+}
+
+namespace {
+
+// A story whose applied rule set has a name.
+bool IsRuleSetStory(ITextModel* story)
+{
+    InterfacePtr<ITBRuleSetFacade> rules(story, IID_ITBRULESETFACADE);
+    return rules && !rules->GetAppliedRuleSet().empty();
+}
+
+// The stories of the story list from the last down, each once, and their summed weights.
+// A story without its text cannot be walked, but the stories before it can: it is left
+// out and collecting goes on.
+std::vector<UIDRef> CollectStories(IStoryList* stories, int32& total)
+{
+    std::vector<UIDRef> collected;
+    total = 0;
+    for (int32 i = stories->GetUserAccessibleStoryCount() - 1; i >= 0; --i) {
+        const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
+        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
+        if (!story || std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
+        collected.push_back(ref);
+        total += StoryWeight(story);
+    }
+    return collected;
+}
+
+// Every outermost rule-set story of the document goes to the rule-set callback, before
+// any field of the document is visited.
+void ProcessRuleSetStories(IStoryList* stories, ITBTagProcessor* processor)
+{
+    std::vector<UIDRef> collected;
+    int32 total = 0;
+    for (int32 i = stories->GetUserAccessibleStoryCount() - 1; i >= 0; --i) {
+        InterfacePtr<ITextModel> story(stories->GetNthUserAccessibleStoryUID(i), IID_ITEXTMODEL);
+        if (!story || !processor->RequiresRuleSetProcessing()) continue;
+        InterfacePtr<ITextModel> outermost(TBTextUtils::QueryTopmostRuleSetStory(story));
+        if (!outermost || !IsRuleSetStory(outermost)) continue;
+        const UIDRef ref = outermost->GetUIDRef();
+        if (std::find(collected.begin(), collected.end(), ref) != collected.end()) continue;
+        collected.push_back(ref);
+        total += StoryWeight(outermost);
+    }
+    processor->ProgressCallback(0, total);
+    int32 done = 0;
+    for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
+        InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
+        if (!story) continue;
+        done += StoryWeight(story);
+        processor->ProcessRuleSetStory(story, nullptr);
+        processor->ProgressCallback(done, total);
+    }
+}
+
+// Every story of the document in story order, each walked by `walk`, after the rule-set
+// pass when `ruleSets` is set and the processor asks for it.
+void ProcessDocumentStories(const UIDRef& document, ITBTagProcessor* processor, bool ruleSets,
+                            const std::function<void(ITextModel*)>& walk)
 {
     Log(processor, "ProcessAllDocumentStories");
     InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
     InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
     if (!doc || !stories) return;
-    const int32 count = stories->GetUserAccessibleStoryCount();
     PMString counted("Number Of Stories = ");
-    counted.AppendNumber(count);
+    counted.AppendNumber(stories->GetUserAccessibleStoryCount());
     processor->LogMessage(counted);
 
-    // No story carries a formatting-rule set until the formatting rules model does; the
-    // rule-set pass then has nothing to hand over.
-    if (processor->RequiresRuleSetProcessing()) processor->ProgressCallback(0, 0);
+    if (ruleSets && processor->RequiresRuleSetProcessing()) ProcessRuleSetStories(stories, processor);
 
     // Collected from the last story down, walked in story order.
-    std::vector<UIDRef> collected;
     int32 total = 0;
-    for (int32 i = count - 1; i >= 0; --i) {
-        const UIDRef ref = stories->GetNthUserAccessibleStoryUID(i);
-        InterfacePtr<ITextModel> story(ref, IID_ITEXTMODEL);
-        // A story without its text cannot be walked, but the stories before it can.
-        if (!story) continue;
-        bool seen = false;
-        for (const UIDRef& other : collected) seen = seen || other == ref;
-        if (seen) continue;
-        collected.push_back(ref);
-        total += StoryWeight(story);
-    }
+    const std::vector<UIDRef> collected = CollectStories(stories, total);
     processor->ProgressCallback(0, total);
     int32 done = 0;
     for (auto it = collected.rbegin(); it != collected.rend(); ++it) {
         InterfacePtr<ITextModel> story(*it, IID_ITEXTMODEL);
         if (story) {
             done += StoryWeight(story);
-            ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+            walk(story);
         }
         processor->ProgressCallback(done, total);
     }
+}
+
+}  // namespace
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor)
+{
+    ProcessDocumentStories(document, processor, true, [processor](ITextModel* story) {
+        ProcessTextModel(story, processor, eFrames | eTables | eFormattingRules);
+    });
+}
+
+void TBTextUtils::ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                            const std::function<void(ITextModel*)>& walk)
+{
+    ProcessDocumentStories(document, processor, true, walk);
+}
+
+void TBTextUtils::ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor)
+{
+    ProcessDocumentStories(document, processor, false, [processor](ITextModel* story) {
+        ProcessTextModel(story, processor, eFrames | eTables);
+    });
+}
+
+void TBTextUtils::ProcessFrame_NoRulesAndTables(const UIDRef& frame, ITBTagProcessor* processor)
+{
+    InterfacePtr<IGraphicFrameData> frameData(frame, IID_IGRAPHICFRAMEDATA);
+    if (!processor || !frameData || !frameData->GetTextContentUID().IsValid()) return;
+    InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
+                                                IID_IMULTICOLUMNTEXTFRAME);
+    // The story's own reference, so that its rule set is handed over first.
+    if (columns) ProcessTextModel(columns->GetTextModelRef(), processor, eFrames | eTables);
+}
+
+ITextModel* TBTextUtils::QueryTopmostRuleSetStory(ITextModel* story)
+{
+    if (!story) return nullptr;
+    InterfacePtr<IFrameList> frames(story->QueryFrameList());
+    if (!frames || frames->GetFrameCount() == 0) return nullptr;
+    const UIDRef storyRef = story->GetUIDRef();
+    InterfacePtr<IHierarchy> frame(storyRef.GetDataBase(), frames->GetNthFrameUID(0), IID_IHIERARCHY);
+    if (!frame) return nullptr;
+    // Only the outermost story decides: an inner story's own rule set is not consulted.
+    for (InterfacePtr<IHierarchy> up(frame->QueryParent()); up; up = InterfacePtr<IHierarchy>(up->QueryParent())) {
+        InterfacePtr<IOwnedItem> owned(up, IID_IOWNEDITEM);
+        if (!owned) continue;
+        InterfacePtr<ITextModel> owner(owned->QueryTextModel());
+        return owner ? QueryTopmostRuleSetStory(owner) : nullptr;
+    }
+    if (!IsRuleSetStory(story)) return nullptr;
+    story->AddRef();
+    return story;
 }
 
 void TBTextUtils::ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags)
@@ -177,6 +307,8 @@ void TBTextUtils::ProcessTextModel(const UIDRef& storyRef, ITBTagProcessor* proc
 {
     InterfacePtr<ITextModel> story(storyRef, IID_ITEXTMODEL);
     if (!story) return;
+    if (IsRuleSetStory(story) && processor->RequiresRuleSetProcessing()) processor->ProcessRuleSetStory(story, nullptr);
+    // The rule set went over whole: not once more per range.
     if (processor->ShouldProcessIndividualTags(story)) ProcessTextModel(story, processor, flags & ~eRuleSets);
 }
 
@@ -186,12 +318,17 @@ void TBTextUtils::ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* proces
     const UID frameUID = onPath ? onPath->GetTOPFrameUID() : kInvalidUID;
     if (!processor || !frameUID.IsValid()) return;
     InterfacePtr<IMultiColumnTextFrame> frame(item.GetDataBase(), frameUID, IID_IMULTICOLUMNTEXTFRAME);
-    if (frame) ProcessTextModel(frame->GetTextModelRef(), processor, eFrames | eTables | eFormattingRules);
+    InterfacePtr<ITextModel> story(frame ? frame->GetTextModelRef() : UIDRef::gNull, IID_ITEXTMODEL);
+    if (story) ProcessTextModel(story, processor, eAllButTablesInsideFields);
 }
 
 void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 end, ITBTagProcessor* processor,
                                         int32 flags)
 {
+    if ((flags & eRuleSets) && IsRuleSetStory(story) && processor->RequiresRuleSetProcessing()) {
+        RangeData range(start, end + 1);
+        processor->ProcessRuleSetStory(story, &range);
+    }
     if (!processor->ShouldProcessIndividualTags(story)) return;
     processor->LogMessage("ProcessTextModelRange");
     if (end + 1 == story->TotalLength()) {
@@ -207,10 +344,13 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
     processor->PreProcessStoryRange(ref, start, length);
     ProcessOwnedItemsInRange(story, start, length, processor, flags);
 
+    // The walk reads the strand's own markers; a processor that may change the markers it
+    // is handed gets copies, so that nothing it does reaches the document outside a command.
+    const bool copy = processor->MayChangeMarkers() != kFalse;
     int32 at = -1;
     int32 runCount = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    bool16 more = WalkFindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue);
+    bool16 more = FindMarker(processor, story, end, start, eBackwards, at, runCount, found, kTrue, false);
     while (more && at >= start) {
         InterfacePtr<ITBTagBoundsAttrData> marker(found);
         int32 next = at - 1;
@@ -218,21 +358,25 @@ void TBTextUtils::ProcessTextModelRange(ITextModel* story, int32 start, int32 en
         ITBTagBoundsAttrData* partner = nullptr;
         if (marker->IsStartMarker()) {
             processor->LogMessage("Found IsStartMarker");
-            if (WalkForwardsFindEndMarker(processor, story, at + 1, end, marker, partnerAt, partner)) {
+            Log(processor, "WalkForwardsFindEndMarker");
+            if (FindOppositeEndMarker(processor, story, at + 1, end, marker, eForwards, partnerAt, partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> endMarker(partner);
-                processor->ProcessTag(story, at, partnerAt - at + 1, marker, endMarker, kFalse);
+                InterfacePtr<ITBTagBoundsAttrData> startMarker(Handed(marker.forget(), copy));
+                processor->ProcessTag(story, at, partnerAt - at + 1, startMarker, endMarker, kFalse);
             }
         } else if (marker->IsEndMarker()) {
             processor->LogMessage("Found IsEndMarker");
-            if (WalkBackwardsFindStartMarker(processor, story, at - 1, start, marker, partnerAt, partner)) {
+            Log(processor, "WalkBackwardsFindStartMarker");
+            if (FindOppositeEndMarker(processor, story, at - 1, start, marker, eBackwards, partnerAt, partner, copy)) {
                 InterfacePtr<ITBTagBoundsAttrData> startMarker(partner);
-                processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, marker,
+                InterfacePtr<ITBTagBoundsAttrData> endMarker(Handed(marker.forget(), copy));
+                processor->ProcessTag(story, partnerAt, at - partnerAt + 1, startMarker, endMarker,
                                       partnerAt >= start ? kTrue : kFalse);
                 next = partnerAt - 1;
             }
         }
         found = nullptr;
-        more = WalkFindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue);
+        more = FindMarker(processor, story, next, start, eBackwards, at, runCount, found, kTrue, false);
     }
     if (found) found->Release();
 
@@ -259,11 +403,15 @@ void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 f
         for (size_t i = frames.size(); i-- > 0;)
             if (processor->ProcessFormattingRule(frames[i]) == kTrue) frames.erase(frames.begin() + static_cast<long>(i));
     }
+    if (flags & (TBTextUtils::eFrames | TBTextUtils::eFrameText)) {
+        for (const UIDRef& frame : frames) TBTextUtils::ProcessTextOnAPath(frame, processor);
+    }
     if (flags & TBTextUtils::eFrames) {
         for (const UIDRef& frame : frames) {
             InterfacePtr<ITBPageItemData> data(frame, IID_ITBPAGEITEMDATA);
             if (data && data->GetType() != 0) processor->ProcessAdornedFrame(frame, data);
             else processor->ProcessUnadornedFrame(frame);
+            if (InterfacePtr<IFormField> field(frame, IID_IFORMFIELD); field) processor->ProcessFormField(frame, field);
         }
     }
     if (flags & TBTextUtils::eFrameText) {
@@ -277,6 +425,11 @@ void VisitFrames(std::vector<UIDRef> frames, ITBTagProcessor* processor, int32 f
                 processor->LogMessage("ProcessOwnedItemsInRange: textContent == kInvalidUID");
                 continue;
             }
+            // The host answers the text set along a path as the frame's content too; that
+            // text had its walk with the path.
+            if (InterfacePtr<ITextOnPathData> onPath(frame, IID_ITEXTONPATHDATA);
+                onPath && onPath->GetTOPFrameUID() == frameData->GetTextContentUID())
+                continue;
             InterfacePtr<IMultiColumnTextFrame> columns(frame.GetDataBase(), frameData->GetTextContentUID(),
                                                         IID_IMULTICOLUMNTEXTFRAME);
             if (!columns) continue;
@@ -313,13 +466,19 @@ bool16 TBTextUtils::ProcessOwnedItemsInRange(ITextModel* story, int32 start, int
     // Items are fetched again one by one: a callback may have deleted one visited later.
     for (const OwnedItemData& owned : items) {
         const UIDRef item(db, owned.fUID);
-        // Conditionally hidden text keeps its fields in a thread of its own, walked as a
-        // table cell's thread is.
-        if (InterfacePtr<IHiddenText> hidden(item, IID_IHIDDENTEXT); hidden) {
-            int32 hiddenStart = 0;
-            int32 hiddenEnd = 0;
-            if ((flags & eTables) && hidden->GetTextRange(&hiddenStart, &hiddenEnd) && hiddenEnd > hiddenStart)
-                ProcessTextModelRange(story, hiddenStart, hiddenEnd - 1, processor, flags);
+        // An owned item with a thread of its own (hidden text, a footnote) is walked as a
+        // story of its own would be; a thread tracked changes keep as deleted text is not.
+        const bool isTable =
+            InterfacePtr<ITableFrame>(item, IID_ITABLEFRAME) || InterfacePtr<ITableModel>(item, IID_ITABLEMODEL);
+        if (int32 threadStart = -1; !isTable && story->GetOwnedThreadSpan(owned.fUID, 0, &threadStart) > 0) {
+            InterfacePtr<IDeletedTextData> deleted(item, IID_IDELETEDTEXTDATA);
+            if (deleted && deleted->HoldsDeletedText()) {
+                processor->LogMessage("ProcessOwnedItemsInRange: deletedTextData != nil!");
+                continue;
+            }
+            // The thread's text without its terminator.
+            const int32 span = story->GetOwnedThreadSpan(owned.fUID, 0);
+            ProcessTextModelRange(story, threadStart, threadStart + span - 2, processor, eAllButTablesInsideFields);
             continue;
         }
         if (flags & eTables) {
@@ -371,6 +530,13 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
                                    eWalkDirection direction, int32& position, int32& runCount,
                                    ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly)
 {
+    return FindMarker(processor, story, start, limit, direction, position, runCount, data, zeroWidthOnly, true);
+}
+
+bool16 TBTextUtils::FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                               eWalkDirection direction, int32& position, int32& runCount,
+                               ITBTagBoundsAttrData*& data, bool16 zeroWidthOnly, bool copy)
+{
     data = nullptr;
     if (start < 0 || start > story->TotalLength() - 1) {
         Log(processor, "WalkFindMarker: pStartPos < 0 || pStartPos > pTextModel->TotalLength() - 1");
@@ -386,7 +552,7 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
     for (;;) {
         int32 count = 0;
         int32 runStart = -1;
-        InterfacePtr<ITBTagBoundsAttrData> marker(QueryRunMarker(strand, p, count, &runStart));
+        InterfacePtr<ITBTagBoundsAttrData> marker(PeekRunMarker(strand, p, count, &runStart));
         if (marker) Log(processor, "WalkFindMarker: pData != nil");
         if (marker && marker->GetType() != ITBTagBoundsAttrData::eUnspecified) {
             // A marker's attribute that spread onto text typed beside it puts the marker
@@ -397,7 +563,7 @@ bool16 TBTextUtils::WalkFindMarker(ITBTagProcessor* processor, ITextModel* story
             if (at >= 0) {
                 position = at;
                 runCount = count - (at - p);
-                data = marker.forget();
+                data = Handed(marker.forget(), copy);
                 return kTrue;
             }
         }
@@ -416,13 +582,20 @@ bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextM
                                               ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
                                               ITBTagBoundsAttrData*& partner)
 {
+    return FindOppositeEndMarker(processor, story, start, limit, marker, direction, position, partner, true);
+}
+
+bool16 TBTextUtils::FindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                          ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
+                                          ITBTagBoundsAttrData*& partner, bool copy)
+{
     Log(processor, "WalkFindOppositeEndMarker");
     partner = nullptr;
     int32 p = start;
     for (;;) {
         int32 count = 0;
         ITBTagBoundsAttrData* found = nullptr;
-        if (!WalkFindMarker(processor, story, p, limit, direction, p, count, found, kTrue)) {
+        if (!FindMarker(processor, story, p, limit, direction, p, count, found, kTrue, false)) {
             Log(processor, "WalkFindOppositeEndMarker  WalkFindMarker == kFalse");
             break;
         }
@@ -434,7 +607,7 @@ bool16 TBTextUtils::WalkFindOppositeEndMarker(ITBTagProcessor* processor, ITextM
         if (candidate->IsOppositeEndMarker(marker)) {
             Log(processor, "WalkFindOppositeEndMarker  data->IsOppositeEndMarker(pMarkerData) == kTrue");
             position = p;
-            partner = candidate.forget();
+            partner = Handed(candidate.forget(), copy);
             return kTrue;
         }
         p = direction == eForwards ? p + count : p - 1;
@@ -479,7 +652,7 @@ bool16 TBTextUtils::IsPositionInsideOfTag(ITextModel* story, int32 position)
     int32 at = -1;
     int32 count = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    if (!WalkFindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    if (!FindMarker(nullptr, story, position, 0, eBackwards, at, count, found, kTrue, false)) return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> marker(found);
     if (marker->IsStartMarker()) return at < position ? kTrue : kFalse;
     return marker->IsEndMarker() && at == position ? kTrue : kFalse;
@@ -491,11 +664,12 @@ bool16 TBTextUtils::IsRangeInsideOfTag(ITextModel* story, int32 start, int32 len
     int32 at = -1;
     int32 count = 0;
     ITBTagBoundsAttrData* found = nullptr;
-    if (!WalkFindMarker(nullptr, story, start - 1, 0, eBackwards, at, count, found, kTrue)) return kFalse;
+    if (!FindMarker(nullptr, story, start - 1, 0, eBackwards, at, count, found, kTrue, false)) return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> opening(found);
     if (!opening->IsStartMarker()) return kFalse;
     found = nullptr;
-    if (!WalkFindMarker(nullptr, story, start + length, story->TotalLength() - 1, eForwards, at, count, found, kTrue))
+    if (!FindMarker(nullptr, story, start + length, story->TotalLength() - 1, eForwards, at, count, found, kTrue,
+                    false))
         return kFalse;
     InterfacePtr<ITBTagBoundsAttrData> closing(found);
     return closing->IsEndMarker() && opening->IsOppositeEndMarker(closing) ? kTrue : kFalse;
@@ -598,11 +772,6 @@ bool16 TBTextUtils::FindMarker(ITextModel* story, int32& start, int32& end, ITBT
         }
         p += count;
     }
-    return kFalse;
-}
-
-bool16 TBTextUtils::IsTextModelLocked(ITextModel*)
-{
     return kFalse;
 }
 

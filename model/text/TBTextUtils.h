@@ -19,6 +19,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <functional>
 #include <list>
 
 
@@ -26,6 +27,9 @@ class IDataBase;
 class TBProjectProductField;
 class AttributeBossList;
 class IDocument;
+class IDocumentLayer;
+class IHierarchy;
+class ITextFrameColumn;
 class ILanguage;
 class ITableModel;
 class ITBField;
@@ -70,18 +74,48 @@ public:
     enum eWalkDirection : int32 { eBackwards = 0, eForwards = 1 };
 
     // Every story of the document, in story order, each once (flags 0x15), with progress
-    // in story weights (length / 100 + 1).
+    // in story weights (length / 100 + 1). A processor asking for rule sets first gets each
+    // outermost rule-set story once, before any field of the document.
     static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor);
+    // The same stories and progress, each story walked by `walk` instead.
+    static void ProcessAllDocumentStories(const UIDRef& document, ITBTagProcessor* processor,
+                                          const std::function<void(ITextModel*)>& walk);
+    // The same without the rule-set pass, with frames and tables but no formatting rules.
+    static void ProcessAllDocumentStories_NoRulesAndTables(const UIDRef& document, ITBTagProcessor* processor);
+    // The story the text frame shows, as ProcessTextModel of its reference with frames and
+    // tables; nothing for a nil processor or a frame without text.
+    static void ProcessFrame_NoRulesAndTables(const UIDRef& frame, ITBTagProcessor* processor);
+    // The story whose rule set counts for `story`: for a story anchored in another story the
+    // outermost story around it, else the story itself; nil (also for the outermost story)
+    // when it has no rule set. One reference for the caller.
+    static ITextModel* QueryTopmostRuleSetStory(ITextModel* story);
     // The primary thread of the story, between PreProcessStory and PostProcessStory.
     static void ProcessTextModel(ITextModel* story, ITBTagProcessor* processor, int32 flags);
+    // A rule-set story goes whole to the rule-set callback first, when the processor asks.
     static void ProcessTextModel(const UIDRef& story, ITBTagProcessor* processor, int32 flags);
-    // The story set along the item's path, walked as the document's stories are; nothing
-    // when the item carries no text on a path.
+    // The story set along the item's path, walked with every flag but tables inside fields;
+    // nothing when the item carries no text on a path.
     static void ProcessTextOnAPath(const UIDRef& item, ITBTagProcessor* processor);
     // The stories of the text frames of `item` and of the items below it (grouped ones
     // included), each once, in hierarchy order; false when `item` is no page item. Stories
     // of anchored items are reached by walking these with eFrameText.
     static bool16 GetStoriesForBox(const UIDRef& item, UIDList& stories);
+    // Appends `item` and every item below it that answers `iid`, parents before children.
+    static void WalkHierarchy(IHierarchy* item, PMIID iid, UIDList& found);
+    // The layer the item lies on (one reference), or nil.
+    static IDocumentLayer* QueryDocumentLayer(IHierarchy* item);
+    static bool16 IsOnLockedLayer(IHierarchy* item);
+    // The column of the text frame that shows the index, once composition is current (one
+    // reference); nil for an overset index.
+    static ITextFrameColumn* QueryParcelContaining(ITextModel* story, int32 index);
+
+    // What the user interface shows: the front document's text frames redraw their field
+    // markers; a range of a story becomes the text selection; the text tool the active tool.
+    static void RedrawTextFrames();
+    static bool16 SelectText(const UIDRef& story, int32 start, int32 length);
+    // Does nothing: false.
+    static bool16 CenterTextSelectionInView();
+    static bool16 SetTextToolMode();
     // [start, end], `end` inclusive; the story's very last character is never walked.
     // Owned items first, then the fields from the end of the range towards its start, so
     // that a callback may change the field it was handed.
@@ -108,6 +142,14 @@ public:
     static bool16 WalkBackwardsFindStartMarker(ITBTagProcessor* processor, ITextModel* story, int32 start,
                                                int32 limit, ITBTagBoundsAttrData* marker, int32& position,
                                                ITBTagBoundsAttrData*& partner);
+    // As the two above; without `copy` the found marker is the story's own object, for
+    // reading only.
+    static bool16 FindMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                             eWalkDirection direction, int32& position, int32& runCount, ITBTagBoundsAttrData*& data,
+                             bool16 zeroWidthOnly, bool copy);
+    static bool16 FindOppositeEndMarker(ITBTagProcessor* processor, ITextModel* story, int32 start, int32 limit,
+                                        ITBTagBoundsAttrData* marker, eWalkDirection direction, int32& position,
+                                        ITBTagBoundsAttrData*& partner, bool copy);
     // The field-marker data of the run at `position`, whatever its type; nil when none.
     static ITBTagBoundsAttrData* QueryBoundsData(ITextModel* story, int32 position);
     // U+FEFF or U+200B at `position`.
@@ -128,8 +170,12 @@ public:
     // equal data (the story's runs hand out copies, never their own objects) and its end
     // marker; their positions.
     static bool16 FindMarker(ITextModel* story, int32& start, int32& end, ITBTagBoundsAttrData* marker);
-    // The stand-in's stories carry no lock data, so no story is locked.
+    // The story's insert lock or attribute lock is set.
     static bool16 IsTextModelLocked(ITextModel* story);
+    static bool16 ShouldUpdateTextModel(ITextModel* story);
+    // The smart-quotes preference of the workspace of the story's document; false when
+    // there is none.
+    static bool16 UsingSmartQuotes(ITextModel* story);
     // A position inside a field moves onto the field's end marker (the innermost field's);
     // one outside every field stays.
     static void MovePositionToEndOfTag(ITextModel* story, int32& position);
@@ -247,6 +293,13 @@ public:
     // Every row of every table of the story grows by an equal share of the room its table
     // leaves at the bottom of each frame it runs through (all measured before any resize).
     static void JustifyTables(ITextModel* story);
+    // The justification rows (a first cell reading "<justificationrow/>" between white space)
+    // of the tables anchored in [start, start + length) grow so that the tables fill the
+    // frames they start in: the room below a frame's last table, less 1 point, is shared
+    // equally by the justification rows of that frame's tables. The last frame's rows grow
+    // only with `justifyLastFrame`. Nothing is resized when a table lacks its layout.
+    static void JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame);
+    static bool16 IsJustificationRow(ITableModel* table, int32 row);
     // Deletes every U+FEFF and U+200B of the story (the final paragraph mark aside), one
     // command each from the end, with the table-attribute hook suspended; a failed deletion
     // does not stop the rest. The document form does it for every story.
@@ -264,6 +317,9 @@ public:
     // with "[" "]" for field markers and "T" for table anchors, in an alert and the log.
     static void TraceTextModel(ITextModel* story, int32 start, int32 length);
 
+    // Each item's tagged frames, then the part of the story each text frame among them
+    // shows; 1 when a text frame's story cannot be reached (what was walked stays walked).
+    static ErrorCode ProcessItemsAndTheirText(const UIDList& items, ITBTagProcessor* processor);
     // The fields the page items show: tagged frames at or below each item, and the text
     // each text frame among them shows, resolved to live records. 0, or 1 at the first text
     // frame without its story (what was found stays).

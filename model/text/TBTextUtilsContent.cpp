@@ -12,12 +12,10 @@
 #include "layout/IPageList.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
-#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
 #include "text/ITextModel.h"
-
-#include <unicode/ulocdata.h>
-#include <unicode/ustring.h>
 
 #include <array>
 #include <vector>
@@ -25,27 +23,6 @@
 namespace {
 
 constexpr textchar kAutoPageNumber = 0x0018;
-
-// The four typographer's quotes of the default language (opening and closing single, then
-// double). The host keeps no language list of its own, so the default language is the
-// locale the host runs in. False when the locale has no quotation marks.
-bool DefaultLanguageQuotes(std::array<char16_t, 4>& quotes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    ULocaleData* data = ulocdata_open(ObjectModel::Get().GetLocale().c_str(), &status);
-    if (U_FAILURE(status) || !data) return false;
-    const ULocaleDataDelimiterType kinds[] = {ULOCDATA_ALT_QUOTATION_START, ULOCDATA_ALT_QUOTATION_END,
-                                              ULOCDATA_QUOTATION_START, ULOCDATA_QUOTATION_END};
-    bool ok = true;
-    for (size_t i = 0; i < quotes.size() && ok; ++i) {
-        UChar delimiter[4] = {};
-        const int32_t length = ulocdata_getDelimiter(data, kinds[i], delimiter, 4, &status);
-        ok = U_SUCCESS(status) && length == 1;
-        quotes[i] = delimiter[0];
-    }
-    ulocdata_close(data);
-    return ok;
-}
 
 }  // namespace
 
@@ -56,8 +33,11 @@ WideString* TBTextUtils::GetTextContent(ITextModel* story, int32 start, int32 le
     *text = story->GetText(start, length);
     std::u16string& units = text->Units();
 
-    std::array<char16_t, 4> quotes{};
-    if (!DefaultLanguageQuotes(quotes)) return text;
+    // The application's default language, not the locale the program runs in: documents
+    // compare alike wherever they are opened.
+    InterfacePtr<ILanguage> language(LanguageUtils::QueryDefaultLanguage());
+    if (!language) return text;
+    const std::array<textchar, 4> quotes = language->GetQuotes();
     std::vector<size_t> pageNumbers;
     for (size_t i = 0; i < units.size(); ++i) {
         char16_t& c = units[i];

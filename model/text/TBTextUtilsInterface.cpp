@@ -14,6 +14,7 @@
 #include "TBLumivarTablePickup.h"
 #include "TBProjectProductField.h"
 #include "TBStoryRuns.h"
+#include "ITBUpdateSuite.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -229,13 +230,16 @@ public:
         return kSuccess;
     }
 
-    // No selection exists in this build's host.
     ITBSelectionSuite* QueryOvtarSelectionSuite() override
     {
         Utils<ISelectionUtils> selections;
         return selections ? selections->QueryActiveSuite<ITBSelectionSuite>() : nullptr;
     }
-    ITBUpdateSuite* QueryOvtarUpdateSuite() override { return nullptr; }
+    ITBUpdateSuite* QueryOvtarUpdateSuite() override
+    {
+        Utils<ISelectionUtils> selections;
+        return selections ? selections->QueryActiveSuite<ITBUpdateSuite>() : nullptr;
+    }
     ITextSelectionSuite* QueryTextSelectionSuite() override { return nullptr; }
     IScrapSuite* QueryScrapSuite() override { return nullptr; }
 

@@ -69,21 +69,26 @@ void CollectBefore(const TBTextUtils::TextRange& range, TBSelectedFieldsTagProce
 
 }  // namespace
 
-ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
+ErrorCode TBTextUtils::ProcessItemsAndTheirText(const UIDList& items, ITBTagProcessor* processor)
 {
-    TBSelectedFieldsTagProcessor collector(fields, 0);
     for (int32 i = 0; i < items.Length(); ++i) {
         const UIDRef item = items.GetRef(i);
-        TBFrameProcessorManager(item).ProcessFrames(&collector);
+        TBFrameProcessorManager(item).ProcessFrames(processor);
         InterfacePtr<IMultiColumnTextFrame> columns;
         InterfacePtr<ITextModel> story;
         if (!TextOfFrame(item, columns, story)) continue;
         if (!columns || !story) return kFailure;
         if (columns->GetTextSpan() > 0)
             ProcessTextModelRange(story, columns->GetTextStart(), columns->GetTextStart() + columns->GetTextSpan() - 1,
-                                  &collector, eAllButTablesInsideFields);
+                                  processor, eAllButTablesInsideFields);
     }
     return kSuccess;
+}
+
+ErrorCode TBTextUtils::GetFields(const UIDList& items, K2Vector<TBProjectProductField>& fields)
+{
+    TBSelectedFieldsTagProcessor collector(fields);
+    return ProcessItemsAndTheirText(items, &collector);
 }
 
 ErrorCode TBTextUtils::GetFields2(const UIDList& items, K2Vector<PMString>& names, K2Vector<int32>& pages,
@@ -133,7 +138,7 @@ int32 TBTextUtils::GetTagInstanceInFrame(const TextRange& range, const PMString&
     CollectBefore(range, collector);
     int32 instance = 1;
     for (size_t f = 0; f < collector.GetFieldNames().size(); ++f) {
-        if (collector.GetTextFrames()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
+        if (collector.GetFrameUIDs()[f] == frame && collector.GetFieldNames()[f] == fieldName) ++instance;
     }
     return instance;
 }

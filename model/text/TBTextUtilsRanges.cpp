@@ -32,6 +32,7 @@
 #include "tables/ITableLayout.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableRowHeights.h"
+#include "tables/ITableTextContainer.h"
 #include "tables/TableCommandUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/IAttributeStrand.h"
@@ -104,6 +105,78 @@ void TBTextUtils::JustifyTables(ITextModel* story)
     for (const NewHeight& row : heights) {
         InterfacePtr<ICommand> resize(TableCommandUtils::CreateResizeRowsCmd(row.fTable, row.fRow, 1, row.fHeight));
         if (resize && CmdUtils::ProcessCommand(resize) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+}
+
+bool16 TBTextUtils::IsJustificationRow(ITableModel* table, int32 row)
+{
+    int32 start = 0, length = 0;
+    if (!table || !GetTableCellStartLength(GridAddress(row, 0), table, start, length)) return kFalse;
+    InterfacePtr<ITableTextContainer> container(table, IID_ITABLETEXTCONTAINER);
+    InterfacePtr<ITextModel> story(container ? container->QueryTextModel() : nullptr);
+    if (!story) return kFalse;
+    PMString text(story->GetText(start, std::max(0, length - 1)));
+    // The cell's attribute character, which carries the row's options, is no part of its text.
+    while (!text.IsEmpty() && text.Units()[0] == 0xFEFF) text.Remove(0, 1);
+    text.StripWhiteSpace();
+    return text == PMString("<justificationrow/>", PMString::kDontTranslateDuringCall) ? kTrue : kFalse;
+}
+
+void TBTextUtils::JustifyTables(ITextModel* story, int32 start, int32 length, int16 justifyLastFrame)
+{
+    InterfacePtr<IItemStrand> items(QueryItemStrand(story));
+    if (!items || length <= 0) return;
+    IDataBase* db = story->GetUIDRef().GetDataBase();
+    OwnedItemDataList owned;
+    items->CollectOwnedItems(start, length, &owned);
+
+    struct Pending {
+        InterfacePtr<ITableModel> fTable;
+        int32 fRow;
+    };
+    std::vector<Pending> rows;
+    std::vector<PMReal> heights;
+    size_t first = 0;
+    PMReal spare = 0.0;
+    UID current;
+    // The rows found since the last flush share the room below the current frame's last table.
+    const auto flush = [&]() {
+        const PMReal extra = rows.size() == first ? PMReal(0) : spare / static_cast<int32>(rows.size() - first);
+        for (size_t i = first; i < rows.size(); ++i) {
+            InterfacePtr<ITableRowHeights> rowHeights(rows[i].fTable, IID_ITABLEROWHEIGHTS);
+            if (!rowHeights) return false;
+            heights.push_back(rowHeights->GetRowHeight(rows[i].fRow) + extra);
+        }
+        first = rows.size();
+        return true;
+    };
+    for (const OwnedItemData& item : owned) {
+        if (item.fClassID != kTableFrameBoss) continue;
+        InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME);
+        InterfacePtr<ITableModel> table(frame ? frame->QueryModel() : nullptr);
+        InterfacePtr<ITableLayout> layout(table, IID_ITABLELAYOUT);
+        InterfacePtr<ITableRowHeights> rowHeights(table, IID_ITABLEROWHEIGHTS);
+        if (!layout || !rowHeights) return;
+        const K2Vector<ITableLayout::Part> parts = layout->GetParts();
+        if (parts.empty()) continue;
+        const ITableLayout::Part& part = parts[0];
+        if (!part.fTextFrame.IsValid()) return;
+        if (!current.IsValid()) current = part.fTextFrame;
+        if (part.fTextFrame != current) {
+            if (!flush()) return;
+            current = part.fTextFrame;
+        }
+        for (int32 row = part.fRows.start; row < part.fRows.End(); ++row)
+            if (IsJustificationRow(table.get(), row)) rows.push_back(Pending{InterfacePtr<ITableModel>(table), row});
+        // The last table of a frame decides the frame's room.
+        spare = RoomBottom(db, part.fTextFrame) - part.fBounds.Bottom() - 1.0;
+    }
+    if (justifyLastFrame && current.IsValid() && !flush()) return;
+    for (size_t i = 0; i < heights.size(); ++i) {
+        InterfacePtr<ICommand> resize(
+            TableCommandUtils::CreateResizeRowsCmd(::GetUIDRef(rows[i].fTable.get()), rows[i].fRow, 1, heights[i]));
+        if (!resize) return;
+        if (CmdUtils::ProcessCommand(resize) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
 }
 

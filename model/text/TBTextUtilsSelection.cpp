@@ -1,12 +1,17 @@
 // Positions and ranges moved onto the markers of the field around them, so that a selection
-// never starts or ends inside a field.
+// never starts or ends inside a field; whether a story may be edited and how quotes are typed.
 
 #include "TBTextUtils.h"
 
 #include "ITBTagBoundsAttrData.h"
 
 #include "base/RangeData.h"
+#include "database/IDataBase.h"
+#include "layout/IDocument.h"
+#include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
+#include "text/IStoryLockData.h"
+#include "text/ITextEditPrefs.h"
 #include "text/ITextModel.h"
 
 void TBTextUtils::MovePositionToEndOfTag(ITextModel* story, int32& position)
@@ -58,4 +63,23 @@ void TBTextUtils::FixupTextSelection(ITextModel* story, RangeData& range)
 void TBTextUtils::CleanupForUI(const PMString& text, PMString& result)
 {
     result = text;
+}
+
+bool16 TBTextUtils::IsTextModelLocked(ITextModel* story)
+{
+    InterfacePtr<IStoryLockData> locks(story, IID_ISTORYLOCKDATA);
+    return locks && (locks->IsInsertLocked() || locks->IsAttributeLocked()) ? kTrue : kFalse;
+}
+
+bool16 TBTextUtils::ShouldUpdateTextModel(ITextModel* story)
+{
+    return IsTextModelLocked(story) ? kFalse : kTrue;
+}
+
+bool16 TBTextUtils::UsingSmartQuotes(ITextModel* story)
+{
+    IDataBase* db = story ? ::GetDataBase(story) : nullptr;
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IID_IDOCUMENT);
+    InterfacePtr<ITextEditPrefs> prefs(document ? document->GetDocWorkSpace() : UIDRef::gNull, IID_ITEXTEDITPREFS);
+    return prefs && prefs->GetSmartQuotes() ? kTrue : kFalse;
 }

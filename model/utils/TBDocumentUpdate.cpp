@@ -7,6 +7,8 @@
 #include "ITBProject.h"
 #include "ITBProjectHighLevel.h"
 #include "ITBProjectManager.h"
+#include "ITBTextUtils.h"
+#include "ITBUpdateSuite.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBError.h"
 #include "TBID.h"
@@ -15,6 +17,7 @@
 #include "TBUpdateSuite.h"
 
 #include "base/UID.h"
+#include "commands/ErrorUtils.h"
 #include "database/IDataBase.h"
 #include "layout/IDocument.h"
 #include "layout/IGraphicFrameData.h"
@@ -23,6 +26,7 @@
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
@@ -57,11 +61,11 @@ UIDRef DocumentOf(const UIDRef& selection)
 // The update and its error check as one undo step, and its statistics. The sequence is ended
 // when the update succeeded and aborted on every other way out, an exception included, so
 // the document never keeps an open sequence or a half-done update.
-void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names,
-                     eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
-                     bool16 updateFlag, bool16 downloadImages)
+void UpdateDocumentAsOneStep(const UIDRef& document, const K2Vector<PMString>& names,
+                             eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
+                             bool16 updateFlag, bool16 downloadImages)
 {
-    TBUpdateSuite suite(selection);
+    TBUpdateSuite suite(document);
     {
         TBAbortableCmdSequenceContext sequence(kFailure);
         sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
@@ -69,10 +73,31 @@ void UpdateAsOneStep(const UIDRef& selection, const K2Vector<PMString>& names,
         suite.Update(names, paginationRules, formattingRules, updateFlag);
         // Inside the step: the check recounts every placement, and undoing the update must
         // give back the counts it began with.
-        TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(selection));
+        TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
         sequence.SetState(kSuccess);
     }
     CAlert::InformationAlert(suite.GetStatistics().GetDocumentMessage());
+}
+
+// The same through the active selection's update suite, which shows its own summary when
+// `updateFlag` asks for it. A failed update is taken back.
+void UpdateSelectionAsOneStep(const UIDRef& item, const K2Vector<PMString>& names,
+                              eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
+                              bool16 updateFlag, bool16 downloadImages)
+{
+    Utils<ITBTextUtils> text;
+    InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+    if (!suite) return;
+    TBAbortableCmdSequenceContext sequence(kFailure);
+    sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    suite->DownloadImages(downloadImages);
+    if (suite->Update(names, paginationRules, formattingRules, updateFlag) != kSuccess) {
+        // Said in the summary; what comes after the aborted step must not fail for it.
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return;
+    }
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(item));
+    sequence.SetState(kSuccess);
 }
 
 bool IsContentCreationCustomField(const ITBField* field)
@@ -122,7 +147,10 @@ void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef
         return;
 
     try {
-        UpdateAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
+        if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
+            UpdateDocumentAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
+        else
+            UpdateSelectionAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
     } catch (const TBError& error) {
         ShowError(error);
     } catch (...) {

@@ -19,8 +19,10 @@ class UIDRef;
 
 class TBDocumentUpdate {
 public:
-    // `document` names what is selected: the document itself for all of it, or a page item
-    // of it (a spread, a layer, a group, a frame) for the frames and text inside that item.
+    // `document` names what is updated: the document itself for all of it; anything else
+    // (a page item of the document) stands for the active selection, which is updated
+    // through its update suite (page items, text or table cells) and shows the summary
+    // when `updateFlag` asks for it.
     // Faces the user: every failure is shown in an alert and nothing is thrown. A failed
     // "PreUpdateDocument" script stops everything; once the update has started,
     // "PostUpdateDocument" runs whether it succeeded or not, and a failed update leaves no

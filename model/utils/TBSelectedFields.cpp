@@ -25,19 +25,26 @@ int32 SelectedFieldsEnd(ITextModel* story, int32 position)
 
 }  // namespace
 
-void TBSelectedFields::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
-                                                          ITextModel* story, const RangeData& range)
+bool16 TBSelectedFields::WidenToWholeFields(ITextModel* story, const RangeData& range, int32& start, int32& end)
 {
-    if (!story) return;
-    int32 start = range.Start();
+    if (!story) return kFalse;
+    start = range.Start();
     const int32 type = TBDocumentFieldUtils::GetMarkerCharType(story, start);
     if (type == ITBTagBoundsAttrData::eFieldEnd) {
         if (start > 0) TBTextUtils::MovePositionToStartOfTag(story, --start);
     } else if (type != ITBTagBoundsAttrData::eFieldStart) {
         TBTextUtils::MovePositionToStartOfTag(story, start);
     }
-    const int32 end = SelectedFieldsEnd(story, range.End());
-    if (start >= end) return;
+    end = SelectedFieldsEnd(story, range.End());
+    return start < end ? kTrue : kFalse;
+}
+
+void TBSelectedFields::GetSelectedFieldsFromTextSelection(K2Vector<TBProjectProductFieldString>& fields,
+                                                          ITextModel* story, const RangeData& range)
+{
+    int32 start = 0;
+    int32 end = 0;
+    if (!WidenToWholeFields(story, range, start, end)) return;
 
     TBSelectedFieldsTagProcessor2 processor;
     TBTextUtils::ProcessTextModelRange(story, start, end - 1, &processor, TBTextUtils::eNone);

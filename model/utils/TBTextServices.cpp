@@ -123,6 +123,34 @@ std::string SwapSeparators(std::string name)
     return name;
 }
 
+// The time locale of a format's prefix name (`prefixed`), else of the application's locale,
+// "_" and "-" swapped once when the C library refuses the name as written. Every date field
+// of every record asks, mostly for the few locales of its columns: the calling thread keeps
+// what it last found for a few names, keyed by the prefix or by the host's locale.
+locale_t FormatLocale(std::string_view prefix, bool prefixed)
+{
+    struct Known {
+        std::string fKey;
+        locale_t fLocale = nullptr;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::array<Known, kKept> known;
+    thread_local size_t count = 0;
+    thread_local size_t next = 0;
+    std::string key(1, prefixed ? 'p' : 'a');
+    key += prefixed ? prefix : std::string_view(ObjectModel::Get().GetLocale());
+    for (size_t i = 0; i < count; ++i)
+        if (known[i].fKey == key) return known[i].fLocale;
+    const std::string name = prefixed ? std::string(prefix) : TBTextServices::GetApplicationLocale();
+    locale_t locale = TimeLocale(name);
+    if (!locale && prefixed) locale = TimeLocale(SwapSeparators(name));
+    Known& slot = known[count < kKept ? count++ : next];
+    if (count == kKept) next = (next + 1) % kKept;
+    slot.fKey = std::move(key);
+    slot.fLocale = locale;
+    return locale;
+}
+
 // The calling thread's time locale for one format: the one named by the format's prefix
 // ("[de_DE]%A"), else the application's. A name the C library refuses (after swapping "_"
 // and "-" once) leaves the thread's locale as it is. The thread's locale comes back when
@@ -131,17 +159,16 @@ class ScopedTimeLocale {
 public:
     explicit ScopedTimeLocale(const char* format) : fFormat(format)
     {
-        std::string name = TBTextServices::GetApplicationLocale();
+        std::string_view prefix;
         bool prefixed = false;
         if (format[0] == '[') {
             if (const char* close = std::strchr(format + 1, ']')) {
-                name.assign(format + 1, close);
+                prefix = std::string_view(format + 1, static_cast<size_t>(close - format - 1));
                 fFormat = close + 1;
                 prefixed = true;
             }
         }
-        fLocale = TimeLocale(name);
-        if (!fLocale && prefixed) fLocale = TimeLocale(SwapSeparators(name));
+        fLocale = FormatLocale(prefix, prefixed);
         if (fLocale) fPrevious = uselocale(fLocale);
     }
     ~ScopedTimeLocale()

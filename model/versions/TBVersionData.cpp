@@ -5,17 +5,21 @@
 #include "TBError.h"
 #include "TBID.h"
 #include "base/IPMStream.h"
+#include "base/StreamUtil.h"
 #include "layout/IDocument.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
 
+#include <algorithm>
+
 REGISTER_PERSISTENT_IMPLEMENTATION(TBVersionData, kTBVersionDataImpl)
 
 namespace {
 
-constexpr int16 kStreamVersion = 1;
+// 2 added the frames' versions and the hidden versions.
+constexpr int16 kStreamVersion = 2;
 constexpr ErrorCode kStepMissing = 2;
 
 // The open project of that name (one reference), or nil.
@@ -92,10 +96,108 @@ void TBVersionData::Process_RefreshInternalData()
     if (subject) subject->ModelChange(kTBVersionDataRefreshedMessage, IID_ITBVERSIONDATA);
 }
 
+bool16 TBVersionData::GetVersions(const UIDRef& frame, K2Vector<PMString>& names) const
+{
+    const auto found = fFrameVersions.find(frame.GetUID());
+    if (found == fFrameVersions.end()) return kFalse;
+    for (const PMString& name : found->second) names.push_back(name);
+    return kTrue;
+}
+
+void TBVersionData::AddRemoveVersion(const UIDRef& frame, const PMString& name, int16 add)
+{
+    if (!frame.GetUID().IsValid() || name.IsEmpty()) return;
+    const auto found = fFrameVersions.find(frame.GetUID());
+    const bool member = found != fFrameVersions.end() &&
+                        std::find(found->second.begin(), found->second.end(), name) != found->second.end();
+    if (add ? member : !member) return;
+    PreDirty();
+    std::vector<PMString>& versions = fFrameVersions[frame.GetUID()];
+    if (add)
+        versions.push_back(name);
+    else
+        versions.erase(std::find(versions.begin(), versions.end(), name));
+}
+
+void TBVersionData::ClearVersions(const UIDRef& frame)
+{
+    if (fFrameVersions.find(frame.GetUID()) == fFrameVersions.end()) return;
+    PreDirty();
+    fFrameVersions.erase(frame.GetUID());
+}
+
+bool16 TBVersionData::AnyVisible(const K2Vector<PMString>& names) const
+{
+    for (const PMString& name : names)
+        if (fHiddenVersions.count(name) == 0) return kTrue;
+    return kFalse;
+}
+
+void TBVersionData::SetVersionVisible(const PMString& name, bool16 visible)
+{
+    if ((fHiddenVersions.count(name) == 0) == (visible != kFalse)) return;
+    PreDirty();
+    if (visible)
+        fHiddenVersions.erase(name);
+    else
+        fHiddenVersions.insert(name);
+}
+
+// The version settings and slots that judge the best action come with the versions
+// subsystem, which is not in this build.
+ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::AutoPerformBestAction is not available yet."), kTrue);
+}
+
+void TBVersionData::SelectRelated(const UIDRef&)
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::SelectRelated is not available yet."), kTrue);
+}
+
 void TBVersionData::ReadWrite(IPMStream* stream, ImplementationID)
 {
     int16 version = kStreamVersion;
     stream->XferInt16(version);
     fDataSourceName.ReadWrite(stream);
     fVersionFieldName.ReadWrite(stream);
+    if (stream->IsReading()) {
+        fFrameVersions.clear();
+        fHiddenVersions.clear();
+        if (version < 2) return;
+    }
+    int32 frames = static_cast<int32>(fFrameVersions.size());
+    stream->XferInt32(frames);
+    if (stream->IsReading()) {
+        StreamUtil::CheckStoredCount(stream, frames, StreamUtil::kReferenceBytes + StreamUtil::kInt32Bytes);
+        for (int32 f = 0; f < frames; ++f) {
+            UID frame;
+            int32 count = 0;
+            stream->XferReference(frame);
+            stream->XferInt32(count);
+            StreamUtil::CheckStoredCount(stream, count, StreamUtil::kInt32Bytes);
+            std::vector<PMString>& names = fFrameVersions[frame];
+            for (int32 n = 0; n < count; ++n) names.emplace_back().ReadWrite(stream);
+        }
+    } else {
+        for (auto& [frame, names] : fFrameVersions) {
+            UID written = frame;
+            int32 count = static_cast<int32>(names.size());
+            stream->XferReference(written);
+            stream->XferInt32(count);
+            for (PMString& name : names) name.ReadWrite(stream);
+        }
+    }
+    int32 hidden = static_cast<int32>(fHiddenVersions.size());
+    stream->XferInt32(hidden);
+    if (stream->IsReading()) {
+        StreamUtil::CheckStoredCount(stream, hidden, StreamUtil::kInt32Bytes);
+        for (int32 h = 0; h < hidden; ++h) {
+            PMString name;
+            name.ReadWrite(stream);
+            fHiddenVersions.insert(name);
+        }
+    } else {
+        for (PMString name : fHiddenVersions) name.ReadWrite(stream);
+    }
 }

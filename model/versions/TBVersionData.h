@@ -6,6 +6,10 @@
 #include "ITBVersionData.h"
 #include "objectmodel/CPMUnknown.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 class IPMStream;
 
 class TBVersionData : public CPMUnknown<ITBVersionData> {
@@ -27,6 +31,14 @@ public:
     int32 GetRefreshCount() const override { return fRefreshCount; }
     ErrorCode HandleLibraryDrag(const UIDList& items, ITBProductGroupWrapper* wrapper) override;
 
+    bool16 GetVersions(const UIDRef& frame, K2Vector<PMString>& names) const override;
+    void AddRemoveVersion(const UIDRef& frame, const PMString& name, int16 add) override;
+    void ClearVersions(const UIDRef& frame) override;
+    bool16 AnyVisible(const K2Vector<PMString>& names) const override;
+    void SetVersionVisible(const PMString& name, bool16 visible) override;
+    ErrorCode AutoPerformBestAction(const UIDRef& frame, PMString& errorText, int16 single) override;
+    void SelectRelated(const UIDRef& frame) override;
+
     void ReadWrite(IPMStream* stream, ImplementationID implementation);
 
 private:
@@ -35,4 +47,7 @@ private:
     PMString fDataSourceName;
     PMString fVersionFieldName;
     int32 fRefreshCount = 0;
+    // Per frame, its versions in the order it joined them (an empty list: versioned, in none).
+    std::map<UID, std::vector<PMString>> fFrameVersions;
+    std::set<PMString> fHiddenVersions;
 };

@@ -139,11 +139,13 @@ bool DecodeToUTF8(std::string_view bytes, std::string& utf8, Error& error)
 // One pass over the text, row by row.
 class Reader {
 public:
-    Reader(std::string_view text, Table& table) : fText(text), fTable(table) {}
+    Reader(std::string_view text, Table& table, const RowSink* sink = nullptr) : fText(text), fTable(table), fSink(sink)
+    {
+    }
 
     bool Run(char delimiter, Error& error)
     {
-        fTable.fText.reserve(fText.size());
+        if (!fSink) fTable.fText.reserve(fText.size());
         SkipBlankLines();
         if (fAt >= fText.size()) {
             error = Error{1, 1, "the file has no header line"};
@@ -155,7 +157,10 @@ public:
         if (!ReadRow(&header, error)) return false;
         fTable.fHeader = std::move(header);
         fTable.fColumns = fTable.fHeader.size();
-        ReserveCells();
+        if (fSink)
+            fSink->fHeader(fTable.fHeader);
+        else
+            ReserveCells();
         while (true) {
             SkipBlankLines();
             if (fAt >= fText.size()) return true;
@@ -173,6 +178,10 @@ public:
                 return false;
             }
             while (fTable.fEnds.size() - before < fTable.fColumns) fTable.fEnds.push_back(fTable.fText.size());
+            if (!fSink) continue;
+            fSink->fRow(fTable);
+            fTable.fText.clear();
+            fTable.fEnds.clear();
         }
     }
 
@@ -301,6 +310,7 @@ private:
 
     std::string_view fText;
     Table& fTable;
+    const RowSink* fSink;
     size_t fAt = 0;
     char fDelimiter = ',';
 };
@@ -312,19 +322,40 @@ bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error)
     return reader.Run(delimiter, error);
 }
 
-bool Read(std::string_view bytes, char delimiter, Table& table, Error& error)
+namespace {
+
+// `parse` over the bytes as UTF-8.
+template <class ParseUTF8>
+bool WithUTF8(std::string_view bytes, Error& error, ParseUTF8 parse)
 {
     // UTF-8 needs no conversion: reading it in place spares a copy of the whole file.
-    const bool utf16 = bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
-                                             (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
+    const bool utf16 =
+        bytes.size() >= 2 && ((static_cast<uint8_t>(bytes[0]) == 0xFF && static_cast<uint8_t>(bytes[1]) == 0xFE) ||
+                              (static_cast<uint8_t>(bytes[0]) == 0xFE && static_cast<uint8_t>(bytes[1]) == 0xFF));
     if (!utf16) {
         if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
         if (!CheckUTF8(bytes, error)) return false;
-        return Parse(bytes, delimiter, table, error);
+        return parse(bytes);
     }
     std::string utf8;
     if (!DecodeToUTF8(bytes, utf8, error)) return false;
-    return Parse(utf8, delimiter, table, error);
+    return parse(std::string_view(utf8));
+}
+
+}  // namespace
+
+bool Read(std::string_view bytes, char delimiter, Table& table, Error& error)
+{
+    return WithUTF8(bytes, error, [&](std::string_view utf8) { return Parse(utf8, delimiter, table, error); });
+}
+
+bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error)
+{
+    return WithUTF8(bytes, error, [&](std::string_view utf8) {
+        Table row;
+        Reader reader(utf8, row, &sink);
+        return reader.Run(delimiter, error);
+    });
 }
 
 }  // namespace TBDelimitedText

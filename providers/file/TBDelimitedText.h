@@ -11,6 +11,7 @@
 // NUL character is an error.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,15 @@ bool Parse(std::string_view utf8, char delimiter, Table& table, Error& error);
 
 // Both steps.
 bool Read(std::string_view bytes, char delimiter, Table& table, Error& error);
+
+// Both steps, row by row instead of into one table, so that the cells need not be held all
+// at once: `header` takes the field names, then `row` each row as a table of that row alone
+// (as wide as the header, valid during the call). False with the error, which may come after
+// rows were given.
+struct RowSink {
+    std::function<void(const std::vector<std::string>& header)> fHeader;
+    std::function<void(const Table& row)> fRow;
+};
+bool ReadRows(std::string_view bytes, char delimiter, const RowSink& sink, Error& error);
 
 }  // namespace TBDelimitedText

@@ -8,6 +8,8 @@
 #include "base/IPMStream.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +84,11 @@ bool ReadSourceFile(const std::string& path, std::string& bytes, std::string& wh
     SourceFile file = OpenSourceFile(path, why);
     if (!file) return false;
     bytes.clear();
+    // Room for the whole file at once: grown as it is read, the text would take up to twice
+    // the file while the records are made beside it.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[1 << 16];
     while (const size_t read = std::fread(buffer, 1, sizeof buffer, file.get())) bytes.append(buffer, read);
     if (!std::ferror(file.get())) return true;
@@ -175,21 +182,38 @@ int32 TBFileDataProvider::LoadRecords(ITBRecordList* records, ITBFieldDefinition
 {
     PMString failure;
     try {
-        TBDelimitedText::Table table;
-        if (ReadTable(table, failure)) {
-            std::vector<PMString> header;
-            for (const std::string& name : table.Header()) header.push_back(Untranslatable(name));
-            TBRecordTableBuilder builder(std::move(header), KeyFields());
-            // The cells become fields straight from the table: a copy of the whole file as
-            // strings would take more than the fields themselves.
-            builder.AddRows(table.Rows(), [&table](size_t r, std::vector<PMString>& row) {
-                row.resize(table.Columns());
-                for (size_t c = 0; c < table.Columns(); ++c) {
-                    row[c].SetUTF8String(table.Cell(r, c));
-                    row[c].SetTranslatable(kFalse);
-                }
-            });
-            if (builder.Deliver(records, definitions, failure)) return 0;
+        std::string bytes, why;
+        if (!ReadSourceFile(FileSystemPath(), bytes, why)) {
+            failure = FileError(": the file cannot be read: " + why);
+        } else {
+            // The records are made as the rows are read: the cells go from the file into the
+            // records' store, and no table of the whole file is held beside it.
+            std::unique_ptr<TBRecordTableBuilder> builder;
+            PMString refused;
+            std::vector<std::string_view> cells;
+            TBDelimitedText::RowSink sink;
+            sink.fHeader = [&](const std::vector<std::string>& names) {
+                std::vector<PMString> header;
+                for (const std::string& name : names) header.push_back(Untranslatable(name));
+                builder = std::make_unique<TBRecordTableBuilder>(std::move(header), KeyFields());
+                if (!builder->Begin(refused)) builder.reset();
+            };
+            sink.fRow = [&](const TBDelimitedText::Table& row) {
+                if (!builder) return;
+                cells.resize(row.Columns());
+                for (size_t c = 0; c < row.Columns(); ++c) cells[c] = row.Cell(0, c);
+                builder->AddCells(cells);
+            };
+            TBDelimitedText::Error parse;
+            if (!TBDelimitedText::ReadRows(bytes, DelimiterChar(), sink, parse)) {
+                failure = FileError(", line " + std::to_string(parse.fLine) + ", column " +
+                                    std::to_string(parse.fColumn) + ": " + parse.fWhat);
+            } else if (!builder) {
+                failure = refused;
+            } else {
+                std::string().swap(bytes);
+                if (builder->Deliver(records, definitions, failure)) return 0;
+            }
         }
     } catch (const std::bad_alloc&) {
         failure = FileError(": not enough memory to read the file");

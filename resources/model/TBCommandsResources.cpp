@@ -38,6 +38,7 @@ void AddCommandsResources(PlugInResources& r)
     command(
         kTBPostInsertRowsCmdBoss, kTBPostInsertRowsCmdImpl,
         {{IID_ITWOINTDATA, kTwoIntDataImpl}, {IID_IINTDATA, kIntDataImpl}, {IID_IREALNUMBERDATA, kRealNumberDataImpl}});
+    command(kTBSetTableScriptLabelCmdBoss, kTBSetTableScriptLabelCmdImpl, {{IID_ISTRINGLISTDATA, kStringListDataImpl}});
     command(kTBSetTablePopulationDataCmdBoss, kTBSetTablePopulationDataCmdImpl,
             {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}});
     command(kTBSetFormattingRulesDocDataCmdBoss, kTBSetFormattingRulesDocDataCmdImpl);

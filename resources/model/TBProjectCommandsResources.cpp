@@ -43,6 +43,7 @@ void AddProjectCommandsResources(PlugInResources& r)
     command(kTBDSVPopulateCmdBoss, kTBDSVPopulateCmdImpl);
     command(kTBDSVSetLockCmdBoss, kTBDSVSetLockCmdImpl, {value});
     command(kTBDSVAdoptFieldDefinitionsCmdBoss, kTBDSVAdoptFieldDefinitionsCmdImpl);
+    command(kTBDSVLoadConfigurationCmdBoss, kTBDSVLoadConfigurationCmdImpl, {name});
 }
 
 }  // namespace

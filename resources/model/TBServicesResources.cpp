@@ -15,7 +15,8 @@ void AddServicesResources(PlugInResources& r)
                          {{IID_ITBBASE64UTILS, kTBBase64UtilsImpl},
                           {IID_ITBBUILDINFO, kTBBuildInfoImpl},
                           {IID_ITBMETRICS, kTBMetricsImpl},
-                          {IID_ITBTABLEATTRIBUTEUTILS, kTBTableAttributeUtilsImpl}}});
+                          {IID_ITBTABLEATTRIBUTEUTILS, kTBTableAttributeUtilsImpl},
+                          {IID_ITBTABLEUTILS, kTBTableUtilsImpl}}});
     r.fAddIns.push_back(
         {kSessionBoss,
          {{IID_ITBOBJECTREGISTRY, kTBObjectRegistryImpl}, {IID_ITBSECURITYSETTINGS, kTBSecuritySettingImpl}}});

@@ -24,11 +24,10 @@ void AddTableAttributesResources(PlugInResources& r)
         add(cls, IID_ISTRINGDATA, kPersistStringDataImpl, kTBStringDataAttrCompareImpl);
     for (ClassID cls : {kTBColumnMinWidthAttrBoss, kTBColumnMaxWidthAttrBoss})
         add(cls, IID_IREALNUMBERDATA, kTBTableAttrRealDataImpl, kTBIntDataAttrCompareImpl);
-    add(kTBRowAllowSingleInstanceAttrBoss, IID_ITBALLOWSINGLEINSTANCEDATA, kTBAllowSingleInstanceDataImpl,
+    add(kTBRowAllowSingleInstanceAttrBoss, IID_ITBALLOWSINGLEINSTANCEDATA, kTBTableAttrBoolDataImpl,
         kTBAllowSingleInstanceAttribCompareImpl);
-    // Merge options compare by their streamed bytes.
     for (ClassID cls : {kTBCellHorizMergeAttrBoss, kTBCellVertMergeAttrBoss})
-        add(cls, IID_ITBMERGECELLSCELLATTRIB, kTBMergeCellsCellAttribImpl, kInvalidImpl);
+        add(cls, IID_ITBMERGECELLSCELLATTRIB, kTBMergeCellsCellAttribImpl, kTBMergeCellsAttrCompareImpl);
     // Keeps attribute characters out of text taken from a story.
     r.fClasses.push_back({kTBTableAttrTextCommandPreProcessBoss,
                           kInvalidClass,

@@ -11,7 +11,9 @@ namespace {
 void AddTablePopulationResources(PlugInResources& r)
 {
     r.fClasses.push_back(
-        {kTBTablePopulationDataBoss, kInvalidClass, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}});
+        {kTBTablePopulationDataBoss,
+         kInvalidClass,
+         {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}, {IID_ITBDSVFILTER, kTBDSVFilterImpl}}});
     r.fAddIns.push_back({kTableModelBoss, {{IID_ITBTABLEPOPULATIONDATA, kTBTablePopulationDataImpl}}});
 }
 

@@ -2,17 +2,73 @@
 
 #include "TBID.h"
 #include "TBUIID.h"
+#include "actions/ActionsIDs.h"
+#include "layout/LayoutIDs.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "session/SessionIDs.h"
+
+namespace {
+
+std::vector<ClassDeclaration> Classes()
+{
+    std::vector<ClassDeclaration> classes = TBUITableClasses();
+    for (ClassDeclaration& dialog : TBUIDialogClasses()) classes.push_back(std::move(dialog));
+    std::vector<ClassDeclaration> frame = {
+        {kTBUIStartupShutdownBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIStartupShutdownServiceProviderImpl},
+          {IID_ISTARTUPSHUTDOWN, kTBUIStartupShutdownServiceImpl}}},
+        {kTBUIDocWchResponderBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUIDocWchServiceProviderImpl}, {IID_IRESPONDER, kTBUIDocWchResponderImpl}}},
+        {kTBUISelectionObserverBoss, kInvalidClass, {{IID_IOBSERVER, kTBUISelectionObserverImpl}}},
+        // The file it reads is named in its file data; the flag tells that a panel set it.
+        {kTBUISuppressedUIBoss,
+         kInvalidClass,
+         {{IID_IK2SERVICEPROVIDER, kTBUISuppressedUIServiceProviderImpl},
+          {IID_ISUPPRESSEDUI, kTBUISupressedUIImpl},
+          {IID_IFILEDATA, kFileDataImpl},
+          {IID_IBOOLDATA, kBoolDataImpl}}},
+    };
+    classes.insert(classes.end(), frame.begin(), frame.end());
+    return classes;
+}
+
+std::vector<AddInDeclaration> AddIns()
+{
+    return {
+        // Combined data sources are set up without asking anything.
+        {kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}},
+        {kSessionBoss,
+         {{IID_ITBUIDRAGDROPOBSERVER, kTBUIDragDropObserverImpl},
+          {IID_ITBUIDOCUMENTLISTOBSERVER, kTBUIDocumentListObserverImpl},
+          {IID_ITBUIINTERFACECOLORS, kTBUIInterfaceColorsImpl},
+          {IID_ITBUIINTERFACEFONTS, kTBUIInterfaceFontsImpl}}},
+        {kDocBoss, {{IID_ITBUIDOCOBSERVER, kTBUIDocObserverImpl}}},
+        {kUtilsBoss, {{IID_ITBUIDIALOGS, kTBUIDialogsImpl}}},
+    };
+}
+
+std::vector<ViewResource> Views()
+{
+    std::vector<ViewResource> views = TBUITableViews();
+    for (ViewResource& dialog : TBUIDialogViews()) views.push_back(std::move(dialog));
+    return views;
+}
+
+}  // namespace
 
 const PlugInResources& TBUIResources()
 {
     static const PlugInResources resources{
         .fPluginID = kTBUIPluginID,
         .fName = "Tabrova Zodi UI",
-        .fClasses = {},
-        // Combined data sources are set up without asking anything.
-        .fAddIns = {{kTBCombinedProjectBoss, {{IID_ITBUIDATAPROVIDER, kTBUICombinedDataProviderImpl}}}},
-        .fStringTables = {},
+        .fClasses = Classes(),
+        .fAddIns = AddIns(),
+        .fStringTables = {TBUIEnglishStrings()},
         .fErrorStringTables = {},
+        .fViews = Views(),
+        .fIcons = TBUITableIcons(),
     };
     return resources;
 }

@@ -4,3 +4,13 @@
 #include "objectmodel/Resources.h"
 
 const PlugInResources& TBUIResources();
+// The English string table, one of the resources.
+const StringTable& TBUIEnglishStrings();
+// The table control's widget classes and views.
+std::vector<ClassDeclaration> TBUITableClasses();
+std::vector<ViewResource> TBUITableViews();
+// The icons the table control draws.
+std::vector<IconResource> TBUITableIcons();
+// The dialogs' classes and views.
+std::vector<ClassDeclaration> TBUIDialogClasses();
+std::vector<ViewResource> TBUIDialogViews();

@@ -11,6 +11,7 @@ class InertProject : public Base {
 public:
     using Base::Base;
 
+    bool16 IsLoaded() const override { return kTrue; }
     ITBRecord* FindRecord(const PMString&) const override { return nullptr; }
     ITBRecord* QueryRecord(const PMString&) const override { return nullptr; }
     ITBRecord* QueryRecordIgnoreWhiteSpace(const PMString&) const override { return nullptr; }

@@ -6,9 +6,64 @@
 
 constexpr PluginID kTBUIPluginID{0x8cc00};  // the user-interface plug-in
 
-constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};  // the interface colour palette, on the session
-constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};  // the user-interface half of a table control, on its boss
+// Interfaces.
+constexpr PMIID IID_ITBUIDRAGDROPOBSERVER{0x8cc00};      // the layout drop observer, on the session
+constexpr PMIID IID_ITBUIDOCOBSERVER{0x8cc01};           // the per-document observer, on each document
+constexpr PMIID IID_ITBUITABLECONTROLLER{0x8cc0a};       // the user-interface half of a table control, on its boss
+constexpr PMIID IID_ITBUITABLERENDERER{0x8cc0b};         // the row renderer of a table control, on its boss
+constexpr PMIID IID_ITBUIDOCUMENTLISTOBSERVER{0x8cc0c};
+constexpr PMIID IID_ITBUIUTILS{0x8cc0d};
+constexpr PMIID IID_ITBUIDIALOGS{0x8cc0e};               // the dialog service, on the utility boss                 // widget utilities by widget ID, on dialog, panel and widget bosses  // the document list observer, on the session
+constexpr PMIID IID_ITBUIINTERFACECOLORS{0x8cc1c};       // the interface colour palette, on the session
+constexpr PMIID IID_ITBUIINTERFACEFONTS{0x8cc1d};        // the interface fonts, on the session
+constexpr PMIID IID_ITBUIPLAINEMPTYROWS{0x8cc17};         // a marker on a table boss: rows below the data without a grid
+
+// Classes.
+constexpr ClassID kTBUIStartupShutdownBoss{0x146c60};  // the start-up service and its provider
+constexpr ClassID kTBUISelectionObserverBoss{0x8cc98};  // the selection-watch observer the start-up makes
+constexpr ClassID kTBUIImageSliceTableWidgetBoss{0x8cc9a};  // a table whose rows may be image slices
+constexpr ClassID kTBUIPanelTableWidgetBoss{0x146c70};   // a data source panel's table (number of our choosing)
+constexpr ClassID kTBUIDataSourcePanelBoss{0x146c72};   // the data source panel's own widget (number of our choosing)
+constexpr ClassID kTBUIDialogTableWidgetBoss{0x146c71};  // a dialog's table over its own rows (number of our choosing)
+constexpr ClassID kTBUISuppressedUIBoss{0x8ccaf};  // the suppressed-UI file's answers and its provider
+constexpr ClassID kTBUIIconWidgetBoss{0x146c73};         // a widget showing one icon (number of our choosing)
+constexpr ClassID kTBUIFittedStaticTextWidgetBoss{0x146c74};  // a label fitted to its text (number of our choosing)
+constexpr ClassID kTBUIPreferenceValueEditorBoss{0x146c75};  // the preference value editor (number of our choosing)
+constexpr ClassID kTBUIPreferencePanelBoss{0x146c76};         // the system's Preferences page (number of our choosing)
+constexpr ClassID kTBUIPreferencePanelCreatorBoss{0x146c77};  // its creator and provider (number of our choosing)
+constexpr ClassID kTBUIDocWchResponderBoss{0x146c63};   // the document responder and its provider (number of our choosing)
+
+// Resources.
+constexpr RsrcID kTBUIDataSourcePanelRsrcID{700};        // the data source panel
+constexpr RsrcID kTBUIPreferenceValueEditorRsrcID{480};  // the editor of one preference value
+constexpr RsrcID kTBUIPreferencePanelRsrcID{850};        // the system's page of the Preferences dialog
 
 // Implementations.
 constexpr ImplementationID kTBUICombinedDataProviderImpl{
     0x191653};  // ITBUIDataProvider of combined data sources (number of our choosing)
+constexpr ImplementationID kTBUIStartupShutdownServiceImpl{0x8cc1c};
+constexpr ImplementationID kTBUIStartupShutdownServiceProviderImpl{0x8cc1b};
+constexpr ImplementationID kTBUIDocumentListObserverImpl{0x8cc8d};
+constexpr ImplementationID kTBUIDocWchResponderImpl{0x8cc1e};
+constexpr ImplementationID kTBUIDocWchServiceProviderImpl{0x8cc1d};
+constexpr ImplementationID kTBUISelectionObserverImpl{0x8cc13};
+constexpr ImplementationID kTBUIDragDropObserverImpl{0x146c61};  // number of our choosing
+constexpr ImplementationID kTBUIDocObserverImpl{0x146c62};       // number of our choosing
+constexpr ImplementationID kTBUIInterfaceColorsImpl{0x146c41};
+constexpr ImplementationID kTBUIInterfaceFontsImpl{0x146c50};
+constexpr ImplementationID kTBUISupressedUIImpl{0x146c4f};
+constexpr ImplementationID kTBUIUtilsImpl{0x8ccb0};
+constexpr ImplementationID kTBUIDialogsImpl{0x146c65};  // number of our choosing
+constexpr ImplementationID kTBUIEditPrefsDialogControllerImpl{0x146c83};
+constexpr ImplementationID kTBUIPreferencePanelControllerImpl{0x8cc51};
+constexpr ImplementationID kTBUIPreferencePanelCreatorImpl{0x8cc99};
+constexpr ImplementationID kTBUIPreferencePanelObserverImpl{0x8cc56};
+constexpr ImplementationID kTBUIPreferencePanelProviderImpl{0x146c66};  // number of our choosing
+constexpr ImplementationID kTBUISuppressedUIServiceProviderImpl{0x146c64};  // number of our choosing
+constexpr ImplementationID kTBUITableControllerImpl{0x8ccee};
+constexpr ImplementationID kTBUITableRendererImpl{0x8ccf6};
+constexpr ImplementationID kTBUIDataProviderTableRendererImpl{0x8ccfe};
+constexpr ImplementationID kTBUIColumnHeaderRowRendererImpl{0x8ccf9};
+constexpr ImplementationID kTBUITableControlViewImpl{0x8cc04};
+constexpr ImplementationID kTBUIIconWidgetViewImpl{0x8cc84};
+constexpr ImplementationID kTBUIFittedStaticTextViewImpl{0x146c3b};

@@ -20,4 +20,10 @@ ErrorCode CopyObject(const IDFile& from, const IDFile& parent, const std::string
 // that name is never replaced. Works across file systems.
 ErrorCode MoveObject(const IDFile& from, const IDFile& parent, const std::string& name);
 
+// Whether the file or folder lies on a server (network) volume. The headless host has none
+// of its own: it answers true below a folder marked as one (MarkServerVolume, for tests).
+bool16 OnServerVolume(const IDFile& file);
+// Marks `folder` and everything below it as a server volume; an empty file forgets all marks.
+void MarkServerVolume(const IDFile& folder);
+
 }  // namespace CoreFileUtils

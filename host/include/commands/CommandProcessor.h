@@ -57,6 +57,9 @@ public:
 private:
     CommandProcessor();
     ErrorCode Run(ICommand* command);
+    // Asks the interceptors (of processing, or of immediate execution) and runs the command,
+    // both inside one step.
+    ErrorCode Intercepted(ICommand* command, bool immediate);
     ~CommandProcessor();
     struct State;
     std::unique_ptr<State> fState;

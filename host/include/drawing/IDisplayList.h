@@ -1,9 +1,11 @@
 #pragma once
 // What a recording port was asked to do, for tests and for whoever wants to see a drawing:
-// every call as a line of text, and every paint with the state it was painted in, in page
-// coordinates (the port's translation applied).
+// every call as a line of text (numbers to three decimals), and every paint with the state
+// it was painted in, in page coordinates (the port's translation applied). The list also
+// holds the port's graphics state and its stack of saved states.
 
 #include "base/BaseTypes.h"
+#include "base/PMRect.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -14,12 +16,12 @@ class IDisplayList : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_IDISPLAYLIST;
 
-    // One fill, stroke, filled rectangle or image.
+    // One fill, stroke, filled rectangle, image, text or icon.
     struct Paint {
-        // "fill", "stroke", "fillrect" or "image".
+        // "fill", "stroke", "fillrect", "image", "text" or "icon".
         std::string fOperation;
-        // The path's elements as text, "M x y", "L x y", "C x1 y1 x2 y2 x3 y3", "Z"; for an
-        // image "W x H at x y".
+        // The path's elements as text, "M x y", "L x y", "Q x1 y1 x2 y2",
+        // "C x1 y1 x2 y2 x3 y3", "Z"; for an image "W x H at x y"; for text what was shown.
         std::vector<std::string> fPath;
         double fRed = 0.0, fGreen = 0.0, fBlue = 0.0;
         double fOpacity = 1.0;
@@ -29,13 +31,39 @@ public:
         bool fClipped = false;
     };
 
+    // The graphics state in force.
+    struct State {
+        double fRed = 0.0, fGreen = 0.0, fBlue = 0.0;
+        double fOpacity = 1.0;
+        double fLineWidth = 1.0;
+        std::vector<double> fDash;
+        double fDashOffset = 0.0;
+        double fOriginX = 0.0, fOriginY = 0.0;
+        bool fClipped = false;
+        // In page coordinates; meaningful while fClipped.
+        PMRect fClip;
+        std::string fFontName;
+        double fFontSize = 0.0;
+    };
+
     virtual const std::vector<std::string>& GetCalls() const = 0;
     virtual const std::vector<Paint>& GetPaints() const = 0;
     // The calls, one per line.
     virtual std::string Dump() const = 0;
+    // Forgets the calls and paints; the state stays.
     virtual void Clear() = 0;
 
-    // For the port's own implementations.
-    virtual void AddCall(const std::string& call) = 0;
-    virtual void AddPaint(const Paint& paint) = 0;
+    virtual State& GetState() = 0;
+    virtual void SaveState() = 0;
+    // False, the state unchanged, when nothing is saved.
+    virtual bool RestoreState() = 0;
+    virtual int32 GetSaveDepth() const = 0;
+    // A fresh port's state with nothing saved (the host's draw pass between widgets).
+    virtual void ResetState() = 0;
+
+    virtual void AddCall(std::string call) = 0;
+    virtual void AddPaint(Paint paint) = 0;
 };
+
+// A number as the dump shows it: three decimals, no trailing zeros, never "-0".
+std::string DisplayListNumber(double value);

@@ -1,12 +1,14 @@
 #pragma once
 // A port drawn on in points: a current path built by the path calls, painted by fill and
 // stroke (either empties the path), and a graphics state saved and restored as a stack:
-// colour, opacity, line width, the clip and the transformation (translations add up). A
-// new port draws black, opaque, with lines 1 point wide, unclipped and untranslated.
+// colour, opacity, line width, dash, font, the clip and the transformation (translations
+// add up). A new port draws black, opaque, with solid lines 1 point wide, unclipped and
+// untranslated, in no font.
 
 #include "base/BaseTypes.h"
 #include "base/PMMatrix.h"
 #include "base/PMReal.h"
+#include "base/PMString.h"
 #include "drawing/DrawingIDs.h"
 #include "objectmodel/IPMUnknown.h"
 
@@ -17,17 +19,21 @@ public:
     static constexpr PMIID kDefaultIID = IID_IGRAPHICSPORT;
 
     virtual void gsave() = 0;
-    // Does nothing when nothing is saved.
+    // With nothing saved the state stays as it is and the port records the fault.
     virtual void grestore() = 0;
 
     // Each component 0 to 1.
     virtual void setrgbcolor(const PMReal& red, const PMReal& green, const PMReal& blue) = 0;
     virtual void setopacity(const PMReal& opacity) = 0;
     virtual void setlinewidth(const PMReal& width) = 0;
+    // Dash and gap lengths in turn, starting `offset` into the pattern; none draws solid.
+    virtual void setdash(int32 count, const PMReal* lengths, const PMReal& offset) = 0;
 
     virtual void newpath() = 0;
     virtual void moveto(const PMReal& x, const PMReal& y) = 0;
     virtual void lineto(const PMReal& x, const PMReal& y) = 0;
+    // A quadratic curve through control point 1 to point 2.
+    virtual void quadto(const PMReal& x1, const PMReal& y1, const PMReal& x2, const PMReal& y2) = 0;
     virtual void curveto(const PMReal& x1, const PMReal& y1, const PMReal& x2, const PMReal& y2, const PMReal& x3,
                          const PMReal& y3) = 0;
     virtual void closepath() = 0;
@@ -36,7 +42,7 @@ public:
 
     virtual void fill() = 0;
     virtual void stroke() = 0;
-    // Intersects the clip with the current path, then empties the path.
+    // Intersects the clip with the current path's bounds, then empties the path.
     virtual void clip() = 0;
     // A rectangle filled at once, the current path left alone.
     virtual void fillrect(const PMReal& x, const PMReal& y, const PMReal& width, const PMReal& height) = 0;
@@ -44,4 +50,9 @@ public:
     virtual void translate(const PMReal& x, const PMReal& y) = 0;
     // Draws the image's pixels with their top-left corner at the origin, through `matrix`.
     virtual void image(const AGMImageRecord* image, const PMMatrix& matrix, int32 flags) = 0;
+
+    // The font text is shown in: a name and a size in points.
+    virtual void selectfont(const PMString& name, const PMReal& size) = 0;
+    // `text` with its baseline starting at x, y in the font and colour in force.
+    virtual void show(const PMReal& x, const PMReal& y, const PMString& text) = 0;
 };

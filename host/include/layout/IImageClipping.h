@@ -100,7 +100,7 @@ namespace ImageClippingUtils {
 ICommand* CreateSetClipSettingsCmd(const UIDRef& image, const ClipSettings& settings);
 ICommand* CreateSetPathSettingsCmd(const UIDRef& image, const PathSettings& settings);
 // An empty outline clears the clipping outline.
-ICommand* CreateSetClippingPathCmd(const UIDRef& image, const K2Vector<PMPoint>& outline);
+ICommand* CreateSetClippingOutlineCmd(const UIDRef& image, const K2Vector<PMPoint>& outline);
 ICommand* CreateSetImageAttributesCmd(const UIDRef& image, const std::map<int32, std::vector<uint8>>& tags);
 // The path converter: the anchor points of the first subpath of Photoshop path records
 // (26 bytes each, coordinates as fractions of the image in 8.24 fixed point) scaled by

@@ -318,7 +318,8 @@ constexpr ImplementationID kImageMetadataImpl{0xF07F20};      // IImageMetadata 
 constexpr ImplementationID kSetImageMetadataCmdImpl{0xF07F21};  // ICommand of kSetImageMetadataCmdBoss
 
 // Graphic attributes of page items beyond their stroke (layout/IGraphicAttributes.h): crop
-// amounts, fill and stroke swatches, line ends, auto-fit options. Numbers the plug-ins use
+// amounts, stroke swatches, line ends, auto-fit options (the fill is the item's appearance:
+// layout/IObjectStyle.h). Numbers the plug-ins use
 // keep their value; invented ones come from 0xF07F30-0xF07F4F.
 constexpr ClassID kApplyGraphicAttributesCmdBoss{0x6E4D};   // command: attributes given to page items (IGraphicAttributes)
 constexpr ClassID kCropTopAttrBoss{0x6E7E};                 // attribute: an image frame's crop at its top (points)
@@ -326,7 +327,6 @@ constexpr ClassID kCropLeftAttrBoss{0x6E7F};                // attribute: its cr
 constexpr ClassID kCropBottomAttrBoss{0x6E80};              // attribute: its crop at the bottom
 constexpr ClassID kCropRightAttrBoss{0x6E81};               // attribute: its crop at the right
 constexpr ClassID kLineEndArrowAttrBoss{0x5A07};            // attribute: a line ends in an arrowhead (1)
-constexpr ClassID kFillSwatchAttrBoss{0xF07F30};            // attribute: the swatch a page item is filled with (a UID)
 constexpr ClassID kStrokeSwatchAttrBoss{0xF07F31};          // attribute: the swatch of a page item's stroke (a UID)
 constexpr ClassID kAutoFitAttrBoss{0xF07F32};               // attribute: a frame fits its content again whenever it changes (1)
 constexpr ClassID kFittingAttrBoss{0xF07F33};               // attribute: how a frame fits new content (IGraphicAttributes::Fitting)
@@ -340,7 +340,7 @@ constexpr ImplementationID kApplyGraphicAttributesCmdImpl{0xF07F32};  // IComman
 // plug-ins use keep their value; invented ones come from 0xF07F50-0xF07F6F.
 constexpr ClassID kSetClipSettingsCmdBoss{0x2C70};          // command: an image's clip settings (IClipSettingsCmdData)
 constexpr ClassID kSetPathSettingsCmdBoss{0x1719};          // command: an image's path settings (IImagePathSettings)
-constexpr ClassID kSetClippingPathCmdBoss{0x621A};          // command: an image's clipping outline (IClippingOutline; none clears it)
+constexpr ClassID kSetClippingOutlineCmdBoss{0x621A};          // command: an image's clipping outline (IClippingOutline; none clears it)
 constexpr ClassID kSetImageAttributesCmdBoss{0xF07F50};     // command: an image's tagged attributes (IImageAttributes)
 constexpr PMIID IID_IIMAGECLIPSETTINGS{0x8802};              // IImageClipSettings: an image's clip settings
 constexpr PMIID IID_ICLIPSETTINGSCMDDATA{0x8803};            // IClipSettingsCmdData: what kSetClipSettingsCmdBoss sets
@@ -357,22 +357,8 @@ constexpr ImplementationID kClippingOutlineImpl{0xF07F56};         // persistent
 constexpr ImplementationID kClippingOutlineDataImpl{0xF07F57};     // the command's
 constexpr ImplementationID kSetClipSettingsCmdImpl{0xF07F58};
 constexpr ImplementationID kSetPathSettingsCmdImpl{0xF07F59};
-constexpr ImplementationID kSetClippingPathCmdImpl{0xF07F5A};
+constexpr ImplementationID kSetClippingOutlineCmdImpl{0xF07F5A};
 constexpr ImplementationID kSetImageAttributesCmdImpl{0xF07F5B};
-
-// Object styles: named sets of graphic attributes of a document, in groups (a style's full
-// name joins its groups' names and its own with U+E00B), applied to page items by command.
-// Invented numbers of this part come from 0xF07F70-0xF07F7F.
-constexpr ClassID kObjectStyleBoss{0xF07F70};               // an object style of a document
-constexpr ClassID kNewObjectStyleCmdBoss{0xF07F71};         // command: a new object style (IStringData, IGraphicAttributes)
-constexpr ClassID kApplyObjectStyleCmdBoss{0xF07F72};       // command: an object style applied to page items (IUIDData)
-constexpr ClassID kAppliedObjectStyleAttrBoss{0xF07F73};    // attribute: the object style a page item took (a UID)
-constexpr PMIID IID_IOBJECTSTYLE{0xF07F70};                  // IObjectStyle: a style's full name and attributes
-constexpr PMIID IID_IOBJECTSTYLELIST{0xF07F71};              // IObjectStyleList (document): its object styles in order
-constexpr ImplementationID kObjectStyleImpl{0xF07F70};
-constexpr ImplementationID kObjectStyleListImpl{0xF07F71};
-constexpr ImplementationID kNewObjectStyleCmdImpl{0xF07F72};
-constexpr ImplementationID kApplyObjectStyleCmdImpl{0xF07F73};
 
 // Text on a path: a text frame that sets its story along its parent's path.
 constexpr ClassID kTOPFrameItemBoss{0xF07E00};             // the text frame of a text on a path (child of the path)

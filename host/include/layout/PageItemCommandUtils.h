@@ -70,4 +70,8 @@ ICommand* CreateSetPageItemHyperlinkCmd(const UIDList& items, const PMString& ur
 // copies in the order of `items`. `parent` may be a graphic frame with no content: the copy
 // is then its content.
 ICommand* CreateDuplicateItemsCmd(const UIDList& items, const UIDRef& parent, const PMPoint& offset = PMPoint());
+// kConvertShapeCmdBoss. The splines take the shape inside their boxes, their bounds kept; a
+// polygon needs 3 sides or more. Items without a path refuse.
+enum ShapeKind : int32 { kShapeRectangle = 0, kShapeTriangle = 1, kShapePolygon = 2, kShapeEllipse = 3 };
+ICommand* CreateConvertShapeCmd(const UIDList& items, ShapeKind kind, int32 sides);
 }  // namespace PageItemCommandUtils

@@ -19,6 +19,9 @@ InterfacePtr<IHTTPLinkSubsystemObjectFactory> QueryObjectFactory(const URI& uri)
 // gives for `uri` (with its headers). False for a scheme no provider serves, a refused
 // address or an answer that is an HTTP error.
 bool FetchAsset(const URI& uri, std::vector<uint8>& bytes);
+// The same through the session's asset cache: what it holds already is not fetched again,
+// and what is fetched now is kept in it.
+bool FetchAssetThroughCache(const URI& uri, std::vector<uint8>& bytes);
 }  // namespace HTTPLinkSubsystem
 
 // Names a link by its URI, secure for "https", embeddable, without instance names.

@@ -19,8 +19,9 @@ public:
     // The resource of `uri`, compared as written; with `decoded`, after percent-escapes are
     // undone on both sides (so "a%20b" finds "a b"). kInvalidUID when there is none.
     virtual UID FindResource(const URI& uri, bool16 decoded = kFalse) const = 0;
-    // Appends every resource of `uri` (compared as written), in the order they were listed.
-    virtual void GetResourcesOfURI(const URI& uri, UIDList* resources) const = 0;
+    // The first listed resource of `uri` that still follows its file (is not embedded), or
+    // kInvalidUID: the one a new import of the file shares.
+    virtual UID FindFollowingResource(const URI& uri) const = 0;
 
     virtual int32 GetLinkCount() const = 0;
     virtual UID GetNthLinkUID(int32 index) const = 0;

@@ -54,6 +54,8 @@ public:
     // The widget tree 'VIEW' `id` of `plugin` for `locale`: the locale's own tree, else the
     // one for every locale; null when the plug-in declares neither.
     const ViewWidget* FindView(PluginID plugin, RsrcID id, const std::string& locale) const;
+    // Icon `id` of `plugin`, or null when the plug-in declares none.
+    const IconResource* FindIcon(PluginID plugin, RsrcID id) const;
 
 private:
     ObjectModel();

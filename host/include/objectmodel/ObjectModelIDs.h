@@ -66,3 +66,4 @@ constexpr ImplementationID kFileDataImpl{0xF0001E};         // IFileData
 // Saved with the object that carries them, and changed as one step of the undo history.
 constexpr ImplementationID kPersistStringDataImpl{0xF0001F};  // IStringData
 constexpr ImplementationID kPersistIntDataImpl{0xF00020};     // IIntData
+constexpr ImplementationID kPersistFileDataImpl{0xF00021};    // IFileData

@@ -84,6 +84,13 @@ struct ViewResource {
     ViewWidget fRoot;
 };
 
+// A PNG icon under a resource ID: its bytes, embedded at build time (static storage).
+struct IconResource {
+    RsrcID fID;
+    const unsigned char* fBytes = nullptr;
+    unsigned long fSize = 0;
+};
+
 struct PlugInResources {
     PluginID fPluginID;
     std::string fName;
@@ -92,4 +99,5 @@ struct PlugInResources {
     std::vector<StringTable> fStringTables;
     std::vector<ErrorStringTable> fErrorStringTables;
     std::vector<ViewResource> fViews = {};
+    std::vector<IconResource> fIcons = {};
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The integrator of an abstract selection boss: which concrete suites serve the selection
-// for one interface. Concrete bosses are listed in one order, layout, then text and table
+// for one interface. Concrete bosses are listed in one order, layout, then text, then table
 // cells, then default, and only those the selection has (a selection is one kind at a
 // time, so there is at most one of the host's own). The forwarding templates walk the
 // list from the last entry to the first.

@@ -9,8 +9,9 @@
 // concrete bosses their concrete suites (CSB add-ins) and the targets those read.
 constexpr ClassID kAbstractSelectionBoss{0xF12001};  // one selection: its manager, integrator and subject
 constexpr ClassID kLayoutSuiteBoss{0xF12002};        // concrete: page items selected (layout target)
-constexpr ClassID kTextSuiteBoss{0xF12003};          // concrete: text or table cells selected (text and table targets)
+constexpr ClassID kTextSuiteBoss{0xF12003};          // concrete: text selected (text and table targets: a caret in a cell is in its cell)
 constexpr ClassID kDefaultSuiteBoss{0xF12004};       // concrete: a document with nothing selected
+constexpr ClassID kTableSuiteBoss{0xF12005};         // concrete: table cells selected (table target; the text target empty)
 
 // Interfaces.
 constexpr PMIID IID_ITEXTTARGET{0x27E};                // ITextTarget: a story and the selected range

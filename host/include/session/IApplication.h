@@ -2,6 +2,7 @@
 // The application: its state, and the subject of application-wide notifications. Panel,
 // action and dialog managers are added to its boss by the modules that own them.
 
+#include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 #include "session/SessionIDs.h"
 
@@ -17,4 +18,9 @@ public:
 
     virtual ApplicationState GetApplicationState() const = 0;
     virtual void SetApplicationState(ApplicationState state) = 0;
+
+    // The release of the host the user runs ("17.0") and the platform it runs on ("linux"),
+    // as a plug-in's update check names them.
+    virtual PMString GetVersionName() const = 0;
+    virtual PMString GetPlatformName() const = 0;
 };

@@ -14,8 +14,8 @@ public:
 
     // What a copy takes along; kCopyEverything (the value callers pass as 31) takes all.
     enum eCopyOptions : int32 {
-        kCopyContent = 0x1,     // text with its formatting and anchored items, or the graphic cell's page item
-        kCopyAttributes = 0x2,  // fill, strokes, label, vertical justification
+        kCopyContent = 0x1,     // text with its formatting and anchored items, or the graphic cell's page item; labels under keys
+        kCopyAttributes = 0x2,  // fill, strokes, insets, rotation, label, vertical justification
         kCopyCellStyle = 0x4,
         kCopyEverything = 0x1F,
     };

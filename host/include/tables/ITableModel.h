@@ -54,4 +54,10 @@ public:
     virtual RowRange GetFooterRows() const = 0;
     // For the table commands (journaled): `header` and `footer` rows, held within the table.
     virtual void SetSectionRows(int32 header, int32 footer) = 0;
+    // Whether the header rows are left out where the table starts (in its first frame) and
+    // the footer rows where it ends (in its last); off for a new table.
+    virtual bool16 GetSkipFirstHeader() const = 0;
+    virtual bool16 GetSkipLastFooter() const = 0;
+    // For the table commands (journaled).
+    virtual void SetSkipHeaderFooter(bool16 skipFirstHeader, bool16 skipLastFooter) = 0;
 };

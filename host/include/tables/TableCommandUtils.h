@@ -4,21 +4,27 @@
 // to command interceptors and to the document's command-manager observers like every command.
 //
 // So far merging, unmerging, resizing, cell attributes and strokes, row options, inserting
-// rows and columns, deleting rows and columns and deleting the table change it; splitting a cell and turning a table into text are
-// refused (kFailure) until the table model carries them out.
+// rows and columns, deleting rows and columns, deleting the table and turning an anchored
+// table into text change it; splitting a cell is refused (kFailure) until the table model
+// carries it out.
 
 #include "base/GridAddress.h"
 #include "base/GridArea.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/TableTypes.h"
 #include "base/UID.h"
 
 class ICommand;
 
 namespace TableCommandUtils {
 ICommand* CreateMergeCellsCmd(const UIDRef& table, const GridArea& area);
+// `count` rows or columns from `firstRow` / `firstCol` (the row or column count for the end).
 ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 ICommand* CreateInsertColsCmd(const UIDRef& table, int32 firstCol, int32 count);
+// `count` rows or columns before or after the reference row or column.
+ICommand* CreateInsertRowsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position);
+ICommand* CreateInsertColsCmd(const UIDRef& table, int32 reference, int32 count, Tables::ERelativePosition position);
 // Deletes `count` rows from `firstRow`; at least one row must stay.
 ICommand* CreateDeleteRowsCmd(const UIDRef& table, int32 firstRow, int32 count);
 // Deletes `count` columns from `firstCol`; at least one column must stay.
@@ -32,6 +38,9 @@ ICommand* CreateResizeColumnsCmd(const UIDRef& table, int32 firstCol, int32 coun
 // empty value takes it away.
 ICommand* CreateApplyCellAttributeCmd(const UIDRef& table, const GridArea& area, int32 attribute,
                                       const PMString& value);
+// Sets every cell's script label under `key` to `value` (an empty value takes it away).
+ICommand* CreateSetCellLabelCmd(const UIDRef& table, const GridArea& area, const PMString& key,
+                                const PMString& value);
 // Gives the stroke property (ITableCellAttributes::kStrokeWeight, kStrokeColor or
 // kStrokeTint) `value` on the lines of `area` that `sides` (Tables::ESelectionSides) names.
 ICommand* CreateApplyCellStrokeCmd(const UIDRef& table, const GridArea& area, int32 sides, int32 property,
@@ -46,4 +55,6 @@ ICommand* CreateSplitCellCmd(const UIDRef& table, const GridAddress& cell);
 ICommand* CreateTableToTextCmd(const UIDRef& table);
 // Makes the first `header` rows header rows and the last `footer` rows footer rows.
 ICommand* CreateSetTableSectionsCmd(const UIDRef& table, int32 header, int32 footer);
+// Whether the header rows are left out where the table starts and the footer rows where it ends.
+ICommand* CreateSetSkipHeaderFooterCmd(const UIDRef& table, bool16 skipFirstHeader, bool16 skipLastFooter);
 }  // namespace TableCommandUtils

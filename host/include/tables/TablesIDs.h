@@ -8,8 +8,8 @@
 constexpr ClassID kTableModelBoss{0xF0A001};   // a table: its grid, and the story holding its cells' text
 constexpr ClassID kTableTargetBoss{0xF0A002};  // a table selection: a table and the selected cells
 constexpr ClassID kNewTableCmdBoss{0xB60E};    // command: a new table whose cells are threads of a story
-constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: first new row, count; IRealNumberData: height; IIntData: continuation)
-constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: first new column, count)
+constexpr ClassID kInsertRowsCmdBoss{0xB618};      // command: rows inserted (ITwoIntData: reference row, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: height; IID_IINSERTCONTINUATIONDATA: continuation)
+constexpr ClassID kInsertColsCmdBoss{0xB619};      // command: columns inserted (ITwoIntData: reference column, count; IIntData: Tables::ERelativePosition to it; IRealNumberData: width, unused)
 constexpr ClassID kSplitCellCmdBoss{0xB628};       // command: a cell split (ITwoIntData: row, column)
 constexpr ClassID kMergeCellsCmdBoss{0xB642};      // command: an area of cells merged into one (IIntListData: top, left, bottom, right)
 constexpr ClassID kTableToTextCmdBoss{0xB6A5};     // command: a table turned into text
@@ -22,6 +22,7 @@ constexpr ClassID kApplyCellAttributeCmdBoss{0xB644};  // command: one attribute
 constexpr ClassID kUnmergeCellsCmdBoss{0xB643};    // command: a merged area split into its cells (ITwoIntData: anchor row, column)
 // A table in text: the owned item at the table's anchor character (U+0016) of a story.
 constexpr ClassID kTableFrameBoss{0xB651};
+constexpr ClassID kSetSkipHeaderFooterCmdBoss{0xF0A0D0};  // command: whether the first header and the last footer are skipped (ITwoIntData: 0 or 1 each)
 constexpr ClassID kAnchorTableCmdBoss{0xF0A0C0};   // command: a table anchored in its story (IIntData: the anchor's index)
 constexpr ClassID kDeleteColsCmdBoss{0xF0A008};    // command: columns deleted with their cells' text (ITwoIntData: first column, count)
 constexpr ClassID kSetRowOptionCmdBoss{0xF0A007};  // command: a row option given to rows (ITwoIntData: first row, count; IIntData: option; IRealNumberData: value)
@@ -48,6 +49,7 @@ constexpr PMIID IID_ITABLESTYLES{0xF0A801};          // ITableStyles: the table 
 constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what kCopyCellsCmdBoss copies where
 constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
 constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
+constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -76,6 +78,7 @@ constexpr ImplementationID kTableCellAttributesImpl{0xF0A027};
 constexpr ImplementationID kTableFrameImpl{0xF0A0C1};
 constexpr ImplementationID kTableLayoutImpl{0xF0A0C2};
 constexpr ImplementationID kAnchorTableCmdImpl{0xF0A0C3};
+constexpr ImplementationID kSetSkipHeaderFooterCmdImpl{0xF0A0D1};
 constexpr ImplementationID kCellStyleAttributesImpl{0xF0A810};
 constexpr ImplementationID kTableStylesImpl{0xF0A811};
 constexpr ImplementationID kApplyCellStyleCmdImpl{0xF0A812};

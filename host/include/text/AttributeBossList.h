@@ -35,6 +35,9 @@ public:
 
     // Adds a copy of `attribute`, replacing the attribute of its class.
     void ApplyAttribute(const IPMUnknown* attribute);
+    // Adds `attribute` itself, shared and not copied, replacing the attribute of its class:
+    // for a list only handed to a command, which keeps its own copy.
+    void ShareAttribute(const IPMUnknown* attribute);
     // Adds every attribute of `other` (shared, not copied: lists hand out copies).
     void ApplyAttributes(const AttributeBossList* other);
     void ClearOverride(ClassID cls);
@@ -61,6 +64,10 @@ public:
 private:
     int32 Find(ClassID cls) const;
     void Put(InterfacePtr<IPMUnknown> attribute);
+    void Put(InterfacePtr<IPMUnknown> attribute, ClassID cls);
 
     std::vector<InterfacePtr<IPMUnknown>> fAttributes;
+    // The class of each attribute, at the same index: look-ups by class are the strands'
+    // most frequent question.
+    std::vector<ClassID> fClasses;
 };

@@ -47,5 +47,8 @@ bool16 GetConditionsInRange(const ITextModel* story, int32 start, int32 length, 
 // The conditions in force at `at` and how far they reach, at most to `end`; the length is
 // at least 1 for a position inside the story, else 0.
 std::vector<UID> GetConditionRun(const ITextModel* story, int32 at, int32 end, int32* length);
+// Whether `at` lies in a thread of the story that is not shown: the text of a hidden-text
+// item (conditions hidden) or of a note.
+bool16 IsInHiddenTextThread(const ITextModel* story, int32 at);
 
 }  // namespace ConditionUtils

@@ -36,6 +36,9 @@ ILanguageList* QueryApplicationLanguageList();
 ILanguageList* QueryDocumentLanguageList(IDataBase* db);
 // The language the application uses when text names none (one reference), or nil.
 ILanguage* QueryDefaultLanguage();
+// The user's choice of that language (a name of the session's list); false, and the
+// default as it was, for a name the list lacks.
+bool16 SetDefaultLanguage(const PMString& name);
 // Adds a copy of `language` to the document's list (one reference for the caller); after
 // processing the item list holds the new language. A name the list holds fails.
 ICommand* CreateAddLanguageCmd(IDataBase* db, const ILanguage* language);

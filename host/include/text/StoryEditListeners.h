@@ -6,7 +6,9 @@
 // Main thread only.
 
 #include "base/BaseTypes.h"
+#include "base/UID.h"
 
+class IDataBase;
 class ITextModel;
 
 namespace StoryEditListeners {
@@ -16,4 +18,14 @@ void Add(Listener listener);
 void Remove(Listener listener);
 // For the text model.
 void Replaced(ITextModel* story, int32 at, int32 removed, int32 inserted);
+
+// Who hears of the attributes of characters changing without the characters: a command
+// applying, setting or clearing attributes over [at, at + length) of the attribute strand
+// `strand`, and, with `length` -1, anything putting a strand's runs back or replacing them
+// all (undo, redo, aborted sequences, reading). The same rules as for text listeners hold.
+using AttributeListener = void (*)(IDataBase* db, UID strand, int32 at, int32 length);
+void AddAttributeListener(AttributeListener listener);
+void RemoveAttributeListener(AttributeListener listener);
+// For the attribute strands.
+void AttributesChanged(IDataBase* db, UID strand, int32 at, int32 length);
 }  // namespace StoryEditListeners

@@ -127,6 +127,14 @@ constexpr ImplementationID kFontMgrImpl{0xF08153};
 constexpr ImplementationID kDocFontMgrImpl{0xF08154};
 constexpr ImplementationID kAddFontFamilyCmdImpl{0xF08155};
 
+// Story and thread states, and text-editing preferences: 0xF08E00-0xF08E0F.
+constexpr PMIID IID_IDELETEDTEXTDATA{0xF08E00};   // IDeletedTextData: a thread kept as tracked deleted text
+constexpr PMIID IID_ISTORYLOCKDATA{0xF08E01};     // IStoryLockData: a story's insert and attribute locks
+constexpr PMIID IID_ITEXTEDITPREFS{0xF08E02};     // ITextEditPrefs: a workspace's text-editing preferences
+constexpr ImplementationID kDeletedTextDataImpl{0xF08E00};
+constexpr ImplementationID kStoryLockDataImpl{0xF08E01};
+constexpr ImplementationID kTextEditPrefsImpl{0xF08E02};
+
 // Messages on the story's subject, protocol IID_ITEXTMODEL.
 constexpr MessageID kTextChangedMessage{0xF08001};  // text or attributes of the story changed
 

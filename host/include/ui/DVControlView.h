@@ -1,7 +1,8 @@
 #pragma once
 // The host's widget view: the IControlView of every host widget, and the base of the
 // plug-ins' own views (owner-drawn widgets, panel views). It keeps the widget's ID, frame
-// and states, counts redraws, and answers coordinates through the widgets that hold it.
+// and states, has the draw pass draw it, and answers coordinates through the widgets that
+// hold it. Owner-drawn views override Draw.
 
 #include "objectmodel/CPMUnknown.h"
 #include "ui/IControlView.h"
@@ -37,8 +38,9 @@ public:
     void Enable(bool16 enable = kTrue, bool16 invalidate = kTrue) override;
     void Disable(bool16 invalidate = kTrue) override { Enable(kFalse, invalidate); }
 
-    void ForceRedraw(const PMRect* area = nullptr, bool16 now = kFalse) override;
+    bool16 ForceRedraw(const PMRect* area = nullptr, bool16 now = kFalse) override;
     void Invalidate(const PMRect* area = nullptr) override;
+    void Draw(IViewPort*, const RectRegion*) override {}
     int32 GetRedrawCount() const override { return fRedrawCount; }
     int32 GetInvalidateCount() const override { return fInvalidateCount; }
 

@@ -5,14 +5,21 @@
 // Coordinates: a widget's frame is in its holder's coordinates (the holder's top left is
 // 0,0); its bounding box is the frame in its window's coordinates; the window's origin is
 // where the window sits on the screen (global coordinates). View coordinates have the
-// widget's own top left at 0,0. Drawing is counted, not done: ForceRedraw and Invalidate
-// are recorded for tests.
+// widget's own top left at 0,0.
+//
+// Drawing: Invalidate marks the widget (or a part of it) as needing drawing; the idle pump
+// draws every open window's marked widgets once each, in tree order, the widgets they hold
+// with them, on the window's recording port in window coordinates (UIDumper shows each
+// window's last draw). A widget that does not show draws nothing.
 
 #include "base/PMMatrix.h"
 #include "base/PMPoint.h"
 #include "base/PMRect.h"
 #include "objectmodel/IPMUnknown.h"
 #include "ui/UIIDs.h"
+
+class IViewPort;
+class RectRegion;
 
 class IControlView : public IPMUnknown {
 public:
@@ -53,9 +60,14 @@ public:
     virtual void Enable(bool16 enable = kTrue, bool16 invalidate = kTrue) = 0;
     virtual void Disable(bool16 invalidate = kTrue) = 0;
 
-    // --- Drawing, counted.
-    virtual void ForceRedraw(const PMRect* area = nullptr, bool16 now = kFalse) = 0;
+    // --- Drawing. Areas are in window coordinates (as GetBBox); none means the whole box.
+    // Draws now (`now`) or at the next idle slice; false when the widget does not show and
+    // so draws nothing.
+    virtual bool16 ForceRedraw(const PMRect* area = nullptr, bool16 now = kFalse) = 0;
     virtual void Invalidate(const PMRect* area = nullptr) = 0;
+    // Paints the widget into `viewPort` (its IGraphicsPort is on the same boss), in window
+    // coordinates, clipped to its box and `updateRegion`. Host widgets record nothing.
+    virtual void Draw(IViewPort* viewPort, const RectRegion* updateRegion) = 0;
     virtual int32 GetRedrawCount() const = 0;
     virtual int32 GetInvalidateCount() const = 0;
 

@@ -29,6 +29,7 @@ constexpr PMIID IID_ISTATICTEXTATTRIBUTES{0x64F};      // IStaticTextAttributes:
 constexpr PMIID IID_ICOLLAPSIBLEAREADATA{0x69F};       // ICollapsibleAreaData: a collapsible area's state
 constexpr PMIID IID_ICOLLAPSIBLEAREACONTROLLER{0x6A0};  // ICollapsibleAreaController: lays a collapsible area out
 constexpr PMIID IID_ILINKTARGETDATA{0x6D3};             // ITextControlData: a hyperlink text's target
+constexpr PMIID IID_IWIDGETUTILS{0x680};                // IWidgetUtils (utility): widgets' display scale
 constexpr PMIID IID_ICURSORMGR{0x7501};                 // ICursorMgr: the session's cursor
 constexpr PMIID IID_IDIALOGUTILS{0x17E02};      // IDialogUtils: host dialogs, re-layout after showing and hiding
 constexpr PMIID IID_IDIALOG{0xF11001};          // IDialog: a dialog window
@@ -45,6 +46,8 @@ constexpr PMIID IID_ITREEVIEWWIDGETMGR{0xF1100B};         // ITreeViewWidgetMgr:
 constexpr PMIID IID_ITREEVIEWMGR{0xF1100C};               // ITreeViewMgr: a tree's expansion and rebuilding
 constexpr PMIID IID_ITREEVIEWCONTROLLER{0xF1100D};        // ITreeViewController: a tree's selection
 constexpr PMIID IID_ITREENODEDATA{0xF1100E};              // ITreeNodeData: the node a tree row shows
+constexpr PMIID IID_IDRAWPASS{0xF1100F};                  // IDrawPass (application): what waits to be drawn
+constexpr PMIID IID_IDRAWPASSTASK{0xF11010};              // IIdleTask (application): draws at idle
 
 // --- Messages (changes of widget data, each on its data interface's protocol).
 constexpr MessageID kTextControlChangedMessage{0};        // a text control's text was set (0x603)
@@ -143,3 +146,6 @@ constexpr ImplementationID kTreeNodeDataImpl{0xF11032};              // ITreeNod
 constexpr ImplementationID kTreeNodeEHImpl{0xF11033};                // IEventHandler of tree rows
 constexpr ImplementationID kPanelActionImpl{0xF11034};               // IActionComponent: shows a panel
 constexpr ImplementationID kPreferencesDialogCreatorImpl{0xF11035};  // IDialogCreator of the Preferences dialog
+constexpr ImplementationID kDrawPassImpl{0xF11036};                  // IDrawPass on the application
+constexpr ImplementationID kDrawPassTaskImpl{0xF11037};              // IIdleTask: the idle draw pass
+constexpr ImplementationID kWidgetUtilsImpl{0xF11038};               // IWidgetUtils on the utility boss

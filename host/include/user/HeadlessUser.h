@@ -62,6 +62,10 @@ public:
     // The mouse during the next tracking loops: each poll of the button takes the next
     // sample; once none is left, the button is up.
     void QueueMouseSamples(const std::vector<MouseSample>& samples);
+    // The item the user chooses in the next menu that shows at a point (a context menu or a
+    // flyout): its path under the menu ("Sub:Item") or its text; empty text dismisses it.
+    void QueueMenuChoice(const PMString& item);
+    std::optional<PMString> TakeMenuChoice();
     // Scripted answers not yet taken, of every kind.
     size_t CountPendingAnswers() const;
 
@@ -125,6 +129,7 @@ private:
     std::deque<ProgressCancel> fProgressCancels;
     std::deque<DialogScript> fDialogScripts;
     std::deque<MouseSample> fMouseSamples;
+    std::deque<PMString> fMenuChoices;
     uint32 fModifierKeys = 0;
     PMString fClipboardText;
     bool fShowAlerts = true;

@@ -20,6 +20,8 @@ enum class UserEventKind {
     kEvent,       // a mouse or key event handed to the widgets
     kTracking,    // a poll of the mouse inside a tracking loop
     kSelection,   // what the user selected
+    kMenu,        // a menu shown, an item chosen, or a choice that ran nothing
+    kDrag,        // a step of a drag and drop
 };
 
 // Where an answer came from.

@@ -1,11 +1,13 @@
 #include "base/MemoryStream.h"
 #include "base/PMReal.h"
 #include "base/PMString.h"
+#include "base/UnicodeUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -253,3 +255,34 @@ TEST(PMStringStream, DamagedLengthStopsAtTheEndOfTheBytes)
 }
 
 }  // namespace
+
+// Runs of ASCII between other sequences, at either end and alone, convert like the others;
+// a damaged sequence gives one replacement character where it stands and marks the text.
+TEST(UnicodeConversion, ASCIIRunsAroundOtherSequencesAndDamage)
+{
+    const struct {
+        std::string fUTF8;
+        std::u16string fUTF16;
+        bool fValid;
+    } cases[] = {
+        {"", u"", true},
+        {"plain ascii 0123", u"plain ascii 0123", true},
+        {"ab\xC3\xA9" "cd\xE2\x82\xAC" "ef", u"ab\u00E9cd\u20ACef", true},
+        {"\xF0\x9F\x98\x80z", u"\U0001F600z", true},
+        {"a\xFF" "b", u"a\uFFFDb", false},
+        {"ab\xC3", u"ab\uFFFD", false},
+        {"\xE2\x82" "x", u"\uFFFD\uFFFDx", false},
+        {"x\xED\xA0\x80y", u"x\uFFFD\uFFFD\uFFFDy", false},
+        {std::string("a\0b", 3), std::u16string(u"a\0b", 3), true},
+    };
+    for (const auto& c : cases) {
+        bool valid = !c.fValid;
+        EXPECT_EQ(UnicodeUtils::UTF8ToUTF16(c.fUTF8, &valid), c.fUTF16) << c.fUTF8;
+        EXPECT_EQ(valid, c.fValid) << c.fUTF8;
+        if (c.fValid) EXPECT_EQ(UnicodeUtils::UTF16ToUTF8(c.fUTF16), c.fUTF8) << c.fUTF8;
+    }
+    bool valid = true;
+    EXPECT_EQ(UnicodeUtils::UTF16ToUTF8(std::u16string(u"ab") + char16_t(0xD800) + u"cd", &valid),
+              "ab\xEF\xBF\xBD" "cd");
+    EXPECT_FALSE(valid);
+}

@@ -421,3 +421,46 @@ TEST_F(CommandProcessingTest, CreateCommandOfAClassWithoutICommandIsNull)
 }
 
 }  // namespace
+
+// Processes a command of its own before each command named "Target".
+class PreparingInterceptor : public RecordingInterceptor {
+public:
+    PreparingInterceptor(IPMUnknown* boss, std::function<void()> prepare)
+        : RecordingInterceptor(boss), fPrepare(std::move(prepare))
+    {
+    }
+    InterceptResult InterceptProcessCommand(ICommand* command) override
+    {
+        PMString name;
+        command->GetName(name);
+        if (name.GetUTF8String() == "Target") fPrepare();
+        return kCmdNotHandled;
+    }
+
+private:
+    std::function<void()> fPrepare;
+};
+
+TEST_F(CommandProcessingTest, WhatAnInterceptorDoesBeforeACommandIsPartOfItsStep)
+{
+    const UIDRef prepared = NewItem(0);
+    const UIDRef target = NewItem(0);
+    const int32 steps = CmdUtils::GetUndoStepCount(Doc());
+    StandaloneObserver::Counter boss;
+    PreparingInterceptor interceptor(&boss, [&] { Process(SetCounterCmd(prepared, 40, "Prepare")); });
+    interceptor.InstallSelf();
+    ASSERT_EQ(Process(SetCounterCmd(target, 1, "Target")), kSuccess);
+    EXPECT_EQ(CounterOf(prepared), 40);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(Doc()), steps + 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(Doc()).GetUTF8String(), "Target");
+    ASSERT_EQ(CmdUtils::Undo(Doc()), kSuccess);
+    EXPECT_EQ(CounterOf(prepared), 0) << "undone with the command";
+    EXPECT_EQ(CounterOf(target), 0);
+
+    // A command that fails takes back what was done for it.
+    const CommandScript failing = [](ICommand*) { ErrorUtils::PMSetGlobalErrorCode(kFailure); };
+    EXPECT_EQ(Process(ScriptedCmd(&failing, "Target")), kFailure);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    EXPECT_EQ(CounterOf(prepared), 0);
+    interceptor.DeinstallSelf();
+}

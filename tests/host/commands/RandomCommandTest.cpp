@@ -49,6 +49,7 @@
 #include "scripting/ISetScriptLabelCmdData.h"
 #include "scripting/ScriptingIDs.h"
 #include "scripting/ScriptingSetup.h"
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableAnchorUtils.h"
@@ -270,7 +271,7 @@ public:
             {"resize rows", [this] { ResizeRows(); }},
             {"insert rows", [this] { InsertRows(); }},
             {"merge cells", [this] { MergeCells(); }},
-            {"refused table change", [this] { RefusedTableChange(); }},
+            {"table change", [this] { TableChange(); }},
             {"new style", [this] { NewStyle(); }},
             {"new style group", [this] { NewStyleGroup(); }},
             {"edit style", [this] { EditStyle(); }},
@@ -860,7 +861,8 @@ private:
         const UIDRef table = SomeTable();
         InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
         if (model)
-            Process(TableCommandUtils::CreateInsertRowsCmd(table, Pick(model->GetTotalRows().count + 1), 1 + Pick(2)));
+            Process(TableCommandUtils::CreateInsertRowsCmd(table, Pick(model->GetTotalRows().count + 1), 1 + Pick(2),
+                                                           static_cast<Tables::ERelativePosition>(Pick(2))));
     }
     void MergeCells()
     {
@@ -871,15 +873,23 @@ private:
         Process(
             TableCommandUtils::CreateMergeCellsCmd(table, GridArea(top, left, top + 1 + Pick(2), left + 1 + Pick(2))));
     }
-    void RefusedTableChange()
+    // Columns inserted before or after one, a cell split (refused), a cell's inset, or the
+    // table turned into text (when it stands in text).
+    void TableChange()
     {
         const UIDRef table = SomeTable();
-        switch (Pick(3)) {
+        switch (Pick(4)) {
             case 0:
-                Process(TableCommandUtils::CreateInsertColsCmd(table, 0, 1));
+                Process(TableCommandUtils::CreateInsertColsCmd(table, 0, 1, static_cast<Tables::ERelativePosition>(Pick(2))));
                 break;
             case 1:
                 Process(TableCommandUtils::CreateSplitCellCmd(table, GridAddress(0, 0)));
+                break;
+            case 2:
+                Process(TableCommandUtils::CreateApplyCellAttributeCmd(
+                    table, GridArea(0, 0, 1, 1),
+                    ITableCellAttributes::StrokeAttribute(ITableCellAttributes::kInset, ITableCellAttributes::kLeftEdge),
+                    PMString("4", PMString::kDontTranslateDuringCall)));
                 break;
             default:
                 Process(TableCommandUtils::CreateTableToTextCmd(table));

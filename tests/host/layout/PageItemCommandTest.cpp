@@ -1,11 +1,14 @@
 // The page-item commands: grouping, deleting with clean-up commands, deleting by UID, stacking
 // order, taking out, replacing, moving to a spread, converting to frames, showing, hiding and
-// locking; and the page-item type and visibility utilities.
+// locking; object styles, fills and shapes; and the page-item type and visibility utilities.
 
 #include "StructureTestFixture.h"
 
 #include "base/IDFile.h"
+#include "layout/DocumentManager.h"
 #include "layout/IFrameList.h"
+#include "layout/IObjectStyle.h"
+#include "layout/ISwatchList.h"
 #include "layout/IFrameType.h"
 #include "layout/IPageItemHyperlink.h"
 #include "layout/IGraphicFrameData.h"
@@ -400,4 +403,48 @@ TEST_F(PageItemCommandTest, EmptyFramesBecomeGraphicFramesAndItemsLinkToURLsUndo
     ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
     EXPECT_EQ(url(fA), "https://a.example/1");
     EXPECT_NE(Run(PageItemCommandUtils::CreateSetPageItemHyperlinkCmd(UIDList(fLayer), PMString("x"))), kSuccess);
+}
+
+TEST_F(PageItemCommandTest, FramesTakeObjectStylesFillsAndShapesUndoablyAndKeepThemThroughASave)
+{
+    InterfacePtr<ICommand> red(SwatchUtils::CreateNewSwatchCmd(fDB, PMString("Red"), {ISwatch::kRGB, {255, 0, 0}}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(red), kSuccess);
+    const UID swatch = red->GetItemList()->GetRef(0).GetUID();
+    const UIDList styles = RunForItems(ObjectStyleUtils::CreateNewObjectStyleCmd(fDB, PMString("Framed"), swatch, 3.0));
+    ASSERT_EQ(styles.Length(), 1);
+    EXPECT_NE(Run(ObjectStyleUtils::CreateNewObjectStyleCmd(fDB, PMString("Framed"), kInvalidUID, -1.0)), kSuccess)
+        << "names are unique";
+
+    // A style gives its fill and stroke and is remembered; a fill and a shape on their own.
+    std::string before = DocumentDumper::Dump(fDB);
+    ASSERT_EQ(Run(ObjectStyleUtils::CreateApplyObjectStyleCmd(Items({fA}), styles[0])), kSuccess);
+    ASSERT_EQ(Run(ObjectStyleUtils::CreateSetFillSwatchCmd(Items({fD}), swatch)), kSuccess);
+    ASSERT_EQ(Run(PageItemCommandUtils::CreateConvertShapeCmd(Items({fC}), PageItemCommandUtils::kShapePolygon, 6)),
+              kSuccess);
+    std::string after = DocumentDumper::Dump(fDB);
+    EXPECT_THAT(after, HasSubstr("bounds 10 10 100 100 fill \"Red\" object style \"Framed\" stroke 3\n"));
+    EXPECT_THAT(after, HasSubstr("bounds 10 200 100 300 polygon 6\n"));
+    EXPECT_THAT(after, HasSubstr("bounds 50 50 150 150 fill \"Red\"\n"));
+    EXPECT_THAT(after, HasSubstr("object style uid " + std::to_string(styles[0].Get()) +
+                                 " \"Framed\" fill \"Red\" stroke 3\n"));
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Undo(fDB), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDB), before);
+    for (int32 step = 0; step < 3; ++step) ASSERT_EQ(CmdUtils::Redo(fDB), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDB), after);
+
+    // What cannot take them refuses, changing nothing.
+    const UIDRef spread(fDB, SpreadAt(fDB, 0));
+    EXPECT_NE(Run(ObjectStyleUtils::CreateApplyObjectStyleCmd(UIDList(spread), styles[0])), kSuccess);
+    EXPECT_NE(Run(ObjectStyleUtils::CreateApplyObjectStyleCmd(Items({fA}), swatch)), kSuccess) << "no style";
+    EXPECT_NE(Run(ObjectStyleUtils::CreateSetFillSwatchCmd(Items({fA}), styles[0])), kSuccess) << "no swatch";
+    EXPECT_NE(Run(PageItemCommandUtils::CreateConvertShapeCmd(Items({fA}), PageItemCommandUtils::kShapePolygon, 2)),
+              kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDB), after);
+
+    const UIDRef document(fDB, fDB->GetRootUID());
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, File("styled.tzd")), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(File("styled.tzd"), &reopened), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(reopened.GetDataBase()), after);
 }

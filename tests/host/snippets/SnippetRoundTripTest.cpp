@@ -5,9 +5,11 @@
 #include "SnippetTestFixture.h"
 
 #include "commands/CmdUtils.h"
+#include "layout/IGeometry.h"
 #include "layout/IHierarchy.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageItemUtils.h"
+#include "layout/TransformUtils.h"
 #include "testing/DocumentBuilder.h"
 #include "testing/TestAttributes.h"
 #include "text/IStoryList.h"
@@ -143,6 +145,27 @@ TEST_F(SnippetTest, ImportPlacesTheItemsTogetherAtAPosition)
     ASSERT_EQ(Import(Export(UIDList(builder.GetFrame(0))), imported.GetRef(1), &nested, &inside), kSuccess);
     ASSERT_EQ(nested.Length(), 1);
     EXPECT_EQ(PageItemUtils::GetPasteboardBounds(nested.GetRef(0)).LeftTop(), inside);
+}
+
+TEST_F(SnippetTest, ItemsPlacedOnALaterSpreadLandAtThePasteboardPointGiven)
+{
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(100, 100, 200, 150), "A").Build();
+    const std::vector<uint8> bytes = Export(UIDList(builder.GetFrame(0)));
+
+    DocumentBuilder two;
+    const UIDRef target = two.Pages(2).Build();
+    InterfacePtr<ISpreadList> spreads(target, IID_ISPREADLIST);
+    const UIDRef second(target.GetDataBase(), spreads->GetNthSpreadUID(1));
+    InterfacePtr<IHierarchy> secondSpread(second, IID_IHIERARCHY);
+    ASSERT_TRUE(secondSpread);
+    const PMPoint onSecond = InnerToPasteboardMatrix(secondSpread).Transform(PMPoint(50, 60));
+    ASSERT_NE(onSecond, PMPoint(50, 60)) << "the second spread lies elsewhere on the pasteboard";
+    UIDList imported;
+    ASSERT_EQ(Import(bytes, second, &imported, &onSecond), kSuccess);
+    ASSERT_EQ(imported.Length(), 1);
+    InterfacePtr<IGeometry> item(imported.GetRef(0), IID_IGEOMETRY);
+    EXPECT_EQ(item->GetPathBoundingBox(InnerToPasteboardMatrix(item)).LeftTop(), onSecond);
 }
 
 TEST_F(SnippetTest, PlugInDataIsRemappedAndSurvivesASessionWithoutThePlugIn)

@@ -1,6 +1,7 @@
 // Tables whose cells are threads of a story: made by one undoable command, cell text
 // edited through the story's own commands, kept across save and open.
 
+#include "tables/CellContentUtils.h"
 #include "tables/ITableCellAttributes.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableTarget.h"
@@ -170,6 +171,10 @@ TEST_F(TableModelTest, CellFillsLabelsAndRowHeightsStayWithTheirCellsAndFile)
     ASSERT_EQ(Run(TableCommandUtils::CreateApplyCellAttributeCmd(table, GridArea(1, 1, 2, 2),
                                                                  ITableCellAttributes::kLabel, PMString("price"))),
               kSuccess);
+    // Labels under keys of their own stand beside the plain one.
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetCellLabelCmd(table, GridArea(1, 1, 2, 2), PMString("TBRow"),
+                                                           PMString("<row/>"))),
+              kSuccess);
     ASSERT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 1, 2, PMReal(30))), kSuccess);
     ASSERT_EQ(Run(TableCommandUtils::CreateResizeColumnsCmd(table, 0, 1, PMReal(100))), kSuccess);
     EXPECT_EQ(Run(TableCommandUtils::CreateResizeRowsCmd(table, 2, 2, PMReal(30))), kFailure) << "beyond the table";
@@ -182,7 +187,8 @@ TEST_F(TableModelTest, CellFillsLabelsAndRowHeightsStayWithTheirCellsAndFile)
                                  std::to_string(fStoryRef.GetUID().Get()) +
                                  " rows 2 (header 0, footer 0) cols 2\n"
                                  "  row 0 height 30\n  row 1 height 30\n  col 0 width 100\n"
-                                 "  cell 0,0 \"\"\n  cell 0,1 \"\" label \"price\"\n  cell 1,0 spans 1x2 \"\" fill \"Red\"\n";
+                                 "  cell 0,0 \"\"\n  cell 0,1 \"\" label \"price\" label[TBRow] \"<003C>row/>\"\n"
+                                 "  cell 1,0 spans 1x2 \"\" fill \"Red\"\n";
     const std::string dump = DocumentDumper::Dump(fDocument);
     EXPECT_NE(dump.find(expected), std::string::npos) << dump;
 
@@ -193,6 +199,30 @@ TEST_F(TableModelTest, CellFillsLabelsAndRowHeightsStayWithTheirCellsAndFile)
     ASSERT_EQ(manager.CloseDocument(fDocument), kSuccess);
     ASSERT_EQ(manager.OpenDocument(file, &fDocument), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), dump);
+}
+
+// A copied cell takes the source's keyed labels with its content and no others; undo gives
+// the target's back.
+TEST_F(TableModelTest, CopiedCellsTakeTheirKeyedLabels)
+{
+    const UIDRef table = TableUtils::CreateTable(fStoryRef, 1, 2);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetCellLabelCmd(table, GridArea(0, 0, 1, 1), PMString("TBCell"),
+                                                           PMString("source"))),
+              kSuccess);
+    ASSERT_EQ(Run(TableCommandUtils::CreateSetCellLabelCmd(table, GridArea(0, 1, 1, 2), PMString("TBRow"),
+                                                           PMString("target"))),
+              kSuccess);
+    const std::string before = DocumentDumper::Dump(fDocument);
+    ASSERT_EQ(Run(CellContentUtils::CreateCopyCellsCmd(table, GridArea(0, 0, 1, 1), table, GridAddress(0, 1),
+                                                       ICopyCellsCmdData::kCopyContent)),
+              kSuccess);
+    InterfacePtr<ITableCellAttributes> attributes(table, IID_ITABLECELLATTRIBUTES);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    const GridID copy = model->GetGridID(GridAddress(0, 1));
+    EXPECT_EQ(attributes->GetLabel(copy, PMString("TBCell")), PMString("source"));
+    EXPECT_EQ(attributes->GetLabelKeys(copy).size(), 1u);
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 
 TEST_F(TableModelTest, CellAttributesFollowUndo)

@@ -23,6 +23,7 @@
 #include "objectmodel/IRangeData.h"
 #include "objectmodel/IUIDData.h"
 #include "objectmodel/Utils.h"
+#include "text/IStoryLockData.h"
 #include "text/TextIDs.h"
 
 #include <gtest/gtest.h>
@@ -161,4 +162,26 @@ TEST_F(DocumentDumperTest, GeometryFramesAndAnchoredItemsDumpAsText)
         "  inline uid 19 story uid 8 index 1 in uid 13\n"
         "    spline uid 17 bounds 36 36 56 46\n";
     EXPECT_EQ(DocumentDumper::Dump(document), expected);
+}
+
+// A story's locks show on its line of the dump and come back from the file.
+TEST_F(DocumentDumperTest, StoryLocksDumpAndAreSaved)
+{
+    DocumentBuilder builder;
+    const UIDRef document = builder.Pages(1).TextFrame(0, PMRect(36, 36, 300, 200), "Locked").Build();
+    InterfacePtr<IStoryLockData> locks(builder.GetStory(0), IID_ISTORYLOCKDATA);
+    ASSERT_TRUE(locks);
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    locks->SetInsertLock(kTrue);
+    locks->SetAttributeLock(kTrue);
+    CmdUtils::EndCommandSequence(sequence);
+    const std::string dump = DocumentDumper::Dump(document);
+    EXPECT_NE(dump.find(" frames 12 insert-locked attribute-locked\n"), std::string::npos) << dump;
+
+    const IDFile file(fSandbox / "locked.tzd");
+    ASSERT_EQ(DocumentManager::Get().SaveDocumentAs(document, file), kSuccess);
+    ASSERT_EQ(DocumentManager::Get().CloseDocument(document), kSuccess);
+    UIDRef reopened;
+    ASSERT_EQ(DocumentManager::Get().OpenDocument(file, &reopened), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(reopened), dump);
 }

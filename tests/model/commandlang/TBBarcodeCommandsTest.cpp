@@ -249,7 +249,7 @@ TEST_F(BarcodeCommandsTest, EveryGlyphStringDrawsTheEncodersPatternAndReadsBackI
             encoded = TBBarcodeSymbols::UPCA(U(digits), problem);
         } else if (kind == "CODE128") {
             drawn = FontModel::Code128(glyphs);
-            encoded = TBBarcodeSymbols::Code128(U(c.fCode), false);
+            encoded = TBBarcodeSymbols::Code128(U(c.fCode), false, problem);
         } else {
             drawn = FontModel::Interleaved(glyphs);
             encoded = TBBarcodeSymbols::ITF(U(c.fRead), problem);

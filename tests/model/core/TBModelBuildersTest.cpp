@@ -681,7 +681,11 @@ TEST_F(ModelBuildersTest, DataSourceAndViewCommandsAreFilledAndFailCleanly)
                                                   "tags viewing",
                                                   "new project from template",
                                                   "new view",
-                                                  "delete view"};
+                                                  "delete view",
+                                                  "copy view",
+                                                  "populate view",
+                                                  "set panel file",
+                                                  "lock view"};
         if (kBuilt.count(c.fName)) {
             EXPECT_NE(error.GetUTF8String(), unavailable.GetUTF8String());
             ErrorUtils::PMSetGlobalErrorCode(kSuccess);

@@ -59,7 +59,7 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         // the rule data of a rule box
         kTBRulePersistDataImpl,
         // the values of table option attributes that no host data keeps
-        kTBMergeCellsCellAttribImpl, kTBAllowSingleInstanceDataImpl, kTBTableAttrRealDataImpl};
+        kTBMergeCellsCellAttribImpl, kTBTableAttrBoolDataImpl, kTBTableAttrRealDataImpl};
     std::set<ImplementationID> seen;
     int32 count = 0;
     for (const InterfaceFactory* record = PlugInFactoryList(); record; record = record->fNext, ++count) {

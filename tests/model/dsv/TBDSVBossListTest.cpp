@@ -145,8 +145,7 @@ TEST_F(DSVBossListTest, ViewCommandsEnterViewsInTheListAndTakeThemOut)
     EXPECT_EQ(heard.Immediate()[1].fMessage, MessageID{kTBDSVDeleteBossCmdBoss.Get()});
 }
 
-// What cannot be made makes nothing: no project, or stored view defaults this build cannot
-// read (a view without them would look like one with them).
+// What cannot be made makes nothing: no project, or no project boss.
 TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
 {
     const UIDRef project = OpenTestProject("Shop");
@@ -158,8 +157,7 @@ TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
         bool16 fLoadDefaults;
     };
     for (const Case& c : {Case{"no project", UIDRef(DataBase(), kInvalidUID), kFalse},
-                          Case{"not a project", NewTestView("Shop"), kFalse},
-                          Case{"view defaults", project, kTrue}}) {
+                          Case{"not a project", NewTestView("Shop"), kFalse}}) {
         SCOPED_TRACE(c.fName);
         const int32 listed = List()->Length();
         InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(c.fProject, "View", c.fLoadDefaults, kFalse));

@@ -5,6 +5,7 @@
 #include "SubjectRecorder.h"
 
 #include "ITBCommands.h"
+#include "ITBDSV.h"
 #include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVCache.h"
 #include "ITBDSVData.h"
@@ -33,6 +34,9 @@
 #include "database/IDataBase.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/IBoolData.h"
+#include "objectmodel/IFileData.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
@@ -40,6 +44,7 @@
 #include "session/IObserver.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
+#include "session/IWorkspace.h"
 #include "testing/HeadlessHost.h"
 #include "user/HeadlessUser.h"
 
@@ -712,6 +717,82 @@ TEST_F(DSVCommandsTest, NotificationsGoToTheViewsSubject)
 }
 
 // Finalising one panel's selection clears the selections of every other view's table.
+// Copying takes the seven option parts of one view onto another as one step; the name,
+// lock, project and panel file stay the destination's own.
+TEST_F(DSVCommandsTest, CopyingAViewTakesItsOptionsAndLeavesItsIdentity)
+{
+    const UIDRef source = NewView();
+    InterfacePtr<ITBDSVSortOptions> sort(source, IID_ITBDSVSORTOPTIONS);
+    ITBDSVSortOptions::SortCriteria criterion;
+    criterion.fIndex = 1;
+    sort->SetCriteriaList({criterion});
+    InterfacePtr<ITBDSVFieldViewList>(source, IID_ITBDSVFIELDVIEWLIST)->GetByIndex(0)->SetWidth(250);
+    InterfacePtr<ITBDSVAdvancedFilterOptions>(source, IID_ITBDSVADVANCEDFILTEROPTIONS)->SetPlacedFilter(2);
+    const UIDRef destination(DataBase(), DataBase()->NewUID(kTBDSVBoss));
+    InterfacePtr<IStringData>(destination, IID_ISTRINGDATA)->Set("Mine");
+    InterfacePtr<IIntData>(destination, IID_IINTDATA)->Set(1);
+    InterfacePtr<ITBDSVData>(destination, IID_ITBDSVDATA)->SetProjectName("Shop");
+    InterfacePtr<IFileData>(destination, IID_IFILEDATA)->Set(IDFile("/panels/mine.tbpanel"));
+
+    InterfacePtr<ICommand> copy(Commands()->QueryTBDSVCopyBossCmd(source, destination));
+    const std::string copied = DumpView(source);
+    ExpectDoUndoRedo(copy, destination, copied);
+    EXPECT_EQ(Text(InterfacePtr<IStringData>(destination, IID_ISTRINGDATA)->Get()), "Mine");
+    EXPECT_EQ(InterfacePtr<IIntData>(destination, IID_IINTDATA)->Get(), 1);
+    EXPECT_EQ(Text(InterfacePtr<ITBDSVData>(destination, IID_ITBDSVDATA)->GetProjectName()), "Shop");
+    EXPECT_EQ(InterfacePtr<IFileData>(destination, IID_IFILEDATA)->Get(), IDFile("/panels/mine.tbpanel"));
+
+    UIDList missing(source);
+    missing.Append(kInvalidUID);
+    InterfacePtr<ICommand> broken(CmdUtils::CreateCommand(kTBDSVCopyBossCmdBoss, missing));
+    EXPECT_EQ(ProcessFailing(broken), "");
+}
+
+// The lock and the panel file are set as undoable steps; the lock is heard on the
+// workspace, and a view without a lock flag changes nothing and reports no error.
+TEST_F(DSVCommandsTest, LockAndPanelFileAreSetAsOneStepEach)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<IIntData> lock(view, IID_IINTDATA);
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    SubjectRecorder heard(subject, IID_IINTDATA);
+    InterfacePtr<ICommand> locking(Commands()->QueryTBDSVSetLockCmd(const_cast<UIDRef&>(view), 1));
+    ASSERT_EQ(Commands()->ProcessCommand(locking), kSuccess);
+    EXPECT_EQ(lock->Get(), 1);
+    ASSERT_EQ(heard.Immediate().size(), 1u);
+    EXPECT_EQ(heard.Immediate()[0].fMessage, MessageID{kTBDSVSetLockCmdBoss.Get()});
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(lock->Get(), 0);
+
+    UIDRef filterObject(DataBase(), DataBase()->NewUID(kTBDSVFilterBoss));
+    InterfacePtr<ICommand> nothing(Commands()->QueryTBDSVSetLockCmd(filterObject, 1));
+    EXPECT_EQ(Commands()->ProcessCommand(nothing), kSuccess);
+
+    InterfacePtr<IFileData> file(view, IID_IFILEDATA);
+    InterfacePtr<ICommand> remember(
+        Commands()->QueryTBDSVSetPanelFileCmd(const_cast<UIDRef&>(view), IDFile("/panels/main.tbpanel")));
+    ASSERT_EQ(Commands()->ProcessCommand(remember), kSuccess);
+    EXPECT_EQ(file->Get(), IDFile("/panels/main.tbpanel"));
+    ASSERT_EQ(CmdUtils::Undo(DataBase()), kSuccess);
+    EXPECT_EQ(file->Get(), IDFile());
+    InterfacePtr<ICommand> nowhere(Commands()->QueryTBDSVSetPanelFileCmd(filterObject, IDFile("/x")));
+    EXPECT_EQ(ProcessFailing(nowhere), "");
+}
+
+// Storing a view on page items needs the view; with no page item it succeeds and tells
+// no one.
+TEST_F(DSVCommandsTest, StoringAViewOnPageItemsNeedsTheView)
+{
+    const UIDRef view = NewView();
+    InterfacePtr<ITBDSV> dsv(view, IID_ITBDSV);
+    InterfacePtr<ICommand> none(CmdUtils::CreateCommand(kTBSetDSVPIDataCmdBoss, UIDList(DataBase())));
+    EXPECT_EQ(ProcessFailing(none), "");
+    InterfacePtr<ICommand> store(CmdUtils::CreateCommand(kTBSetDSVPIDataCmdBoss, UIDList(DataBase())));
+    InterfacePtr<IPointerData>(store, IID_IPOINTERDATA)->Set(dsv.get());
+    EXPECT_EQ(Commands()->ProcessCommand(store), kSuccess);
+}
+
 TEST_F(DSVCommandsTest, FinalisingASelectionClearsTheOtherTables)
 {
     const UIDRef first = NewView();

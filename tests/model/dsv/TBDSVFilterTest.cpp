@@ -164,6 +164,24 @@ TEST_F(FilterTest, RecordsPassAllOrAnyAndFailOnAMissingField)
     EXPECT_FALSE(fFilter->Matches(fProject, record)) << "a missing field rejects even under match-any";
 }
 
+// Records need not keep their fields in one order: each record's own field is compared, and
+// text equality ignores case in plain ASCII and beyond it alike.
+TEST_F(FilterTest, EachRecordsOwnFieldIsComparedWhereverItStands)
+{
+    ITBRecord* first = Record({{"Name", "Lamp"}, {"City", "Köln"}});
+    ITBRecord* second = Record({{"City", "KÖLN"}, {"Name", "desk"}});
+    fFilter->SetParameterCount(1);
+    fFilter->SetParameter(0, "Name", ITBDSVFilter::kEquals, "LAMP");
+    EXPECT_TRUE(fFilter->Matches(fProject, first));
+    EXPECT_FALSE(fFilter->Matches(fProject, second));
+    fFilter->SetParameter(0, "City", ITBDSVFilter::kEquals, "köln");
+    EXPECT_TRUE(fFilter->Matches(fProject, first));
+    EXPECT_TRUE(fFilter->Matches(fProject, second));
+    fFilter->SetParameter(0, "name", ITBDSVFilter::kNotEquals, "Desk");
+    EXPECT_TRUE(fFilter->Matches(fProject, first));
+    EXPECT_FALSE(fFilter->Matches(fProject, second));
+}
+
 TEST_F(FilterTest, ValidationCodes)
 {
     Add("Price")->SetType(ITBFieldDefinition::kNumeric);

@@ -2,198 +2,13 @@
 // the field's language or without case), grouped with match values and expansion kept,
 // quick-searched, and changed by ITBDSV's operations.
 
-#include "ModelHostTest.h"
-#include "SubjectRecorder.h"
-
-#include "../project/TBTestProjects.h"
-#include "ITBCommands.h"
-#include "ITBDSV.h"
-#include "ITBDSVCache.h"
-#include "ITBDSVData.h"
-#include "ITBDSVFieldViewList.h"
-#include "ITBDSVFilter.h"
-#include "ITBDSVGroupOptions.h"
-#include "ITBDSVRecordOrganizer.h"
-#include "ITBDSVSearchResults.h"
-#include "ITBDSVSortOptions.h"
-#include "ITBDSVUtils.h"
-#include "ITBExternalDataManager.h"
-#include "ITBFieldDefinitionList.h"
-#include "ITBPreferences.h"
-#include "ITBProject.h"
-#include "ITBProjectManager.h"
-#include "ITBProjectUtils.h"
-#include "ITBRecordList.h"
-#include "ITBTableController.h"
-#include "ITBTextOptions.h"
-#include "TBDSVFieldView.h"
-#include "TBField.h"
-#include "TBFieldDefinition.h"
-#include "TBGroupRow.h"
-#include "TBPlaceHolderField.h"
-#include "TBID.h"
-#include "TBProject.h"
-#include "TBRecord.h"
-#include "TBRecordRow.h"
-#include "TBTableSelection.h"
-
-#include "base/FileUtils.h"
-#include "base/IDFile.h"
-#include "commands/CmdUtils.h"
-#include "commands/ICommand.h"
-#include "database/IDataBase.h"
-#include "objectmodel/InterfacePtr.h"
-#include "objectmodel/ObjectModel.h"
-#include "objectmodel/Utils.h"
-#include "session/ISession.h"
-#include "session/ISubject.h"
-#include "testing/HeadlessHost.h"
-#include "user/HeadlessUser.h"
-
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
+#include "DSVViewFixture.h"
 
 namespace {
 
-struct FieldSetup {
-    const char* fName;
-    ITBFieldDefinition::eFieldType fType = ITBFieldDefinition::kAlpha;
-    const char* fLanguage = "";
-};
-
-class DSVViewTest : public ModelHostTest {
+class DSVViewTest : public DSVViewFixture {
 protected:
-    DSVViewTest() : ModelHostTest("dsvview") {}
-
-    void TearDown() override
-    {
-        fView = UIDRef();
-        fProject = InterfacePtr<ITBProject>();
-        ModelHostTest::TearDown();
-    }
-
-    IDataBase* DataBase() const { return GetExecutionContextSession()->GetWorkspaceDataBase(); }
-
-    // A project "Products" of these fields and rows (the first field is the key), and a
-    // view of it showing every field.
-    void MakeView(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows,
-                  ClassID projectClass = kTBProjectBoss)
-    {
-        fProject = InterfacePtr<ITBProject>(OpenTestProject("Products", projectClass), IID_ITBPROJECT);
-        ASSERT_TRUE(fProject);
-        FillProject(fields, rows);
-        fView = NewTestView("Products");
-        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
-        for (const FieldSetup& field : fields) columns->Append(new TBDSVFieldView(field.fName));
-        Start();
-    }
-
-    // Replaces the project's fields and records, as a synchronisation does.
-    void FillProject(const std::vector<FieldSetup>& fields, const std::vector<std::vector<const char*>>& rows)
-    {
-        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
-        InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
-        definitions->EmptyList();
-        records->EmptyList();
-        for (const FieldSetup& field : fields) {
-            auto* definition = new TBFieldDefinition;
-            definition->SetName(field.fName);
-            definition->SetType(field.fType);
-            definition->GetTextOptionsPtr()->SetLanguage(field.fLanguage);
-            definitions->Append(definition);
-        }
-        int32 index = 0;
-        for (const auto& row : rows) {
-            auto* record = new TBRecord;
-            record->SetUniqueIdentifier(row[0]);
-            record->SetIndex(index++);
-            for (size_t i = 0; i < row.size(); ++i) {
-                auto* field = new TBField;
-                field->SetFieldDefinition(definitions->GetByIndex(static_cast<uint32>(i)));
-                field->SetContent_Raw(row[i]);
-                record->AddField(field);
-            }
-            records->Append(record);
-        }
-        fProject->RecreateFormattedContent(0);
-    }
-
-    void Start()
-    {
-        InterfacePtr<ITBDSV> view(fView, IID_ITBDSV);
-        view->Initialise(kFalse);
-    }
-
-    void SortBy(std::vector<std::pair<int32, bool>> criteria)
-    {
-        InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
-        K2Vector<ITBDSVSortOptions::SortCriteria> list;
-        for (auto [index, ascending] : criteria) {
-            ITBDSVSortOptions::SortCriteria c;
-            c.fIndex = index;
-            c.fAscending = ascending ? kTrue : kFalse;
-            list.Append(c);
-        }
-        sort->SetCriteriaList(list);
-    }
-
-    void GroupBy(std::vector<const char*> fields)
-    {
-        InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-        K2Vector<ITBDSVGroupOptions::GroupCriteria> levels;
-        for (const char* field : fields) {
-            ITBDSVGroupOptions::GroupCriteria level;
-            level.fField = field;
-            level.fDisplay = field;
-            levels.Append(level);
-        }
-        group->SetCriteriaList(levels);
-    }
-
-    // The table as text: records by their field `field`, groups in brackets, an
-    // indentation dot per level.
-    std::string Rows(int32 field = 0) const
-    {
-        InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
-        std::string out;
-        for (int32 i = 0; i < table->GetNumberOfRows(); ++i) {
-            const TBTableRow* row = table->GetRow(i);
-            if (!out.empty()) out += " ";
-            out += std::string(static_cast<size_t>(row->CountParents()), '.');
-            if (auto* group = dynamic_cast<const TBGroupRow*>(row)) {
-                out += "[" + group->GetGroupValue().GetUTF8String() + "]";
-            } else if (auto* record = dynamic_cast<const TBRecordRow*>(row)) {
-                out += record->GetRecord()->GetFieldByIndex(static_cast<int16>(field))->GetFormattedContent().GetUTF8String();
-            }
-        }
-        return out;
-    }
-
-    // The project's asset folder, inside a workspace in the sandbox.
-    void MakeAssetFolder(IDFile& assets)
-    {
-        std::filesystem::create_directories(fSandbox / "Workspace");
-        InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
-        preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace")));
-        InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
-        manager->GetPathToFolder("Products", ITBProjectManager::eAssetsFolder, nullptr, &assets);
-        ASSERT_FALSE(assets.IsEmpty());
-        std::filesystem::create_directories(assets.GetPath());
-    }
-
-    void Organise()
-    {
-        InterfacePtr<ITBDSVRecordOrganizer> organizer(fView, IID_ITBDSVRECORDORGANIZER);
-        organizer->GroupOrSort(kFalse);
-    }
-
-    InterfacePtr<ITBProject> fProject;
-    UIDRef fView;
+    DSVViewTest() : DSVViewFixture("dsvview") {}
 };
 
 const FieldSetup kPrice{"Price", ITBFieldDefinition::kNumeric};
@@ -211,6 +26,79 @@ TEST_F(DSVViewTest, SortingOrdersNumbersAsNumbersAndTextWithoutCase)
     SortBy({{0, false}});
     Organise();
     EXPECT_EQ(Rows(), "date cherry Banana apple Apple");  // ties stay in data-source order
+}
+
+// Options taken over from elsewhere are fitted to the view first, by command (undoable) or
+// directly alike.
+TEST_F(DSVViewTest, AdoptedOptionsAreFittedToTheViewsColumnsAndFields)
+{
+    MakeView({{"Name"}, {"Colour"}, {"Size"}, kPrice}, {{"a", "red", "S", "1"}});
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    columns->RemoveAt(3);  // the view shows no Price column
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    InterfacePtr<ITBDSVFilter> filter(fView, IID_ITBDSVFILTER);
+    for (const int16 byCommand : {int16(0), int16(1)}) {
+        SCOPED_TRACE(byCommand ? "by command" : "directly");
+        InterfacePtr<IPMUnknown> scratch(static_cast<IPMUnknown*>(CreateObject(kTBDSVBoss, IID_ITBDSVUTILS)));
+        // Levels on a field the view has no column for go; of repeated names the later stays.
+        InterfacePtr<ITBDSVGroupOptions> levels(scratch, IID_ITBDSVGROUPOPTIONS);
+        K2Vector<ITBDSVGroupOptions::GroupCriteria> wanted(4);
+        const char* names[] = {"Colour", "Size", "COLOUR", "Price"};
+        for (int32 i = 0; i < 4; ++i) wanted[i].fField = PMString(names[i]);
+        levels->SetCriteriaList(wanted);
+        levels->SetHideSingleEmptyGroups(kTrue);
+        utils->Adopt(levels.get(), byCommand);
+        std::string kept;
+        for (const auto& level : group->GetCriteriaList()) kept += level.fField.GetUTF8String() + " ";
+        EXPECT_EQ(kept, "Size COLOUR ");
+        EXPECT_TRUE(group->GetHideSingleEmptyGroups());
+
+        // Positions beyond the view's columns and repeats go; names become positions.
+        InterfacePtr<ITBDSVSortOptions> order(scratch, IID_ITBDSVSORTOPTIONS);
+        K2Vector<ITBDSVSortOptions::SortCriteria> criteria(4);
+        const char* sortNames[] = {"Colour", "Size", "Colour", "Price"};
+        for (int32 i = 0; i < 4; ++i) criteria[i].fName = PMString(sortNames[i]);
+        order->SetCriteriaList(criteria);
+        utils->Adopt(order.get(), byCommand);
+        std::string positions;
+        for (const auto& criterion : sort->GetCriteriaList()) positions += std::to_string(criterion.fIndex) + " ";
+        EXPECT_EQ(positions, "2 1 ");
+
+        // Widths held in 40..2000, the view's columns the list lacks appended hidden, the
+        // first shown when none is; an empty list is not taken at all.
+        InterfacePtr<ITBDSVFieldViewList> loaded(scratch, IID_ITBDSVFIELDVIEWLIST);
+        loaded->EmptyList();
+        utils->Adopt(loaded.get(), byCommand);
+        EXPECT_EQ(columns->Length(), 3);
+        for (const auto& [name, width] : {std::pair{"Size", 10}, {"Name", 5000}, {"Gone", 100}}) {
+            auto* column = new TBDSVFieldView(PMString(name));
+            column->SetWidth(width);
+            column->SetVisible(kFalse);
+            loaded->Append(column);
+        }
+        utils->Adopt(loaded.get(), byCommand);
+        std::string shown;
+        for (int32 c = 0; c < columns->Length(); ++c) {
+            const ITBDSVFieldView* column = columns->GetByIndex(c);
+            shown += (column->GetVisibleFlag() ? "" : "-") + column->GetName().GetUTF8String() + "@" +
+                     std::to_string(column->GetWidth()) + " ";
+        }
+        EXPECT_EQ(shown, "Size@40 -Name@2000 -Colour@100 ");
+
+        // A filter on a field the project lacks is not taken.
+        InterfacePtr<ITBDSVFilter> wrong(scratch, IID_ITBDSVFILTER);
+        wrong->SetParameter(0, PMString("Gone"), ITBDSVFilter::kEquals, PMString("x"));
+        utils->Adopt(wrong.get(), byCommand);
+        EXPECT_EQ(filter->GetParameterCount(), 0);
+
+        // Put back for the other form.
+        for (int32 c = 0; c < columns->Length(); ++c) columns->GetByIndex(c)->SetVisible(kTrue);
+        group->SetCriteriaList({});
+        group->SetHideSingleEmptyGroups(kFalse);
+        sort->Clear();
+    }
 }
 
 TEST_F(DSVViewTest, TextSortsByTheCollationOfTheFieldsLanguage)
@@ -286,15 +174,7 @@ TEST_F(DSVViewTest, MatchValuesKeepOnlyMatchingRecordsAndStoreTheMatchNameByComm
 {
     MakeView({{"Key"}, {"Country"}, {"City"}}, {{"1", "DE", "Berlin"}, {"2", "FR", "Paris"}, {"3", "de", "Bonn"}});
     InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
-    ITBDSVGroupOptions::GroupCriteria country;
-    country.fField = "Country";
-    country.fDisplay = "City";
-    country.fHasMatchValue = kTrue;
-    country.fMatchValue = "DE";
-    ITBDSVGroupOptions::GroupCriteria city;
-    city.fField = "City";
-    city.fDisplay = "City";
-    group->SetCriteriaList({country, city});
+    group->SetCriteriaList({Level("Country", "City", "DE"), Level("City")});
     Organise();
     EXPECT_EQ(Rows(), "[Berlin]");
     EXPECT_EQ(group->GetCriteriaList()[0].fMatchName.GetUTF8String(), "Berlin");
@@ -867,8 +747,9 @@ TEST_F(DSVViewTest, RedrawsBeforeIdleTimeMakeOneRun)
     EXPECT_EQ(panels.Immediate().size(), 1u);
     EXPECT_EQ(firstDraws.Immediate().size(), 1u);
     EXPECT_EQ(secondDraws.Immediate().size(), 1u);
-    // The second view was never started: the update filled it.
-    EXPECT_EQ(Rows(), "a b");
+    // The second view was never started, and changed contents do not reorder an unsorted
+    // view: the update only redraws it.
+    EXPECT_EQ(Rows(), "");
 }
 
 }  // namespace

@@ -412,8 +412,8 @@ TEST_F(RowCacheTest, ProviderRowsShowTheirRecordsFormattedFields)
     EXPECT_EQ(row.GetField(-1), nullptr);
     EXPECT_EQ(ProviderRow(nullptr).GetField(0), nullptr);
     // No user-interface plug-in here: the normal background is white.
-    const TBUIColour normal = ProviderRow::GetNormalBackGroundColour();
-    EXPECT_EQ(normal.fRed + normal.fGreen + normal.fBlue, 3.0);
+    const RealAGMColor normal = ProviderRow::GetNormalBackGroundColour();
+    EXPECT_EQ((normal.red + normal.green + normal.blue).GetValue(), 3.0);
 }
 
 class RowWrapperTest : public ModelHostTest {

@@ -10,6 +10,7 @@
 #include "database/IDataBase.h"
 #include "layout/FrameUtils.h"
 #include "layout/IGraphicAttributes.h"
+#include "layout/IGraphicStyle.h"
 #include "layout/IHierarchy.h"
 #include "layout/IObjectStyle.h"
 #include "layout/IPageItemHyperlink.h"
@@ -69,26 +70,26 @@ TEST_F(TBGraphicFramesTest, AFrameLinksToOneURLAtATime)
 
 TEST_F(TBGraphicFramesTest, AnObjectStyleIsFoundByItsGroupPath)
 {
-    std::map<uint32, IGraphicAttributes::Value> cropped;
-    cropped[kCropTopAttrBoss.Get()].fReal = 3.0;
     std::u16string grouped = u"Frames";
     grouped += ObjectStyleUtils::kGroupSeparator;
     grouped += u"Boxed";
-    InterfacePtr<ICommand> make(ObjectStyleUtils::CreateNewObjectStyleCmd(fDocument, PMString(WideString(grouped)),
-                                                                          cropped));
+    InterfacePtr<ICommand> make(
+        ObjectStyleUtils::CreateNewObjectStyleCmd(DB(), PMString(WideString(grouped)), kInvalidUID, PMReal(3.0)));
     ASSERT_EQ(CmdUtils::ProcessCommand(make), kSuccess);
+    const UID style = make->GetItemList()->GetRef(0).GetUID();
 
     PMString error("untouched");
     EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Boxed"), 0, &error), 0)
         << "without the conversion only a name holding the colon matches";
     EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Missing"), 1, &error), 0);
     EXPECT_EQ(error, PMString("untouched")) << "a style not found leaves the error text";
-    PMReal crop;
-    EXPECT_FALSE(Attribute(kCropTopAttrBoss, crop));
+    InterfacePtr<IPageItemAppearance> appearance(fFrame, IID_IPAGEITEMAPPEARANCE);
+    EXPECT_FALSE(appearance->GetObjectStyle().IsValid());
 
     EXPECT_EQ(TBGraphicUtils::ApplyObjectStyle(fFrame, PMString("Frames:Boxed"), 1, &error), 1);
-    ASSERT_TRUE(Attribute(kCropTopAttrBoss, crop));
-    EXPECT_EQ(crop, 3.0);
+    EXPECT_EQ(appearance->GetObjectStyle(), style);
+    InterfacePtr<IGraphicStyle> stroke(fFrame, IID_IGRAPHICSTYLE);
+    EXPECT_EQ(stroke->GetStrokeWeight(), 3.0);
 }
 
 TEST_F(TBGraphicFramesTest, AFrameColourComesFromASwatchNameOrAColourValue)
@@ -101,8 +102,9 @@ TEST_F(TBGraphicFramesTest, AFrameColourComesFromASwatchNameOrAColourValue)
     EXPECT_EQ(TBGraphicUtils::ApplyFrameColor(fFrame, PMString("#FF0000"), error), kSuccess);
     EXPECT_EQ(TBGraphicUtils::ApplyFrameStrokeColor(fFrame, PMString("#FF0000"), error), kSuccess);
     InterfacePtr<IGraphicAttributes> attributes(fFrame, IID_IGRAPHICATTRIBUTES);
-    UID fill, stroke;
-    ASSERT_TRUE(attributes->GetUID(kFillSwatchAttrBoss, fill));
+    InterfacePtr<IPageItemAppearance> appearance(fFrame, IID_IPAGEITEMAPPEARANCE);
+    const UID fill = appearance->GetFillSwatch();
+    UID stroke;
     ASSERT_TRUE(attributes->GetUID(kStrokeSwatchAttrBoss, stroke));
     EXPECT_EQ(fill, stroke) << "one swatch for the one colour";
     EXPECT_EQ(fill, TBGraphicUtils::GetSwatchUID(DB(), PMString("#FF0000")));

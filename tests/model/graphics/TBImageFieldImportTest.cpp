@@ -28,6 +28,7 @@
 #include "layout/FrameUtils.h"
 #include "layout/IGraphicAttributes.h"
 #include "layout/IImageClipping.h"
+#include "layout/IObjectStyle.h"
 #include "layout/IPageList.h"
 #include "layout/ISwatchList.h"
 #include "layout/ITransform.h"
@@ -261,10 +262,8 @@ TEST_F(TBImageFieldImportTest, AContentColourMakesItsSwatchAndAShortOneMakesNone
     const UID made = swatches->GetNthSwatchUID(count);
     InterfacePtr<ISwatch> swatch(DB(), made, IID_ISWATCH);
     EXPECT_EQ(swatch->GetColor().fValues[1], 128.0);
-    InterfacePtr<IGraphicAttributes> fill(Content(fFrame), IID_IGRAPHICATTRIBUTES);
-    UID applied;
-    ASSERT_TRUE(fill->GetUID(kFillSwatchAttrBoss, applied));
-    EXPECT_EQ(applied, made);
+    InterfacePtr<IPageItemAppearance> fill(Content(fFrame), IID_IPAGEITEMAPPEARANCE);
+    EXPECT_EQ(fill->GetFillSwatch(), made);
 }
 
 TEST_F(TBImageFieldImportTest, ClippingNoneClearsAndThePhotoshopPathClipsTheImage)

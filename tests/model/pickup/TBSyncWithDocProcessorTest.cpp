@@ -15,12 +15,25 @@
 #include "TBRefCountedPtr.h"
 #include "../project/TBTestProjects.h"
 
+#include "ITBTagUtils.h"
+#include "TBTextUtils.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "commands/ICommandHistory.h"
+#include "session/ISession.h"
 #include "layout/FrameUtils.h"
 #include "layout/ISpread.h"
 #include "layout/ISpreadList.h"
 #include "layout/PageItemUtils.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "tables/ITableModel.h"
+#include "tables/TableAnchorUtils.h"
+#include "tables/TableCommandUtils.h"
 #include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ConditionUtils.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextIDs.h"
 
@@ -253,6 +266,101 @@ TEST_F(TBSyncWithDocProcessorTest, TaggedEmptyFramesMatchOnlyAnEmptyField)
         InterfacePtr<ITBPageItemData> data(item, IID_ITBPAGEITEMDATA);
         EXPECT_EQ(data->GetError(), flag);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Processes the command; the first item it leaves, or UIDRef::gNull when it failed.
+UIDRef Processed(ICommand* made)
+{
+    InterfacePtr<ICommand> command(made);
+    return command && CmdUtils::ProcessCommand(command) == kSuccess && command->GetItemListReference().Length() > 0
+               ? command->GetItemListReference().GetRef(0)
+               : UIDRef::gNull;
+}
+
+// Overset text is overmatter only where someone would see it: not in text that conditions
+// hide, and not in header or footer rows that their table leaves out where it starts or ends.
+TEST_F(TBSyncWithDocProcessorTest, OversetTextNobodySeesIsNoOvermatter)
+{
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Price", "12.50")});
+    const UIDRef document = Document({{"A1", "Name", "Lamp"}, {"A1", "Price", "12.50"}});
+    InterfacePtr<ISpreadList> spreads(document, IID_ISPREADLIST);
+    ASSERT_TRUE(spreads);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IStoryList> stories(db, db->GetRootUID(), IID_ISTORYLIST);
+    const UIDRef story = stories->GetNthUserAccessibleStoryUID(0);
+    const UIDRef hidden = Processed(ConditionUtils::CreateConditionCmd(db));
+    ASSERT_NE(hidden, UIDRef::gNull);
+    ASSERT_NE(Processed(ConditionUtils::CreateSetConditionVisibleCmd(hidden, kFalse)), UIDRef::gNull);
+    // The Price placement, markers and all: "|Lamp| |12.50|" from 7.
+    ASSERT_NE(Processed(ConditionUtils::CreateApplyConditionsCmd(story, 7, 7, {hidden.GetUID()}, kTrue)), UIDRef::gNull);
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:1/1 Price:1/1") << "hidden conditional text is not overset";
+}
+
+TEST_F(TBSyncWithDocProcessorTest, HeaderRowsATableSkipsAreNoOvermatter)
+{
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Price", "12.50")});
+    // A frame too small for any row of the table: every cell is overset.
+    DocumentBuilder builder;
+    builder.TextFrame(0, PMRect(36, 36, 236, 40), "");
+    const UIDRef document = builder.Build();
+    const UIDRef table = TableAnchorUtils::CreateAnchoredTable(builder.GetStory(0), 0, 2, 1);
+    ASSERT_NE(table, UIDRef::gNull);
+    ASSERT_NE(Processed(TableCommandUtils::CreateSetTableSectionsCmd(table, 1, 0)), UIDRef::gNull);
+    InterfacePtr<ITableModel> model(table, IID_ITABLEMODEL);
+    InterfacePtr<ITextModel> cells(TBTextUtils::QueryTextModelForTableModel(model));
+    const char* const fields[] = {"Name", "Price"};
+    for (int32 row = 1; row >= 0; --row) {
+        int32 start = 0, length = 0;
+        ASSERT_TRUE(TBTextUtils::GetTableCellStartLength(GridAddress(row, 0), model, start, length));
+        ASSERT_EQ(Utils<ITBTagUtils>()->InsertField(cells, RangeData(start, start), fProject, lamp,
+                                                    lamp->GetFieldByName(PMString(fields[row]))),
+                  0);
+    }
+
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:1/2 Price:1/2") << "both rows overset";
+
+    ASSERT_NE(Processed(TableCommandUtils::CreateSetSkipHeaderFooterCmd(table, kTrue, kFalse)), UIDRef::gNull);
+    EXPECT_NE(DocumentDumper::Dump(document).find("(header 1, footer 0, first header skipped)"), std::string::npos);
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:1/1 Price:1/2") << "the skipped header row";
+}
+
+}  // namespace
+
+namespace {
+
+// A hyperlink placement shows its legend built from the record; imported text is placed
+// from a file and never compared.
+TEST_F(TBSyncWithDocProcessorTest, HyperlinksCompareTheirLegendAndImportedTextStaysUnchecked)
+{
+    const auto link = [](TBFieldDefinition& d) {
+        d.SetType(ITBFieldDefinition::kHyperlink);
+        d.SetHyperlinkLegend("Visit {Name}");
+    };
+    TBRecord* lamp = Record("A1", {Field("Name", "Lamp"), Field("Site", "http://lamp.test", link),
+                                   Field("Sheet", "sheet.txt", [](TBFieldDefinition& d) {
+                                       d.SetType(ITBFieldDefinition::kImportedText);
+                                   })});
+    TBRecord* desk = Record("A2", {Field("Name", "Desk"), Field("Site", "http://desk.test", link)});
+    const UIDRef document =
+        Document({{"A1", "Site", "Visit Lamp"}, {"A2", "Site", "http://desk.test"}, {"A1", "Sheet", "anything"}});
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(States(lamp), "Name:0/0 Site:1/1 Sheet:1/0");
+    EXPECT_EQ(States(desk), "Name:0/0 Site:1/2") << "the address, not the legend";
+
+    // The differing markers now carry their error: a second run changes no marker.
+    InterfacePtr<ICommandHistory> history(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    const std::string marked = DocumentDumper::Dump(document);
+    const int32 steps = history->CountUndoSteps(document);
+    fManager->NewSynchroniseWithDocument(document);
+    EXPECT_EQ(history->CountUndoSteps(document), steps);
+    EXPECT_EQ(DocumentDumper::Dump(document), marked);
 }
 
 }  // namespace

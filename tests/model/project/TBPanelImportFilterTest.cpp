@@ -10,7 +10,6 @@
 #include "TBID.h"
 #include "TBPanelImportFilter.h"
 #include "TBTestViews.h"
-#include "TBViewFile.h"
 #include "TBTestDataProvider.h"
 #include "base/MemoryStream.h"
 #include "commands/CmdUtils.h"
@@ -167,7 +166,7 @@ TEST_F(TBPanelImportFilterTest, ASavedPanelOpensAgainWithItsViewEachTimeUnderIts
     ArrangeView(view, "SKU", "Name", 1);
     const fs::path file = fSandbox / "Lamps.tbpanel";
     PMString error;
-    ASSERT_EQ(TBViewFile::Save(view, IDFile(file), error), kSuccess) << error.GetUTF8String();
+    ASSERT_EQ(shop->SaveView(view, IDFile(file), error, 0x3F), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(ReadBytes(file).substr(0, 56), kDeclaration + "\n") << "recognised by its start";
     // The first panel goes back to a new view's arrangement; the file keeps the saved one.
     InterfacePtr<ITBDSVFieldViewList>(view, IID_ITBDSVFIELDVIEWLIST)->GetByName(PMString("SKU"))->SetVisible(kTrue);

@@ -4,8 +4,12 @@
 
 #include "FilesHostFixture.h"
 #include "ITBClassFactory.h"
+#include "ITBCommands.h"
+#include "ITBDSVBossList.h"
+#include "ITBDSVConfigurationViewCache.h"
 #include "ITBDSVFieldView.h"
 #include "ITBDSVFieldViewList.h"
+#include "ITBDSVGroupOptions.h"
 #include "ITBDSVSortOptions.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
@@ -17,14 +21,24 @@
 #include "ITBTabularData.h"
 #include "SubjectRecorder.h"
 #include "TBProject.h"
+#include "TBDataField.h"
+#include "TBPictureOptions.h"
+#include "TBPlaceHolderField.h"
 #include "TBRecordTableBuilder.h"
 #include "TBRefCountedPtr.h"
 #include "TBTestDataProvider.h"
 #include "TBTestProjects.h"
 #include "TBTestViews.h"
-#include "TBViewFile.h"
+#include "TBXMLHelpers.h"
+#include "ITBXMLParser.h"
+#include "base/FileUtils.h"
 #include "base/MemoryStream.h"
+#include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
+#include "objectmodel/IFileData.h"
+#include "objectmodel/IIntData.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISubject.h"
@@ -395,19 +409,37 @@ TEST_F(TBProjectDataServicesTest, CombinedSourceFieldsAndRowsAreComparedWithTheP
         return list;
     };
     // Plain changes, Same unchanged, Kept excluded from synchronise, Quiet excluded from
-    // flagging, Own a custom field, Loose without a definition before; Fresh is new.
-    InterfacePtr<ITBRecordList> old = make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose"},
-                                            {"k1", "a", "s", "x", "q", "o", "l"},
-                                            {"k2", "b", "s", "x", "q", "o", "l"}});
-    InterfacePtr<ITBRecordList> fresh = make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose", "Fresh"},
-                                              {"k1", "A", "s", "X", "Q", "O", "L", "f"},
-                                              {"k3", "c", "s", "x", "q", "o", "l", "f"}});
+    // flagging, Own a custom field, Loose without a definition before, Gap a placeholder now,
+    // Grid a field with its own table now, Picture a choice among images (rows k1 and k2);
+    // Fresh is new.
+    InterfacePtr<ITBRecordList> old =
+        make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose", "Gap", "Grid", "Picture"},
+              {"k1", "a", "s", "x", "q", "o", "l", "g", "t", "a.jpg\n{b.jpg}"},
+              {"k2", "b", "s", "x", "q", "o", "l", "g", "t", "a.jpg\n{b.jpg}"}});
+    InterfacePtr<ITBRecordList> fresh =
+        make({{"Key", "Plain", "Same", "Kept", "Quiet", "Own", "Loose", "Gap", "Grid", "Picture", "Fresh"},
+              {"k1", "A", "s", "X", "Q", "O", "L", "G", "t", "a.jpg\nb.jpg\nc.jpg", "f"},
+              {"k2", "b", "s", "x", "q", "o", "l", "g", "t", "a.jpg\nb.jpg", "f"},
+              {"k3", "c", "s", "x", "q", "o", "l", "g", "t", "x.jpg", "f"}});
     InterfacePtr<ITBFieldDefinitionList> oldDefinitions(old, IID_ITBFIELDDEFINITIONLIST);
     oldDefinitions->GetByName(PMString("Kept"))->SetExcludeFromSynchronize(kTrue);
     oldDefinitions->GetByName(PMString("Quiet"))->SetExcludeFromStatusFlagging(kTrue);
+    TBPictureOptions pictures;
+    pictures.SetLocationType(TBPictureOptions::kLocationFolder);
+    pictures.SetImagePath(PMString("Images"));
+    oldDefinitions->GetByName(PMString("Picture"))->SetPictureOptions(pictures);
     InterfacePtr<ITBFieldDefinitionList> freshDefinitions(fresh, IID_ITBFIELDDEFINITIONLIST);
     freshDefinitions->GetByName(PMString("Own"))->SetIsCustomField(kTrue);
     old->GetAt(0)->GetFieldByName(PMString("Loose"))->SetFieldDefinition(nullptr);
+    for (ITBRecord* record : *old) record->GetFieldByName(PMString("Picture"))->SetUpdatedByUser(kTrue);
+    const auto swap = [](ITBRecord* record, const char* name, ITBField* replacement) {
+        ITBField* was = record->GetFieldByName(PMString(name));
+        replacement->SetFieldDefinition(was->GetFieldDefinition());
+        replacement->SetContent_Raw(was->GetContent());
+        record->Replace(was, replacement);
+    };
+    swap(fresh->GetAt(0), "Gap", new TBPlaceHolderField);
+    swap(fresh->GetAt(0), "Grid", new TBDataField);
     // Every new field arrives flagged by the user and unflagged by the synchronisation.
     for (ITBRecord* record : *fresh)
         for (ITBField* field : *record) {
@@ -427,15 +459,22 @@ TEST_F(TBProjectDataServicesTest, CombinedSourceFieldsAndRowsAreComparedWithTheP
         {"Quiet", "- -"},     // rule 8
         {"Own", "user -"},    // rule 4
         {"Loose", "user -"},  // rule 3
+        {"Gap", "user -"},    // rule 2
+        {"Grid", "- sync"},   // rule 6: the same content in a field of another kind
+        // Rule 9: the user's image chosen again (which is the user's change), updated by the
+        // synchronisation when the content then differs from the old one.
+        {"Picture", "user -"},
         {"Fresh", "user -"},  // rule 1
     };
-    for (const auto& row : expected) {
-        ITBField* field = fresh->GetAt(0)->GetFieldByName(PMString(row.fField));
-        const std::string flags =
-            std::string(field->UpdatedByUser() ? "user" : "-") + (field->UpdatedBySync() ? " sync" : " -");
-        EXPECT_EQ(flags, row.fFlags) << row.fField;
-    }
-    EXPECT_TRUE(fresh->GetAt(1)->GetFieldByName(PMString("Plain"))->UpdatedByUser()) << "k3 had no record before";
+    const auto flagsOf = [](ITBRecord* record, const char* name) {
+        ITBField* field = record->GetFieldByName(PMString(name));
+        return std::string(field->UpdatedByUser() ? "user" : "-") + (field->UpdatedBySync() ? " sync" : " -");
+    };
+    for (const auto& row : expected) EXPECT_EQ(flagsOf(fresh->GetAt(0), row.fField), row.fFlags) << row.fField;
+    EXPECT_EQ(fresh->GetAt(0)->GetFieldByName(PMString("Picture"))->GetContent().GetUTF8String(),
+              "a.jpg\n{b.jpg}\nc.jpg");
+    EXPECT_EQ(flagsOf(fresh->GetAt(1), "Picture"), "user sync") << "the same content once the choice is made";
+    EXPECT_TRUE(fresh->GetAt(2)->GetFieldByName(PMString("Plain"))->UpdatedByUser()) << "k3 had no record before";
 
     // The project's rows are 1, 2 and 3, the last two marked deleted before; the new rows are
     // 1 (changed), 2 (back again) and 4.
@@ -502,6 +541,65 @@ TEST_F(TBProjectDataServicesTest, OutsideACombinedProjectASiblingFieldIsTheRecor
     EXPECT_EQ(fProject->FindRecordForSiblingField(Record("2"), PMString("Nothing")), Record("2"));
 }
 
+TEST_F(TBProjectDataServicesTest, LuaOptionsAreReadAgainOnlyWhenARefreshIsAsked)
+{
+    const fs::path options = fSandbox / "Workspace/Shop/Data/Options.xml";
+    const auto write = [&options](const char* mode) {
+        WriteBytes(options, std::string("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                        "<tabrova><options><Mode type=\"str\" value=\"") +
+                                mode + "\"/></options></tabrova>\n");
+    };
+    PMString name("Mode"), value;
+    EXPECT_FALSE(fProject->LUAGetOption(name, value)) << "no file yet";
+    write("draft");
+    ASSERT_TRUE(fProject->LUAGetOption(name, value));
+    EXPECT_EQ(value.GetUTF8String(), "draft");
+    write("final");
+    fProject->LUAGetOption(name, value);
+    EXPECT_EQ(value.GetUTF8String(), "draft") << "kept until a refresh is asked";
+    fProject->SetNeedToRefreshOptions(kTrue);
+    fProject->LUAGetOption(name, value);
+    EXPECT_EQ(value.GetUTF8String(), "final");
+    EXPECT_EQ(fProject->GetPIFPath().GetUTF8String(),
+              FileUtils::SysFileToPMString(IDFile(fSandbox / "Workspace/Shop/Data/Info.pif")).GetUTF8String())
+        << "in the host's path form";
+}
+
+// The name a view file's "datasource" holds, read by a project of no workspace.
+TEST_F(TBProjectDataServicesTest, AViewFileNamesItsDataSourceAndItsSectionsAreFoundByName)
+{
+    InterfacePtr<ITBProject> reader(static_cast<ITBProject*>(CreateObject(kTBProjectBoss, IID_ITBPROJECT)));
+    TBProject* project = dynamic_cast<TBProject*>(reader.get());
+    ASSERT_TRUE(project);
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    WriteBytes(fSandbox / "named.xml", declaration + "<tabrova><datasource name=\"Shop:Lamps\"/><sort/></tabrova>");
+    WriteBytes(fSandbox / "nameless.xml", declaration + "<tabrova><datasource/></tabrova>");
+    PMString error;
+    ASSERT_EQ(reader->LoadProjectNameFromXML(IDFile(fSandbox / "named.xml"), error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(reader->GetProjectName().GetUTF8String(), "Shop:Lamps");
+    EXPECT_EQ(reader->LoadProjectNameFromXML(IDFile(fSandbox / "nameless.xml"), error), kTBErrorReadingXMLErr);
+    EXPECT_EQ(reader->GetProjectName().GetUTF8String(), "Shop:Lamps") << "unchanged";
+    EXPECT_EQ(reader->LoadProjectNameFromXML(IDFile(fSandbox / "none.xml"), error), kTBFileNotFoundErr);
+
+    const struct {
+        const char* fDocument;
+        const char* fNode;
+        bool fFound;
+    } cases[] = {
+        {"<tabrova><sort/></tabrova>", "sort", true},
+        {"<tabrova><sort/></tabrova>", "group", false},
+        {"<tabrova><sort/></tabrova>", "", true},
+        {"<other><sort/></other>", "sort", false},
+    };
+    for (const auto& row : cases) {
+        InterfacePtr<ITBXMLParser> parser(NewParser());
+        const std::string text = declaration + row.fDocument;
+        ASSERT_TRUE(parser->ParseBuffer(reinterpret_cast<const uchar*>(text.data()), static_cast<int32>(text.size())));
+        EXPECT_EQ(TBProject::CanReadTopLevelNode(parser, PMString(row.fNode)) != kFalse, row.fFound)
+            << row.fDocument << " " << row.fNode;
+    }
+}
+
 // A custom field computed from Colour, added and saved.
 class TBProjectFieldChangesTest : public TBProjectDataServicesTest {
 protected:
@@ -547,6 +645,19 @@ TEST_F(TBProjectFieldChangesTest, UpdatingAFieldRefusesKeysAndComputedFieldsAndA
     fProject->FlushUpdatedFieldContentQueue(kFalse, kFalse, 0);
     EXPECT_EQ(Shown("1", "Label"), "GREEN");
     EXPECT_EQ(Shown("3", "Label"), "RED");
+}
+
+TEST_F(TBProjectFieldChangesTest, KeyFieldsAreNamedAndEveryCustomFieldCanGo)
+{
+    K2Vector<PMString> names;
+    names.push_back(PMString("stale"));
+    EXPECT_EQ(fProject->GetKeyFieldNames(names), 1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].GetUTF8String(), "SKU");
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0);
+    EXPECT_FALSE(Definition("Label"));
+    EXPECT_EQ(Record("1")->GetNumberOfFields(), 4) << "with their fields";
+    EXPECT_EQ(fProject->RemoveAllCustomFields(), 0) << "none left is no failure";
 }
 
 TEST_F(TBProjectFieldChangesTest, RenamingACustomFieldRenamesItsColumnsAndSavesOrRefusesATakenName)
@@ -595,9 +706,17 @@ TEST_F(TBProjectFieldChangesTest, GatheredViewUpdatesReachThisProjectsViewsOnceA
     InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
     purged.Append(Record("1"));
     purged.Append(Record("2"));
+    TBRefCountedPtr<ITBTabularData> table(Utils<ITBClassFactory>()->NewTabularData(), kTrue);
+    fProject->CachePersistentTabularData(PMString("Sizes"), {PMString("1"), PMString("2")}, table.get());
+    const fs::path log = fSandbox / "purges.log";
+    WriteBytes(fSandbox / "Workspace/Shop/Scripts/PostPurgeDeleted.lua",
+               "local f = assert(io.open('" + log.string() + "', 'a'))\nf:write('purged\\n')\nf:close()\n");
     fProject->PurgeDeletedRecords(purged);
     EXPECT_EQ(records->Length(), 2) << "only the deleted record goes";
     EXPECT_FALSE(Record("2"));
+    EXPECT_EQ(fProject->CountPersistedTabularData(), 1) << "with its persisted tables";
+    EXPECT_TRUE(TBRefCountedPtr<ITBTabularData>(fProject->QueryCachedTabularData(PMString("1"), PMString("Sizes")), kFalse));
+    EXPECT_EQ(ReadBytes(log), "purged\n");
     utils->RedrawDSVs(0x20);
     utils->RebuildDSVs();
     EXPECT_EQ(fProject->GetPendingViewUpdates(), 0x38);
@@ -668,24 +787,115 @@ TEST_F(TBProjectSavedViewTest, AViewFileHoldsTheSectionsItsFlagsNameAfterTheDecl
     };
     for (const auto& row : cases) {
         PMString error;
-        ASSERT_EQ(TBViewFile::Save(fView, IDFile(file), error, row.fFlags), kSuccess) << error.GetUTF8String();
+        ASSERT_EQ(fProject->SaveView(fView, IDFile(file), error, row.fFlags), kSuccess) << error.GetUTF8String();
         const std::string xml = ReadBytes(file);
         EXPECT_EQ(xml.substr(0, 55), "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") << row.fFlags;
         EXPECT_EQ(Sections(xml), row.fSections) << row.fFlags;
         EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0) << row.fFlags;
-        EXPECT_FALSE(fs::exists(file.string() + ".tztmp"));
+        for (const fs::directory_entry& entry : fs::directory_iterator(fSandbox))
+            EXPECT_TRUE(entry.path() == file || entry.path().filename().string().rfind("view.xml", 0) != 0)
+                << "left beside it: " << entry.path();
     }
-    // A view file that cannot be written leaves the one there.
-    WriteBytes(fSandbox / "kept.xml", "earlier");
-    fs::create_directories(fSandbox / "kept.xml.tztmp/blocked");
     PMString error;
-    EXPECT_NE(TBViewFile::Save(fView, IDFile(fSandbox / "kept.xml"), error, 0x23F), kSuccess);
-    EXPECT_EQ(ReadBytes(fSandbox / "kept.xml"), "earlier");
+    EXPECT_EQ(fProject->SaveView(fView, IDFile(fSandbox / "no folder/view.xml"), error, 0x23F), kTBMessageErr);
+    EXPECT_EQ(error.GetUTF8String(), "Error opening file");
 
     // A missing file changes nothing.
     const std::string before = DescribeViews(fProject);
-    EXPECT_EQ(TBViewFile::Load(fView, IDFile(fSandbox / "none.xml"), error, kFalse), kTBFileNotFoundErr);
+    EXPECT_EQ(fProject->LoadView(fView, IDFile(fSandbox / "none.xml"), error, kFalse), kTBFileNotFoundErr);
     EXPECT_EQ(DescribeViews(fProject), before);
+}
+
+// A view file fits itself to the view it is loaded onto; one of another data source adds
+// and changes custom fields but removes none, one of this data source also removes them.
+TEST_F(TBProjectSavedViewTest, AViewFileIsFittedToTheViewAndUndoesAsOneStep)
+{
+    ArrangeView(fView, "Stock", "Colour", 1);
+    const fs::path own = fSandbox / "own.xml";
+    PMString error;
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(own), error, 0x3F | 0x40), kSuccess) << error.GetUTF8String();
+    std::string xml = ReadBytes(own);
+    const auto replace = [&xml](const std::string& from, const std::string& to) {
+        const size_t at = xml.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        xml.replace(at, from.size(), to);
+    };
+    replace("<fieldview name = \"SKU\" visible = \"true\" width = \"100\"/>",
+            "<fieldview name = \"SKU\" visible = \"true\" width = \"5000\"/>"
+            "<fieldview name = \"Gone\" visible = \"true\" width = \"100\"/>");
+    replace("<fieldview name = \"Colour\" visible = \"true\" width = \"100\"/>",
+            "<fieldview name = \"Colour\" visible = \"true\" width = \"10\"/>");
+    replace("<fieldview name = \"Stock\" visible = \"false\" width = \"100\"/>", "");
+    replace("<group hidesingleemptygroups = \"false\"/>",
+            "<group hidesingleemptygroups = \"false\"><group field = \"Gone\"/><group field = \"Colour\"/></group>");
+    WriteBytes(own, xml);
+    replace("<datasource name = \"Shop\"/>", "<datasource name = \"Elsewhere\"/>");
+    const fs::path other = fSandbox / "other.xml";
+    WriteBytes(other, xml);
+
+    // The project gains a custom field the files do not know, and the view a new arrangement.
+    TBRefCountedPtr<ITBFieldDefinition> label(Utils<ITBClassFactory>()->NewFieldDefinition(), kTrue);
+    label->Clone(Definition("Colour"));
+    label->SetName(PMString("Label"));
+    label->SetIsCustomField(kTrue);
+    ASSERT_EQ(fProject->AddCustomField(label.get()), 0);
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    group->SetHideSingleEmptyGroups(kTrue);
+    ArrangeView(fView, "Colour", "SKU", 0);
+    const std::string before = DescribeViews(fProject);
+
+    ASSERT_EQ(fProject->LoadView(fView, IDFile(other), error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(Definition("Label")) << "another data source's file removes no custom field";
+    EXPECT_EQ(DescribeViews(fProject), "Main: SKU Colour Sizes [Stock] [Label] | Colour@1 down\n");
+    InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+    EXPECT_EQ(columns->GetByName(PMString("SKU"))->GetWidth(), 2000);
+    EXPECT_EQ(columns->GetByName(PMString("Colour"))->GetWidth(), 40);
+    ASSERT_EQ(group->GetCriteriaList().Length(), 1);
+    EXPECT_EQ(group->GetCriteriaList()[0].fField.GetUTF8String(), "Colour");
+    EXPECT_TRUE(group->GetHideSingleEmptyGroups()) << "the view's own setting";
+
+    IDataBase* db = fView.GetDataBase();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    // The view as it was stored: its columns, grouping and sort position (a sort is stored by
+    // position, the name filled in when it is next written).
+    const std::string undone = DescribeViews(fProject);
+    EXPECT_EQ(undone.substr(0, undone.find('|')), before.substr(0, before.find('|'))) << "one undo";
+    InterfacePtr<ITBDSVSortOptions> sort(fView, IID_ITBDSVSORTOPTIONS);
+    ASSERT_EQ(sort->GetCriteriaList().Length(), 1);
+    EXPECT_EQ(sort->GetCriteriaList()[0].fIndex, 0);
+    EXPECT_EQ(group->GetCriteriaList().Length(), 0);
+
+    ASSERT_EQ(fProject->LoadView(fView, IDFile(own), error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_FALSE(Definition("Label")) << "this data source's own file says which custom fields it has";
+}
+
+// Text tags and pagination travel as the project's: applied, they are saved at once. A
+// document parsed already is applied straight into the view.
+TEST_F(TBProjectSavedViewTest, AViewFilesProjectSectionsAreSavedAtOnceAndAParsedOneIsAppliedDirectly)
+{
+    const fs::path file = fSandbox / "project.xml";
+    PMString error;
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(file), error, 0x100 | 0x400), kSuccess) << error.GetUTF8String();
+    const std::string xml = ReadBytes(file);
+    EXPECT_EQ(Sections(xml), "datasource texttags pagination ");
+    const fs::path data = fSandbox / "Workspace/Shop/Data";
+    fs::remove(data / "Tags.xml");
+    fs::remove(data / "Pagination.xml");
+    ASSERT_EQ(fProject->LoadView(fView, IDFile(file), error, kFalse), kSuccess) << error.GetUTF8String();
+    EXPECT_TRUE(fs::is_regular_file(data / "Tags.xml"));
+    EXPECT_TRUE(fs::is_regular_file(data / "Pagination.xml"));
+
+    ArrangeView(fView, "Stock", "Colour", 1);
+    const std::string arranged = DescribeViews(fProject);
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(file), error, 0x3F), kSuccess);
+    ArrangeView(fView, "Colour", "SKU", 0);
+    InterfacePtr<ITBXMLParser> parser(NewParser());
+    ASSERT_TRUE(parser->ParseFile(IDFile(file)));
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    const int32 steps = CmdUtils::GetUndoStepCount(fView.GetDataBase());
+    ASSERT_EQ(fProject->LoadBBView(utils, parser, error), kSuccess) << error.GetUTF8String();
+    EXPECT_EQ(DescribeViews(fProject), arranged);
+    EXPECT_EQ(CmdUtils::GetUndoStepCount(fView.GetDataBase()), steps) << "no command";
 }
 
 TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTheirFolder)
@@ -724,9 +934,131 @@ TEST_F(TBProjectSavedViewTest, PresetsAreSavedListedLoadedAndNeverNamedOutsideTh
     EXPECT_TRUE(fProject->DoesViewPresetExist(PMString("Over 20")));
     ASSERT_EQ(fProject->LoadViewPreset(PMString("Over 20"), fView, error, kFalse), kSuccess) << error.GetUTF8String();
     EXPECT_EQ(DescribeViews(fProject), arranged);
+    // The same as a host command, which tells the user when the preset is not there.
+    ArrangeView(fView, "Colour", "SKU", 0);
+    ASSERT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Over 20"), error), kSuccess);
+    EXPECT_EQ(DescribeViews(fProject), arranged);
+    HeadlessUser::Get().ClearRecord();
+    error.clear();
+    EXPECT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Missing"), error), kTBFileNotFoundErr);
+    EXPECT_NE(error.GetUTF8String().find("Missing"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "told";
+    EXPECT_EQ(DescribeViews(fProject), arranged);
     EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kSuccess);
     EXPECT_FALSE(fProject->DoesViewPresetExist(PMString("Over 20")));
     EXPECT_EQ(fProject->DeletePreset(PMString("Over 20"), fView), kTBFileNotFoundErr);
+}
+
+// A view made with the project's defaults: listed, unlocked, one visible column of width 100
+// per field, then the defaults over them; the workspace hears of it, and one undo takes
+// the view and its entry away again.
+TEST_F(TBProjectSavedViewTest, ANewViewTakesTheStoredDefaultsAndGoesWithOneUndo)
+{
+    PMString error;
+    ArrangeView(fView, "Stock", "Colour", 1);
+    ASSERT_EQ(fProject->SaveViewDefaults(fView, error), kSuccess) << error.GetUTF8String();
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    IDataBase* db = ::GetDataBase(workspace);
+    Utils<ITBCommands> commands;
+    const auto make = [&](const char* name, bool16 defaults) {
+        InterfacePtr<ICommand> command(commands->QueryTBDSVNewBossCmd(::GetUIDRef(fProject), name, defaults, kFalse));
+        EXPECT_EQ(commands->ProcessCommand(command.get()), kSuccess);
+        return command->GetItemListReference().GetRef(0);
+    };
+
+    const UIDRef plain = make("Plain", kFalse);
+    InterfacePtr<ITBDSVFieldViewList> columns(plain, IID_ITBDSVFIELDVIEWLIST);
+    std::string widths;
+    for (int32 c = 0; c < columns->Length(); ++c)
+        widths += std::to_string(columns->GetByIndex(c)->GetWidth()) +
+                  (columns->GetByIndex(c)->GetVisibleFlag() ? " " : "h ");
+    EXPECT_EQ(widths, "100 100 100 100 ");
+
+    SubjectRecorder heard(subject, IID_ITBDSVBOSSLIST);
+    const UIDRef second = make("Second", kTrue);
+    EXPECT_EQ(InterfacePtr<IIntData>(second, IID_IINTDATA)->Get(), 0);
+    const std::string described = DescribeViews(fProject);
+    EXPECT_NE(described.find("Second: SKU Colour Sizes [Stock] | Colour@1 down"), std::string::npos) << described;
+    ASSERT_EQ(heard.Immediate().size(), 1u);
+    EXPECT_EQ(heard.Immediate()[0].fMessage, MessageID{0x53519});
+
+    const int32 listed = views->Length();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_EQ(views->Length(), listed - 1);
+    EXPECT_FALSE(db->IsValidUID(second.GetUID()));
+    ASSERT_EQ(CmdUtils::Redo(db), kSuccess);
+    EXPECT_EQ(views->Length(), listed);
+    EXPECT_TRUE(db->IsValidUID(second.GetUID()));
+}
+
+// Loading a preset by command keeps the panel's open groups, selected rows and top row and
+// tells the panel where to scroll; a preset that fails leaves its loader's code and message,
+// restores nothing and still redraws.
+TEST_F(TBProjectSavedViewTest, APresetLoadedByCommandKeepsThePanelsPlace)
+{
+    InterfacePtr<ITBDSVGroupOptions> group(fView, IID_ITBDSVGROUPOPTIONS);
+    ITBDSVGroupOptions::GroupCriteria colour;
+    colour.fField = PMString("Colour");
+    colour.fDisplay = PMString("Colour");
+    group->SetCriteriaList({colour});
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    utils->StartupPanel(kFalse, kFalse, kFalse);
+    PMString error;
+    ASSERT_EQ(fProject->SaveViewPreset(PMString("Grouped"), fView, error, 0x23F), kSuccess) << error.GetUTF8String();
+    InterfacePtr<ITBTableController> table(utils->QueryTableController());
+    ASSERT_EQ(table->GetNumberOfRows(), 2);
+    table->Expand(1, 0);  // Red
+    ASSERT_EQ(table->GetNumberOfRows(), 4);
+    table->SelectRow(3, 0);
+    table->SetViewTopRow(1);
+
+    InterfacePtr<ISubject> subject(fView, IID_ISUBJECT);
+    SubjectRecorder place(subject, IID_ITBDSVCONFIGURATIONVIEWCACHE);
+    SubjectRecorder draws(subject, PMIID{0x53500});
+    ASSERT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Grouped"), error), kSuccess);
+    EXPECT_EQ(table->GetNumberOfRows(), 4) << "Red still open";
+    EXPECT_EQ(table->GetSelectedRowIndexes(), (K2Vector<int32>{3}));
+    EXPECT_EQ(table->GetViewTopRow(), 1);
+    ASSERT_EQ(place.Immediate().size(), 1u);
+    InterfacePtr<ITBDSVConfigurationViewCache> states(fView, IID_ITBDSVCONFIGURATIONVIEWCACHE);
+    EXPECT_EQ(states->GetViewTopRow(), 1);
+
+    table->Collapse(1, 0);
+    HeadlessUser::Get().ClearRecord();
+    const size_t drawn = draws.Immediate().size();
+    EXPECT_EQ(fProject->ProcessLoadConfigurationCommand(fView, PMString("Missing"), error), kTBFileNotFoundErr);
+    EXPECT_NE(error.GetUTF8String().find("Missing"), std::string::npos) << error.GetUTF8String();
+    EXPECT_EQ(place.Immediate().size(), 1u) << "nothing restored";
+    EXPECT_EQ(table->GetNumberOfRows(), 2);
+    EXPECT_GT(draws.Immediate().size(), drawn);
+}
+
+// Saving a view under a file the user picks: a cancelled dialog writes nothing and sends no
+// command; a chosen file gets a well-formed view file and becomes the view's panel file,
+// one undoable step.
+TEST_F(TBProjectSavedViewTest, AViewSavedUnderAChosenFileRemembersIt)
+{
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    InterfacePtr<IFileData> panelFile(fView, IID_IFILEDATA);
+    IDataBase* db = fView.GetDataBase();
+    const PMString stepBefore = CmdUtils::GetUndoStepName(db);
+    HeadlessUser::Get().QueueChooserCancel();
+    EXPECT_FALSE(utils->SaveAs(0x23F));
+    EXPECT_EQ(CmdUtils::GetUndoStepName(db), stepBefore);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
+
+    const fs::path chosen = fSandbox / "Main.tbpanel";
+    HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(chosen)));
+    ASSERT_TRUE(utils->SaveAs(0x23F));
+    EXPECT_EQ(std::system(("xmllint --noout '" + chosen.string() + "' 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(panelFile->Get(), IDFile(chosen));
+    const auto chooser = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
+    ASSERT_FALSE(chooser.empty());
+    EXPECT_NE(chooser.back().ToString().find("Main"), std::string::npos) << chooser.back().ToString();
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+    EXPECT_TRUE(panelFile->Get().IsEmpty());
 }
 
 TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceTheyAreSaved)
@@ -735,7 +1067,7 @@ TEST_F(TBProjectSavedViewTest, TheRecordViewerTakesTheDefaultsColumnsOnlyOnceThe
     EXPECT_FALSE(InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(error)));
     // Made by other means, the file is not looked at until the defaults are saved.
     PMString ignored;
-    ASSERT_EQ(TBViewFile::Save(fView, IDFile(fSandbox / "Workspace/Shop/Data/View.xml"), ignored, 0x23F), kSuccess);
+    ASSERT_EQ(fProject->SaveView(fView, IDFile(fSandbox / "Workspace/Shop/Data/View.xml"), ignored, 0x23F), kSuccess);
     EXPECT_FALSE(InterfacePtr<ITBDSVFieldViewList>(fProject->QueryRecordViewerFieldViewList(error)));
 
     ArrangeView(fView, "Stock", "Colour", 1);

@@ -645,6 +645,20 @@ TEST_F(TBProjectCompareTest, RecordCleanUpsBeforeComparing)
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << "the duplicate was announced";
 }
 
+TEST_F(TBProjectCompareTest, OnlyTheFirstOfEachGroupOfEqualRecordsStaysInItsPlace)
+{
+    // Equal records anywhere in the source, three of one; records equal but in one field stay.
+    Fill({{"SKU", "Group", "Note"}}, {"SKU", "Note"});
+    TestProviderScript().fTable = {{"SKU", "Group", "Note"}, {"1", "A", "x"}, {"2", "B", "x"}, {"1", "A", "x"},
+                                   {"1", "A", "y"},          {"2", "B", "x"}, {"3", "A", "x"}, {"1", "A", "x"},
+                                   {"1", "B", "x "}};
+    HeadlessUser::Get().QueueAlertAnswer(1);
+    const Counts c = Run();
+    EXPECT_EQ(c.fCode, 0) << c.fError;
+    EXPECT_EQ(Dump(), "def SKU key\ndef Group\ndef Note key\n1||x [0] 1 A x\n2||x [0] 2 B x\n1||y [0] 1 A y\n"
+                      "3||x [0] 3 A x\n1||x  [0] 1 B x \nsync 1 revision 2\n");
+}
+
 // ---- Snapshot
 
 class TBProjectSnapshotTest : public TBProjectTest {
@@ -814,7 +828,9 @@ protected:
     fs::path DataFile(const char* name) const { return fSandbox / "Workspace/Shop/Data" / name; }
 
     // The stored project as a fresh object of its provider's class, as a new session has it.
-    std::pair<int32, std::string> Reopen()
+    // `configurationOnly`: the configuration without the records, as a configuration-only
+    // open loads it.
+    std::pair<int32, std::string> Reopen(bool configurationOnly = false)
     {
         UIDRef old = ::GetUIDRef(fProject);
         fProjectInterface.reset();
@@ -823,7 +839,7 @@ protected:
             InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
         fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
         PMString error;
-        const int32 code = fProject->Load(error);
+        const int32 code = configurationOnly ? fProject->LoadConfiguration(error) : fProject->Load(error);
         return {code, error.GetUTF8String()};
     }
     std::string Specifier() const
@@ -959,6 +975,13 @@ TEST_F(TBProjectLoadTest, AProjectOfTheOlderGenerationIsConvertedOnItsFirstLoad)
             EXPECT_TRUE(fs::is_regular_file(DataFile(converted))) << converted;
         EXPECT_EQ(TestProviderScript().fLoadCalls, 1) << "the records came from the old file";
     }
+    // A configuration-only load converts the older file first, then reads the configuration.
+    oldGeneration(big);
+    EXPECT_EQ(Reopen(true), std::make_pair(0, std::string()));
+    EXPECT_EQ(fProject->GetLoadState(), 2);
+    EXPECT_EQ(KeyFields(), "SKU ");
+    EXPECT_TRUE(fs::is_regular_file(DataFile("Datasource.xml")));
+    EXPECT_FALSE(fs::exists(DataFile("Info.pif")));
 
     // A file that cannot be read whole is neither converted nor deleted.
     const std::string laterRevision = OldProjectFile(fProject, false, 1);

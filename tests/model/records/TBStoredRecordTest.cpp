@@ -5,6 +5,7 @@
 #include "RecordFixture.h"
 
 #include "TBRecordKeyIndex.h"
+#include "TBRecordNumbers.h"
 #include "TBValueStore.h"
 
 #include "base/MemoryStream.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,6 +149,54 @@ TEST_F(StoredRecordsTest, FormattedContentReadBackIntoStoredRowsMatchesFieldObje
     ReleaseRecords();
 }
 
+TEST_F(StoredRecordsTest, FormattingACellLeavesWhatFormattingItsFieldObjectLeaves)
+{
+    // The Name column's setup, from plain text (formatted without an object) to the kinds that
+    // change or may change the text.
+    struct Setup {
+        const char* fWhat;
+        std::function<void(ITBFieldDefinition*)> fApply;
+    };
+    const std::vector<Setup> setups = {
+        {"text, white space stripped", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kAlpha); }},
+        {"text, white space kept", [](ITBFieldDefinition* d) { d->SetStripWhiteSpace(kFalse); }},
+        {"prefix", [](ITBFieldDefinition* d) { d->GetTextOptionsPtr()->SetPrefix(PMString("Size: ")); }},
+        {"cleansed",
+         [](ITBFieldDefinition* d) {
+             d->GetTextOptionsPtr()->SetPrefix(PMString());
+             d->GetTextOptionsPtr()->SetCleansingOptions(PMString("oak=Oak;"));
+         }},
+        {"number", [](ITBFieldDefinition* d) { d->SetType(ITBFieldDefinition::kNumeric); }},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.fWhat);
+        setup.fApply(fColumns[1]);
+        // Never formatted, formatted as the content, formatted to another text, and empty;
+        // white space at either end.
+        AddRow({{"TB-1", nullptr, 0}, {" oak lamp", nullptr, 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-2", nullptr, 0}, {"12", "12", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-3", nullptr, 0}, {"oak\t", "Earlier", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-5", nullptr, 0}, {"lamp", "Earlier", 0}, {"1", nullptr, 0}});
+        AddRow({{"TB-4", nullptr, 0}, {"", "", 0}, {"1", nullptr, 0}});
+        for (size_t r = 0; r < fObjects.size(); ++r) {
+            SCOPED_TRACE(r);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (TBRecord* record : {fObjects[r], fStored[r]}) {
+                    record->SetTimeStamp(1);
+                    TBRecord::SetFlagsAt(record, 1, TBRecord::FlagsAt(record, 1) | ITBField::kErroneous);
+                    TBRecord::CreateFormattedContentAt(record, 1);
+                }
+                EXPECT_EQ(WrittenBy([&](IPMStream* s) { fStored[r]->Write_V5(s); }),
+                          WrittenBy([&](IPMStream* s) { fObjects[r]->Write_V5(s); }));
+                EXPECT_EQ(fStored[r]->FlagsOf(1), fObjects[r]->FlagsOf(1));
+                EXPECT_EQ(fStored[r]->GetTimeStamp() == 1, fObjects[r]->GetTimeStamp() == 1) << "pass " << pass;
+            }
+            EXPECT_EQ(fStored[r]->GetFieldObject(1), nullptr) << "no object is left behind";
+        }
+        ReleaseRecords();
+    }
+}
+
 TEST_F(StoredRecordsTest, AFreshRowReadsEachPlainFormAsANewRecordOfObjectsDoes)
 {
     AddRow({{"TB-1", nullptr, 0}, {"Caf\xc3\xa9 \xe2\x82\xac", nullptr, 0}, {"12.5", "$12.50", 12.5}});
@@ -231,6 +281,46 @@ TEST_F(StoredRecordsTest, AFieldPointerKeepsReadingItsOwnFieldWhileOthersAreRead
     name->SetContent_Raw(PMString("Brass lamp"));
     EXPECT_EQ(fStored[7]->GetFieldByName(PMString("Name"))->GetContent(), PMString("Brass lamp"));
     EXPECT_EQ(fStored[8]->GetFieldByName(PMString("Name"))->GetContent(), PMString("Name!"));
+    ReleaseRecords();
+}
+
+// What a sort reads of every record, its number and whether its formatted text is empty,
+// is the same read from the cells as from field objects, and follows a change made through
+// a field object of the stored record.
+TEST_F(StoredRecordsTest, NumbersAndEmptyFormattedTextsReadFromCellsAreTheFieldObjectsOwn)
+{
+    const std::vector<StoredCell> prices = {
+        {"12.5", "$12.50", 12.5},  // formatted, with its number
+        {"7", nullptr, 0},         // not formatted: no number, the content shows
+        {"", nullptr, 0},          // nothing at all
+        {"3", "", 3},              // formatted to nothing
+        {"-4", "-4", -4},          // formatted to its own content
+        {"9", "$9.00", 9},         // marked erroneous below: shows nothing
+    };
+    for (const StoredCell& price : prices) AddRow({{"TB", nullptr, 0}, {"Name", nullptr, 0}, price});
+    for (TBRecord* record : {fObjects.back(), fStored.back()})
+        TBRecord::SetFlagsAt(record, 2, TBRecord::FlagsAt(record, 2) | ITBField::kErroneous);
+    auto read = [](const ITBRecord* record, int32 index) {
+        return std::make_pair(TBRecordNumbers::ContentAsReal(record, index),
+                              TBRecordNumbers::FormattedContentIsEmpty(record, index));
+    };
+    for (size_t r = 0; r < prices.size(); ++r) {
+        SCOPED_TRACE(r);
+        const ITBField* field = fObjects[r]->GetFieldByIndex(2);
+        const auto expected = std::make_pair(field->GetContentAsReal().GetValue(), field->GetFormattedContent().IsEmpty() != kFalse);
+        EXPECT_EQ(read(fStored[r], 2), expected);
+        EXPECT_EQ(read(fObjects[r], 2), expected);
+        for (int32 missing : {-1, 3, 40000}) EXPECT_EQ(read(fStored[r], missing), std::make_pair(0.0, true));
+    }
+    EXPECT_EQ(read(fStored[0], 2), std::make_pair(12.5, false));
+    EXPECT_EQ(read(fStored[3], 2), std::make_pair(3.0, true));
+
+    ITBField* price = fStored[1]->GetFieldByIndex(2);
+    price->SetFormattedContent(PMString("$70.00"));
+    price->SetFormattedRealContent(PMReal(70.0));
+    price->SetFormattedContentValid();
+    EXPECT_EQ(read(fStored[1], 2), std::make_pair(70.0, false));
+    EXPECT_EQ(read(nullptr, 2), std::make_pair(0.0, true));
     ReleaseRecords();
 }
 

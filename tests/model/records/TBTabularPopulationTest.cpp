@@ -1,6 +1,7 @@
 // Host tables filled from tabular data: sections grow to the data's, each cell's content
 // stands between field markers, spans merge, and one undo step takes a population back.
 
+#include "FailingCommand.h"
 #include "ModelHostTest.h"
 #include "SizesTable.h"
 
@@ -33,6 +34,9 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "commands/CmdUtils.h"
+#include "commands/CommandProcessor.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommandInterceptor.h"
 #include "commands/ICommand.h"
 #include "compose/TextMetric.h"
 #include "layout/IHierarchy.h"
@@ -46,6 +50,7 @@
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableModel.h"
 #include "tables/TableAnchorUtils.h"
+#include "tables/ITableSpans.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "tables/TableUtils.h"
@@ -284,14 +289,15 @@ TEST_F(TBTabularPopulationTest, RowsWhoseFieldsCameOutEmptyCollapse)
     Fill({{"Size", "Price"}, {"S", "10"}, {"", " "}, {"M", "12"}}, 1, 0);
     InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
     Utils<ITBTableAttributeUtils> attributes;
-    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty),
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, TBTableRowOptions::kDeleteRowIfFieldsEmpty),
               kSuccess);
     int32 populated = 0;
     ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
     EXPECT_EQ(table->GetBodyRows(), RowRange(1, 2));
-    EXPECT_EQ(CellText(table.get(), 1, 0), "|S|");
-    EXPECT_EQ(CellText(table.get(), 2, 1), "|12|");
-    EXPECT_EQ(attributes->GetDeleteRowOption(table.get(), 2), ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty)
+    // Each cell of the rows that take the option carries it on its attribute character.
+    EXPECT_EQ(CellText(table.get(), 1, 0), "||S|");
+    EXPECT_EQ(CellText(table.get(), 2, 1), "||12|");
+    EXPECT_EQ(attributes->GetDeleteRowOption(table.get(), 2), TBTableRowOptions::kDeleteRowIfFieldsEmpty)
         << "the option stays with the row's cells when the row above goes";
 }
 
@@ -300,7 +306,7 @@ TEST_F(TBTabularPopulationTest, AFullyCollapsedBodyDeletesTheTable)
     Fill({{"Size", "Price"}, {"", ""}, {"", ""}}, 1, 0);
     InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
     Utils<ITBTableAttributeUtils> attributes;
-    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, ITBTableAttributeUtils::kDeleteRowIfCellsEmpty), kSuccess);
+    ASSERT_EQ(attributes->SetDeleteRowOption(table.get(), 1, TBTableRowOptions::kDeleteRowIfCellsEmpty), kSuccess);
     const UIDRef tableRef = ::GetUIDRef(table.get());
     const std::string before = DocumentDumper::Dump(fDocument);
     table.reset();
@@ -323,17 +329,17 @@ TEST_F(TBTabularPopulationTest, RowsCollapseByTheirOptionAndContent)
 {
     struct Case {
         const char* name;
-        int32 option;
+        TBTableRowOptions::eDeleteRowOption option;
         std::vector<const char*> cells;  // "[x]" is a field holding x
         bool collapses;
     };
     const std::vector<Case> cases{
-        {"never", ITBTableAttributeUtils::kDeleteRowNever, {"", ""}, false},
-        {"empty cells", ITBTableAttributeUtils::kDeleteRowIfCellsEmpty, {" \t", ""}, true},
-        {"a character", ITBTableAttributeUtils::kDeleteRowIfCellsEmpty, {" ", "x"}, false},
-        {"empty fields", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"[ ]", "note"}, true},
-        {"a filled field", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"[ ]", "[y]"}, false},
-        {"no field at all", ITBTableAttributeUtils::kDeleteRowIfFieldsEmpty, {"", ""}, false},
+        {"never", TBTableRowOptions::kDeleteRowNever, {"", ""}, false},
+        {"empty cells", TBTableRowOptions::kDeleteRowIfCellsEmpty, {" \t", ""}, true},
+        {"a character", TBTableRowOptions::kDeleteRowIfCellsEmpty, {" ", "x"}, false},
+        {"empty fields", TBTableRowOptions::kDeleteRowIfFieldsEmpty, {"[ ]", "note"}, true},
+        {"a filled field", TBTableRowOptions::kDeleteRowIfFieldsEmpty, {"[ ]", "[y]"}, false},
+        {"no field at all", TBTableRowOptions::kDeleteRowIfFieldsEmpty, {"", ""}, false},
     };
     Utils<ITBTableAttributeUtils> attributes;
     for (const Case& c : cases) {
@@ -375,14 +381,16 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
 
     Fill({{"Size", "Note", "Price"}, {"S", "", "10"}, {"M", " ", "12"}}, 1, 0);
     InterfacePtr<ITableModel> populated = Table(2, 3, 1, 0);
-    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfFieldsEmpty),
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 1, TBTableColumnOptions::eColumnDeleteIfFieldsEmpty),
               kSuccess);
-    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 2, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+    ASSERT_EQ(attributes->SetDeleteOption(populated.get(), 2, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
               kSuccess);
     int32 cells = 0;
     ASSERT_EQ(fData->PopulateTable(populated.get(), nullptr, 1, cells), 0);
     ASSERT_EQ(populated->GetTotalCols().count, 2) << "the notes came out empty";
-    EXPECT_EQ(CellText(populated.get(), 2, 1), "|12|");
+    // The row added for the second size carries the column's options like the first row.
+    EXPECT_EQ(CellText(populated.get(), 1, 1), "||10|");
+    EXPECT_EQ(CellText(populated.get(), 2, 1), "||12|");
 
     InterfacePtr<ITableModel> merged = Table(2, 3, 1, 0);
     ASSERT_TRUE(setText(merged.get(), 0, 0, "Title"));
@@ -390,22 +398,44 @@ TEST_F(TBTabularPopulationTest, ColumnsCollapseByTheirOptionAndBodyCells)
     InterfacePtr<ICommand> merge(
         TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(merged.get()), GridArea(0, 0, 1, 3)));
     ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
-    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 0, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
               kSuccess);
-    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+    ASSERT_EQ(attributes->SetDeleteOption(merged.get(), 1, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
               kSuccess);
     EXPECT_FALSE(attributes->HandleCollapsing(merged.get()));
     ASSERT_EQ(merged->GetTotalCols().count, 2);
     const std::string dump = DocumentDumper::Dump(fDocument);
-    EXPECT_NE(dump.find("  cell 0,0 spans 1x2 \"Title\"\n  cell 1,0 \"a\"\n"), std::string::npos) << dump;
+    // The anchor's attribute character comes along with its text.
+    EXPECT_NE(dump.find("  cell 0,0 spans 1x2 \"<FEFF>Title\"\n  cell 1,0 \"<FEFF>a\"\n"), std::string::npos) << dump;
 
     InterfacePtr<ITableModel> single = Table(2, 1, 1, 0);
     const UIDRef singleRef = ::GetUIDRef(single.get());
-    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, ITBTableAttributeUtils::kColumnDeleteIfCellsEmpty),
+    ASSERT_EQ(attributes->SetDeleteOption(single.get(), 0, TBTableColumnOptions::eColumnDeleteIfCellsEmpty),
               kSuccess);
     EXPECT_TRUE(attributes->HandleCollapsing(single.get()));
     single.reset();
     EXPECT_FALSE(fDocument.GetDataBase()->IsValidUID(singleRef.GetUID()));
+}
+
+// A merged cell that cannot be moved off a collapsing column ends the population with the
+// host's code, the collapse taken back: the column and the merge stay.
+TEST_F(TBTabularPopulationTest, AMergedCellThatCannotMoveStopsTheCollapse)
+{
+    Fill({{"Title", "", "", "x"}, {"", "a", "b", "c"}}, 1, 0);
+    fData->GetCell(0, 0)->SetColSpan(3);
+    InterfacePtr<ITableModel> table = Table(2, 4, 1, 0);
+    Utils<ITBTableAttributeUtils> attributes;
+    ASSERT_EQ(attributes->SetDeleteOption(table.get(), 0, TBTableColumnOptions::eColumnDeleteIfCellsEmpty), kSuccess);
+    int32 populated = 0;
+    {
+        // The population's own merge of the span comes first, the collapse's second.
+        FailingCommand refused(kMergeCellsCmdBoss, 2);
+        EXPECT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), kFailure);
+    }
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess);
+    EXPECT_EQ(table->GetTotalCols().count, 4);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 1)), GridArea(0, 0, 1, 3));
 }
 
 // The data's column options go to the table's columns, but for columns nobody gave options,
@@ -425,13 +455,13 @@ TEST_F(TBTabularPopulationTest, ColumnOptionsGoToTheTableColumns)
 
     InterfacePtr<ITableModel> table = Table(2, 2, 0, 0);
     Utils<ITBTableAttributeUtils> attributes;
-    ASSERT_EQ(attributes->SetWidthOption(table.get(), 0, 3), kSuccess);
+    ASSERT_EQ(attributes->SetWidthOption(table.get(), 0, TBTableColumnOptions::eColumnWidthFitToText), kSuccess);
     int32 populated = 0;
     ASSERT_EQ(fData->PopulateTable(table.get(), nullptr, 1, populated), 0);
     EXPECT_EQ(attributes->GetWidthOption(table.get(), 0), 3) << "the template's own";
     EXPECT_EQ(attributes->GetWidthOption(table.get(), 1), 2);
-    EXPECT_EQ(attributes->GetMinWidthColumnOption(table.get(), 1), PMReal(20));
-    EXPECT_EQ(attributes->GetMaxWidthColumnOption(table.get(), 1), PMReal(60));
+    EXPECT_EQ(attributes->GetMinWidthOption(table.get(), 1), PMReal(20));
+    EXPECT_EQ(attributes->GetMaxWidthOption(table.get(), 1), PMReal(60));
 }
 
 // Sized at the end of the population: a fit-to-text column takes its widest text (the header
@@ -559,6 +589,7 @@ TEST_F(TBTabularPopulationTest, MergeOptionsMergeMatchingCells)
     };
     for (int32 row = 1; row <= 3; ++row) option(row, 0, true, TBTableCellOptions::eIfContentMatches);
     option(4, 0, false, TBTableCellOptions::eMergeIfPopulatedContentMatches);
+    option(4, 1, false, TBTableCellOptions::eIfContentMatches);
 
     InterfacePtr<ITableModel> table = Table(2, 2, 1, 0);
     int32 populated = 0;
@@ -568,9 +599,10 @@ TEST_F(TBTabularPopulationTest, MergeOptionsMergeMatchingCells)
     Utils<ITBTableAttributeUtils> attributes;
     EXPECT_EQ(attributes->GetVertMergeOption(table.get(), GridAddress(1, 0)), TBTableCellOptions::eIfContentMatches);
     const std::string dump = DocumentDumper::Dump(fDocument);
-    EXPECT_NE(dump.find("  cell 1,0 spans 2x1 \"<FEFF>A<FEFF>\"\n  cell 1,1 \"<FEFF>10<FEFF>\"\n"
-                        "  cell 2,1 \"<FEFF>10<FEFF>\"\n  cell 3,0 \"<FEFF>B<FEFF>\"\n  cell 3,1 \"<FEFF>12<FEFF>\"\n"
-                        "  cell 4,0 spans 1x2 \"<FEFF>x<FEFF>\"\n"),
+    // Cells with a merge option carry it on an attribute character of their own.
+    EXPECT_NE(dump.find("  cell 1,0 spans 2x1 \"<FEFF><FEFF>A<FEFF>\"\n  cell 1,1 \"<FEFF>10<FEFF>\"\n"
+                        "  cell 2,1 \"<FEFF>10<FEFF>\"\n  cell 3,0 \"<FEFF><FEFF>B<FEFF>\"\n  cell 3,1 \"<FEFF>12<FEFF>\"\n"
+                        "  cell 4,0 spans 1x2 \"<FEFF><FEFF>x<FEFF>\"\n"),
               std::string::npos)
         << dump;
 }
@@ -780,8 +812,8 @@ TEST_F(TBPrototypePopulationTest, DataAndTableThatDoNotFitAreRefused)
 
     // Every body row shows a group: no template rows are left.
     Utils<ITBTableAttributeUtils> attributes;
-    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 1, ITBTableAttributeUtils::kPopulateWithGroup), kSuccess);
-    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 2, ITBTableAttributeUtils::kPopulateWithGroup), kSuccess);
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 1, TBTableRowOptions::kPopulateWithGroup), kSuccess);
+    ASSERT_EQ(attributes->SetPopulateWith(table.get(), 2, TBTableRowOptions::kPopulateWithGroup), kSuccess);
     EXPECT_EQ(sizes->PopulateTableProtoype(table.get(), population.get(), message), 0x5359D);
     EXPECT_EQ(table->GetTotalRows().count, 3) << "the table is left as it was";
 
@@ -830,9 +862,7 @@ protected:
 
     static PMString Remembered(ITableModel* table, const GridAddress& cell)
     {
-        PMString key = PopulationText("TBCELLSTYLE/");
-        key.AppendNumber(table->GetGridID(cell));
-        return TBTableUtils::GetTableScriptLabel(table, key);
+        return TBTableUtils::GetCellScriptLabel(table, cell, PopulationText("TBCELLSTYLE"));
     }
 };
 
@@ -937,8 +967,15 @@ TEST_F(TBCellStyleTest, RecordsStyleCellsThroughTheirStyleField)
     EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), fRecord, &error, nullptr),
               kTBCellStyleFieldMissingErr);
     EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
-    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), nullptr, &error, nullptr),
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), static_cast<ITBRecord*>(nullptr), &error, nullptr),
               kTBUnhandledExceptionErr);
+    // A product wrapper's field styles the cell as its record's does.
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(fProject.get(), fRecord, 0), kTrue);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(0, 0), product.get(), nullptr, nullptr), kSuccess);
+    EXPECT_EQ(attributes->ReapplyCellStyle(table.get(), GridAddress(1, 0), product.get(), &error, nullptr),
+              kTBCellStyleFieldMissingErr);
+    EXPECT_EQ(error, PopulationText("The cell style field \"Colour\" of the cell (0, 1) does not exist."));
 }
 
 // Population gives the table the data's table style and each cell the style its formatting

@@ -359,4 +359,56 @@ TEST_F(TBTabularFrameTest, OnlyFramesOfTheTabularFieldAreRelinkedAndApostrophesS
     EXPECT_EQ(cellIDs[GridAddress(3, 1)], std::make_pair(Text("Men's"), Text("it's")));
 }
 
+// The placed children of Sizes pointed at other children: a frame whose IDs match the old
+// ones (an empty one matching any) takes the new ones; the names of data source and field
+// match ignoring case, the IDs exactly.
+TEST_F(TBTabularFrameTest, AFieldsPlacedChildrenArePointedAtOtherChildren)
+{
+    TBRefCountedPtr<ITBTabularData> sizes(QuerySizesTable(), kFalse);
+    ASSERT_TRUE(sizes);
+    const UIDRef frame = TaggedFrame();
+    const UIDRef plain = TaggedFrame();
+    Utils<ITBUtils>()->SetComputedFieldCommand(frame, Text("TABLESTR('Price','M')"));
+    Utils<ITBUtils>()->SetComputedFieldCommand(plain, Text("SUM(1,2)"));
+    Utils<ITBTagUtils> tags;
+    const struct {
+        const char* field;
+        const char* oldRecord;
+        const char* oldField;
+        const char* newRecord;
+        const char* newField;
+        const char* command;
+    } cases[] = {
+        {"sizes", "M", "", "L", "", "TABLESTR('Price','L')"},
+        {"Sizes", "L", "price", "S", "", "TABLESTR('Price','L')"},
+        {"Sizes", "", "", "", "Cost", "TABLESTR('Cost','L')"},
+        {"Notes", "", "", "S", "", "TABLESTR('Cost','L')"},
+    };
+    for (const auto& c : cases) {
+        tags->UpdateTabularFieldChildField(fDocument, fProject.get(), Text(c.field), Text(c.oldRecord),
+                                           Text(c.oldField), Text(c.newRecord), Text(c.newField));
+        EXPECT_EQ(Command(frame), c.command) << c.field << " " << c.oldRecord << "/" << c.oldField;
+    }
+    EXPECT_EQ(Command(plain), "SUM(1,2)") << "not a child of the table";
+
+    // In text the marker takes the new IDs and shows the new child's content.
+    const std::u16string field{0xFEFF, u'x', 0xFEFF};
+    ASSERT_TRUE(TBTextUtils::InsertText(fStory.get(), boost::make_shared<WideString>(field), 0));
+    Utils<ITBTextMarkers> markers;
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory.get(), 0, ITBTagBoundsAttrData::eFieldStart, Text("Shop"),
+                                            Text("P1"), Text("Sizes"), 0, 1));
+    ASSERT_TRUE(markers->ApplyCharAttribute(fStory.get(), 2, ITBTagBoundsAttrData::eFieldEnd, Text("Shop"),
+                                            Text("P1"), Text("Sizes"), 0, 1));
+    ASSERT_TRUE(Utils<ITBUtils>()->SetComputedContent(fStory.get(), 0, Text("TABLESTR('1','M')")));
+    tags->UpdateTabularFieldChildField(fDocument, fProject.get(), Text("Sizes"), Text("M"), Text(""), Text("L"),
+                                       Text(""));
+    PMString record, column, command;
+    ASSERT_TRUE(markers->GetTabularFieldIDs(fStory.get(), 0, record, column, command));
+    EXPECT_EQ(record, Text("L"));
+    EXPECT_EQ(column, Text("1"));
+    EXPECT_EQ(fStory->GetText(1, 2).Units(), u"14") << "L's price, between the markers";
+    tags->UpdateTabularFieldChildField(fDocument, nullptr, Text("Sizes"), Text(""), Text(""), Text("S"), Text(""));
+    EXPECT_EQ(Command(frame), "TABLESTR('Cost','L')") << "no data source: nothing";
+}
+
 }  // namespace

@@ -3,7 +3,14 @@
 
 #include "ModelHostTest.h"
 
+#include "ITBClassFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBTableAttributeUtils.h"
+#include "TBError.h"
+#include "TBField.h"
+#include "TBID.h"
+#include "TBRecord.h"
+#include "TBRefCountedPtr.h"
 #include "TBTableColumnOptions.h"
 #include "TBTableUtils.h"
 #include "TBTextUtils.h"
@@ -100,7 +107,7 @@ protected:
     bool16 Apply(double tableWidth)
     {
         ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
-        const bool16 applied = Utils<ITBTableAttributeUtils>()->ApplyColumnAttributes(fTable.get(), 1, tableWidth);
+        const bool16 applied = Utils<ITBTableAttributeUtils>()->ApplyColumnAttributes(fTable.get(), ITBProductStyle::eTableType(1), tableWidth);
         CmdUtils::EndCommandSequence(sequence);
         return applied;
     }
@@ -185,6 +192,18 @@ TEST_F(TBColumnWidthsTest, VariableColumnsShareWhatTheTableMustGainOrLose)
     EXPECT_NEAR(Width(1), 3.0, 1e-6);
     EXPECT_NEAR(Width(2), 3.0, 1e-6);
 
+    // Limits of 300 to 400 points and 250 fixed: one variable column of 10 points grows to 50.
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 0, 1, 150), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 1, 1, 10), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 2, 1, 100), kSuccess);
+    ASSERT_EQ(utils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthFixed), kSuccess);
+    SetLimits("<tbscript><table isfixedwidth=\"no\" tableminwidth=\"300\" tablemaxwidth=\"400\"/></tbscript>");
+    ASSERT_TRUE(Apply(0));
+    EXPECT_NEAR(Width(1), 50.0, 1e-6);
+    EXPECT_NEAR(Width(2), 100.0, 1e-6);
+    ASSERT_EQ(utils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthVariable), kSuccess);
+    ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 0, 1, 100), kSuccess);
+
     // Proportional: shares follow the measured texts.
     ASSERT_EQ(TBTableUtils::ApplyColumnWidth(fTable.get(), 1, 2, 100), kSuccess);
     SetCellText(0, 1, u"WWWW");
@@ -194,4 +213,46 @@ TEST_F(TBColumnWidthsTest, VariableColumnsShareWhatTheTableMustGainOrLose)
     ASSERT_TRUE(Apply(0));
     EXPECT_NEAR(Width(1) + Width(2), 180.0, 1e-6);
     EXPECT_NEAR((100.0 - Width(1)) / (100.0 - Width(2)), 4.0, 1e-6);
+}
+
+// A field-specified column takes the width its field holds, in any unit of measure; 0 deletes
+// it; a text that is no measurement, or a field the record lacks, stops before any change.
+TEST_F(TBColumnWidthsTest, FieldSpecifiedColumnsTakeTheirFieldsWidth)
+{
+    TBRefCountedPtr<ITBRecord> record(new TBRecord(Text("K1")), kTrue);
+    for (const auto& [name, content] : {std::pair{"Metric", "10mm"}, std::pair{"Gone", "0"}, std::pair{"Word", "abc"}}) {
+        auto* field = new TBField(Text(name), Text(content));
+        field->SetFormattedContentAsOK(Text(content));
+        record->AddField(field);
+    }
+    TBRefCountedPtr<ITBProductGroupWrapper> product(
+        Utils<ITBClassFactory>()->NewProductWrapper(nullptr, record.get(), 0), kTrue);
+    ITBTableAttributeUtils* utils = Utils<ITBTableAttributeUtils>().get();
+    const auto specify = [&](int32 col, const char* field) {
+        ASSERT_EQ(utils->SetWidthOption(fTable.get(), col, TBTableColumnOptions::eColumnWidthFieldSpecified), kSuccess);
+        ASSERT_EQ(utils->SetFieldSpecifiedWidthFieldNameColumnOption(fTable.get(), col, Text(field)), kSuccess);
+    };
+    const struct {
+        const char* fField;
+        ErrorCode fError;  // kSuccess: applied
+    } failing[] = {{"Word", kTBColumnWidthUnreadableErr}, {"Missing", kTBColumnWidthFieldMissingErr}};
+    for (const auto& c : failing) {
+        specify(2, c.fField);
+        ErrorCode thrown = kSuccess;
+        try {
+            utils->ApplyFieldSpecifiedColumnWidthsToColumn(fTable.get(), 2, product.get());
+        } catch (const TBError& error) {
+            thrown = error.GetErrorCode();
+        }
+        EXPECT_EQ(thrown, c.fError) << c.fField;
+        EXPECT_NEAR(Width(2), 100.0, 1e-6) << "unchanged";
+    }
+
+    utils->SetWidthOption(fTable.get(), 2, TBTableColumnOptions::eColumnWidthFixed);
+    specify(0, "Metric");
+    specify(1, "Gone");
+    EXPECT_TRUE(utils->ApplyFieldSpecifiedColumnWidths(fTable.get(), product.get()));
+    ASSERT_EQ(fTable->GetTotalCols().count, 2);
+    EXPECT_NEAR(Width(0), 28.35, 0.01);
+    EXPECT_NEAR(Width(1), 100.0, 1e-6) << "the fixed column, now second";
 }

@@ -17,6 +17,12 @@
 #include "commands/ICommand.h"
 #include "layout/DocumentManager.h"
 #include "objectmodel/Boss.h"
+#include "objectmodel/CServiceProvider.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/PlugIn.h"
+#include "objectmodel/Resources.h"
+#include "text/CTextCommandPreProcess.h"
+#include "text/TextCommandHookIDs.h"
 #include "objectmodel/IIntData.h"
 #include "objectmodel/IRealNumberData.h"
 #include "objectmodel/IStringData.h"
@@ -62,11 +68,65 @@ InterfacePtr<IPMUnknown> FieldMarkerAttribute(int16 type)
     return InterfacePtr<IPMUnknown>(static_cast<IPMUnknown*>(marker.forget()));
 }
 
+// A text command hook that, while switched on, turns every delete into one of nothing: a
+// delete command that succeeds and leaves the character where it was.
+constexpr PluginID kSwallowPluginID{0x7E80};
+constexpr ClassID kSwallowDeletesBoss{0x7E81};
+constexpr ImplementationID kSwallowDeletesImpl{0x7E82};
+constexpr ImplementationID kSwallowProviderImpl{0x7E83};
+bool gSwallowDeletes = false;
+
+class SwallowDeletes : public CTextCommandPreProcess {
+public:
+    explicit SwallowDeletes(IPMUnknown* boss) : CTextCommandPreProcess(boss) {}
+    ErrorCode DeletePreProcess(ITextModel*, int32&, int32& length) override
+    {
+        if (gSwallowDeletes) length = 0;
+        return kSuccess;
+    }
+};
+
+class SwallowProvider : public CServiceProvider {
+public:
+    explicit SwallowProvider(IPMUnknown* boss) : CServiceProvider(boss) {}
+    ServiceID GetServiceID() const override { return kTextCommandPreProcessService; }
+};
+
+InterfaceFactory*& SwallowFactoryList()
+{
+    static InterfaceFactory* head = nullptr;
+    return head;
+}
+
+const PlugInResources& SwallowResources()
+{
+    static const PlugInResources resources{kSwallowPluginID,
+                                           "swallow-deletes-test",
+                                           {{kSwallowDeletesBoss,
+                                             kInvalidClass,
+                                             {{IID_IK2SERVICEPROVIDER, kSwallowProviderImpl},
+                                              {IID_ITEXTCOMMANDPREPROCESS, kSwallowDeletesImpl}}}},
+                                           {},
+                                           {},
+                                           {}};
+    return resources;
+}
+
+PlugIn* SwallowPlugIn()
+{
+    static PlugIn plugIn(&SwallowResources, &SwallowFactoryList);
+    return &plugIn;
+}
+
 }  // namespace
+
+TZ_DEFINE_IMPLEMENTATION_(SwallowFactoryList, SwallowDeletes, kSwallowDeletesImpl, nullptr)
+TZ_DEFINE_IMPLEMENTATION_(SwallowFactoryList, SwallowProvider, kSwallowProviderImpl, nullptr)
 
 class TBTableAttributeCharsTest : public ModelHostTest {
 protected:
     TBTableAttributeCharsTest() : ModelHostTest("attrchars") {}
+    std::vector<PlugIn*> ExtraPlugIns() const override { return {SwallowPlugIn()}; }
 
     void SetUp() override
     {
@@ -232,6 +292,14 @@ TEST_F(TBTableAttributeCharsTest, DeletingAttributeChars)
     fUtils->RemoveAllTableAttributes(fTable.get(), first);
     EXPECT_EQ(CellText(first), u"ab");
     EXPECT_EQ(TBTableAttrTextCommandPreProcess::fSuspend, 0);
+
+    // A delete that leaves the character in place ends the deleting instead of repeating.
+    SetCellText(first, u"\uFEFF");
+    Apply(first, 0, {IntAttribute(kTBCellStyleFieldNameAttrBoss, 0)});
+    gSwallowDeletes = true;
+    EXPECT_FALSE(fUtils->DeleteAttributeFromCell(fTable.get(), first, ICommand::kRegularUndo));
+    gSwallowDeletes = false;
+    EXPECT_EQ(AttributeChars(first).size(), 1u);
 }
 
 TEST_F(TBTableAttributeCharsTest, FindingCellsThatCarryRowOrColumnOptions)

@@ -2,6 +2,7 @@
 // the tolerance of width comparison.
 
 #include "ITBXMLAttribute.h"
+#include "TBCellFormattingOptions.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 #include "TBTableCellOptions.h"
@@ -263,6 +264,82 @@ TEST(TBTableRowOptionsTest, DefaultsByIdAndXml)
     expected.SetRowType(TBTableRowOptions::kRowTypeFooter);
     EXPECT_EQ(read, expected);
     EXPECT_EQ(ReadOptions<TBTableRowOptions>(WrittenAttributes(expected)), expected);
+}
+
+TEST(TBTableRowOptionsTest, ClassIdAndValueTypeMustBothMatchAndFlagsReadCaseBlind)
+{
+    TBTableRowOptions row;
+    row.Set(kTBRowTypeAttrBoss, TBTableRowOptions::kPopulateWithGroup);  // the row type's ID, another type
+    row.Set(kTBRowPopulateWithAttrBoss, TBTableRowOptions::kRowTypeHeader);
+    EXPECT_EQ(row, TBTableRowOptions());
+    TBTableRowOptions::ePopulateWith with = TBTableRowOptions::kPopulateWithRelationalRecord;
+    row.Get(kTBRowTypeAttrBoss, with);
+    EXPECT_EQ(with, TBTableRowOptions::kPopulateWithRelationalRecord);
+
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"allowsingle", "YES"}}, [] {
+                  TBTableRowOptions off;
+                  off.SetAllowSingleInstances(kFalse);
+                  return off;
+              }()).GetAllowSingleInstances(),
+              kTrue);
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"allowsingle", "no"}}).GetAllowSingleInstances(), kFalse);
+    // An unknown row type keeps the one there was; one outside the enumeration is written empty.
+    EXPECT_EQ(ReadOptions<TBTableRowOptions>({{"rowtype", "Header"}}).GetRowType(), TBTableRowOptions::kRowTypeBody);
+    TBTableRowOptions odd;
+    odd.SetRowType(static_cast<TBTableRowOptions::eRowType>(7));
+    EXPECT_EQ(WrittenAttributes(odd)["rowtype"], "");
+}
+
+TEST(TBCellFormattingOptionsTest, KeyedListsUIColourMergeNamesAndCopies)
+{
+    TBRefCountedPtr<TBCellFormattingOptions> source(new TBCellFormattingOptions, kTrue);
+    PMReal red, green, blue;
+    EXPECT_FALSE(source->GetUIRGBValues(red, green, blue));
+    source->SetStrokeWeight(2, PMReal(1));
+    source->SetStrokeWeight(2, PMReal(3));
+    EXPECT_EQ(source->GetStrokeWeightCount(), 1);
+    for (int32 edge = 0; edge <= 4; ++edge) source->SetStrokeWeight(edge, PMReal(0.5));
+    source->SetUIRGBValues(PMReal(1), PMReal(0.5), PMReal(0));
+    EXPECT_EQ(source->GetStrokeWeightCount(), 8);
+    ASSERT_TRUE(source->GetUIRGBValues(red, green, blue));
+    EXPECT_EQ(std::vector<PMReal>({red, green, blue}), std::vector<PMReal>({PMReal(1), PMReal(0.5), PMReal(0)}));
+
+    EXPECT_TRUE(source->SetMergeOptionByName(PMString("horizontalmerge"), PMString("ifcontentmatches")));
+    EXPECT_FALSE(source->SetMergeOptionByName(PMString("verticalmerge"), PMString("always")));
+    EXPECT_FALSE(source->SetMergeOptionByName(PMString("width"), PMString("none")));
+    EXPECT_EQ(source->GetCellOptions().GetHorizontalMergeOption(), TBTableCellOptions::eIfContentMatches);
+    EXPECT_EQ(source->GetCellOptions().GetVerticalMergeOption(), TBTableCellOptions::eDontMerge);
+    source->AddRegExReplacement(PMString("a"), PMString("b"));
+    source->AddRegExReplacement(PMString("a"), PMString("c"));
+    PMString pattern, replacement;
+    ASSERT_TRUE(source->GetRegExReplacement(0, pattern, replacement));
+    EXPECT_EQ(replacement, PMString("b"));
+
+    source->SetCellKind(3);
+    source->SetFill(PMString("Red"));
+    source->SetRowFlags(4);
+    source->SetScriptLabel(PMString("label"));
+    source->SetLinkedField(TBProjectProductFieldString(PMString("Shop"), PMString("P1"), PMString("Size")));
+    TBRefCountedPtr<TBCellFormattingOptions> copy(new TBCellFormattingOptions, kTrue);
+    copy->Copy(source.get());
+    EXPECT_EQ(copy->GetStrokeWeightCount(), 8);
+    EXPECT_EQ(copy->GetCellKind(), 3);
+    EXPECT_EQ(copy->GetFill(), PMString("Red"));
+    EXPECT_EQ(copy->GetRowFlags(), 4);
+    EXPECT_EQ(copy->GetScriptLabel(), PMString("label"));
+    EXPECT_EQ(copy->GetCellOptions().GetHorizontalMergeOption(), TBTableCellOptions::eIfContentMatches);
+    EXPECT_EQ(copy->GetRegExReplacementCount(), 1);
+    EXPECT_TRUE(copy->GetLinkedField().GetProjectName().IsEmpty()) << "the linked field stays with its cell";
+
+    // The cell kind is not streamed.
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    copy->ReadWrite_ToFormattedContentFile(out.get());
+    InterfacePtr<IPMStream> in(StreamUtil::CreateMemoryStreamRead(out->GetBytes()));
+    TBRefCountedPtr<TBCellFormattingOptions> read(new TBCellFormattingOptions, kTrue);
+    read->ReadWrite_ToFormattedContentFile(in.get());
+    EXPECT_EQ(read->GetCellKind(), 0);
+    EXPECT_EQ(read->GetStrokeWeightCount(), 8);
+    EXPECT_EQ(read->GetFill(), PMString("Red"));
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ constexpr ImplementationID kTestAllowSingleInstanceImpl{0x1916F5};
 class TestAllowSingleInstance : public CPMUnknown<ITBAllowSingleInstanceData> {
 public:
     explicit TestAllowSingleInstance(IPMUnknown* boss) : CPMUnknown<ITBAllowSingleInstanceData>(boss) {}
-    void Set(int16 allow) override { fAllow = allow; }
-    int16 Get() const override { return fAllow; }
+    void Set(bool16 allow) override { fAllow = allow; }
+    bool16 GetBool() const override { return fAllow; }
+    int32 Get() const override { return fAllow; }
 
 private:
     int16 fAllow = 0;

@@ -7,7 +7,11 @@
 #include "../project/TBTestProjects.h"
 #include "ITBFieldDefinitionList.h"
 #include "ITBPageItemData.h"
+#include "ITBPreferences.h"
 #include "ITBProductStyle.h"
+#include "TBFrameProcessorManager.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProductGroupWrapper.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
 #include "ITBTagUtils.h"
@@ -20,6 +24,7 @@
 #include "TBPreferences.h"
 #include "TBProject.h"
 #include "TBRecord.h"
+#include "TBRefCountedList.h"
 #include "TBTableUtils.h"
 #include "TBTagUtils.h"
 #include "TBTextUtils.h"
@@ -213,6 +218,29 @@ protected:
     }
 
     static size_t Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(); }
+
+    // Content tagging and placed-count tracking on while it lives.
+    struct Tracking {
+        Tracking() { TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue; }
+        ~Tracking()
+        {
+            TBPreferences::fIsTagging = fTagging;
+            TBPreferences::fIsTracking = fTracking;
+        }
+        const bool16 fTagging = TBPreferences::fIsTagging;
+        const bool16 fTracking = TBPreferences::fIsTracking;
+    };
+    // The document's placements counted afresh.
+    void CountPlacements() const
+    {
+        InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
+            ->NewSynchroniseWithDocument(fDocument);
+    }
+    // k1's and k2's placed counts of Price.
+    std::string Counts() const
+    {
+        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
+    }
 
     static TBTagUtils& Tags() { return *dynamic_cast<TBTagUtils*>(Utils<ITBTagUtils>().get()); }
 
@@ -470,28 +498,22 @@ namespace {
 
 TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
 {
-    const bool16 tagging = TBPreferences::fIsTagging;
-    const bool16 tracking = TBPreferences::fIsTracking;
-    TBPreferences::fIsTagging = TBPreferences::fIsTracking = kTrue;
+    const Tracking tracking;
     TaggedFrame();
-    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())
-        ->NewSynchroniseWithDocument(fDocument);
-    const auto counts = [this] {
-        return std::to_string(fPrices[0]->GetPlacedCount()) + " " + std::to_string(fPrices[1]->GetPlacedCount());
-    };
-    ASSERT_EQ(counts(), "3 1");
+    CountPlacements();
+    ASSERT_EQ(Counts(), "3 1");
     const std::string before = DocumentDumper::Dump(fDocument);
 
     Utils<ITBTagUtils> tags;
     tags->DoRemoveFieldMarkers(fDocument, kFalse);
     EXPECT_EQ(Shown(0), "A: 5 B: 5");
     EXPECT_EQ(Shown(1), "C: 14.00");
-    EXPECT_EQ(counts(), "0 0");
+    EXPECT_EQ(Counts(), "0 0");
     EXPECT_EQ(Alerts(), 0u) << "no results asked for";
     EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(), "0x53500kTBRemoveFieldMarkersKey");
     ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
-    EXPECT_EQ(counts(), "3 1");
+    EXPECT_EQ(Counts(), "3 1");
 
     // Nothing to remove where no marker is; the results name the count.
     InterfacePtr<ITextModel> story(fBuilder.GetStory(0), IID_ITEXTMODEL);
@@ -500,8 +522,6 @@ TEST_F(TBTagUtilsDocumentUpdateTest, RemovingEveryMarkerIsOneStepThatUndoes)
     const auto shown = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].fText.GetUTF8String().substr(0, 2), "4 ") << shown[0].fText.GetUTF8String();
-    TBPreferences::fIsTagging = tagging;
-    TBPreferences::fIsTracking = tracking;
 }
 
 }  // namespace
@@ -638,6 +658,74 @@ TEST_F(TBTagUtilsDocumentUpdateTest, KeysComposedFromFieldsGiveTheRecordsKeysBac
         EXPECT_EQ(marker->GetUniqueIdentifier().GetUTF8String(), key) << at;
     }
     EXPECT_FALSE(tags->ChangeKeys(UIDRef(), ::GetUIDRef(cat), {Text("Price")}, kFalse, nullptr));
+}
+
+// By order: the keys as the walk first meets them (story 0 from its end: k2, then k1) go to
+// the listed records in turn, their counts with them, and one undo takes it all back.
+TEST_F(TBTagUtilsDocumentUpdateTest, RecordsAreRelinkedInTheOrderTheWalkMeetsThem)
+{
+    const Tracking tracking;
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    const UIDRef frame = TaggedFrame();
+    CountPlacements();
+    ASSERT_EQ(Counts(), "3 1");
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    TBRefCountedList<ITBRecord> records;
+    records.Append(cat->FindRecord(Text("k1")));
+    records.Append(cat->FindRecord(Text("k2")));
+    Utils<ITBTagUtils>()->RelinkRecords(fDocument, Text("Cat"), records);
+    Utils<ITBTextMarkers> markers;
+    const auto keyAt = [&](int32 story, int32 at) {
+        InterfacePtr<ITextModel> text(fBuilder.GetStory(story), IID_ITEXTMODEL);
+        InterfacePtr<ITBTagBoundsAttrData> marker(markers->QueryMarkerDataAt(text, at));
+        return marker ? marker->GetUniqueIdentifier().GetUTF8String() : std::string("-");
+    };
+    EXPECT_EQ(keyAt(0, 3) + keyAt(0, 5) + keyAt(0, 10) + keyAt(0, 12) + keyAt(1, 3) + keyAt(1, 9), "k2k2k1k1k2k2");
+    EXPECT_EQ(Shown(0), "A: <FEFF>5<FEFF> B: <FEFF>5<FEFF>") << "the text stays";
+    EXPECT_EQ(InterfacePtr<ITBPageItemData>(frame, IID_ITBPAGEITEMDATA)->GetUniqueIdentifier().GetUTF8String(), "k2");
+    EXPECT_EQ(Counts(), "1 3");
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(Counts(), "3 1");
+}
+
+// The update of one record's field finds its placements through the document's index; the
+// same processors walked over every marker give the same document and the same message.
+TEST_F(TBTagUtilsDocumentUpdateTest, AnIndexedUpdateChangesWhatAPlainWalkChanges)
+{
+    TaggedFrame();
+    InterfacePtr<ITBProject> cat(QueryTestProject(Text("Cat")));
+    ITBRecord* k1 = cat->FindRecord(Text("k1"));
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(cat, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    InterfacePtr<ITBProductGroupWrapper> wrapper(
+        factory->QueryWrapperForRecordAndField(k1, k1->GetFieldByName(Text("Price"))));
+    ASSERT_TRUE(wrapper);
+    IDataBase* db = fDocument.GetDataBase();
+    // The error check after the update is no part of the walk.
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    const bool16 checking = preferences->IsAutoCheckForErrors();
+    preferences->SetAutoCheckForErrors(kFalse);
+
+    Utils<ITBTagUtils>()->UpdateDocumentWithWrapperContents(fDocument, Text("Cat"), wrapper, kFalse,
+                                                            kDontApplyPaginationRules, kTrue);
+    const std::string indexed = DocumentDumper::Dump(fDocument);
+    const auto alerts = HeadlessUser::Get().GetRecord(UserEventKind::kAlert);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(Shown(0), "A: <FEFF>14.00<FEFF> B: <FEFF>5<FEFF>");
+    ASSERT_EQ(CmdUtils::Undo(db), kSuccess);
+
+    TBUpdateDocumentStats stats;
+    {
+        ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+        TBUpdateDocumentTagProcessor update(wrapper, &stats);
+        TBTextUtils::ProcessAllDocumentStories(fDocument, &update);
+        TBFrameProcessorManager(fDocument).ProcessFrames(&update);
+        CmdUtils::EndCommandSequence(sequence);
+    }
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), indexed);
+    EXPECT_EQ(stats.GetDocumentMessage().GetUTF8String(), alerts[0].fText.GetUTF8String());
+    preferences->SetAutoCheckForErrors(checking);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "../project/TBTestProjects.h"
 #include "../records/SizesTable.h"
+#include "RecordedRule.h"
 #include "ITBFormattingRulesMgr.h"
 #include "ITBProject.h"
 #include "ITBRuleData.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,33 +51,10 @@ PMString Text(const char* text)
 
 // The rules the test's documents have, by name, with their revisions.
 std::map<std::string, uint64> gRules;
-// The placement (counted from 1) that fails; 0: none.
+// The placement (counted from 1) that fails, by an answer or by an exception; 0: none.
 int32 gFailingPlacement = 0;
+bool gFailByThrowing = false;
 int32 gPlacements = 0;
-
-// A free-standing rule, as one read from a rule file: it lives as long as its references.
-class RecordedRule : public ITBRuleData {
-public:
-    RecordedRule(const std::string& name, uint64 revision) : fName(name), fRevision(revision) {}
-    IPMUnknown* QueryInterface(PMIID iid) const override
-    {
-        if (iid != ITBRuleData::kDefaultIID) return nullptr;
-        AddRef();
-        return const_cast<RecordedRule*>(this);
-    }
-    void AddRef() const override { ++fReferences; }
-    void Release() const override
-    {
-        if (--fReferences == 0) delete this;
-    }
-    WideString GetName() const override { return WideString(fName.c_str()); }
-    uint64 GetTimeStamp() const override { return fRevision; }
-
-private:
-    std::string fName;
-    uint64 fRevision;
-    mutable int32 fReferences = 0;
-};
 
 class RecordingRulesMgr : public CPMUnknown<ITBFormattingRulesMgr> {
 public:
@@ -86,9 +65,7 @@ public:
     {
         const auto found = gRules.find(name.GetUTF8String());
         if (found == gRules.end()) return nullptr;
-        auto* rule = new RecordedRule(found->first, found->second);
-        rule->AddRef();
-        return rule;
+        return RecordedRule::Make(found->first, found->second);
     }
     // "{name:content}", the content being the field's as shown now, or the number of rows
     // its table has now.
@@ -97,7 +74,8 @@ public:
                          PMString& error, int16) override
     {
         inserted = 0;
-        if (++gPlacements == gFailingPlacement || !gRules.count(ruleName.GetUTF8String())) {
+        if (++gPlacements == gFailingPlacement && gFailByThrowing) throw std::runtime_error("rule broke");
+        if (gPlacements == gFailingPlacement || !gRules.count(ruleName.GetUTF8String())) {
             error = Text("rule failed");
             return kFailure;
         }
@@ -159,6 +137,7 @@ protected:
     {
         gRules = {{"Tag", 7}, {"Row", 3}};
         gFailingPlacement = 0;
+        gFailByThrowing = false;
         gPlacements = 0;
         ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
         InterfacePtr<ITBProject> project(OpenTestProject(Text("Cat")), IID_ITBPROJECT);
@@ -307,14 +286,19 @@ TEST_F(TBTagUtilsRuleFieldsTest, ATabularFieldPlacesOneRulePerRow)
     EXPECT_EQ(Shown(), "xx{Row:1}{Row:1}{Row:1}yy");
     EXPECT_EQ(inserted, 21);
 
-    // A failure on the second row: the full row list is back.
-    gFailingPlacement = gPlacements + 2;
-    EXPECT_FALSE(tags->InsertTabularFieldUsingFormattingRule(InDesign::TextRange(fStory, 0, 0), fProject,
-                                                             fSizesDefinition, fRecord, inserted, error, &stats));
-    EXPECT_EQ(error.GetUTF8String(), "rule failed");
-    int32 status = 0;
-    TBRefCountedPtr<ITBTabularData> table(fSizes->QueryTabularData(fProject, fRecord, status, error, 1), kFalse);
-    EXPECT_EQ(table->GetRows().Length(), 3);
+    // A failure on the second row, answered or thrown: the full row list is back.
+    for (const bool throwing : {false, true}) {
+        gFailingPlacement = gPlacements + 2;
+        gFailByThrowing = throwing;
+        error = PMString();
+        EXPECT_FALSE(tags->InsertTabularFieldUsingFormattingRule(InDesign::TextRange(fStory, 0, 0), fProject,
+                                                                 fSizesDefinition, fRecord, inserted, error, &stats));
+        EXPECT_EQ(error.GetUTF8String(), throwing ? "" : "rule failed");
+        int32 status = 0;
+        TBRefCountedPtr<ITBTabularData> table(fSizes->QueryTabularData(fProject, fRecord, status, error, 1), kFalse);
+        EXPECT_EQ(table->GetRows().Length(), 3) << (throwing ? "thrown" : "answered");
+    }
+    gFailByThrowing = false;
 
     // A rule nobody has: recorded as missing, with the translated message.
     options.SetFormattingRule(Text("Gone"));

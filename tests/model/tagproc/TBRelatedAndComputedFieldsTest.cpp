@@ -23,9 +23,12 @@
 #include "TaggedFrameDocument.h"
 #include "text/MarkerData.h"
 
+#include "commands/CmdUtils.h"
+#include "commands/ICommandSequence.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
+#include "text/IStoryLockData.h"
 #include "text/ITextModel.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +168,17 @@ TEST_F(TBRelatedAndComputedFieldsTest, InstancesOfTheFieldTakeTheNewCommandWithT
     ASSERT_TRUE(data.SetFromString(markers->GetAdditionalMarkerData(story, 0)));
     EXPECT_EQ(PMString(data.GetCommand()), command);
     EXPECT_TRUE(markers->GetAdditionalMarkerData(story, 5).IsEmpty()) << "the specifier is left alone";
+
+    // A locked story keeps the command it has, and its count.
+    ICommandSequence* sequence = CmdUtils::BeginCommandSequence();
+    InterfacePtr<IStoryLockData>(story, IID_ISTORYLOCKDATA)->SetInsertLock(kTrue);
+    CmdUtils::EndCommandSequence(sequence);
+    const int32 before = Price("A")->GetPlacedCount();
+    TBUpdateComputedFieldTagProcessor locked(nullptr, Text("Price"), Text("TABLESTR('3','L')"));
+    TBTextUtils::ProcessAllDocumentStories(fDocument, &locked);
+    ASSERT_TRUE(data.SetFromString(markers->GetAdditionalMarkerData(story, 0)));
+    EXPECT_EQ(PMString(data.GetCommand()), command);
+    EXPECT_EQ(Price("A")->GetPlacedCount(), before);
 }
 
 }  // namespace

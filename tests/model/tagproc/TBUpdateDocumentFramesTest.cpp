@@ -16,6 +16,7 @@
 #include "TBPreUpdateTagProcessor.h"
 #include "TBUpdateSuite.h"
 #include "ITBBase64Utils.h"
+#include "ITBImageFieldImport.h"
 #include "ITBTagUtils.h"
 #include "objectmodel/Utils.h"
 #include "LocalHTTPServer.h"
@@ -251,6 +252,36 @@ TEST_F(TBUpdateDocumentFramesTest, AChangedHyperlinkDestinationChangesOnlyTheHyp
     EXPECT_EQ(Picture(frame), "shirt.png");
 }
 
+// A custom import's picture stays while the key the record gives is the one its import left
+// on the frame; another key imports the picture again.
+TEST_F(TBUpdateDocumentFramesTest, ACustomImportedPictureIsKeptWhileItsKeyHolds)
+{
+    const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
+    Update();
+    const UID placed = Content(frame);
+    ASSERT_NE(placed, kInvalidUID);
+    fOptions.SetLocationType(TBPictureOptions::kLocationCustom);
+    fOptions.SetImagePath(PMString("UPPER(Image)"));
+    SetOptions();
+    Utils<ITBImageFieldImport> import;
+    ITBRecord* shirt = InterfacePtr<ITBRecordList>(fShop, IID_ITBRECORDLIST)->GetAt(0);
+    const PMString key = import->GetCustomImportKey(fShop, shirt, Image(0));
+    EXPECT_EQ(key.GetUTF8String(), "SHIRT.PNG");
+    EXPECT_TRUE(import->GetCustomImportKey(frame).IsEmpty()) << "no custom import yet";
+    EXPECT_TRUE(import->GetCustomImportKey(nullptr, shirt, Image(0)).IsEmpty());
+
+    InterfacePtr<IScriptLabel>(frame, IID_ISCRIPTLABEL)->SetTag(PMString("TBCustomImageData"), key);
+    Update();
+    EXPECT_EQ(Content(frame), placed) << "the same key: nothing imported";
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 0);
+
+    InterfacePtr<IScriptLabel>(frame, IID_ISCRIPTLABEL)->SetTag(PMString("TBCustomImageData"), PMString("OTHER.PNG"));
+    Update();
+    // The custom import is the project's script's; the one it ran leaves the record's key.
+    EXPECT_EQ(import->GetCustomImportKey(frame), key) << "another key: imported again";
+    EXPECT_EQ(fStats->GetFieldsUpdated(), 1);
+}
+
 TEST_F(TBUpdateDocumentFramesTest, TheModulesShowHideActionsFollowTheFramesRecord)
 {
     const UIDRef frame = fDocument.TaggedFrame("Shop", "1", "Image");
@@ -362,6 +393,7 @@ TEST_F(TBUpdateDocumentFramesTest, PicturesHeldAsBase64AreDecodedPlacedAndReplac
 
     // Placed fitted proportionally into the 100-point frame: 20 x 10 shows 100 x 50.
     Update();
+    EXPECT_EQ(Width(good), 100);
     EXPECT_EQ(Height(good), 50);
     EXPECT_EQ(Flag(good), ITBPageItemData::kPageItemErrorMatches);
     EXPECT_EQ(Content(bad), kInvalidUID);

@@ -17,10 +17,14 @@
 #include "base/FileUtils.h"
 #include "base/IDFile.h"
 #include "base/RangeData.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
+#include "layout/IObjectStyle.h"
 #include "compose/IComposeScanner.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptLabel.h"
 #include "session/ISession.h"
+#include "session/IdlePump.h"
 #include "tables/TableStyleUtils.h"
 #include "text/AttributeBossList.h"
 #include "text/FontUtils.h"
@@ -108,17 +112,18 @@ TEST_F(TBHTMLFragmentInsertionTest, FontAndParagraphAttributesFormatTheirRanges)
 {
     Insert(
         "<p align=justify><font size=4 color=#FF0000>a</font><font size=10 color=c0m100y100k0>b</font>"
-        "<font color=C0M100Y100K0>c</font></p>");
+        "<font color=C0M100Y100K0>c</font><font color=C0M0Y100K0>d</font></p>");
     const std::string dump = Dump();
-    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals makes no swatch.
-    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 1: 0x1B01 fill colour UID 19\n"
-                        "  run 2 2: none\n"),
+    // Size 4 is 14 points, size 10 no HTML size; a colour written in capitals names a swatch
+    // whatever the case of its name, but makes none.
+    EXPECT_NE(dump.find("  run 0 1: 0x1B01 fill colour UID 18; 0x1B03 14 pt\n  run 1 2: 0x1B01 fill colour UID 19\n"
+                        "  run 3 2: none\n"),
               std::string::npos)
         << dump;
     EXPECT_NE(dump.find("swatch uid 18 \"#FF0000\" rgb 255 0 0\nswatch uid 19 \"c0m100y100k0\" cmyk 0 100 100 0\n"),
               std::string::npos)
         << dump;
-    EXPECT_EQ(dump.find("C0M100Y100K0"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("C0M"), std::string::npos) << dump;
     InterfacePtr<IAttributeStrand> paragraphs(
         static_cast<IAttributeStrand*>(fStory->QueryStrand(kParaAttrStrandBoss, IID_IATTRIBUTESTRAND)));
     const auto list = paragraphs ? paragraphs->GetLocalOverrides(0) : nullptr;
@@ -245,6 +250,27 @@ TEST_F(TBHTMLFragmentInsertionTest, ImagesBecomeInlineFramesOfTheAskedSize)
     EXPECT_EQ(label->GetTag(IScriptLabel::kDefaultScriptLabelKey).GetUTF8String(), "lamp");
 }
 
+TEST_F(TBHTMLFragmentInsertionTest, ImageFramesTakeTheShapeFillStyleAndClippingTheirMarkupNames)
+{
+    const std::filesystem::path image = fSandbox / "x.png";
+    ImageFiles::Write(image, ImageFiles::PNG(200, 100));
+    InterfacePtr<ICommand> framed(
+        ObjectStyleUtils::CreateNewObjectStyleCmd(DB(), PMString("Framed"), kInvalidUID, PMReal(2.0)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(framed), kSuccess);
+    const std::string path = image.string();
+    Insert(("<img src='" + path + "' shape=Ellipse swatch=#00FF00 style=Framed clippingpath=photoshop " +
+            "fitting=contentaware>" + "<img src='" + path + "' width=30pt shape=oval style=Missing clippingpath=none>")
+               .c_str());
+    const std::string dump = Dump();
+    // Keywords in any case; the content fills the frame it was fitted to.
+    EXPECT_NE(dump.find(" oval fill \"#00FF00\" object style \"Framed\" stroke 2\n      image uid 20 bounds 36 36 236 136 "
+                        "pixels 200 100 at 72 clipped by its path"),
+              std::string::npos)
+        << dump;
+    // An unknown shape, a style the document lacks and no clipping leave the frame as placed.
+    EXPECT_NE(dump.find("bounds 36 36 66 51\n      image uid"), std::string::npos) << dump;
+}
+
 TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLacksLeavesAnEmptyFrameAndTheFieldInError)
 {
     const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
@@ -270,6 +296,38 @@ TEST_F(TBHTMLFragmentInsertionTest, DownloadedImagesArePlacedAndOneTheServerLack
     EXPECT_NE(dump.find("bounds 36 36 86 86\n"), std::string::npos) << "an empty frame of 50 points\n" << dump;
     EXPECT_EQ(dump.find("image uid"), std::string::npos) << dump;
     EXPECT_EQ(description->GetDocState(), ITBField::kDocStateContentDiffers) << "the field shows it is not right";
+}
+
+TEST_F(TBHTMLFragmentInsertionTest, ImagesOfThePlugInsLinkSchemeArePlacedFromWhatTheHostFetchedForThem)
+{
+    const ImageFiles::Bytes png = ImageFiles::PNG(200, 100);
+    LocalHTTPServer server({{"/p/lamp.png", std::string(png.begin(), png.end())}});
+    const std::string url = "tb" + server.URL("/p/lamp.png");
+    ITBField* description = Record(0)->GetFieldByName(PMString("Description"));
+    description->SetDocState(ITBField::kDocStatePlaced);
+
+    // The host fetches such an image when it is placed and keeps it in its asset cache.
+    Insert(("<img src='" + url + "' width=100pt>").c_str());
+    EXPECT_EQ(Text(), "<FFFC><000D>");
+    EXPECT_NE(Dump().find("bounds 36 36 136 86\n      image uid"), std::string::npos) << Dump();
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
+    IdlePump::RunUntilQuiet();
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("<img src='" + url + "' width=100pt>").c_str());
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("bounds 36 36 136 86\n      image uid"), std::string::npos) << dump;
+    EXPECT_EQ(description->GetDocState(), ITBField::kDocStatePlaced);
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u) << "fetched once";
+
+    // Only the scheme written in lower case is the plug-in's: in capitals it names a file,
+    // which is not there.
+    ASSERT_NO_FATAL_FAILURE(MakeStory(""));
+    Insert(("<img src='TB" + server.URL("/p/lamp.png") + "'>").c_str());
+    EXPECT_NE(Dump().find("bounds 36 36 86 86\n"), std::string::npos) << Dump();
+    EXPECT_EQ(Dump().find("image uid"), std::string::npos) << Dump();
+    EXPECT_EQ(server.Methods("/p/lamp.png").size(), 1u);
 }
 
 TEST_F(TBHTMLFragmentInsertionTest, AnImageThatCannotBeAnchoredLeavesNoFrameAndNoAnchor)

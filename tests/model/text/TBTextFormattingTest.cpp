@@ -101,11 +101,12 @@ TEST_F(TBTextFormattingTest, SwatchesByNameOrColourValueColourTextAndShadeParagr
 {
     ASSERT_NO_FATAL_FAILURE(MakeStory("red\rblue"));
     EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 0, 3, Str("#ff0000")), kSuccess);
-    EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 4, 2, Str("C100M0Y0K0")), kSuccess);
+    EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 4, 2, Str("c100M0Y0K0")), kSuccess);
     EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 6, 2, Str("#ff0000")), kSuccess) << "the swatch again";
     const std::string before = Dump();
     EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 0, 1, Str("Lilac")), kFailure);
     EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 0, 1, Str("#ff00")), kFailure);
+    EXPECT_EQ(TBTextUtils::ApplySwatchToText(fStory, 0, 1, Str("C0M100Y0K0")), kFailure) << "a colour starts with c";
     EXPECT_EQ(TBTextUtils::SetParaShading(fStory, 0, Str("c0m0y0k200")), kFailure) << "no such percentage";
     EXPECT_EQ(Dump(), before);
 
@@ -114,7 +115,7 @@ TEST_F(TBTextFormattingTest, SwatchesByNameOrColourValueColourTextAndShadeParagr
     const UID red = swatches->FindSwatch(Str("#ff0000"));
     EXPECT_EQ(UIDAt(0, kTextAttrColorBoss), red);
     EXPECT_EQ(UIDAt(6, kTextAttrColorBoss), red);
-    EXPECT_EQ(UIDAt(4, kTextAttrColorBoss), swatches->FindSwatch(Str("C100M0Y0K0")));
+    EXPECT_EQ(UIDAt(4, kTextAttrColorBoss), swatches->FindSwatch(Str("c100M0Y0K0")));
     EXPECT_NE(before.find("swatch uid " + std::to_string(red.Get()) + " \"#ff0000\" rgb 255 0 0"), std::string::npos)
         << before;
 

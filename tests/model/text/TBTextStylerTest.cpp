@@ -136,6 +136,31 @@ TEST_F(TBTextStylerTest, TableCodesBecomeHostTablesAtTheirPlace)
         << dump;
 }
 
+TEST_F(TBTextStylerTest, AStyleNamedOnATableAlsoStylesTheTablesBeforeItAndAutoWidthsFollowTheText)
+{
+    for (const char* name : {"Tabrova Table Style", "Sizes", "Own"})
+        ASSERT_TRUE(TableStyleUtils::CreateTableStyle(DB(), PMString(name, PMString::kDontTranslateDuringCall), {})
+                        .IsValid());
+    Insert(
+        u"<TABLE style=Own><TR><TD>a</TABLE><TABLE><TR><TD>b</TABLE>"
+        u"<TABLE class=Sizes width=auto><TR><TD>wide text<TD>x</TABLE><TABLE width=autofit><TR><TD>c</TABLE>");
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("style \"Own\"\n  col 0 width 540\n  cell 0,0 \"a\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("style \"Sizes\"\n  col 0 width 540\n  cell 0,0 \"b\""), std::string::npos)
+        << "the later table's class names the earlier one's style\n"
+        << dump;
+    EXPECT_NE(dump.find("style \"Tabrova Table Style\"\n  col 0 width 540\n  cell 0,0 \"c\""), std::string::npos)
+        << "the last table has the default; autofit is no width\n"
+        << dump;
+    // Auto: each column as wide as its text.
+    const size_t sized = dump.find("style \"Sizes\"\n  col 0 width ");
+    ASSERT_NE(sized, std::string::npos) << dump;
+    const double first = std::stod(dump.substr(sized + 28));
+    const double second = std::stod(dump.substr(dump.find("col 1 width ", sized) + 12));
+    EXPECT_GT(first, second);
+    EXPECT_LT(first, 270) << dump;
+}
+
 TEST_F(TBTextStylerTest, UndoTakesTheWholeInsertionBack)
 {
     ASSERT_EQ(Insert(u"<B>x</B>y"), 2);
@@ -438,6 +463,13 @@ TEST_F(TBTextStylerRecognitionTest, PlainTextFlattensTablesAndGoesThroughThePars
                               PMString(u"Intro<TABLE><TR><TD> a </TD><TD>b</TD></TR></TABLE>End"), plain, kTrue, table);
     EXPECT_EQ(plain.GetUTF8String(), "IntroEnda|||b|||");
     EXPECT_TRUE(table);
+    // A column that asks to go when empty goes only while its body cells are empty.
+    for (const auto& [markup, expected] :
+         {std::pair{u"<TABLE><TR><TH delete=ifempty>H<TH>K<TR><TD> <TD>1</TABLE>", "K|||1|||"},
+          std::pair{u"<TABLE><TR><TH delete='ifempty'>H<TH>K<TR><TD>x<TD>1</TABLE>", "H|||K|||x|||1|||"}}) {
+        fStyler->RemoveStyleCodes(nullptr, Record(0), fProject, PMString(markup), plain, kTrue, table);
+        EXPECT_EQ(plain.GetUTF8String(), expected);
+    }
 
     // Lists number from 1 every time, and a missing project still gives the text.
     for (int run = 0; run < 2; ++run) {

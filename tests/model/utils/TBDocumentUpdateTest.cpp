@@ -23,6 +23,7 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScriptArgs.h"
+#include "selection/ISelectionUtils.h"
 #include "scripting/ScriptCallbacks.h"
 #include "session/ISession.h"
 #include "testing/DocumentBuilder.h"
@@ -258,9 +259,9 @@ TEST_F(TBDocumentUpdateTest, FieldOfAVanishedRecordIsCountedAndTheRestIsUpdated)
     EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString(kUpdateStepName));
 }
 
-// Two frames each showing A1's price: the update given one frame leaves the other as it
-// was; given the document, it updates both.
-TEST_F(TBDocumentUpdateTest, TheUpdateActsOnTheSelectionItIsGiven)
+// Two frames each showing A1's price: the update of the selected frame leaves the other as
+// it was; given the document, it updates both.
+TEST_F(TBDocumentUpdateTest, TheUpdateActsOnTheSelectionOrTheWholeDocument)
 {
     const std::u16string text = std::u16string(u"P ") + kMarker + u"0" + kMarker;
     DocumentBuilder builder;
@@ -272,6 +273,7 @@ TEST_F(TBDocumentUpdateTest, TheUpdateActsOnTheSelectionItIsGiven)
     const UIDRef document = builder.Build();
     ASSERT_TRUE(document.GetDataBase());
 
+    ASSERT_TRUE(Utils<ISelectionUtils>()->SelectItems(UIDList(builder.GetFrame(1))));
     Update(builder.GetFrame(1), fProject);
     EXPECT_EQ(Text(builder.GetStory(0)), "P |0|");
     EXPECT_EQ(Text(builder.GetStory(1)), "P |12.50|");

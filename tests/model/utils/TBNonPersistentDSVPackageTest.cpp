@@ -15,6 +15,7 @@
 #include "ITBProject.h"
 #include "ITBRecordList.h"
 #include "ITBRecordSetsPersistData.h"
+#include "ITBRuleFacade.h"
 #include "ITBTableController.h"
 #include "ITBUtils.h"
 #include "TBDSVBlackBox.h"
@@ -29,8 +30,12 @@
 #include "base/MemoryStream.h"
 #include "base/StreamUtil.h"
 #include "base/WideString.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommand.h"
 #include "layout/IBlackBoxCommands.h"
+#include "objectmodel/IPointerData.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "testing/DocumentBuilder.h"
 
@@ -260,6 +265,37 @@ TEST_F(NonPersistentDSVPackageTest, DataSourceNameTellsAMissingPackageFromABroke
     name = untouched;
     EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(fItem, name), kTBUnhandledExceptionErr) << "a name cut short";
     EXPECT_EQ(name, untouched);
+}
+
+// A view is stored on page items by command, up to the first item without a rule facade;
+// a view that cannot be packaged fails the store.
+TEST_F(NonPersistentDSVPackageTest, AViewIsStoredOnPageItemsUpToTheFirstWithoutARule)
+{
+    DocumentBuilder builder;
+    ASSERT_NE(builder.Pages(1)
+                  .TextFrame(0, PMRect(10, 10, 200, 100), "A")
+                  .TextFrame(0, PMRect(10, 200, 200, 300), "B")
+                  .Build(),
+              UIDRef::gNull);
+    const UIDRef first = builder.GetFrame(0);
+    const UIDRef second = builder.GetFrame(1);
+    InterfacePtr<ITBDSV> view(NewTestView("Products"), IID_ITBDSV);
+    UIDList items(first);
+    items.Append(builder.GetStory(0).GetUID());  // no rule facade
+    items.Append(second.GetUID());
+    InterfacePtr<ICommand> store(CmdUtils::CreateCommand(kTBSetDSVPIDataCmdBoss, items));
+    InterfacePtr<IPointerData>(store, IID_IPOINTERDATA)->Set(view.get());
+    ASSERT_EQ(CmdUtils::ProcessCommand(store), kSuccess);
+    WideString name;
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(first, name), kSuccess);
+    EXPECT_EQ(name, WideString("Products"));
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(second, name), TBDSVBlackBox::kNoPackage);
+
+    InterfacePtr<ITBRuleFacade> facade(second, IID_ITBRULEFACADE);
+    EXPECT_EQ(facade->ProcessSetDSVDataCmd(view), kSuccess);
+    EXPECT_EQ(TBDSVBlackBox::GetDataSourceName(second, name), kSuccess);
+    InterfacePtr<ITBDSV> bare(static_cast<ITBDSV*>(CreateObject(kTBDSVBoss, IID_ITBDSV)));
+    EXPECT_NE(facade->StoreDSVAndRecordSetsData(bare, nullptr), kSuccess) << "a view of no data source";
 }
 
 TEST_F(NonPersistentDSVPackageTest, VersionsViewUsesTheGivenProjectWhateverThePackageNames)

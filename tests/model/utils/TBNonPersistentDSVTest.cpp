@@ -40,7 +40,7 @@ TEST_F(NonPersistentDSVTest, ViewOfProjectIsInitialisedAndErrorUntouched)
     EXPECT_EQ(data->GetProjectName(), PMString("Products"));
     InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
     ASSERT_TRUE(utils);
-    EXPECT_TRUE(utils->IsStarted());
+    EXPECT_GT(utils->GetPopulateCount(), 0);
     InterfacePtr<ITBProject> shown(utils->QueryProject());
     EXPECT_EQ(shown.get(), project.get());
 

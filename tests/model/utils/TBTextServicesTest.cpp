@@ -277,6 +277,79 @@ TEST_F(LocaleTest, ParsedDatesBeforeTheEpochAndAroundLeapDaysGetTheirWeekday)
 }
 
 // Field dates are numbered by calendar arithmetic, the same in every zone.
+// Formats with and without a locale prefix, more of them than the locales a thread keeps at
+// hand, under several host languages, write and read the same texts and times as when every
+// call looked its locale up anew.
+TEST_F(LocaleTest, DatesKeepTheirTextsAcrossFormatsLocalesAndHostLanguages)
+{
+    const char* const formats[] = {"%A %d %B %Y", "[fr_FR]%A %d %B", "[de-DE]%a %b %Y", "[xx_YY]%A",
+                                   "%c",          "[it_IT]%B",       "[es_ES]%A",       "[nl_NL]%B",
+                                   "[pl_PL]%A",   "[sv_SE]%B",       "[da_DK]%A",       "[fi_FI]%B",
+                                   "%x %X",       "[fr_FR.ISO-8859-1]%B", "[]%Y",       "[../x]%A"};
+    const struct {
+        const char* fHost;
+        int64 fSeconds;
+        const char* fTexts;  // one for each format, "|" after each
+    } written[] = {
+        {"en_US", 0, "Thursday 01 January 1970|jeudi 01 janvier|Do Jan 1970|Thursday|Thu 01 Jan 1970 12:00:00 AM GMT|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|01/01/1970 12:00:00 AM|janvier|1970|Thursday|"},
+        {"en_US", 951782400, "Tuesday 29 February 2000|mardi 29 février|Di Feb 2000|Tuesday|Tue 29 Feb 2000 12:00:00 AM GMT|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|02/29/2000 12:00:00 AM|février|2000|Tuesday|"},
+        {"en_US", 1709208000, "Thursday 29 February 2024|jeudi 29 février|Do Feb 2024|Thursday|Thu 29 Feb 2024 12:00:00 PM GMT|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|02/29/2024 12:00:00 PM|février|2024|Thursday|"},
+        {"en_US", -34560000, "Wednesday 27 November 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|Wed 27 Nov 1968 12:00:00 AM GMT|novembre|miércoles|november|środa|november|onsdag|marraskuu|11/27/1968 12:00:00 AM|novembre|1968|Wednesday|"},
+        {"de_DE", 0, "Donnerstag 01 Januar 1970|jeudi 01 janvier|Do Jan 1970|Thursday|Do 01 Jan 1970 00:00:00 GMT|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|01.01.1970 00:00:00|janvier|1970|Thursday|"},
+        {"de_DE", 951782400, "Dienstag 29 Februar 2000|mardi 29 février|Di Feb 2000|Tuesday|Di 29 Feb 2000 00:00:00 GMT|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|29.02.2000 00:00:00|février|2000|Tuesday|"},
+        {"de_DE", 1709208000, "Donnerstag 29 Februar 2024|jeudi 29 février|Do Feb 2024|Thursday|Do 29 Feb 2024 12:00:00 GMT|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|29.02.2024 12:00:00|février|2024|Thursday|"},
+        {"de_DE", -34560000, "Mittwoch 27 November 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|Mi 27 Nov 1968 00:00:00 GMT|novembre|miércoles|november|środa|november|onsdag|marraskuu|27.11.1968 00:00:00|novembre|1968|Wednesday|"},
+        {"fr_FR", 0, "jeudi 01 janvier 1970|jeudi 01 janvier|Do Jan 1970|Thursday|jeu. 01 janv. 1970 00:00:00|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|01/01/1970 00:00:00|janvier|1970|Thursday|"},
+        {"fr_FR", 951782400, "mardi 29 février 2000|mardi 29 février|Di Feb 2000|Tuesday|mar. 29 févr. 2000 00:00:00|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|29/02/2000 00:00:00|février|2000|Tuesday|"},
+        {"fr_FR", 1709208000, "jeudi 29 février 2024|jeudi 29 février|Do Feb 2024|Thursday|jeu. 29 févr. 2024 12:00:00|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|29/02/2024 12:00:00|février|2024|Thursday|"},
+        {"fr_FR", -34560000, "mercredi 27 novembre 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|mer. 27 nov. 1968 00:00:00|novembre|miércoles|november|środa|november|onsdag|marraskuu|27/11/1968 00:00:00|novembre|1968|Wednesday|"},
+        {"xx_XX", 0, "Thursday 01 January 1970|jeudi 01 janvier|Do Jan 1970|Thursday|Thu 01 Jan 1970 12:00:00 AM GMT|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|01/01/1970 12:00:00 AM|janvier|1970|Thursday|"},
+        {"xx_XX", 951782400, "Tuesday 29 February 2000|mardi 29 février|Di Feb 2000|Tuesday|Tue 29 Feb 2000 12:00:00 AM GMT|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|02/29/2000 12:00:00 AM|février|2000|Tuesday|"},
+        {"xx_XX", 1709208000, "Thursday 29 February 2024|jeudi 29 février|Do Feb 2024|Thursday|Thu 29 Feb 2024 12:00:00 PM GMT|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|02/29/2024 12:00:00 PM|février|2024|Thursday|"},
+        {"xx_XX", -34560000, "Wednesday 27 November 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|Wed 27 Nov 1968 12:00:00 AM GMT|novembre|miércoles|november|środa|november|onsdag|marraskuu|11/27/1968 12:00:00 AM|novembre|1968|Wednesday|"},
+        {"sv_SE", 0, "torsdag 01 januari 1970|jeudi 01 janvier|Do Jan 1970|Thursday|tor  1 jan 1970 00:00:00|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|1970-01-01 00:00:00|janvier|1970|Thursday|"},
+        {"sv_SE", 951782400, "tisdag 29 februari 2000|mardi 29 février|Di Feb 2000|Tuesday|tis 29 feb 2000 00:00:00|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|2000-02-29 00:00:00|février|2000|Tuesday|"},
+        {"sv_SE", 1709208000, "torsdag 29 februari 2024|jeudi 29 février|Do Feb 2024|Thursday|tor 29 feb 2024 12:00:00|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|2024-02-29 12:00:00|février|2024|Thursday|"},
+        {"sv_SE", -34560000, "onsdag 27 november 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|ons 27 nov 1968 00:00:00|novembre|miércoles|november|środa|november|onsdag|marraskuu|1968-11-27 00:00:00|novembre|1968|Wednesday|"},
+        {"", 0, "Thursday 01 January 1970|jeudi 01 janvier|Do Jan 1970|Thursday|Thu Jan  1 00:00:00 1970|gennaio|jueves|januari|czwartek|januari|torsdag|tammikuu|01/01/70 00:00:00|janvier|1970|Thursday|"},
+        {"", 951782400, "Tuesday 29 February 2000|mardi 29 février|Di Feb 2000|Tuesday|Tue Feb 29 00:00:00 2000|febbraio|martes|februari|wtorek|februari|tirsdag|helmikuu|02/29/00 00:00:00|février|2000|Tuesday|"},
+        {"", 1709208000, "Thursday 29 February 2024|jeudi 29 février|Do Feb 2024|Thursday|Thu Feb 29 12:00:00 2024|febbraio|jueves|februari|czwartek|februari|torsdag|helmikuu|02/29/24 12:00:00|février|2024|Thursday|"},
+        {"", -34560000, "Wednesday 27 November 1968|mercredi 27 novembre|Mi Nov 1968|Wednesday|Wed Nov 27 00:00:00 1968|novembre|miércoles|november|środa|november|onsdag|marraskuu|11/27/68 00:00:00|novembre|1968|Wednesday|"},
+    };
+    for (const auto& c : written) {
+        ObjectModel::Get().SetLocale(c.fHost);
+        tm time{};
+        ASSERT_TRUE(TBTextServices::BreakDownUTC(c.fSeconds, &time));
+        std::string texts;
+        for (const char* format : formats) texts += Format(format, time) + "|";
+        EXPECT_EQ(texts, c.fTexts) << c.fHost << " " << c.fSeconds;
+    }
+
+    const char* const parsed[][2] = {{"29 février 2024", "[fr_FR]%d %B %Y"},
+                                     {"Donnerstag, 29. Februar 2024", "[de_DE]%A, %d. %B %Y"},
+                                     {"2024-02-29", "%Y-%m-%d"},
+                                     {"29 Feb 2024", "%d %b %Y"},
+                                     {"29 Februar 2024", "%d %B %Y"}};
+    const struct {
+        const char* fHost;
+        const char* fResults;  // characters read (-1: failed) and seconds, for each text
+    } read[] = {
+        {"en_US", "16:1709164800|28:1709164800|10:1709164800|11:1709164800|-1:-2203891200|"},
+        {"de_DE", "16:1709164800|28:1709164800|10:1709164800|11:1709164800|15:1709164800|"},
+    };
+    for (const auto& c : read) {
+        ObjectModel::Get().SetLocale(c.fHost);
+        std::string results;
+        for (const auto& text : parsed) {
+            tm time{};
+            const char* end = TBTextServices::strptime(text[0], text[1], &time);
+            results += std::to_string(end ? end - text[0] : -1) + ":" +
+                       std::to_string(TBTextServices::SecondsFromUTC(time)) + "|";
+        }
+        EXPECT_EQ(results, c.fResults) << c.fHost;
+    }
+}
+
 TEST(TextServicesDates, UTCSecondsAndBrokenDownTimesAreOneAnother)
 {
     struct Case {

@@ -1,5 +1,5 @@
-// Reading delimited text: one table of inputs, each with the rows it gives or the exact
-// error it stops with.
+// Reading delimited text, into one table and row by row: one table of inputs, each with the
+// rows it gives or the exact error it stops with.
 
 #include "TBDelimitedText.h"
 
@@ -88,26 +88,46 @@ const std::vector<Case>& Cases()
 
 class TBDelimitedTextTest : public ::testing::TestWithParam<Case> {};
 
+std::string Where(const TBDelimitedText::Error& error)
+{
+    return "line " + std::to_string(error.fLine) + ", column " + std::to_string(error.fColumn) + ": " + error.fWhat;
+}
+
+// Into one table, and row by row: both give the same rows, or stop with the same error.
 TEST_P(TBDelimitedTextTest, ReadsOrStopsAtTheFault)
 {
     const Case& c = GetParam();
     TBDelimitedText::Table table;
     TBDelimitedText::Error error;
     const bool read = TBDelimitedText::Read(c.fBytes, c.fDelimiter, table, error);
+
+    Rows streamed;
+    TBDelimitedText::RowSink sink;
+    sink.fHeader = [&streamed](const std::vector<std::string>& header) { streamed.push_back(header); };
+    sink.fRow = [&streamed](const TBDelimitedText::Table& row) {
+        ASSERT_EQ(row.Rows(), 1u);
+        streamed.emplace_back();
+        for (size_t col = 0; col < row.Columns(); ++col) streamed.back().emplace_back(row.Cell(0, col));
+    };
+    TBDelimitedText::Error rowError;
+    const bool readRows = TBDelimitedText::ReadRows(c.fBytes, c.fDelimiter, sink, rowError);
+
     if (!c.fError.empty()) {
         ASSERT_FALSE(read);
-        EXPECT_EQ("line " + std::to_string(error.fLine) + ", column " + std::to_string(error.fColumn) + ": " +
-                      error.fWhat,
-                  c.fError);
+        EXPECT_EQ(Where(error), c.fError);
+        ASSERT_FALSE(readRows);
+        EXPECT_EQ(Where(rowError), c.fError);
         return;
     }
-    ASSERT_TRUE(read) << error.fLine << ":" << error.fColumn << " " << error.fWhat;
+    ASSERT_TRUE(read) << Where(error);
     Rows rows{table.Header()};
     for (size_t r = 0; r < table.Rows(); ++r) {
         rows.emplace_back();
         for (size_t col = 0; col < table.Columns(); ++col) rows.back().emplace_back(table.Cell(r, col));
     }
     EXPECT_EQ(rows, c.fRows);
+    ASSERT_TRUE(readRows) << Where(rowError);
+    EXPECT_EQ(streamed, c.fRows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TBDelimitedTextTest, ::testing::ValuesIn(Cases()),

@@ -1,0 +1,17 @@
+#pragma once
+// The catalogue's data source panel as the user sees it: the panel is opened for a view of
+// the catalogue, its table drawn, and the texts of the rows it drew read back from the draw.
+
+#include "Jobs.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+
+// Prints the header's titles and up to `rows` drawn rows from row `first` down; false (with
+// the reason printed) when a step fails.
+bool ShowDataSourcePanel(std::int32_t first, std::int32_t rows, std::ostream& out);
+// The panel job: the example's catalogue made in the sandbox's workspace, its panel opened
+// and scrolled to `first`, every drawn row printed.
+int RunPanelJob(const std::filesystem::path& example, std::int32_t first, const JobOptions& options,
+                std::ostream& out);

@@ -1,0 +1,70 @@
+#include "MenuTreeDemo.h"
+
+#include "actions/IActionManager.h"
+#include "actions/IMenuManager.h"
+#include "base/PMRect.h"
+#include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IActiveContext.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "testing/DocumentBuilder.h"
+
+#include <ostream>
+
+namespace {
+
+// The host program's own actions: items the demo puts into the menus to show their states.
+constexpr ActionID kDemoCatalogueAction{0xF2F001};
+constexpr ActionID kDemoUpdateAction{0xF2F002};
+constexpr ActionID kDemoSeparatorAction{0xF2F003};
+
+}  // namespace
+
+bool ShowMenuTree(std::ostream& out)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IActionManager> actions(application, IID_IACTIONMANAGER);
+    InterfacePtr<IMenuManager> menus(application, IID_IMENUMANAGER);
+    IActiveContext* context = session ? session->GetActiveContext() : nullptr;
+    if (!actions || !menus || !context) {
+        out << "The menus could not be shown: the application has no action or menu manager.\n";
+        return false;
+    }
+    const PMString area("Tabrova Zodi", PMString::kDontTranslateDuringCall);
+    actions->AddAction(kDemoCatalogueAction, PMString("Catalogue"), kInvalidClass, area, kAlwaysEnabled);
+    actions->AddAction(kDemoUpdateAction, PMString("Update Document"), kInvalidClass, area, kDisableIfNoFrontDocument);
+    actions->AddAction(kDemoSeparatorAction, PMString("-"), kInvalidClass, area, kAlwaysEnabled);
+    const PMString window("Main:&Window:Tabrova Zodi");
+    menus->AddMenuItem(kInvalidActionID, window, 900);
+    menus->AddMenuItem(kDemoCatalogueAction, window, 10);
+    menus->AddMenuItem(kDemoSeparatorAction, window, 15);
+    menus->AddMenuItem(kDemoUpdateAction, window, 20);
+    menus->AddMenuItem(kReplaceWithOriginalAssetActionID, PMString("Main:&Object:Links"), 100);
+    const PMString contextMenu("TBDemoRecordMenu");
+    menus->AddMenuItem(kDemoUpdateAction, contextMenu, 10);
+    menus->AddMenuItem(kDemoCatalogueAction, contextMenu, 20);
+
+    const UIDRef before = context->GetContextDocumentRef();
+    context->SetContextDocument(UIDRef());
+    out << "Menus, no document in front:\n" << menus->Dump();
+    DocumentBuilder builder;
+    const UIDRef document = builder.Name("Menus").Pages(1).Build();
+    if (!document.GetDataBase()) {
+        out << "The menus' document could not be built.\n";
+        return false;
+    }
+    context->SetContextDocument(document);
+    out << "Menus, a document in front:\n" << menus->Dump() << "\n";
+    context->SetContextDocument(before);
+    DocumentManager::Get().CloseDocument(document);
+
+    for (ActionID action : {kDemoCatalogueAction, kDemoUpdateAction, kDemoSeparatorAction}) {
+        menus->RemoveMenuItem(action);
+        actions->RemoveAction(action);
+    }
+    menus->RemoveMenu(window, kTrue);
+    menus->RemoveMenu(contextMenu, kTrue);
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The flavours a widget takes in a drop (on the widget's boss); a target without one
+// takes none unless it decides itself.
+
+#include "drawing/DragDropTypes.h"
+#include "drawing/DrawingIDs.h"
+#include "objectmodel/IPMUnknown.h"
+
+class IFlavorHolder : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_IFLAVORHOLDER;
+
+    virtual void AddFlavor(PMFlavor flavor) = 0;
+    virtual void RemoveFlavor(PMFlavor flavor) = 0;
+    virtual bool16 HoldsFlavor(PMFlavor flavor) const = 0;
+    virtual const std::vector<PMFlavor>& GetFlavors() const = 0;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What waits to be drawn, per open window (on the application): widgets marked with the
+// areas they need drawn, and the display list of each window's last draw.
+
+#include "base/PMRect.h"
+#include "objectmodel/IPMUnknown.h"
+#include "ui/UIIDs.h"
+
+#include <string>
+#include <vector>
+
+class IControlView;
+class IWindow;
+
+class IDrawPass : public IPMUnknown {
+public:
+    static constexpr PMIID kDefaultIID = IID_IDRAWPASS;
+
+    // Nothing for a widget outside an open window. `area` in window coordinates.
+    virtual void Mark(IControlView* widget, const PMRect* area) = 0;
+    // Draws `widget` (and what it holds) now; false when it does not show.
+    virtual bool16 DrawNow(IControlView* widget, const PMRect* area) = 0;
+    // Draws every open window's marked widgets; answers how many widgets drew.
+    virtual int32 RunPass() = 0;
+    // The calls of the window's last draw; none before its first.
+    virtual const std::vector<std::string>& GetLastDraw(const IWindow* window) const = 0;
+    virtual void Forget(const IWindow* window) = 0;
+};
+
+// The application's draw pass, or nothing without one (no user interface).
+namespace DrawPass {
+void Mark(IControlView* widget, const PMRect* area);
+bool16 DrawNow(IControlView* widget, const PMRect* area);
+// Borrowed, valid until the window next draws.
+const std::vector<std::string>& GetLastDraw(const IWindow* window);
+void Forget(const IWindow* window);
+}  // namespace DrawPass

@@ -1,0 +1,85 @@
+#include "ui/ScriptedDragUser.h"
+
+#include "UIAccess.h"
+
+#include "drawing/DrawingUtils.h"
+#include "libraries/ILibraryAsset.h"
+#include "ui/EventDispatcher.h"
+#include "ui/IControlView.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string WidgetName(const IControlView* widget)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "widget 0x%x", static_cast<unsigned>(widget ? widget->GetWidgetID().Get() : 0));
+    return text;
+}
+
+bool IsUsable(const IControlView* widget, const char* role)
+{
+    std::string refusal;
+    if (!widget)
+        refusal = std::string("no ") + role;
+    else if (!EventDispatcher::IsShowing(widget))
+        refusal = WidgetName(widget) + " does not show";
+    else if (!EventDispatcher::IsEnabledWithHolders(widget))
+        refusal = WidgetName(widget) + " is disabled";
+    if (refusal.empty()) return true;
+    RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), refusal);
+    return false;
+}
+
+InterfacePtr<IDragDropController> QueryController()
+{
+    return InterfacePtr<IDragDropController>(GetExecutionContextSession(), IID_IDRAGDROPCONTROLLER);
+}
+
+ScriptedDragUser::DragResult DragToPage(IPMUnknown* source, const PMPoint& from, const std::string& sourceName,
+                                        int32 pageIndex, const PMPoint& onPage)
+{
+    auto controller = QueryController();
+    InterfacePtr<IPMUnknown> view(DrawingUtils::QueryFrontLayoutView());
+    PMPoint onPasteboard;
+    if (!controller || !view || !DrawingUtils::PagePointToPasteboard(pageIndex, onPage, onPasteboard)) {
+        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(),
+                            "no page " + std::to_string(pageIndex + 1) + " in a front layout document");
+        return ScriptedDragUser::DragResult::kNoDrag;
+    }
+    char target[80];
+    std::snprintf(target, sizeof target, "page %d at (%g,%g)", static_cast<int>(pageIndex + 1), ToDouble(onPage.X()),
+                  ToDouble(onPage.Y()));
+    return controller->RunDrag(source, from, sourceName, view, onPasteboard, target);
+}
+
+}  // namespace
+
+ScriptedDragUser::DragResult ScriptedDragUser::DragToWidget(IControlView* source, const PMPoint& from,
+                                                            IControlView* target, const PMPoint& to)
+{
+    if (!IsUsable(source, "source") || !IsUsable(target, "target")) return DragResult::kNoDrag;
+    auto controller = QueryController();
+    if (!controller) return DragResult::kNoDrag;
+    return controller->RunDrag(source, source->ViewToGlobal(from), WidgetName(source), target, target->ViewToGlobal(to),
+                               WidgetName(target));
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::DragToLayout(IControlView* source, const PMPoint& from, int32 pageIndex,
+                                                            const PMPoint& onPage)
+{
+    if (!IsUsable(source, "source")) return DragResult::kNoDrag;
+    return DragToPage(source, source->ViewToGlobal(from), WidgetName(source), pageIndex, onPage);
+}
+
+ScriptedDragUser::DragResult ScriptedDragUser::DragAssetToLayout(ILibraryAsset* asset, int32 pageIndex,
+                                                                 const PMPoint& onPage)
+{
+    InterfacePtr<IPMUnknown> source(DrawingUtils::QueryLibraryAssetDragSource(asset));
+    if (!source) {
+        RecordUserInterface(UserEventKind::kDrag, "refused", 0, PMString(), "no asset");
+        return DragResult::kNoDrag;
+    }
+    return DragToPage(source, PMPoint(), "asset " + QuoteForRecord(asset->GetName()), pageIndex, onPage);
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What a PDF library reads of a PDF file. Kept apart from the host's headers: the library's
+// headers are read in a language mode of their own where a compiler needs one.
+
+#include <string>
+
+namespace TBPDFPages {
+// The page count of the file's page tree; -1 when the file cannot be read as a PDF.
+long long CountPages(const std::string& path);
+}  // namespace TBPDFPages

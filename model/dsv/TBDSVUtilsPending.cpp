@@ -1,0 +1,59 @@
+// The view utilities' operations whose families are not in this build: each raises
+// "... is not available yet" rather than give an answer a caller could take for real.
+
+#include "TBDSVUtils.h"
+
+#include "TBError.h"
+#include "TBID.h"
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    PMString message("ITBDSVUtils::");
+    message.Append(operation);
+    message.Append(" is not available yet.");
+    throw TBError(kTBUnexpectedErr, message, kTrue);
+}
+
+}  // namespace
+
+int16 TBDSVUtils::PasteSelection()
+{
+    NotAvailable("PasteSelection");
+}
+
+bool16 TBDSVUtils::CanPaste()
+{
+    NotAvailable("CanPaste");
+}
+
+bool16 TBDSVUtils::ReadWrite(IPMStream*)
+{
+    NotAvailable("ReadWrite");
+}
+
+void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
+{
+    NotAvailable("UpdateGivenFields");
+}
+
+int16 TBDSVUtils::ShowOnlyFieldsWithErrors(int16)
+{
+    NotAvailable("ShowOnlyFieldsWithErrors");
+}
+
+void TBDSVUtils::HideEmptyColumns()
+{
+    NotAvailable("HideEmptyColumns");
+}
+
+void TBDSVUtils::ShowAllColumns() const
+{
+    NotAvailable("ShowAllColumns");
+}
+
+void TBDSVUtils::ReorderColumns() const
+{
+    NotAvailable("ReorderColumns");
+}

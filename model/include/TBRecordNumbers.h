@@ -1,0 +1,17 @@
+#pragma once
+// A field's number and whether its formatted content is empty, read where its record keeps
+// them. A stored record's cell is read in its value store without making the field's
+// object, which a pass over every record (a view's sort) would otherwise make for each.
+
+#include "base/BaseTypes.h"
+
+class ITBRecord;
+
+namespace TBRecordNumbers {
+
+// What GetFieldByIndex(index)->GetContentAsReal() answers; 0 without such a field.
+double ContentAsReal(const ITBRecord* record, int32 index);
+// Whether GetFieldByIndex(index)->GetFormattedContent() is empty; true without such a field.
+bool FormattedContentIsEmpty(const ITBRecord* record, int32 index);
+
+}  // namespace TBRecordNumbers

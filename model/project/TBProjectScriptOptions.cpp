@@ -1,0 +1,34 @@
+// The options the project's Lua scripts keep in "Options.xml" of its "Data" folder, read for
+// callers outside Lua; and the path of an older generation's "Info.pif".
+
+#include "TBProject.h"
+
+#include "ITBProjectManager.h"
+#include "TBUntranslatable.h"
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/ISession.h"
+
+bool16 TBProject::LUAGetOption(PMString& name, PMString& value)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    IDFile folder;
+    if (manager) manager->GetPathToFolder(fName, ITBProjectManager::eDataFolder, nullptr, &folder);
+    if (folder.IsEmpty()) {
+        value.clear();
+        return kFalse;
+    }
+    fLUADataOptions.Init(Untranslatable(FileUtils::SysFileToPMString(folder)), kTrue);
+    if (fNeedToRefreshOptions) {
+        fLUADataOptions.SetReloadCache();
+        fNeedToRefreshOptions = kFalse;
+    }
+    return fLUADataOptions.GetOption(name, value);
+}
+
+PMString TBProject::GetPIFPath() const
+{
+    const IDFile file = GetPIFFile();
+    return file.IsEmpty() ? PMString() : Untranslatable(FileUtils::SysFileToPMString(file));
+}

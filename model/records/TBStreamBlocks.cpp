@@ -1,0 +1,290 @@
+#include "TBStreamBlocks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+constexpr size_t kReadAhead = size_t{1} << 18;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Reader
+
+TBStreamBlockReader::TBStreamBlockReader(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+{
+    fShort = stream->GetStreamState() != IPMStream::kStreamStateGood;
+    fBase = stream->GetPosition();
+    const int64 end = stream->Seek(0, IPMStream::kSeekFromEnd);
+    stream->Seek(fBase, IPMStream::kSeekFromStart);
+    if (!fShort) stream->SetStreamState(IPMStream::kStreamStateGood);
+    if (end >= fBase) fEnd = end;
+}
+
+int64 TBStreamBlockReader::Remaining() const
+{
+    if (fEnd < 0) return std::numeric_limits<int64>::max();
+    return std::max<int64>(0, fEnd - fBase - static_cast<int64>(fAt));
+}
+
+bool TBStreamBlockReader::Fill(size_t count)
+{
+    if (fLength - fAt >= count) return true;
+    if (fShort) return false;
+    if (fAt == fLength) {
+        // Nothing unread: the stream may have moved on while detached.
+        fBase = fStream->GetPosition();
+        fAt = fLength = 0;
+    } else if (fAt > 0) {
+        std::memmove(fBuffer.data(), fBuffer.data() + fAt, fLength - fAt);
+        fBase += static_cast<int64>(fAt);
+        fLength -= fAt;
+        fAt = 0;
+    }
+    // A reader that serves one small entry reads little past it; one that goes on reads more.
+    size_t want = std::max(count, fAhead);
+    fAhead = std::min(2 * fAhead, kReadAhead);
+    // Never ask past the end: the stream would take it as a read past its end.
+    if (fEnd >= 0) {
+        const int64 left = std::max<int64>(0, fEnd - fBase - static_cast<int64>(fLength));
+        want = static_cast<size_t>(std::min<int64>(static_cast<int64>(want), static_cast<int64>(fLength) + left));
+    }
+    if (want <= fLength) {
+        fShort = true;
+        return false;
+    }
+    if (fBuffer.size() < want) fBuffer.resize(want);
+    const size_t asked = want - fLength;
+    const int32 read = fStream->XferBytes(fBuffer.data() + fLength, static_cast<int32>(asked));
+    fLength += static_cast<size_t>(std::max(read, 0));
+    if (fLength >= count) return true;
+    fShort = true;
+    return false;
+}
+
+template <class T>
+T TBStreamBlockReader::Integer()
+{
+    using U = std::make_unsigned_t<T>;
+    constexpr size_t n = sizeof(T);
+    if (!Fill(n)) {
+        fAt = fLength;
+        return T{0};
+    }
+    const uint8* bytes = fBuffer.data() + fAt;
+    fAt += n;
+    U u = 0;
+    for (size_t i = 0; i < n; ++i)
+        u = static_cast<U>(u | static_cast<U>(static_cast<U>(bytes[i]) << (8 * (fSwapped ? i : n - 1 - i))));
+    return static_cast<T>(u);
+}
+
+uint8 TBStreamBlockReader::Byte()
+{
+    return Integer<uint8>();
+}
+
+int16 TBStreamBlockReader::Int16()
+{
+    return Integer<int16>();
+}
+
+int32 TBStreamBlockReader::Int32()
+{
+    return Integer<int32>();
+}
+
+double TBStreamBlockReader::Real()
+{
+    const uint64 bits = Integer<uint64>();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void TBStreamBlockReader::Bytes(uint8* out, size_t count)
+{
+    if (!Fill(count)) {
+        std::memset(out, 0, count);
+        fAt = fLength;
+        return;
+    }
+    std::memcpy(out, fBuffer.data() + fAt, count);
+    fAt += count;
+}
+
+void TBStreamBlockReader::Skip(int64 count)
+{
+    if (count <= 0) return;
+    if (count > Remaining()) {
+        fAt = fLength;
+        fShort = true;
+        return;
+    }
+    const int64 buffered = static_cast<int64>(fLength - fAt);
+    if (count <= buffered) {
+        fAt += static_cast<size_t>(count);
+        return;
+    }
+    // Past the read-ahead: the stream moves there and the next read starts anew.
+    const int64 to = fBase + static_cast<int64>(fAt) + count;
+    fAt = fLength = 0;
+    fBase = fStream->Seek(to, IPMStream::kSeekFromStart);
+    if (fBase != to) fShort = true;
+}
+
+void TBStreamBlockReader::Text(std::u16string& units)
+{
+    units.clear();
+    const int32 length = Int32();
+    if (length <= 0) return;
+    if (int64{2} * length > Remaining()) {
+        fAt = fLength;
+        fShort = true;
+        return;
+    }
+    units.resize(static_cast<size_t>(length));
+    char16_t* out = units.data();
+    size_t left = static_cast<size_t>(length);
+    const int hi = fSwapped ? 1 : 0;
+    while (left > 0) {
+        const size_t block = std::min(left, kReadAhead / 2);
+        if (!Fill(2 * block)) {
+            units.clear();
+            fAt = fLength;
+            return;
+        }
+        const uint8* bytes = fBuffer.data() + fAt;
+        for (size_t i = 0; i < block; ++i)
+            out[i] = static_cast<char16_t>((bytes[2 * i + hi] << 8) | bytes[2 * i + 1 - hi]);
+        fAt += 2 * block;
+        out += block;
+        left -= block;
+    }
+}
+
+bool TBStreamBlockReader::TextMatches(const TBTextArena::Text& text)
+{
+    const size_t bytes = 4 + 2 * size_t{text.Length()};
+    // A text longer than a read-ahead, or longer than what is left, is compared the ordinary
+    // way: looking ahead must never leave the reader short.
+    if (fEnd < 0 || bytes > kReadAhead || static_cast<int64>(bytes) > Remaining() || !Fill(bytes)) return false;
+    const uint8* at = fBuffer.data() + fAt;
+    uint32 length = 0;
+    for (int b = 0; b < 4; ++b) length |= uint32{at[b]} << (8 * (fSwapped ? b : 3 - b));
+    if (length != text.Length()) return false;
+    at += 4;
+    const int hi = fSwapped ? 1 : 0;
+    const uint8* stored = text.Bytes();
+    for (uint32 i = 0; i < length; ++i) {
+        char16_t unit;
+        if (text.IsWide())
+            std::memcpy(&unit, stored + 2 * size_t{i}, 2);
+        else
+            unit = stored[i];
+        if (at[2 * i + hi] != (unit >> 8) || at[2 * i + 1 - hi] != (unit & 0xFF)) return false;
+    }
+    fAt += bytes;
+    return true;
+}
+
+void TBStreamBlockReader::SkipText()
+{
+    const int32 length = Int32();
+    if (length > 0) Skip(int64{2} * length);
+}
+
+void TBStreamBlockReader::Detach()
+{
+    if (fAt < fLength) fStream->Seek(fBase + static_cast<int64>(fAt), IPMStream::kSeekFromStart);
+    fBase += static_cast<int64>(fAt);
+    fAt = fLength = 0;
+    if (fShort && fStream->GetStreamState() == IPMStream::kStreamStateGood)
+        fStream->SetStreamState(IPMStream::kStreamStateEOF);
+}
+
+// ---------------------------------------------------------------------------------------
+// Writer
+
+TBStreamBlockWriter::TBStreamBlockWriter(IPMStream* stream) : fStream(stream), fSwapped(stream->GetSwapping() != kFalse)
+{
+}
+
+uint8* TBStreamBlockWriter::Room(size_t count)
+{
+    if (fUsed + count > kSize) Flush();
+    uint8* at = fBuffer + fUsed;
+    fUsed += count;
+    return at;
+}
+
+void TBStreamBlockWriter::Flush()
+{
+    if (fUsed == 0) return;
+    fStream->XferBytes(fBuffer, static_cast<int32>(fUsed));
+    fUsed = 0;
+}
+
+template <class T>
+void TBStreamBlockWriter::Integer(T value)
+{
+    using U = std::make_unsigned_t<T>;
+    constexpr size_t n = sizeof(T);
+    const U u = static_cast<U>(value);
+    uint8* at = Room(n);
+    for (size_t i = 0; i < n; ++i) at[i] = static_cast<uint8>(u >> (8 * (fSwapped ? i : n - 1 - i)));
+}
+
+void TBStreamBlockWriter::Int16(int16 value)
+{
+    Integer(value);
+}
+
+void TBStreamBlockWriter::Int32(int32 value)
+{
+    Integer(value);
+}
+
+void TBStreamBlockWriter::Real(double value)
+{
+    uint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    Integer(bits);
+}
+
+template <class UnitAt>
+void TBStreamBlockWriter::Units(size_t count, UnitAt unitAt)
+{
+    Int32(static_cast<int32>(count));
+    const int hi = fSwapped ? 1 : 0;
+    for (size_t done = 0; done < count;) {
+        const size_t block = std::min(count - done, kSize / 2);
+        uint8* at = Room(2 * block);
+        for (size_t i = 0; i < block; ++i) {
+            const char16_t unit = unitAt(done + i);
+            at[2 * i + hi] = static_cast<uint8>(unit >> 8);
+            at[2 * i + 1 - hi] = static_cast<uint8>(unit & 0xFF);
+        }
+        done += block;
+    }
+}
+
+void TBStreamBlockWriter::Text(std::u16string_view units)
+{
+    Units(units.size(), [units](size_t i) { return units[i]; });
+}
+
+void TBStreamBlockWriter::Text(const TBTextArena::Text& text)
+{
+    const uint8* bytes = text.Bytes();
+    if (!text.IsWide()) return Units(text.Length(), [bytes](size_t i) { return static_cast<char16_t>(bytes[i]); });
+    // Two-byte texts keep their units as they are in memory, not necessarily aligned.
+    Units(text.Length(), [bytes](size_t i) {
+        char16_t unit;
+        std::memcpy(&unit, bytes + 2 * i, 2);
+        return unit;
+    });
+}

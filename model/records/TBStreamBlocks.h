@@ -1,0 +1,99 @@
+#pragma once
+// Reading and writing the typed values of a stream a block at a time: the snapshot and the
+// formatted-content cache are millions of small values, and one virtual transfer each cost
+// more than the values themselves. The bytes are those the stream's own transfers would move,
+// in its byte order (big-endian unless it swaps).
+
+#include "TBTextArena.h"
+#include "base/IPMStream.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads ahead of the stream and gives the unread bytes back when detached (or destroyed):
+// the stream then stands where the reader stopped, so that the stream's own reads go on from
+// there. Reading past the stream's end gives zeros and leaves the reader short, as the
+// stream's end-of-stream state does; a detached short reader leaves the stream in that state.
+class TBStreamBlockReader {
+public:
+    explicit TBStreamBlockReader(IPMStream* stream);
+    ~TBStreamBlockReader() { Detach(); }
+    TBStreamBlockReader(const TBStreamBlockReader&) = delete;
+    TBStreamBlockReader& operator=(const TBStreamBlockReader&) = delete;
+
+    IPMStream* Stream() const { return fStream; }
+    // Nothing asked for lay past the end.
+    bool Good() const { return !fShort; }
+    // Bytes between the reader's position and the stream's end (a large number for a stream
+    // that cannot tell its end).
+    int64 Remaining() const;
+
+    uint8 Byte();
+    int16 Int16();
+    int32 Int32();
+    double Real();
+    void Bytes(uint8* out, size_t count);
+    void Skip(int64 count);
+    // A text in PMString's stream form (a unit count, then the units). A count that reaches
+    // past the end takes nothing and leaves the reader short: no stored count sizes memory
+    // before its bytes are known to be there.
+    void Text(std::u16string& units);
+    void SkipText();
+    // Whether the next text holds the units of `text`: then it is passed over, else the reader
+    // stays where it was.
+    bool TextMatches(const TBTextArena::Text& text);
+
+    // The stream at the reader's position, the read-ahead dropped; the next read starts at
+    // wherever the stream then stands.
+    void Detach();
+
+private:
+    // At least `count` unread bytes at fAt, or as many as the stream still has.
+    bool Fill(size_t count);
+    template <class T>
+    T Integer();
+
+    IPMStream* fStream;
+    bool fSwapped;
+    bool fShort = false;
+    int64 fEnd = -1;  // the stream's length, or -1 when it cannot tell
+    int64 fBase = 0;  // the stream position of fBuffer[0]
+    size_t fAt = 0;
+    size_t fLength = 0;
+    size_t fAhead = 256;  // bytes read ahead at the next fill
+    std::vector<uint8> fBuffer;
+};
+
+// Collects what is written and passes it to the stream in large transfers: when its buffer
+// fills, on Flush and when destroyed.
+class TBStreamBlockWriter {
+public:
+    explicit TBStreamBlockWriter(IPMStream* stream);
+    ~TBStreamBlockWriter() { Flush(); }
+    TBStreamBlockWriter(const TBStreamBlockWriter&) = delete;
+    TBStreamBlockWriter& operator=(const TBStreamBlockWriter&) = delete;
+
+    void Byte(uint8 value) { *Room(1) = value; }
+    void Int16(int16 value);
+    void Int32(int32 value);
+    void Real(double value);
+    // PMString's stream form of the units.
+    void Text(std::u16string_view units);
+    void Text(const TBTextArena::Text& text);
+    void Flush();
+
+private:
+    template <class T>
+    void Integer(T value);
+    template <class UnitAt>
+    void Units(size_t count, UnitAt unitAt);
+    // Room for `count` (at most kSize) bytes at the end of the buffer.
+    uint8* Room(size_t count);
+
+    static constexpr size_t kSize = 1 << 16;
+    IPMStream* fStream;
+    bool fSwapped;
+    size_t fUsed = 0;
+    uint8 fBuffer[kSize];
+};

@@ -1,0 +1,457 @@
+#include "TBHostTableRow.h"
+
+#include "ITBCommands.h"
+#include "ITBPageItemData.h"
+#include "ITBTableAttributeUtils.h"
+#include "ITBTableUtils.h"
+#include "ITBTextUtils.h"
+#include "TBError.h"
+#include "TBID.h"
+#include "TBTableModelObserverEnabler.h"
+#include "TBTableUtils.h"
+#include "TBTextUtils.h"
+
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "objectmodel/Boss.h"
+#include "objectmodel/IRealNumberData.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "tables/CellContentUtils.h"
+#include "tables/ITableModel.h"
+#include "tables/ITableSpans.h"
+#include "tables/TableCommandUtils.h"
+#include "text/ITextModel.h"
+#include "text/ITextModelCmds.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool AsksToMerge(TBTableCellOptions::eMergeOption option)
+{
+    return option == TBTableCellOptions::eIfContentMatches || option == TBTableCellOptions::eMergeIfPopulatedContentMatches;
+}
+
+// The anchors of the cells of `area`, row by row.
+std::vector<GridAddress> AnchorsIn(ITableModel* table, const GridArea& area)
+{
+    std::vector<GridAddress> anchors;
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    if (!table || !spans) return anchors;
+    for (const GridAddress& cell : table->GetCellsInArea(area))
+        if (spans->GetCellArea(cell).GetTopLeft() == cell) anchors.push_back(cell);
+    return anchors;
+}
+
+const PMString kMarkerStart("{{MERGE", PMString::kDontTranslateDuringCall);
+const PMString kMarkerEnd("}}", PMString::kDontTranslateDuringCall);
+
+}  // namespace
+
+TBHostTableRow::TBHostTableRow(ITableModel* table, int32 row) : fTable(table, IID_ITABLEMODEL), fRow(row) {}
+
+TBHostTableRow::TBHostTableRow(const TBHostTableRow& other)
+    : fTable(other.fTable), fRow(other.fRow), fNumberOfRows(other.GetNumberOfRows())
+{
+}
+
+TBHostTableRow& TBHostTableRow::operator=(const TBHostTableRow& other)
+{
+    if (this == &other) return *this;
+    fTable = other.fTable;
+    fRow = other.fRow;
+    fNumberOfRows = other.GetNumberOfRows();
+    return *this;
+}
+
+int32 TBHostTableRow::GetMaxRowSpan(int32 row) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    int32 widest = 1;
+    if (!fTable || !spans) return widest;
+    for (int32 col = 0; fTable->IsValidGridAddress(GridAddress(row, col)); ++col) {
+        const GridArea area = spans->GetCellArea(GridAddress(row, col));
+        if (area.GetTopLeft() == GridAddress(row, col)) widest = std::max(widest, area.GetRowCount());
+    }
+    return widest;
+}
+
+int32 TBHostTableRow::GetNumberOfRows() const
+{
+    if (fNumberOfRows > 0) return fNumberOfRows;
+    int32 last = fRow;
+    for (int32 row = fRow; row <= last; ++row) last = std::max(last, row + GetMaxRowSpan(row) - 1);
+    fNumberOfRows = last - fRow + 1;
+    return fNumberOfRows;
+}
+
+GridArea TBHostTableRow::GetGridArea() const
+{
+    int32 columns = 0;
+    while (fTable && fTable->IsValidGridAddress(GridAddress(fRow, columns))) ++columns;
+    return GridArea(fRow, 0, fRow + GetNumberOfRows(), columns);
+}
+
+ITextModel* TBHostTableRow::QueryTextModel() const
+{
+    return fTable ? TBTableUtils::QueryTextModel(fTable.get()) : nullptr;
+}
+
+std::unique_ptr<TBHostTableRow> TBHostTableRow::InsertCopyOfRow(ITableModel* destination, int32 after, int32 options,
+                                                                int16) const
+{
+    TBTableModelObserverEnabler observerOff(kFalse);
+    if (!destination) throw TBError(__FILE__, __LINE__);
+    const GridArea source = GetGridArea();
+    // Checked before the rows go in, so that a row the destination cannot hold changes nothing.
+    if (!destination->IsValidGridAddress(GridAddress(0, source.Right() - 1)))
+        throw TBError(kTBCopyCellFailedErr, TBTableUtils::GridAreaText(source),
+                      TBTableUtils::GridAddressText(GridAddress(after + 1, 0)),
+                      PMString("Can't copy row", PMString::kDontTranslateDuringCall));
+    InterfacePtr<ICommand> insert(TableCommandUtils::CreateInsertRowsCmd(::GetUIDRef(destination), after,
+                                                                         GetNumberOfRows(), Tables::eAfter));
+    if (!insert) throw TBError(__FILE__, __LINE__);
+    InterfacePtr<IRealNumberData> height(insert, IID_IREALNUMBERDATA);
+    if (height) height->Set(PMReal((options & 8) ? 3.0 : 0.0));
+    if (const ErrorCode inserted = CmdUtils::ProcessCommand(insert); inserted != kSuccess)
+        throw TBError(kTBInsertRowsFailedErr, TBErrorNumberParameter(after), TBTableUtils::TakeHostErrorText(inserted));
+    CopyRowViaCommand2(destination, after);
+    auto copy = std::make_unique<TBHostTableRow>(*this);
+    copy->fTable = InterfacePtr<ITableModel>(destination, IID_ITABLEMODEL);
+    copy->fRow = after + 1;
+    return copy;
+}
+
+void TBHostTableRow::CopyRowViaCommand2(ITableModel* destination, int32 after) const
+{
+    if (!fTable || !destination) throw TBError(__FILE__, __LINE__);
+    const GridArea source = GetGridArea();
+    const GridAddress onto(after + 1, 0);
+    const PMString from = TBTableUtils::GridAreaText(source);
+    const PMString to = TBTableUtils::GridAddressText(onto);
+    if (!destination->IsValidGridAddress(onto) ||
+        !destination->IsValidGridAddress(GridAddress(onto.Row() + source.GetRowCount() - 1, source.Right() - 1))) {
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        throw TBError(kTBCopyCellFailedErr, from, to, PMString("Can't copy row", PMString::kDontTranslateDuringCall));
+    }
+    InterfacePtr<ICommand> copy(
+        CellContentUtils::CreateCopyCellsCmd(::GetUIDRef(fTable.get()), source, ::GetUIDRef(destination), onto));
+    if (!copy) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode copied = CmdUtils::ProcessCommand(copy); copied != kSuccess)
+        throw TBError(kTBCopyCellFailedErr, from, to, TBTableUtils::TakeHostErrorText(copied));
+}
+
+ErrorCode TBHostTableRow::Delete()
+{
+    if (!fTable) return kFailure;
+    InterfacePtr<ICommand> remove(
+        TableCommandUtils::CreateDeleteRowsCmd(::GetUIDRef(fTable.get()), fRow, GetNumberOfRows()));
+    if (!remove) return kFailure;
+    const ErrorCode result = CmdUtils::ProcessCommand(remove);
+    if (result != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    return result;
+}
+
+void TBHostTableRow::ApplyMergeHorizAttribute()
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!fTable || !attributes || !spans || fRow < 0 || fRow >= fTable->GetTotalRows().count) return;
+    const int32 columns = fTable->GetTotalCols().count;
+    std::vector<GridArea> planned;
+    for (int32 col = 0; col < columns;) {
+        const GridAddress first(fRow, col);
+        const GridArea own = spans->GetCellArea(first);
+        TBTableCellOptions::eMergeOption option = attributes->GetHorizMergeOption(fTable.get(), first);
+        if (own.GetTopLeft() != first || !AsksToMerge(option)) {
+            col = std::max(col + 1, own.Right());
+            continue;
+        }
+        GridArea area = own;
+        GridAddress previous = first;
+        for (int32 next = own.Right(); next < columns;) {
+            const GridAddress cell(fRow, next);
+            const GridArea nextArea = spans->GetCellArea(cell);
+            const TBTableCellOptions::eMergeOption nextOption = attributes->GetHorizMergeOption(fTable.get(), cell);
+            if (nextArea.GetTopLeft() != cell || nextArea.GetRowCount() != own.GetRowCount() || !AsksToMerge(nextOption) ||
+                !TBTableUtils::CheckContentMatchForMerge(fTable.get(), previous, cell, option))
+                break;
+            area = GridArea(area.Top(), area.Left(), area.Bottom(), nextArea.Right());
+            next = nextArea.Right();
+            previous = cell;
+            option = nextOption;
+        }
+        planned.push_back(area);
+        col = area.Right();
+    }
+    for (const GridArea& area : planned)
+        if (area.GetColCount() >= 2) MergeCellsForMergeCellAttrib(area);
+}
+
+void TBHostTableRow::MergeCellsForMergeCellAttrib(const GridArea& area)
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!spans || !spans->CanMerge(area)) return;
+    // The merged cell shows the first cell's content only.
+    TBTableUtils::PrepareAreaForMerge(fTable.get(), area);
+    InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(fTable.get()), area));
+    if (!merge) throw TBError(__FILE__, __LINE__);
+    if (const ErrorCode merged = CmdUtils::ProcessCommand(merge); merged != kSuccess)
+        throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(merged));
+    // A picture fitted to its cell is fitted again to the merged one.
+    Utils<ITBTableUtils> tables;
+    if (tables && tables->ContainsGraphicCell(fTable.get(), area.GetTopLeft()))
+        tables->ReapplyPictureOptionsToGraphicCell(fTable.get(), area.GetTopLeft());
+}
+
+void TBHostTableRow::___UnapplyMergeHorizAttribute()
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    InterfacePtr<ITextModelCmds> edits(story, IID_ITEXTMODELCMDS);
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    Utils<ITBTableAttributeUtils> attributes;
+    Utils<ITBCommands> commands;
+    if (!story || !edits || !spans || !attributes || !commands) return;
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (attributes->GetHorizMergeOption(fTable.get(), cell) != TBTableCellOptions::eIfContentMatches) continue;
+        const GridArea area = spans->GetCellArea(cell);
+        if (area.GetRowCount() * area.GetColCount() < 2) continue;
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) return;
+        InterfacePtr<ICommand> split(TableCommandUtils::CreateUnmergeCellsCmd(table, cell));
+        if (!split || CmdUtils::ProcessCommand(split) != kSuccess) {
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return;
+        }
+        const WideString text = story->GetText(start, std::max(0, length - 1));
+        // Every other cell of the area gets the first one's text again.
+        for (const GridAddress& other : fTable->GetCellsInArea(area)) {
+            if (other == cell) continue;
+            int32 at = 0, otherLength = 0;
+            if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), other, at, otherLength)) break;
+            InterfacePtr<ICommand> insert(edits->InsertCmd(at, boost::make_shared<WideString>(text)));
+            if (!insert) break;
+            if (commands->ProcessCommand(insert) != kSuccess) {
+                ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+                break;
+            }
+        }
+    }
+}
+
+GridAddress TBHostTableRow::MergeMarkerCell() const
+{
+    const GridArea area = GetGridArea();
+    return GridAddress(area.Top(), area.Right() - 1);
+}
+
+WideString TBHostTableRow::MarkerCellText(const GridAddress& cell, int32& start) const
+{
+    int32 length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length))
+        throw TBError(kTBCellTextNotFoundErr, TBErrorNumberParameter(cell.Row()), TBErrorNumberParameter(cell.Col()));
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    if (!story) throw TBError(__FILE__, __LINE__);
+    return story->GetText(start, std::max(0, length - 1));
+}
+
+bool16 TBHostTableRow::GetPostPopulationMergeRange(int32& first, int32& second) const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!story || !spans) throw TBError(__FILE__, __LINE__);
+    const GridAddress cell = MergeMarkerCell();
+    if (!fTable->IsValidGridAddress(cell) || spans->GetCellArea(cell).GetTopLeft() != cell ||
+        CellContentUtils::IsGraphicCell(fTable.get(), cell))
+        return kFalse;
+    int32 start = 0;
+    const PMString text(MarkerCellText(cell, start));
+    if (text.IsEmpty()) return kFalse;
+    const int32 at = text.IndexOfString(kMarkerStart);
+    if (at < 0) return kFalse;
+    const int32 end = text.IndexOfString(kMarkerEnd, at + kMarkerStart.CharCount());
+    if (end < 0) throw TBError(kTBMergeMarkerErr, text);
+    const PMString marker = text.Substring(at, end + kMarkerEnd.CharCount() - at);
+    const PMString inner = text.Substring(at + kMarkerStart.CharCount(), end - at - kMarkerStart.CharCount());
+    const int32 comma = inner.IndexOfWChar(',');
+    if (inner.IsEmpty() || comma < 1) throw TBError(kTBMergeMarkerErr, marker);
+    bool failed = false;
+    first = inner.Substring(0, comma).GetAsNumber(&failed);
+    if (failed) throw TBError(kTBMergeMarkerErr, marker);
+    second = inner.Substring(comma + 1).GetAsNumber(&failed);
+    if (failed || first < 0 || first > 1000 || second < 0 || second > 1000) throw TBError(kTBMergeMarkerErr, marker);
+    return kTrue;
+}
+
+void TBHostTableRow::DeleteMergeCommand()
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    const GridAddress cell = MergeMarkerCell();
+    if (!story || !fTable->IsValidGridAddress(cell)) throw TBError(__FILE__, __LINE__);
+    int32 start = 0;
+    const PMString text(MarkerCellText(cell, start));
+    std::vector<std::pair<int32, int32>> markers;
+    for (int32 from = 0;;) {
+        const int32 at = text.IndexOfString(kMarkerStart, from);
+        if (at < 0) break;
+        const int32 end = text.IndexOfString(kMarkerEnd, at + kMarkerStart.CharCount());
+        if (end < 0) break;
+        markers.emplace_back(at, end + kMarkerEnd.CharCount() - at);
+        from = end + kMarkerEnd.CharCount();
+    }
+    // From the last, so that the earlier positions stay where they were.
+    for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker)
+        TBTextUtils::DeleteText(story.get(), start + marker->first, marker->second);
+}
+
+PMString TBHostTableRow::GetGroupName() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetGroupName(fTable.get(), fRow) : PMString();
+}
+
+TBTableRowOptions::eRowType TBHostTableRow::GetRowType() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetRowType(fTable.get(), fRow) : TBTableRowOptions::kRowTypeBody;
+}
+
+TBTableRowOptions::ePopulateWith TBHostTableRow::GetPopulateWith() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetPopulateWith(fTable.get(), fRow) : TBTableRowOptions::kPopulateWithRecord;
+}
+
+bool16 TBHostTableRow::GetAllowSingleInstancesAttrib() const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    return attributes && fTable ? attributes->GetAllowSingleInstances(fTable.get(), fRow) : kTrue;
+}
+
+bool16 TBHostTableRow::IsGroupRow() const
+{
+    return GetPopulateWith() == TBTableRowOptions::kPopulateWithGroup;
+}
+
+bool16 TBHostTableRow::IsGroupRow(ITableModel* table, int32 row)
+{
+    return TBHostTableRow(table, row).IsGroupRow();
+}
+
+bool16 TBHostTableRow::IsRecordRow() const
+{
+    const TBTableRowOptions::ePopulateWith with = GetPopulateWith();
+    return with == TBTableRowOptions::kPopulateWithRecord || with == TBTableRowOptions::kPopulateWithRelationalRecord;
+}
+
+bool16 TBHostTableRow::IsEmptyRow() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!story || !attributes) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (CellContentUtils::IsGraphicCell(fTable.get(), cell)) return kFalse;
+        int32 start = 0, length = 0;
+        if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) || length <= 1) continue;
+        for (int32 at = start + length - 2; at >= start; --at)
+            if (!attributes->IsTableAttributeChar(story, at)) return kFalse;
+    }
+    return kTrue;
+}
+
+bool16 TBHostTableRow::RowContainsFieldSpecifiers() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTextUtils> text;
+    if (!story || !text) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        if (CellContentUtils::IsGraphicCell(fTable.get(), cell)) {
+            const UIDRef frame = CellContentUtils::GetPageItem(fTable.get(), cell);
+            InterfacePtr<ITBPageItemData> tag(frame, IID_ITBPAGEITEMDATA);
+            if (!frame.GetDataBase() || !tag) throw TBError(__FILE__, __LINE__);
+            if (tag->GetType() != 0) return kTrue;
+            continue;
+        }
+        int32 start = 0, length = 0;
+        if (TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length) &&
+            text->ContainsFieldSpecifier(story, start, length, 1))
+            return kTrue;
+    }
+    return kFalse;
+}
+
+bool16 TBHostTableRow::ContainsOnlyWhiteSpace(int32 column) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    const GridAddress cell(fRow, column);
+    if (!spans || !story || !fTable->IsValidGridAddress(cell) || spans->GetCellArea(cell).GetTopLeft() != cell)
+        return kFalse;
+    int32 start = 0, length = 0;
+    if (!TBTableUtils::GetCellTextModelStartAndLength(fTable.get(), cell, start, length)) return kFalse;
+    return TBTableUtils::ContainsOnlyWhitespace(story, start, length);
+}
+
+void TBHostTableRow::ApplyCellStyleAttribute(ITBProductGroupWrapper* wrapper) const
+{
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!attributes) throw TBError(__FILE__, __LINE__);
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        PMString error;
+        const ErrorCode result = attributes->ReapplyCellStyle(fTable.get(), cell, wrapper, &error, nullptr);
+        if (result != kSuccess) throw TBError(result, error, kTrue);
+    }
+}
+
+int32 TBHostTableRow::CollapseRows() const
+{
+    InterfacePtr<ITextModel> story(QueryTextModel());
+    Utils<ITBTableAttributeUtils> attributes;
+    if (!story) return 0;
+    if (!fTable || !attributes) return 1;
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    const int32 rows = GetNumberOfRows();
+    for (int32 row = fRow + rows - 1; row >= fRow; --row) {
+        if (!attributes->ShouldCollapseRow(story, fTable.get(), row)) continue;
+        InterfacePtr<ICommand> remove(TableCommandUtils::CreateDeleteRowsCmd(table, row, 1));
+        if (remove && CmdUtils::ProcessCommand(remove) == kSuccess)
+            --fNumberOfRows;
+        else
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    }
+    return fNumberOfRows;
+}
+
+void TBHostTableRow::MergeCells(int32 offset) const
+{
+    InterfacePtr<ITableSpans> spans(fTable, IID_ITABLESPANS);
+    if (!fTable || !spans) throw TBError(__FILE__, __LINE__);
+    const UIDRef table = ::GetUIDRef(fTable.get());
+    for (const GridAddress& cell : AnchorsIn(fTable.get(), GetGridArea())) {
+        const GridArea own = spans->GetCellArea(cell);
+        const GridAddress target(cell.Row() + offset, cell.Col());
+        const GridAddress covering = spans->GetCellArea(target).GetTopLeft();
+        if (covering != target) {
+            InterfacePtr<ICommand> split(TableCommandUtils::CreateUnmergeCellsCmd(table, covering));
+            if (!split) throw TBError(__FILE__, __LINE__);
+            if (const ErrorCode result = CmdUtils::ProcessCommand(split); result != kSuccess)
+                throw TBError(kTBUnmergeFailedErr, TBTableUtils::GridAddressText(covering),
+                              TBTableUtils::TakeHostErrorText(result));
+        }
+        if (own.GetRowCount() * own.GetColCount() < 2) continue;
+        const GridArea area(target.Row(), target.Col(), target.Row() + own.GetRowCount(), target.Col() + own.GetColCount());
+        if (!spans->CanMerge(area))
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area),
+                          PMString("CanMergeCells() failed", PMString::kDontTranslateDuringCall));
+        InterfacePtr<ICommand> merge(TableCommandUtils::CreateMergeCellsCmd(table, area));
+        if (!merge) throw TBError(__FILE__, __LINE__);
+        if (const ErrorCode result = CmdUtils::ProcessCommand(merge); result != kSuccess)
+            throw TBError(kTBVerticalMergeFailedErr, TBTableUtils::GridAreaText(area), TBTableUtils::TakeHostErrorText(result));
+    }
+}

@@ -1,0 +1,21 @@
+// The icons of the table control's column header, embedded from resources/ui/icons.
+
+#include "TBUIResources.h"
+
+extern const unsigned char RowHeaderCorner_png[], RowHeaderCornerSecond_png[], SortAscending_png[],
+    SortDescending_png[], KeyColumn_png[], CustomColumn_png[], DrawFlagColumn_png[];
+extern const unsigned long RowHeaderCorner_png_size, RowHeaderCornerSecond_png_size, SortAscending_png_size,
+    SortDescending_png_size, KeyColumn_png_size, CustomColumn_png_size, DrawFlagColumn_png_size;
+
+std::vector<IconResource> TBUITableIcons()
+{
+    return {
+        {RsrcID(20133), RowHeaderCorner_png, RowHeaderCorner_png_size},
+        {RsrcID(20152), RowHeaderCornerSecond_png, RowHeaderCornerSecond_png_size},
+        {RsrcID(20134), SortAscending_png, SortAscending_png_size},
+        {RsrcID(20136), SortDescending_png, SortDescending_png_size},
+        {RsrcID(20151), KeyColumn_png, KeyColumn_png_size},
+        {RsrcID(20154), CustomColumn_png, CustomColumn_png_size},
+        {RsrcID(20160), DrawFlagColumn_png, DrawFlagColumn_png_size},
+    };
+}

@@ -1,0 +1,31 @@
+// The user interface's English texts by string key.
+
+#include "TBUIResources.h"
+
+const StringTable& TBUIEnglishStrings()
+{
+    static const StringTable table{
+        "en_US",
+        {
+            {"0x53500kTBSetDefaultWorkspaceQuestionKey",
+             "No workspace folder is set. Set up the default workspace folder now?"},
+            {"0x53500kTBDefaultWorkspaceFolderInfoKey", "The workspace folder is now \"~1\"."},
+            {"0x53500kTBWorkspaceFolderMissingKey", "The workspace folder \"~1\" cannot be found."},
+            {"0x53500kTBLoggingTurnedOnWarningStringKey",
+             "The debug log is switched on, which slows everything down. Switch it off for this session?"},
+            {"0x53500kTBDataSourceLoadFailed", "The data source could not be loaded."},
+            {"0x53500kTBEnterNumericValueErrorKey", "Please enter a number."},
+            {"0x53500kTBDefineHomeFolderErrorTextKey", "Please choose a workspace folder."},
+            {"0x53500kTBWhereIsYourFolderName", "Where is your workspace folder?"},
+            {"0x53500kTBSuggestTurningOnMultipleUsersShareThisWorkspaceStringKey",
+             "The workspace folder lies on a server. If several people share it, switch on the multi-user workspace."},
+            {"0x53500kTBCheckForUpdatesLatestVersionStringKey", "You have the latest version."},
+            {"0x53500kTBCheckForUpdatesNewVersionContactUsStringKey",
+             "A newer version is available. Please contact us to receive it."},
+            {"0x53500kTBCheckForUpdatesNewVersionAvailableStringKey",
+             "A newer version is available. Open its download page now?"},
+            {"0x53500kTBCheckForUpdatesUnableToCheckStringKey", "The check for a newer version could not be made."},
+        },
+    };
+    return table;
+}

@@ -1,0 +1,57 @@
+// The table control's widget classes and the data source panel that shows one.
+
+#include "TBID.h"
+#include "TBUIID.h"
+#include "TBUIResources.h"
+#include "ui/UIIDs.h"
+
+namespace {
+
+constexpr WidgetID kPanelID{0x8cc03};
+constexpr WidgetID kTableID{0x8cc02};
+constexpr WidgetID kVerticalBarID{0x8cc04};
+constexpr WidgetID kHorizontalBarID{0x8cc05};
+constexpr WidgetID kQuickSearchID{0xe54b2};
+
+}  // namespace
+
+std::vector<ClassDeclaration> TBUITableClasses()
+{
+    const InterfaceImplPair view{IID_ICONTROLVIEW, kTBUITableControlViewImpl};
+    const InterfaceImplPair controller{IID_ITBUITABLECONTROLLER, kTBUITableControllerImpl};
+    return {
+        {kTBUIDataSourcePanelBoss, kDialogBoss, {{IID_ITBUIUTILS, kTBUIUtilsImpl}}},
+        {kTBUIIconWidgetBoss, kDVControlWidgetBoss, {{IID_ICONTROLVIEW, kTBUIIconWidgetViewImpl}}},
+        {kTBUIFittedStaticTextWidgetBoss, kStaticTextWidgetBoss, {{IID_ICONTROLVIEW, kTBUIFittedStaticTextViewImpl}}},
+        // The model's table controller is the panel's view's, found through the panel
+        // utilities, which name the view by the widget's text.
+        {kTBUIPanelTableWidgetBoss,
+         kDVControlWidgetBoss,
+         {view,
+          controller,
+          {IID_ITBUITABLERENDERER, kTBUITableRendererImpl},
+          {IID_ITBPANELUTILS, kTBPanelUtilsImpl},
+          {IID_ITBTABLECONTROLLERACCESS, kTBTableControllerAccessImpl},
+          {IID_ITEXTCONTROLDATA, kTextControlDataImpl}}},
+        // A dialog's table keeps a model table controller of its own.
+        {kTBUIDialogTableWidgetBoss,
+         kDVControlWidgetBoss,
+         {view,
+          controller,
+          {IID_ITBUITABLERENDERER, kTBUIDataProviderTableRendererImpl},
+          {IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
+          {IID_ITBTABLECONTROLLERACCESS, kTBGenericTableControllerAccessImpl}}},
+    };
+}
+
+std::vector<ViewResource> TBUITableViews()
+{
+    ViewWidget panel{.fClass = kTBUIDataSourcePanelBoss, .fID = kPanelID, .fFrame = {0, 0, 600, 400}, .fText = "Data source"};
+    panel.fChildren = {
+        {.fClass = kEditBoxWidgetBoss, .fID = kQuickSearchID, .fFrame = {0, 0, 200, 20}},
+        {.fClass = kTBUIPanelTableWidgetBoss, .fID = kTableID, .fFrame = {0, 24, 584, 384}},
+        {.fClass = kVScrollBarWidgetBoss, .fID = kVerticalBarID, .fFrame = {584, 24, 600, 384}},
+        {.fClass = kHScrollBarWidgetBoss, .fID = kHorizontalBarID, .fFrame = {0, 384, 584, 400}},
+    };
+    return {{kTBUIDataSourcePanelRsrcID, "", panel}};
+}

@@ -1,0 +1,256 @@
+// A panel's selection reaching a document and coming back: the selected records' markers
+// updated as one undoable step with one summary, edited document text written back into the
+// records (a failed save shown), and a key field refused as a markup target.
+
+#include "ModelHostTest.h"
+
+#include "../project/TBTestProjects.h"
+#include "ITBDSV.h"
+#include "ITBDSVFieldViewList.h"
+#include "ITBDSVUtils.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBPreferences.h"
+#include "ITBProject.h"
+#include "ITBSelectionSuite.h"
+#include "ITBTableController.h"
+#include "TBDSVFieldView.h"
+#include "TBField.h"
+#include "TBFieldDefinition.h"
+#include "TBProject.h"
+#include "TBRecord.h"
+#include "text/MarkerData.h"
+
+#include "base/FileUtils.h"
+#include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "selection/ISelectionUtils.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/ITextModel.h"
+#include "text/TextRange.h"
+#include "user/HeadlessUser.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+PMString Plain(const char* text)
+{
+    return PMString(text, PMString::kDontTranslateDuringCall);
+}
+
+// Data source "Cat": Code is the key, k1's Price is 14.00, k2's 9.00. The document shows
+// both Prices as "5" from an older synchronise. A view shows Code and Price.
+class DSVDocumentUpdateTest : public ModelHostTest {
+protected:
+    DSVDocumentUpdateTest() : ModelHostTest("dsvdocument") {}
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ModelHostTest::SetUp());
+        fProject = InterfacePtr<ITBProject>(OpenTestProject(Plain("Cat")), IID_ITBPROJECT);
+        auto* cat = dynamic_cast<TBProject*>(fProject.get());
+        ASSERT_TRUE(cat);
+        InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+        for (const char* name : {"Code", "Price"}) {
+            auto* definition = new TBFieldDefinition;
+            definition->SetName(Plain(name));
+            definition->SetType(ITBFieldDefinition::kAlpha);
+            definition->SetKeyField(name == std::string("Code") ? kTrue : kFalse);
+            definitions->Append(definition);
+        }
+        for (const auto& [key, price] : {std::pair{"k1", "14.00"}, std::pair{"k2", "9.00"}}) {
+            auto* record = new TBRecord(Plain(key));
+            int16 position = 0;
+            for (const char* content : {key, price}) {
+                ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(position++));
+                auto* field = new TBField(definition->GetName(), Plain(content));
+                field->SetFieldDefinition(definition);
+                field->SetFormattedContentAsOK(Plain(content));
+                record->AddField(field);
+            }
+            cat->AddRecord(record);
+        }
+        cat->BuildIndex();
+        fView = NewTestView(Plain("Cat"));
+        InterfacePtr<ITBDSVFieldViewList> columns(fView, IID_ITBDSVFIELDVIEWLIST);
+        columns->Append(new TBDSVFieldView("Code"));
+        columns->Append(new TBDSVFieldView("Price"));
+        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
+
+        fDocument = Build(u"A: \uFEFF5\uFEFF B: \uFEFF5\uFEFF", {{3, 5, "k1"}, {10, 12, "k2"}});
+        HeadlessUser::Get().ClearRecord();
+    }
+    void TearDown() override
+    {
+        fProject = InterfacePtr<ITBProject>();
+        ModelHostTest::TearDown();
+    }
+
+    struct Placed {
+        int32 fStart;
+        int32 fEnd;
+        const char* fKey;
+    };
+    // One story of `text` whose markers at the given places stand for those records' Price.
+    UIDRef Build(std::u16string_view text, const std::vector<Placed>& placed)
+    {
+        fBuilders.push_back(std::make_unique<DocumentBuilder>());
+        DocumentBuilder& builder = fBuilders.back()->Pages(1).TextFrame(0, PMRect(36, 36, 300, 100), WideString(text));
+        for (const Placed& place : placed) {
+            builder.Run(place.fStart, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, place.fKey)})
+                .Run(place.fEnd, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, place.fKey)});
+        }
+        return builder.Build();
+    }
+    static InterfacePtr<IPMUnknown> Marker(int16 type, const char* key)
+    {
+        return MakeMarkerData(type, Plain("Price"), Plain(key), Plain("Cat"));
+    }
+    std::string Shown() const
+    {
+        InterfacePtr<ITextModel> story(fBuilders.front()->GetStory(0), IID_ITEXTMODEL);
+        return DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1));
+    }
+    // Selects the record rows and the columns (by position) in the panel.
+    void Select(std::vector<int32> rows, std::vector<int32> columns)
+    {
+        InterfacePtr<ITBTableController> table(fView, IID_ITBTABLECONTROLLER);
+        for (size_t i = 0; i < rows.size(); ++i) table->SelectRow(rows[i], i ? 1 : 0);
+        for (size_t i = 0; i < columns.size(); ++i) table->SelectColumn(columns[i], i ? 1 : 0);
+    }
+    InterfacePtr<ITBDSVUtils> Utils_() const { return InterfacePtr<ITBDSVUtils>(fView, IID_ITBDSVUTILS); }
+    std::string Price(const char* key) const
+    {
+        return dynamic_cast<TBProject*>(fProject.get())
+            ->FindRecord(Plain(key))
+            ->GetFieldByName(Plain("Price"))
+            ->GetContent()
+            .GetUTF8String();
+    }
+    static std::vector<UserEvent> Alerts() { return HeadlessUser::Get().GetRecord(UserEventKind::kAlert); }
+
+    InterfacePtr<ITBProject> fProject;
+    UIDRef fView;
+    std::vector<std::unique_ptr<DocumentBuilder>> fBuilders;
+    UIDRef fDocument;
+};
+
+TEST_F(DSVDocumentUpdateTest, OnlyTheSelectedRecordsMarkersChangeInOneStepWithOneSummary)
+{
+    EXPECT_FALSE(Utils_()->CanRemoveFieldMarkersFromPanelSelection());
+    Select({0}, {1});
+    EXPECT_TRUE(Utils_()->CanRemoveFieldMarkersFromPanelSelection());
+    const std::string before = DocumentDumper::Dump(fDocument);
+
+    Utils_()->UpdateDocumentWithPanelSelection(UIDRef(fDocument.GetDataBase(), kInvalidUID), 0,
+                                               kDontApplyPaginationRules);
+    EXPECT_TRUE(Alerts().empty()) << "an invalid document is left alone";
+    Utils_()->UpdateDocumentTabularField(fDocument, Plain("Price"), Plain("Size"));
+    EXPECT_TRUE(Alerts().empty()) << "a field without tables updates nothing";
+
+    Utils_()->UpdateDocumentWithPanelSelection(fDocument, 0, kDontApplyPaginationRules);
+    EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>5<FEFF>");
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(fDocument.GetDataBase()).GetUTF8String(),
+              PMString("0x53500kTBUpdateDocumentMenuNameKey").GetUTF8String());
+    ASSERT_EQ(CmdUtils::Undo(fDocument.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+
+    // The whole document, whatever the panel selects.
+    Utils_()->UpdateDocument(fDocument);
+    EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
+}
+
+// What the user typed between a record's markers becomes the record's content and is saved
+// at once; a save that fails is shown rather than hidden.
+TEST_F(DSVDocumentUpdateTest, EditedDocumentTextIsWrittenBackAndAFailedSaveIsShown)
+{
+    const UIDRef edited = Build(u"A: \uFEFF20.00\uFEFF B: \uFEFF7\uFEFF", {{3, 9, "k1"}, {14, 16, "k2"}});
+    Select({0}, {1});
+    Utils_()->UpdateSelectionFromDocument(edited);
+    EXPECT_EQ(Price("k1"), "20.00");
+    EXPECT_EQ(Price("k2"), "9.00") << "not selected";
+    EXPECT_TRUE(Alerts().empty()) << "saved";
+
+    // The projects' home is a file: nothing can be saved beneath it.
+    std::ofstream(fSandbox / "blocked") << "x";
+    InterfacePtr<ITBPreferences> preferences(QuerySessionPreferences<ITBPreferences>());
+    preferences->SetProjectHome(FileUtils::SysFileToPMString(IDFile(fSandbox / "blocked")));
+    const UIDRef again = Build(u"A: \uFEFF21.00\uFEFF", {{3, 9, "k1"}});
+    Utils_()->UpdateSelectionFromDocument(again);
+    EXPECT_EQ(Price("k1"), "21.00");
+    ASSERT_EQ(Alerts().size(), 1u) << "the save that failed";
+    EXPECT_NE(Alerts()[0].fText.GetUTF8String().find("could not be written"), std::string::npos);
+}
+
+// Marking document text up as a key field would let the text replace the record's key:
+// the user is warned and nothing changes.
+TEST_F(DSVDocumentUpdateTest, AKeyFieldIsNotTakenFromTheDocument)
+{
+    Select({0}, {0});
+    const std::string before = DocumentDumper::Dump(fDocument);
+    Utils_()->MarkupSelection(1);
+    const auto warned = Alerts();
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0].fNumber, 0x53506);
+    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
+    EXPECT_EQ(dynamic_cast<TBProject*>(fProject.get())->FindRecord(Plain("k1"))->GetUniqueIdentifier().GetUTF8String(),
+              "k1");
+}
+
+// Revealing a field selects its placements in turn: without a selection in the story the
+// first one the walk met (the story is walked from its end), then on through the text,
+// from the start again after the last.
+TEST_F(DSVDocumentUpdateTest, RevealingAFieldSelectsItsNextMarkerWrappingRound)
+{
+    const UIDRef twice = Build(u"A: \uFEFF5\uFEFF B: \uFEFF5\uFEFF C: \uFEFF5\uFEFF",
+                               {{3, 5, "k1"}, {10, 12, "k2"}, {17, 19, "k1"}});
+    EXPECT_FALSE(Utils_()->Reveal(UIDRef(twice.GetDataBase(), kInvalidUID), Plain("Cat"), Plain("k1"),
+                                  Plain("Price"), PMString(), 0));
+    Utils<ISelectionUtils> selections;
+    const auto selectedStart = [&] {
+        InterfacePtr<ITBSelectionSuite> suite(selections->QueryActiveSuite<ITBSelectionSuite>());
+        PMString text;
+        InDesign::TextRange range;
+        if (!suite || suite->GetSelectedText(text, &range) != kSuccess) return -1;
+        return range.GetRange().Start();
+    };
+    std::vector<int32> starts;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Utils_()->Reveal(twice, Plain("cat"), Plain("k1"), Plain("PRICE"), PMString(), 0));
+        starts.push_back(selectedStart());
+    }
+    EXPECT_EQ(starts, (std::vector<int32>{18, 4, 18}));
+    EXPECT_FALSE(Utils_()->Reveal(twice, Plain("Cat"), Plain("K1"), Plain("Price"), PMString(), 0))
+        << "keys are compared exactly";
+}
+
+// The panel's one selected field goes to the document's caret between markers, as one undo
+// step, and counts one placement.
+TEST_F(DSVDocumentUpdateTest, TheSelectedFieldIsPlacedAtTheCaret)
+{
+    const UIDRef plain = Build(u"Price: ", {});
+    InterfacePtr<ITextModel> story(fBuilders.back()->GetStory(0), IID_ITEXTMODEL);
+    Utils<ISelectionUtils>()->SelectText(story->GetUIDRef(), 7, 0);
+    Select({0}, {1});
+    ASSERT_TRUE(Utils_()->CanInsertSelection());
+    PMString error;
+    ASSERT_TRUE(Utils_()->InsertSelection(error)) << error.GetUTF8String();
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)), "Price: <FEFF>14.00<FEFF>");
+    EXPECT_EQ(CmdUtils::GetUndoStepName(plain.GetDataBase()).GetUTF8String(),
+              PMString("0x53500kTBInsertFieldStringKey").GetUTF8String());
+    ITBField* price = dynamic_cast<TBProject*>(fProject.get())->FindRecord(Plain("k1"))->GetFieldByName(Plain("Price"));
+    EXPECT_EQ(price->GetPlacedCount(), 1);
+    ASSERT_EQ(CmdUtils::Undo(plain.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)), "Price: ");
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Reading and writing a stream a block at a time: the bytes are the stream's own, in either
+// byte order; the stream goes on where the reader stopped; a cut stream or a count that
+// reaches past its end reads as the stream's end and takes no memory for the count.
+
+#include "TBStreamBlocks.h"
+#include "TBTextArena.h"
+
+#include "base/MemoryStream.h"
+#include "base/PMString.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::u16string kWide = u"Caf\u00e9 \u4e2d\xd83d\xde00";
+
+// Texts as a value store keeps them, narrow or wide.
+class TBArenaTexts {
+public:
+    TBTextArena::Text Of(const std::u16string& units) { return fArena.Get(fArena.Add(units)); }
+
+private:
+    TBTextArena fArena;
+};
+
+// The values as the stream's own transfers write them.
+std::vector<uint8> WrittenByTheStream(bool swapped, const std::u16string& longText)
+{
+    MemoryStream stream;
+    stream.SetSwapping(swapped ? kTrue : kFalse);
+    uchar byte = 0xA5;
+    int16 small = -2;
+    int32 count = 123456789;
+    double real = -1.5e300;
+    stream.XferByte(byte);
+    stream.XferInt16(small);
+    stream.XferInt32(count);
+    stream.XferReal(real);
+    PMString wide(kWide);
+    wide.ReadWrite(&stream);
+    PMString longOne(longText);
+    longOne.ReadWrite(&stream);
+    PMString empty;
+    empty.ReadWrite(&stream);
+    return stream.GetBytes();
+}
+
+TEST(TBStreamBlocksTest, WritesTheStreamsOwnBytesAndReadsThemBackInEitherByteOrder)
+{
+    // Longer than one block, so that texts and values straddle the reader's fills.
+    const std::u16string longText(300000, u'x');
+    TBTextArena arena;
+    const TBTextArena::Text storedWide = arena.Get(arena.Add(kWide));
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        const std::vector<uint8> expected = WrittenByTheStream(swapped, longText);
+        MemoryStream out;
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        {
+            TBStreamBlockWriter writer(&out);
+            writer.Byte(0xA5);
+            writer.Int16(-2);
+            writer.Int32(123456789);
+            writer.Real(-1.5e300);
+            writer.Text(storedWide);
+            writer.Text(std::u16string_view(longText));
+            writer.Text(arena.Get(TBTextArena::kEmpty));
+        }
+        EXPECT_EQ(out.GetBytes(), expected);
+
+        MemoryStream in(expected);
+        in.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader reader(&in);
+        std::u16string units;
+        EXPECT_EQ(reader.Byte(), 0xA5);
+        EXPECT_EQ(reader.Int16(), -2);
+        EXPECT_EQ(reader.Int32(), 123456789);
+        EXPECT_EQ(reader.Real(), -1.5e300);
+        reader.Text(units);
+        EXPECT_EQ(units, kWide);
+        reader.Text(units);
+        EXPECT_EQ(units, longText);
+        reader.Text(units);
+        EXPECT_TRUE(units.empty());
+        EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Remaining(), 0);
+    }
+}
+
+TEST(TBStreamBlocksTest, TheStreamGoesOnWhereTheReaderStopped)
+{
+    MemoryStream out;
+    for (int32 i = 0; i < 1000; ++i) out.XferInt32(i);
+    MemoryStream in(out.GetBytes());
+    {
+        TBStreamBlockReader reader(&in);
+        EXPECT_EQ(reader.Int32(), 0);
+        reader.Skip(4 * 9);
+        EXPECT_EQ(reader.Int32(), 10);
+        reader.Detach();
+        int32 next = -1;
+        in.XferInt32(next);
+        EXPECT_EQ(next, 11);
+        // After the stream's own read the reader starts where the stream stands.
+        EXPECT_EQ(reader.Int32(), 12);
+        reader.Skip(4 * 900);  // past what it had read ahead
+        EXPECT_EQ(reader.Int32(), 913);
+    }
+    // Destroyed, it gives back what it read ahead.
+    EXPECT_EQ(in.GetPosition(), 4 * 914);
+    EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateGood);
+}
+
+TEST(TBStreamBlocksTest, ATextIsMatchedWhereItLiesAndAMismatchLeavesTheReaderWhereItWas)
+{
+    TBArenaTexts texts;
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "big-endian");
+        MemoryStream out;
+        out.SetSwapping(swapped ? kTrue : kFalse);
+        for (const std::u16string& units : {std::u16string(u"Oak lamp"), kWide, std::u16string(u"Oak")}) {
+            PMString text(units);
+            text.ReadWrite(&out);
+        }
+        MemoryStream in(out.GetBytes());
+        in.SetSwapping(swapped ? kTrue : kFalse);
+        TBStreamBlockReader reader(&in);
+        std::u16string units;
+        // A longer text, another unit, a text past the stream's end: nothing is taken.
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Oak lamps")));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Oak lamq")));
+        EXPECT_TRUE(reader.TextMatches(texts.Of(u"Oak lamp")));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(u"Caf\u00e9 \u4e2d\xd83d\xde01")));
+        EXPECT_TRUE(reader.TextMatches(texts.Of(kWide)));
+        EXPECT_FALSE(reader.TextMatches(texts.Of(std::u16string(400, u'x'))));
+        EXPECT_TRUE(reader.Good());
+        reader.Text(units);
+        EXPECT_EQ(units, u"Oak");
+        EXPECT_TRUE(reader.Good());
+        EXPECT_EQ(reader.Remaining(), 0);
+    }
+}
+
+TEST(TBStreamBlocksTest, ACutStreamOrACountPastItsEndReadsAsItsEnd)
+{
+    struct Case {
+        const char* fWhat;
+        std::vector<uint8> fBytes;
+    };
+    const std::vector<Case> cases = {
+        // A text whose count claims 2 GB of a ten-byte stream: nothing is sized by it.
+        {"count past the end", {0x7F, 0xFF, 0xFF, 0xFF, 0, 'a', 0, 'b', 0, 'c'}},
+        {"text cut in its units", {0, 0, 0, 3, 0, 'a', 0}},
+        {"count cut", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhat);
+        MemoryStream in(c.fBytes);
+        std::u16string units = u"left over";
+        {
+            TBStreamBlockReader reader(&in);
+            reader.Text(units);
+            EXPECT_FALSE(reader.Good());
+            EXPECT_TRUE(units.empty());
+            EXPECT_EQ(reader.Int32(), 0);  // and zeros from then on
+        }
+        EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateEOF);
+    }
+}
+
+}  // namespace

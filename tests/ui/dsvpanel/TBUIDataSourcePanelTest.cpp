@@ -1,0 +1,108 @@
+// The data source panel made for a view of a File data source: its table shows the view's
+// records through the default renderer, a locked view's padlock, and the load-failed state
+// when its data source is not open.
+
+#include "FileSource.h"
+#include "ITBDSV.h"
+#include "ITBDSVData.h"
+#include "TBUIDataSourcePanel.h"
+#include "TBUIID.h"
+#include "TestPlugIns.h"
+#include "UIHostTest.h"
+#include "objectmodel/IBoolData.h"
+#include "objectmodel/Resources.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IPanelControlData.h"
+#include "ui/UIDumper.h"
+
+namespace {
+
+// Views get the lock flag the panel reads; the model does not keep one on its views yet.
+const PlugInResources& LockFlagResources()
+{
+    static const PlugInResources resources = [] {
+        PlugInResources r;
+        r.fPluginID = PluginID(0x79b00);
+        r.fName = "view lock flag";
+        r.fAddIns = {{kTBDSVBoss, {{IID_IBOOLDATA, kBoolDataImpl}}}};
+        return r;
+    }();
+    return resources;
+}
+
+class TBUIDataSourcePanelTest : public UIHostTest {
+protected:
+    std::vector<PlugIn*> ExtraPlugIns() const override
+    {
+        static ResourcesOnlyPlugIn<&LockFlagResources> plugIn;
+        return {&plugIn};
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(UIHostTest::SetUp());
+        fProject = MakeFileSource(fSandbox, "Items", "Code,Name,Price\n1,Chair,12\n2,Table,80\n3,Lamp,24\n");
+        fView = MakeView(fProject, "Items");
+        ASSERT_TRUE(fView.GetDataBase());
+        InterfacePtr<ITBDSV>(fView, IID_ITBDSV)->Initialise(kFalse);
+        fPanel.reset(TBUIDataSourcePanel::Open(PMString("Items")));
+        ASSERT_TRUE(fPanel);
+        InterfacePtr<IPanelControlData> widgets(fPanel->GetDialogPanel(), IID_IPANELCONTROLDATA);
+        fTable = widgets->FindWidget(WidgetID(0x8cc02));
+        ASSERT_TRUE(fTable);
+    }
+    void TearDown() override
+    {
+        if (fPanel) fPanel->Close();
+        fPanel.reset();
+        UIHostTest::TearDown();
+    }
+
+    std::string Paint() const
+    {
+        fTable->ForceRedraw(nullptr, kTrue);
+        const std::string dump = UIDumper::DumpWindows();
+        return dump.substr(dump.find("last draw"));
+    }
+
+    UIDRef fProject;
+    UIDRef fView;
+    InterfacePtr<IDialog> fPanel;
+    IControlView* fTable = nullptr;
+};
+
+TEST_F(TBUIDataSourcePanelTest, TheTableShowsTheViewsRecordsUnderTheirColumns)
+{
+    const std::string dump = Paint();
+    for (const char* text : {"\"Code\"", "\"Name\"", "\"Chair\"", "\"Table\"", "\"Lamp\"", "\"80\""})
+        EXPECT_NE(dump.find(text), std::string::npos) << text << "\n" << dump;
+    EXPECT_LT(dump.find("\"Chair\""), dump.find("\"Lamp\"")) << "rows from the top down";
+    EXPECT_EQ(dump.find("not available"), std::string::npos);
+    EXPECT_EQ(dump.find("could not be loaded"), std::string::npos);
+}
+
+TEST_F(TBUIDataSourcePanelTest, ALockedViewShowsThePadlockBox)
+{
+    EXPECT_EQ(Paint().find("setopacity 0.8"), std::string::npos);
+    InterfacePtr<IBoolData> lock(fView, IID_IBOOLDATA);
+    ASSERT_TRUE(lock);
+    lock->Set(kTrue);
+    const std::string dump = Paint();
+    const PMRect box = fTable->GetBBox();
+    const std::string lockBox = "fillrect " + std::to_string(static_cast<int>(box.Right().GetValue()) - 20) + " " +
+                                std::to_string(static_cast<int>(box.Top().GetValue())) + " 20 19";
+    EXPECT_NE(dump.find(lockBox), std::string::npos) << dump;
+}
+
+TEST_F(TBUIDataSourcePanelTest, WithoutItsDataSourceThePanelShowsTheLoadFailedState)
+{
+    // The view names a data source that is not open.
+    InterfacePtr<ITBDSVData>(fView, IID_ITBDSVDATA)->SetProjectName(PMString("Gone"));
+    const std::string dump = Paint();
+    EXPECT_NE(dump.find("The data source could not be loaded."), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\"Chair\""), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "TBUIDialogs.h"
+
+#include "TBUIID.h"
+#include "objectmodel/IIntData.h"
+#include "objectmodel/IStringData.h"
+#include "objectmodel/IStringListData.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModelIDs.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
+#include "ui/RsrcSpec.h"
+#include "user/CAlert.h"
+
+REGISTER_IMPLEMENTATION(TBUIDialogs, kTBUIDialogsImpl)
+
+bool16 TBUIDialogs::EditPreferenceValue(const PMString& name, PMString& value, int32 type, const PMString& choices)
+{
+    InterfacePtr<IApplication> application(GetExecutionContextSession()->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    IDialog* dialog = dialogs ? dialogs->CreateNewDialog(RsrcSpec("", kTBUIPluginID, kViewRsrcType,
+                                                                  kTBUIPreferenceValueEditorRsrcID),
+                                                         IDialog::kMovableModal)
+                              : nullptr;
+    if (!dialog) return kFalse;
+    IControlView* panel = dialog->GetDialogPanel();
+    InterfacePtr<IIntData> valueType(panel, IID_IINTDATA);
+    InterfacePtr<IStringData> choiceList(panel, IID_ISTRINGDATA);
+    InterfacePtr<IStringListData> entry(panel, IID_ISTRINGLISTDATA);
+    if (!valueType || !choiceList || !entry) return kFalse;
+    valueType->Set(type);
+    choiceList->Set(choices);
+    entry->Set({name, value});
+    dialog->Open();
+    dialog->WaitForDialog();
+    // A cancelled dialog leaves the list as it was given.
+    const K2Vector<PMString>& edited = entry->Get();
+    if (edited.Length() < 2 || edited[1] == value) return kFalse;
+    value = edited[1];
+    return kTrue;
+}
+
+bool16 TBUIDialogs::ShowDefaultDataProviderPreferences()
+{
+    PMString message("ITBUIDialogs::ShowDefaultDataProviderPreferences is not available yet",
+                     PMString::kDontTranslateDuringCall);
+    message.SetTranslatable(kFalse);
+    CAlert::ErrorAlert(message);
+    return kFalse;
+}

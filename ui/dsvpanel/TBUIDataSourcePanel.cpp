@@ -1,0 +1,41 @@
+#include "TBUIDataSourcePanel.h"
+
+#include "ITBUITableController.h"
+#include "TBID.h"
+#include "TBUIID.h"
+#include "TBUIPanelUtilities.h"
+#include "objectmodel/InterfacePtr.h"
+#include "session/IApplication.h"
+#include "session/ISession.h"
+#include "ui/IControlView.h"
+#include "ui/IDialog.h"
+#include "ui/IDialogMgr.h"
+#include "ui/IPanelControlData.h"
+#include "ui/ITextControlData.h"
+#include "ui/RsrcSpec.h"
+
+namespace TBUIDataSourcePanel {
+
+IDialog* Open(const PMString& viewName)
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(application, IID_IDIALOGMGR);
+    if (!dialogs) return nullptr;
+    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(
+        RsrcSpec("", kTBUIPluginID, kViewRsrcType, kTBUIDataSourcePanelRsrcID), IDialog::kModeless));
+    if (!dialog) return nullptr;
+    dialog->AddRef();
+    InterfacePtr<IPanelControlData> panel(dialog->GetDialogPanel(), IID_IPANELCONTROLDATA);
+    IControlView* table = panel ? panel->FindWidget(ITBUITableController::kTableWidgetID) : nullptr;
+    InterfacePtr<ITextControlData> name(table, IID_ITEXTCONTROLDATA);
+    if (!name) return nullptr;
+    // What the site's suppressed-UI file hides applies to the panel as it opens.
+    TBUIPanelUtilities::ReloadSuppressedUI(nullptr);
+    // The table finds its view by this name, and the panel's scroll bars by their own IDs.
+    name->SetString(viewName, kFalse, kFalse);
+    if (!dialog->Open()) return nullptr;
+    return dialog.forget();
+}
+
+}  // namespace TBUIDataSourcePanel
