@@ -1,3 +1,4 @@
+#include "AutoPickupDemo.h"
 #include "BarcodeFramesDemo.h"
 #include "CataloguePackage.h"
 #include "CatalogueProject.h"
@@ -14,7 +15,9 @@
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
 #include "PictureFieldsDemo.h"
+#include "ShowMeAndViewPackageDemo.h"
 #include "PlaceFieldsDemo.h"
+#include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
 #include "SelectionDemo.h"
 #include "SizesTable.h"
@@ -171,6 +174,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowOutsideDataFields(example, workspace, out)) return 1;
     if (!ShowCommandReference(out)) return 1;
     if (!ShowKeyFinder(out)) return 1;
+    if (!ShowAutoPickup(out)) return 1;
     IDFile documentsFolder;
     FileUtils::GetDocumentsFolder(documentsFolder);
     if (!ShowPlaceFields(documentsFolder.GetPath(), out)) return 1;
@@ -186,7 +190,11 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProductTables(out)) return 1;
 
     if (!ShowUpdateSuite(out)) return 1;
+    // Before the catalogue's panels: closing and reopening the data source closes its views,
+    // and those panels are to be there after the restart.
+    if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
+    if (!ShowShowMeAndViewPackage(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
@@ -236,6 +244,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     // The combined source opens from its snapshot: its stock file is no longer there to read.
     std::filesystem::rename(workspace / "stock.csv", again.fSandboxRoot / "stock.csv.moved", copyError);
     if (copyError || !UseWorkspace(workspace, out) || !ShowCombinedStockReopened(out)) return 1;
+    if (!ShowCataloguePanelsAfterRestart(out)) return 1;
     if (manager.OpenDocument(file, &reopened) != kSuccess) {
         out << "The saved document could not be opened after the restart.\n";
         return 1;

@@ -35,6 +35,8 @@ public:
     ListedView& operator=(const ListedView&) = delete;
 
     const UIDRef& Ref() const { return fView; }
+    // The view stays in the list after this object goes, as a panel left open does.
+    void Keep() { fView = UIDRef::gNull; }
 
     template <class I>
     InterfacePtr<I> Part() const

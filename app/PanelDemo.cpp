@@ -5,7 +5,10 @@
 
 #include "ITBCommands.h"
 #include "ITBDSV.h"
+#include "ITBDSVBossList.h"
+#include "ITBDSVData.h"
 #include "ITBDSVUtils.h"
+#include "ITBDataProvider.h"
 #include "ITBField.h"
 #include "ITBProject.h"
 #include "ITBProjectManager.h"
@@ -13,6 +16,7 @@
 #include "ITBRecordList.h"
 #include "TBRefCountedList.h"
 
+#include "base/FileUtils.h"
 #include "base/PMRect.h"
 #include "base/WideString.h"
 #include "commands/CmdUtils.h"
@@ -21,14 +25,20 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "selection/ISelectionUtils.h"
+#include "session/IdlePump.h"
+#include "session/ISession.h"
+#include "session/IWorkspace.h"
 #include "testing/DocumentBuilder.h"
 #include "text/ITextModel.h"
 #include "text/ITextModelCmds.h"
 
 #include <boost/make_shared.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +84,41 @@ std::string Price(ITBProject* catalogue, const char* key)
     ITBRecord* record = catalogue->FindRecord(PMString(key));
     ITBField* field = record ? record->GetFieldByName(PMString("Price")) : nullptr;
     return field ? field->GetContent().GetUTF8String() : "?";
+}
+
+// The panel's formatted price of the record with `key`: what its row shows.
+std::string PanelPrice(ITBDSVUtils* utils, const char* key)
+{
+    TBRefCountedList<ITBRecord> records;
+    utils->GetRecords(records);
+    for (int32 i = 0; i < records.Length(); ++i) {
+        ITBRecord* record = records.GetAt(static_cast<uint32>(i));
+        const ITBField* field = record->GetFieldByName(PMString("Price"));
+        if (record->GetUniqueIdentifier() == PMString(key) && field) return field->GetFormattedContent().GetUTF8String();
+    }
+    return "?";
+}
+
+// A copy of the products file `from` in which the product `key` costs `price` (the third
+// column).
+bool WithPrice(const std::filesystem::path& from, const std::filesystem::path& to, const char* key, const char* price)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream file(to, std::ios::binary | std::ios::trunc);
+    bool changed = false;
+    for (std::string row; std::getline(in, row);) {
+        if (row.rfind(std::string(key) + ",", 0) == 0) {
+            const size_t first = row.find(',');
+            const size_t second = row.find(',', first + 1);
+            const size_t third = second == std::string::npos ? second : row.find(',', second + 1);
+            if (third != std::string::npos) {
+                row.replace(second + 1, third - second - 1, price);
+                changed = true;
+            }
+        }
+        file << row << "\n";
+    }
+    return changed && static_cast<bool>(file);
 }
 
 // The content between the first pair of markers after `from`, replaced by `text`.
@@ -143,11 +188,21 @@ bool ShowCataloguePanel(std::ostream& out)
     }
     out << "Placed from the panel at two carets: \"" << ShownForPanelDemo(story) << "\"\n";
 
-    // A new price for TB-200 reaches the panel's view of the data, then the document.
+    // A new price for TB-200 comes in by a synchronisation; the panel's update at idle shows
+    // it, then the panel brings it into the document.
     const std::string before = Price(catalogue, "TB-200");
-    ITBRecord* cushion = catalogue->FindRecord(PMString("TB-200"));
-    catalogue->UpdateFieldContent(cushion, cushion->GetFieldByName(PMString("Price")), PMString("31.00"));
-    utils->DoUpdates(0x20);
+    InterfacePtr<ITBDataProvider> provider(catalogue, IID_ITBDATAPROVIDER);
+    const std::filesystem::path current =
+        provider ? FileUtils::PMStringToSysFile(provider->GetSpecifier()).GetPath() : std::filesystem::path();
+    const std::filesystem::path repriced = current.parent_path() / "products-panel.csv";
+    SynchroniseCounts counts;
+    if (!WithPrice(current, repriced, "TB-200", "31.00") || !SynchroniseCatalogueWith(repriced, counts, out)) {
+        out << "TB-200 could not be repriced by a synchronisation.\n";
+        return false;
+    }
+    IdlePump::RunUntilQuiet();
+    out << "Synchronised with " << repriced.filename().string() << ": " << counts.fUpdated
+        << " updated; the panel shows TB-200 at " << PanelPrice(utils, "TB-200") << "\n";
     SelectInPanel(utils, "TB-200", "Price");
     utils->UpdateDocumentWithPanelSelection(document, 0, kDontApplyPaginationRules);
     out << "Updated from the panel: \"" << ShownForPanelDemo(story) << "\" ("
@@ -167,10 +222,47 @@ bool ShowCataloguePanel(std::ostream& out)
     out << "Edited in the document and written back: TB-400 Price \"" << Price(catalogue, "TB-400") << "\"\n\n";
 
     // The data as the later steps expect it.
+    ITBRecord* cushion = catalogue->FindRecord(PMString("TB-200"));
     catalogue->UpdateFieldContent(cushion, cushion->GetFieldByName(PMString("Price")), PMString(before.c_str()));
     ITBRecord* trayRecord = catalogue->FindRecord(PMString("TB-400"));
     catalogue->UpdateFieldContent(trayRecord, trayRecord->GetFieldByName(PMString("Price")),
                                   PMString(trayBefore.c_str()));
-    lockedUtils->SetLock(0);
+    // Both panels stay open, so that they are there after the next restart.
+    panel.Keep();
+    locked.Keep();
     return DocumentManager::Get().CloseDocument(document) == kSuccess;
+}
+
+bool ShowCataloguePanelsAfterRestart(std::ostream& out)
+{
+    InterfacePtr<IWorkspace> workspace(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    Utils<ITBCommands> commands;
+    std::vector<UIDRef> panels;
+    for (int32 i = 0; views && i < views->Length(); ++i) {
+        InterfacePtr<ITBDSVData> data(views->GetByIndex(i), IID_ITBDSVDATA);
+        if (data && data->GetProjectName() == kCatalogue) panels.push_back(views->GetByIndex(i));
+    }
+    if (panels.size() != 2 || !commands) {
+        out << "After the restart the workspace lists " << panels.size() << " catalogue panels, not 2.\n";
+        return false;
+    }
+    out << "After the restart:";
+    for (const UIDRef& view : panels) {
+        InterfacePtr<ICommand> populate(commands->QueryTBDSVPopulateCmd(const_cast<UIDRef&>(view)));
+        if (populate) commands->ProcessCommand(populate, kFalse, nullptr);
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        if (!utils) return false;
+        out << " panel " << utils->GetName().GetUTF8String() << (utils->IsLocked() ? " (locked)" : "") << ": "
+            << PanelRows(utils) << ";";
+    }
+    out << "\n\n";
+    // The panels close, as the user closes them.
+    for (UIDRef view : panels) {
+        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+        utils->SetLock(0);
+        InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(view));
+        if (!remove || commands->ProcessCommand(remove, kFalse, nullptr) != kSuccess) return false;
+    }
+    return true;
 }

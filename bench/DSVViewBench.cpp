@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <chrono>
 #include <random>
 #include <string>
 #include <string_view>
@@ -415,6 +416,37 @@ BENCHMARK(BM_PopulateWithFilterAndStatusFilters)
     ->Arg(kRecords)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Hiding the columns empty in every record (here Note), against an unfiltered population of
+// the same view in the same run: the hiding under 10% of the population.
+void BM_HideEmptyColumnsAgainstPopulateWith(benchmark::State& state)
+{
+    ViewFixture& f = Fixture();
+    if (!f.IsReady()) return state.SkipWithError("the view could not be made");
+    double hiding = 0, populating = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        f.Populate(kFalse);
+        const auto populated = std::chrono::steady_clock::now();
+        f.fUtils->HideEmptyColumns();
+        const auto hidden = std::chrono::steady_clock::now();
+        populating += std::chrono::duration<double, std::milli>(populated - start).count();
+        hiding += std::chrono::duration<double, std::milli>(hidden - populated).count();
+        state.PauseTiming();
+        f.fUtils->ShowAllColumns();
+        state.ResumeTiming();
+    }
+    state.counters["populate ms"] = populating / static_cast<double>(state.iterations());
+    state.counters["hide empty ms"] = hiding / static_cast<double>(state.iterations());
+    state.counters["hide/populate"] = populating > 0 ? hiding / populating : 0;
+    // Of which hiding the one column itself (the panel's column rebuild):
+    const auto start = std::chrono::steady_clock::now();
+    f.fUtils->ShowHideField(PMString("Note"), kFalse, kTrue);
+    state.counters["hide one column ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    f.fUtils->ShowAllColumns();
+}
+BENCHMARK(BM_HideEmptyColumnsAgainstPopulateWith)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A project of its own of `count` records in 1,000 Note groups, and a view of it.
 struct SizedView {

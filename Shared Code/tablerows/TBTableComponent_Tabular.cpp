@@ -1,7 +1,21 @@
 #include "TBTableComponent_Tabular.h"
 
+#include "ITBClassFactory.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBProject.h"
 #include "ITBRecord.h"
+#include "ITBTableController.h"
 #include "ITBTabularData.h"
+#include "ITBUITableController.h"
+#include "TBComponentRow.h"
+#include "../../model/records/TBProjectRecordHelper.h"
+
+#include "base/WideString.h"
+#include "layout/DocumentManager.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
 
 namespace {
 
@@ -108,4 +122,113 @@ bool16 TBTableComponent_Tabular::RangeSelection(ITBTableController* table, const
         return false;
     });
     return any;
+}
+
+namespace {
+
+// The height of a component row, and of a table of one field's cells.
+constexpr int32 kComponentRowHeight = 20;
+
+}  // namespace
+
+ITBTabularData* TBTableComponent_Tabular::NewTabularDataPtr(ITBProject* project, ITBRecord* record, ITBField* field,
+                                                           ITBFieldDefinition* definition, const WideString& content,
+                                                           int16 flag)
+{
+    Utils<ITBClassFactory> factory;
+    ITBTabularData* data = factory ? factory->NewTabularData() : nullptr;
+    if (!data || !project || !record || !field || !definition || field->IsDataField()) return data;
+    PMString ignored;
+    switch (definition->GetTabularSourceType()) {
+        case ITBFieldDefinition::kTabularSourceDataSource:
+            data->Initialize_DataSource(project, record, definition, field, flag, ignored);
+            break;
+        case ITBFieldDefinition::kTabularSourceLua:
+            data->Initialize_LUA(project, record, definition, field, flag, ignored);
+            break;
+        case ITBFieldDefinition::kTabularSourceContent:
+            switch (definition->GetTabularSourceFormat()) {
+                case ITBFieldDefinition::kTabularFormatXML:
+                    data->Initialize_XML(definition, project, record, field, WideString(definition->GetTabularXSL()),
+                                         content, flag, ignored);
+                    break;
+                case ITBFieldDefinition::kTabularFormatHTML:
+                    data->Initialize_HTML(definition, project, record, field, content, flag, ignored);
+                    break;
+                case ITBFieldDefinition::kTabularFormatDelimited:
+                    data->Initialize_Delimited(definition, project, record, field,
+                                               WideString(definition->GetTabularRow()),
+                                               WideString(definition->GetTabularColumn()), content, flag, ignored);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    return data;
+}
+
+TBTableComponent_Tabular* TBTableComponent_Tabular::QueryNewComponent(ITBTableController* table, ITBProject* project,
+                                                                     ITBRecord* record, ITBField* field,
+                                                                     ITBFieldDefinition* definition,
+                                                                     const WideString& content, int16 flag)
+{
+    if (!table || !project || !record || !field || !definition) return nullptr;
+    InterfacePtr<ITBTabularData> data(NewTabularDataPtr(project, record, field, definition, content, flag));
+    const int32 rows = data->RowCount();
+    auto* component = new TBTableComponent_Tabular(record, field->GetName(), data, kComponentRowHeight, nullptr);
+    table->Create(1, 0);
+    for (int32 i = 0; i < rows; ++i) {
+        auto* row = new TBComponentRow(nullptr, new TBComponentCell(component, i, rows));
+        table->AppendNoAddRef(row);
+    }
+    table->SetColumn(PMString(), 1000, 0);
+    // The user-interface half redraws the control; a table without one is left as it is.
+    InterfacePtr<ITBUITableController> ui(table, IID_ITBUITABLECONTROLLER);
+    if (ui) ui->ForceRedraw(nullptr, kFalse);
+    table->RemoveSprites(-1);
+    table->SelectColumn(-1, 0);
+    table->SelectRow(-1, 0);
+    table->SetCellHeight(kComponentRowHeight);
+    table->SetHeaderHeight(0);
+    table->SetColumnEnabled(0, 1);
+    // The component was made with the caller's reference.
+    return component;
+}
+
+bool16 TBTableComponent_Tabular::DoubleClick(IEvent*, ITBUITableController*, ITBTableController* table,
+                                             const PMPoint& point)
+{
+    K2Vector<ITBTabularData::ICell*> cells;
+    RangeSelection(table, PMRect(point.X(), point.Y(), point.X() + 1, point.Y() + 1), &cells);
+    if (cells.size() != 1 || !fData) return kTrue;
+    ITBTabularData::ICell* cell = cells[0];
+    InterfacePtr<ITBDSVUtils> utils(table, IID_ITBDSVUTILS);
+    InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+    const UIDRef document = DocumentManager::Get().GetFrontDocument();
+    if (!project || !document.GetDataBase() || document.GetUID() == kInvalidUID) return kTrue;
+
+    TBProjectRecordHelper linked;
+    if (fData->ResolveLinkedField(cell, linked) && linked.GetProject() && linked.GetRecord() && linked.GetField() &&
+        linked.GetField()->IsPlaced()) {
+        utils->Reveal(document, linked.GetProject()->GetProjectName(), linked.GetRecord()->GetUniqueIdentifier(),
+                      linked.GetField()->GetName(), PMString(),
+                      linked.GetField()->GetDocState() == ITBField::kDocStateContentDiffers ? kTrue : kFalse);
+        return kTrue;
+    }
+    ITBField* field = GetField();
+    ITBRecord* holder = fRecord && field ? fRecord->Resolve(field->GetName()) : nullptr;
+    int16 placed = 0;
+    if (holder && field && project->GetTabularFieldPlacedStatus(holder, field, cell->GetCommand(), placed)) {
+        utils->Reveal(document, project->GetProjectName(), holder->GetUniqueIdentifier(), field->GetName(),
+                      cell->GetCommand(), kTrue);
+        return kTrue;
+    }
+    if (utils->CanInsertSelection()) {
+        PMString message;
+        utils->InsertSelection(message);
+    }
+    return kTrue;
 }

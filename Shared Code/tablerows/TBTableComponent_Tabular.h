@@ -6,7 +6,11 @@
 
 #include "TBTableComponent.h"
 
+class ITBField;
+class ITBFieldDefinition;
+class ITBProject;
 class ITBTabularData;
+class WideString;
 
 class TBTableComponent_Tabular : public TBTableComponent {
 public:
@@ -15,7 +19,23 @@ public:
                              int32* leftPosition);
     ~TBTableComponent_Tabular() override;
 
+    // A field's table, built from its definition's tabular settings and `content`; empty
+    // for a data field or when a piece is missing. Never nil; one reference.
+    static ITBTabularData* NewTabularDataPtr(ITBProject* project, ITBRecord* record, ITBField* field,
+                                             ITBFieldDefinition* definition, const WideString& content, int16 flag);
+    // Fills `table` with one component row per row of the field's table in one 1000-wide
+    // column, nothing selected; the component with one reference, or nil when a piece is
+    // missing.
+    static TBTableComponent_Tabular* QueryNewComponent(ITBTableController* table, ITBProject* project,
+                                                       ITBRecord* record, ITBField* field,
+                                                       ITBFieldDefinition* definition, const WideString& content,
+                                                       int16 flag);
+
     bool16 CanSelectCells() const override { return kTrue; }
+    // One cell under the point: reveals the field it links to when that is placed, else
+    // this cell when placed, else inserts the panel's selection. Always true.
+    bool16 DoubleClick(IEvent* event, ITBUITableController* ui, ITBTableController* table,
+                       const PMPoint& point) override;
     void SelectAllCells(int16 select) override;
     bool16 HitTest(ITBTableController* table, const PMRect& area) override;
     bool16 HitTestResizeArea(ITBTableController* table, const PMRect& area) override;

@@ -358,23 +358,43 @@ void PMString::SetTranslator(Translator translator)
 
 void PMString::ReadWrite(IPMStream* stream)
 {
+    // Each unit as XferInt16 streams it (big-endian unless swapping), moved in blocks:
+    // strings are most of what attributes and records stream.
+    const bool swapping = stream->GetSwapping() != kFalse;
+    constexpr size_t kBlock = 1024;
+    uint8 bytes[2 * kBlock];
     int32 length = CharCount();
     stream->XferInt32(length);
     if (stream->IsWriting()) {
-        for (textchar unit : fUnits) {
-            int16 v = static_cast<int16>(unit);
-            stream->XferInt16(v);
+        for (size_t done = 0; done < fUnits.size();) {
+            const size_t count = std::min(kBlock, fUnits.size() - done);
+            for (size_t i = 0; i < count; ++i) {
+                const auto unit = static_cast<uint16>(fUnits[done + i]);
+                bytes[2 * i + (swapping ? 1 : 0)] = static_cast<uint8>(unit >> 8);
+                bytes[2 * i + (swapping ? 0 : 1)] = static_cast<uint8>(unit & 0xFF);
+            }
+            stream->XferBytes(bytes, static_cast<int32>(2 * count));
+            done += count;
         }
         return;
     }
     fUnits.clear();
     // A damaged length must not allocate gigabytes: read until the stream gives out.
     fUnits.reserve(static_cast<size_t>(std::clamp<int32>(length, 0, 1 << 16)));
-    for (int32 n = 0; n < length && stream->GetStreamState() == IPMStream::kStreamStateGood; ++n) {
-        int16 v = 0;
-        stream->XferInt16(v);
-        if (stream->GetStreamState() == IPMStream::kStreamStateFailure) break;
-        fUnits.push_back(static_cast<textchar>(v));
+    for (int32 left = length; left > 0 && stream->GetStreamState() == IPMStream::kStreamStateGood;) {
+        const size_t count = std::min(kBlock, static_cast<size_t>(left));
+        const auto read = static_cast<size_t>(std::max(stream->XferBytes(bytes, static_cast<int32>(2 * count)), 0));
+        for (size_t i = 0; i < read / 2; ++i) {
+            const uint8 high = bytes[2 * i + (swapping ? 1 : 0)];
+            const uint8 low = bytes[2 * i + (swapping ? 0 : 1)];
+            fUnits.push_back(static_cast<textchar>(static_cast<uint16>((high << 8) | low)));
+        }
+        // The unit the stream gave out in reads as zero, as a short read of one unit does.
+        if (read < 2 * count) {
+            fUnits.push_back(0);
+            break;
+        }
+        left -= static_cast<int32>(count);
     }
 }
 

@@ -31,7 +31,8 @@ const PlugInResources& HostResources()
     static const PlugInResources resources{
         kHostPluginID,
         "Host",
-        {ClassDeclaration{kUtilsBoss, kInvalidClass, {}}},
+        {ClassDeclaration{kUtilsBoss, kInvalidClass, {}},
+         ClassDeclaration{kFileNameObjectBoss, kInvalidClass, {{IID_IFILENAMEOBJECT, kFileNameObjectImpl}}}},
         {},
         {},
         {},

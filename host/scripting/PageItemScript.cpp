@@ -1,4 +1,5 @@
 #include "scripting/IScript.h"
+#include "scripting/IScriptTextRange.h"
 
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -12,6 +13,51 @@ public:
     ScriptID GetObjectType() const override { return kPageItemObjectScriptElement; }
 };
 
+class DocumentScript : public CPMUnknown<IScript> {
+public:
+    explicit DocumentScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+
+    ScriptID GetObjectType() const override { return kDocumentObjectScriptElement; }
+};
+
+class TableScript : public CPMUnknown<IScript> {
+public:
+    explicit TableScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+
+    ScriptID GetObjectType() const override { return kTableObjectScriptElement; }
+};
+
+class TextScript : public CPMUnknown<IScript> {
+public:
+    explicit TextScript(IPMUnknown* boss) : CPMUnknown<IScript>(boss) {}
+
+    ScriptID GetObjectType() const override { return kTextObjectScriptElement; }
+};
+
+class ScriptTextRange : public CPMUnknown<IScriptTextRange> {
+public:
+    explicit ScriptTextRange(IPMUnknown* boss) : CPMUnknown<IScriptTextRange>(boss) {}
+
+    void Set(const UIDRef& story, int32 start, int32 length) override
+    {
+        fStory = story;
+        fStart = start;
+        fLength = length;
+    }
+    UIDRef GetStory() const override { return fStory; }
+    int32 GetStart() const override { return fStart; }
+    int32 GetLength() const override { return fLength; }
+
+private:
+    UIDRef fStory;
+    int32 fStart = 0;
+    int32 fLength = 0;
+};
+
 }  // namespace
 
 REGISTER_HOST_IMPLEMENTATION(PageItemScript, kPageItemScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(TextScript, kTextScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(ScriptTextRange, kScriptTextRangeImpl)
+REGISTER_HOST_IMPLEMENTATION(DocumentScript, kDocumentScriptImpl)
+REGISTER_HOST_IMPLEMENTATION(TableScript, kTableScriptImpl)

@@ -1,5 +1,9 @@
 #include "scripting/ScriptData.h"
 
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+
 namespace {
 
 template <class T, class V>
@@ -80,4 +84,64 @@ ErrorCode ScriptData::GetList(ScriptListData& out) const
     if (!held) return kScriptWrongTypeErr;
     out = *held;
     return kSuccess;
+}
+
+ScriptData ScriptData::WideString(const ::WideString& value)
+{
+    return String(PMString(value));
+}
+
+ScriptData ScriptData::Real(const PMReal& value)
+{
+    return Double(::ToDouble(value));
+}
+
+ScriptData ScriptData::Stream(IPMStream* stream)
+{
+    ScriptData data;
+    data.fValue = ScriptStreamData{stream ? StreamUtil::ReadAll(stream) : std::vector<uint8>()};
+    return data;
+}
+
+ErrorCode ScriptData::GetWideString(::WideString& out) const
+{
+    PMString text;
+    if (GetPMString(text) != kSuccess) return kScriptWrongTypeErr;
+    out = ::WideString(text);
+    return kSuccess;
+}
+
+ErrorCode ScriptData::GetInt32(int32& out) const
+{
+    const int32* held = std::get_if<int32>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = *held;
+    return kSuccess;
+}
+
+ErrorCode ScriptData::GetBoolean(bool16& out) const
+{
+    const bool* held = std::get_if<bool>(&fValue);
+    if (!held) return kScriptWrongTypeErr;
+    out = *held ? kTrue : kFalse;
+    return kSuccess;
+}
+
+ErrorCode ScriptData::GetPMReal(PMReal& out) const
+{
+    if (const double* held = std::get_if<double>(&fValue)) {
+        out = PMReal(*held);
+        return kSuccess;
+    }
+    if (const int32* held = std::get_if<int32>(&fValue)) {
+        out = PMReal(*held);
+        return kSuccess;
+    }
+    return kScriptWrongTypeErr;
+}
+
+IPMStream* ScriptData::QueryStream() const
+{
+    const ScriptStreamData* held = std::get_if<ScriptStreamData>(&fValue);
+    return held ? StreamUtil::CreateMemoryStreamRead(held->fBytes) : nullptr;
 }

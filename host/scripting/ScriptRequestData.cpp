@@ -3,6 +3,7 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -45,12 +46,20 @@ public:
         return kSuccess;
     }
 
+    void SetErrorReport(ScriptID property, ErrorCode code) override { fErrors[property] = code; }
+    ErrorCode GetErrorReport(ScriptID property) const override
+    {
+        const auto found = fErrors.find(property);
+        return found == fErrors.end() ? kSuccess : found->second;
+    }
+
 private:
     enum Kind { kNone, kGet, kPut };
     std::vector<ScriptData> fReturnData;
     Kind fKind = kNone;
     ScriptID fProperty = 0;
     ScriptData fValue;
+    std::map<ScriptID, ErrorCode> fErrors;
 };
 
 }  // namespace

@@ -97,8 +97,11 @@ public:
             InterfacePtr<IK2ServiceProvider> service(registry.QueryNthServiceProvider(kScriptProviderService, i));
             InterfacePtr<IScriptProvider> provider(service, IID_ISCRIPTPROVIDER);
             if (!provider) continue;
+            provider->PreAccessProperty(property, request, object);
             const ErrorCode result = provider->AccessProperty(property, request, object);
-            if (result != kScriptPropertyNotFoundErr) return result;
+            const ErrorCode post = provider->PostAccessProperty(property, request, object);
+            if (result == kScriptPropertyNotFoundErr) continue;
+            return result != kSuccess ? result : post;
         }
         return kScriptPropertyNotFoundErr;
     }

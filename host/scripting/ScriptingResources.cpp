@@ -4,6 +4,7 @@
 
 #include "commands/CommandsIDs.h"
 #include "layout/LayoutIDs.h"
+#include "tables/TablesIDs.h"
 #include "objectmodel/ObjectModelIDs.h"
 #include "objectmodel/ObjectModelStartup.h"
 #include "scripting/ScriptingIDs.h"
@@ -28,12 +29,16 @@ PlugInResources MakeResources()
          kInvalidClass,
          {{IID_ICOMMAND, kSetScriptLabelCmdImpl}, {IID_ISETSCRIPTLABELCMDDATA, kSetScriptLabelCmdDataImpl}}},
         {kCallbackScriptRunnerBoss, kInvalidClass, {{IID_ISCRIPTRUNNER, kCallbackScriptRunnerImpl}}},
+        {kTextScriptBoss, kInvalidClass, {{IID_ISCRIPT, kTextScriptImpl}, {IID_ISCRIPTTEXTRANGE, kScriptTextRangeImpl}}},
     };
     r.fAddIns = {
         {kUtilsBoss,
          {{IID_ISCRIPTUTILS, kScriptUtilsImpl},
           {IID_ISCRIPTARGS, kScriptArgsImpl},
-          {IID_ISCRIPTENGINEUTILS, kScriptEngineUtilsImpl}}},
+          {IID_ISCRIPTENGINEUTILS, kScriptEngineUtilsImpl},
+          {IID_ISCRIPTERRORUTILS, kScriptErrorUtilsImpl}}},
+        {kDocBoss, {{IID_ISCRIPT, kDocumentScriptImpl}}},
+        {kTableModelBoss, {{IID_ISCRIPT, kTableScriptImpl}}},
         {kSplineItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},
         // Placed images carry labels too: what generated content they show.
         {kImageItemBoss, {{IID_ISCRIPT, kPageItemScriptImpl}, {IID_ISCRIPTLABEL, kScriptLabelImpl}}},

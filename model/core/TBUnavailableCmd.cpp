@@ -5,7 +5,6 @@
 #include "commands/ErrorUtils.h"
 #include "objectmodel/InterfaceFactory.h"
 
-REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetAutoPickupDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBPreDeletePageItemCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetFormattingRulesDocDataCmdImpl)
 REGISTER_IMPLEMENTATION(TBUnavailableCmd, kTBSetTBPaginationOptionsCmdImpl)

@@ -1,5 +1,5 @@
 // The customer's auto pickup, made instead of the standard one when the setting
-// UseKestrelbyAutoPickup is on. Its pickup is not in this build: both operations raise
+// UseKestrelbyAutoPickup is on. Its pickup is not in this build: every operation raises
 // "not available yet" rather than pretend to have picked anything up.
 
 #include "ITBAutoPickup.h"
@@ -21,6 +21,12 @@ public:
         NotAvailable("Pickup");
     }
     ErrorCode PickupPrototype(ITextModel*, const RangeData&, PMString&) override { NotAvailable("PickupPrototype"); }
+    void GetFieldNamesFromString(const PMString&, K2Vector<PMString>&) override
+    {
+        NotAvailable("GetFieldNamesFromString");
+    }
+    bool16 GetEndOfRecord(const PMString&, PMString&) override { NotAvailable("GetEndOfRecord"); }
+    int32 GetPickupType(const PMString&) override { NotAvailable("GetPickupType"); }
 
 private:
     [[noreturn]] static void NotAvailable(const char* operation)

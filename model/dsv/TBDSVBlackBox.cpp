@@ -1,18 +1,20 @@
 #include "TBDSVBlackBox.h"
 
+#include "ITBDSV.h"
 #include "ITBDSVData.h"
 #include "ITBDSVUtils.h"
 #include "ITBProject.h"
 #include "ITBXMLNode.h"
 #include "ITBXMLParser.h"
-#include "TBDSVViewPartsXML.h"
 #include "TBError.h"
 #include "TBID.h"
 #include "TBXMLHelpers.h"
 
 #include "base/MemoryStream.h"
 #include "base/PMString.h"
+#include "base/IXMLOutStream.h"
 #include "base/StreamUtil.h"
+#include "base/XMLStreamUtils.h"
 #include "layout/IBlackBoxCommands.h"
 #include "layout/IBlackBoxData.h"
 #include "objectmodel/InterfaceFactory.h"
@@ -20,11 +22,10 @@
 #include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
-
-const PMString kDocumentElement("tabrova");
 
 // The package bytes of the item; an item without any is an internal failure.
 std::vector<uint8> ReadPackage(const UIDRef& item)
@@ -41,13 +42,6 @@ std::vector<uint8> ReadPackage(const UIDRef& item)
     return bytes;
 }
 
-// The document element of the parsed package: the first child of the private root.
-ITBXMLNode* DocumentElement(ITBXMLParser* parser)
-{
-    ITBXMLNode* root = parser->GetRootNode();
-    return root ? root->GetUniqueChildNode(kDocumentElement, kFalse) : nullptr;
-}
-
 }  // namespace
 
 TBDSVBlackBox::TBDSVBlackBox(IPMUnknown* boss) : CPMUnknown<ITBDSVBlackBox>(boss) {}
@@ -57,23 +51,25 @@ ErrorCode TBDSVBlackBox::Package(const UIDRef& pageItem, PMString& errorText)
     errorText = PMString();
     try {
         InterfacePtr<MemoryStream> stream(StreamUtil::CreateMemoryStreamWrite());
+        if (!stream) throw TBError(__FILE__, __LINE__);
+        IXMLOutStream* out = XMLStreamUtils::CreateXMLOutStream(stream.get());
+        if (!out) throw TBError(__FILE__, __LINE__);
+        // Released on every path: it holds the memory stream until closed.
+        const std::unique_ptr<IXMLOutStream, void (*)(IXMLOutStream*)> closing(
+            out, [](IXMLOutStream* o) { o->Release(); });
         InterfacePtr<ITBDSVData> data(this, IID_ITBDSVDATA);
-        InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
-        if (!stream || !data || !utils) throw TBError(__FILE__, __LINE__);
-        InterfacePtr<ITBProject> project(utils->QueryProject());
-        if (!project) throw TBError(__FILE__, __LINE__);
-
+        if (!data) throw TBError(__FILE__, __LINE__);
         WideString name(data->GetProjectName());
         name.ReadWrite(stream.get());
-        InterfacePtr<ITBXMLParser> parser(NewParser());
-        if (!parser) throw TBError(__FILE__, __LINE__);
-        ITBXMLNode* document = parser->ResetRoot()->NewChild(kDocumentElement);
-        document->SetAttribute(PMString("major"), 17);
-        document->SetAttribute(PMString("minor"), 0);
-        document->SetAttribute(PMString("step"), 0);
-        document->SetAttribute(PMString("build"), PMString("20211027(24841)"));
-        TBDSVViewPartsXML::Write(this, document);
-        if (!parser->WriteToStream(stream.get(), kTrue)) throw TBError(__FILE__, __LINE__);
+        out->DocHeader(WideString("1.0"), kTrue);
+        InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
+        InterfacePtr<ITBProject> project(utils ? utils->QueryProject() : nullptr);
+        InterfacePtr<ITBDSV> view(this, IID_ITBDSV);
+        if (!project || !view) throw TBError(__FILE__, __LINE__);
+        PMString saveError;
+        const ErrorCode saved = project->SaveViewToStream(view, saveError, out, kPackageSections);
+        if (saved != kSuccess) throw TBError(saved, saveError);
+        if (out->Close() != kSuccess) throw TBError(__FILE__, __LINE__);
 
         const std::vector<uint8>& bytes = stream->GetBytes();
         if (bytes.empty()) throw TBError(__FILE__, __LINE__);
@@ -109,10 +105,41 @@ ErrorCode TBDSVBlackBox::Unpackage(const UIDRef& pageItem, PMString& errorText)
         if (!utils) throw TBError(__FILE__, __LINE__);
         InterfacePtr<ITBProject> project(utils->QueryProject());
         if (!project) throw TBError(__FILE__, __LINE__);
-        TBDSVViewPartsXML::Read(DocumentElement(parser), this);
+        PMString loadError;
+        const ErrorCode loaded = project->LoadBBView(utils, parser, loadError);
+        if (loaded != kSuccess) throw TBError(loaded, loadError);
         return kSuccess;
     } catch (const TBError& failure) {
         errorText = failure.GetErrorText();
+        return failure.GetErrorCode();
+    }
+}
+
+ErrorCode TBDSVBlackBox::SetDataSourceName(const UIDRef& item, const WideString& name)
+{
+    InterfacePtr<IBlackBoxData> data(item, IID_IBLACKBOXDATA);
+    if (!data) return kTBUnhandledExceptionErr;
+    if (data->GetDataLength(kPackageKey) <= 0) return kSuccess;
+    try {
+        const std::vector<uint8> bytes = ReadPackage(item);
+        InterfacePtr<MemoryStream> in(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+        if (!in) return kTBUnhandledExceptionErr;
+        WideString stored;
+        stored.ReadWrite(in.get());
+        if (in->GetStreamState() == IPMStream::kStreamStateFailure) return kTBUnhandledExceptionErr;
+        if (stored == name) return kSuccess;
+        const int64 rest = in->Seek(0, IPMStream::kSeekFromCurrent);
+        if (rest < 0 || static_cast<size_t>(rest) > bytes.size()) return kTBUnhandledExceptionErr;
+        InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+        if (!out) return kTBUnhandledExceptionErr;
+        WideString renamed(name);
+        renamed.ReadWrite(out.get());
+        std::vector<uint8> package = out->GetBytes();
+        package.insert(package.end(), bytes.begin() + rest, bytes.end());
+        Utils<IBlackBoxCommands> commands;
+        if (!commands || package.empty()) return kTBUnhandledExceptionErr;
+        return commands->AddEntry(item, kPackageKey, package);
+    } catch (const TBError& failure) {
         return failure.GetErrorCode();
     }
 }

@@ -28,11 +28,6 @@ REGISTER_IMPLEMENTATION(TBDSVNewBossCmd, kTBDSVNewBossCmdImpl)
 
 namespace {
 
-void FailNewView()
-{
-    ErrorUtils::PMSetGlobalErrorCode(kFailure);
-}
-
 InterfacePtr<IWorkspace> QueryWorkspace()
 {
     ISession* session = GetExecutionContextSession();
@@ -69,7 +64,13 @@ void TBDSVNewBossCmd::Do()
     InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
     InterfacePtr<IStringData> name(this, IID_ISTRINGDATA);
     InterfacePtr<IBoolData> loadDefaults(this, IID_IBOOLDATA);
-    const UIDList& items = GetItemListReference();
+    // The item list names the project going in and the new view coming out; a command that
+    // fails names nothing.
+    const UIDList items = GetItemListReference();
+    const auto FailNewView = [this] {
+        SetItemList(UIDList());
+        ErrorUtils::PMSetGlobalErrorCode(kFailure);
+    };
     if (!views || !name || !loadDefaults || items.IsEmpty()) return FailNewView();
     const UIDRef projectRef = items.GetRef(0);
     if (!projectRef.GetDataBase() || projectRef.GetUID() == kInvalidUID) return FailNewView();
@@ -82,6 +83,7 @@ void TBDSVNewBossCmd::Do()
     if (!manager || manager->GetProject(project->GetProjectName(), loaded, error) != kSuccess ||
         loaded != projectRef) {
         if (error.IsEmpty()) return FailNewView();
+        SetItemList(UIDList());
         ErrorUtils::PMSetGlobalErrorCode(kFailure, &error);
         return;
     }

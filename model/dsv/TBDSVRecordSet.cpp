@@ -1,16 +1,19 @@
 #include "TBDSVRecordSet.h"
 
-#include "ITBDSVFieldViewList.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
 #include "ITBProject.h"
+#include "ITBProjectManager.h"
 #include "ITBRecord.h"
 #include "ITBRecordList.h"
-#include "ITBTableController.h"
 #include "TBID.h"
 
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "session/ISession.h"
 
 #include <vector>
 
@@ -101,28 +104,29 @@ void AddMatchingRecords(const TBRecordSets& sets, const ITBRecordList* from, ITB
 
 TBDSVRecordSet::TBDSVRecordSet(IPMUnknown* boss) : CPMUnknown<ITBDSVRecordSet>(boss) {}
 
-int32 TBDSVRecordSet::Populate(bool16)
+int32 TBDSVRecordSet::Populate(bool16 flag)
 {
     InterfacePtr<ITBDSVUtils> utils(this, IID_ITBDSVUTILS);
     if (!utils) return kMissingObject;
     InterfacePtr<ITBProject> project(utils->QueryProject());
     if (!project) return kMissingObject;
+    // A project not loaded yet loads now, as the manager opens it.
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (manager && !project->IsLoaded()) {
+        UIDRef loaded;
+        PMString ignored;
+        manager->GetProject(project->GetProjectName(), loaded, ignored);
+    }
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     InterfacePtr<ITBRecordList> matching(
         static_cast<ITBRecordList*>(CreateObject(kTBRecordListBoss, IID_ITBRECORDLIST)));
     if (!records || !matching) return kMissingObject;
     AddMatchingRecords(fRecordSets, records, matching);
-    PopulateWith(matching);
+    utils->PopulateWith(matching, kTrue, kTrue, kTrue, flag ? 1 : 0);
+    // The panel is filled: opening it must not fill it again with every record.
+    utils->SetFiredUp(1);
+    utils->Draw();
     return kPopulated;
-}
-
-void TBDSVRecordSet::PopulateWith(ITBRecordList* records)
-{
-    fPopulated = InterfacePtr<ITBRecordList>(records, IID_ITBRECORDLIST);
-    InterfacePtr<ITBTableController> table(this, IID_ITBTABLECONTROLLER);
-    if (!table) return;
-    InterfacePtr<ITBDSVFieldViewList> columns(this, IID_ITBDSVFIELDVIEWLIST);
-    table->Create(columns ? columns->Length() : 0, records->Length());
 }
 
 void TBDSVRecordSet::SetRecordSets(const TBRecordSets* sets)
@@ -131,10 +135,10 @@ void TBDSVRecordSet::SetRecordSets(const TBRecordSets* sets)
     fRecordSets.Trace();
 }
 
-ITBRecordList* TBDSVRecordSet::QueryPopulatedRecords() const
+ITBProductGroupWrapper* TBDSVRecordSet::QueryTopLevelWrapper()
 {
-    if (fPopulated) fPopulated->AddRef();
-    return fPopulated.get();
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(this, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    return factory ? factory->QueryWrapperForAll() : nullptr;
 }
 
 REGISTER_IMPLEMENTATION(TBDSVRecordSet, kTBDSVRecordSetImpl)

@@ -1,15 +1,9 @@
 #pragma once
 // ITBDSVRecordSet on the view boss. Not persistent.
-//
-// Until the view utilities fill the panel table from a record list, the records a
-// population selects are kept here and the view's table is sized to them.
 
 #include "ITBDSVRecordSet.h"
 #include "TBRecordSets.h"
 #include "objectmodel/CPMUnknown.h"
-#include "objectmodel/InterfacePtr.h"
-
-class ITBRecordList;
 
 class TBDSVRecordSet : public CPMUnknown<ITBDSVRecordSet> {
 public:
@@ -20,13 +14,9 @@ public:
 
     int32 Populate(bool16 flag) override;
     void SetRecordSets(const TBRecordSets* sets) override;
+    ITBProductGroupWrapper* QueryTopLevelWrapper() override;
     const TBRecordSets& GetRecordSets() const override { return fRecordSets; }
-    ITBRecordList* QueryPopulatedRecords() const override;
 
 private:
-    // Shows exactly `records` in the view.
-    void PopulateWith(ITBRecordList* records);
-
     TBRecordSets fRecordSets;
-    InterfacePtr<ITBRecordList> fPopulated;
 };

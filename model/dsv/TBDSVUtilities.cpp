@@ -1,9 +1,19 @@
 #include "TBDSVUtilities.h"
 
+#include "ITBCommands.h"
+#include "ITBDSVAdvancedFilterOptions.h"
 #include "ITBDSVBossList.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBTableController.h"
+#include "ITBVersionData.h"
+#include "TBError.h"
+#include "TBIdleTaskManager.h"
+#include "TBPostLibraryDragIdler.h"
+#include "TBTableSelection.h"
 #include "ITBDSVUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
+#include "ITBTextOptions.h"
 #include "ITBRegExUtils.h"
 #include "ITBProject.h"
 #include "ITBTabularData.h"
@@ -15,7 +25,19 @@
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
+#include "session/ISubject.h"
 #include "session/IWorkspace.h"
+#include "base/WideString.h"
+#include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
+#include "layout/DocumentManager.h"
+#include "layout/IDocument.h"
+#include "objectmodel/IStringData.h"
+#include "text/ILanguage.h"
+#include "text/ILanguageList.h"
+
+#include <memory>
+#include <vector>
 
 #include <cmath>
 #include <optional>
@@ -151,25 +173,51 @@ bool CompareText(const PMString& content, int32 operand, const PMString& value)
     }
 }
 
-}  // namespace
-
-TBDSVUtilities::TBDSVUtilities(IPMUnknown* boss) : CPMUnknown<ITBDSVUtilities>(boss) {}
-
-void TBDSVUtilities::GetProjectDSVs(const UIDRef& project, UIDList& views) const
+// The views of the workspace's list, in order, each with its utilities; views without
+// them are passed over.
+template <class Visit>
+void ForEachView(Visit&& visit)
 {
-    views = UIDList(project.GetDataBase());
     ISession* session = GetExecutionContextSession();
     InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
     InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
     if (!list) return;
-    // A view names its project; the manager resolves the name, letter case ignored.
     for (int32 i = 0; i < list->Length(); ++i) {
         const UIDRef view = list->GetByIndex(i);
         InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-        if (!utils) continue;
+        if (utils && visit(view, utils.get())) return;
+    }
+}
+
+}  // namespace
+
+TBDSVUtilities::TBDSVUtilities(IPMUnknown* boss) : CPMUnknown<ITBDSVUtilities>(boss) {}
+
+PMString TBDSVUtilities::GetUniqueDSVName(const PMString& name) const
+{
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ITBDSVBossList> list(workspace, IID_ITBDSVBOSSLIST);
+    PMString candidate(name);
+    if (!list) return candidate;
+    for (int32 n = 1; list->GetByName(candidate).GetDataBase() != nullptr; ++n) {
+        candidate = name;
+        candidate.Append("(");
+        candidate.AppendNumber(n);
+        candidate.Append(")");
+    }
+    return candidate;
+}
+
+void TBDSVUtilities::GetProjectDSVs(const UIDRef& project, UIDList& views) const
+{
+    views = UIDList(project.GetDataBase());
+    // A view names its project; the manager resolves the name, letter case ignored.
+    ForEachView([&](const UIDRef& view, ITBDSVUtils* utils) {
         InterfacePtr<ITBProject> shown(utils->QueryProject());
         if (shown && ::GetUIDRef(shown) == project) views.Append(view.GetUID());
-    }
+        return false;
+    });
 }
 
 bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBField* field,
@@ -195,4 +243,305 @@ bool16 TBDSVUtilities::FieldMatches(ITBProject* project, ITBRecord* record, ITBF
         outcome = CompareTabular(project, record, field, op);
     if (outcome != Outcome::kAsText) return outcome == Outcome::kMatch ? kTrue : kFalse;
     return CompareText(field->GetFormattedContent(), op, value) ? kTrue : kFalse;
+}
+
+namespace {
+
+
+// The front document's versions model and its data-source project, or nothing.
+InterfacePtr<ITBVersionData> QueryFrontVersions(UIDRef& project)
+{
+    InterfacePtr<IDocument> document(DocumentManager::Get().QueryFrontDocument());
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    ITBProject* source = versions ? versions->GetLinkedDataSource() : nullptr;
+    if (!source) return InterfacePtr<ITBVersionData>();
+    project = ::GetUIDRef(source);
+    return versions;
+}
+
+PMString Translated(const char* key)
+{
+    PMString text(key);
+    text.Translate();
+    return text;
+}
+
+// The items of a specification string, prefixes kept.
+std::vector<PMString> SpecificationItems(const TBDSVUtilities& service, const PMString& spec)
+{
+    std::vector<PMString> items;
+    for (int32 n = 0;; ++n) {
+        std::unique_ptr<PMString> item(service.GetEscapedItem(spec, n));
+        if (!item) break;
+        items.push_back(*item);
+    }
+    return items;
+}
+
+// The item without its direction prefix, its order, and the language of the wrapper's field
+// of that name (a wrapper without that field fails the whole specification).
+struct SpecificationItem {
+    PMString fName;
+    int16 fOrder = 0;
+    InterfacePtr<ILanguage> fLanguage;
+};
+
+SpecificationItem ReadItem(const TBDSVUtilities& service, PMString item, ITBProductGroupWrapper* wrapper)
+{
+    SpecificationItem out;
+    out.fOrder = service.GetSortOrderFromFieldName(item);
+    if (out.fOrder != 0) item.Remove(0, 1);
+    out.fName = item;
+    if (!wrapper) return out;
+    ITBField* field = wrapper->GetFieldByName(item);
+    if (!field) throw TBError(kTBFieldNotFoundErr, item);
+    const ITBFieldDefinition* definition = field->GetFieldDefinition();
+    const PMString language = definition ? definition->GetTextOptions().GetLanguage() : PMString();
+    if (!language.IsEmpty()) {
+        InterfacePtr<ILanguageList> languages(QuerySessionPreferences<ILanguageList>());
+        out.fLanguage = InterfacePtr<ILanguage>(languages ? languages->QueryLanguageByName(language) : nullptr);
+    }
+    return out;
+}
+
+// The first wrapper that `query` gives for a view's panel (one reference), with the view and
+// its project; views without a table, factory or project are passed over.
+template <class Query>
+ITBProductGroupWrapper* QueryFirstViewWrapper(UIDRef& project, UIDRef& view, Query&& query)
+{
+    ITBProductGroupWrapper* found = nullptr;
+    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        InterfacePtr<ITBProductGroupWrapperFactory> factory(table, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+        InterfacePtr<ITBProject> shown(utils->QueryProject());
+        if (!factory || !shown) return false;
+        found = query(factory.get());
+        if (!found) return false;
+        project = ::GetUIDRef(shown);
+        view = each;
+        return true;
+    });
+    return found;
+}
+
+}  // namespace
+
+void TBDSVUtilities::RebuildDSVsAfterDocFocusChange()
+{
+    ForEachView([](const UIDRef&, ITBDSVUtils* utils) {
+        utils->RespondToDocumentFocusChange();
+        return false;
+    });
+}
+
+void TBDSVUtilities::RebuildAllDSVs(bool16 notify)
+{
+    ForEachView([](const UIDRef&, ITBDSVUtils* utils) {
+        utils->DoUpdates(-1);
+        return false;
+    });
+    if (!notify) return;
+    ISession* session = GetExecutionContextSession();
+    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
+    InterfacePtr<ISubject> subject(workspace, IID_ISUBJECT);
+    if (subject) subject->Change(MessageID{0x5353C}, IID_ITBPANELUPDATEPROTOCOL, nullptr);
+}
+
+bool16 TBDSVUtilities::DoesNamedDSVExist(const PMString& name)
+{
+    bool16 found = kFalse;
+    ForEachView([&](const UIDRef& view, ITBDSVUtils*) {
+        InterfacePtr<IStringData> viewName(view, IID_ISTRINGDATA);
+        found = viewName && viewName->Get() == name ? kTrue : kFalse;
+        return found != kFalse;
+    });
+    return found;
+}
+
+bool16 TBDSVUtilities::GetSelectedProducts(TBRefCountedList<ITBRecord>& records, UIDRef& project, UIDRef& view)
+{
+    bool16 found = kFalse;
+    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        InterfacePtr<ITBProject> shown(utils->QueryProject());
+        if (!table || !shown) return false;
+        TBTableSelection selection;
+        selection.Save(table, kTrue);
+        records = selection.GetRecords();
+        if (records.Length() == 0) return false;
+        project = ::GetUIDRef(shown);
+        view = each;
+        found = kTrue;
+        return true;
+    });
+    return found;
+}
+
+ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapper(UIDRef& project, UIDRef& view,
+                                                                 ITBProductGroupWrapperFactory::eQueryWrapperFlags flags)
+{
+    ITBProductGroupWrapper* found = QueryFirstViewWrapper(project, view, [flags](ITBProductGroupWrapperFactory* factory) {
+        InterfacePtr<ITBProductGroupWrapper> wrapper(factory->QueryWrapperForSelection(flags, kFalse));
+        return wrapper && wrapper->Length() > 0 ? wrapper.forget() : nullptr;
+    });
+    if (found) return found;
+    UIDRef source;
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersions(source));
+    if (!versions) return nullptr;
+    project = source;
+    return versions->IsReady() ? versions->QueryWrapper(project) : nullptr;
+}
+
+ITBProductGroupWrapper* TBDSVUtilities::QueryProductGroupWrapperAll(UIDRef& project, UIDRef& view)
+{
+    return QueryFirstViewWrapper(project, view,
+                                 [](ITBProductGroupWrapperFactory* factory) { return factory->QueryWrapperForAll(); });
+}
+
+void TBDSVUtilities::ShowMe(ITBProject* project, const int16& synchroniseStatus, const int16& placedStatus,
+                            const int16& fieldStatus)
+{
+    Utils<ITBCommands> commands;
+    if (!project || !commands) return;
+    PMString name;
+    if (synchroniseStatus == 2) name = Translated("0x53500kTBShowMeUpdatedPanelNameKey");
+    if (synchroniseStatus == 4) name = Translated("0x53500kTBShowMeInsertedPanelNameKey");
+    if (synchroniseStatus == 8) name = Translated("0x53500kTBShowMeDeletedPanelNameKey");
+    if (placedStatus == 2) name = Translated("0x53500kTBShowMePlacedPanelNameKey");
+    if (fieldStatus == 2) name = Translated("0x53500kTBShowMeErrorsPanelNameKey");
+    // The new panel, as the project's empty panel: no view defaults, opened.
+    InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(::GetUIDRef(project), GetUniqueDSVName(name), kFalse,
+                                                               kTrue));
+    if (!make || commands->ProcessCommand(make, kTrue, nullptr) != kSuccess) return;
+    UIDRef view = make->GetItemListReference().GetRef(0);
+    InterfacePtr<ITBDSVAdvancedFilterOptions> options(view, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    InterfacePtr<ICommand> filter(options ? commands->QueryTBDSVSetAdvancedFilterOptionsCmd(options, nullptr, kTrue)
+                                          : nullptr);
+    InterfacePtr<ITBDSVAdvancedFilterOptions> wanted(filter, IID_ITBDSVADVANCEDFILTEROPTIONS);
+    if (wanted) {
+        // A status of 0 asks nothing of its kind: that filter keeps letting every record
+        // pass (as a filter of 0 bits it would pass none, or only fields placed twice).
+        if (synchroniseStatus) wanted->SetSynchroniseFilter(synchroniseStatus);
+        if (placedStatus) wanted->SetPlacedFilter(placedStatus);
+        if (fieldStatus) wanted->SetFieldStatusFilter(fieldStatus);
+        // Reported when it fails, as every view command is.
+        if (commands->ProcessCommand(filter, kTrue, nullptr) == kSuccess) return;
+    }
+    // A panel named as a Show Me panel that shows every record would mislead: it goes.
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    InterfacePtr<ICommand> remove(commands->QueryTBDSVDeleteBossCmd(view));
+    if (remove) commands->ProcessCommand(remove);
+    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+}
+
+void TBDSVUtilities::PopulateUsingIdler(const UIDList& items, ITBProductGroupWrapper* wrapper, const UIDRef& target)
+{
+    TBIdleTaskManager::AddIdler(new TBPostLibraryDragIdler(items, wrapper, target));
+}
+
+ITBTableController* TBDSVUtilities::QueryTableControllerWithSelection() const
+{
+    ITBTableController* found = nullptr;
+    ForEachView([&](const UIDRef&, ITBDSVUtils* utils) {
+        if (!utils->HasSelection()) return false;
+        found = utils->QueryTableController();
+        return true;
+    });
+    return found;
+}
+
+bool16 TBDSVUtilities::GetSelectedProjectAndDSV(UIDRef& project, UIDRef& view) const
+{
+    bool16 found = kFalse;
+    ForEachView([&](const UIDRef& each, ITBDSVUtils* utils) {
+        InterfacePtr<ITBTableController> table(utils->QueryTableController());
+        if (!table || table->CountSelectedRows() < 1) return false;
+        InterfacePtr<ITBProject> shown(utils->QueryProject());
+        view = each;
+        project = shown ? ::GetUIDRef(shown) : UIDRef::gNull;
+        found = kTrue;
+        return true;
+    });
+    if (found) return kTrue;
+    UIDRef source;
+    InterfacePtr<ITBVersionData> versions(QueryFrontVersions(source));
+    if (!versions) return kFalse;
+    project = source;
+    return versions->IsReady() && versions->HasContent() ? kTrue : kFalse;
+}
+
+K2Vector<ITBDSVGroupOptions::GroupCriteria> TBDSVUtilities::GetGroupCriteria(const PMString& spec,
+                                                                             ITBProductGroupWrapper* wrapper) const
+{
+    K2Vector<ITBDSVGroupOptions::GroupCriteria> criteria;
+    for (const PMString& each : SpecificationItems(*this, spec)) {
+        SpecificationItem item = ReadItem(*this, each, wrapper);
+        ITBDSVGroupOptions::GroupCriteria level;
+        level.fSort = item.fName;
+        level.fDisplay = item.fName;
+        level.fField = item.fName;
+        level.fAscending = item.fOrder >= 0 ? kTrue : kFalse;
+        level.fLanguage = std::move(item.fLanguage);
+        criteria.push_back(std::move(level));
+    }
+    return criteria;
+}
+
+K2Vector<ITBDSVSortOptions::SortCriteria> TBDSVUtilities::GetSortCriteria(const PMString& spec,
+                                                                          ITBProductGroupWrapper* wrapper) const
+{
+    K2Vector<ITBDSVSortOptions::SortCriteria> criteria;
+    for (const PMString& each : SpecificationItems(*this, spec)) {
+        SpecificationItem item = ReadItem(*this, each, wrapper);
+        ITBDSVSortOptions::SortCriteria criterion;
+        criterion.fAscending = item.fOrder >= 0 ? kTrue : kFalse;
+        criterion.fName = item.fName;
+        criterion.fLanguage = std::move(item.fLanguage);
+        criteria.push_back(std::move(criterion));
+    }
+    return criteria;
+}
+
+int16 TBDSVUtilities::GetSortOrderFromFieldName(const PMString& name) const
+{
+    if (name.IsEmpty()) return 1;
+    const char16_t first = name.Units()[0];
+    if (first == u'>') return 1;
+    if (first == u'<') return -1;
+    return 0;
+}
+
+bool16 TBDSVUtilities::IsDelimiter(const PMString& text, int32 index) const
+{
+    const std::u16string& units = text.Units();
+    if (index < 0 || static_cast<size_t>(index) >= units.size() || units[static_cast<size_t>(index)] != u':')
+        return kFalse;
+    return static_cast<size_t>(index) + 1 == units.size() || units[static_cast<size_t>(index) + 1] != u':' ? kTrue
+                                                                                                              : kFalse;
+}
+
+PMString* TBDSVUtilities::GetEscapedItem(const PMString& text, int32 n) const
+{
+    const std::u16string& units = text.Units();
+    if (units.empty()) return nullptr;
+    int32 item = 0;
+    size_t start = 0;
+    const size_t length = units.size();
+    for (size_t j = 0; j <= length; ++j) {
+        if (j < length && !IsDelimiter(text, static_cast<int32>(j))) {
+            if (units[j] == u':') ++j;  // the second colon of a doubled one
+            continue;
+        }
+        if (item == n) {
+            std::u16string escaped;
+            for (size_t k = start; k < j && k < length; ++k) {
+                escaped.push_back(units[k]);
+                if (units[k] == u':' && k + 1 < j && units[k + 1] == u':') ++k;
+            }
+            return new PMString(WideString(escaped));
+        }
+        ++item;
+        start = j + 1;
+    }
+    return nullptr;
 }

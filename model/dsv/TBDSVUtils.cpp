@@ -16,12 +16,16 @@
 #include "TBID.h"
 
 #include "base/IDFile.h"
+#include "base/IPMStream.h"
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "objectmodel/IFileNameObject.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IObjectStreaming.h"
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "session/ISession.h"
 #include "session/ISubject.h"
@@ -257,6 +261,13 @@ bool16 TBDSVUtils::SaveAs(int32 flags)
         ClearError();
         return kFalse;
     }
+    InterfacePtr<IFileNameObject> named(
+        static_cast<IFileNameObject*>(CreateObject(kFileNameObjectBoss, IID_IFILENAMEOBJECT)));
+    if (!named) {
+        ClearError();
+        return kFalse;
+    }
+    named->SetFile(file);
     Utils<ITBCommands> commands;
     UIDRef view = ::GetUIDRef(this);
     InterfacePtr<ICommand> remember(commands ? commands->QueryTBDSVSetPanelFileCmd(view, file) : nullptr);
@@ -264,6 +275,17 @@ bool16 TBDSVUtils::SaveAs(int32 flags)
         ClearError();
         return kFalse;
     }
+    return kTrue;
+}
+
+bool16 TBDSVUtils::ReadWrite(IPMStream* stream)
+{
+    InterfacePtr<IObjectStreaming> streaming(this, IID_IOBJECTSTREAMING);
+    if (!streaming || !stream) return kFalse;
+    if (stream->IsWriting())
+        streaming->Write(stream, 0);
+    else
+        streaming->Read(stream, 1, 0, 0);
     return kTrue;
 }
 
@@ -276,9 +298,13 @@ void TBDSVUtils::Adopt(ITBDSVLockState* source, int16)
 void TBDSVUtils::ClearSelectedDocumentFields()
 {
     fSelectedDocumentFields.clear();
+    fHeldDocumentRecords.EmptyList();
+    fHeldDocumentDefinitions.EmptyList();
 }
 
 void TBDSVUtils::AddSelectedDocumentField(ITBRecord* record, ITBFieldDefinition* definition)
 {
     fSelectedDocumentFields.emplace_back(record, definition);
+    fHeldDocumentRecords.Append(record);
+    fHeldDocumentDefinitions.Append(definition);
 }

@@ -6,6 +6,8 @@
 // families not in this build in TBDSVUtilsPending.cpp.
 
 #include "ITBDSVUtils.h"
+#include "ITBFieldDefinition.h"
+#include "ITBRecord.h"
 #include "base/UID.h"
 #include "objectmodel/CPMUnknown.h"
 
@@ -136,6 +138,9 @@ public:
 
     // The row as a record row, or nil for other rows.
     static TBRecordRow* AsRecordRow(TBTableRow* row);
+    // True when no record has content in the field (white space counts as content); the
+    // field is found in the first record, its names' white space ignored.
+    int16 FieldIsEmpty(ITBRecordList* records, const PMString& name) const;
 
 private:
     // Saves the rows into the view's cache with `state` (1 permanent, 2 ordinary) as one command.
@@ -149,4 +154,8 @@ private:
     int16 fFiredUp = 0;
     int32 fPopulateCount = 0;
     DocumentFields fSelectedDocumentFields;
+    // The listed records and definitions are held, so a synchronise that replaces them
+    // leaves no dangling pair behind.
+    TBRefCountedList<ITBRecord> fHeldDocumentRecords;
+    TBRefCountedList<ITBFieldDefinition> fHeldDocumentDefinitions;
 };

@@ -17,6 +17,7 @@
 #include "ITBProject.h"
 
 #include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
@@ -35,6 +36,12 @@ std::string UpperName(const PMString& name)
     PMString upper(name);
     upper.ToUpper();
     return upper.GetUTF8String();
+}
+
+// A failed adopt command leaves no error code behind, so the host's next commands run.
+void ProcessOrReset(ITBCommands* commands, ICommand* command)
+{
+    if (commands->ProcessCommand(command) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ void TBDSVUtils::Adopt(ITBDSVGroupOptions* source, int16 byCommand)
     wanted->Clone(options);
     wanted->SetCriteriaList(levels);
     wanted->SetHideSingleEmptyGroups(hideSingleEmptyGroups);
-    commands->ProcessCommand(command.get());
+    ProcessOrReset(commands.get(), command.get());
 }
 
 void TBDSVUtils::Adopt(ITBDSVFieldViewList* source, int16 byCommand)
@@ -100,7 +107,7 @@ void TBDSVUtils::Adopt(ITBDSVFieldViewList* source, int16 byCommand)
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVDirtyFieldViewListCmd(::GetUIDRef(this), source)
                                             : nullptr);
-    if (command) commands->ProcessCommand(command.get());
+    if (command) ProcessOrReset(commands.get(), command.get());
 }
 
 void TBDSVUtils::Adopt(ITBDSVFilter* source, int16 byCommand)
@@ -116,7 +123,7 @@ void TBDSVUtils::Adopt(ITBDSVFilter* source, int16 byCommand)
     }
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVApplyFilterCmd(filter, source, kTrue) : nullptr);
-    if (command) CmdUtils::ProcessCommand(command.get());
+    if (command && CmdUtils::ProcessCommand(command.get()) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
 }
 
 void TBDSVUtils::Adopt(ITBDSVAdvancedFilterOptions* source, int16 byCommand)
@@ -130,7 +137,7 @@ void TBDSVUtils::Adopt(ITBDSVAdvancedFilterOptions* source, int16 byCommand)
     Utils<ITBCommands> commands;
     InterfacePtr<ICommand> command(commands ? commands->QueryTBDSVSetAdvancedFilterOptionsCmd(options, source, kFalse)
                                             : nullptr);
-    if (command) commands->ProcessCommand(command.get());
+    if (command) ProcessOrReset(commands.get(), command.get());
 }
 
 void TBDSVUtils::Adopt(ITBDSVFilterList* source, int16)
@@ -151,7 +158,8 @@ void TBDSVUtils::Adopt(ITBDSVSortOptions* source, int16 byCommand)
     std::set<int32> kept;
     for (int32 i = criteria.Length() - 1; i >= 0; --i) {
         const int32 position = criteria[i].fIndex;
-        if (position < 0 || position >= columns->Length() || !kept.insert(position).second)
+        // A position is an index into the field definitions, whether a column shows it or not.
+        if (position < 0 || position >= definitions->Length() || !kept.insert(position).second)
             criteria.erase(criteria.begin() + i);
     }
     if (!byCommand) {
@@ -164,5 +172,5 @@ void TBDSVUtils::Adopt(ITBDSVSortOptions* source, int16 byCommand)
     if (!wanted) return;
     wanted->Clone(options);
     wanted->SetCriteriaList(criteria);
-    commands->ProcessCommand(command.get());
+    ProcessOrReset(commands.get(), command.get());
 }

@@ -28,32 +28,3 @@ bool16 TBDSVUtils::CanPaste()
     NotAvailable("CanPaste");
 }
 
-bool16 TBDSVUtils::ReadWrite(IPMStream*)
-{
-    NotAvailable("ReadWrite");
-}
-
-void TBDSVUtils::UpdateGivenFields(const UIDRef&, K2Vector<PMString>&)
-{
-    NotAvailable("UpdateGivenFields");
-}
-
-int16 TBDSVUtils::ShowOnlyFieldsWithErrors(int16)
-{
-    NotAvailable("ShowOnlyFieldsWithErrors");
-}
-
-void TBDSVUtils::HideEmptyColumns()
-{
-    NotAvailable("HideEmptyColumns");
-}
-
-void TBDSVUtils::ShowAllColumns() const
-{
-    NotAvailable("ShowAllColumns");
-}
-
-void TBDSVUtils::ReorderColumns() const
-{
-    NotAvailable("ReorderColumns");
-}

@@ -274,9 +274,18 @@ bool16 TBDSVUtils::GetSingleSelectedField(TBProjectProductField& out)
 {
     InterfacePtr<ITBProject> project(QueryProject());
     if (!project) return kFalse;
-    if (HaveTabularSelections())
-        throw TBError(kTBUnexpectedErr,
-                      PMString("ITBDSVUtils::GetSingleSelectedField of a tabular cell is not available yet."), kTrue);
+    if (HaveTabularSelections()) {
+        // One selected cell of a tabular field wins over selected record rows.
+        TBRefCountedList<ITBTabularData> selections;
+        GetTabularSelections(selections, 0);
+        ITBTabularData* cells = selections.Length() == 1 ? selections.GetAt(0) : nullptr;
+        const ITBTabularData::ICell* cell = cells ? cells->GetCell(0, 0) : nullptr;
+        if (!cell || cell->GetContentType() != ITBTabularData::ICell::kDynamic || !cells->GetRecord() ||
+            !cells->GetField())
+            return kFalse;
+        out = TBProjectProductField(project, cells->GetRecord(), cells->GetField(), cell->GetCommand());
+        return kTrue;
+    }
     InterfacePtr<ITBTableController> table(QueryTableController());
     InterfacePtr<ITBDSVFieldViewList> views(this, IID_ITBDSVFIELDVIEWLIST);
     InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);

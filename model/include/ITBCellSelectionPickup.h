@@ -10,7 +10,6 @@
 #include "base/PMString.h"
 #include "objectmodel/IPMUnknown.h"
 
-class IDFile;
 class ITableModel;
 class ITBProject;
 
@@ -18,9 +17,13 @@ class ITBCellSelectionPickup : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBCELLSELECTIONPICKUP;
 
-    // Raises TBError on failure. `script` may be null.
+    // Cells of `area` whose whole text is a value of the lookup field become that field of
+    // its record, their neighbours the fields `fieldNames` lists (mode 0: the table's
+    // headings). `script`, when given, is the Lua source of a cell finder script run once per
+    // row (or per table). One undo step; with `synchronise` the project's placements are
+    // counted again afterwards. Problems are shown to the user.
     virtual void Pickup(const PMString& lookupFieldName, const PMString& fieldNames, bool16 deleteSurroundingText,
                         const PMString& prefix, const PMString& suffix, ITableModel* table, const GridArea& area,
                         ITBProject* project, ITBUpdateSuite::eCellSelectionAffectType mode, bool16 synchronise,
-                        const IDFile* script, bool16 scriptOncePerTable) = 0;
+                        const PMString* script, bool16 scriptOncePerTable) = 0;
 };

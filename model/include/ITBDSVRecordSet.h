@@ -7,6 +7,7 @@
 #include "base/BaseTypes.h"
 #include "objectmodel/IPMUnknown.h"
 
+class ITBProductGroupWrapper;
 class ITBRecordList;
 class TBRecordSets;
 
@@ -18,13 +19,13 @@ public:
     static constexpr int32 kPopulated = 0;
     static constexpr int32 kMissingObject = 2;
 
-    // Fills the view with the project's records that the record sets describe, in project
-    // order; kMissingObject, with the view unchanged, when the view has no project.
+    // Fills the view's panel with the project's records that the record sets describe, in
+    // project order (the view's filters apply), marks the panel started and redraws it;
+    // kMissingObject, with the view unchanged, when the view has no project.
     virtual int32 Populate(bool16 flag) = 0;
     // Keeps a copy; nil empties the record sets.
     virtual void SetRecordSets(const TBRecordSets* sets) = 0;
+    // The wrapper of everything the view shows (one reference), or nil without a factory.
+    virtual ITBProductGroupWrapper* QueryTopLevelWrapper() = 0;
     virtual const TBRecordSets& GetRecordSets() const = 0;
-    // The records the last Populate filled the view with, one reference for the caller;
-    // nil before the first.
-    virtual ITBRecordList* QueryPopulatedRecords() const = 0;
 };

@@ -332,6 +332,24 @@ public:
     // Writes the parts of the project that `selection` names (4 field definitions, 0x40
     // dynamic data, ...); 0 when saved, else the error's code with its text in `message`.
     virtual int32 Save(int32 selection, PMString& message, int16 force) = 0;
+    // Reloads every part from the project's files: 0, or the failure's code with `error` filled.
+    virtual int32 Load(PMString& error)
+    {
+        error = PMString("This data source cannot be loaded again.");
+        return kTBInternalErr;
+    }
+    // Records added one by one (pickups): a new record of status inserted, its key fields
+    // filled from the "||"-separated items; nil when a record of that key exists or the
+    // project cannot make records. Borrowed: the record list holds it.
+    virtual ITBRecord* AddNewEmptyRecord(const PMString& /*keys*/) { return nullptr; }
+    // After records came: the records' identifiers, then the index of the record list.
+    virtual void BuildUniqueIdentifiers(ITBRecordList* /*records*/) {}
+    virtual void BuildIndex() {}
+    // Computes the custom fields over every record (see TBProject).
+    virtual void CreateFormattedContentForCustomFields(int16 /*includeOnRequestFields*/, int16 /*allCustomFields*/,
+                                                       int16 /*rebuildPanels*/, int32 /*saveAfterwards*/)
+    {
+    }
     // Whether the configuration files are kept encrypted; `key`, when given, receives the
     // configuration key.
     // A project without configuration files keeps none encrypted and cannot be asked to.

@@ -224,4 +224,11 @@ public:
                                          PMString& error, int16 synchronise) = 0;    // The stories are about to be deleted: the placed counts of the fields marked in them
     // go down, in one placed-count command for all of them.
     virtual void StoryDeleted(const UIDList& stories) const = 0;
+    // The same for stories made (`created`: the counts go up) or about to go.
+    virtual void StoryCreatedOrDeleted(const UIDList& stories, bool16 created) const = 0;
+    // Every record counts as unplaced, then the document's fields and tagged frames are
+    // counted again.
+    virtual void RefreshProductPlacedStatuses(const UIDRef& document) const = 0;
+    // Every registered project checks the document's placements and redraws its views.
+    virtual void DoSynchroniseAll(const UIDRef& document) const = 0;
 };

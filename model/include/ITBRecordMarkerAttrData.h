@@ -5,6 +5,8 @@
 #include "TBID.h"
 #include "objectmodel/IPMUnknown.h"
 
+class IPMStream;
+
 class ITBRecordMarkerAttrData : public IPMUnknown {
 public:
     static constexpr PMIID kDefaultIID = IID_ITBRECORDMARKERATTRDATA;
@@ -19,4 +21,6 @@ public:
     virtual bool16 IsStartMarker() const = 0;
     virtual bool16 IsEndMarker() const = 0;
     virtual bool16 Compare(const ITBRecordMarkerAttrData* other) const = 0;
+    // The stored form: an int16 version 1, then the int16 marker type (above 3 reads as 1).
+    virtual void ReadWrite(IPMStream* stream, ImplementationID implementation) = 0;
 };

@@ -39,4 +39,7 @@ public:
     virtual void Clear() = 0;
     virtual void SetFlags(uint8 flags) = 0;
     virtual uint8 GetFlags() const = 0;
+    // The stored form: a byte version (2 with an update key), the flags, the name, the
+    // revision and the update key.
+    virtual void ReadWrite(IPMStream* stream, ImplementationID implementation) = 0;
 };

@@ -9,10 +9,12 @@
 // failure's message when given (nil: not wanted); those operations never show an alert.
 // An operation whose subsystem is not in this build answers failure (false, 1, nil).
 
+#include "ITBUpdateSuite.h"
 #include "TBID.h"
 
 #include "base/BaseTypes.h"
 #include "base/GridAddress.h"
+#include "base/GridArea.h"
 #include "base/IDFile.h"
 #include "base/K2Vector.h"
 #include "base/PMPoint.h"
@@ -34,7 +36,6 @@ class ITBProject;
 class ITBRecord;
 class ITBSelectionSuite;
 class ITBTagBoundsAttrData;
-class ITBUpdateSuite;
 class TBProjectProductField;
 class ITextModel;
 class ITextSelectionSuite;
@@ -76,17 +77,34 @@ public:
     // between the meta strings `before` and `after`: 0, or 2 without the document.
     virtual ErrorCode DoKeyFinder(const UIDRef& document, ITBProject* project, const PMString& before,
                                   const PMString& after) = 0;
-    virtual bool16 DoCellFinder(ITableModel* table, ITBProject* project) = 0;
+    // The cell-selection pickup over every table of the document, under a progress bar that
+    // can cancel after a table, optionally with a cell finder script read from `scriptPath`
+    // (a file that cannot be read runs no script); one undo step, then the project's
+    // placements are counted again.
+    virtual void DoCellFinder(const UIDRef& document, ITBProject* project, const PMString& fieldNames,
+                              const PMString& lookupFieldName, int16 deleteSurroundingText, const PMString& prefix,
+                              const PMString& suffix, ITBUpdateSuite::eCellSelectionAffectType mode,
+                              PMString* scriptPath, int16 scriptOncePerTable) = 0;
     virtual void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) = 0;
     virtual void GetAnchoredObjectRects_ProcessHier(const UIDRef& item, K2Vector<PMRect>& rects) = 0;
     virtual PMRect GetAnchoredObjectRects_FindLowestRect(K2Vector<PMRect>& rects) = 0;
     virtual ErrorCode SetParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& space) = 0;
     virtual ErrorCode IncrementParaAttrSpaceBefore(ITextModel* story, int32 position, const PMReal& space) = 0;
-    virtual bool16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProject* project) = 0;
-    virtual bool16 DoPickUp(ITableModel* table, ITBProject* project) = 0;
-    virtual bool16 DoBrightwickPickup(const UIDRef& item, ITBProject* project) = 0;
-    virtual bool16 DoBrightwickPickup_SingleTable(ITableModel* table, ITBProject* project) = 0;
-    virtual void CleanContent(PMString& content) = 0;
+    // Every untagged stretch of more than two characters becomes a new record of the
+    // project, keyed "<document>/0x<story UID>/<start>/<length>", its text the marked content
+    // of the record's "Text_Deutsch" (else its first non-key) field; then the project is
+    // saved. All stretches or none: 0, or 1 with the problem shown to the user (a failed save
+    // keeps the records and markers for a later save).
+    virtual int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProject* project) const = 0;
+    // The cell-selection pickup over the table's body, then the placements counted again.
+    virtual void DoPickUp(ITableModel* table, ITBProject* project, const PMString& fieldNames,
+                          const PMString& lookupFieldName, int16 deleteSurroundingText, const PMString& prefix,
+                          const PMString& suffix, ITBUpdateSuite::eCellSelectionAffectType mode) = 0;
+    // The customer's product pages read into records, fields and tagged graphics.
+    virtual void DoBrightwickPickup(const UIDRef& document, ITBProject* project) = 0;
+    virtual void DoBrightwickPickup_SingleTable(ITableModel* table, const GridArea& area, ITBProject* project) = 0;
+    // Takes out every character that shows nothing; the length left.
+    virtual int32 CleanContent(PMString& content) = 0;
     virtual bool16 JustifyTables(ITextModel* story) = 0;
     virtual bool16 DoLumivarTablePickup(const UIDRef& item, ITBProject* project) = 0;
     // 0, or 1 at a text frame without its story (the fields found before stay).

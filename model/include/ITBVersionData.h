@@ -63,4 +63,12 @@ public:
     // Selects the frames related to the frame by version. Not in this build: raises TBError
     // "not available yet".
     virtual void SelectRelated(const UIDRef& frame) = 0;
+
+    // Whether the versions model may stand in for a panel selection: it is ready, and it
+    // has content. Neither is in this build: both answer false ("not ready").
+    virtual bool16 IsReady() const = 0;
+    virtual bool16 HasContent() const = 0;
+    // A new wrapper of the versions' current content for the project, or nil. Not in this
+    // build: raises TBError "not available yet".
+    virtual ITBProductGroupWrapper* QueryWrapper(UIDRef& project) = 0;
 };

@@ -129,6 +129,7 @@ constexpr PMIID IID_ITBSELECTIONSUITE{0x53507};  // operations on the active sel
 constexpr PMIID IID_ITBAUTOPICKUP{0x5354C};      // picking untagged text up into fields
 constexpr PMIID IID_ITBUPDATESUITE{0x53525};     // updates of the active selection from the data and back (abstract and concrete suites)
 constexpr PMIID IID_ITBCELLSELECTIONPICKUP{0x5356D};  // picking selected table cells up into records, on its own object
+constexpr PMIID IID_ITBAUTOPICKUPDATA{0x5354B};  // a document's last auto pickup settings (also the set command's data)
 
 // Boss classes.
 constexpr ClassID kTBAutoPickupBoss{0x53591};          // the standard auto pickup, made for each pickup run
@@ -227,6 +228,7 @@ constexpr ClassID kTBDSVUpdateFilterCmdBoss{0x53525};             // overwrites 
 constexpr ClassID kTBSetDataFilterCreatorCmdBoss{0x53526};        // sets a view's filter creator settings
 constexpr ClassID kTBDSVDirtyFieldViewListCmdBoss{0x53531};       // replaces a view's columns
 constexpr ClassID kTBNewExampleFormatCmdBoss{0x53548};        // adds a user-defined numeric format to the workspace's format list
+constexpr ClassID kTBSetRulePageItemDataCmdBoss{0x535D0};     // copies its rule data onto the rule data of each listed page item
 constexpr ClassID kTBSetRecordSetsPIDataCmdBoss{0x535D1};     // stores record sets on page items through their rule facades
 constexpr ClassID kTBRecordListBoss{0x5357C};             // a free-standing record list with its field definitions
 constexpr ClassID kTBRecordListObjectBoss{0x5353E};       // a free-standing record list alone (gathered records)
@@ -234,6 +236,7 @@ constexpr ClassID kTBSnippetImportContextBoss{0x535B2};   // a snippet import co
 constexpr ClassID kTBTextTagCollectionBoss{0x535DA};      // free-standing text tags (a view preset's, compared with the project's)
 constexpr ClassID kTBTextStylerBoss{0x535D5};             // a text styler of its own, made fresh for one entity encoding or decoding
 constexpr ClassID kTBPaginationOptionsBoss{0x5352D};      // free-standing pagination options (likewise)
+constexpr ClassID kTBTextAttrScriptProviderBoss{0x191691};  // the script provider service of the text attributes' properties (number of our choosing)
 constexpr ClassID kTBScriptProviderBoss{0x191620};        // the script provider service: the plug-in's script properties (number of our choosing)
 constexpr ClassID kTBPanelImportFilterBoss{0x191640};  // the import provider of saved data source panel files (number of our choosing)
 constexpr ClassID kTBTextCommandPreProcessBoss{0x191660};   // the field markers' text command pre-process and its provider (number of our choosing)
@@ -443,6 +446,7 @@ constexpr ImplementationID kTBProjectHighLevelImpl{0x5351E};     // ITBProjectHi
 constexpr ImplementationID kTBProjectUtilsImpl{0x53595};         // ITBProjectUtils
 constexpr ImplementationID kTBRecordListOrganizerImpl{0x535C9};  // ITBRecordListOrganizer
 constexpr ImplementationID kTBScriptProviderImpl{0x53516};       // IScriptProvider: the plug-in's script properties
+constexpr ImplementationID kTBTextAttrScriptProviderImpl{0x535DA};  // IScriptProvider: the script properties of the plug-in's text attributes
 constexpr ImplementationID kTBScriptProviderServiceImpl{0x191621};  // its service provider (number of our choosing)
 constexpr ImplementationID kTBTextPreProcessImpl{0x5352A};              // the text command pre-process of field markers
 constexpr ImplementationID kTBTextPostProcessImpl{0x5352B};             // the text command post-process of field markers
@@ -460,11 +464,12 @@ constexpr ImplementationID kTBUpdateSuiteASBImpl{0x5357A};           // ITBUpdat
 constexpr ImplementationID kTBPIUpdateSuiteCSBImpl{0x5357B};         // ITBUpdateSuite of a layout selection
 constexpr ImplementationID kTBTextUpdateSuiteCSBImpl{0x5357C};       // ITBUpdateSuite of a text selection
 constexpr ImplementationID kTBTableUpdateSuiteCSBImpl{0x5358C};      // ITBUpdateSuite of a table-cell selection
-constexpr ImplementationID kTBCellSelectionPickupImpl{0x1916F6};     // ITBCellSelectionPickup (number of our choosing)
+constexpr ImplementationID kTBCellSelectionPickupImpl{0x5355C};      // ITBCellSelectionPickup
 constexpr ImplementationID kTBLayoutSelectionSuiteCSBImpl{0x5357F};  // ITBSelectionSuite on the layout selection boss
 constexpr ImplementationID kTBTextSelectionSuiteCSBImpl{0x53527};     // ITBSelectionSuite, text and cells selected
 constexpr ImplementationID kTBDefaultSelectionSuiteCSBImpl{0x191510};  // ITBSelectionSuite, nothing selected
-constexpr ImplementationID kTBAutoPickupImpl{0x191514};                // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBAutoPickupImpl{0x535E9};                 // ITBAutoPickup of the standard pickup
+constexpr ImplementationID kTBAutoPickupDataImpl{0x535E7};             // ITBAutoPickupData (persistent, on documents)
 constexpr ImplementationID kTBKestrelbyAutoPickupImpl{0x1915E5};       // ITBAutoPickup of the customer pickup (number of our choosing)
 
 // Resources.
@@ -589,4 +594,5 @@ constexpr ImplementationID kTBDeleteStoryResponderImpl{0x5351F};               /
 constexpr ImplementationID kTBDeleteStoryServiceProviderImpl{0x5352E};         // its service provider
 constexpr ImplementationID kTBTagBoundsAttrCompareImpl{0x535AC};               // IAttrCompare of the field-marker attribute
 constexpr ImplementationID kAttrImportExportImpl{0x535A1};                     // IAttrImportExport of the field-marker attribute
+constexpr ImplementationID kTBSetRulePageItemDataCmdImpl{0x191690};          // ICommand of the set-rule-page-item-data command (number of our choosing)
 constexpr ImplementationID kTBRecordMarkerAttrReportImpl{0x191683};          // IAttrReport of the record-marker attribute (number of our choosing)

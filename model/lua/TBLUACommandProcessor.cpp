@@ -79,6 +79,10 @@ void TBLUACommandProcessor::SetVariables(lua_State* state, const K2Vector<Variab
                 // Free of the data source: the records are the caller's, not yet the project's.
                 l_RECORDSET_constructor(state, nullptr, variable.fRecords, variable.fDefinitions);
                 break;
+            case kVariableLink:
+                if (!variable.fLink) continue;
+                l_LINK_constructor(state, variable.fLink);
+                break;
             default:
                 // Kinds whose script objects are not part of this runner are left out.
                 continue;

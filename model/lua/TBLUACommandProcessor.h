@@ -18,6 +18,7 @@ class ITBRecord;
 class ITBRecordList;
 class TBLUARECORDSET;
 struct lua_State;
+class TBCustomReportAttribute;
 
 class TBLUACommandProcessor {
 public:
@@ -31,6 +32,7 @@ public:
     static constexpr int32 kVariableNumber = 2;     // a number; read back
     static constexpr int32 kVariableTable = 5;      // an HTML table
     static constexpr int32 kVariableRecordSet = 7;  // a RECORDSET over a record list; read back
+    static constexpr int32 kVariableLink = 16;      // a LINK over a copy of a report attribute
 
     // One named value handed between a Lua run and its caller.
     struct Variable {
@@ -41,6 +43,12 @@ public:
         // adds are the caller's. A set the script puts in the global's place is copied back.
         Variable(const PMString& name, ITBRecordList* records, ITBFieldDefinitionList* definitions)
             : fName(name), fType(kVariableRecordSet), fRecords(records), fDefinitions(definitions)
+        {
+        }
+
+        // The script reads a copy of `link`.
+        Variable(const PMString& name, const TBCustomReportAttribute* link)
+            : fName(name), fType(kVariableLink), fLink(link)
         {
         }
 
@@ -55,6 +63,8 @@ public:
         // The lists of a kVariableRecordSet variable; borrowed.
         ITBRecordList* fRecords = nullptr;
         ITBFieldDefinitionList* fDefinitions = nullptr;
+        // The attribute of a kVariableLink variable; borrowed.
+        const TBCustomReportAttribute* fLink = nullptr;
     };
 
     explicit TBLUACommandProcessor(eCommandAvailability availability) : fAvailability(availability) {}
@@ -86,6 +96,8 @@ public:
     // bound to `project` when one is given. Answers the number of values pushed.
     static int32 l_RECORDSET_constructor(lua_State* state, ITBProject* project, ITBRecordList* records,
                                          ITBFieldDefinitionList* definitions);
+    // Pushes a LINK (metatable "Tabrova LINK") holding its own copy of the attribute.
+    static int32 l_LINK_constructor(lua_State* state, const TBCustomReportAttribute* link);
     // The record set of the RECORDSET at `index`, or nil when the value is none.
     static TBLUARECORDSET* l_CheckRECORDSET(lua_State* state, int32 index);
 

@@ -120,7 +120,7 @@ public:
 
     // ---- Record index. The index is current while it is as long as the record list;
     // whoever adds or removes records calls BuildIndex before the next lookup.
-    void BuildIndex();
+    void BuildIndex() override;
     ITBRecord* FindRecordIgnoreWhiteSpace(const PMString& key) const;
     // Numbers the records of `list` 0, 1, 2, ... in list order.
     void IndexRecords(ITBRecordList* list);
@@ -135,7 +135,7 @@ public:
     void _CheckFieldNamesAreUnique(ITBFieldDefinitionList* definitions);
     // 0x5350E describing the first record whose field count differs from the definitions'.
     void _CheckFieldsAreConsistent(ITBRecordList* records, ITBFieldDefinitionList* definitions);
-    void BuildUniqueIdentifiers(ITBRecordList* records);
+    void BuildUniqueIdentifiers(ITBRecordList* records) override;
     // Every record's fields take the definitions in order, and its identifier is rebuilt.
     void _ReplaceTBRecordFieldDefinitionsAndBuildKeys(ITBRecordList* records,
                                                       const std::vector<ITBFieldDefinition*>& definitions);
@@ -149,7 +149,7 @@ public:
     int32 ChangeKeys(const PMString& keys);
     // A new record of status new, its key fields filled from the "||"-separated items;
     // nil when a record of that key exists. Borrowed: the record list holds it.
-    ITBRecord* AddNewEmptyRecord(const PMString& keys);
+    ITBRecord* AddNewEmptyRecord(const PMString& keys) override;
 
     // ---- Custom fields.
     int32 AddCustomField(ITBFieldDefinition* definition, ITBFieldDefinitionList* list,
@@ -180,7 +180,7 @@ public:
     // with `allCustomFields`; then rebuilds the panels and saves records and formatted content
     // (part flags `saveAfterwards`) when asked.
     void CreateFormattedContentForCustomFields(int16 includeOnRequestFields, int16 allCustomFields,
-                                               int16 rebuildPanels, int32 saveAfterwards);
+                                               int16 rebuildPanels, int32 saveAfterwards) override;
     // After the named fields changed: their content and that of every field computed from
     // them, over the records from `first` up to `last` (all when null); Lua custom fields over
     // every record. Custom field programs run as their update type asks unless
@@ -376,7 +376,7 @@ public:
     // ---- Loading and saving. Load reads every part (state 1 while loading, then 3, or 4
     // with the failure's code and message); the records come from the snapshot, or from the
     // data source when the snapshot cannot be used.
-    int32 Load(PMString& error);
+    int32 Load(PMString& error) override;
     // Every configuration part but not the records: state 2, or 4 with the failure.
     int32 LoadConfiguration(PMString& error);
     // Forgets the records; the project loads again on its next lookup.

@@ -192,7 +192,8 @@ ITBRecord* TBProject::AddNewEmptyRecord(const PMString& keys)
 {
     InterfacePtr<ITBRecordList> records(this, IID_ITBRECORDLIST);
     if (!records) return nullptr;
-    if (!keys.IsEmpty() && records->GetByUniqueIdentifier(keys)) return nullptr;
+    if (fRecordIndex.Size() != static_cast<size_t>(records->Length())) BuildIndex();
+    if (!keys.IsEmpty() && FindRecord(keys)) return nullptr;
     InterfacePtr<ITBFieldDefinitionList> definitions(this, IID_ITBFIELDDEFINITIONLIST);
     Utils<ITBClassFactory> factory;
     if (!definitions || !factory) return nullptr;
@@ -212,7 +213,7 @@ ITBRecord* TBProject::AddNewEmptyRecord(const PMString& keys)
     }
     if (!keys.IsEmpty()) record->BuildUniqueIdentifier();
     record->SetIndex(records->Length());
-    records->Append(record.get());
-    BuildIndex();
+    // One insertion into the index: pickups add records one by one.
+    AddRecord(record.get());
     return record.get();
 }

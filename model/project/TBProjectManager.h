@@ -77,6 +77,9 @@ public:
     ErrorCode CreateProject_Done(const UIDRef& project, const PMString& name, int16 allowNoKeys, PMString& error,
                                  int16 synchronise) override;
     void StoryDeleted(const UIDList& stories) const override;
+    void StoryCreatedOrDeleted(const UIDList& stories, bool16 created) const override;
+    void RefreshProductPlacedStatuses(const UIDRef& document) const override;
+    void DoSynchroniseAll(const UIDRef& document) const override;
     void CloseProject(const UIDRef& project) override;
     void CloseAllOpenProjects() override;
     void RenameProject(const PMString& oldName, const PMString& newName) override;

@@ -29,6 +29,16 @@
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
 #include "user/ModifierKeys.h"
+#include "ITBDataProvider.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBProjectManager.h"
+#include "ITBRecordList.h"
+#include "ITBReports.h"
+#include "ITBTableController.h"
+#include "TBError.h"
+#include "session/ISubject.h"
+
+#include <filesystem>
 
 #include <vector>
 
@@ -69,6 +79,13 @@ bool16 ReadBinaryForm(IPMStream* stream, TBBinaryFieldDefinitionEntries& read)
     if (!factory) return kFalse;
     int32 entries = 0;
     stream->XferInt32(entries);
+    // Each entry takes at least its kind and an empty name: a count the bytes left cannot
+    // hold is a damaged file, not a reason to read on.
+    try {
+        StreamUtil::CheckStoredCount(stream, entries, 2 + StreamUtil::kInt32Bytes);
+    } catch (const StreamUtil::DamagedStream&) {
+        entries = -1;
+    }
     if (!UtilsStreamIsGood(stream) || entries < 0) {
         ShowAlert("0x53500kTBFieldDefinitionLoadErrorKey");
         return kFalse;
@@ -135,11 +152,12 @@ bool16 RebuildAndSaveLoadedFieldDefinitions(ITBProject* project, ITBFieldDefinit
 
 TBProjectUtils::TBProjectUtils(IPMUnknown* boss) : CPMUnknown<ITBProjectUtils>(boss) {}
 
-bool16 TBProjectUtils::SaveFieldDefinitions(const IDFile& file)
+int16 TBProjectUtils::SaveFieldDefinitions(const IDFile& file)
 {
+    // Without definitions nothing is written, and saying otherwise would hide it.
     InterfacePtr<ITBFieldDefinitionList> list(this, IID_ITBFIELDDEFINITIONLIST);
-    if (!list) return kTrue;
-    return TBXMLFDEF::SaveAs(file, list.get());
+    if (!list) return 0;
+    return TBXMLFDEF::SaveAs(file, list.get()) ? 1 : 0;
 }
 
 bool16 TBProjectUtils::LoadFieldDefinitions(const IDFile& file, int32& count)
@@ -228,51 +246,218 @@ bool16 TBProjectUtils::IsSubProject() const
 
 UIDRef TBProjectUtils::NewDSV(const PMString& name, bool16 populate, int16 panelFlag)
 {
-    ISession* session = GetExecutionContextSession();
-    InterfacePtr<IWorkspace> workspace(session ? session->QueryWorkspace() : nullptr);
-    InterfacePtr<ITBDSVBossList> views(workspace, IID_ITBDSVBOSSLIST);
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    Utils<ITBDSVUtilities> utilities;
     Utils<ITBCommands> commands;
-    if (!views || !commands) return UIDRef::gNull;
-    PMString unique(name);
-    for (int32 n = 2; views->GetByName(unique) != UIDRef::gNull; ++n) {
-        unique = name;
-        unique.Append(" ");
-        unique.AppendNumber(n);
-    }
+    if (!project || !utilities || !commands) return UIDRef::gNull;
+    PMString unique = utilities->GetUniqueDSVName(name);
     unique.SetTranslatable(kFalse);
     InterfacePtr<ICommand> command(commands->QueryTBDSVNewBossCmd(::GetUIDRef(this), unique, kFalse, panelFlag));
     if (!command || commands->ProcessCommand(command.get()) != kSuccess) return UIDRef::gNull;
     const UIDList& made = command->GetItemListReference();
-    if (made.IsEmpty() || made.GetRef(0).GetUID() == kInvalidUID) return UIDRef::gNull;
-    const UIDRef view = made.GetRef(0);
-    if (populate) {
-        InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
-        if (!utils) return UIDRef::gNull;
-        utils->StartupPanel(kFalse, kTrue, kFalse);
-    }
+    if (made.IsEmpty() || made.GetRef(0).GetDataBase() == nullptr || made.GetRef(0).GetUID() == kInvalidUID)
+        return UIDRef::gNull;
+    UIDRef view = made.GetRef(0);
+    if (populate && !Process(commands->QueryTBDSVPopulateCmd(view), kTrue)) return UIDRef::gNull;
     return view;
 }
 
-bool16 TBProjectUtils::Process(ICommand* made)
+bool16 TBProjectUtils::Process(ICommand* made, int16 showAlert)
 {
     InterfacePtr<ICommand> command(made);
     Utils<ITBCommands> commands;
     if (!command || !commands) return kFalse;
-    return commands->ProcessCommand(command.get()) == kSuccess ? kTrue : kFalse;
+    return commands->ProcessCommand(command.get(), showAlert, nullptr) == kSuccess ? kTrue : kFalse;
 }
 
-bool16 TBProjectUtils::ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16)
+bool16 TBProjectUtils::ProcessSynchroniseCommand(int16 report, ITBProject::eSynchronizeType type, int16 showAlert)
 {
     Utils<ITBCommands> commands;
     UIDRef project = ::GetUIDRef(this);
-    return commands ? Process(commands->QueryTBSynchroniseProjectCmd(project, type, report)) : kFalse;
+    return commands ? Process(commands->QueryTBSynchroniseProjectCmd(project, type, report), showAlert) : kFalse;
 }
 
 bool16 TBProjectUtils::ProcessPurgeDeletedCommand()
 {
+    // A purge that failed says so: callers go on to use what it should have removed.
     Utils<ITBCommands> commands;
     UIDRef project = ::GetUIDRef(this);
-    return commands ? Process(commands->QueryTBPurgeDeletedCmd(project)) : kFalse;
+    return commands ? Process(commands->QueryTBPurgeDeletedCmd(project), kTrue) : kFalse;
+}
+
+int32 TBProjectUtils::SynchronizeDependancies()
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!project) return 1;
+    K2Vector<PMString> names;
+    project->GetExternalDataSourcesUsed(names);
+    if (names.empty()) return 0;
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!manager) return 1;
+    for (const PMString& name : names) {
+        InterfacePtr<ITBProject> used(manager->QueryProjectByName(name, 1));
+        if (!used || used.get() == project.get()) continue;
+        InterfacePtr<ITBProjectUtils> utils(used, IID_ITBPROJECTUTILS);
+        if (!utils) continue;
+        utils->ProcessSynchroniseCommand(0, static_cast<ITBProject::eSynchronizeType>(0), 1);
+        utils->ProcessPurgeDeletedCommand();
+    }
+    return 0;
+}
+
+void TBProjectUtils::NewSynchroniseWithDocument(const UIDRef& document)
+{
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (manager) manager->NewSynchroniseWithDocument(document);
+}
+
+int32 TBProjectUtils::UpdateDataSource(bool16 allowProviderInterface, PMString& error)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!project) return 1;
+    const TBError pre = project->ExecuteScriptEvent(PMString("PreUpdateDataSource"), nullptr, nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr);
+    if (pre.GetErrorCode() != kSuccess) {
+        error = pre.GetErrorText();
+        return pre.GetErrorCode();
+    }
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return 1;
+    const ErrorCode result = highLevel->DoCommandUpdateDataSource(allowProviderInterface, error);
+    if (result == kSuccess)
+        project->ExecuteScriptEvent(PMString("PostUpdateDataSource"), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                    nullptr);
+    return result;
+}
+
+void TBProjectUtils::SetSpecifier(const PMString& specifier)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBDataProvider> provider(this, IID_ITBDATAPROVIDER);
+    if (!project || !provider) return;
+    provider->SetSpecifier(specifier);
+    PMString message;
+    if (project->Save(TBProject::eDatasource, message, 0) != kSuccess) CAlert::ErrorAlert(message);
+}
+
+bool16 TBProjectUtils::HasURLBasedImageContent()
+{
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    return highLevel ? highLevel->HasURLBasedImageContent() : kFalse;
+}
+
+bool16 TBProjectUtils::GetSuppressedUIFile(IDFile& file)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    if (!project || !manager) return kFalse;
+    manager->GetPathToFile(project->GetProjectName(), ITBProjectManager::eSuppressedUIFile, nullptr, &file);
+    std::error_code error;
+    return std::filesystem::is_regular_file(file.GetPath(), error) ? kTrue : kFalse;
+}
+
+void TBProjectUtils::ReportRecords()
+{
+    Utils<ITBReports> reports;
+    if (reports) reports->ReportDatasourceRecords(::GetUIDRef(this), kTrue);
+}
+
+bool16 TBProjectUtils::DoesDSVExist(const PMString& name)
+{
+    InterfacePtr<ITBDSVBossList> views(QuerySessionPreferences<ITBDSVBossList>());
+    return views && views->GetByName(name).GetDataBase() != nullptr ? kTrue : kFalse;
+}
+
+void TBProjectUtils::DoNotifyConfigurationChange()
+{
+    InterfacePtr<ISubject> subject(QuerySessionPreferences<ISubject>());
+    if (subject) subject->Change(kTBPreferencesChangedMessage, IID_ITBPREFERENCES, this);
+}
+
+void TBProjectUtils::UpdateTableController_DrawCommands(ITBFieldDefinition* definition)
+{
+    if (!definition) return;
+    const std::vector<UIDRef> views = Views();
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        InterfacePtr<ITBDSVUtils> utils(*view, IID_ITBDSVUTILS);
+        InterfacePtr<ITBTableController> controller(utils ? utils->QueryTableController() : nullptr);
+        if (!controller) continue;
+        for (int32 column = 0; column < controller->GetNumberOfColumns(); ++column)
+            if (controller->GetHeaderString(column) == definition->GetName())
+                controller->SetDrawCommands(column, definition->GetDrawCommands());
+    }
+}
+
+int32 TBProjectUtils::GetContentDiffersProductList(ITBRecordList* records) const
+{
+    if (!records) return 0;
+    records->EmptyList();
+    InterfacePtr<ITBRecordList> own(this, IID_ITBRECORDLIST);
+    if (!own) return 0;
+    for (ITBRecord* record : *own)
+        if (record && record->AnyFieldsContentDiffers()) records->Append(record);
+    return records->Length();
+}
+
+bool16 TBProjectUtils::SaveSnapshot(ITBProject* project)
+{
+    PMString message;
+    if (project->Save(TBProject::eRecords, message, 0) == kSuccess) return kTrue;
+    CAlert::ErrorAlert(message);
+    return kFalse;
+}
+
+void TBProjectUtils::ClearUpdateFlagOnSelected(const UIDRef& view)
+{
+    fClearedRecords.EmptyList();
+    fClearedStatuses.clear();
+    fClearedFields.clear();
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> selected(utils ? utils->QuerySelectedRecords() : nullptr);
+    if (!project || !selected) return;
+    for (ITBRecord* record : *selected) {
+        if (!record) continue;
+        std::vector<PMString> cleared;
+        for (int16 i = 0; i < record->GetNumberOfFields(); ++i) {
+            ITBField* field = record->GetFieldByIndex(i);
+            if (!field || !field->UpdatedBySync()) continue;
+            field->SetUpdatedBySync(kFalse);
+            cleared.push_back(field->GetName());
+        }
+        if (cleared.empty()) continue;
+        fClearedRecords.Append(record);
+        fClearedStatuses.push_back(record->GetSynchroniseStatus());
+        fClearedFields.push_back(std::move(cleared));
+        record->SetSynchroniseStatus(ITBRecord::kUnchanged);
+    }
+    if (fClearedRecords.Length() == 0) return;
+    RedrawDSVs(0x20);
+    SaveSnapshot(project);
+}
+
+void TBProjectUtils::UndoClearUpdateFlagOnSelected(const UIDRef& view)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBDSVUtils> utils(view, IID_ITBDSVUTILS);
+    InterfacePtr<ITBRecordList> selected(utils ? utils->QuerySelectedRecords() : nullptr);
+    if (!project || !selected) return;
+    for (int32 i = 0; i < fClearedRecords.Length(); ++i) {
+        ITBRecord* record = fClearedRecords.GetAt(static_cast<uint32>(i));
+        record->SetSynchroniseStatus(fClearedStatuses[static_cast<size_t>(i)]);
+        for (const PMString& name : fClearedFields[static_cast<size_t>(i)])
+            if (ITBField* field = record->GetFieldByNameCaseSensitive(name)) field->SetUpdatedBySync(kTrue);
+    }
+    RedrawDSVs(0x20);
+    if (!SaveSnapshot(project)) return;
+    fClearedRecords.EmptyList();
+    fClearedStatuses.clear();
+    fClearedFields.clear();
+}
+
+bool16 TBProjectUtils::CanUndoClearUpdateFlagOnSelected()
+{
+    return fClearedRecords.Length() > 0 ? kTrue : kFalse;
 }
 
 eApplyFormattingRulesPrefs TBProjectUtils::GetApplyFormattingRulesPrefs() const

@@ -2,15 +2,27 @@
 
 #include "ITBCommands.h"
 #include "ITBPageItemData.h"
+#include "ITBRecordSetsCmdData.h"
+#include "ITBRecordSetsPersistData.h"
+#include "ITBRulePersistData.h"
 #include "TBID.h"
 
+#include "base/IPMStream.h"
 #include "base/K2Vector.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
+#include "commands/CmdUtils.h"
+#include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
+#include "layout/IBlackBoxCommands.h"
+#include "layout/IBlackBoxData.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfaceFactory.h"
 #include "objectmodel/InterfacePtr.h"
+#include "objectmodel/ObjectModel.h"
 #include "objectmodel/Utils.h"
 #include "scripting/IScript.h"
+#include "scripting/IScriptErrorUtils.h"
 #include "scripting/IScriptRequestData.h"
 #include "scripting/ScriptObject.h"
 
@@ -18,22 +30,17 @@ REGISTER_IMPLEMENTATION(TBScriptProvider, kTBScriptProviderImpl)
 
 namespace {
 
-// 'TBpi': the tag data of a page item.
-constexpr ScriptID kTBPageItemDataProperty = 0x54427069;
+constexpr ScriptID kTBPageItemDataProperty = 0x54427069;     // 'TBpi'
+constexpr ScriptID kTBTablePopulationProperty = 0x54427878;  // 'TBxx'
+constexpr ScriptID kTBRecordSetsProperty = 0x54425270;       // 'TBRp'
+constexpr ScriptID kTBRuleDataProperty = 0x54425269;         // 'TBRi'
+constexpr ScriptID kTBBlackBoxProperty = 0x54424462;         // 'TBDb'
+// The key of the plug-in's black-box entry: its ID prefix.
+constexpr uint32 kTBBlackBoxKey = 0x53500;
 
-// The strings of a put's list; false for a value that is no list or holds a value that is
-// no string.
-bool ReadPageItemDataStrings(ScriptID property, const IScriptRequestData* request, K2Vector<PMString>& strings)
+bool IsPageItem(const IScript* object)
 {
-    ScriptData value;
-    ScriptListData list;
-    if (request->ExtractRequestData(property, value) != kSuccess || value.GetList(list) != kSuccess) return false;
-    for (const ScriptData& element : list) {
-        PMString text;
-        if (element.GetPMString(text) != kSuccess) return false;
-        strings.push_back(text);
-    }
-    return true;
+    return object && object->GetObjectType() == kPageItemObjectScriptElement;
 }
 
 // Clearing moves the placed count and is undone like any other change of the tag.
@@ -45,27 +52,103 @@ ErrorCode ClearPageItemData(IScript* object)
     return commands->ProcessCommand(clear.get()) == kSuccess ? kSuccess : kFailure;
 }
 
+ErrorCode Refuse(IScriptRequestData* request, ScriptID property, ErrorCode code)
+{
+    Utils<IScriptErrorUtils> errors;
+    return errors ? errors->ReportPropertyError(request, property, code) : code;
+}
+
+// A stream value of what `write` puts into a memory stream; an empty value when it wrote
+// nothing.
+template <class Writer>
+ScriptData StreamOf(Writer write)
+{
+    InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+    write(out.get());
+    if (out->GetBytes().empty()) return ScriptData();
+    InterfacePtr<IPMStream> in(StreamUtil::CreateMemoryStreamRead(out->GetBytes()));
+    return ScriptData::Stream(in.get());
+}
+
+// Reads a stored form from the put's stream through `read`; false when the value is no
+// stream, or the bytes end or fail before the form does.
+template <class Reader>
+bool ReadWhole(const ScriptData& value, Reader read)
+{
+    InterfacePtr<IPMStream> in(value.QueryStream());
+    if (!in) return false;
+    try {
+        read(in.get());
+    } catch (const StreamUtil::DamagedStream&) {
+        return false;
+    }
+    return in->GetStreamState() == IPMStream::kStreamStateGood;
+}
+
+// A scratch object holding record sets and rule data as page items do, to read a put into
+// before anything of the item changes.
+InterfacePtr<IPMUnknown> NewScratch()
+{
+    return InterfacePtr<IPMUnknown>(CreateObject(kTBRecordMarkerAttrBoss, IID_ITBRECORDMARKERATTRDATA));
+}
+
 }  // namespace
 
 ErrorCode TBScriptProvider::AccessProperty(ScriptID property, IScriptRequestData* request, IScript* object)
 {
-    if (property == kTBPageItemDataProperty) return AccessPageItemDataProperty(property, request, object);
-    return kScriptPropertyNotFoundErr;
+    if (!request || !object) return kScriptPropertyNotFoundErr;
+    switch (property) {
+        case kTBPageItemDataProperty:
+            return AccessPageItemDataProperty(property, request, object);
+        case kTBTablePopulationProperty:
+            return AccessTablePopulationProperty(property, request, object);
+        case kTBRecordSetsProperty:
+            return AccessPageItemRecordSetsProperty(property, request, object);
+        case kTBRuleDataProperty:
+            return AccessPageItemRulePersistDataProperty(property, request, object);
+        case kTBBlackBoxProperty:
+            return AccessDSVBlackBoxDataProperty(property, request, object);
+        default:
+            return kScriptPropertyNotFoundErr;
+    }
+}
+
+ErrorCode TBScriptProvider::GetPMStrings(K2Vector<PMString>& strings, ScriptID property, IScriptRequestData* request,
+                                         bool16 report)
+{
+    ErrorCode result = kFailure;
+    ScriptData value;
+    ScriptListData list;
+    if (request && request->HasRequestData(property)) {
+        result = request->ExtractRequestData(property, value);
+        if (result == kSuccess) result = value.GetList(list);
+        if (result == kSuccess && list.empty()) result = Refuse(request, property, kScriptBadValueErr);
+        for (size_t i = 0; result == kSuccess && i < list.size(); ++i) {
+            PMString text;
+            result = list[i].GetPMString(text);
+            if (result == kSuccess) strings.push_back(text);
+        }
+    }
+    if (result != kSuccess && report) {
+        Utils<IScriptErrorUtils> errors;
+        if (errors) result = errors->ReportGeneralPropertyError(request, property);
+    }
+    return result;
 }
 
 ErrorCode TBScriptProvider::AccessPageItemDataProperty(ScriptID property, IScriptRequestData* request, IScript* object)
 {
-    if (!request || !object || object->GetObjectType() != kPageItemObjectScriptElement)
-        return kScriptPropertyNotFoundErr;
+    if (!IsPageItem(object)) return kScriptPropertyNotFoundErr;
     InterfacePtr<ITBPageItemData> tag(object, IID_ITBPAGEITEMDATA);
     if (request->IsPropertyPut()) {
         // A value the tag cannot take is refused whole: read as far as it goes, it would
-        // clear the tag or set part of it.
+        // clear the tag or set part of it. The empty list alone clears it.
         K2Vector<PMString> strings;
-        if (!ReadPageItemDataStrings(property, request, strings)) return kScriptWrongTypeErr;
+        const ErrorCode read = GetPMStrings(strings, property, request, kTrue);
+        if (read != kSuccess && request->GetErrorReport(property) != kScriptBadValueErr) return read;
         if (!tag) return kSuccess;
         if (strings.empty()) return ClearPageItemData(object);
-        return tag->ScriptingIn(strings) ? kSuccess : kScriptWrongTypeErr;
+        return tag->ScriptingIn(strings) ? kSuccess : Refuse(request, property, kScriptWrongTypeErr);
     }
     if (!request->IsPropertyGet()) return kFailure;
     K2Vector<PMString> strings;
@@ -74,4 +157,98 @@ ErrorCode TBScriptProvider::AccessPageItemDataProperty(ScriptID property, IScrip
     for (const PMString& text : strings) list.push_back(ScriptData::String(text));
     request->AppendReturnData(object, property, ScriptData::List(list));
     return kSuccess;
+}
+
+ErrorCode TBScriptProvider::AccessTablePopulationProperty(ScriptID property, IScriptRequestData* request,
+                                                          IScript* object)
+{
+    if (object->GetObjectType() != kTableObjectScriptElement) return kScriptPropertyNotFoundErr;
+    if (request->IsPropertyPut()) {
+        // Nothing of a table's population is carried yet: what is put is read and dropped.
+        K2Vector<PMString> strings;
+        GetPMStrings(strings, property, request, kTrue);
+        return kSuccess;
+    }
+    request->AppendReturnData(object, property, ScriptData::List({ScriptData::String(PMString())}));
+    return kSuccess;
+}
+
+ErrorCode TBScriptProvider::AccessPageItemRecordSetsProperty(ScriptID property, IScriptRequestData* request,
+                                                             IScript* object)
+{
+    if (!IsPageItem(object)) return kScriptPropertyNotFoundErr;
+    InterfacePtr<ITBRecordSetsPersistData> data(object, IID_ITBRECORDSETSPERSISTDATA);
+    if (!data) return kFailure;
+    if (!request->IsPropertyPut()) {
+        const bool carried = data->HasRecordSetsData() && data->GetAllowReadWrite() != 0;
+        request->AppendReturnData(object, property,
+                                  carried ? StreamOf([&](IPMStream* out) { data->ReadWrite(out, kInvalidImpl); })
+                                          : ScriptData());
+        return kSuccess;
+    }
+    ScriptData value;
+    const ErrorCode extracted = request->ExtractRequestData(property, value);
+    if (extracted != kSuccess) return extracted;
+    InterfacePtr<IPMUnknown> scratch(NewScratch());
+    InterfacePtr<ITBRecordSetsPersistData> read(scratch, IID_ITBRECORDSETSPERSISTDATA);
+    if (!read || !ReadWhole(value, [&](IPMStream* in) { read->ReadWrite(in, kInvalidImpl); }))
+        return Refuse(request, property, kScriptWrongTypeErr);
+    // Through the command, so that the change undoes and its observers hear of it.
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRecordSetsPIDataCmdBoss, UIDList(::GetUIDRef(object))));
+    InterfacePtr<ITBRecordSetsCmdData> parameters(command, IID_ITBRECORDSETSCMDDATA);
+    // A stream without record sets is none a get gives: nothing to store.
+    if (!read->GetRecordSetsData()) return Refuse(request, property, kScriptBadValueErr);
+    if (!command || !parameters) return kFailure;
+    parameters->SetRecordSets(*read->GetRecordSetsData());
+    if (read->GetPaginationLevel()) parameters->SetPaginationLevel(read->GetPaginationLevel());
+    return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode TBScriptProvider::AccessPageItemRulePersistDataProperty(ScriptID property, IScriptRequestData* request,
+                                                                  IScript* object)
+{
+    if (!IsPageItem(object)) return kScriptPropertyNotFoundErr;
+    InterfacePtr<ITBRulePersistData> data(object, IID_ITBRULEPERSISTDATA);
+    if (!data) return kFailure;
+    if (!request->IsPropertyPut()) {
+        const bool carried = !data->GetRuleName().empty() && data->IsReadWriteAllowed();
+        request->AppendReturnData(object, property,
+                                  carried ? StreamOf([&](IPMStream* out) { data->ReadWrite(out, kInvalidImpl); })
+                                          : ScriptData());
+        return kSuccess;
+    }
+    ScriptData value;
+    const ErrorCode extracted = request->ExtractRequestData(property, value);
+    if (extracted != kSuccess) return extracted;
+    InterfacePtr<ICommand> command(CmdUtils::CreateCommand(kTBSetRulePageItemDataCmdBoss));
+    InterfacePtr<ITBRulePersistData> read(command, IID_ITBRULEPERSISTDATA);
+    if (!command || !read) return kFailure;
+    if (!ReadWhole(value, [&](IPMStream* in) { read->ReadWrite(in, kInvalidImpl); }))
+        return Refuse(request, property, kScriptWrongTypeErr);
+    command->SetItemList(UIDList(::GetUIDRef(object)));
+    return CmdUtils::ProcessCommand(command);
+}
+
+ErrorCode TBScriptProvider::AccessDSVBlackBoxDataProperty(ScriptID property, IScriptRequestData* request,
+                                                          IScript* object)
+{
+    if (!IsPageItem(object)) return kScriptPropertyNotFoundErr;
+    InterfacePtr<IBlackBoxData> box(object, IID_IBLACKBOXDATA);
+    if (!request->IsPropertyPut()) {
+        if (!box) return kFailure;
+        const std::vector<uint8> bytes = box->GetEntry(kTBBlackBoxKey);
+        InterfacePtr<IPMStream> in(bytes.empty() ? nullptr : StreamUtil::CreateMemoryStreamRead(bytes));
+        request->AppendReturnData(object, property, in ? ScriptData::Stream(in.get()) : ScriptData());
+        return kSuccess;
+    }
+    ScriptData value;
+    const ErrorCode extracted = request->ExtractRequestData(property, value);
+    if (extracted != kSuccess) return extracted;
+    InterfacePtr<IPMStream> in(value.QueryStream());
+    Utils<IBlackBoxCommands> commands;
+    if (!in) return Refuse(request, property, kScriptWrongTypeErr);
+    if (!commands) return kFailure;
+    const std::vector<uint8> bytes = StreamUtil::ReadAll(in.get());
+    const UIDRef item = ::GetUIDRef(object);
+    return bytes.empty() ? commands->RemoveEntry(item, kTBBlackBoxKey) : commands->AddEntry(item, kTBBlackBoxKey, bytes);
 }

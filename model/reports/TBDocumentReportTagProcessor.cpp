@@ -4,6 +4,7 @@
 #include "ITBTagBoundsAttrData.h"
 
 #include "database/IDataBase.h"
+#include "layout/IDocument.h"
 #include "layout/IFrameList.h"
 #include "layout/IFrameListCompanion.h"
 #include "layout/IHierarchy.h"
@@ -108,4 +109,15 @@ IMultiColumnTextFrame* TBDocumentReportTagProcessor::QueryTextFrameContaining(IT
     InterfacePtr<IMultiColumnTextFrame> shown(story->GetUIDRef().GetDataBase(), frames->GetNthFrameUID(frame),
                                               IID_IMULTICOLUMNTEXTFRAME);
     return shown.forget();
+}
+
+void TBDocumentReportTagProcessor::GetDocumentName(const UIDRef& document, PMString& name)
+{
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IDocument> named(document, IID_IDOCUMENT);
+    if (db && db->HasFile() && named) {
+        name = named->GetName();
+        return;
+    }
+    name = PMString("Not Saved", PMString::kDontTranslateDuringCall);
 }

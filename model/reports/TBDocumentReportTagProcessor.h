@@ -30,6 +30,8 @@ public:
     // The text frame showing the text index (one reference for the caller); nil when no
     // frame shows it (overset text, or an index of another thread).
     static IMultiColumnTextFrame* QueryTextFrameContaining(ITextModel* story, int32 index);
+    // The document's display name: its name once it has a file, else "Not Saved".
+    static void GetDocumentName(const UIDRef& document, PMString& name);
 
 private:
     void WriteLine(const std::string& page, const PMString& source, const PMString& key, const PMString& field,

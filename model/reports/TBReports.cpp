@@ -2,13 +2,53 @@
 
 #include "../commandlang/TBEmbeddedCommandParser.h"
 
+#include "TBLogFile.h"
+
+#include "ITBField.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "base/UID.h"
 #include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/InterfacePtr.h"
+
+#include <string>
 
 TBReports::TBReports(IPMUnknown* boss) : CPMUnknown<ITBReports>(boss) {}
 
 void TBReports::ReportCommands() const
 {
     TBEmbeddedCommandParser::ReportCommands();
+}
+
+void TBReports::ReportDatasourceRecords(const UIDRef& projectRef, bool16 open) const
+{
+    InterfacePtr<ITBProject> project(projectRef, IID_ITBPROJECT);
+    InterfacePtr<ITBRecordList> records(projectRef, IID_ITBRECORDLIST);
+    if (!project || !records) return;
+    const auto text = [](const PMString& value) {
+        PMString untranslated(value);
+        untranslated.SetTranslatable(kFalse);
+        return untranslated;
+    };
+    TBLogFile report(text(project->GetProjectName()));
+    for (ITBRecord* record : *records) {
+        if (!record) continue;
+        report.NewEntry(nullptr);
+        report.AppendToEntry(text(PMString("Key")), text(record->GetUniqueIdentifier()));
+        for (int16 i = 0; i < record->GetNumberOfFields(); ++i)
+            if (const ITBField* field = record->GetFieldByIndex(i))
+                report.AppendToEntry(text(field->GetName()), text(field->GetContent()));
+    }
+    // A sub-project's or folder's name must not reach outside the reports folder.
+    std::string name = project->GetProjectName().GetUTF8String();
+    for (char& c : name)
+        if (c == '/' || c == ':' || c == '\\') c = '-';
+    if (!name.empty() && name[0] == '.') name[0] = '_';
+    PMString fileName(name, PMString::kDontTranslateDuringCall);
+    fileName.Append(" Records.xml");
+    fileName.SetTranslatable(kFalse);
+    if (report.WriteToWorkspaceReportsFolder(fileName) && open) report.OpenInBrowser();
 }
 
 REGISTER_IMPLEMENTATION(TBReports, kTBReportsImpl)

@@ -9,4 +9,5 @@ public:
     explicit TBReports(IPMUnknown* boss);
 
     void ReportCommands() const override;
+    void ReportDatasourceRecords(const UIDRef& project, bool16 open) const override;
 };

@@ -65,6 +65,11 @@ void TBRulePersistData::ReadWrite(IPMStream* stream, ImplementationID)
     if (stream->IsWriting() && !fAllowReadWrite) return;
     uint8 version = stream->IsWriting() && !fUpdateKey.empty() ? 2 : 1;
     stream->XferByte(version);
+    // A version this build does not know is not rule data: the reader stops there.
+    if (stream->IsReading() && version != 1 && version != 2) {
+        stream->SetStreamState(IPMStream::kStreamStateFailure);
+        return;
+    }
     stream->XferByte(fFlags);
     fRuleName.ReadWrite(stream);
     int64 revision = static_cast<int64>(fRevisionNo);

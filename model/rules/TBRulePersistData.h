@@ -27,7 +27,7 @@ public:
     void SetFlags(uint8 flags) override;
     uint8 GetFlags() const override { return fFlags; }
 
-    void ReadWrite(IPMStream* stream, ImplementationID implementation);
+    void ReadWrite(IPMStream* stream, ImplementationID implementation) override;
 
 private:
     static inline bool16 fAllowReadWrite = kTrue;

@@ -10,6 +10,7 @@
 #include "layout/IMultiColumnTextFrame.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/Utils.h"
+#include "text/IStoryList.h"
 #include "text/ITextModel.h"
 #include "text/TextRange.h"
 
@@ -42,6 +43,25 @@ ErrorCode TBUpdateRuleSets::UpdateRuleSetForTextRange(ITextModel* story, int32, 
     return kFailure;
 }
 
+namespace {
+
+// Re-applies the whole story's rule set, counting it when handled; the first failure's code
+// stays in `result`.
+void UpdateWholeStoryRuleSet(ITextModel* story, TBUpdateDocumentStats* stats, ErrorCode& result)
+{
+    bool16 handled = kFalse;
+    const ErrorCode status =
+        TBUpdateRuleSets::UpdateRuleSetForTextRange(story, 0, story ? story->TotalLength() : 0, &handled, stats);
+    if (status == kTBNoRuleSetErr) return;
+    if (status != kSuccess) {
+        if (result == kSuccess) result = status;
+        return;
+    }
+    if (handled && stats) stats->RuleSetUpdated();
+}
+
+}  // namespace
+
 ErrorCode TBUpdateRuleSets::UpdateRuleSetForSplines(const UIDList& items, TBUpdateDocumentStats* stats)
 {
     ErrorCode result = kSuccess;
@@ -51,14 +71,19 @@ ErrorCode TBUpdateRuleSets::UpdateRuleSetForSplines(const UIDList& items, TBUpda
         if (story == UIDRef::gNull || std::find(done.begin(), done.end(), story) != done.end()) continue;
         done.push_back(story);
         InterfacePtr<ITextModel> model(story, IID_ITEXTMODEL);
-        bool16 handled = kFalse;
-        const ErrorCode status = UpdateRuleSetForTextRange(model, 0, model ? model->TotalLength() : 0, &handled, stats);
-        if (status == kTBNoRuleSetErr) continue;
-        if (status != kSuccess) {
-            if (result == kSuccess) result = status;
-            continue;
-        }
-        if (handled && stats) stats->RuleSetUpdated();
+        UpdateWholeStoryRuleSet(model, stats, result);
+    }
+    return result;
+}
+
+ErrorCode TBUpdateRuleSets::UpdateAllRuleSets(const UIDRef& document, TBUpdateDocumentStats* stats)
+{
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    if (!stories) return kSuccess;
+    ErrorCode result = kSuccess;
+    for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
+        InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
+        if (story) UpdateWholeStoryRuleSet(story, stats, result);
     }
     return result;
 }

@@ -27,6 +27,9 @@ public:
     // and that carries one, to the whole story; counts each the rule set handled. The first
     // failure's code, else kSuccess.
     static ErrorCode UpdateRuleSetForSplines(const UIDList& items, TBUpdateDocumentStats* stats);
+    // The same for every story of the document that carries a rule set, each once; the
+    // first failure's code, else kSuccess.
+    static ErrorCode UpdateAllRuleSets(const UIDRef& document, TBUpdateDocumentStats* stats);
     // Whether the page item stands for a formatting rule placed in the text of a rule-set
     // story; `range` then holds the rule's range there.
     static bool16 IsImpliedRuleSelection(const UIDRef& item, InDesign::TextRange& range);

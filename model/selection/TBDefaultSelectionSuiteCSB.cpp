@@ -23,20 +23,23 @@ ErrorCode TBDefaultSelectionSuiteCSB::AutoPickup(ITBProject* project, const PMSt
         InterfacePtr<IUIDData> selectionDocument(this, IID_IUIDDATA);
         const UIDRef document = selectionDocument ? selectionDocument->Get() : UIDRef::gNull;
         InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
-        if (!project || !stories) return kFailure;
+        // One pickup for the request, so that a pattern it cannot use is reported once.
+        InterfacePtr<ITBAutoPickup> pickup(
+            static_cast<ITBAutoPickup*>(CreateObject(kTBAutoPickupBoss, IID_ITBAUTOPICKUP)));
+        if (!project || !stories || !pickup) return kFailure;
+        ErrorCode result = kSuccess;
         for (int32 i = 0; i < stories->GetAllTextModelCount(); ++i) {
-            InterfacePtr<ITBAutoPickup> pickup(
-                static_cast<ITBAutoPickup*>(CreateObject(kTBAutoPickupBoss, IID_ITBAUTOPICKUP)));
-            if (!pickup) break;
             InterfacePtr<ITextModel> story(stories->GetNthTextModelUID(i), IID_ITEXTMODEL);
             if (!story) continue;
-            pickup->Pickup(pickupText1, pickupText2, flag, project, story, RangeData(0, story->TotalLength()));
+            if (pickup->Pickup(pickupText1, pickupText2, flag, project, story, RangeData(0, story->TotalLength())) !=
+                kSuccess)
+                result = kFailure;
         }
         InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
         if (!manager) return kFailure;
         manager->NewSynchroniseWithDocument(document);
         sequence.SetState(kSuccess);
-        return kSuccess;
+        return result;
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }

@@ -49,7 +49,7 @@ public:
                          int16 flag) const override;
     // Prototypes come from text selections only.
     ErrorCode AutoPickupPrototype(PMString&) const override { return kFailure; }
-    void PickupFromFrames(const UIDList& frames, ITBProject* project, const PMString& pickupText1,
+    ErrorCode PickupFromFrames(const UIDList& frames, ITBProject* project, const PMString& pickupText1,
                           const PMString& pickupText2, int16 flag) const;
     // The customer's pickup from the tables of the frames' stories.
     void Brightwick_Pickup(const UIDList& frames, ITBProject* project) const;

@@ -11,6 +11,7 @@
 #include "ITBProject.h"
 #include "ITBRecord.h"
 #include "ITBTextUtils.h"
+#include "TBTextUtils.h"
 #include "TBAbortableCmdSequenceContext.h"
 #include "TBCopyAndRepeat.h"
 #include "TBError.h"
@@ -45,23 +46,6 @@ ITextModel* QueryStoryOfFrame(const UIDRef& item)
     if (!frame) return nullptr;
     InterfacePtr<ITextModel> story(frame->GetTextModelRef(), IID_ITEXTMODEL);
     return story.forget();
-}
-
-// The story's tables in text order; false when it has no owned-item strand.
-bool StoryTables(ITextModel* story, UIDList& tables)
-{
-    InterfacePtr<IItemStrand> items(
-        static_cast<IItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IID_IITEMSTRAND)));
-    if (!items) return false;
-    OwnedItemDataList owned;
-    items->CollectOwnedItems(0, story->TotalLength(), &owned);
-    IDataBase* db = story->GetUIDRef().GetDataBase();
-    for (const OwnedItemData& item : owned) {
-        if (item.fClassID != kTableFrameBoss) continue;
-        InterfacePtr<ITableFrame> frame(db, item.fUID, IID_ITABLEFRAME);
-        if (frame) tables.Append(frame->GetTableUID());
-    }
-    return true;
 }
 
 }  // namespace
@@ -124,33 +108,39 @@ ErrorCode TBLayoutSelectionSuiteCSB::AutoPickup(ITBProject* project, const PMStr
     sequence.SetName(PMString("0x53500kTBMarkupFieldTextKey"));
     try {
         if (!project) return kFailure;
+        ErrorCode result = kSuccess;
         for (int32 i = 0; i < targets.Length(); ++i)
-            PickupFromFrames(UIDList(targets.GetRef(i)), project, pickupText1, pickupText2, flag);
+            if (PickupFromFrames(UIDList(targets.GetRef(i)), project, pickupText1, pickupText2, flag) != kSuccess)
+                result = kFailure;
         sequence.SetState(kSuccess);
-        return kSuccess;
+        return result;
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }
 }
 
-void TBLayoutSelectionSuiteCSB::PickupFromFrames(const UIDList& frames, ITBProject* project,
-                                                 const PMString& pickupText1, const PMString& pickupText2,
-                                                 int16 flag) const
+ErrorCode TBLayoutSelectionSuiteCSB::PickupFromFrames(const UIDList& frames, ITBProject* project,
+                                                      const PMString& pickupText1, const PMString& pickupText2,
+                                                      int16 flag) const
 {
     const PMString keyword(kCustomerPickupKeyword, PMString::kDontTranslateDuringCall);
     if (pickupText1 == keyword && pickupText2 == keyword) {
         Brightwick_Pickup(frames, project);
-        return;
+        return kSuccess;
     }
     InterfacePtr<ITBAutoPickup> pickup(QueryAutoPickup(kFalse));
-    if (!pickup) return;
+    if (!pickup) return kFailure;
+    ErrorCode result = kSuccess;
     for (int32 i = 0; i < frames.Length(); ++i) {
         if (!InterfacePtr<ITBPageItemData>(frames.GetRef(i), IID_ITBPAGEITEMDATA)) continue;
         InterfacePtr<ITextModel> story(QueryStoryOfFrame(frames.GetRef(i)));
         if (!story) continue;
         // The whole story but its final character, whichever part the frame shows.
-        pickup->Pickup(pickupText1, pickupText2, flag, project, story, RangeData(0, story->TotalLength() - 1));
+        if (pickup->Pickup(pickupText1, pickupText2, flag, project, story, RangeData(0, story->TotalLength() - 1)) !=
+            kSuccess)
+            result = kFailure;
     }
+    return result;
 }
 
 void TBLayoutSelectionSuiteCSB::Brightwick_Pickup(const UIDList& frames, ITBProject* project) const
@@ -163,11 +153,14 @@ void TBLayoutSelectionSuiteCSB::Brightwick_Pickup(const UIDList& frames, ITBProj
         InterfacePtr<ITextModel> story(QueryStoryOfFrame(frames.GetRef(i)));
         if (!story) continue;
         UIDList tables(story->GetUIDRef().GetDataBase());
-        if (!StoryTables(story, tables)) continue;
+        if (!TBTextUtils::GetStoryTables(story, tables)) continue;
         for (int32 t = 0; t < tables.Length(); ++t) {
             InterfacePtr<ITableModel> table(tables.GetRef(t), IID_ITABLEMODEL);
             if (!table) return;
-            text->DoBrightwickPickup_SingleTable(table, project);
+            const RowRange rows = table->GetBodyRows();
+            const ColRange cols = table->GetTotalCols();
+            text->DoBrightwickPickup_SingleTable(
+                table, GridArea(rows.start, cols.start, rows.start + rows.count, cols.start + cols.count), project);
         }
     }
 }

@@ -355,9 +355,10 @@ ErrorCode TBTextSelectionSuiteCSB::AutoPickup(ITBProject* project, const PMStrin
         InterfacePtr<ITBAutoPickup> pickup(QueryAutoPickup(kFalse));
         InterfacePtr<ITextModel> story(QueryTextModel());
         if (!pickup || !project || !story) return kFailure;
-        pickup->Pickup(pickupText1, pickupText2, flag, project, story, GetTextRange());
+        // A pickup stopped part-way keeps what it did (the user was told): one step to undo.
+        const ErrorCode result = pickup->Pickup(pickupText1, pickupText2, flag, project, story, GetTextRange());
         sequence.SetState(kSuccess);
-        return kSuccess;
+        return result;
     } catch (const TBError& error) {
         return TBSelectionSuiteFailure::Report(error);
     }

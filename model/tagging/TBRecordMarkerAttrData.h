@@ -23,7 +23,7 @@ public:
         return other && other->GetType() == fType ? kTrue : kFalse;
     }
 
-    void ReadWrite(IPMStream* stream, ImplementationID impl);
+    void ReadWrite(IPMStream* stream, ImplementationID impl) override;
 
 private:
     int16 fType = eInvalid;

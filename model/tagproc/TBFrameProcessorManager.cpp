@@ -78,15 +78,15 @@ void TBFrameProcessorManager::WalkHierarchy(UID item, UIDList* leaveOut)
             const UID state = states->GetNthStateUID(i);
             if (state == active) continue;
             TemporaryState shown(states, state);
-            WalkChildren(hierarchy);
+            WalkChildren(hierarchy, leaveOut);
         }
     }
-    WalkChildren(hierarchy);
+    WalkChildren(hierarchy, leaveOut);
 }
 
-void TBFrameProcessorManager::WalkChildren(IHierarchy* hierarchy)
+void TBFrameProcessorManager::WalkChildren(IHierarchy* hierarchy, UIDList* leaveOut)
 {
-    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) WalkHierarchy(hierarchy->GetChildUID(i), nullptr);
+    for (int32 i = 0; i < hierarchy->GetChildCount(); ++i) WalkHierarchy(hierarchy->GetChildUID(i), leaveOut);
 }
 
 void TBFrameProcessorManager::ProcessFrames(ITBTagProcessor* processor) const

@@ -15,11 +15,11 @@ public:
     // Exactly the listed items.
     explicit TBFrameProcessorManager(const UIDList& items);
 
-    // Replaces the collected items by those of `document`, leaving out the spreads (and
-    // everything on them) that `leaveOut` lists; `leaveOut` may be null.
+    // Replaces the collected items by those of `document`, leaving out the items (and
+    // everything inside them) that `leaveOut` lists; `leaveOut` may be null.
     void GetAllFramesForDocument(const UIDRef& document, UIDList* leaveOut);
-    // Appends `item` and the items below it, pre-order in child order; `leaveOut` is
-    // consulted for `item` only. A multi-state object's inactive states come before its
+    // Appends `item` and the items below it, pre-order in child order, but for those
+    // `leaveOut` lists and what lies inside them. A multi-state object's inactive states come before its
     // active one; the walk leaves the active state as it found it.
     void WalkHierarchy(UID item, UIDList* leaveOut);
     void ProcessFrames(ITBTagProcessor* processor) const;
@@ -27,7 +27,7 @@ public:
     const UIDList& GetFrameList() const { return fItems; }
 
 private:
-    void WalkChildren(IHierarchy* hierarchy);
+    void WalkChildren(IHierarchy* hierarchy, UIDList* leaveOut);
 
     UIDList fItems;
 };

@@ -23,7 +23,7 @@ public:
     bool16 ProcessAdornedFrame(const UIDRef& frame, ITBPageItemData* tag) override;
 
     // The record the tags of `oldKey` go to; null beyond the list.
-    ITBRecord* FindNewRecord(const PMString& oldKey);
+    virtual ITBRecord* FindNewRecord(const PMString& oldKey);
 
 private:
     bool16 AdoptField(ITextModel* story, int32 start, int32 length, ITBTagBoundsAttrData* startMarker);

@@ -411,6 +411,10 @@ public:
     // placement; all of it or nothing.
     static bool16 DoKeyFinderMarkupField(ITBProject* project, ITextModel* story, const RangeData& range,
                                          const PMString& key, const PMString& fieldName);
+    // Marks [range) up as the record's field and counts the placement: both markers and the
+    // count, or nothing. False also when the range holds a marker or lies inside a field.
+    static bool16 MarkUpRecordField(ITBProject* project, ITextModel* story, const RangeData& range,
+                                    ITBRecord* record, ITBField* field);
     static bool16 DoKeyFinderInsertMetaString(ITBProject* project, const PMString& meta, ITBRecord* record,
                                               ITextModel* story, int32 position);
 
@@ -505,6 +509,8 @@ public:
 
     // The story holding the table's cell text (one reference), or nil.
     static ITextModel* QueryTextModelForTableModel(ITableModel* table);
+    // Appends the tables anchored in the story, in text order; false without an owned-item strand.
+    static bool16 GetStoryTables(ITextModel* story, UIDList& tables);
     // Where the cell's text thread lies in the table's story (its terminator included).
     static bool16 GetTableCellStartLength(const GridAddress& cell, ITableModel* table, int32& start, int32& length);
 };

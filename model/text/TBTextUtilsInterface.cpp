@@ -15,6 +15,7 @@
 #include "TBProjectProductField.h"
 #include "TBStoryRuns.h"
 #include "ITBUpdateSuite.h"
+#include "TBTextPickups.h"
 #include "TBTextUtils.h"
 
 #include "base/AFile.h"
@@ -265,7 +266,14 @@ public:
     {
         return TBTextUtils::DoKeyFinder(document, project, before, after);
     }
-    bool16 DoCellFinder(ITableModel*, ITBProject*) override { return kFalse; }
+    void DoCellFinder(const UIDRef& document, ITBProject* project, const PMString& fieldNames,
+                      const PMString& lookupFieldName, int16 deleteSurroundingText, const PMString& prefix,
+                      const PMString& suffix, ITBUpdateSuite::eCellSelectionAffectType mode, PMString* scriptPath,
+                      int16 scriptOncePerTable) override
+    {
+        TBTextPickups::DoCellFinder(document, project, fieldNames, lookupFieldName, deleteSurroundingText, prefix,
+                                    suffix, mode, scriptPath, scriptOncePerTable);
+    }
     void GetAnchoredObjectRects(ITextModel* story, int32 start, int32 length, K2Vector<PMRect>& rects) override
     {
         TBTextUtils::GetAnchoredObjectRects(story, start, length, rects);
@@ -286,11 +294,26 @@ public:
     {
         return TBTextUtils::IncrementParaAttrSpaceBefore(story, position, points);
     }
-    bool16 PickupUntaggedText(ITextModel*, int32, int32, ITBProject*) override { return kFalse; }
-    bool16 DoPickUp(ITableModel*, ITBProject*) override { return kFalse; }
-    bool16 DoBrightwickPickup(const UIDRef&, ITBProject*) override { return kFalse; }
-    bool16 DoBrightwickPickup_SingleTable(ITableModel*, ITBProject*) override { return kFalse; }
-    void CleanContent(PMString&) override {}
+    int16 PickupUntaggedText(ITextModel* story, int32 start, int32 length, ITBProject* project) const override
+    {
+        return TBTextPickups::PickupUntaggedText(story, start, length, project);
+    }
+    void DoPickUp(ITableModel* table, ITBProject* project, const PMString& fieldNames, const PMString& lookupFieldName,
+                  int16 deleteSurroundingText, const PMString& prefix, const PMString& suffix,
+                  ITBUpdateSuite::eCellSelectionAffectType mode) override
+    {
+        TBTextPickups::DoPickUp(table, project, fieldNames, lookupFieldName, deleteSurroundingText, prefix, suffix,
+                                mode);
+    }
+    void DoBrightwickPickup(const UIDRef& document, ITBProject* project) override
+    {
+        TBTextPickups::DoBrightwickPickup(document, project);
+    }
+    void DoBrightwickPickup_SingleTable(ITableModel* table, const GridArea& area, ITBProject* project) override
+    {
+        TBTextPickups::DoBrightwickPickup_SingleTable(table, area, project);
+    }
+    int32 CleanContent(PMString& content) override { return TBTextPickups::CleanContent(content); }
     // Done once the story exists; nothing about the tables is reported.
     bool16 JustifyTables(ITextModel* story) override
     {

@@ -52,10 +52,16 @@ ErrorCode CountPlacement(ITBProject* project, ITBRecord* record, ITBField* field
     return commands->ProcessCommand(count);
 }
 
-// Marks [range) up as the record's field and counts the placement. Both markers and the
-// count, or nothing: a start marker that failed would otherwise leave its end marker an
-// orphan.
-bool16 MarkUp(ITBProject* project, ITextModel* story, const RangeData& range, ITBRecord* record, ITBField* field)
+struct KeyQuery {
+    ITBRecord* fRecord;
+    ITBField* fField;
+};
+
+}  // namespace
+
+// A start marker that failed would otherwise leave its end marker an orphan.
+bool16 TBTextUtils::MarkUpRecordField(ITBProject* project, ITextModel* story, const RangeData& range,
+                                      ITBRecord* record, ITBField* field)
 {
     if (!project || !story || !record || !field || TBTextUtils::RangeContainsTags(story, range) ||
         TBTextUtils::IsRangeInsideOfTag(story, range.Start(), range.Length()))
@@ -76,13 +82,6 @@ bool16 MarkUp(ITBProject* project, ITextModel* story, const RangeData& range, IT
     if (sequence) CmdUtils::EndCommandSequence(sequence);
     return kTrue;
 }
-
-struct KeyQuery {
-    ITBRecord* fRecord;
-    ITBField* fField;
-};
-
-}  // namespace
 
 ErrorCode TBTextUtils::DoKeyFinder(const UIDRef& document, ITBProject* project, const PMString& before,
                                    const PMString& after)
@@ -146,7 +145,7 @@ void TBTextUtils::DoKeyFinderTextModel(ITBProject* project, ITextModel* story, c
         if (RangeContainsTags(story, RangeData(start, end)) || IsRangeInsideOfTag(story, start, end - start))
             continue;
         DoKeyFinderInsertMetaString(project, after, query.fRecord, story, end);
-        MarkUp(project, story, RangeData(start, end), query.fRecord, query.fField);
+        MarkUpRecordField(project, story, RangeData(start, end), query.fRecord, query.fField);
         DoKeyFinderInsertMetaString(project, before, query.fRecord, story, start);
     }
 }
@@ -156,7 +155,7 @@ bool16 TBTextUtils::DoKeyFinderMarkupField(ITBProject* project, ITextModel* stor
 {
     InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
     ITBRecord* record = records ? records->GetByUniqueIdentifier(key) : nullptr;
-    return MarkUp(project, story, range, record, record ? record->GetFieldByName(fieldName) : nullptr);
+    return MarkUpRecordField(project, story, range, record, record ? record->GetFieldByName(fieldName) : nullptr);
 }
 
 bool16 TBTextUtils::DoKeyFinderInsertMetaString(ITBProject* project, const PMString& meta, ITBRecord* record,

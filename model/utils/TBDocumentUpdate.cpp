@@ -14,7 +14,13 @@
 #include "TBID.h"
 #include "TBMostUsedDataSourceTagProcessor.h"
 #include "TBTagProcessorRuns.h"
-#include "TBUpdateSuite.h"
+#include "TBFrameProcessorManager.h"
+#include "TBPreUpdateTagProcessor.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+#include "TBUpdateRuleSets.h"
+#include "ITBFormattingRulesMgr.h"
 
 #include "base/UID.h"
 #include "commands/ErrorUtils.h"
@@ -30,6 +36,8 @@
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
 #include "user/CAlert.h"
+
+#include <optional>
 
 namespace {
 
@@ -56,48 +64,6 @@ UIDRef DocumentOf(const UIDRef& selection)
 {
     IDataBase* db = selection.GetDataBase();
     return db ? UIDRef(db, db->GetRootUID()) : UIDRef::gNull;
-}
-
-// The update and its error check as one undo step, and its statistics. The sequence is ended
-// when the update succeeded and aborted on every other way out, an exception included, so
-// the document never keeps an open sequence or a half-done update.
-void UpdateDocumentAsOneStep(const UIDRef& document, const K2Vector<PMString>& names,
-                             eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
-                             bool16 updateFlag, bool16 downloadImages)
-{
-    TBUpdateSuite suite(document);
-    {
-        TBAbortableCmdSequenceContext sequence(kFailure);
-        sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-        suite.DownloadImages(downloadImages);
-        suite.Update(names, paginationRules, formattingRules, updateFlag);
-        // Inside the step: the check recounts every placement, and undoing the update must
-        // give back the counts it began with.
-        TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
-        sequence.SetState(kSuccess);
-    }
-    CAlert::InformationAlert(suite.GetStatistics().GetDocumentMessage());
-}
-
-// The same through the active selection's update suite, which shows its own summary when
-// `updateFlag` asks for it. A failed update is taken back.
-void UpdateSelectionAsOneStep(const UIDRef& item, const K2Vector<PMString>& names,
-                              eApplyFormattingRulesPrefs formattingRules, eApplyPaginationRulesPrefs paginationRules,
-                              bool16 updateFlag, bool16 downloadImages)
-{
-    Utils<ITBTextUtils> text;
-    InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
-    if (!suite) return;
-    TBAbortableCmdSequenceContext sequence(kFailure);
-    sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
-    suite->DownloadImages(downloadImages);
-    if (suite->Update(names, paginationRules, formattingRules, updateFlag) != kSuccess) {
-        // Said in the summary; what comes after the aborted step must not fail for it.
-        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-        return;
-    }
-    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(DocumentOf(item));
-    sequence.SetState(kSuccess);
 }
 
 bool IsContentCreationCustomField(const ITBField* field)
@@ -146,17 +112,93 @@ void TBDocumentUpdate::UpdateDocumentSelection(ITBProject* project, const UIDRef
     if (!InterfacePtr<IDocument>(document, IID_IDOCUMENT) && !InterfacePtr<IHierarchy>(document, IID_IHIERARCHY))
         return;
 
+    if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
+        RunDocumentUpdate(document, names, paginationRules, formattingRules, kTrue, downloadImages);
+    else
+        RunSelectionUpdate(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
+    if (project) FireScriptEvent(project, "PostUpdateDocument");
+}
+
+void TBDocumentUpdate::RunDocumentUpdate(const UIDRef& document, const K2Vector<PMString>& names,
+                                         eApplyPaginationRulesPrefs paginationRules,
+                                         eApplyFormattingRulesPrefs formattingRules, bool16 showStatistics,
+                                         bool16 checkImageMetadata)
+{
+    std::optional<TBUpdateDocumentStats> stats;
+    if (showStatistics) stats.emplace();
     try {
-        if (InterfacePtr<IDocument>(document, IID_IDOCUMENT))
-            UpdateDocumentAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
-        else
-            UpdateSelectionAsOneStep(document, names, formattingRules, paginationRules, updateFlag, downloadImages);
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+        TBFrameProcessorManager frames(document);
+        {
+            TBPreUpdateTagProcessor images(names);
+            TBTextUtils::ProcessAllDocumentStories(document, &images);
+            frames.ProcessFrames(&images);
+            images.DownloadImages(checkImageMetadata);
+        }
+        TBUpdateDocumentTagProcessor update(names, stats ? &*stats : nullptr);
+        update.SetWantToApplyPaginationRules(paginationRules == kApplyPaginationRules ? kTrue : kFalse);
+        update.SetForceApplyPaginationRules(paginationRules == kForceApplyPaginationRules ? kTrue : kFalse);
+        update.SetUpdateRules(formattingRules == kApplyFormattingRules ? kTrue : kFalse);
+        TBTextUtils::ProcessAllDocumentStories(document, &update);
+        if (formattingRules == kApplyFormattingRules) {
+            // A document without a rules manager has no rules to update; its frames are
+            // still updated.
+            InterfacePtr<ITBFormattingRulesMgr> rules(document, IID_ITBFORMATTINGRULESMGR);
+            if (rules) {
+                TBUpdateRuleSets::UpdateAllRuleSets(document, stats ? &*stats : nullptr);
+                UIDList rebuilt(document.GetDataBase());
+                rules->UpdateAllRules(rebuilt, stats ? &*stats : nullptr);
+                if (!rebuilt.IsEmpty()) frames.GetAllFramesForDocument(document, &rebuilt);
+                // Every placed rule has just been offered once; the frame pass would offer
+                // the rest a second time.
+                update.SetUpdateRules(kFalse);
+            }
+        }
+        if (update.GetWantToApplyPaginationRules() || update.GetForceApplyPaginationRules())
+            update.ApplyPaginationRules();
+        frames.ProcessFrames(&update);
+        // Inside the step: the check recounts every placement, and undoing the update must
+        // give back the counts it began with.
+        AutoCheckForErrorsIfNeeded(document);
+        sequence.SetState(kSuccess);
     } catch (const TBError& error) {
         ShowError(error);
+        return;
     } catch (...) {
         ShowError(TBError(__FILE__, __LINE__));
+        return;
     }
-    if (project) FireScriptEvent(project, "PostUpdateDocument");
+    if (stats) CAlert::InformationAlert(stats->GetDocumentMessage());
+}
+
+ErrorCode TBDocumentUpdate::RunSelectionUpdate(const UIDRef& document, const K2Vector<PMString>& names,
+                                               eApplyFormattingRulesPrefs formattingRules,
+                                               eApplyPaginationRulesPrefs paginationRules, bool16 showStatistics,
+                                               bool16 downloadImages)
+{
+    Utils<ITBTextUtils> text;
+    InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+    if (!suite) return kFailure;
+    try {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+        suite->DownloadImages(downloadImages);
+        if (suite->Update(names, paginationRules, formattingRules, showStatistics) != kSuccess) {
+            // Said in the summary; what comes after the aborted step must not fail for it.
+            ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+            return kFailure;
+        }
+        AutoCheckForErrorsIfNeeded(DocumentOf(document));
+        sequence.SetState(kSuccess);
+    } catch (const TBError& error) {
+        ShowError(error);
+        return kFailure;
+    } catch (...) {
+        ShowError(TBError(__FILE__, __LINE__));
+        return kFailure;
+    }
+    return kSuccess;
 }
 
 void TBDocumentUpdate::AutoCheckForErrorsIfNeeded(const UIDRef& document)

@@ -32,6 +32,24 @@ public:
                                         eApplyPaginationRulesPrefs paginationRules, bool16 updateFlag,
                                         bool16 downloadImages);
 
+    // The whole document's update from the named data sources as one undo step, in this
+    // order: the image pass and its downloads, the stories, then (when `formattingRules`
+    // asks) the rule sets and the placed formatting rules, the pagination rules when wanted
+    // or forced, and last the frames but those the rules have just rebuilt. The error check
+    // runs inside the step. With `showStatistics` one information alert after the step.
+    // Failures are shown, the step taken back; nothing is thrown. No script events.
+    static void RunDocumentUpdate(const UIDRef& document, const K2Vector<PMString>& names,
+                                  eApplyPaginationRulesPrefs paginationRules,
+                                  eApplyFormattingRulesPrefs formattingRules, bool16 showStatistics,
+                                  bool16 checkImageMetadata);
+    // The update of the active selection through its update suite as one undo step (the
+    // suite shows its summary when `showStatistics` asks); a failed update is taken back.
+    // kFailure also when there is no suite. No script events.
+    static ErrorCode RunSelectionUpdate(const UIDRef& document, const K2Vector<PMString>& names,
+                                        eApplyFormattingRulesPrefs formattingRules,
+                                        eApplyPaginationRulesPrefs paginationRules, bool16 showStatistics,
+                                        bool16 downloadImages);
+
     // Synchronises the workspace's project manager with the document when the application
     // preferences ask for an error check after each update.
     static void AutoCheckForErrorsIfNeeded(const UIDRef& document);

@@ -145,6 +145,11 @@ void TBVersionData::SetVersionVisible(const PMString& name, bool16 visible)
 
 // The version settings and slots that judge the best action come with the versions
 // subsystem, which is not in this build.
+ITBProductGroupWrapper* TBVersionData::QueryWrapper(UIDRef&)
+{
+    throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::QueryWrapper is not available yet."), kTrue);
+}
+
 ErrorCode TBVersionData::AutoPerformBestAction(const UIDRef&, PMString&, int16)
 {
     throw TBError(kTBUnexpectedErr, PMString("ITBVersionData::AutoPerformBestAction is not available yet."), kTrue);

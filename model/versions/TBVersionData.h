@@ -37,6 +37,9 @@ public:
     bool16 AnyVisible(const K2Vector<PMString>& names) const override;
     void SetVersionVisible(const PMString& name, bool16 visible) override;
     ErrorCode AutoPerformBestAction(const UIDRef& frame, PMString& errorText, int16 single) override;
+    bool16 IsReady() const override { return kFalse; }
+    bool16 HasContent() const override { return kFalse; }
+    ITBProductGroupWrapper* QueryWrapper(UIDRef& project) override;
     void SelectRelated(const UIDRef& frame) override;
 
     void ReadWrite(IPMStream* stream, ImplementationID implementation);

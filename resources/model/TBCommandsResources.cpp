@@ -24,7 +24,7 @@ void AddCommandsResources(PlugInResources& r)
             {{IID_ITBPLACEDCOUNTCMDDATA, kTBPlacedCountCmdDataImpl}});
     command(kTBDecrementPlacedCountCmdBoss, kTBDecrementPlacedCountCmdImpl,
             {{IID_ITBPLACEDCOUNTCMDDATA, kTBPlacedCountCmdDataImpl}});
-    command(kTBSetAutoPickupDataCmdBoss, kTBSetAutoPickupDataCmdImpl);
+    command(kTBSetAutoPickupDataCmdBoss, kTBSetAutoPickupDataCmdImpl, {{IID_ITBAUTOPICKUPDATA, kTBAutoPickupDataImpl}});
     command(kTBDeleteFieldMarkerCmdBoss, kTBDeleteFieldMarkerCmdImpl, {{IID_IRANGEDATA, kRangeDataImpl}});
     command(kTBCleanupStoryCmdBoss, kTBCleanupStoryCmdImpl, {{IID_IRANGEDATA, kRangeDataImpl}});
     command(kTBPlaceFieldCmdBoss, kTBPlaceFieldCmdImpl, {{IID_ITBPLACEFIELDCMDDATA, kTBPlaceFieldCmdDataImpl}});

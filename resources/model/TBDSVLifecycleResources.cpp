@@ -1,7 +1,7 @@
 // What a data source view needs beyond its options: its lock state, the panel state kept
-// across loading a preset, the file its panel was saved to, the wrapper factory over its
-// panel, the command that stores it on page items, and the texts of its questions and of
-// the filters made from a field's values.
+// across loading a preset, the file its panel was saved to, the host's streaming of its
+// data, the wrapper factory over its panel, the command that stores it on page items, and
+// the texts of its questions and of the filters made from a field's values.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -15,6 +15,7 @@ void AddDSVLifecycleResources(PlugInResources& r)
                          {{IID_ITBDSVLOCKSTATE, kTBDSVLockStateImpl},
                           {IID_ITBDSVCONFIGURATIONVIEWCACHE, kTBDSVConfigurationViewCacheImpl},
                           {IID_IFILEDATA, kPersistFileDataImpl},
+                          {IID_IOBJECTSTREAMING, kObjectStreamingImpl},
                           {IID_ITBPRODUCTGROUPWRAPPERFACTORY, kTBProductGroupWrapperFactoryImpl}}});
     r.fClasses.push_back({kTBSetDSVPIDataCmdBoss,
                           kInvalidClass,

@@ -19,6 +19,7 @@ void AddDocumentUpdateResources(PlugInResources& r)
                            {IID_ITBRECORDLISTORGANIZER, kTBRecordListOrganizerImpl}}});
     AddTBStrings(r, {
                         {"0x53500kTBUpdateDocumentMenuNameKey", "Update Document"},
+                        {"0x53500kTBAdoptFieldsCmdName", "Adopt Fields"},
                         {"0x53500kTBUpdateFieldKey", "Update Field"},
                         {"0x53500kTBUpdatingFieldsStringKey", "Updating fields"},
                         // The update statistics' summary: the first clause joins a count

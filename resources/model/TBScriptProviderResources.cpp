@@ -1,4 +1,5 @@
-// The plug-in's script provider: the properties it adds to the host's scripting objects.
+// The plug-in's script providers: the properties it adds to the host's scripting objects, and
+// those of its text attributes.
 
 #include "TBID.h"
 #include "TBResourceParts.h"
@@ -13,6 +14,10 @@ void AddScriptProviderResources(PlugInResources& r)
         {kTBScriptProviderBoss,
          kInvalidClass,
          {{IID_IK2SERVICEPROVIDER, kTBScriptProviderServiceImpl}, {IID_ISCRIPTPROVIDER, kTBScriptProviderImpl}}});
+    r.fClasses.push_back({kTBTextAttrScriptProviderBoss,
+                          kInvalidClass,
+                          {{IID_IK2SERVICEPROVIDER, kTBScriptProviderServiceImpl},
+                           {IID_ISCRIPTPROVIDER, kTBTextAttrScriptProviderImpl}}});
 }
 
 }  // namespace

@@ -1,27 +1,20 @@
 #pragma once
-// A user-interface table controller that is no boss: it records the redraws asked of it and
-// keeps the clicked field reference as the control would. Everything else answers as a
-// control with no view, model or scroll bars would.
+// User-interface table controllers for tests. `UITableControllerStubs` answers everything as a
+// control with no view, model or scroll bars would, over any base (a boss's `CPMUnknown` or
+// the bare interface). `UITableControllerRecorder` is no boss: it records the redraws asked of
+// it and keeps the clicked field reference as the control would.
 
 #include "ITBUITableController.h"
 #include "TBProjectProductField.h"
 
 #include <vector>
 
-class UITableControllerRecorder : public ITBUITableController {
+template <class Base>
+class UITableControllerStubs : public Base {
 public:
-    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
-    void AddRef() const override {}
-    void Release() const override {}
+    using Base::Base;
 
-    ErrorCode ForceRedraw(void*, bool16 now) override
-    {
-        fRedraws.push_back(now);
-        return kSuccess;
-    }
-    void SetClickedField(const ITBProjectProductField& field) override { fClicked = field; }
-    void GetClickedField(ITBProjectProductField& out) override { out = fClicked; }
-
+    void GetClickedField(ITBProjectProductField&) override {}
     ErrorCode ResetHorizontalScroll() override { return 2; }
     ErrorCode ScrollToTop() override { return 2; }
     bool16 ScrollBy(int32, int32*, int32*, const WidgetID&, const WidgetID&, bool16) override { return kFalse; }
@@ -73,6 +66,22 @@ public:
     void AddBusySprite(const PMString&) override {}
     bool16 ClickSpriteAt(IEvent*, int32, int32) override { return kFalse; }
     ErrorCode UpdateVersionsHighlight() override { return 2; }
+
+};
+
+class UITableControllerRecorder : public UITableControllerStubs<ITBUITableController> {
+public:
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+
+    ErrorCode ForceRedraw(void*, bool16 now) override
+    {
+        fRedraws.push_back(now);
+        return kSuccess;
+    }
+    void SetClickedField(const ITBProjectProductField& field) override { fClicked = field; }
+    void GetClickedField(ITBProjectProductField& out) override { out = fClicked; }
 
     // The `now` flag of each redraw, in order.
     std::vector<bool16> fRedraws;

@@ -29,6 +29,21 @@ void Present(ITBUIUtils* utils, const WidgetID& id, bool16 present)
     utils->EnableWidget(id, present);
 }
 
+// Which of the editor's widgets a value type uses; the others are hidden and disabled.
+struct Layout {
+    bool16 fEdit, fChoices, fName, fCheckBox;
+};
+
+void LayOut(ITBUIUtils* utils, const Layout& layout)
+{
+    utils->ShowWidget(kValueGroup, !layout.fCheckBox);
+    utils->ShowWidget(kCheckGroup, layout.fCheckBox);
+    Present(utils, kChoices, layout.fChoices);
+    Present(utils, kNameText, layout.fName);
+    Present(utils, kCheckBox, layout.fCheckBox);
+    Present(utils, kValueEdit, layout.fEdit);
+}
+
 // The items up to the first empty one, each trimmed.
 void FillChoices(ITBUIUtils* utils, const PMString& choices)
 {
@@ -63,23 +78,13 @@ void TBUIEditPrefsDefaultDataProviderDialogController::InitializeDialogFields(IA
     switch (type->Get()) {
         case ITBUIDialogs::kNumber:
         case ITBUIDialogs::kText:
-            utils->ShowWidget(kValueGroup, kTrue);
-            utils->ShowWidget(kCheckGroup, kFalse);
-            Present(utils, kChoices, kFalse);
-            Present(utils, kNameText, kTrue);
-            Present(utils, kCheckBox, kFalse);
-            Present(utils, kValueEdit, kTrue);
+            LayOut(utils, {kTrue, kFalse, kTrue, kFalse});
             utils->SetText(kNameText, name, kTrue);
             utils->SetText(kValueEdit, value, kTrue);
             utils->SetTextSelection(kValueEdit, 0, 32767);
             break;
         case ITBUIDialogs::kChoice: {
-            utils->ShowWidget(kValueGroup, kTrue);
-            utils->ShowWidget(kCheckGroup, kFalse);
-            Present(utils, kValueEdit, kFalse);
-            Present(utils, kChoices, kTrue);
-            Present(utils, kNameText, kTrue);
-            Present(utils, kCheckBox, kFalse);
+            LayOut(utils, {kFalse, kTrue, kTrue, kFalse});
             utils->SetText(kNameText, name, kTrue);
             FillChoices(utils, choices);
             PMString wanted = value;
@@ -89,12 +94,7 @@ void TBUIEditPrefsDefaultDataProviderDialogController::InitializeDialogFields(IA
             break;
         }
         case ITBUIDialogs::kTrueFalse:
-            utils->ShowWidget(kCheckGroup, kTrue);
-            utils->ShowWidget(kValueGroup, kFalse);
-            Present(utils, kChoices, kFalse);
-            Present(utils, kValueEdit, kFalse);
-            Present(utils, kCheckBox, kTrue);
-            Present(utils, kNameText, kFalse);
+            LayOut(utils, {kFalse, kFalse, kFalse, kTrue});
             utils->SetUntranslatedText(kCheckBox, name, kTrue);
             utils->SetChecked(kCheckBox, value.IsEqual(PMString("true"), false), kTrue);
             utils->SetTextSelection(kCheckBox, 0, 32767);

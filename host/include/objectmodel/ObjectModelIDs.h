@@ -46,6 +46,11 @@ constexpr PMIID IID_IINTLISTDATA{0xF00003};        // IIntListData: a list of in
 constexpr PMIID IID_IRANGEDATA{0x1015};            // IRangeData: a text range (start, end, lean)
 constexpr PMIID IID_ITWOINTDATA{0xB607};           // ITwoIntData: two integers, such as a first row and a row count
 constexpr PMIID IID_IFILEDATA{0xE03};              // IFileData: one IDFile
+constexpr PMIID IID_IFILENAMEOBJECT{0x8C0D};       // IFileNameObject: the classic file-name object's file
+constexpr PMIID IID_IOBJECTSTREAMING{0x130};       // IObjectStreaming: an object's own data through a stream
+
+// Boss classes the plug-ins create by number.
+constexpr ClassID kFileNameObjectBoss{0x8C0B};  // the classic file-name object, handed a saved file
 
 // Host implementations.
 constexpr ImplementationID kServiceRegistryImpl{0xF00010};  // IK2ServiceRegistry over ServiceRegistry::Get()
@@ -67,3 +72,6 @@ constexpr ImplementationID kFileDataImpl{0xF0001E};         // IFileData
 constexpr ImplementationID kPersistStringDataImpl{0xF0001F};  // IStringData
 constexpr ImplementationID kPersistIntDataImpl{0xF00020};     // IIntData
 constexpr ImplementationID kPersistFileDataImpl{0xF00021};    // IFileData
+// Recording stubs: what they are asked is kept for tests (see IFileNameObject.h, IObjectStreaming.h).
+constexpr ImplementationID kFileNameObjectImpl{0xF00022};      // IFileNameObject
+constexpr ImplementationID kObjectStreamingImpl{0xF00023};     // IObjectStreaming

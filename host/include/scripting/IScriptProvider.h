@@ -16,4 +16,9 @@ public:
     // Gets or puts `property` of `object` as `request` says: kSuccess or the failure, or
     // kScriptPropertyNotFoundErr for a property this provider does not add.
     virtual ErrorCode AccessProperty(ScriptID property, IScriptRequestData* request, IScript* object) = 0;
+    // Around every access through this provider, whether it adds the property or not: the
+    // script utilities call Pre, then Access, then Post. A failing Post fails an access the
+    // provider answered.
+    virtual ErrorCode PreAccessProperty(ScriptID, IScriptRequestData*, IScript*) { return kSuccess; }
+    virtual ErrorCode PostAccessProperty(ScriptID, IScriptRequestData*, IScript*) { return kSuccess; }
 };

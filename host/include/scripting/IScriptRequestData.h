@@ -29,4 +29,9 @@ public:
     virtual bool16 HasRequestData(ScriptID property) const = 0;
     // The value for `property`; kScriptPropertyNotFoundErr, `value` left alone, without one.
     virtual ErrorCode ExtractRequestData(ScriptID property, ScriptData& value) const = 0;
+
+    // What a provider reported against the request's value for `property` (through
+    // IScriptErrorUtils); kSuccess when nothing was.
+    virtual void SetErrorReport(ScriptID property, ErrorCode code) = 0;
+    virtual ErrorCode GetErrorReport(ScriptID property) const = 0;
 };

@@ -15,6 +15,7 @@ constexpr ClassID kJavaScriptEngineBoss{0xF0D001};      // the JavaScript manage
 constexpr ClassID kScriptRequestDataBoss{0xF0D002};     // what a finished script run answered
 constexpr ClassID kSetScriptLabelCmdBoss{0xF0D003};     // command: sets one script label on each item of its list
 constexpr ClassID kCallbackScriptRunnerBoss{0xF0D004};  // runs the C++ callbacks that tests map to script paths
+constexpr ClassID kTextScriptBoss{0xF0D005};            // a range of a story as a script object
 
 // Interfaces.
 constexpr PMIID IID_ISCRIPTMANAGER{0x7701};  // IScriptManager: a scripting language's manager and its engines
@@ -30,6 +31,8 @@ constexpr PMIID IID_ISCRIPTREQUESTDATA{0xF0D002};      // IScriptRequestData: th
 constexpr PMIID IID_ISETSCRIPTLABELCMDDATA{0xF0D003};  // ISetScriptLabelCmdData: key and value to set
 constexpr PMIID IID_ISCRIPTPROVIDER{0xF0D004};         // IScriptProvider: properties a plug-in adds to objects
 constexpr PMIID IID_ISCRIPTENGINEUTILS{0x15F06};       // IScriptEngineUtils: named script engines (utility boss)
+constexpr PMIID IID_ISCRIPTTEXTRANGE{0xF0D005};        // IScriptTextRange: the story range a text script object stands for
+constexpr PMIID IID_ISCRIPTERRORUTILS{0x770C};         // IScriptErrorUtils: a property request's refused value (utility boss)
 
 // Services.
 constexpr ServiceID kScriptManagerService{0x7701};  // providers are script managers (IScriptManager on the boss)
@@ -49,9 +52,17 @@ constexpr ImplementationID kSetScriptLabelCmdImpl{0xF0D019};          // IComman
 constexpr ImplementationID kSetScriptLabelCmdDataImpl{0xF0D01A};      // ISetScriptLabelCmdData
 constexpr ImplementationID kCallbackScriptRunnerImpl{0xF0D01B};       // IScriptRunner of kCallbackScriptRunnerBoss
 constexpr ImplementationID kScriptEngineUtilsImpl{0xF0D01C};          // IScriptEngineUtils (Duktape)
+constexpr ImplementationID kScriptErrorUtilsImpl{0xF0D01D};           // IScriptErrorUtils
+constexpr ImplementationID kDocumentScriptImpl{0xF0D01E};             // IScript of documents
+constexpr ImplementationID kTableScriptImpl{0xF0D01F};                // IScript of tables
+constexpr ImplementationID kTextScriptImpl{0xF0D020};                 // IScript of text
+constexpr ImplementationID kScriptTextRangeImpl{0xF0D021};            // IScriptTextRange
 
 // Script element IDs.
 constexpr ScriptID kPageItemObjectScriptElement = 0x70676974;  // 'pgit': a page item
+constexpr ScriptID kDocumentObjectScriptElement = 0x646F6375;  // 'docu': a document
+constexpr ScriptID kTableObjectScriptElement = 0x7461626C;     // 'tabl': a table
+constexpr ScriptID kTextObjectScriptElement = 0x63747874;      // 'ctxt': a range of text
 
 // User-interaction levels (IScriptPreferences).
 constexpr int32 kInteractWithAll = 0x65496E41;  // 'eInA': alerts and dialogs are shown
@@ -64,3 +75,4 @@ constexpr uint32 kJavaScriptNameFormat = 0xF0D001;  // names as the JavaScript o
 constexpr ErrorCode kScriptErrorCode = 0xF0D001;  // a script did not compile or threw; the run parameters say where
 constexpr ErrorCode kScriptPropertyNotFoundErr = 0xF0D002;  // no provider adds that property to that object
 constexpr ErrorCode kScriptWrongTypeErr = 0xF0D003;         // a value is not of the type asked for
+constexpr ErrorCode kScriptBadValueErr = 0x770D;             // a value of the right type that the property cannot take

@@ -3,6 +3,8 @@
 #include "base/PMString.h"
 #include "base/UnicodeUtils.h"
 
+#include "base/WideString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,6 +244,46 @@ TEST(PMStringStream, ReadWriteIsLengthThenBigEndianUnits)
     back.ReadWrite(&in);
     EXPECT_EQ(back, text);
     EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateGood);
+}
+
+// Long strings move in blocks: every unit still streams as XferInt16 streams it, in either
+// byte order, and a stream that ends inside a later block keeps what came before.
+TEST(PMStringStream, LongStringsStreamUnitByUnitInEitherByteOrder)
+{
+    std::u16string units;
+    for (int i = 0; i < 2500; ++i) units.push_back(static_cast<char16_t>(0x0100 * (i % 200) + i % 251));
+    PMString text{WideString(units)};
+    for (const bool16 swapping : {kFalse, kTrue}) {
+        MemoryStream out;
+        out.SetSwapping(swapping);
+        text.ReadWrite(&out);
+        MemoryStream expected;
+        expected.SetSwapping(swapping);
+        int32 length = static_cast<int32>(units.size());
+        expected.XferInt32(length);
+        for (const char16_t unit : units) {
+            int16 value = static_cast<int16>(unit);
+            expected.XferInt16(value);
+        }
+        EXPECT_EQ(out.GetBytes(), expected.GetBytes()) << "swapping " << swapping;
+
+        MemoryStream in(out.GetBytes());
+        in.SetSwapping(swapping);
+        PMString back("old");
+        back.ReadWrite(&in);
+        EXPECT_EQ(back, text);
+        EXPECT_EQ(in.GetStreamState(), IPMStream::kStreamStateGood);
+
+        std::vector<uint8> cut = out.GetBytes();
+        cut.resize(4 + 2 * 1500 + 1);
+        MemoryStream shortened(cut);
+        shortened.SetSwapping(swapping);
+        PMString partial;
+        partial.ReadWrite(&shortened);
+        ASSERT_EQ(partial.CharCount(), 1501);
+        EXPECT_EQ(partial.Substring(0, 1500), text.Substring(0, 1500));
+        EXPECT_EQ(partial.Units().back(), u'\0');
+    }
 }
 
 TEST(PMStringStream, DamagedLengthStopsAtTheEndOfTheBytes)

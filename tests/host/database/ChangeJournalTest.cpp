@@ -90,6 +90,46 @@ TEST_F(ChangeJournalTest, DeletionAfterAnEditRestoresTheStateBeforeBoth)
     EXPECT_FALSE(db()->IsValidUID(fA));
 }
 
+// An object read back from stored bytes and then deleted: undoing the deletion brings back
+// what the object held when it went, whether it was changed after it was read or not, and
+// whether the change was made or taken back and made again by the journal.
+TEST_F(ChangeJournalTest, DeletionOfAnObjectReadFromStoredBytesRestoresItsLastState)
+{
+    struct Case {
+        const char* fName;
+        bool fEdit;
+        bool fUndoAndRedoTheEdit;
+        const char* fRestored;
+    };
+    for (const Case& c : {Case{"unchanged", false, false, "1 a 0"}, Case{"edited", true, false, "100 edited 0"},
+                          Case{"edit undone and redone", true, true, "100 edited 0"}}) {
+        SCOPED_TRACE(c.fName);
+        ChangeJournal::Get().BeginFrame();
+        db()->DeleteUID(fA);
+        Commit()->Undo();  // back as stored bytes, read on first use
+        ASSERT_EQ(Describe(db(), fA), "1 a 0");
+        std::unique_ptr<Step> edit;
+        if (c.fEdit) {
+            ChangeJournal::Get().BeginFrame();
+            Record(db(), fA)->Set(100, "edited", kInvalidUID);
+            edit = Commit();
+        }
+        if (c.fUndoAndRedoTheEdit) {
+            edit->Undo();
+            edit->Redo();
+        }
+        ChangeJournal::Get().BeginFrame();
+        db()->DeleteUID(fA);
+        auto deletion = Commit();
+        deletion->Undo();
+        EXPECT_EQ(Describe(db(), fA), c.fRestored);
+        if (edit) {
+            edit->Undo();
+            EXPECT_EQ(Describe(db(), fA), "1 a 0");
+        }
+    }
+}
+
 TEST_F(ChangeJournalTest, AbortedInnerFrameRevertsOnlyItsOwnChanges)
 {
     const std::string start = State();

@@ -301,8 +301,8 @@ TEST_F(TBCommandBuildersTest, SetPreferencesCommandStartsFromTheWorkspaceValues)
 
 TEST_F(TBCommandBuildersTest, CommandsOfSubsystemsNotYetBuiltFailWhenProcessed)
 {
-    UIDRef item(fDocument);
-    InterfacePtr<ICommand> command(Commands()->QueryTBSetAutoPickupDataCmd(item));
+    InterfacePtr<ICommand> command(Commands()->QueryTBPreDeletePageItemCmd(UIDList(UIDRef(fDocument))));
+    ASSERT_TRUE(command);
     PMString errorText;
     EXPECT_EQ(Commands()->ProcessCommand(command, 1, &errorText), kFailure);
     const std::string notAvailable = "This operation is not available in this version of Tabrova Zodi.";

@@ -56,6 +56,8 @@ TEST(TBPlugInTest, EveryRecordHasItsOwnIDAndOnlyPersistentDataStreams)
         kTBRecordMarkerAttrDataImpl,
         // a document's field-marker display option
         kTBDisplayTagsDataImpl,
+        // a document's last auto pickup settings
+        kTBAutoPickupDataImpl,
         // the rule data of a rule box
         kTBRulePersistDataImpl,
         // the values of table option attributes that no host data keeps

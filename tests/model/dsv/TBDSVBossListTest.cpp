@@ -145,10 +145,15 @@ TEST_F(DSVBossListTest, ViewCommandsEnterViewsInTheListAndTakeThemOut)
     EXPECT_EQ(heard.Immediate()[1].fMessage, MessageID{kTBDSVDeleteBossCmdBoss.Get()});
 }
 
-// What cannot be made makes nothing: no project, or no project boss.
+// What cannot be made makes nothing: no project, no project boss, or a project whose data
+// source cannot be loaded (listed, but with nothing on disk to load it from).
 TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
 {
     const UIDRef project = OpenTestProject("Shop");
+    const UIDRef unloadable(DataBase(), DataBase()->NewUID(kTBProjectBoss));
+    InterfacePtr<ITBProject> ghost(unloadable, IID_ITBPROJECT);
+    dynamic_cast<TBProject*>(ghost.get())->SetProjectName("Ghost");
+    InterfacePtr<ITBProjectManager>(QuerySessionPreferences<ITBProjectManager>())->Append(unloadable);
     Utils<ITBCommands> commands;
     const int32 objects = static_cast<int32>(DataBase()->GetUIDs().size());
     struct Case {
@@ -157,13 +162,15 @@ TEST_F(DSVBossListTest, NewViewCommandFailsVisiblyAndMakesNothing)
         bool16 fLoadDefaults;
     };
     for (const Case& c : {Case{"no project", UIDRef(DataBase(), kInvalidUID), kFalse},
-                          Case{"not a project", NewTestView("Shop"), kFalse}}) {
+                          Case{"not a project", NewTestView("Shop"), kFalse},
+                          Case{"a project that cannot load", unloadable, kTrue}}) {
         SCOPED_TRACE(c.fName);
         const int32 listed = List()->Length();
         InterfacePtr<ICommand> make(commands->QueryTBDSVNewBossCmd(c.fProject, "View", c.fLoadDefaults, kFalse));
         PMString error;
         EXPECT_EQ(commands->ProcessCommand(make, kFalse, &error), kFailure);
         EXPECT_EQ(List()->Length(), listed);
+        EXPECT_EQ(make->GetItemListReference().Length(), 0);
         ErrorUtils::PMSetGlobalErrorCode(kSuccess);
     }
     EXPECT_EQ(static_cast<int32>(DataBase()->GetUIDs().size()), objects + 1) << "only the test's own view";

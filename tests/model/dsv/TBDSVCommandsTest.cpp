@@ -40,6 +40,8 @@
 #include "objectmodel/IStringData.h"
 #include "objectmodel/InterfacePtr.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "objectmodel/Resources.h"
 #include "objectmodel/Utils.h"
 #include "session/IObserver.h"
 #include "session/ISession.h"
@@ -746,6 +748,38 @@ TEST_F(DSVCommandsTest, CopyingAViewTakesItsOptionsAndLeavesItsIdentity)
     missing.Append(kInvalidUID);
     InterfacePtr<ICommand> broken(CmdUtils::CreateCommand(kTBDSVCopyBossCmdBoss, missing));
     EXPECT_EQ(ProcessFailing(broken), "");
+}
+
+// A destination without a view cache stops the copy at its fifth part: the command fails
+// and the destination keeps every part it had.
+TEST_F(DSVCommandsTest, CopyingIntoAViewWithoutACacheFailsAndKeepsTheDestination)
+{
+    constexpr ClassID kViewWithoutCacheTestClass{0xFE3F50};
+    PlugInResources resources{PluginID{0xFE3F50}, "View without a cache", {}, {}, {}, {}};
+    resources.fClasses.push_back({kViewWithoutCacheTestClass,
+                                  kInvalidClass,
+                                  {{IID_ITBDSVSORTOPTIONS, kTBDSVSortOptionsImpl},
+                                   {IID_ITBDSVGROUPOPTIONS, kTBDSVGroupOptionsImpl},
+                                   {IID_ITBDSVADVANCEDFILTEROPTIONS, kTBDSVAdvancedFilterOptionsImpl},
+                                   {IID_ITBDSVFILTER, kTBDSVFilterImpl},
+                                   {IID_ITBDSVFILTERLIST, kTBDSVFilterListImpl},
+                                   {IID_ITBDSVFILTERCREATOR, kTBDSVFilterCreatorImpl},
+                                   {IID_ITBDSVFIELDVIEWLIST, kTBDSVFieldViewListImpl}}});
+    RegisterPlugInResources(resources);
+    const UIDRef source = NewView();
+    InterfacePtr<ITBDSVSortOptions> sort(source, IID_ITBDSVSORTOPTIONS);
+    ITBDSVSortOptions::SortCriteria criterion;
+    criterion.fIndex = 1;
+    sort->SetCriteriaList({criterion});
+    InterfacePtr<ITBDSVAdvancedFilterOptions>(source, IID_ITBDSVADVANCEDFILTEROPTIONS)->SetPlacedFilter(2);
+    const UIDRef destination(DataBase(), DataBase()->NewUID(kViewWithoutCacheTestClass));
+    InterfacePtr<ITBDSVFieldViewList>(destination, IID_ITBDSVFIELDVIEWLIST)->Append(new TBDSVFieldView("Own"));
+    const std::string before = DumpView(destination);
+
+    InterfacePtr<ICommand> copy(Commands()->QueryTBDSVCopyBossCmd(source, destination));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(ProcessFailing(copy), "");
+    EXPECT_EQ(DumpView(destination), before);
 }
 
 // The lock and the panel file are set as undoable steps; the lock is heard on the

@@ -169,6 +169,32 @@ TEST_F(DSVDocumentUpdateTest, OnlyTheSelectedRecordsMarkersChangeInOneStepWithOn
     EXPECT_EQ(Shown(), "A: <FEFF>14.00<FEFF> B: <FEFF>9.00<FEFF>");
 }
 
+// Two given fields update the whole document field by field, as one undo step with one
+// summary.
+TEST_F(DSVDocumentUpdateTest, GivenFieldsUpdateAsOneStepWithOneSummary)
+{
+    fBuilders.push_back(std::make_unique<DocumentBuilder>());
+    DocumentBuilder& builder =
+        fBuilders.back()->Pages(1).TextFrame(0, PMRect(36, 36, 300, 100), WideString(std::u16string_view(u"A: \uFEFF5\uFEFF C: \uFEFFx\uFEFF")));
+    builder.Run(3, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, "k1")})
+        .Run(5, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, "k1")})
+        .Run(10, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldStart, Plain("Code"), Plain("k2"), Plain("Cat"))})
+        .Run(12, 1, {MakeMarkerData(ITBTagBoundsAttrData::eFieldEnd, Plain("Code"), Plain("k2"), Plain("Cat"))});
+    const UIDRef document = builder.Build();
+    InterfacePtr<ITextModel> story(builder.GetStory(0), IID_ITEXTMODEL);
+    const std::string before = DocumentDumper::Dump(document);
+
+    K2Vector<PMString> names{Plain("Price"), Plain("Code")};
+    Utils_()->UpdateGivenFields(document, names);
+    EXPECT_EQ(DocumentDumper::EscapeText(story->GetText(0, story->TotalLength() - 1)),
+              "A: <FEFF>14.00<FEFF> C: <FEFF>k2<FEFF>");
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()).GetUTF8String(),
+              PMString("0x53500kTBUpdateDocumentMenuNameKey").GetUTF8String());
+    ASSERT_EQ(CmdUtils::Undo(document.GetDataBase()), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+}
+
 // What the user typed between a record's markers becomes the record's content and is saved
 // at once; a save that fails is shown rather than hidden.
 TEST_F(DSVDocumentUpdateTest, EditedDocumentTextIsWrittenBackAndAFailedSaveIsShown)

@@ -5,7 +5,11 @@
 #include "DSVViewFixture.h"
 
 #include "ITBDSVAdvancedFilterOptions.h"
+#include "ITBDSVFieldView.h"
+#include "ITBDSVFieldViewList.h"
 #include "ITBDSVFilterCreator.h"
+#include "ITBField.h"
+#include "ITBRecord.h"
 #include "ITBDSVFilterList.h"
 #include "ITBDSVLockState.h"
 #include "ITBProductGroupWrapper.h"
@@ -14,7 +18,11 @@
 
 #include "commands/ErrorUtils.h"
 
+#include "base/IPMStream.h"
+#include "base/MemoryStream.h"
+#include "base/StreamUtil.h"
 #include "objectmodel/IIntData.h"
+#include "objectmodel/IObjectStreaming.h"
 #include "objectmodel/IStringData.h"
 #include "session/IWorkspace.h"
 
@@ -487,6 +495,101 @@ TEST_F(DSVUtilsTest, TheFilterCreatorMakesOneFilterPerValueAsOneStep)
     ASSERT_TRUE(creator->Create(filters, definitions));
     EXPECT_EQ(filters->Length(), 1);
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert)[0].fText.GetUTF8String(), "1 filter was made.");
+}
+
+// The view's own host data goes through the host's streaming interface, read or write by
+// the stream's direction.
+TEST_F(DSVUtilsTest, AViewStreamsItsHostDataByTheStreamsDirection)
+{
+    MakeView({{"Key"}}, {{"1"}});
+    ObjectStreamingCalls::Clear();
+    InterfacePtr<IPMStream> writing(StreamUtil::CreateMemoryStreamWrite());
+    InterfacePtr<IPMStream> reading(StreamUtil::CreateMemoryStreamRead({0, 0, 0, 0}));
+    EXPECT_TRUE(Utils_()->ReadWrite(writing.get()));
+    EXPECT_TRUE(Utils_()->ReadWrite(reading.get()));
+    EXPECT_EQ(ObjectStreamingCalls::Recorded(), (std::vector<std::string>{"write 0", "read 1 0 0"}));
+}
+
+// The columns shown, by name, hidden ones in brackets.
+std::string ColumnsOf(const UIDRef& view)
+{
+    InterfacePtr<ITBDSVFieldViewList> columns(view, IID_ITBDSVFIELDVIEWLIST);
+    std::string out;
+    for (int32 i = 0; i < columns->Length(); ++i) {
+        const ITBDSVFieldView* column = columns->GetByIndex(i);
+        const std::string name = column->GetName().GetUTF8String();
+        out += (out.empty() ? "" : " ") + (column->GetVisible() ? name : "(" + name + ")");
+    }
+    return out;
+}
+
+// Hiding the columns empty in every record looks into the groups too and redraws once; showing all columns shows them again with one redraw, and
+// with nothing hidden draws nothing.
+TEST_F(DSVUtilsTest, EmptyColumnsAreHiddenWithOneRedrawAndAllColumnsShownAgain)
+{
+    MakeView({{"Key"}, {"Country"}, {"Empty"}, {"Late"}, {"None"}},
+             {{"1", "DE", "", "", ""}, {"2", "FR", "", "", ""}, {"3", "FR", "", "x", ""}});
+    GroupBy({"Country"});
+    Start();
+    InterfacePtr<ISubject> subject(fView, IID_ISUBJECT);
+    {
+        SubjectRecorder draws(subject, PMIID{0x53500});
+        Utils_()->HideEmptyColumns();
+        EXPECT_EQ(ColumnsOf(fView), "Key Country (Empty) Late (None)")
+            << "Late has content only in a record inside a group";
+        EXPECT_EQ(draws.Immediate().size(), 1u);
+    }
+    {
+        SubjectRecorder draws(subject, PMIID{0x53500});
+        Utils_()->ShowAllColumns();
+        EXPECT_EQ(ColumnsOf(fView), "Key Country Empty Late None");
+        EXPECT_EQ(draws.Immediate().size(), 1u);
+    }
+    SubjectRecorder draws(subject, PMIID{0x53500});
+    Utils_()->ShowAllColumns();
+    EXPECT_TRUE(draws.Immediate().empty());
+}
+
+// A field whose last document update failed (document state 2) is in error: asking only
+// tells whether there is one and changes nothing; otherwise exactly the columns of such
+// fields are shown, with one redraw, and none at all when no field is in error.
+TEST_F(DSVUtilsTest, OnlyTheColumnsOfFieldsInErrorAreShown)
+{
+    MakeView({{"Key"}, {"Name"}, {"Price"}}, {{"1", "Mug", "3"}, {"2", "Cup", "4"}});
+    EXPECT_EQ(Utils_()->ShowOnlyFieldsWithErrors(1), 0);
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    ITBRecord* second = records->GetAt(1);
+    second->GetFieldByName("Price")->SetDocState(ITBField::kDocStateContentDiffers);
+    EXPECT_EQ(Utils_()->ShowOnlyFieldsWithErrors(1), 1);
+    EXPECT_EQ(ColumnsOf(fView), "Key Name Price") << "asking changes nothing";
+
+    InterfacePtr<ISubject> subject(fView, IID_ISUBJECT);
+    {
+        SubjectRecorder draws(subject, PMIID{0x53500});
+        EXPECT_EQ(Utils_()->ShowOnlyFieldsWithErrors(0), 0);
+        EXPECT_EQ(ColumnsOf(fView), "(Key) (Name) Price");
+        EXPECT_EQ(draws.Immediate().size(), 1u);
+    }
+    second->GetFieldByName("Price")->SetDocState(ITBField::kDocStatePlaced);
+    Utils_()->ShowOnlyFieldsWithErrors(0);
+    EXPECT_EQ(ColumnsOf(fView), "(Key) (Name) (Price)");
+}
+
+// The fields listed as selected in the document stay valid after their records are
+// replaced, as a synchronisation replaces them.
+TEST_F(DSVUtilsTest, SelectedDocumentFieldsOutliveTheRecordsTheyName)
+{
+    MakeView({{"Key"}, {"Name"}}, {{"1", "Mug"}});
+    InterfacePtr<ITBRecordList> records(fProject, IID_ITBRECORDLIST);
+    InterfacePtr<ITBFieldDefinitionList> definitions(fProject, IID_ITBFIELDDEFINITIONLIST);
+    Utils_()->AddSelectedDocumentField(records->GetAt(0), definitions->GetByIndex(1));
+    FillProject({{"Key"}, {"Name"}}, {{"1", "Cup"}});
+    ASSERT_EQ(Utils_()->GetSelectedDocumentFields().size(), 1u);
+    const auto& [record, definition] = Utils_()->GetSelectedDocumentFields()[0];
+    EXPECT_EQ(record->GetFieldByName("Name")->GetContent().GetUTF8String(), "Mug");
+    EXPECT_EQ(definition->GetName().GetUTF8String(), "Name");
+    Utils_()->ClearSelectedDocumentFields();
+    EXPECT_TRUE(Utils_()->GetSelectedDocumentFields().empty());
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_F(DSVViewTest, AdoptedOptionsAreFittedToTheViewsColumnsAndFields)
         EXPECT_EQ(kept, "Size COLOUR ");
         EXPECT_TRUE(group->GetHideSingleEmptyGroups());
 
-        // Positions beyond the view's columns and repeats go; names become positions.
+        // Names become field positions, of the later of repeats; a field without a column
+        // keeps its place in the sort.
         InterfacePtr<ITBDSVSortOptions> order(scratch, IID_ITBDSVSORTOPTIONS);
         K2Vector<ITBDSVSortOptions::SortCriteria> criteria(4);
         const char* sortNames[] = {"Colour", "Size", "Colour", "Price"};
@@ -64,7 +65,7 @@ TEST_F(DSVViewTest, AdoptedOptionsAreFittedToTheViewsColumnsAndFields)
         utils->Adopt(order.get(), byCommand);
         std::string positions;
         for (const auto& criterion : sort->GetCriteriaList()) positions += std::to_string(criterion.fIndex) + " ";
-        EXPECT_EQ(positions, "2 1 ");
+        EXPECT_EQ(positions, "2 1 3 ");
 
         // Widths held in 40..2000, the view's columns the list lacks appended hidden, the
         // first shown when none is; an empty list is not taken at all.

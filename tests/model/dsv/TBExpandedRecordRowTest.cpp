@@ -19,6 +19,12 @@
 #include "ITBTableController.h"
 #include "SubjectRecorder.h"
 #include "TBComponentRow.h"
+#include "objectmodel/CPMUnknown.h"
+#include "objectmodel/InterfaceFactory.h"
+#include "objectmodel/Resources.h"
+#include "objectmodel/ObjectModelStartup.h"
+#include "ITBUITableController.h"
+#include "TBProjectProductField.h"
 #include "TBDSVFieldView.h"
 #include "TBExpandedRecordRow.h"
 #include "TBField.h"
@@ -294,6 +300,102 @@ TEST_F(ExpandedRecordRowTest, HidingATabularFieldClosesItUnderEveryRecord)
     EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*");
     utils->ShowHideField(Text("Sizes"), kTrue, kFalse);
     EXPECT_EQ(Rows(), "1* ~C0 ~C1 ~C2 ~C3 ~C4 2 3*") << "showing it again opens nothing";
+}
+
+// One selected cell of an opened tabular field is the single selected field, even with a
+// record row selected beside it: its record, its field and the cell's key; two selected
+// record rows and no cell give none.
+TEST_F(ExpandedRecordRowTest, ASelectedTabularCellIsTheSingleSelectedField)
+{
+    Open("1", "Sizes");
+    ASSERT_EQ(Rows(), "1* ~S0 ~S1 ~S2 2 3");
+    InterfacePtr<ITBDSVUtils> utils(fView, IID_ITBDSVUTILS);
+    TBProjectProductField selected;
+    fTable->SelectRow(4, 0);
+    fTable->SelectRow(5, 1);
+    fTable->SelectColumn(0, 0);
+    EXPECT_FALSE(utils->GetSingleSelectedField(selected)) << "two record rows";
+
+    auto* components = dynamic_cast<TBComponentRow*>(fTable->GetRow(2));
+    ASSERT_TRUE(components);
+    ITBTabularData* sizes = components->GetCells()[0]->GetComponent()->GetTabularData();
+    ITBTabularData::ICell* medium = sizes->GetCell(1, 0);
+    medium->AddState(ITBTabularData::kCellSelected);
+    fTable->SelectRow(2, 0);
+    fTable->SelectRow(4, 1);
+    fTable->SelectColumn(2, 0);
+    ASSERT_TRUE(utils->GetSingleSelectedField(selected));
+    EXPECT_EQ(selected.GetProduct()->GetUniqueIdentifier(), Text("1"));
+    EXPECT_EQ(selected.GetField(), Field("1", "Sizes"));
+    EXPECT_EQ(selected.GetTabularKey(), medium->GetCommand());
+    EXPECT_FALSE(selected.GetTabularKey().IsEmpty());
+}
+
+// The user-interface half of a table control, as a test's recording stand-in: it counts
+// the redraws it was asked for.
+class RecordingUITable : public UITableControllerStubs<CPMUnknown<ITBUITableController>> {
+public:
+    explicit RecordingUITable(IPMUnknown* boss) : UITableControllerStubs<CPMUnknown<ITBUITableController>>(boss) {}
+    ErrorCode ForceRedraw(void*, bool16) override
+    {
+        ++Redraws();
+        return kSuccess;
+    }
+    void SetClickedField(const ITBProjectProductField&) override {}
+    static int32& Redraws()
+    {
+        static int32 count = 0;
+        return count;
+    }
+};
+
+// One field's table fills a table control of its own: one component row per table row in
+// one 1000-wide column, and the control's user-interface half redraws it once. A data field
+// gives an empty table.
+TEST_F(ExpandedRecordRowTest, AFieldsTableFillsATableControlOfItsOwn)
+{
+    constexpr ImplementationID kRecordingUITableImpl{0xFE3F60};
+    constexpr ClassID kTableControlTestClass{0xFE3F60};
+    static InterfaceFactory factory{kRecordingUITableImpl, &CreateImplementation<RecordingUITable>,
+                                    &DestroyImplementation<RecordingUITable>,
+                                    []() -> size_t { return sizeof(RecordingUITable); }};
+    ObjectModel::Get().RegisterFactory(PluginID{0xFE3F60}, &factory);
+    PlugInResources resources{PluginID{0xFE3F60}, "Table control", {}, {}, {}, {}};
+    resources.fClasses.push_back({kTableControlTestClass,
+                                  kInvalidClass,
+                                  {{IID_ITBTABLECONTROLLER, kTBTableControllerImpl},
+                                   {IID_ITBUITABLECONTROLLER, kRecordingUITableImpl}}});
+    RegisterPlugInResources(resources);
+    InterfacePtr<ITBTableController> control(
+        static_cast<ITBTableController*>(CreateObject(kTableControlTestClass, IID_ITBTABLECONTROLLER)));
+    ASSERT_TRUE(control);
+
+    ITBRecord* record = fProject->FindRecord(Text("1"));
+    ITBField* sizes = Field("1", "Sizes");
+    ITBFieldDefinition* definition = sizes->GetFieldDefinition();
+    RecordingUITable::Redraws() = 0;
+    TBRefCountedPtr<TBTableComponent_Tabular> component(
+        TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, definition,
+                                                    WideString(sizes->GetContent()), 0),
+        kFalse);
+    ASSERT_TRUE(component);
+    EXPECT_EQ(control->GetNumberOfRows(), 3);
+    EXPECT_EQ(control->GetNumberOfColumns(), 1);
+    EXPECT_EQ(control->GetColumnWidth(0), 1000);
+    EXPECT_EQ(RecordingUITable::Redraws(), 1);
+    EXPECT_FALSE(TBTableComponent_Tabular::QueryNewComponent(control, fProject, record, sizes, nullptr,
+                                                             WideString(sizes->GetContent()), 0))
+        << "a missing piece makes none";
+
+    InterfacePtr<ITBTabularData> built(TBTableComponent_Tabular::NewTabularDataPtr(
+        fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));
+    EXPECT_EQ(built->RowCount(), 3);
+    sizes->SetFormattedFlags(ITBField::kDataField);
+    ASSERT_TRUE(sizes->IsDataField());
+    InterfacePtr<ITBTabularData> empty(TBTableComponent_Tabular::NewTabularDataPtr(
+        fProject, record, sizes, definition, WideString(sizes->GetContent()), 0));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->RowCount(), 0) << "a data field's flag leaves the table empty";
 }
 
 TEST_F(ExpandedRecordRowTest, TheRowCacheKeepsRecordsAndSkipsComponentRows)

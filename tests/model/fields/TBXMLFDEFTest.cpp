@@ -131,16 +131,20 @@ protected:
 
     // A file of the older binary form: its version, then each entry's version, name and
     // definition (of the given type).
+    // `swapped` writes the other byte order; `kind` is every entry's kind; `count` (when not
+    // negative) is the number of entries the file claims.
     static std::string OlderBinaryForm(
-        const std::vector<std::pair<const char*, ITBFieldDefinition::eFieldType>>& entries)
+        const std::vector<std::pair<const char*, ITBFieldDefinition::eFieldType>>& entries, bool swapped = false,
+        int16 kind = 1, int32 claimed = -1)
     {
         InterfacePtr<MemoryStream> out(StreamUtil::CreateMemoryStreamWrite());
+        if (swapped) out->SetSwapping(kTrue);
         int16 version = 1;
-        int32 count = static_cast<int32>(entries.size());
+        int32 count = claimed >= 0 ? claimed : static_cast<int32>(entries.size());
         out->XferInt16(version);
         out->XferInt32(count);
         for (const auto& [name, type] : entries) {
-            int16 entry = 1;
+            int16 entry = kind;
             out->XferInt16(entry);
             PMString text(name);
             text.ReadWrite(out.get());
@@ -388,6 +392,30 @@ TEST_F(TBXMLFDEFTest, LoadingADefinitionsFileRebuildsTheRecordsAndSavesTheProjec
 
 // The older binary form: its entries change the settings of the project's namesakes, which
 // keep their places and keys; a file cut short is refused whole before anything changed.
+// Written in the other byte order the file loads alike; an entry of a later kind, or a count
+// the bytes cannot hold, is refused whole with the user told.
+TEST_F(TBXMLFDEFTest, TheOlderBinaryFormLoadsInEitherByteOrderAndRefusesLaterKindsAndFalseCounts)
+{
+    MakeProducts();
+    InterfacePtr<ITBProjectUtils> utils(fProject, IID_ITBPROJECTUTILS);
+    const std::filesystem::path path = fSandbox / "old.fdef";
+    int32 count = 0;
+    std::ofstream(path, std::ios::binary) << OlderBinaryForm({{"PRICE", ITBFieldDefinition::kDateTime}}, true);
+    ASSERT_TRUE(utils->LoadFieldDefinitions(IDFile(path), count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(fList->GetByName("PRICE")->GetType(), ITBFieldDefinition::kDateTime);
+
+    for (const std::string& refused : {OlderBinaryForm({{"PRICE", ITBFieldDefinition::kNumeric}}, false, 2),
+                                       OlderBinaryForm({{"PRICE", ITBFieldDefinition::kNumeric}}, false, 1,
+                                                       0x7FFFFFFF)}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << refused;
+        HeadlessUser::Get().ClearRecord();
+        EXPECT_FALSE(utils->LoadFieldDefinitions(IDFile(path), count));
+        EXPECT_EQ(Alerts().size(), 1u);
+        EXPECT_EQ(fList->GetByName("PRICE")->GetType(), ITBFieldDefinition::kDateTime) << "unchanged";
+    }
+}
+
 TEST_F(TBXMLFDEFTest, LoadingTheOlderBinaryFormSavesItsSettingsOrRefusesACutFileWhole)
 {
     MakeProducts();

@@ -402,16 +402,14 @@ TEST_F(TBUpdateSuiteTest, TheTableSuiteWorksOnTheSelectedCellsOnly)
     EXPECT_NE(shown.find("|30.00|"), std::string::npos) << shown;
     EXPECT_EQ(Alerts(), (std::vector<std::string>{kOneUpdated}));
 
-    const std::string before = DocumentDumper::Dump(fDocument);
+    // The cells hold their fields already: the pickup finds their records and marks nothing again.
+    const std::string before = Shown(fStories[1]);
     HeadlessUser::Get().ClearRecord();
     EXPECT_EQ(fSuite->DoCellSelectionPickup(fProject, PMString("Price"), PMString("Name"), kFalse, PMString(),
                                             PMString(), ITBUpdateSuite::kAffectRows),
-              1);
-    const std::vector<std::string> alerts = Alerts();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
-    EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+              kSuccess);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Shown(fStories[1]), before);
 }
 
 // A table in a frame holding an applied formatting rule: with formatting rules the rule is

@@ -179,7 +179,7 @@ TEST_F(TBPanelImportFilterTest, ASavedPanelOpensAgainWithItsViewEachTimeUnderIts
     EXPECT_EQ(DescribeViews(shop),
               "Main: SKU Name |\n"
               "Lamps: [SKU] Name | Name@1 down\n"
-              "Lamps 2: [SKU] Name | Name@1 down\n");
+              "Lamps(1): [SKU] Name | Name@1 down\n");
 }
 
 TEST_F(TBPanelImportFilterTest, FilesThatCannotBeOpenedSayWhy)

@@ -36,6 +36,7 @@
 #include "commands/CmdUtils.h"
 #include "database/IDataBase.h"
 #include "objectmodel/IFileData.h"
+#include "objectmodel/IFileNameObject.h"
 #include "objectmodel/IIntData.h"
 #include "session/ISession.h"
 #include "session/IWorkspace.h"
@@ -1044,16 +1045,19 @@ TEST_F(TBProjectSavedViewTest, AViewSavedUnderAChosenFileRemembersIt)
     InterfacePtr<IFileData> panelFile(fView, IID_IFILEDATA);
     IDataBase* db = fView.GetDataBase();
     const PMString stepBefore = CmdUtils::GetUndoStepName(db);
+    FileNameObjects::Clear();
     HeadlessUser::Get().QueueChooserCancel();
     EXPECT_FALSE(utils->SaveAs(0x23F));
     EXPECT_EQ(CmdUtils::GetUndoStepName(db), stepBefore);
     EXPECT_TRUE(panelFile->Get().IsEmpty());
+    EXPECT_TRUE(FileNameObjects::Handed().empty());
 
     const fs::path chosen = fSandbox / "Main.tbpanel";
     HeadlessUser::Get().QueueChooserAnswer(FileUtils::SysFileToPMString(IDFile(chosen)));
     ASSERT_TRUE(utils->SaveAs(0x23F));
     EXPECT_EQ(std::system(("xmllint --noout '" + chosen.string() + "' 2>/dev/null").c_str()), 0);
     EXPECT_EQ(panelFile->Get(), IDFile(chosen));
+    EXPECT_EQ(FileNameObjects::Handed(), std::vector<IDFile>{IDFile(chosen)});
     const auto chooser = HeadlessUser::Get().GetRecord(UserEventKind::kChooser);
     ASSERT_FALSE(chooser.empty());
     EXPECT_NE(chooser.back().ToString().find("Main"), std::string::npos) << chooser.back().ToString();

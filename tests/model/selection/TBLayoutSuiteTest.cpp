@@ -141,7 +141,7 @@ TEST_F(TBLayoutSuiteTest, AutoPickupOfFramesUsesTheChosenPickup)
     Select(List({fTextFrame}));
     ASSERT_TRUE(fSuite->CanAutoPickup());
     EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 1);
-    EXPECT_EQ(Alert(), "ITBAutoPickup::Pickup is not available yet.");
+    EXPECT_EQ(Alert(), "The regular expression names no field: give each field a named group, as in (?<Code>...).");
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("UseKestrelbyAutoPickup"), PMString("true"), PMString("Tabrova"), kFalse);
     EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 1);

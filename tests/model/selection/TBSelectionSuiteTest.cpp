@@ -74,7 +74,7 @@ TEST_F(TBSelectionSuiteTest, NothingSelectedOffersOnlyAutoPickup)
     EXPECT_EQ(fSuite->AutoPickup(fProject, PMString("REGEX"), PMString(), 0), 1);
     const std::vector<std::string> alerts = Alerts();
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_NE(alerts[0].find("not available yet"), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[0].find("names no field"), std::string::npos) << alerts[0];
     EXPECT_EQ(DocumentDumper::Dump(fDocument), before);
 }
 

@@ -237,11 +237,11 @@ TEST_F(TBTextQueriesTest, TheSettingChoosesTheCustomersAutoPickup)
         const std::vector<std::string> alerts = Alerts();
         return std::to_string(result) + " " + (alerts.empty() ? std::string() : alerts[0]);
     };
-    EXPECT_EQ(pickupAlert(false), "1 ITBAutoPickup::Pickup is not available yet.");
+    EXPECT_EQ(pickupAlert(false), "1 The regular expression names no field: give each field a named group, as in (?<Code>...).");
     InterfacePtr<ITBPreferenceManager> settings(QuerySessionPreferences<ITBPreferenceManager>());
     settings->SetKeyValue(PMString("UseKestrelbyAutoPickup"), PMString("true"), PMString("Tabrova"), kFalse);
     EXPECT_EQ(pickupAlert(false), "1 TBKestrelbyAutoPickup::Pickup is not available yet.");
-    EXPECT_EQ(pickupAlert(true), "0 ITBAutoPickup::PickupPrototype is not available yet.");
+    EXPECT_EQ(pickupAlert(true), "0 ") << "the prototype of untagged text is empty";
     LockStory(fStory);
     ASSERT_TRUE(Suite());
     EXPECT_FALSE(fSuite->CanAutoPickup());

@@ -144,7 +144,8 @@ TEST_F(TBUIUtilsTest, EnablingRedrawsOnlyOnAChangeAndSteppingKeepsToTheLimits)
     EXPECT_FALSE(fUtils->IsWidgetEnabled(kEdit));
 
     EXPECT_TRUE(fUtils->StepValue(kCounter, 3, kFalse));
-    InterfacePtr<ICounterControlData> counter(fUtils->QueryWidget(kCounter), IID_ICOUNTERCONTROLDATA);
+    InterfacePtr<IControlView> bar(fUtils->QueryWidget(kCounter));
+    InterfacePtr<ICounterControlData> counter(bar, IID_ICOUNTERCONTROLDATA);
     EXPECT_EQ(counter->GetValue(), 8);
     EXPECT_TRUE(fUtils->StepValue(kCounter, 30, kFalse));
     EXPECT_EQ(counter->GetValue(), 10) << "held at the maximum";
@@ -158,7 +159,8 @@ TEST_F(TBUIUtilsTest, EnablingRedrawsOnlyOnAChangeAndSteppingKeepsToTheLimits)
 
 TEST_F(TBUIUtilsTest, SelectedTextIsReplacedAndTheNewTextSelected)
 {
-    InterfacePtr<IEditBoxSelection> selection(fUtils->QueryWidget(kEdit), IID_IEDITBOXSELECTION);
+    InterfacePtr<IControlView> edit(fUtils->QueryWidget(kEdit));
+    InterfacePtr<IEditBoxSelection> selection(edit, IID_IEDITBOXSELECTION);
     struct Case {
         int32 fStart, fEnd;
         const char* fWith;

@@ -1,0 +1,127 @@
+// The text operations the regular-expression and character-style pickups share: the
+// character-style runs of a range, a range's text with those runs as tags, and inserting
+// the markers they collect.
+
+#include "TBAutoPickup.h"
+#include "TBAutoPickupStyleRuns.h"
+
+#include "ITBTagBoundsAttrData.h"
+#include "ITBTextMarkers.h"
+
+#include "database/IDataBase.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/IAttributeStrand.h"
+#include "text/IStyleGroupManager.h"
+#include "text/IStyleInfo.h"
+#include "text/ITextModel.h"
+#include "text/StyleUtils.h"
+
+#include <algorithm>
+
+TBAutoPickupStyleRuns::TBAutoPickupStyleRuns(ITextModel* story)
+    : fStory(story),
+      fStrand(story ? static_cast<IAttributeStrand*>(story->QueryStrand(kCharAttrStrandBoss, IID_IATTRIBUTESTRAND))
+                    : nullptr)
+{
+    IDataBase* db = story ? story->GetUIDRef().GetDataBase() : nullptr;
+    if (InterfacePtr<IStyleGroupManager> styles(StyleUtils::QueryStyleGroupManager(db, IStyleInfo::kCharacterStyle));
+        styles)
+        fRoot = styles->GetRootStyleUID();
+}
+
+TBAutoPickupStyleRuns::~TBAutoPickupStyleRuns()
+{
+    if (fStrand) fStrand->Release();
+}
+
+UID TBAutoPickupStyleRuns::StyleAt(int32 index, int32& runEnd) const
+{
+    const int32 length = fStrand ? fStrand->GetRunLength(index) : 0;
+    runEnd = index + std::max<int32>(length, 1);
+    const UID style = StyleUtils::GetCharacterStyle(fStory, index);
+    // The root style is what unstyled text has: no run of a style.
+    return style == fRoot ? kInvalidUID : style;
+}
+
+PMString TBAutoPickupStyleRuns::NameOf(UID style) const
+{
+    if (style == kInvalidUID) return PMString();
+    InterfacePtr<IStyleInfo> info(UIDRef(fStory->GetUIDRef().GetDataBase(), style), IID_ISTYLEINFO);
+    return info ? info->GetName() : PMString();
+}
+
+WideString TBAutoPickup::GetMarkedUpString(ITextModel* story, const RangeData& range)
+{
+    WideString out;
+    if (!story) return out;
+    const TBAutoPickupStyleRuns runs(story);
+    const WideString text = GetTextContentString(story, range);
+    UID open = kInvalidUID;
+    PMString openName;
+    int32 runEnd = range.Start();
+    const auto appendTag = [&out](const char* before, const PMString& name) {
+        out.Append(WideString(before));
+        out.Append(WideString(name));
+        out.Append(u'>');
+    };
+    for (int32 i = range.Start(); i < range.End(); ++i) {
+        UID style = open;
+        if (i >= runEnd) style = runs.StyleAt(i, runEnd);
+        if (style != open) {
+            if (!openName.IsEmpty()) appendTag("</", openName);
+            openName = runs.NameOf(style);
+            open = openName.IsEmpty() ? kInvalidUID : style;
+            if (!openName.IsEmpty()) appendTag("<", openName);
+        }
+        const textchar c = text[i - range.Start()];
+        if (c == u'<' || c == u'>' || c == u'/') out.Append(u'/');
+        out.Append(c);
+    }
+    if (!openName.IsEmpty()) appendTag("</", openName);
+    return out;
+}
+
+int32 TBAutoPickup::StringIndexToTextIndex(const WideString& markedUp, int32 index)
+{
+    int32 count = 0;
+    bool inTag = false;
+    int32 i = 0;
+    const int32 length = markedUp.Length();
+    while (i < index && i < length) {
+        const textchar c = markedUp[i];
+        if (inTag) {
+            if (c == u'>') inTag = false;
+            ++i;
+        } else if (c == u'/' && i + 1 < length &&
+                   (markedUp[i + 1] == u'/' || markedUp[i + 1] == u'<' || markedUp[i + 1] == u'>')) {
+            ++count;
+            i += 2;
+        } else if (c == u'<') {
+            inTag = true;
+            ++i;
+        } else {
+            ++count;
+            ++i;
+        }
+    }
+    return i == index ? count : -1;
+}
+
+int32 TBAutoPickup::ApplyMarkers(ITextModel* story, const PMString& projectName, TBAutoPickupMarkers& markers)
+{
+    // Stable, so that of equal positions the one collected later goes in first and so stands
+    // after: a field's start before its end, one field's end before the next one's start.
+    std::stable_sort(markers.begin(), markers.end(), [](const TBAutoPickupMarkerData& a,
+                                                        const TBAutoPickupMarkerData& b) {
+        return a.fPosition < b.fPosition;
+    });
+    Utils<ITBTextMarkers> text;
+    for (auto it = markers.rbegin(); it != markers.rend(); ++it) {
+        if (!text || !text->InsertFieldMarker(story, it->fPosition,
+                                              static_cast<ITBTagBoundsAttrData::eBoundsType>(it->fBoundsType),
+                                              projectName, it->fKey, it->fFieldName))
+            return static_cast<int32>(markers.rend() - it);
+    }
+    return 0;
+}

@@ -1,0 +1,238 @@
+// The regular-expression pickup: every match of an expression with named groups is one
+// record, found among the project's existing records by its key (or search) groups; every
+// group that names a field of it is tagged. Nothing is created and no content changes.
+
+#include "TBAutoPickup.h"
+
+#include "ITBDebugUtils.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBProject.h"
+#include "ITBRecord.h"
+#include "ITBRecordList.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBUtils.h"
+
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/ITextModel.h"
+#include "user/CAlert.h"
+
+#include <boost/regex.hpp>
+
+#include <string>
+
+namespace {
+
+// One wide character per UTF-16 unit, so that match positions are story offsets and group
+// names keep every character they have.
+std::wstring Widen(const std::u16string& units)
+{
+    std::wstring wide;
+    wide.reserve(units.size());
+    for (const char16_t unit : units) wide.push_back(static_cast<wchar_t>(unit));
+    return wide;
+}
+
+std::string Utf8(const PMString& text) { return text.GetUTF8String(); }
+
+// The paragraph holding `index`: from after the previous return up to and with its own.
+RangeData ParagraphAt(const std::u16string& story, int32 index)
+{
+    int32 start = index;
+    while (start > 0 && story[static_cast<size_t>(start - 1)] != u'\r') --start;
+    int32 end = index;
+    while (end < static_cast<int32>(story.size()) && story[static_cast<size_t>(end)] != u'\r') ++end;
+    if (end < static_cast<int32>(story.size())) ++end;
+    return RangeData(start, end);
+}
+
+}  // namespace
+
+namespace TBAutoPickupRegex {
+
+void GetPotentialFieldNames(const PMString& expression, K2Vector<PMString>& names)
+{
+    const std::u16string& units = expression.Units();
+    for (size_t at = units.find(u"?<"); at != std::u16string::npos; at = units.find(u"?<", at + 2)) {
+        const size_t close = units.find(u'>', at + 2);
+        if (close == std::u16string::npos) break;
+        names.push_back(PMString(std::u16string_view(units).substr(at + 2, close - at - 2)));
+    }
+}
+
+bool IsSearchForField(const PMString& name) { return name.CharCount() > 3 && name.StartsWith(PMString("SF:")); }
+
+PMString SearchForFieldToRegularFieldName(const PMString& name) { return name.Substring(3); }
+
+}  // namespace TBAutoPickupRegex
+
+std::vector<ITBRecord*> TBAutoPickup::InitialiseRecordList(ITBRecordList* records)
+{
+    std::vector<ITBRecord*> candidates;
+    if (!records) return candidates;
+    candidates.reserve(static_cast<size_t>(records->Length()));
+    for (int32 i = 0; i < records->Length(); ++i) candidates.push_back(records->GetAt(i));
+    return candidates;
+}
+
+void TBAutoPickup::FilterRecordList(std::vector<ITBRecord*>& candidates, int32 fieldIndex, const PMString& value)
+{
+    std::erase_if(candidates, [&](ITBRecord* record) {
+        ITBField* field = record ? record->GetFieldByIndex(static_cast<int16>(fieldIndex)) : nullptr;
+        return !field || !(field->GetFormattedContent() == value);
+    });
+}
+
+void TBAutoPickup::ShowAlertOnce(const char* key)
+{
+    if (fAlertShown) return;
+    fAlertShown = kTrue;
+    CAlert::ErrorAlert(PMString(key));
+}
+
+ErrorCode TBAutoPickup::Pickup_REGEX(const PMString& pattern, ITBProject* project, ITextModel* story,
+                                     const RangeData& range)
+{
+    // The keyword is taken off the stripped pattern, where GetPickupType found it.
+    PMString expression(pattern);
+    expression.StripWhiteSpace();
+    expression.Remove(0, 5);
+    bool charStyles = false;
+    if (expression.StartsWith(PMString("<charstyles>"))) {
+        expression.Remove(0, 12);
+        charStyles = true;
+    }
+    if (expression.StartsWith(PMString(":"))) expression.Remove(0, 1);
+    if (Utils<ITBUtils> utils; utils) utils->ConvertFromUI(expression);
+    bool multiline = false;
+    if (expression.EndsWith(PMString("/m"))) {
+        expression.Truncate(2);
+        multiline = true;
+    }
+
+    K2Vector<PMString> names;
+    TBAutoPickupRegex::GetPotentialFieldNames(expression, names);
+    if (names.empty()) {
+        ShowAlertOnce("0x53500kTBPickupNoFieldNamesSpecifiedError");
+        return kFailure;
+    }
+    Utils<ITBDebugUtils> debug;
+    const bool logging = debug && debug->IsLogging();
+    if (logging) debug->SuperLog(ITBDebugUtils::kLogNormal, "Regular expression:%s\r\n", Utf8(expression).c_str());
+
+    InterfacePtr<ITBFieldDefinitionList> definitions(project, IID_ITBFIELDDEFINITIONLIST);
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!definitions || !records) return kSuccess;
+    std::vector<std::pair<PMString, int32>> keyPairs;
+    bool allKeyFieldsPresent = true;
+    for (int32 i = 0; i < definitions->Length(); ++i) {
+        ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+        if (!definition || !definition->IsKeyField()) continue;
+        if (std::find(names.begin(), names.end(), definition->GetName()) != names.end())
+            keyPairs.emplace_back(definition->GetName(), i);
+        else
+            allKeyFieldsPresent = false;
+    }
+    if (!allKeyFieldsPresent) {
+        if (logging) debug->SuperLog(ITBDebugUtils::kLogNormal, "allKeyFieldsPresent = kFalse\r\n");
+        for (const PMString& name : names) {
+            if (!TBAutoPickupRegex::IsSearchForField(name)) continue;
+            const int32 index =
+                definitions->GetIndexByName(TBAutoPickupRegex::SearchForFieldToRegularFieldName(name));
+            if (logging)
+                debug->SuperLog(ITBDebugUtils::kLogNormal, "Pickup_REGEX_IsSearchForField: %s index:%ld\r\n",
+                                Utf8(name).c_str(), static_cast<long>(index));
+            if (index >= 0) keyPairs.emplace_back(name, index);
+        }
+    }
+    if (keyPairs.empty()) {
+        ShowAlertOnce("0x53500kTBPickupMissingKeyFieldFromRegex");
+        return kFailure;
+    }
+
+    if (!multiline) {
+        const int32 failed = Pickup_REGEX_Process(expression, project, story, range, names, keyPairs, charStyles, logging);
+        return failed == 0 ? kSuccess : kFailure;
+    }
+    // Paragraphs from the last to the first, so that the ones still to come keep their
+    // positions while markers go in.
+    const std::u16string text = story->GetText(0, story->TotalLength()).Units();
+    int32 failed = 0;
+    for (int32 index = range.End() - 1; index >= range.Start() && failed == 0;) {
+        const RangeData paragraph = ParagraphAt(text, index);
+        failed = Pickup_REGEX_Process(expression, project, story, paragraph, names, keyPairs, charStyles, logging);
+        index = paragraph.Start() - 1;
+        if (index < range.Start()) break;
+    }
+    return failed == 0 ? kSuccess : kFailure;
+}
+
+int32 TBAutoPickup::Pickup_REGEX_Process(const PMString& expression, ITBProject* project, ITextModel* story,
+                                         const RangeData& range, const K2Vector<PMString>& names,
+                                         const std::vector<std::pair<PMString, int32>>& keyPairs, bool charStyles,
+                                         bool logging)
+{
+    InterfacePtr<ITBRecordList> records(project, IID_ITBRECORDLIST);
+    if (!records) return 0;
+    const WideString searched = charStyles ? GetMarkedUpString(story, range) : GetTextContentString(story, range);
+    const std::wstring text = Widen(searched.Units());
+    Utils<ITBDebugUtils> debug;
+    if (logging && debug)
+        debug->SuperLog(ITBDebugUtils::kLogNormal, "Starting to search text: \"%s\"\r\n", searched.GetUTF8String().c_str());
+
+    TBAutoPickupMarkers markers;
+    try {
+        const boost::wregex regex(Widen(expression.Units()));
+        for (boost::wsregex_iterator match(text.begin(), text.end(), regex), last; match != last; ++match) {
+            std::vector<ITBRecord*> candidates = InitialiseRecordList(records);
+            for (const auto& [name, index] : keyPairs) {
+                if (candidates.empty()) break;
+                const std::wstring group = Widen(name.Units());
+                const auto& sub = (*match)[group];
+                if (logging && debug)
+                    debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld ",
+                                    Utf8(name).c_str(), static_cast<long>(sub.matched ? match->position(group) : -1),
+                                    static_cast<long>(sub.length()));
+                if (!sub.matched) {
+                    if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "NO CONTENT\r\n");
+                    candidates.clear();
+                    break;
+                }
+                const PMString value(searched.Units().substr(static_cast<size_t>(match->position(group)),
+                                                             static_cast<size_t>(sub.length())));
+                if (logging && debug) debug->SuperLog(ITBDebugUtils::kLogNormal, "\"%s\"\r\n", Utf8(value).c_str());
+                FilterRecordList(candidates, index, value);
+            }
+            if (candidates.empty()) continue;
+            ITBRecord* record = candidates.front();
+            for (const PMString& name : names) {
+                const std::wstring group = Widen(name.Units());
+                const auto& sub = (*match)[group];
+                if (!sub.matched) continue;
+                int32 start = static_cast<int32>(match->position(group));
+                int32 end = start + static_cast<int32>(sub.length());
+                if (logging && debug)
+                    debug->SuperLog(ITBDebugUtils::kLogNormal, "Field: \"%s\", start: %ld, len:%ld\r\n",
+                                    Utf8(name).c_str(), static_cast<long>(start), static_cast<long>(end - start));
+                ITBField* field = record->GetFieldByNameIgnoringWhiteSpace(
+                    TBAutoPickupRegex::IsSearchForField(name) ? TBAutoPickupRegex::SearchForFieldToRegularFieldName(name)
+                                                              : name);
+                if (!field) continue;
+                if (charStyles) {
+                    start = StringIndexToTextIndex(searched, start);
+                    end = StringIndexToTextIndex(searched, end);
+                }
+                if (start < 0 || end < 0) continue;
+                markers.push_back({range.Start() + start, record->GetUniqueIdentifier(), field->GetName(),
+                                   ITBTagBoundsAttrData::eFieldStart});
+                markers.push_back({range.Start() + end, record->GetUniqueIdentifier(), field->GetName(),
+                                   ITBTagBoundsAttrData::eFieldEnd});
+            }
+        }
+    } catch (const std::exception&) {
+        return 0;  // an expression that cannot be compiled or run leaves the range untagged
+    }
+    return ApplyMarkers(story, project->GetProjectName(), markers);
+}

@@ -1,0 +1,288 @@
+// The project utilities' document operations: the document updated from the project, the
+// project updated from the document, and the document's content adopted into the project.
+
+#include "TBProjectUtils.h"
+
+#include "ITBDebugUtils.h"
+#include "ITBProductGroupWrapper.h"
+#include "ITBProductGroupWrapperFactory.h"
+#include "ITBProjectHighLevel.h"
+#include "ITBTextUtils.h"
+#include "ITBUpdateSuite.h"
+#include "TBAbortableCmdSequenceContext.h"
+#include "TBDocumentUpdate.h"
+#include "TBError.h"
+#include "TBFrameProcessorManager.h"
+#include "TBPreUpdateTagProcessor.h"
+#include "TBProject.h"
+#include "TBScriptLabelPositionUpdate.h"
+#include "TBTabularFieldUpdateCriteria.h"
+#include "TBTextUtils.h"
+#include "TBUpdateDocumentStats.h"
+#include "TBUpdateDocumentTagProcessor.h"
+#include "TBUpdateListFromDocumentTagProcessor.h"
+#include "TBUpdatePasses.h"
+#include "TBAdoptFieldsTagProcessor.h"
+#include "ITBClassFactory.h"
+#include "ITBField.h"
+#include "ITBFieldDefinition.h"
+#include "ITBFieldDefinitionList.h"
+#include "ITBRecord.h"
+#include "ITBVersionData.h"
+#include "TBRefCountedPtr.h"
+
+#include "base/UID.h"
+#include "commands/ErrorUtils.h"
+#include "database/IDataBase.h"
+#include "layout/IDocument.h"
+#include "objectmodel/InterfacePtr.h"
+#include "objectmodel/Utils.h"
+#include "text/IStoryList.h"
+#include "user/CAlert.h"
+
+#include <optional>
+
+namespace {
+
+bool IsValidDocument(const UIDRef& document)
+{
+    return document.GetDataBase() != nullptr && document.GetUID() != kInvalidUID;
+}
+
+TBError RunEvent(ITBProject* project, const char* name, UIDRef* document = nullptr)
+{
+    return project->ExecuteScriptEvent(PMString(name), nullptr, nullptr, document, nullptr, nullptr, nullptr);
+}
+
+// A pre event that refuses is shown and stops what it precedes.
+bool PreEventAllows(ITBProject* project, const char* name, UIDRef* document = nullptr)
+{
+    const TBError pre = RunEvent(project, name, document);
+    if (pre.GetErrorCode() == kSuccess) return true;
+    CAlert::ErrorAlert(pre.GetErrorText());
+    return false;
+}
+
+// Saves the snapshot and formatted-content cache the write-back changed. A failure is
+// always logged, and shown when `show` says.
+void SaveWrittenBack(ITBProjectHighLevel* highLevel, bool16 show)
+{
+    PMString message;
+    highLevel->DoSave(TBProject::eRecords | TBProject::eFormattedContent, message);
+    if (message.IsEmpty()) return;
+    Utils<ITBDebugUtils> debug;
+    if (debug)
+        debug->SuperLog(ITBDebugUtils::kLogError, "Saving the data source failed: %s\n",
+                        message.GetUTF8String().c_str());
+    if (show) CAlert::ErrorAlert(message);
+}
+
+void ShowFailure(const TBError& error)
+{
+    const int32 code = error.GetErrorCode();
+    if (code == kSuccess || code == kCancel || code == kTBSilentErr) return;
+    CAlert::ErrorAlert(error.GetErrorText());
+}
+
+}  // namespace
+
+void TBProjectUtils::UpdateDocumentAll(const UIDRef& document, eApplyPaginationRulesPrefs paginationRules,
+                                       eApplyFormattingRulesPrefs formattingRules, bool16 showStatistics, bool16,
+                                       bool16 checkImageMetadata)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    if (!PreEventAllows(project, "PreUpdateDocument")) return;
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    InterfacePtr<IDocument> doc(document, IID_IDOCUMENT);
+    InterfacePtr<IStoryList> stories(document, IID_ISTORYLIST);
+    if (!highLevel || !doc || !stories) return;
+    K2Vector<PMString> names;
+    highLevel->GetProjectNameList(names);
+    TBDocumentUpdate::RunDocumentUpdate(document, names, paginationRules, formattingRules, showStatistics,
+                                        checkImageMetadata);
+    RunEvent(project, "PostUpdateDocument");
+}
+
+void TBProjectUtils::UpdateDocumentSelection(const UIDRef& document, eApplyPaginationRulesPrefs paginationRules,
+                                             bool16 showStatistics, bool16, bool16 checkImageMetadata)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    if (!PreEventAllows(project, "PreUpdateDocument")) return;
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    Utils<ITBTextUtils> text;
+    InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+    if (!highLevel || !suite) return;
+    K2Vector<PMString> names;
+    highLevel->GetProjectNameList(names);
+    TBDocumentUpdate::RunSelectionUpdate(document, names, GetApplyFormattingRulesPrefs(), paginationRules,
+                                         showStatistics, checkImageMetadata);
+    RunEvent(project, "PostUpdateDocument");
+}
+
+void TBProjectUtils::UpdateDocument(const UIDRef& document, ITBProductGroupWrapper* wrapper,
+                                    bool16 checkImageMetadata, bool16 showStatistics)
+{
+    if (!wrapper || !IsValidDocument(document)) return;
+    std::optional<TBUpdateDocumentStats> stats;
+    if (showStatistics) stats.emplace();
+    try {
+        // The passes find the wrapper's fields through the document's placement index.
+        TBPreUpdateTagProcessor images(wrapper);
+        TBUpdateDocumentTagProcessor update(wrapper, stats ? &*stats : nullptr);
+        TBUpdatePasses(document).Run(&images, checkImageMetadata, nullptr, update, kDontApplyPaginationRules);
+    } catch (const TBError& error) {
+        // The caller's sequence decides what becomes of a half-done update.
+        ShowFailure(error);
+        throw;
+    }
+    if (stats) CAlert::InformationAlert(stats->GetDocumentMessage());
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
+}
+
+void TBProjectUtils::UpdateDocument(const UIDRef& document, ITBRecord* record, ITBField* field,
+                                    bool16 checkImageMetadata, bool16 showStatistics)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    InterfacePtr<ITBProductGroupWrapperFactory> factory(this, IID_ITBPRODUCTGROUPWRAPPERFACTORY);
+    if (!IsValidDocument(document) || !project || !factory) return;
+    UIDRef eventDocument = document;
+    if (!PreEventAllows(project, "PreUpdateDocument", &eventDocument)) return;
+    InterfacePtr<ITBProductGroupWrapper> wrapper(factory->QueryWrapperForRecordAndField(record, field));
+    if (!wrapper) return;
+    try {
+        UpdateDocument(document, wrapper, checkImageMetadata, showStatistics);
+    } catch (const TBError&) {
+        // Shown already.
+    }
+    RunEvent(project, "PostUpdateDocument");
+}
+
+int32 TBProjectUtils::UpdateTabularFields(const UIDRef& document, const K2Vector<TBTabularFieldUpdateCriteria>& criteria,
+                                          const PMString&)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return 1;
+    // No criteria match no field; the processor would take an empty list as no filter.
+    if (criteria.empty()) return 0;
+    try {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+        TBFrameProcessorManager frames(document);
+        TBUpdateDocumentTagProcessor update(criteria);
+        TBTextUtils::ProcessAllDocumentStories_NoRulesAndTables(document, &update);
+        frames.ProcessFrames(&update);
+        sequence.SetState(kSuccess);
+    } catch (const TBError& error) {
+        ShowFailure(error);
+        return 1;
+    }
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
+    return 0;
+}
+
+void TBProjectUtils::UpdateFromDocumentAll(const UIDRef& document, bool16 showErrors)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    if (!PreEventAllows(project, "PreUpdateSnapshot")) return;
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return;
+    K2Vector<PMString> names;
+    highLevel->GetProjectNameList(names);
+    try {
+        // The processor rebuilds what the written fields compute when it goes: before the
+        // save, once.
+        TBUpdateListFromDocumentTagProcessor writeBack(names);
+        TBTextUtils::ProcessAllDocumentStories(document, &writeBack);
+        TBFrameProcessorManager(document).ProcessFrames(&writeBack);
+    } catch (const TBError& error) {
+        ShowFailure(error);
+    }
+    TBScriptLabelPositionUpdate labels;
+    if (labels.ProcessDocument(document) != kSuccess) ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+    SaveWrittenBack(highLevel, showErrors);
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
+    RunEvent(project, "PostUpdateSnapshot");
+}
+
+void TBProjectUtils::UpdateFromDocumentSelection(const UIDRef& document)
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    if (!PreEventAllows(project, "PreUpdateSnapshot")) return;
+    InterfacePtr<ITBProjectHighLevel> highLevel(this, IID_ITBPROJECTHIGHLEVEL);
+    if (!highLevel) return;
+    K2Vector<PMString> names;
+    highLevel->GetProjectNameList(names);
+    Utils<ITBTextUtils> text;
+    InterfacePtr<ITBUpdateSuite> suite(text ? text->QueryOvtarUpdateSuite() : nullptr);
+    if (!suite || suite->UpdatePanel(names) != kSuccess) return;
+    SaveWrittenBack(highLevel, kTrue);
+    TBDocumentUpdate::AutoCheckForErrorsIfNeeded(document);
+    RunEvent(project, "PostUpdateSnapshot");
+}
+
+void TBProjectUtils::UpdateSnapshot(const UIDRef& document)
+{
+    UpdateFromDocumentAll(document, kFalse);
+}
+
+void TBProjectUtils::AdoptXMLTags(const UIDRef& document, bool16, bool16, ITBProductGroupWrapper*,
+                                  const IDFile&) const
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    // The Lua resolution of XML-tagged items is not built: nothing is adopted, and the user
+    // is told so rather than shown an empty success.
+    CAlert::ErrorAlert(PMString("Adopting XML tags (TBAdoptFieldsTagProcessor::AdoptVZK) is not available yet.",
+                                PMString::kDontTranslateDuringCall));
+}
+
+void TBProjectUtils::AdoptFields(const UIDRef& document, bool16 stopAtUnresolved, bool16, bool16 ask, bool16 create,
+                                 ITBProductGroupWrapper* wrapper) const
+{
+    InterfacePtr<ITBProject> project(this, IID_ITBPROJECT);
+    if (!IsValidDocument(document) || !project) return;
+    // A missing record is made with a field for each definition, its key fields holding
+    // the key, as a record the data source delivered.
+    const auto makeRecord = [own = dynamic_cast<TBProject*>(project.get()),
+                             definitions = InterfacePtr<ITBFieldDefinitionList>(this, IID_ITBFIELDDEFINITIONLIST)](
+                                const PMString& key) -> ITBRecord* {
+        Utils<ITBClassFactory> factory;
+        if (!own || !definitions || !factory) return nullptr;
+        TBRefCountedPtr<ITBRecord> record(factory->NewRecord(), kTrue);
+        if (!record) return nullptr;
+        record->SetUniqueIdentifier(key);
+        for (int32 i = 0; i < definitions->Length(); ++i) {
+            ITBFieldDefinition* definition = definitions->GetByIndex(static_cast<uint32>(i));
+            ITBField* field = definition ? record->AddNewField() : nullptr;
+            if (!field) continue;
+            field->SetName(definition->GetName());
+            field->SetFieldDefinition(definition);
+            if (definition->IsKeyField()) field->SetContent(key, ITBField::kContentSourceDefault, record.get());
+        }
+        own->AddRecord(record.get());
+        return record.get();
+    };
+    try {
+        TBAbortableCmdSequenceContext sequence(kFailure);
+        sequence.SetName(PMString("0x53500kTBAdoptFieldsCmdName"));
+        // Foreign catalogue links are not kept by this host: there are none to migrate.
+        TBAdoptFieldsTagProcessor processor(project, stopAtUnresolved, wrapper, makeRecord);
+        if (!ask) {
+            processor.SetStopAtUnresolved(kFalse);
+            processor.SetMissingRecordsOption(create ? TBAdoptFieldsTagProcessor::kCreateMissingRecords
+                                                     : TBAdoptFieldsTagProcessor::kSkipMissingRecords);
+        }
+        TBTextUtils::ProcessAllDocumentStories(document, &processor);
+        TBFrameProcessorManager(document).ProcessFrames(&processor);
+        sequence.SetState(kSuccess);
+    } catch (const TBError& error) {
+        ShowFailure(error);
+        return;
+    }
+    InterfacePtr<ITBVersionData> versions(document, IID_ITBVERSIONDATA);
+    if (versions && versions->IsVersionedDocument()) versions->Process_RefreshInternalData();
+}

@@ -1,0 +1,23 @@
+// The auto pickup settings every document keeps, and the messages of the pickups.
+
+#include "TBID.h"
+#include "TBResourceParts.h"
+
+#include "layout/LayoutIDs.h"
+
+namespace {
+
+void AddPickupResources(PlugInResources& r)
+{
+    r.fAddIns.push_back({kDocBoss, {{IID_ITBAUTOPICKUPDATA, kTBAutoPickupDataImpl}}});
+    AddTBStrings(r, {
+                        {"0x53500kTBPickupNoFieldNamesSpecifiedError",
+                         "The regular expression names no field: give each field a named group, as in (?<Code>...)."},
+                        {"0x53500kTBPickupMissingKeyFieldFromRegex",
+                         "The regular expression has no group for a key field of the data source, nor a search field (SF:...)."},
+                    });
+}
+
+}  // namespace
+
+TB_RESOURCE_PART(AddPickupResources)

@@ -1,0 +1,458 @@
+// The project-level operations: the document updated from a data source and the data source
+// from the document, with their script events and undo steps; views made and found by name;
+// the update flags of selected records cleared and put back; the placed counts of stories.
+
+#include "FilesHostFixture.h"
+#include "ITBDSVUtils.h"
+#include "ITBField.h"
+#include "ITBProjectManager.h"
+#include "ITBProjectUtils.h"
+#include "ITBPreferences.h"
+#include "ITBRecord.h"
+#include "ITBTableController.h"
+#include "ITBTagBoundsAttrData.h"
+#include "ITBUserDataProviderData.h"
+#include "TBID.h"
+#include "TBProject.h"
+#include "TBTabularFieldUpdateCriteria.h"
+#include "TBTestDataProvider.h"
+#include "TBTestProjects.h"
+#include "TBTextUtils.h"
+
+#include "base/IDFile.h"
+#include "commands/CmdUtils.h"
+#include "commands/ICommandHistory.h"
+#include "database/IDataBase.h"
+#include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
+#include "scripting/IScriptArgs.h"
+#include "scripting/ScriptCallbacks.h"
+#include "testing/DocumentBuilder.h"
+#include "testing/DocumentDumper.h"
+#include "text/IStoryList.h"
+#include "text/ITextModel.h"
+#include "user/HeadlessUser.h"
+#include "user/ModifierKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr textchar kMark = 0xFEFF;
+
+struct Placed {
+    const char* fKey;
+    const char* fField;
+    const char* fProject = "Shop";
+};
+
+class TBProjectUtilsTest : public FilesHostFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FilesHostFixture::SetUp());
+        fWorkspace = fSandbox / "Workspace";
+        SetWorkspace(fWorkspace);
+        fs::create_directories(fWorkspace / "Scripts");
+        fs::create_directories(fWorkspace / "Shop/Data");
+        RegisterTestDataProviders({"Test"});
+        TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "12.50"}, {"2", "Mug", "3.00"}};
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_EQ(Synchronise(), 0);
+        for (const char* event : {"PreUpdateDocument", "PostUpdateDocument", "PreUpdateSnapshot",
+                                  "PostUpdateSnapshot", "PreUpdateDataSource", "PostUpdateDataSource"})
+            MapEvent(event, 0, "");
+    }
+    void TearDown() override
+    {
+        fUtils.reset();
+        fProjectInterface.reset();
+        FilesHostFixture::TearDown();
+    }
+
+    void Open()
+    {
+        fProjectInterface = InterfacePtr<ITBProject>(OpenTestProject("Shop", TestProviderClass(0)), IID_ITBPROJECT);
+        fProject = dynamic_cast<TBProject*>(fProjectInterface.get());
+        ASSERT_TRUE(fProject);
+        InterfacePtr<ITBDataProvider>(fProject, IID_ITBDATAPROVIDER)->SetSpecifier(PMString("shop.test"));
+        fUtils = InterfacePtr<ITBProjectUtils>(fProject, IID_ITBPROJECTUTILS);
+        ASSERT_TRUE(fUtils);
+    }
+    int32 Synchronise()
+    {
+        int16 fieldsChanged = 0;
+        uint32 unchanged = 0, added = 0, updated = 0, deleted = 0;
+        PMString error;
+        return fProject->DoSynchronize(fieldsChanged, unchanged, added, updated, deleted, error,
+                                       ITBProject::eForceRefresh, 0);
+    }
+
+    // The event's script notes that it ran and reports `errorId` when it is not 0.
+    void MapEvent(const std::string& event, int32 errorId, const char* message)
+    {
+        const fs::path script = fWorkspace / "Scripts" / (event + ".jsx");
+        std::ofstream(script) << "// event script\n";
+        ScriptCallbacks::Map(IDFile(script), [this, event, errorId, message](const IDFile&, RunScriptParams&) {
+            fEvents.push_back(event);
+            if (errorId != 0) {
+                PMString id;
+                id.AppendNumber(errorId);
+                Utils<IScriptArgs>()->Set("errorId", id);
+                Utils<IScriptArgs>()->Set("errorMessage", PMString(message));
+            }
+            return kSuccess;
+        });
+    }
+
+    // One story holding, for each placed field, "[" its text "]" and a space.
+    UIDRef BuildDocument(const std::vector<std::pair<Placed, const char*>>& fields)
+    {
+        std::u16string text;
+        std::vector<std::pair<int32, Placed>> starts;
+        for (const auto& [placed, shown] : fields) {
+            starts.emplace_back(static_cast<int32>(text.size()), placed);
+            const PMString content(shown);
+            text += kMark;
+            for (int32 i = 0; i < content.CharCount(); ++i) text += static_cast<char16_t>(content[i]);
+            text += kMark;
+            text += u' ';
+        }
+        DocumentBuilder builder;
+        builder.TextFrame(0, PMRect(36, 36, 400, 300), WideString(text));
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const int32 end = i + 1 < starts.size() ? starts[i + 1].first - 2 : static_cast<int32>(text.size()) - 2;
+            builder.Run(starts[i].first, 1, {Marker(ITBTagBoundsAttrData::eFieldStart, starts[i].second)});
+            builder.Run(end, 1, {Marker(ITBTagBoundsAttrData::eFieldEnd, starts[i].second)});
+        }
+        const UIDRef document = builder.Build();
+        fStory = builder.GetStory(0);
+        return document;
+    }
+    static InterfacePtr<IPMUnknown> Marker(int16 type, const Placed& placed)
+    {
+        InterfacePtr<ITBTagBoundsAttrData> data(
+            static_cast<ITBTagBoundsAttrData*>(CreateObject(kTBTagBoundsAttrBoss, IID_ITBTAGBOUNDSATTRDATA)));
+        data->SetType(type);
+        data->SetProjectName(PMString(placed.fProject));
+        data->SetUniqueIdentifier(PMString(placed.fKey));
+        data->SetFieldName(PMString(placed.fField));
+        return InterfacePtr<IPMUnknown>(data, IID_ITBTAGBOUNDSATTRDATA);
+    }
+
+    // The story's text with "|" for each marker.
+    std::string Text() const
+    {
+        InterfacePtr<ITextModel> story(fStory, IID_ITEXTMODEL);
+        std::string shown;
+        for (const char c : PMString(story->GetText(0, story->TotalLength() - 1)).GetUTF8String())
+            shown += c;
+        std::string out;
+        for (size_t at = 0; at < shown.size(); ++at) {
+            if (shown.compare(at, 3, "\xEF\xBB\xBF") == 0) {
+                out += '|';
+                at += 2;
+            } else {
+                out += shown[at];
+            }
+        }
+        return out;
+    }
+
+    std::string Content(const char* key, const char* field) const
+    {
+        return fProject->FindRecord(PMString(key))->GetFieldByName(PMString(field))->GetContent().GetUTF8String();
+    }
+    void SetContent(const char* key, const char* field, const char* content)
+    {
+        fProject->FindRecord(PMString(key))
+            ->GetFieldByName(PMString(field))
+            ->SetContent(PMString(content), ITBField::kContentSourceDefault, nullptr);
+    }
+
+    static InterfacePtr<ICommandHistory> History()
+    {
+        return InterfacePtr<ICommandHistory>(GetExecutionContextSession(), IID_ICOMMANDHISTORY);
+    }
+    // The alerts since the last call.
+    static std::vector<std::string> Alerts()
+    {
+        std::vector<std::string> texts;
+        for (const UserEvent& event : HeadlessUser::Get().GetRecord(UserEventKind::kAlert))
+            texts.push_back(event.fText.GetUTF8String());
+        HeadlessUser::Get().ClearRecord();
+        return texts;
+    }
+
+    fs::path fWorkspace;
+    InterfacePtr<ITBProject> fProjectInterface;
+    TBProject* fProject = nullptr;
+    InterfacePtr<ITBProjectUtils> fUtils;
+    UIDRef fStory;
+    std::vector<std::string> fEvents;
+};
+
+TEST_F(TBProjectUtilsTest, UpdateDocumentAllChangesEverySynchronisedPriceInOneStepAndAlertsOnceAfterIt)
+{
+    const UIDRef document =
+        BuildDocument({{{"1", "Name"}, "Lamp"}, {{"1", "Price"}, "12.50"}, {{"2", "Price"}, "3.00"}});
+    TestProviderScript().fTable = {{"SKU", "Name", "Price"}, {"1", "Lamp", "14.00"}, {"2", "Mug", "4.50"}};
+    ASSERT_EQ(Synchronise(), 0);
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = History()->CountUndoSteps(document);
+    Alerts();
+
+    fUtils->UpdateDocumentAll(document, kDontApplyPaginationRules, kDontApplyFormattingRules, kTrue, kTrue, kFalse);
+    EXPECT_EQ(Text(), "|Lamp| |14.00| |4.50| ");
+    const std::string after = DocumentDumper::Dump(document);
+    EXPECT_EQ(History()->CountUndoSteps(document), steps + 1);
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString("0x53500kTBUpdateDocumentMenuNameKey"));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"2 fields were updated in the document."});
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
+
+    ASSERT_EQ(History()->Undo(document), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+    ASSERT_EQ(History()->Redo(document), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), after);
+
+    // Without statistics nothing is said.
+    SetContent("2", "Price", "5.00");
+    fUtils->UpdateDocumentAll(document, kDontApplyPaginationRules, kDontApplyFormattingRules, kFalse, kFalse, kFalse);
+    EXPECT_EQ(Text(), "|Lamp| |14.00| |5.00| ");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+}
+
+TEST_F(TBProjectUtilsTest, ARefusingPreEventIsShownOnceAndStopsEveryUpdateBeforeItChangesAnything)
+{
+    const UIDRef document = BuildDocument({{{"1", "Price"}, "0"}});
+    MapEvent("PreUpdateDocument", 7, "Prices are frozen");
+    MapEvent("PreUpdateSnapshot", 7, "Snapshots are frozen");
+    const std::string before = DocumentDumper::Dump(document);
+    const int32 steps = History()->CountUndoSteps(document);
+    Alerts();
+
+    fUtils->UpdateDocumentAll(document, kForceApplyPaginationRules, kApplyFormattingRules, kTrue, kFalse, kFalse);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Prices are frozen"});
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    fUtils->UpdateDocument(document, lamp, lamp->GetFieldByName(PMString("Price")), kFalse, kTrue);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Prices are frozen"});
+    fUtils->UpdateFromDocumentAll(document, kTrue);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Snapshots are frozen"});
+
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+    EXPECT_EQ(History()->CountUndoSteps(document), steps);
+    EXPECT_EQ(Content("1", "Price"), "12.50") << "the document's 0 was not taken back";
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PreUpdateDocument", "PreUpdateSnapshot"}));
+}
+
+TEST_F(TBProjectUtilsTest, UpdatingOneRecordsFieldLeavesItsOtherFieldsAndTabularUpdatesRunNoEvent)
+{
+    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}, {{"1", "Price"}, "12.50"}});
+    SetContent("1", "Name", "Desk Lamp");
+    SetContent("1", "Price", "20.00");
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    // The error check after an update would bring the name up to date too.
+    InterfacePtr<ITBPreferences>(QuerySessionPreferences<ITBPreferences>())->SetAutoCheckForErrors(kFalse);
+    fUtils->UpdateDocument(document, lamp, lamp->GetFieldByName(PMString("Price")), kFalse, kFalse);
+    EXPECT_EQ(Text(), "|Lamp| |20.00| ");
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateDocument", "PostUpdateDocument"}));
+
+    fEvents.clear();
+    EXPECT_EQ(fUtils->UpdateTabularFields(document, K2Vector<TBTabularFieldUpdateCriteria>(), PMString()), 0);
+    EXPECT_EQ(Text(), "|Lamp| |20.00| ") << "no criteria, no field";
+    EXPECT_EQ(fUtils->UpdateTabularFields(UIDRef::gNull, K2Vector<TBTabularFieldUpdateCriteria>(), PMString()), 1);
+    EXPECT_EQ(fEvents, std::vector<std::string>());
+}
+
+TEST_F(TBProjectUtilsTest, TheFormattingRulesPreferenceFollowsTheKeyAndTheDataSourcesSetting)
+{
+    InterfacePtr<ITBUserDataProviderData> settings(fProject, IID_ITBUSERDATAPROVIDERDATA);
+    ASSERT_TRUE(settings);
+    struct Case {
+        bool fSetting;
+        uint32 fKeys;
+        eApplyFormattingRulesPrefs fExpected;
+    };
+    for (const Case& c : {Case{true, 0, kApplyFormattingRules}, Case{false, 0, kDontApplyFormattingRules},
+                          Case{true, ModifierKeys::kOptionAlt, kDontApplyFormattingRules}}) {
+        settings->SetFormattingRulesOnUpdateDocument(c.fSetting ? kTrue : kFalse);
+        HeadlessUser::Get().SetModifierKeys(c.fKeys);
+        EXPECT_EQ(fUtils->GetApplyFormattingRulesPrefs(), c.fExpected) << c.fSetting << " " << c.fKeys;
+    }
+    HeadlessUser::Get().SetModifierKeys(0);
+}
+
+TEST_F(TBProjectUtilsTest, EditedContentReachesTheRecordsSurvivesARestartAndASaveFailureIsShownOnlyWhenAsked)
+{
+    const UIDRef document =
+        BuildDocument({{{"1", "Name"}, "Reading Lamp"}, {{"1", "Price"}, "12.50"}, {{"2", "Price"}, "3.75"}});
+    const fs::path snapshot = fWorkspace / "Shop/Data/Snapshot.dat";
+    fs::remove(snapshot);
+    Alerts();
+
+    fUtils->UpdateFromDocumentAll(document, kTrue);
+    EXPECT_EQ(Content("1", "Name"), "Reading Lamp");
+    EXPECT_EQ(Content("2", "Price"), "3.75");
+    EXPECT_EQ(fEvents, (std::vector<std::string>{"PreUpdateSnapshot", "PostUpdateSnapshot"}));
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    ASSERT_TRUE(fs::exists(snapshot));
+
+    // A new session reads the edits from the snapshot, not from the data source.
+    const UIDRef old = ::GetUIDRef(fProject);
+    fUtils.reset();
+    fProjectInterface.reset();
+    old.GetDataBase()->DeleteUID(old.GetUID());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    PMString error;
+    ASSERT_EQ(fProject->Load(error), 0) << error.GetUTF8String();
+    EXPECT_EQ(Content("1", "Name"), "Reading Lamp");
+    EXPECT_EQ(Content("2", "Price"), "3.75");
+
+    // Nothing selected: the selection's write-back fails, so nothing is saved and no post
+    // event runs.
+    fs::remove(snapshot);
+    fEvents.clear();
+    fUtils->UpdateFromDocumentSelection(document);
+    EXPECT_FALSE(fs::exists(snapshot));
+    EXPECT_EQ(fEvents, std::vector<std::string>{"PreUpdateSnapshot"});
+
+    // A save that fails is the user's to see through the whole-document form only.
+    fs::remove_all(fWorkspace / "Shop/Data");
+    WriteBytes(fWorkspace / "Shop/Data", "a file where the folder was");
+    fUtils->UpdateSnapshot(document);
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    fUtils->UpdateFromDocumentAll(document, kTrue);
+    EXPECT_EQ(Alerts().size(), 1u);
+}
+
+TEST_F(TBProjectUtilsTest, ANewViewTakesTheFirstFreeNumberedNameAndNamesAreFoundWithTheirCase)
+{
+    const UIDRef first = fUtils->NewDSV(PMString("Catalogue"), kTrue, 1);
+    const UIDRef second = fUtils->NewDSV(PMString("Catalogue"), kTrue, 1);
+    ASSERT_NE(second.GetDataBase(), nullptr);
+    EXPECT_EQ(fUtils->CountDSVs(), 2);
+    EXPECT_EQ(fUtils->GetNthDSV(1), second);
+    InterfacePtr<ITBDSVUtils> utils(second, IID_ITBDSVUTILS);
+    InterfacePtr<ITBTableController> table(utils->QueryTableController());
+    EXPECT_EQ(table->GetNumberOfRows(), 2) << "populated";
+    EXPECT_TRUE(fUtils->DoesDSVExist(PMString("Catalogue(1)")));
+    EXPECT_FALSE(fUtils->DoesDSVExist(PMString("catalogue(1)")));
+    EXPECT_FALSE(fUtils->DoesDSVExist(PMString("Catalogue(2)")));
+    (void)first;
+}
+
+TEST_F(TBProjectUtilsTest, ClearedUpdateFlagsOfTheSelectionAreSavedAndPutBackToTheirEarlierStatuses)
+{
+    // As a synchronise leaves them: an updated and a new record, their prices changed by it.
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    ITBRecord* mug = fProject->FindRecord(PMString("2"));
+    lamp->SetSynchroniseStatus(ITBRecord::kUpdated);
+    mug->SetSynchroniseStatus(ITBRecord::kInserted);
+    for (ITBRecord* record : {lamp, mug}) record->GetFieldByName(PMString("Price"))->SetUpdatedBySync(kTrue);
+    const UIDRef view = fUtils->NewDSV(PMString("Main"), kTrue, 1);
+    InterfacePtr<ITBTableController> table(InterfacePtr<ITBDSVUtils>(view, IID_ITBDSVUTILS)->QueryTableController());
+    table->SelectRow(0, kFalse);
+    table->SelectRow(1, kTrue);
+    const fs::path snapshot = fWorkspace / "Shop/Data/Snapshot.dat";
+    fs::remove(snapshot);
+
+    fUtils->ClearUpdateFlagOnSelected(view);
+    EXPECT_EQ(lamp->GetSynchroniseStatus(), ITBRecord::kUnchanged);
+    EXPECT_EQ(mug->GetSynchroniseStatus(), ITBRecord::kUnchanged);
+    EXPECT_FALSE(lamp->GetFieldByName(PMString("Price"))->UpdatedBySync());
+    EXPECT_TRUE(fs::exists(snapshot)) << "saved";
+    EXPECT_TRUE(fUtils->CanUndoClearUpdateFlagOnSelected());
+
+    fUtils->UndoClearUpdateFlagOnSelected(view);
+    EXPECT_EQ(lamp->GetSynchroniseStatus(), ITBRecord::kUpdated);
+    EXPECT_EQ(mug->GetSynchroniseStatus(), ITBRecord::kInserted) << "its own status, not 1";
+    EXPECT_TRUE(lamp->GetFieldByName(PMString("Price"))->UpdatedBySync());
+    EXPECT_FALSE(fUtils->CanUndoClearUpdateFlagOnSelected());
+
+    // Cleared again, then a synchronise replaces the records' fields: putting back touches
+    // only what is there now.
+    fUtils->ClearUpdateFlagOnSelected(view);
+    TestProviderScript().fTable = {{"SKU", "Name"}, {"1", "Lamp"}, {"2", "Mug"}};
+    ASSERT_EQ(Synchronise(), 0);
+    fUtils->UndoClearUpdateFlagOnSelected(view);
+    EXPECT_FALSE(fUtils->CanUndoClearUpdateFlagOnSelected());
+}
+
+TEST_F(TBProjectUtilsTest, ARefusingPreUpdateDataSourceGivesItsCodeAndMessageAndWritesNothing)
+{
+    MapEvent("PreUpdateDataSource", 9, "Read only today");
+    PMString error;
+    EXPECT_EQ(fUtils->UpdateDataSource(kFalse, error), 9);
+    EXPECT_EQ(error.GetUTF8String(), "Read only today");
+    EXPECT_EQ(fEvents, std::vector<std::string>{"PreUpdateDataSource"});
+    EXPECT_EQ(Alerts(), std::vector<std::string>()) << "the caller shows it";
+}
+
+TEST_F(TBProjectUtilsTest, DeletedStoriesLowerTheirFieldsCountsAndARefreshCountsThemAgain)
+{
+    const UIDRef document = BuildDocument({{{"1", "Name"}, "Lamp"}, {{"1", "Price"}, "12.50"}});
+    InterfacePtr<ITBProjectManager> manager(QuerySessionPreferences<ITBProjectManager>());
+    manager->RefreshProductPlacedStatuses(document);
+    ITBRecord* lamp = fProject->FindRecord(PMString("1"));
+    ITBField* name = lamp->GetFieldByName(PMString("Name"));
+    ITBField* price = lamp->GetFieldByName(PMString("Price"));
+    ASSERT_EQ(name->GetPlacedCount(), 1);
+    ASSERT_EQ(price->GetPlacedCount(), 1);
+
+    manager->StoryDeleted(UIDList(fStory));
+    EXPECT_EQ(name->GetPlacedCount(), 0);
+    EXPECT_EQ(price->GetPlacedCount(), 0);
+    manager->RefreshProductPlacedStatuses(document);
+    EXPECT_EQ(name->GetPlacedCount(), 1);
+    EXPECT_EQ(price->GetPlacedCount(), 1);
+}
+
+TEST_F(TBProjectUtilsTest, AdoptedMarkersNameThisDataSourceInOneStepAndMissingRecordsAreMadeWhenAsked)
+{
+    const UIDRef document =
+        BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}, {{"9", "Price", "Elsewhere"}, "7.00"}});
+    const std::string before = DocumentDumper::Dump(document);
+    const auto projectAt = [this](int32 position) {
+        InterfacePtr<ITBTagBoundsAttrData> marker(TBTextUtils::QueryBoundsData(
+            InterfacePtr<ITextModel>(fStory, IID_ITEXTMODEL), position));
+        return marker ? marker->GetProjectName().GetUTF8String() : std::string();
+    };
+    Alerts();
+
+    fUtils->AdoptFields(document, kTrue, kFalse, kFalse, kTrue, nullptr);
+    EXPECT_EQ(projectAt(0), "Shop");
+    EXPECT_EQ(projectAt(7), "Shop");
+    ASSERT_NE(fProject->FindRecord(PMString("9")), nullptr) << "made without asking";
+    EXPECT_EQ(Content("9", "SKU"), "9");
+    EXPECT_EQ(Alerts(), std::vector<std::string>());
+    EXPECT_EQ(CmdUtils::GetUndoStepName(document.GetDataBase()), PMString("0x53500kTBAdoptFieldsCmdName"));
+    ASSERT_EQ(History()->Undo(document), kSuccess);
+    EXPECT_EQ(DocumentDumper::Dump(document), before);
+
+    // Asked, and answered "Skip" once for the run; stopping at the unresolved record then
+    // leaves the whole document as it was.
+    const UIDRef other =
+        BuildDocument({{{"1", "Name", "Elsewhere"}, "Lamp"}, {{"8", "Price", "Elsewhere"}, "7.00"}});
+    const std::string otherBefore = DocumentDumper::Dump(other);
+    HeadlessUser::Get().QueueAlertAnswer(2);
+    fUtils->AdoptFields(other, kTrue, kFalse, kTrue, kFalse, nullptr);
+    EXPECT_EQ(fProject->FindRecord(PMString("8")), nullptr);
+    EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
+    EXPECT_EQ(Alerts().size(), 2u) << "the question, then why nothing was adopted";
+
+    fUtils->AdoptXMLTags(other, kFalse, kFalse, nullptr, IDFile());
+    EXPECT_EQ(DocumentDumper::Dump(other), otherBefore);
+    const auto said = Alerts();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("not available yet"), std::string::npos);
+}
+
+}  // namespace
