@@ -17,6 +17,7 @@ class IDocument;
 class IHierarchy;
 class ISpread;
 class ITextModel;
+struct RealAGMColor;
 
 // Which spread layers a walk leaves out, with everything on them.
 class TBLayerMask {
@@ -57,6 +58,9 @@ public:
     virtual PMString GetLayerName(const UIDRef& item) const = 0;
     // 0 when the item went to that layer; 1 with "Invalid layer name" for a name no layer has.
     virtual ErrorCode MoveToLayer(const UIDRef& item, const PMString& layerName, PMString* error) const = 0;
+    // The colour of the document's layer of that name, its red, green and blue each 0 to 1;
+    // false (`colour` untouched) when there is no such layer or its colour is none.
+    virtual bool16 GetLayerRGB(const UIDRef& document, const PMString& layerName, RealAGMColor& colour) const = 0;
 
     // The items of page `page` (its index in the spread) into `items`: those that lie wholly
     // on it or have the greatest share of their area there (the first such page on a tie);

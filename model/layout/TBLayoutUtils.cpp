@@ -9,6 +9,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "drawing/IInterfaceColors.h"
 #include "layout/GeometryTypes.h"
 #include "layout/IDocument.h"
 #include "layout/IDocumentLayer.h"
@@ -329,6 +330,19 @@ bool16 TBLayoutUtils::IsFurnitureFrame(ITextModel* story) const
     InterfacePtr<ITBPaginationPageItemAttributes> attributes(static_cast<ITBPaginationPageItemAttributes*>(
         layout->QueryItemCarrying(textFrame, IID_ITBPAGINATIONPAGEITEMATTRIBUTES)));
     return IsFurniture(attributes) ? kTrue : kFalse;
+}
+
+bool16 TBLayoutUtils::GetLayerRGB(const UIDRef& document, const PMString& layerName, RealAGMColor& colour) const
+{
+    UIDRef layer;
+    if (!LayerDoesExist(document, layerName, layer)) return kFalse;
+    InterfacePtr<IDocumentLayer> documentLayer(layer, IID_IDOCUMENTLAYER);
+    std::vector<PMReal> rgb;
+    if (!documentLayer || !LayerColorUtils::GetRGB(documentLayer->GetUIColor(), rgb) || rgb.size() < 3) return kFalse;
+    colour.red = rgb[0];
+    colour.green = rgb[1];
+    colour.blue = rgb[2];
+    return kTrue;
 }
 
 bool16 TBLayoutUtils::LayerDoesExist(const UIDRef& document, const PMString& name, UIDRef& layer) const

@@ -18,6 +18,7 @@ public:
     UID GetSpreadLayerUID(const UIDRef& item, const PMString& layerName) const override;
     PMString GetLayerName(const UIDRef& item) const override;
     ErrorCode MoveToLayer(const UIDRef& item, const PMString& layerName, PMString* error) const override;
+    bool16 GetLayerRGB(const UIDRef& document, const PMString& layerName, RealAGMColor& colour) const override;
     void GetItemsOnPage(ISpread* spread, int32 page, UIDList* items, bool16 includePage, bool16 includePasteboard,
                         bool16 adjustPages, TBLayerMask* mask) const override;
     bool16 IsFurnitureFrame(IHierarchy* item) const override;

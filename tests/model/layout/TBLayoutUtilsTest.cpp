@@ -12,6 +12,7 @@
 #include "commands/ErrorUtils.h"
 #include "commands/ICommand.h"
 #include "database/IDataBase.h"
+#include "drawing/IInterfaceColors.h"
 #include "layout/FrameUtils.h"
 #include "layout/IDocument.h"
 #include "layout/IHierarchy.h"
@@ -306,6 +307,23 @@ TEST_F(TBLayoutUtilsTest, LayersShowHideAndLock)
     PMString active;
     ASSERT_TRUE(fUtils->GetActiveLayerName(fDocument, active));
     EXPECT_TRUE(fUtils->IsActiveLayer(fDocument, active));
+}
+
+// Each new layer takes the next layer colour; a name no layer has leaves the colour as it was.
+TEST_F(TBLayoutUtilsTest, ALayersColourIsItsOwnAndAnUnknownLayerHasNone)
+{
+    const PMString first = fUtils->GetLayerName(Spline(0, PMRect(10, 10, 50, 50)));
+    ASSERT_TRUE(fUtils->CreateNewLayer(fDocument, PMString("Prices"), nullptr));
+    RealAGMColor one, two;
+    ASSERT_TRUE(fUtils->GetLayerRGB(fDocument, first, one));
+    ASSERT_TRUE(fUtils->GetLayerRGB(fDocument, PMString("Prices"), two));
+    EXPECT_FALSE(one.red == two.red && one.green == two.green && one.blue == two.blue);
+    for (const PMReal& part : {two.red, two.green, two.blue}) EXPECT_TRUE(part >= 0.0 && part <= 1.0);
+
+    RealAGMColor untouched;
+    untouched.green = 0.25;
+    EXPECT_FALSE(fUtils->GetLayerRGB(fDocument, PMString("Nowhere"), untouched));
+    EXPECT_EQ(untouched.green, 0.25);
 }
 
 }  // namespace
