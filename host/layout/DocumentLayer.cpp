@@ -4,6 +4,8 @@
 #include "objectmodel/CPMUnknown.h"
 #include "objectmodel/InterfaceFactory.h"
 
+#include <iterator>
+
 namespace {
 
 class DocumentLayer : public CPMUnknown<IDocumentLayer> {
@@ -13,6 +15,7 @@ public:
     PMString GetName() const override { return fName; }
     bool16 IsVisible() const override { return fVisible; }
     bool16 IsLocked() const override { return fLocked; }
+    int32 GetUIColor() const override { return fColor; }
 
     void SetName(const PMString& name) override
     {
@@ -31,11 +34,18 @@ public:
         fLocked = locked ? kTrue : kFalse;
     }
 
+    void SetUIColor(int32 color) override
+    {
+        PreDirty();
+        fColor = color;
+    }
+
     void ReadWrite(IPMStream* stream, ImplementationID)
     {
         fName.ReadWrite(stream);
         stream->XferBool(fVisible);
         stream->XferBool(fLocked);
+        stream->XferInt32(fColor);
         if (stream->IsReading()) fName.SetTranslatable(kFalse);
     }
 
@@ -43,8 +53,36 @@ private:
     PMString fName;
     bool16 fVisible = kTrue;
     bool16 fLocked = kFalse;
+    int32 fColor = 0;
 };
 
+struct LayerColor {
+    double fRed, fGreen, fBlue;
+};
+
+// Light blue, red, green, blue, yellow, magenta, cyan, grey, orange.
+constexpr LayerColor kLayerColors[] = {{0.31, 0.6, 1.0}, {1.0, 0.0, 0.0}, {0.31, 1.0, 0.31},
+                                       {0.0, 0.0, 1.0},  {1.0, 1.0, 0.31}, {1.0, 0.31, 1.0},
+                                       {0.0, 1.0, 1.0},  {0.5, 0.5, 0.5},  {1.0, 0.6, 0.0}};
+
 }  // namespace
+
+namespace LayerColorUtils {
+
+int32 GetUIColorCount()
+{
+    return static_cast<int32>(std::size(kLayerColors));
+}
+
+bool16 GetRGB(int32 color, std::vector<PMReal>& rgb)
+{
+    rgb.clear();
+    if (color < 0 || color >= GetUIColorCount()) return kFalse;
+    const LayerColor& found = kLayerColors[color];
+    rgb = {found.fRed, found.fGreen, found.fBlue};
+    return kTrue;
+}
+
+}  // namespace LayerColorUtils
 
 REGISTER_HOST_PERSISTENT_IMPLEMENTATION(DocumentLayer, kDocLayerImpl)

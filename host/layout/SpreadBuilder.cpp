@@ -98,6 +98,7 @@ UID CreateDocLayer(IDataBase* db, const PMString& name)
     const UID uid = db->NewUID(kDocLayerBoss);
     InterfacePtr<IDocumentLayer> layer(db, uid, IID_IDOCUMENTLAYER);
     layer->SetName(name);
+    layer->SetUIColor(layers->GetLayerCount() % LayerColorUtils::GetUIColorCount());
     layers->InsertLayer(uid, -1);
     if (!layers->GetActiveLayerUID().IsValid()) layers->SetActiveLayerUID(uid);
     for (int32 i = 0; i < spreads->GetSpreadCount(); ++i) {
