@@ -303,6 +303,7 @@ protected:
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNameWithTheirCategories)
 {
+    ::testing::internal::CaptureStderr();
     Open([](Dialog& dialog) {
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova", "Alpha Test", "File"}));
         EXPECT_EQ(ScopeRows(dialog.fModel, "Alpha Test"),
@@ -311,6 +312,8 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNa
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kEdit)) << "nothing selected";
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kReset));
     });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Description="), std::string::npos)
+        << "building the list writes nothing to the console";
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClearingShowsEverything)
@@ -446,6 +449,32 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ExportWritesTheDifferencesOrWithOptionE
     });
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(Stored("firstSetting", "Alpha Test"), "uno");
+
+    // An export that cannot be written says so rather than passing for done.
+    HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "no such folder" / "prefs.xml").string()));
+    HeadlessUser::Get().ClearRecord();
+    Open([](Dialog& dialog) { dialog.Click(kExport); });
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "no such folder"));
+}
+
+TEST_F(TBUIDefaultDataProviderPrefsTest, TheWheelScrollsTheTableByItsStepsAndAStillWheelScrollsNothing)
+{
+    Open([](Dialog& dialog) {
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint centre = dialog.fTable->WindowToGlobal(
+            PMPoint((box.Left() + box.Right()) / 2, (box.Top() + box.Bottom()) / 2));
+        auto wheel = [&](double lines, double precise) {
+            HostEvent event = HostEvent::Wheel(centre, PMPoint(0, lines), PMPoint(0, precise));
+            EventDispatcher::Dispatch(&event);
+            return dialog.fModel->GetViewTopRow();
+        };
+        ASSERT_EQ(dialog.fModel->GetViewTopRow(), 0);
+        EXPECT_EQ(wheel(-3, 0), 3) << "down by lines when the precise delta is still";
+        EXPECT_EQ(wheel(-1, 2), 1) << "the precise delta first: up by 2";
+        EXPECT_EQ(wheel(0, 0), 1);
+        EXPECT_EQ(wheel(0, 0.5), 1) << "less than a step";
+    });
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogglesThemAll)
