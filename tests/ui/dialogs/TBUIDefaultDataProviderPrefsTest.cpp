@@ -502,6 +502,16 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogg
         // Below the last row: nothing changes.
         dialog.ClickTable(100, 10 * 20 + 5);
         EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+
+        // The right button opens the tables' shared context menu and leaves the selection.
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint where = dialog.fTable->WindowToGlobal(PMPoint(box.Left() + 100, box.Top() + 5));
+        HostEvent right = HostEvent::Mouse(IEvent::kRButtonDn, where);
+        EventDispatcher::Dispatch(&right);
+        EXPECT_NE(HeadlessUser::Get().Dump().find("TBUIRightClickFRPanelMenu"), std::string::npos)
+            << HeadlessUser::Get().Dump();
+        EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+        EXPECT_FALSE(dialog.fModel->GetRow(0)->IsSelected());
     });
 }
 
