@@ -535,6 +535,14 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TipsNameTheScopeOrTellASettingsDescript
         const int32 top = dialog.fModel->GetViewTopRow();
         EXPECT_EQ(dialog.TipAt(100, -5).GetUTF8String(), tip(100, top - 1)) << "just above: the row above the first shown";
         EXPECT_NE(tip(100, top - 1), "Alpha Test");
+
+        // Rows as high as the table's cells, not a fixed 20: a heading below a run of settings
+        // is found at 18 apiece.
+        dialog.fModel->SetViewTopRow(0);
+        dialog.fModel->SetCellHeight(18);
+        const int32 heading = dialog.IndexOf("heading HTTP");
+        ASSERT_GT(heading, 5);
+        EXPECT_EQ(dialog.TipAt(10, heading * 18 + 2).GetUTF8String(), "HTTP");
     });
 }
 
