@@ -192,7 +192,9 @@ struct Dialog {
         for (int32 i = 0; i < held; ++i)
             ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("End"))) &&
                         ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("Backspace"))));
-        if (*text) ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        if (*text) {
+            ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        }
     }
     void Click(const WidgetID& id, uint32 modifiers = 0) const
     {
@@ -323,7 +325,9 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClea
         // Every setting shown holds "curl" in its name; scopes without one are gone.
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova"}));
         for (const std::string& row : Rows(dialog.fModel))
-            if (row.rfind("    ", 0) == 0) EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            if (row.rfind("    ", 0) == 0) {
+                EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            }
         EXPECT_EQ(ScopeRows(dialog.fModel, "Tabrova")[1], "  heading HTTP");
 
         dialog.Search("ONE");
