@@ -15,6 +15,7 @@
 #include "DeleteTrackingDemo.h"
 #include "PanelDemo.h"
 #include "ShowMeAndViewPackageDemo.h"
+#include "PanelPasteDemo.h"
 #include "PlaceFieldsDemo.h"
 #include "ProjectUtilitiesDemo.h"
 #include "ProductTablesDemo.h"
@@ -194,6 +195,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowProjectUtilities(out)) return 1;
     if (!ShowCataloguePanel(out)) return 1;
     if (!ShowShowMeAndViewPackage(out)) return 1;
+    if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;

@@ -8,8 +8,7 @@
 // the failure travels in the result.
 //
 // The operations come in the order of the service's table; those of it not offered yet
-// (table styles, clipboard
-// tables, matrix tables) are still to come.
+// (table styles, putting tables on the clipboard, matrix tables) are still to come.
 
 #include "TBID.h"
 #include "TBTableCellOptions.h"
@@ -23,6 +22,7 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
+class ITBHTMLTable;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -126,4 +126,10 @@ public:
     virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                             int16& hasLines, int16 addInsets, int16 includeHeaders,
                                             int16 wideFrame) const = 0;
+    // Tables read back from the clipboard. The first table anchored in the story range, as
+    // the form below reads it: 0; 1 when the range holds none.
+    virtual int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const = 0;
+    // Each anchor cell's text, U+FEFF removed, into the cell at its column and row; covered
+    // cells stay empty. Always 0.
+    virtual int32 ExtractTableFromClipboard(ITableModel* hostTable, ITBHTMLTable& table) const = 0;
 };

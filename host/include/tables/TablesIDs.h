@@ -50,6 +50,7 @@ constexpr PMIID IID_ICOPYCELLSCMDDATA{0xB655};       // ICopyCellsCmdData: what 
 constexpr PMIID IID_ITABLECELLCONTENT{0xF0A821};     // ITableCellContent: the graphic cells of a table
 constexpr PMIID IID_IGRAPHICCELL{0xF0A822};          // IGraphicCell: the table and cell a graphic cell's content belongs to
 constexpr PMIID IID_IINSERTCONTINUATIONDATA{0xF0A028};  // IIntData of insert-rows: the Tables::EContinuation new rows take their height from
+constexpr PMIID IID_ITABLEMODELLIST{0xB62D};         // ITableModelList (on a story): the tables anchored in it
 
 // Implementations.
 constexpr ImplementationID kTableModelImpl{0xF0A010};
@@ -90,6 +91,7 @@ constexpr ImplementationID kGraphicCellHierarchyImpl{0xF0A825};
 constexpr ImplementationID kConvertToGraphicCellCmdImpl{0xF0A826};
 constexpr ImplementationID kCopyCellsCmdImpl{0xF0A827};
 constexpr ImplementationID kCopyCellsCmdDataImpl{0xF0A828};
+constexpr ImplementationID kTableModelListImpl{0xF0A0F1};
 
 // Messages on IID_ITABLEMODEL (the table's subject), with the command as changer.
 constexpr MessageID kCellsMergedMessage{0xB642};  // cells of the table were merged
