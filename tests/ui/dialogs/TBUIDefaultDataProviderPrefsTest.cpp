@@ -192,7 +192,9 @@ struct Dialog {
         for (int32 i = 0; i < held; ++i)
             ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("End"))) &&
                         ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kKey, kSearch, PMString("Backspace"))));
-        if (*text) ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        if (*text) {
+            ASSERT_TRUE(ScriptedDialogUser::PerformStep(fDialog, StepOf(Kind::kType, kSearch, PMString(text))));
+        }
     }
     void Click(const WidgetID& id, uint32 modifiers = 0) const
     {
@@ -303,6 +305,7 @@ protected:
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNameWithTheirCategories)
 {
+    ::testing::internal::CaptureStderr();
     Open([](Dialog& dialog) {
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova", "Alpha Test", "File"}));
         EXPECT_EQ(ScopeRows(dialog.fModel, "Alpha Test"),
@@ -311,6 +314,8 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ScopesComeTabrovaFirstThenProvidersByNa
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kEdit)) << "nothing selected";
         EXPECT_FALSE(dialog.fUtils->IsWidgetEnabled(kReset));
     });
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Description="), std::string::npos)
+        << "building the list writes nothing to the console";
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClearingShowsEverything)
@@ -320,7 +325,9 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheSearchBoxFiltersByNameOrValueAndClea
         // Every setting shown holds "curl" in its name; scopes without one are gone.
         EXPECT_EQ(Scopes(dialog.fModel), (std::vector<std::string>{"Tabrova"}));
         for (const std::string& row : Rows(dialog.fModel))
-            if (row.rfind("    ", 0) == 0) EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            if (row.rfind("    ", 0) == 0) {
+                EXPECT_NE(row.find("CURL"), std::string::npos) << row;
+            }
         EXPECT_EQ(ScopeRows(dialog.fModel, "Tabrova")[1], "  heading HTTP");
 
         dialog.Search("ONE");
@@ -446,6 +453,32 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, ExportWritesTheDifferencesOrWithOptionE
     });
     EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
     EXPECT_EQ(Stored("firstSetting", "Alpha Test"), "uno");
+
+    // An export that cannot be written says so rather than passing for done.
+    HeadlessUser::Get().QueueChooserAnswer(PMString((fSandbox / "no such folder" / "prefs.xml").string()));
+    HeadlessUser::Get().ClearRecord();
+    Open([](Dialog& dialog) { dialog.Click(kExport); });
+    EXPECT_EQ(HeadlessUser::Get().GetRecord(UserEventKind::kAlert).size(), 1u) << HeadlessUser::Get().Dump();
+    EXPECT_FALSE(std::filesystem::exists(fSandbox / "no such folder"));
+}
+
+TEST_F(TBUIDefaultDataProviderPrefsTest, TheWheelScrollsTheTableByItsStepsAndAStillWheelScrollsNothing)
+{
+    Open([](Dialog& dialog) {
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint centre = dialog.fTable->WindowToGlobal(
+            PMPoint((box.Left() + box.Right()) / 2, (box.Top() + box.Bottom()) / 2));
+        auto wheel = [&](double lines, double precise) {
+            HostEvent event = HostEvent::Wheel(centre, PMPoint(0, lines), PMPoint(0, precise));
+            EventDispatcher::Dispatch(&event);
+            return dialog.fModel->GetViewTopRow();
+        };
+        ASSERT_EQ(dialog.fModel->GetViewTopRow(), 0);
+        EXPECT_EQ(wheel(-3, 0), 3) << "down by lines when the precise delta is still";
+        EXPECT_EQ(wheel(-1, 2), 1) << "the precise delta first: up by 2";
+        EXPECT_EQ(wheel(0, 0), 1);
+        EXPECT_EQ(wheel(0, 0.5), 1) << "less than a step";
+    });
 }
 
 TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogglesThemAll)
@@ -473,6 +506,16 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TheExpandIconTogglesAScopeAndOptionTogg
         // Below the last row: nothing changes.
         dialog.ClickTable(100, 10 * 20 + 5);
         EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+
+        // The right button opens the tables' shared context menu and leaves the selection.
+        const PMRect box = dialog.fTable->GetBBox();
+        const PMPoint where = dialog.fTable->WindowToGlobal(PMPoint(box.Left() + 100, box.Top() + 5));
+        HostEvent right = HostEvent::Mouse(IEvent::kRButtonDn, where);
+        EventDispatcher::Dispatch(&right);
+        EXPECT_NE(HeadlessUser::Get().Dump().find("TBUIRightClickFRPanelMenu"), std::string::npos)
+            << HeadlessUser::Get().Dump();
+        EXPECT_TRUE(dialog.fModel->GetRow(2)->IsSelected());
+        EXPECT_FALSE(dialog.fModel->GetRow(0)->IsSelected());
     });
 }
 
@@ -496,6 +539,14 @@ TEST_F(TBUIDefaultDataProviderPrefsTest, TipsNameTheScopeOrTellASettingsDescript
         const int32 top = dialog.fModel->GetViewTopRow();
         EXPECT_EQ(dialog.TipAt(100, -5).GetUTF8String(), tip(100, top - 1)) << "just above: the row above the first shown";
         EXPECT_NE(tip(100, top - 1), "Alpha Test");
+
+        // Rows as high as the table's cells, not a fixed 20: a heading below a run of settings
+        // is found at 18 apiece.
+        dialog.fModel->SetViewTopRow(0);
+        dialog.fModel->SetCellHeight(18);
+        const int32 heading = dialog.IndexOf("heading HTTP");
+        ASSERT_GT(heading, 5);
+        EXPECT_EQ(dialog.TipAt(10, heading * 18 + 2).GetUTF8String(), "HTTP");
     });
 }
 
