@@ -3,6 +3,7 @@
 #include "TBHTMLTable.h"
 
 #include "ITBClassFactory.h"
+#include "ITBDebugUtils.h"
 #include "ITBField.h"
 #include "ITBFieldDefinition.h"
 #include "ITBRecord.h"
@@ -156,9 +157,10 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
     if (!Step(TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth))) return kFalse;
     if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid())
         Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
-    const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse);
     // A fill that failed somewhere still leaves a table the user can see and undo.
-    (void)failed;
+    if (const int32 failed = FillTable(nullptr, nullptr, nullptr, table, fColumnSizing, kFalse, kFalse, 1, kFalse))
+        if (Utils<ITBDebugUtils> log; log)
+            log->SuperLog(ITBDebugUtils::kLogWarning, "HTML table inserted with %d failed steps\n", failed);
     sequence.SetState(0);
     return kTrue;
 }
