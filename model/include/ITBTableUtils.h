@@ -23,6 +23,8 @@
 #include "objectmodel/IPMUnknown.h"
 
 class IHierarchy;
+class ITBHTMLTable;
+class ITBProductGroupWrapper;
 class ITableModel;
 class ITBTagProcessor;
 class ITextModel;
@@ -126,4 +128,20 @@ public:
     virtual int32 GetWidestTextInColumn_OLD(ITableModel* table, int32 column, PMReal& widest, PMReal& widestWithOffset,
                                             int16& hasLines, int16 addInsets, int16 includeHeaders,
                                             int16 wideFrame) const = 0;
+
+    // Clipboard tables.
+    // In place of the range's text, a new table of the selected records below the wrapper
+    // (the children of the first selected record's parent): a row per selected record, its
+    // selected fields' plain values across. 0; 1 with the story unchanged when nothing is
+    // selected, 1 when the table cannot be made or filled (cells filled so far stay).
+    virtual int32 InsertTableInClipboard(ITextModel* story, const RangeData& range,
+                                         ITBProductGroupWrapper* wrapper) const = 0;
+    // The first table anchored in the range, read as by the other form. 0; 1 when the range
+    // anchors no table, the HTML table untouched.
+    virtual int32 ExtractTableFromClipboard(ITextModel* story, const RangeData& range, ITBHTMLTable& table) const = 0;
+    // Every cell's text (without the attribute characters that carry cell options) into the
+    // HTML cell at the same column and row; cells a merge covers read "". 0.
+    virtual int32 ExtractTableFromClipboard(ITableModel* host, ITBHTMLTable& table) const = 0;
+    // The table's script label begins with "<matrixtable".
+    virtual bool16 IsMatrixTable(ITableModel* table) const = 0;
 };
