@@ -187,10 +187,11 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
     InterfacePtr<ITBTextStyler> styler(static_cast<ITBTextStyler*>(CreateObject(kTBTextStylerBoss, IID_ITBTEXTSTYLER)));
     Utils<ITBTableAttributeUtils> attributes;
     const int32 rows = std::min(Rows(table), GetRowCount());
+    // Counted once: the count walks every row.
+    const int32 columns = std::min(Columns(table), GetColCount());
     for (int32 i = 0; i < rows; ++i) {
         const Cell& first = GetCell(0, i);
         if ((skipHeader && first.fHeader) || (skipFooter && first.fFooter)) continue;
-        const int32 columns = std::min(Columns(table), GetColCount());
         for (int32 m = std::max(firstColumn - 1, 0); m < columns; ++m) {
             Cell& cell = GetCell(m, i);
             const GridAddress address(i, m);
@@ -233,8 +234,9 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
     // takes away go from this table too.
     InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
     int32 n = GetRowCount();
+    int32 htmlColumns = GetColCount();
     for (int32 j = 0; j < n; ++j) {
-        for (int32 col = GetColCount() - 1; col >= 0; --col) {
+        for (int32 col = htmlColumns - 1; col >= 0; --col) {
             Cell& cell = GetCell(col, j);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) continue;
             if (cell.fColSpan == 1 && cell.fRowSpan == 1) continue;
@@ -247,7 +249,10 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
             if (spans && spans->CanMerge(area) && (cell.fColSpan > 1 || cell.fRowSpan > 1))
                 count(Run(TableCommandUtils::CreateMergeCellsCmd(::GetUIDRef(table), area)));
             cell.fColSpan = 1;
-            for (int32 gone = hostColumns - Columns(table); gone > 0; --gone) RemoveColumn(col + 1);
+            if (hostColumns > Columns(table)) {
+                for (int32 gone = hostColumns - Columns(table); gone > 0; --gone) RemoveColumn(col + 1);
+                htmlColumns = GetColCount();
+            }
             for (int32 gone = hostRows - Rows(table); gone > 0; --gone) {
                 RemoveRow(j + 1);
                 --n;
