@@ -75,6 +75,19 @@ int32 Columns(ITableModel* table)
     return table->GetTotalCols().count;
 }
 
+// The cell's text between the attribute characters that carry its options (at either end), so
+// that replacing it keeps the options the fill gave the cell.
+void TextBetweenOptions(ITextModel* story, int32& start, int32& length)
+{
+    const std::u16string text = story->GetText(start, std::max(length - 1, 0)).Units();
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && text[first] == 0xFEFF) ++first;
+    while (last > first && text[last - 1] == 0xFEFF) --last;
+    start += static_cast<int32>(first);
+    length = static_cast<int32>(last - first);
+}
+
 bool HasHostCell(ITableModel* table, const GridAddress& address)
 {
     return table->IsValidGridAddress(address) != kFalse;
@@ -200,8 +213,9 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
             int32 length = 0;
             const bool found = TBTextUtils::GetTableCellStartLength(address, table, start, length) != kFalse;
             if (!found) continue;
+            TextBetweenOptions(story, start, length);
             if (cell.fColSpan == 0 || cell.fRowSpan == 0) {
-                if (length > 1) count(TBTextUtils::DeleteTextAroundFrames(story, start, length - 1) != kFalse);
+                if (length > 0) count(TBTextUtils::DeleteTextAroundFrames(story, start, length) != kFalse);
                 continue;
             }
             if (auto* fragment = static_cast<TBHTMLTextFragment*>(cell.GetContentFragment())) {
@@ -209,7 +223,7 @@ int32 TBHTMLTable::FillTable(ITBProject* project, ITBRecord* record, ITBFieldDef
                 fragment->InsertParsedText(story, start, inserted, kFalse);
                 count(Step(kSuccess));
             } else {
-                if (length > 1) count(TBTextUtils::DeleteTextAroundFrames(story, start, length - 1) != kFalse);
+                if (length > 0) count(TBTextUtils::DeleteTextAroundFrames(story, start, length) != kFalse);
                 TBStringUtils::StripWhiteSpace(cell.fText);
             }
             if (styler && !cell.GetContentFragment()) {

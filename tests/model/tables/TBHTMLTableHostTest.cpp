@@ -7,15 +7,19 @@
 #include "ITBField.h"
 #include "ITBRecord.h"
 #include "ITBTablePopulationData.h"
+#include "ITBTableAttributeUtils.h"
 #include "TBHTMLTable.h"
 #include "TBID.h"
 #include "TBRefCountedPtr.h"
 
 #include "commands/CmdUtils.h"
 #include "objectmodel/ObjectModel.h"
+#include "objectmodel/Utils.h"
 #include "tables/ITableColumnWidths.h"
 #include "tables/ITableRowHeights.h"
+#include "tables/ITableCellAttributes.h"
 #include "tables/ITableSpans.h"
+#include "tables/TableStyleUtils.h"
 #include "testing/DocumentDumper.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +155,27 @@ TEST_F(TBHTMLTableHostTest, SpansAreClampedToTheHostTableBeforeMerging)
     EXPECT_EQ(merged.GetRowCount(), 1);
     EXPECT_EQ(Text(table.get(), 0, 1), "b");
     EXPECT_EQ(Text(table.get(), 1, 2), "e");
+}
+
+TEST_F(TBHTMLTableHostTest, CellStylesApplyAndCellsMergeOnlyWhereTheirOptionsAsk)
+{
+    const UID style = TableStyleUtils::CreateCellStyle(fDocument.GetDataBase(), Str("Price"),
+                                                       {{ITableCellAttributes::kFillTint, Str("50")}});
+    ASSERT_TRUE(style.IsValid());
+    InterfacePtr<ITableModel> table = NewTable(3, 2);
+    auto html = Parse("<table><tr><td vmerge=\"CONTENTMATCH\">A</td><td cellstyle=\"Price\">1</td></tr>"
+                      "<tr><td vmerge=\"CONTENTMATCH\">A</td><td>1</td></tr>"
+                      "<tr><td vmerge=\"CONTENTMATCH\">B</td><td>1</td></tr></table>");
+    html->FillTable(nullptr, nullptr, nullptr, table.get(), 0, kFalse, kFalse, 1, kFalse);
+    EXPECT_EQ(TableStyleUtils::GetCellStyle(table.get(), GridAddress(0, 1)), style);
+    EXPECT_NE(TableStyleUtils::GetCellStyle(table.get(), GridAddress(1, 1)), style);
+    InterfacePtr<ITableSpans> spans(table, IID_ITABLESPANS);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 0)).GetRowCount(), 2) << "equal content asked to merge merges";
+    EXPECT_EQ(Utils<ITBTableAttributeUtils>()->GetVertMergeOption(table.get(), GridAddress(0, 0)),
+              TBTableCellOptions::eIfContentMatches)
+        << "the text put in keeps the option the fill gave the cell";
+    EXPECT_EQ(spans->GetCellArea(GridAddress(2, 0)).GetRowCount(), 1);
+    EXPECT_EQ(spans->GetCellArea(GridAddress(0, 1)).GetRowCount(), 1) << "equal content without the option stays";
 }
 
 TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndTheHostHeaderIsKept)
