@@ -35,7 +35,6 @@
 #include "objectmodel/Utils.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
-#include "tables/TableAnchorUtils.h"
 #include "tables/TableCommandUtils.h"
 #include "tables/TableStyleUtils.h"
 #include "text/IStyleGroupManager.h"
@@ -160,14 +159,10 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
     // The new table and its fill are one step; a refused table leaves the story as it was.
     TBAbortableCmdSequenceContext sequence(1);
     sequence.SetName(PMString("kTBInsertTableCmd"));
-    const UIDRef tableRef = TableAnchorUtils::CreateAnchoredTable(story->GetUIDRef(), index, header + body + footer,
-                                                                  columns);
-    ErrorUtils::PMSetGlobalErrorCode(kSuccess);
-    InterfacePtr<ITableModel> table(tableRef, IID_ITABLEMODEL);
+    InterfacePtr<ITableModel> table(
+        TBTableUtils::CreateNewTable(story, index, header, body, footer, columns, 0.0, columnWidth));
     if (!table) return kFalse;
-    if ((header > 0 || footer > 0) && !Run(TableCommandUtils::CreateSetTableSectionsCmd(tableRef, header, footer)))
-        return kFalse;
-    if (!Step(TBTableUtils::ApplyColumnWidth(table, 0, columns, columnWidth))) return kFalse;
+    const UIDRef tableRef = ::GetUIDRef(table.get());
     if (const UID style = FindTableStyle(tableRef.GetDataBase(), fTableStyle); style.IsValid())
         Run(TableStyleUtils::CreateApplyTableStyleCmd(tableRef, UIDRef(tableRef.GetDataBase(), style), kFalse, kFalse));
     // A fill that failed somewhere still leaves a table the user can see and undo.

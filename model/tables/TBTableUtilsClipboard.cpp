@@ -8,13 +8,16 @@
 #include "ITBProductGroupWrapper.h"
 #include "TBTextUtils.h"
 
+#include "commands/CmdUtils.h"
 #include "commands/ErrorUtils.h"
+#include "commands/ICommand.h"
 #include "objectmodel/Boss.h"
 #include "objectmodel/InterfacePtr.h"
 #include "tables/ITableFrame.h"
 #include "tables/ITableModel.h"
 #include "tables/ITableSpans.h"
 #include "tables/TableAnchorUtils.h"
+#include "tables/TableCommandUtils.h"
 #include "tables/TablesIDs.h"
 #include "text/IItemStrand.h"
 #include "text/ITextModel.h"
@@ -71,12 +74,18 @@ ITableModel* TBTableUtils::CreateNewTable(ITextModel* story, int32 at, int32 hea
     InterfacePtr<ITableModel> table(ref, IID_ITABLEMODEL);
     if (!table) return nullptr;
     const int32 rows = headerRows + bodyRows + footerRows;
-    if ((headerRows > 0 || footerRows > 0) && SetHeaderRowCount(table, headerRows) != kSuccess) return nullptr;
-    if (footerRows > 0 && SetFooterRowCount(table, footerRows) != kSuccess) return nullptr;
-    if (ApplyRowExactHeight(table, 0, rowHeight) != kSuccess) return nullptr;
-    for (int32 row = 1; row < rows; ++row)
-        if (ApplyRowExactHeight(table, row, rowHeight) != kSuccess) return nullptr;
-    if (ApplyColumnWidth(table, 0, columns, columnWidth) != kSuccess) return nullptr;
+    const auto run = [](ICommand* command) {
+        InterfacePtr<ICommand> held(command);
+        const ErrorCode result = held ? CmdUtils::ProcessCommand(held) : kFailure;
+        ErrorUtils::PMSetGlobalErrorCode(kSuccess);
+        return result == kSuccess;
+    };
+    if ((headerRows > 0 || footerRows > 0) &&
+        !run(TableCommandUtils::CreateSetTableSectionsCmd(ref, headerRows, footerRows)))
+        return nullptr;
+    // A height or width of 0 leaves the host's.
+    if (rowHeight > 0.0 && !run(TableCommandUtils::CreateResizeRowsCmd(ref, 0, rows, rowHeight))) return nullptr;
+    if (columnWidth > 0.0 && ApplyColumnWidth(table, 0, columns, columnWidth) != kSuccess) return nullptr;
     return table.forget();
 }
 
