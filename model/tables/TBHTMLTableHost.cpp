@@ -147,7 +147,7 @@ bool16 TBHTMLTable::Insert(ITextModel* story, int32 index)
 {
     if (!story) return kFalse;
     PMPoint frame(0.0, 0.0);
-    if (!TBTextUtils::ComputeContainerDimensions(story, index, frame) || frame.X() <= 0.0) return kFalse;
+    if (!TBTextUtils::ComputeFrameDimensions(story, index, frame) || frame.X() <= 0.0) return kFalse;
     const int32 columns = GetColCount();
     if (GetRowCount() < 1 || columns < 1) return kFalse;
     int32 header = 0;

@@ -256,3 +256,15 @@ TEST_F(TBHTMLTableHostTest, ACellsLabelCleansesOrFormatsItsTextAndRowsBecomeReco
     EXPECT_EQ(index->GetContent().GetUTF8String(), "3");
     EXPECT_EQ(record->GetFieldByName(Str("CELLCONTENT")), nullptr);
 }
+
+TEST_F(TBHTMLTableHostTest, CellMarkupIsStyledAndANestedTableLeavesItsTextInItsCell)
+{
+    auto html = Parse("<table><tr><td><b>bold</b> &amp; plain</td>"
+                      "<td>in<table><tr><td>n1</td><td>n2</td></tr></table></td></tr></table>");
+    ASSERT_TRUE(html->Insert(Story(), 0));
+    const std::string dump = DocumentDumper::Dump(fDocument);
+    EXPECT_NE(dump.find("cell 0,0 \"bold & plain\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("font style Bold"), std::string::npos) << dump;
+    // The host takes no table inside a cell: the nested table's cells stay as text.
+    EXPECT_NE(dump.find("cell 0,1 \"inn1<0009>n2\""), std::string::npos) << dump;
+}
