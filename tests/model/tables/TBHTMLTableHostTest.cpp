@@ -178,7 +178,7 @@ TEST_F(TBHTMLTableHostTest, CellStylesApplyAndCellsMergeOnlyWhereTheirOptionsAsk
     EXPECT_EQ(spans->GetCellArea(GridAddress(0, 1)).GetRowCount(), 1) << "equal content without the option stays";
 }
 
-TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndTheHostHeaderIsKept)
+TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndHostSectionsAreSizedOrKept)
 {
     InterfacePtr<ITableModel> ordered = NewTable(1, 3);
     auto indexed = Parse("<table><tr><td index=2>two<td>none<td index=1>one</tr></table>");
@@ -212,6 +212,27 @@ TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndTheHostHeader
     EXPECT_EQ(Text(headed.get(), 0, 0), "Host head");
     EXPECT_EQ(Text(headed.get(), 1, 0), "b1");
     EXPECT_EQ(Text(headed.get(), 2, 0), "b2");
+
+    // Footer rows: the HTML table's become the host's, or the host's are kept.
+    const char* footed = "<table><thead><tr><th>H</th></tr></thead><tr><td>b1<tr><td>b2</tr>"
+                         "<tfoot><tr><td>F</td></tr></tfoot></table>";
+    InterfacePtr<ITableModel> plain = NewTable(2, 1);
+    auto html2 = Parse(footed);
+    html2->MakeTablesCompatible(plain.get(), kFalse, kFalse, 1);
+    EXPECT_EQ(plain->GetHeaderRows().count, 1);
+    EXPECT_EQ(plain->GetBodyRows().count, 2);
+    EXPECT_EQ(plain->GetFooterRows().count, 1);
+
+    InterfacePtr<ITableModel> kept = NewTable(2, 1);
+    ASSERT_EQ(TBTableUtils::SetFooterRowCount(kept.get(), 1), kSuccess);
+    const int32 last = kept->GetTotalRows().count - 1;
+    TableCellTexts::Set(kept.get(), GridAddress(last, 0), "Host foot");
+    auto html3 = Parse(footed);
+    html3->MakeTablesCompatible(kept.get(), kFalse, kTrue, 1);
+    html3->FillTable(nullptr, nullptr, nullptr, kept.get(), 0, kFalse, kTrue, 1, kFalse);
+    EXPECT_EQ(kept->GetFooterRows().count, 1);
+    EXPECT_EQ(Text(kept.get(), kept->GetTotalRows().count - 1, 0), "Host foot");
+    EXPECT_EQ(Text(kept.get(), 1, 0), "b1");
 }
 
 TEST_F(TBHTMLTableHostTest, ACellsLabelCleansesOrFormatsItsTextAndRowsBecomeRecords)
