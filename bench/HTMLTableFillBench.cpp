@@ -132,6 +132,17 @@ void BM_PopTable(benchmark::State& state)
     state.SetComplexityN(rows);
 }
 
+// The template's sections sized to the markup's, without the fill: where the fill's time goes.
+void BM_PopCompatible(benchmark::State& state)
+{
+    Measure(state, [](ITableModel* host, int32 rows) {
+        TBRefCountedPtr<TBHTMLTable> table(new TBHTMLTable, kTrue);
+        table->SetGridLimits(rows + 2, kColumns);
+        table->PopTable(Markup(rows), kTrue);
+        table->MakeTablesCompatible(host, kFalse, kFalse, 1);
+    });
+}
+
 void BM_PopCompatibleFill(benchmark::State& state)
 {
     Measure(state, [](ITableModel* host, int32 rows) {
@@ -167,6 +178,7 @@ void BM_HostCommandsAlone(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_PopTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PopCompatible)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 BENCHMARK(BM_PopCompatibleFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 BENCHMARK(BM_HostCommandsAlone)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
