@@ -176,6 +176,14 @@ TEST_F(TBHTMLTableHostTest, CellStylesApplyAndCellsMergeOnlyWhereTheirOptionsAsk
         << "the text put in keeps the option the fill gave the cell";
     EXPECT_EQ(spans->GetCellArea(GridAddress(2, 0)).GetRowCount(), 1);
     EXPECT_EQ(spans->GetCellArea(GridAddress(0, 1)).GetRowCount(), 1) << "equal content without the option stays";
+
+    InterfacePtr<ITableModel> across = NewTable(2, 2);
+    auto rows = Parse("<table><tr><td hmerge=\"CONTENTMATCH\">x</td><td hmerge=\"CONTENTMATCH\">x</td></tr>"
+                      "<tr><td>y</td><td>y</td></tr></table>");
+    rows->FillTable(nullptr, nullptr, nullptr, across.get(), 0, kFalse, kFalse, 1, kFalse);
+    InterfacePtr<ITableSpans> acrossSpans(across, IID_ITABLESPANS);
+    EXPECT_EQ(acrossSpans->GetCellArea(GridAddress(0, 0)).GetColCount(), 2);
+    EXPECT_EQ(acrossSpans->GetCellArea(GridAddress(1, 0)).GetColCount(), 1);
 }
 
 TEST_F(TBHTMLTableHostTest, ColumnsAreMatchedByIndexShiftedRightAndHostSectionsAreSizedOrKept)
