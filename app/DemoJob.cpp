@@ -8,6 +8,7 @@
 #include "DataSourcePanelDemo.h"
 #include "FieldWalkDemo.h"
 #include "HTMLFieldDemo.h"
+#include "HTMLTableDemo.h"
 #include "HostRun.h"
 #include "Jobs.h"
 #include "KeyFinderDemo.h"
@@ -199,6 +200,7 @@ int RunDemoJob(const std::filesystem::path& example, const JobOptions& options, 
     if (!ShowPanelPaste(out)) return 1;
     if (!ShowHTMLField(example, out)) return 1;
     if (!ShowPictureFields(example, out)) return 1;
+    if (!ShowHTMLTable(out)) return 1;
     if (!ShowBarcodeFrames(out)) return 1;
     if (!ShowMenuTree(out)) return 1;
     if (!ShowDataSourcePanel(0, 3, out)) return 1;
